@@ -1,0 +1,104 @@
+// The main window and its event queue. The window procedure of the client
+// consumes these events; the backends translate their own input into them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class EventKind : uint8_t {
+    None,
+    Quit,       // code: exit code; ends the main loop
+    Close,      // the user or a signal asked the window to close
+    Size,       // x, y: new client size
+    Activate,   // code: 1 active, 0 inactive
+    MouseMove,  // x, y
+    MouseDown,  // x, y, button (1 left, 2 middle, 3 right), clicks (1 or 2)
+    MouseUp,    // x, y, button
+    MouseWheel, // y: wheel steps (positive away from the user)
+    KeyDown,    // key: virtual key (see keys below), mods, repeat
+    KeyUp,      // key, mods
+    Char,       // ch: one UTF-16 unit of typed text
+    Timer,      // code: timer id
+    Command,    // code: command id
+    Paint,      // the window needs its contents shown again
+    User,       // code, x, y: the client's own requests (cursor redraw and the like)
+};
+
+// Modifier bits of KeyDown/KeyUp and mouse events.
+enum : uint32_t { kModShift = 1, kModCtrl = 2, kModAlt = 4 };
+
+// Virtual key numbers, with the values the client's key tables use.
+enum : uint32_t {
+    kKeyBack = 0x08, kKeyTab = 0x09, kKeyReturn = 0x0D, kKeyShift = 0x10, kKeyControl = 0x11,
+    kKeyMenu = 0x12, kKeyPause = 0x13, kKeyCapital = 0x14, kKeyEscape = 0x1B, kKeySpace = 0x20,
+    kKeyPrior = 0x21, kKeyNext = 0x22, kKeyEnd = 0x23, kKeyHome = 0x24, kKeyLeft = 0x25,
+    kKeyUp = 0x26, kKeyRight = 0x27, kKeyDown = 0x28, kKeyInsert = 0x2D, kKeyDelete = 0x2E,
+    // '0'-'9' are 0x30-0x39, 'A'-'Z' are 0x41-0x5A.
+    kKeyNumpad0 = 0x60, kKeyMultiply = 0x6A, kKeyAdd = 0x6B, kKeySubtract = 0x6D,
+    kKeyDecimal = 0x6E, kKeyDivide = 0x6F, kKeyF1 = 0x70, kKeyF12 = 0x7B, kKeyF24 = 0x87,
+    kKeyNumLock = 0x90, kKeyScroll = 0x91,
+};
+
+struct Event {
+    EventKind kind = EventKind::None;
+    int32_t x = 0;
+    int32_t y = 0;
+    uint32_t key = 0;
+    uint32_t mods = 0;
+    uint32_t button = 0;
+    uint32_t clicks = 0;
+    char16_t ch = 0;
+    bool repeat = false;
+    int32_t code = 0;
+};
+
+struct WindowDesc {
+    std::string title;
+    int width = 640;
+    int height = 480;
+    bool resizable = false;
+    bool fullScreen = false;
+};
+
+bool CreateMainWindowSurface(const WindowDesc& desc);
+void DestroyMainWindowSurface();
+bool MainWindowExists();
+void SetWindowTitle(const std::string& title);
+void SetWindowClientSize(int width, int height);
+void GetWindowClientSize(int& width, int& height);
+// Full screen is a borderless window of the desktop's size.
+void SetFullScreen(bool on);
+bool IsFullScreen();
+void ShowSystemCursor(bool show);
+
+// Events: posting is safe from any thread (the cursor timer, signals).
+void PostEvent(const Event& event);
+void PostQuit(int code);
+// Takes the next event without waiting; false when the queue is empty.
+bool PollEvent(Event& event);
+
+// A file descriptor the main loop waits on besides the window's events.
+struct WaitFd {
+    int fd = -1;
+    bool read = true;
+    bool write = false;
+};
+// Waits until an event is queued, one of the descriptors is ready, or the
+// timeout (milliseconds) passes. Returns at once when an event is already queued.
+void WaitForActivity(std::span<const WaitFd> fds, uint32_t timeoutMs);
+
+// Clipboard text as UTF-8; empty when there is none.
+std::string GetClipboardText();
+
+// Desktop facts.
+void GetDesktopSize(int& width, int& height);
+int GetDesktopBitsPerPixel();
+
+// The headless backend's script: tests queue input and read presented frames.
+void HeadlessQueueEvents(std::span<const Event> events);
+
+} // namespace platform
