@@ -1,0 +1,13 @@
+// The program's command line, kept for the modules that read it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+void SetProgramArguments(int argc, char** argv);
+void SetProgramArguments(std::vector<std::string> arguments);
+// argv[1..] as given (the program name is left out).
+const std::vector<std::string>& GetProgramArguments();
+// The value after an option ("-r DIR" or "-rDIR"); empty when the option is absent.
+std::string GetOptionValue(const std::string& option);
+bool HasOption(const std::string& option);

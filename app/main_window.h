@@ -1,0 +1,18 @@
+// The client's one top-level window and its window procedure.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+extern bool g_MainWindow; // true while the window exists
+extern uint8_t g_WindowActive;
+extern uint8_t g_SwitchingDisplayMode;
+extern uint32_t g_CursorTimerId;
+
+// Creates the window (start-up); instance and command line are unused here.
+void CreateMainWindow(void* instance, int flags, const char* commandLine, int showCommand);
+// The window procedure: every event the main loop takes goes through here.
+void MainWndProc(const platform::Event& event);
+// Stops the cursor timer under the present lock when one runs.
+void KillCursorTimer();
