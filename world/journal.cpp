@@ -3,3 +3,4 @@
 void InitJournal() {}
 void FreeJournal() {}
 void CloseJournalLog() {}
+std::string g_ConfigJournalSaveFile;

@@ -2,3 +2,5 @@
 
 CPlayerMobile* g_Player = nullptr;
 uint32_t g_PlayerSerial = 0;
+
+void CPlayerMobile::GetPlayerStepOffset() {}

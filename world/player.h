@@ -7,6 +7,8 @@ class CPlayerMobile {
 public:
     explicit CPlayerMobile(uint32_t serial) : m_Serial(serial) {}
     virtual ~CPlayerMobile() = default;
+    // Recomputes the view scroll and the drawn height for the player's position.
+    virtual void GetPlayerStepOffset();
     uint32_t m_Serial = 0;
 };
 extern CPlayerMobile* g_Player;
