@@ -1,0 +1,6 @@
+// The facets of the world.
+#pragma once
+
+inline constexpr int kFacetCount = 5;
+
+bool IsValidFacet(int facet);

@@ -1,0 +1,4 @@
+#include "world/tile_data.h"
+
+LandTiledata* g_LandTiledata = nullptr;
+StaticTiledata* g_StaticTiledata = nullptr;
