@@ -26,8 +26,7 @@ template <typename Char> void CopyChars(Char* destination, const Char* source, i
 template <typename Char>
 void AssignText(Char*& data, int32_t& length, int32_t& capacity, int32_t step, const Char* text) {
     if (!text) {
-        if (data)
-            data[0] = 0;
+        if (data) data[0] = 0;
         length = 0;
         return;
     }
@@ -47,15 +46,13 @@ void AssignText(Char*& data, int32_t& length, int32_t& capacity, int32_t step, c
 
 template <typename Char>
 void AppendText(Char*& data, int32_t& length, int32_t& capacity, int32_t step, const Char* text) {
-    if (!text || !text[0])
-        return;
+    if (!text || !text[0]) return;
     const int32_t added = TextLength(text);
     if (length + added + 1 > capacity) {
         const int32_t grown = length + added + step;
         Char* buffer = new Char[static_cast<size_t>(grown)];
         buffer[0] = 0;
-        if (data)
-            CopyChars(buffer, data, length);
+        if (data) CopyChars(buffer, data, length);
         // The old buffer is freed only after the addition, which may lie in it, is copied.
         CopyChars(buffer + length, text, added);
         buffer[length + added] = 0;
@@ -69,6 +66,17 @@ void AppendText(Char*& data, int32_t& length, int32_t& capacity, int32_t step, c
     length = TextLength(data);
 }
 
+// Number of leading characters of the wide text that equal the bytes at their
+// places; the scan stops at either terminator, as they differ from the other
+// text's characters.
+int32_t CommonPrefixLength(const char16_t* wide, const char* text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    int32_t i = 0;
+    while (wide[i] && wide[i] == WidenChar(bytes[i]))
+        ++i;
+    return i;
+}
+
 // Big enough for the decimal text of any 32-bit value and its terminator.
 constexpr int32_t kNumberTextSize = 16;
 
@@ -79,8 +87,7 @@ constexpr int32_t kNumberTextSize = 16;
 CWideString::CWideString() : m_Data(new char16_t[1]{0}), m_Capacity(1) {}
 
 CWideString::CWideString(const CWideString& other) {
-    if (other.m_Data)
-        Assign(other.m_Data);
+    if (other.m_Data) Assign(other.m_Data);
 }
 
 CWideString::CWideString(CWideString&& other) noexcept
@@ -92,13 +99,11 @@ CWideString::CWideString(CWideString&& other) noexcept
 }
 
 CWideString::CWideString(const char16_t* text) {
-    if (text)
-        Assign(text);
+    if (text) Assign(text);
 }
 
 CWideString::CWideString(const char* text) {
-    if (!text)
-        text = "";
+    if (!text) text = "";
     const int32_t length = static_cast<int32_t>(std::strlen(text));
     m_Data = new char16_t[static_cast<size_t>(length) + 1];
     WidenText(m_Data, text);
@@ -111,18 +116,21 @@ CWideString::~CWideString() {
     m_Data = nullptr;
 }
 
-void CWideString::Recount() { m_Length = m_Data ? WideTextLength(m_Data) : 0; }
+void CWideString::Recount() {
+    m_Length = m_Data ? WideTextLength(m_Data) : 0;
+}
 
 CWideString& CWideString::Assign(const char16_t* text) {
     AssignText(m_Data, m_Length, m_Capacity, m_GrowthStep, text);
     return *this;
 }
 
-CWideString& CWideString::Assign(const CWideString& other) { return Assign(other.m_Data); }
+CWideString& CWideString::Assign(const CWideString& other) {
+    return Assign(other.m_Data);
+}
 
 CWideString& CWideString::AssignNarrow(const char* text) {
-    if (!text)
-        text = "";
+    if (!text) text = "";
     auto widened = std::make_unique_for_overwrite<char16_t[]>(std::strlen(text) + 1);
     WidenText(widened.get(), text);
     return Assign(widened.get());
@@ -138,12 +146,9 @@ char16_t* CWideString::Append(const char16_t* text) {
     return m_Data;
 }
 
-CWideString& CWideString::operator+=(const char16_t* text) {
-    Append(text);
-    return *this;
+CWideString& CWideString::operator+=(const CWideString& other) {
+    return *this += other.m_Data;
 }
-
-CWideString& CWideString::operator+=(const CWideString& other) { return *this += other.m_Data; }
 
 CWideString& CWideString::AppendNumber(int32_t value) {
     char16_t number[kNumberTextSize];
@@ -153,8 +158,7 @@ CWideString& CWideString::AppendNumber(int32_t value) {
 void CWideString::AppendChar(char16_t c) {
     if (m_Length + 2 > m_Capacity) {
         auto* buffer = new char16_t[static_cast<size_t>(m_Length) + 2];
-        if (m_Data)
-            CopyChars(buffer, m_Data, m_Length);
+        if (m_Data) CopyChars(buffer, m_Data, m_Length);
         delete[] m_Data;
         m_Data = buffer;
         m_Capacity = m_Length + 2;
@@ -173,8 +177,7 @@ void CWideString::Prepend(const CWideString& other) {
     const int32_t step = std::max(m_GrowthStep, added);
     const int32_t grown = m_Length + step < m_Capacity ? m_Capacity : m_Capacity + step;
     auto* buffer = new char16_t[static_cast<size_t>(grown)];
-    if (added)
-        CopyChars(buffer, other.m_Data, added);
+    if (added) CopyChars(buffer, other.m_Data, added);
     CopyChars(buffer + added, m_Data, m_Length + 1);
     delete[] m_Data;
     m_Data = buffer;
@@ -184,8 +187,7 @@ void CWideString::Prepend(const CWideString& other) {
 
 CWideString CWideString::Concat(const CWideString& other) const {
     CWideString result;
-    if (m_Data)
-        result.Assign(m_Data);
+    if (m_Data) result.Assign(m_Data);
     result += other;
     return result;
 }
@@ -195,25 +197,11 @@ bool CWideString::EqualsNoCase(const CWideString& other) const {
 }
 
 bool CWideString::StartsNarrowText(const char* text) const {
-    if (!m_Data)
-        return false;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text ? text : "");
-    // The text's terminator differs from every character left here, so the
-    // scan never passes it.
-    for (int32_t i = 0; m_Data[i]; ++i)
-        if (m_Data[i] != WidenChar(bytes[i]))
-            return false;
-    return true;
+    return m_Data && !m_Data[CommonPrefixLength(m_Data, text)];
 }
 
 bool CWideString::StartsWithNarrow(const char* text) const {
-    if (!m_Data)
-        return false;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text ? text : "");
-    for (int32_t i = 0; bytes[i]; ++i)
-        if (m_Data[i] != WidenChar(bytes[i]))
-            return false;
-    return true;
+    return m_Data && !text[CommonPrefixLength(m_Data, text)];
 }
 
 const char16_t* CWideString::CharAt(uint32_t index) const {
@@ -229,8 +217,7 @@ CWideString& CWideString::ToUpper() {
 
 CWideString& CWideString::ToLower() {
     for (int32_t i = 0; i < m_Length; ++i)
-        if (m_Data[i] >= u'A' && m_Data[i] <= u'Z')
-            m_Data[i] = static_cast<char16_t>(m_Data[i] + 0x20);
+        if (m_Data[i] >= u'A' && m_Data[i] <= u'Z') m_Data[i] = static_cast<char16_t>(m_Data[i] + 0x20);
     return *this;
 }
 
@@ -247,8 +234,7 @@ void CWideString::GetTextAfter(CWideString& output, char16_t c) const {
     const char16_t* found = nullptr;
     if (m_Data && c) {
         for (const char16_t* p = m_Data; *p && !found; ++p)
-            if (*p == c)
-                found = p;
+            if (*p == c) found = p;
     }
     output.Assign(found ? found + 1 : u"");
 }
@@ -256,13 +242,11 @@ void CWideString::GetTextAfter(CWideString& output, char16_t c) const {
 void CWideString::ParseRange(int32_t& first, int32_t& last) const {
     first = 0;
     last = 0;
-    if (!m_Data)
-        return;
+    if (!m_Data) return;
     const char16_t* p = m_Data;
     while (*p && *p != u'[')
         ++p;
-    if (!*p)
-        return;
+    if (!*p) return;
     ++p;
     // No digit check: the option descriptions always hold digits here.
     auto accumulate = [&p](char16_t end) {
@@ -272,14 +256,12 @@ void CWideString::ParseRange(int32_t& first, int32_t& last) const {
         return static_cast<int32_t>(value);
     };
     first = accumulate(u'-');
-    if (*p == u'-')
-        ++p;
+    if (*p == u'-') ++p;
     last = accumulate(u']');
 }
 
 bool CWideString::RemoveTrailingChar(char16_t c) {
-    if (!m_Data || m_Length == 0 || m_Data[m_Length - 1] != c)
-        return false;
+    if (!m_Data || m_Length == 0 || m_Data[m_Length - 1] != c) return false;
     m_Data[--m_Length] = 0;
     return true;
 }
@@ -287,8 +269,7 @@ bool CWideString::RemoveTrailingChar(char16_t c) {
 // ---- CNarrowString --------------------------------------------------------------
 
 CNarrowString::CNarrowString(const char* text) {
-    if (!text)
-        return;
+    if (!text) return;
     m_Length = static_cast<int32_t>(std::strlen(text));
     m_Capacity = m_Length + m_GrowthStep;
     m_Data = new char[static_cast<size_t>(m_Capacity)];
@@ -305,11 +286,6 @@ CNarrowString::~CNarrowString() {
 char* CNarrowString::Append(const char* text) {
     AppendText(m_Data, m_Length, m_Capacity, m_GrowthStep, text);
     return m_Data;
-}
-
-CNarrowString& CNarrowString::operator+=(const char* text) {
-    Append(text);
-    return *this;
 }
 
 CNarrowString& CNarrowString::Assign(const char* text) {

@@ -44,7 +44,10 @@ public:
     // (null when there is still no buffer).
     char16_t* Append(const char16_t* text);
     // As Append, returning the string.
-    CWideString& operator+=(const char16_t* text);
+    CWideString& operator+=(const char16_t* text) {
+        Append(text);
+        return *this;
+    }
     CWideString& operator+=(const CWideString& other);
     CWideString& AppendNumber(int32_t value);
     // Grows to exactly length + 2 when the character and terminator do not fit.
@@ -113,7 +116,10 @@ public:
     // Null or empty text changes nothing. When the result does not fit, the
     // buffer grows to length + added + 64. Returns the text pointer.
     char* Append(const char* text);
-    CNarrowString& operator+=(const char* text);
+    CNarrowString& operator+=(const char* text) {
+        Append(text);
+        return *this;
+    }
     // Null: an existing buffer is emptied and kept. Otherwise the buffer is
     // replaced, by one of strlen + 64, only when the text does not fit.
     CNarrowString& Assign(const char* text);

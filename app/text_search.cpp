@@ -42,23 +42,18 @@ char16_t FoldWideCharCase(char16_t c) {
     // Latin Extended-A pairs capital and small letter as even and odd code,
     // except from U+0139 to U+0148, where the capital is odd. U+0138 and U+0149
     // have no partner.
-    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x176))
-        return static_cast<char16_t>(c | 1);
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17D))
-        return static_cast<char16_t>((c + 1) & ~1);
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x176)) return static_cast<char16_t>(c | 1);
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17D)) return static_cast<char16_t>((c + 1) & ~1);
     return c;
 }
 
 int32_t SearchWideTextNoCase(const char16_t* pattern, const char16_t* text) {
     const int32_t m = WideTextLength(pattern);
-    if (m == 0)
-        return 0;
+    if (m == 0) return 0;
     // The good-suffix table has one entry per pattern position.
-    if (m > kMaxSearchPatternLength)
-        return -1;
+    if (m > kMaxSearchPatternLength) return -1;
     const int32_t n = WideTextLength(text);
-    if (m > n)
-        return -1;
+    if (m > n) return -1;
 
     char16_t folded[kMaxSearchPatternLength];
     for (int32_t i = 0; i < m; ++i)
@@ -79,8 +74,7 @@ int32_t SearchWideTextNoCase(const char16_t* pattern, const char16_t* text) {
             for (int32_t k = m - j; k < m && agrees; ++k)
                 agrees = k - shift < 0 || folded[k - shift] == folded[k];
             const int32_t before = m - 1 - j;
-            if (agrees && (before - shift < 0 || folded[before - shift] != folded[before]))
-                break;
+            if (agrees && (before - shift < 0 || folded[before - shift] != folded[before])) break;
         }
         g_GoodSuffixShift[j] = shift;
     }
@@ -90,8 +84,7 @@ int32_t SearchWideTextNoCase(const char16_t* pattern, const char16_t* text) {
         int32_t j = 0;
         while (j < m && folded[m - 1 - j] == FoldWideCharCase(text[p - j]))
             ++j;
-        if (j == m)
-            return p - (m - 1);
+        if (j == m) return p - (m - 1);
         const char16_t c = FoldWideCharCase(text[p - j]);
         p = std::max(p + g_BadCharShift[c] - j, p + g_GoodSuffixShift[j]);
     }

@@ -9,9 +9,13 @@ uint8_t g_UnicodeTextMode = 0;
 
 namespace {
 
-char16_t LowerAsciiWide(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c; }
+char16_t LowerAsciiWide(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
+}
 
-int32_t CompareUnits(char16_t a, char16_t b) { return a < b ? -1 : 1; }
+int32_t CompareUnits(char16_t a, char16_t b) {
+    return a < b ? -1 : 1;
+}
 
 // Digit value of c in the given base, or -1.
 int32_t DigitValue(char16_t c, int32_t base) {
@@ -28,8 +32,7 @@ int32_t DigitValue(char16_t c, int32_t base) {
 // Unsigned arithmetic so that overflow wraps the way the settings files and
 // server texts have always been read, without undefined behaviour.
 int32_t ParseWideNumber(const char16_t* text, int32_t base) {
-    if (!text)
-        return 0;
+    if (!text) return 0;
     uint32_t value = 0;
     bool negative = false;
     for (; *text; ++text) {
@@ -37,11 +40,9 @@ int32_t ParseWideNumber(const char16_t* text, int32_t base) {
             negative = !negative;
             continue;
         }
-        if (*text == u'+')
-            continue;
+        if (*text == u'+') continue;
         int32_t digit = DigitValue(*text, base);
-        if (digit < 0)
-            break;
+        if (digit < 0) break;
         value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
     }
     return static_cast<int32_t>(negative ? 0u - value : value);
@@ -61,8 +62,7 @@ void CopyWideText(char16_t* destination, const char16_t* source) {
 }
 
 void CopyWideTextN(char16_t* destination, const char16_t* source, int32_t n) {
-    if (!destination || !source)
-        return;
+    if (!destination || !source) return;
     int32_t i = 0;
     for (; i < n && source[i]; ++i)
         destination[i] = source[i];
@@ -81,8 +81,7 @@ void AppendWideText(char16_t* destination, const char16_t* source) {
 }
 
 void AppendWideTextN(char16_t* destination, const char16_t* source, int32_t n) {
-    if (n <= 0)
-        return;
+    if (n <= 0) return;
     // The existing text is scanned only inside the buffer, so an unterminated
     // destination is cut rather than overrun.
     int32_t length = 0;
@@ -100,8 +99,7 @@ void WidenText(char16_t* destination, const char* source) {
 }
 
 void WidenTextN(char16_t* destination, const char* source, int32_t n) {
-    if (!destination || !source)
-        return;
+    if (!destination || !source) return;
     const auto* bytes = reinterpret_cast<const uint8_t*>(source);
     int32_t i = 0;
     for (; i < n && bytes[i]; ++i)
@@ -120,44 +118,41 @@ void NarrowText(char* destination, const char16_t* source) {
 
 void NarrowTextAscii(char* destination, const char16_t* source) {
     for (; *source; ++source)
-        if (*source < 0x80)
-            *destination++ = static_cast<char>(*source);
+        if (*source < 0x80) *destination++ = static_cast<char>(*source);
     *destination = 0;
 }
 
 int32_t CompareWideText(const char16_t* a, const char16_t* b) {
     for (;; ++a, ++b) {
-        if (*a != *b)
-            return CompareUnits(*a, *b);
-        if (!*a)
-            return 0;
+        if (*a != *b) return CompareUnits(*a, *b);
+        if (!*a) return 0;
     }
 }
 
 int32_t CompareWideTextNoCase(const char16_t* a, const char16_t* b) {
     for (;; ++a, ++b) {
         char16_t ca = LowerAsciiWide(*a), cb = LowerAsciiWide(*b);
-        if (ca != cb)
-            return CompareUnits(ca, cb);
-        if (!ca)
-            return 0;
+        if (ca != cb) return CompareUnits(ca, cb);
+        if (!ca) return 0;
     }
 }
 
 int32_t CompareWideTextNoCaseN(const char16_t* a, const char16_t* b, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
         char16_t ca = LowerAsciiWide(a[i]), cb = LowerAsciiWide(b[i]);
-        if (ca != cb)
-            return CompareUnits(ca, cb);
-        if (!ca)
-            return 0;
+        if (ca != cb) return CompareUnits(ca, cb);
+        if (!ca) return 0;
     }
     return 0;
 }
 
-int32_t ParseWideInt(const char16_t* text) { return ParseWideNumber(text, 10); }
+int32_t ParseWideInt(const char16_t* text) {
+    return ParseWideNumber(text, 10);
+}
 
-int32_t ParseWideHex(const char16_t* text) { return ParseWideNumber(text, 16); }
+int32_t ParseWideHex(const char16_t* text) {
+    return ParseWideNumber(text, 16);
+}
 
 char16_t* FormatWideInt(int32_t value, char16_t* destination, int32_t radix) {
     uint32_t base = radix >= 2 && radix <= 36 ? static_cast<uint32_t>(radix) : 10u;
@@ -171,20 +166,22 @@ char16_t* FormatWideInt(int32_t value, char16_t* destination, int32_t radix) {
         magnitude /= base;
     } while (magnitude);
     char16_t* out = destination;
-    if (value < 0)
-        *out++ = u'-';
+    if (value < 0) *out++ = u'-';
     while (count)
         *out++ = digits[--count];
     *out = 0;
     return destination;
 }
 
-int32_t GetSpaceWidth() { return g_SpaceWidth; }
+int32_t GetSpaceWidth() {
+    return g_SpaceWidth;
+}
 
 void SetSpaceWidth(int32_t width) {
-    if (width <= 0 || width > 20)
-        platform::ShowMessageBox("Unreasonable width of space character.", "");
+    if (width <= 0 || width > 20) platform::ShowMessageBox("Unreasonable width of space character.", "");
     g_SpaceWidth = width;
 }
 
-void SetUnicodeTextMode(uint8_t mode) { g_UnicodeTextMode = mode; }
+void SetUnicodeTextMode(uint8_t mode) {
+    g_UnicodeTextMode = mode;
+}

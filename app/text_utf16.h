@@ -52,7 +52,9 @@ void WidenTextN(char16_t* destination, const char* source, int32_t n);
 // Appends the widened source at the destination's terminator.
 void AppendNarrowToWide(char16_t* destination, const char* source);
 
-inline char16_t WidenChar(uint8_t byte) { return static_cast<char16_t>(byte); }
+inline char16_t WidenChar(uint8_t byte) {
+    return static_cast<char16_t>(byte);
+}
 
 // Keeps the low byte of every character; terminated.
 void NarrowText(char* destination, const char16_t* source);
@@ -77,8 +79,12 @@ inline char16_t ToUpperAsciiWide(char16_t c) {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
 }
 
-inline bool IsSpaceWide(char16_t c) { return c == u' '; }
-inline bool IsDigitWide(char16_t c) { return c >= u'0' && c <= u'9'; }
+inline bool IsSpaceWide(char16_t c) {
+    return c == u' ';
+}
+inline bool IsDigitWide(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // ---- Numbers ------------------------------------------------------------------
 

@@ -8,8 +8,12 @@
 
 namespace {
 
-std::u16string TextOf(const CWideString& s) { return s.GetText() ? std::u16string(s.GetText()) : u"<none>"; }
-std::string TextOf(const CNarrowString& s) { return s.GetText() ? std::string(s.GetText()) : "<none>"; }
+std::u16string TextOf(const CWideString& s) {
+    return s.GetText() ? std::u16string(s.GetText()) : u"<none>";
+}
+std::string TextOf(const CNarrowString& s) {
+    return s.GetText() ? std::string(s.GetText()) : "<none>";
+}
 
 template <typename String, typename Text> struct CGrowthStep {
     const char* what;
@@ -43,7 +47,8 @@ TEST(Strings, WideStringGrowsExactlyByOneCharacter) {
                Step{"assign longer", [](CWideString& w) { w.Assign(u"0123456789"); }, u"0123456789", 11},
                Step{"assign number", [](CWideString& w) { w.AssignNumber(INT32_MIN); }, u"-2147483648", 12},
                Step{"append number", [](CWideString& w) { w.AppendNumber(-7); }, u"-2147483648-7", 14},
-               Step{"assign null", [](CWideString& w) { w.Assign(static_cast<const char16_t*>(nullptr)); }, u"", 14},
+               Step{"assign null", [](CWideString& w) { w.Assign(static_cast<const char16_t*>(nullptr)); },
+                    u"", 14},
                Step{"assign narrow", [](CWideString& w) { w.AssignNarrow("caf\xE9"); }, u"caf\u00e9", 14},
            });
     // A wide string made from 8-bit text holds exactly its text.
@@ -56,25 +61,27 @@ TEST(Strings, NarrowStringGrowsBySixtyFourBytes) {
     using Step = CGrowthStep<CNarrowString, std::string>;
     CNarrowString fromText("abc");
     RunGrowthSteps<CNarrowString, std::string>(
-        fromText, {
-                      Step{"from 3 bytes", [](CNarrowString&) {}, "abc", 67},
-                      Step{"assign 100", [](CNarrowString& n) { n.Assign(std::string(100, 'x').c_str()); },
-                           std::string(100, 'x'), 164},
-                      Step{"fill exactly", [](CNarrowString& n) { n.Append(std::string(63, 'y').c_str()); },
-                           std::string(100, 'x') + std::string(63, 'y'), 164},
-                      Step{"one more", [](CNarrowString& n) { n += "z"; },
-                           std::string(100, 'x') + std::string(63, 'y') + "z", 228},
-                      Step{"assign null", [](CNarrowString& n) { n.Assign(nullptr); }, "", 228},
-                      Step{"append number", [](CNarrowString& n) { n.AppendNumber(INT32_MIN); }, "-2147483648", 228},
-                  });
+        fromText,
+        {
+            Step{"from 3 bytes", [](CNarrowString&) {}, "abc", 67},
+            Step{"assign 100", [](CNarrowString& n) { n.Assign(std::string(100, 'x').c_str()); },
+                 std::string(100, 'x'), 164},
+            Step{"fill exactly", [](CNarrowString& n) { n.Append(std::string(63, 'y').c_str()); },
+                 std::string(100, 'x') + std::string(63, 'y'), 164},
+            Step{"one more", [](CNarrowString& n) { n += "z"; },
+                 std::string(100, 'x') + std::string(63, 'y') + "z", 228},
+            Step{"assign null", [](CNarrowString& n) { n.Assign(nullptr); }, "", 228},
+            Step{"append number", [](CNarrowString& n) { n.AppendNumber(INT32_MIN); }, "-2147483648", 228},
+        });
     CNarrowString empty;
     RunGrowthSteps<CNarrowString, std::string>(
-        empty, {
-                   Step{"default", [](CNarrowString&) {}, "<none>", 0},
-                   Step{"append empty", [](CNarrowString& n) { EXPECT_EQ(n.Append(""), nullptr); }, "<none>", 0},
-                   Step{"assign null", [](CNarrowString& n) { n.Assign(nullptr); }, "<none>", 0},
-                   Step{"append 1", [](CNarrowString& n) { n.Append("x"); }, "x", 65},
-               });
+        empty,
+        {
+            Step{"default", [](CNarrowString&) {}, "<none>", 0},
+            Step{"append empty", [](CNarrowString& n) { EXPECT_EQ(n.Append(""), nullptr); }, "<none>", 0},
+            Step{"assign null", [](CNarrowString& n) { n.Assign(nullptr); }, "<none>", 0},
+            Step{"append 1", [](CNarrowString& n) { n.Append("x"); }, "x", 65},
+        });
     EXPECT_EQ(TextOf(CNarrowString(nullptr)), "<none>");
     const CNarrowString copy(fromText);
     fromText.Assign("changed");
@@ -185,14 +192,10 @@ TEST(Strings, ParseRangeReadsBracketsWithoutDigitCheck) {
         int32_t last;
     };
     const Case cases[] = {
-        {u"[12-34]", 12, 34},
-        {u"Volume [0-127] steps", 0, 127},
-        {u"no range", 0, 0},
-        {u"[5]", 95, 0}, // ']' is accumulated as a digit
-        {u"[-4]", 0, 4},
-        {u"[7-", 7, 0},
-        {u"[", 0, 0},
-        {u"[99999999999-1]", 1215752191, 1}, // wraps without undefined behaviour
+        {u"[12-34]", 12, 34}, {u"Volume [0-127] steps", 0, 127},
+        {u"no range", 0, 0},  {u"[5]", 95, 0}, // ']' is accumulated as a digit
+        {u"[-4]", 0, 4},      {u"[7-", 7, 0},
+        {u"[", 0, 0},         {u"[99999999999-1]", 1215752191, 1}, // wraps without undefined behaviour
     };
     for (const Case& c : cases) {
         int32_t first = -1, last = -1;
@@ -209,7 +212,10 @@ TEST(Strings, TextAfterAndTrailingCharacter) {
         std::u16string after;
     };
     const Case cases[] = {
-        {u"a:b:c", u':', u"b:c"}, {u"abc", u':', u""}, {u"abc:", u':', u""}, {u"a:b", 0, u""},
+        {u"a:b:c", u':', u"b:c"},
+        {u"abc", u':', u""},
+        {u"abc:", u':', u""},
+        {u"a:b", 0, u""},
     };
     for (const Case& c : cases) {
         CWideString out(u"stale");
@@ -247,8 +253,10 @@ TEST(Strings, PrefixTestsAgainstNarrowText) {
     };
     for (const Case& c : cases) {
         const CWideString wide(c.wide);
-        EXPECT_EQ(wide.StartsNarrowText(c.narrow), c.wideIsPrefix) << testing::PrintToString(std::u16string(c.wide)) << " / " << c.narrow;
-        EXPECT_EQ(wide.StartsWithNarrow(c.narrow), c.narrowIsPrefix) << testing::PrintToString(std::u16string(c.wide)) << " / " << c.narrow;
+        EXPECT_EQ(wide.StartsNarrowText(c.narrow), c.wideIsPrefix)
+            << testing::PrintToString(std::u16string(c.wide)) << " / " << c.narrow;
+        EXPECT_EQ(wide.StartsWithNarrow(c.narrow), c.narrowIsPrefix)
+            << testing::PrintToString(std::u16string(c.wide)) << " / " << c.narrow;
     }
 }
 

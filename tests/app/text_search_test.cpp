@@ -13,12 +13,11 @@ TEST(TextSearch, FoldsOnlyRealCasePairs) {
         char16_t to;
     };
     const Case cases[] = {
-        {0x82, 0xE9},  {0x80, 0xE7},  {0x8E, 0xE4},  {0x90, 0xEB},  // code-page 437 letters, then folded
-        {0x41, 0x61},  {0x5A, 0x7A},  {0x61, 0x61},  {0xC0, 0xE0},  {0xDD, 0xFD}, {0xDE, 0xDE},
-        {0xD7, 0xD7},  {0xF7, 0xF7},                               // multiplication and division signs
-        {0x100, 0x101}, {0x101, 0x101}, {0x137, 0x137}, {0x138, 0x138},
-        {0x139, 0x13A}, {0x13A, 0x13A}, {0x147, 0x148}, {0x148, 0x148}, {0x149, 0x149},
-        {0x14A, 0x14B}, {0x176, 0x177}, {0x177, 0x177},
+        {0x82, 0xE9},   {0x80, 0xE7},   {0x8E, 0xE4},   {0x90, 0xEB}, // code-page 437 letters, then folded
+        {0x41, 0x61},   {0x5A, 0x7A},   {0x61, 0x61},   {0xC0, 0xE0},   {0xDD, 0xFD},     {0xDE, 0xDE},
+        {0xD7, 0xD7},   {0xF7, 0xF7}, // multiplication and division signs
+        {0x100, 0x101}, {0x101, 0x101}, {0x137, 0x137}, {0x138, 0x138}, {0x139, 0x13A},   {0x13A, 0x13A},
+        {0x147, 0x148}, {0x148, 0x148}, {0x149, 0x149}, {0x14A, 0x14B}, {0x176, 0x177},   {0x177, 0x177},
         {0x179, 0x17A}, {0x17A, 0x17A}, {0x17D, 0x17E}, {0x17E, 0x17E}, {0x4E00, 0x4E00},
     };
     for (const Case& c : cases)
@@ -32,27 +31,28 @@ TEST(TextSearch, FindsFirstOccurrenceOfFoldedPattern) {
         int32_t index;
     };
     const Case cases[] = {
-        {u"cbc", u"aabcbc", 3},  // first and last characters equal
-        {u"ABC", u"xxabc", 2},   //
-        {u"abcd", u"abc", -1},   // longer than the text
-        {u"", u"abc", 0},        //
-        {u"", u"", 0},           //
-        {u"a", u"", -1},         //
-        {u"abc", u"abc", 0},     //
-        {u"abc", u"ababc", 2},   //
-        {u"aab", u"aaab", 1},    //
+        {u"cbc", u"aabcbc", 3},   // first and last characters equal
+        {u"ABC", u"xxabc", 2},    //
+        {u"abcd", u"abc", -1},    // longer than the text
+        {u"", u"abc", 0},         //
+        {u"", u"", 0},            //
+        {u"a", u"", -1},          //
+        {u"abc", u"abc", 0},      //
+        {u"abc", u"ababc", 2},    //
+        {u"aab", u"aaab", 1},     //
         {u"abab", u"abaabab", 3}, //
         {u"needle", u"a haystack with a NEEDLE in it", 18},
-        {u"\u00c9cole", u"l'\u00e9cole", 2},   // Latin-1 capital against small
+        {u"\u00c9cole", u"l'\u00e9cole", 2},     // Latin-1 capital against small
         {u"\u0082t\u0082", u"\u00c9T\u00c9", 0}, // code-page 437 spelling against Latin-1
-        {u"\u00d7", u"\u00f7", -1},            // not a case pair
-        {u"\u013a", u"x\u0139", 1},            // small l with acute finds its capital
-        {u"\u013a", u"\u013b", -1},            // but not the next letter's capital
-        {u"\u017e", u"\u017d", 0},             //
+        {u"\u00d7", u"\u00f7", -1},              // not a case pair
+        {u"\u013a", u"x\u0139", 1},              // small l with acute finds its capital
+        {u"\u013a", u"\u013b", -1},              // but not the next letter's capital
+        {u"\u017e", u"\u017d", 0},               //
     };
     for (const Case& c : cases)
         EXPECT_EQ(SearchWideTextNoCase(c.pattern, c.text), c.index)
-            << testing::PrintToString(std::u16string(c.pattern)) << " in " << testing::PrintToString(std::u16string(c.text));
+            << testing::PrintToString(std::u16string(c.pattern)) << " in "
+            << testing::PrintToString(std::u16string(c.text));
 }
 
 TEST(TextSearch, RefusesPatternLongerThanItsTables) {
@@ -81,8 +81,7 @@ TEST(TextSearch, AgreesWithPlainSearchOnRandomTexts) {
             size_t i = 0;
             while (i < pattern.size() && FoldWideCharCase(pattern[i]) == FoldWideCharCase(text[start + i]))
                 ++i;
-            if (i == pattern.size())
-                return static_cast<int32_t>(start);
+            if (i == pattern.size()) return static_cast<int32_t>(start);
         }
         return -1;
     };

@@ -19,14 +19,14 @@ TEST(TextUtf16, CompareOrdersUnsignedAndFoldsOnlyAsciiLetters) {
         int32_t noCase;
     };
     const Case cases[] = {
-        {u"A", u"\u00e9", -1, -1},       // unsigned: 0x41 before 0xE9
-        {u"\uffff", u"\u0001", 1, 1},    // no sign trouble at the top
-        {u"ab", u"abc", -1, -1},         // a proper prefix orders first
-        {u"abc", u"ab", 1, 1},           //
-        {u"ABC", u"abc", -1, 0},         //
-        {u"\u00c9", u"\u00e9", -1, -1},  // Latin-1 letters are not folded
-        {u"_", u"A", 1, -1},             // A-Z fold down to a-z, not the other way
-        {u"", u"", 0, 0},                //
+        {u"A", u"\u00e9", -1, -1},      // unsigned: 0x41 before 0xE9
+        {u"\uffff", u"\u0001", 1, 1},   // no sign trouble at the top
+        {u"ab", u"abc", -1, -1},        // a proper prefix orders first
+        {u"abc", u"ab", 1, 1},          //
+        {u"ABC", u"abc", -1, 0},        //
+        {u"\u00c9", u"\u00e9", -1, -1}, // Latin-1 letters are not folded
+        {u"_", u"A", 1, -1},            // A-Z fold down to a-z, not the other way
+        {u"", u"", 0, 0},               //
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CompareWideText(c.a, c.b), c.exact) << testing::PrintToString(std::u16string(c.a));
@@ -58,7 +58,8 @@ TEST(TextUtf16, BoundedCopyAndAppendStayInsideTheBuffer) {
         std::vector<char16_t> buffer(std::max<size_t>(c.n, c.initial.size() + 1), 0x5555);
         std::copy(c.initial.c_str(), c.initial.c_str() + c.initial.size() + 1, buffer.begin());
         AppendWideTextN(buffer.data(), c.source, c.n);
-        EXPECT_EQ(std::u16string(buffer.data()), c.expected) << testing::PrintToString(c.initial) << "+" << testing::PrintToString(std::u16string(c.source));
+        EXPECT_EQ(std::u16string(buffer.data()), c.expected)
+            << testing::PrintToString(c.initial) << "+" << testing::PrintToString(std::u16string(c.source));
     }
     // An unterminated destination is cut inside n, never scanned beyond it.
     std::vector<char16_t> full(3, u'z');
@@ -85,7 +86,8 @@ TEST(TextUtf16, WidenAndNarrowTreatBytesAsUnsigned) {
     const char16_t mixed[] = {0x4E2D, u'A', 0x01E9, 0x00E9, 0};
     char low[8];
     NarrowText(low, mixed);
-    EXPECT_EQ(std::string(low), "\x2D" "A\xE9\xE9");
+    EXPECT_EQ(std::string(low), "\x2D"
+                                "A\xE9\xE9");
     char ascii[8];
     NarrowTextAscii(ascii, mixed);
     EXPECT_EQ(std::string(ascii), "A");
@@ -97,11 +99,16 @@ TEST(TextUtf16, ParsesSignsDigitsAndWraps) {
         int32_t value;
     };
     const Case decimal[] = {
-        {u"-12", -12},           {u"+12", 12},
-        {u"5x7", 5},             {u"12-3", -123}, // '-' flips the sign wherever it stands
-        {u"--5", 5},             {u"", 0},
-        {u" 5", 0},              {u"2147483647", INT32_MAX},
-        {u"2147483648", INT32_MIN}, {u"-2147483648", INT32_MIN},
+        {u"-12", -12},
+        {u"+12", 12},
+        {u"5x7", 5},
+        {u"12-3", -123}, // '-' flips the sign wherever it stands
+        {u"--5", 5},
+        {u"", 0},
+        {u" 5", 0},
+        {u"2147483647", INT32_MAX},
+        {u"2147483648", INT32_MIN},
+        {u"-2147483648", INT32_MIN},
         {u"4294967297", 1},
     };
     for (const Case& c : decimal)
@@ -122,8 +129,14 @@ TEST(TextUtf16, FormatsAndParsesBackEveryKindOfValue) {
         const char16_t* text;
     };
     const Case cases[] = {
-        {0, 10, u"0"},           {-7, 10, u"-7"},   {INT32_MAX, 10, u"2147483647"}, {INT32_MIN, 10, u"-2147483648"},
-        {255, 16, u"ff"},        {5, 2, u"101"},    {-35, 36, u"-z"},               {42, 0, u"42"},
+        {0, 10, u"0"},
+        {-7, 10, u"-7"},
+        {INT32_MAX, 10, u"2147483647"},
+        {INT32_MIN, 10, u"-2147483648"},
+        {255, 16, u"ff"},
+        {5, 2, u"101"},
+        {-35, 36, u"-z"},
+        {42, 0, u"42"},
         {INT32_MIN, 2, u"-10000000000000000000000000000000"},
     };
     for (const Case& c : cases) {

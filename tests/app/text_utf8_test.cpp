@@ -34,29 +34,39 @@ TEST(TextUtf8, DecodesOneToThreeByteSequencesAndReplacesBrokenOnes) {
     };
     const Case cases[] = {
         {"A", u"A"},
-        {"\xC2\x80", u"\u0080"},                  // smallest two-byte character
-        {"\xC3\xA9", u"\u00e9"},                  //
-        {"\xDF\xBF", u"\u07ff"},                  //
-        {"\xE0\xA0\x80", u"\u0800"},              // smallest three-byte character
-        {"\xE4\xB8\x80", u"\u4e00"},              //
-        {"\xEF\xBF\xBF", u"\uffff"},              //
+        {"\xC2\x80", u"\u0080"},                     // smallest two-byte character
+        {"\xC3\xA9", u"\u00e9"},                     //
+        {"\xDF\xBF", u"\u07ff"},                     //
+        {"\xE0\xA0\x80", u"\u0800"},                 // smallest three-byte character
+        {"\xE4\xB8\x80", u"\u4e00"},                 //
+        {"\xEF\xBF\xBF", u"\uffff"},                 //
         {"\xED\xA0\x80", std::u16string(1, 0xD800)}, // a surrogate unit, as WideToUtf8 writes it
-        {"\xF0\x9F\x98\x80", {R}},                // outside the Basic Multilingual Plane: one character
-        {"\xF0\x9F\x98\x80" "A", {R, u'A'}},      // ... and nothing after it is swallowed
-        {"\xF4\x90\x80\x80", {R}},                // beyond U+10FFFF
-        {"\x80", {R}},                            // stray continuation byte
-        {"\xBF" "A", {R, u'A'}},                  //
-        {"\xC3", {R}},                            // cut short by the terminator
-        {"\xE4\xB8", {R}},                        //
-        {"\xF0\x9F\x98", {R}},                    //
-        {"\xE4\xB8" "A", {R, u'A'}},              // cut short by an ordinary character
-        {"\xC3\xC3\xA9", {R, 0xE9}},              // cut short by the next lead byte
-        {"\xC0\x80" "A", {R, u'A'}},              // over-long zero does not end the text
-        {"\xC1\xBF", {R}},                        //
-        {"\xE0\x80\x80", {R}},                    //
-        {"\xF0\x8F\xBF\xBF", {R}},                //
+        {"\xF0\x9F\x98\x80", {R}},                   // outside the Basic Multilingual Plane: one character
+        {"\xF0\x9F\x98\x80"
+         "A",
+         {R, u'A'}},               // ... and nothing after it is swallowed
+        {"\xF4\x90\x80\x80", {R}}, // beyond U+10FFFF
+        {"\x80", {R}},             // stray continuation byte
+        {"\xBF"
+         "A",
+         {R, u'A'}},           //
+        {"\xC3", {R}},         // cut short by the terminator
+        {"\xE4\xB8", {R}},     //
+        {"\xF0\x9F\x98", {R}}, //
+        {"\xE4\xB8"
+         "A",
+         {R, u'A'}},                 // cut short by an ordinary character
+        {"\xC3\xC3\xA9", {R, 0xE9}}, // cut short by the next lead byte
+        {"\xC0\x80"
+         "A",
+         {R, u'A'}},                               // over-long zero does not end the text
+        {"\xC1\xBF", {R}},                         //
+        {"\xE0\x80\x80", {R}},                     //
+        {"\xF0\x8F\xBF\xBF", {R}},                 //
         {"\xF8\x88\x80\x80\x80", {R, R, R, R, R}}, // no five-byte forms
-        {"\xFF" "A", {R, u'A'}},                  //
+        {"\xFF"
+         "A",
+         {R, u'A'}}, //
     };
     for (const Case& c : cases)
         EXPECT_EQ(Decode(c.bytes), c.text) << testing::PrintToString(std::string(c.bytes));
@@ -70,13 +80,13 @@ TEST(TextUtf8, DecodingKeepsInsideTheDestination) {
         ptrdiff_t end; // returned position minus the destination
     };
     const Case cases[] = {
-        {"abcde", 3, u"ab", 3},           // the last slot is always the terminator
-        {"abcde", 5, u"abcd", 5},         //
-        {"abcde", 6, u"abcde", 6},        // the source's terminator fits and is stored
-        {"abcde", 7, u"abcde", 6},        //
-        {"abcde", 1, u"", 1},             //
+        {"abcde", 3, u"ab", 3},    // the last slot is always the terminator
+        {"abcde", 5, u"abcd", 5},  //
+        {"abcde", 6, u"abcde", 6}, // the source's terminator fits and is stored
+        {"abcde", 7, u"abcde", 6}, //
+        {"abcde", 1, u"", 1},      //
         {"\xC3\xA9\xE4\xB8\x80", 2, u"\u00e9", 2},
-        {"\xE4\xB8", 2, {R}, 2},          //
+        {"\xE4\xB8", 2, {R}, 2}, //
     };
     for (const Case& c : cases) {
         const auto source = ExactSource(c.bytes);
@@ -102,7 +112,9 @@ TEST(TextUtf8, RandomBytesNeverLeaveTheirBuffers) {
         const size_t length = random() % 12;
         for (size_t i = 0; i < length; ++i) {
             const uint32_t pick = random() % 4;
-            uint8_t byte = pick == 0 ? 0x80 + random() % 0x40 : pick == 1 ? 0xC0 + random() % 0x40 : 1 + random() % 0xFF;
+            uint8_t byte = pick == 0   ? 0x80 + random() % 0x40
+                           : pick == 1 ? 0xC0 + random() % 0x40
+                                       : 1 + random() % 0xFF;
             bytes += static_cast<char>(byte);
         }
         const int32_t n = 1 + static_cast<int32_t>(random() % 16);
@@ -155,7 +167,8 @@ TEST(TextUtf8, EncodingNeverUsesTheLastByte) {
         EXPECT_EQ(std::string(destination.data(), static_cast<size_t>(written)), c.bytes)
             << testing::PrintToString(std::u16string(c.text)) << " n=" << c.n;
         if (c.n > 1) {
-            EXPECT_EQ(destination.back(), '\x55') << testing::PrintToString(std::u16string(c.text)) << " n=" << c.n;
+            EXPECT_EQ(destination.back(), '\x55')
+                << testing::PrintToString(std::u16string(c.text)) << " n=" << c.n;
         }
     }
     EXPECT_EQ(WideToUtf8(nullptr, u"\u00e9\u4e00", 0), 6);
