@@ -310,7 +310,7 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         break;
     case kKeyJournalSaveFile: SetJournalFile(value); break;
     case kKeyLoginServerFile: g_LoginServerFileName.assign(value.substr(0, 259)); break;
-    case kKeyFileManagerAddSearchPath: AddSearchPath(std::string(value).c_str()); break;
+    case kKeyFileManagerAddSearchPath: AddSearchPath(value); break;
     case kKeyTranslationServerTranslatorName: SetTranslatorName(std::string(value).c_str()); break;
     case kKeyTranslationServerSystranNFWMarker: SetTranslationNFWMarker(std::string(value).c_str()); break;
     case kKeyTranslationServerSystranTopicalGlossaries: SetTranslationGlossaries(std::string(value).c_str()); break;

@@ -7,6 +7,7 @@
 
 #include "app/client_state.h"
 #include "app/config_values.h"
+#include "app/file_manager.h"
 #include "app/options.h"
 #include "app/reports.h"
 #include "app/settings_text.h"
@@ -110,7 +111,15 @@ bool RewriteKey(const std::string& path, int id, std::string_view value, bool wi
 bool IsReservedFolderName(const std::string& name) { return name.empty() || name == "." || name == ".."; }
 
 // The file of "login.cfg" or its replacement: found in the installation's folders.
-bool ReadInstalledTextFile(const std::string& name, std::string& text) { return ReadSettingsFileText(name, text); }
+bool ReadInstalledTextFile(const std::string& name, std::string& text) {
+    FILE* file = OpenFileOnSearchPaths(name, "rb");
+    if (!file) return false;
+    text.clear();
+    char block[4096];
+    for (size_t got; (got = ReadOpenFile(block, 1, sizeof block, file)) > 0;) text.append(block, got);
+    CloseOpenFile(file);
+    return true;
+}
 
 } // namespace
 
