@@ -1,5 +1,6 @@
 #include "settings_folder.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -74,20 +75,53 @@ bool CSettingsTestFolder::Exists(const std::string& name) const {
     return std::filesystem::exists(std::filesystem::path(m_Path) / name);
 }
 
-void CSettingsTestFolder::UseInstallation(const std::string& dir) const {
-    const std::string full = (std::filesystem::path(m_Path) / dir).string() + "/";
+namespace {
+
+} // namespace
+
+void UseInstallationAt(const std::string& full) {
     std::filesystem::create_directories(full);
     ShutdownFileManager();
-    SetProgramArguments(std::vector<std::string>{"-r", full});
+    SetProgramArguments(std::vector<std::string>{"-r", full + "/"});
     InitFileManager();
 }
 
-bool CSettingsTestFolder::UseSyntheticInstallation(const std::string& dir) const {
-    const std::string full = (std::filesystem::path(m_Path) / dir).string();
-    CChildProcess writer =
-        StartChild(std::string(QM_BUILD_DIR) + "/tools/make_install/qm_make_install", {full}, {}, m_Path);
-    if (writer.pid <= 0 || WaitChild(writer, 60000) != 0) return false;
-    UseInstallation(dir);
+namespace {
+
+// One synthetic installation per test program, written on first use; tests only read it.
+class CSharedInstallation {
+public:
+    ~CSharedInstallation() {
+        std::error_code error;
+        if (!m_Path.empty()) std::filesystem::remove_all(m_Path, error);
+    }
+    const std::string& Get() {
+        if (m_Written) return m_Path;
+        m_Path = MakeTempDir("qm-install-");
+        CChildProcess writer = StartChild(std::string(QM_BUILD_DIR) + "/tools/make_install/qm_make_install",
+                                          {m_Path + "/data"}, {}, m_Path);
+        m_Written = writer.pid > 0 && WaitChild(writer, 60000) == 0;
+        if (!m_Written) m_Path.clear();
+        return m_Path;
+    }
+
+private:
+    std::string m_Path;
+    bool m_Written = false;
+};
+
+CSharedInstallation g_SharedInstallation;
+
+} // namespace
+
+void CSettingsTestFolder::UseInstallation(const std::string& dir) const {
+    UseInstallationAt((std::filesystem::path(m_Path) / dir).string());
+}
+
+bool CSettingsTestFolder::UseSyntheticInstallation() const {
+    const std::string& shared = g_SharedInstallation.Get();
+    if (shared.empty()) return false;
+    UseInstallationAt(shared + "/data");
     return true;
 }
 
@@ -95,4 +129,26 @@ void CSettingsTestFolder::ChooseCharacter(const char* account, const char* shard
     CopyTextSetting(g_AccountName, account);
     CopyTextSetting(g_ShardName, shard);
     CopyTextSetting(g_CharacterName, character);
+}
+
+namespace {
+constexpr const char* kLocaleVariables[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+}
+
+CLocaleScope::CLocaleScope(const char* lcAll) {
+    for (const char* name : kLocaleVariables) {
+        const char* value = getenv(name);
+        m_Saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
+    if (lcAll) setenv("LC_ALL", lcAll, 1);
+}
+
+CLocaleScope::~CLocaleScope() {
+    for (size_t i = 0; i < 3; ++i) {
+        if (m_Saved[i])
+            setenv(kLocaleVariables[i], m_Saved[i]->c_str(), 1);
+        else
+            unsetenv(kLocaleVariables[i]);
+    }
 }

@@ -2,8 +2,10 @@
 // options, languages and file manager back at their starting state.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSettingsTestFolder {
 public:
@@ -19,8 +21,8 @@ public:
     bool Exists(const std::string& name) const;
     // The folder (relative to this one) becomes the installation ("-r").
     void UseInstallation(const std::string& dir) const;
-    // Writes the synthetic installation into the folder and uses it.
-    bool UseSyntheticInstallation(const std::string& dir) const;
+    // Uses the synthetic installation (written once per test program, read only).
+    bool UseSyntheticInstallation() const;
     // The account, shard and character whose own files are used.
     void ChooseCharacter(const char* account, const char* shard, const char* character) const;
 
@@ -29,5 +31,21 @@ private:
     std::string m_PreviousFolder;
 };
 
+// Makes an absolute folder the installation ("-r").
+void UseInstallationAt(const std::string& dir);
+
 // Resets every module these tests touch to its state at program start.
 void ResetSettingsModules();
+
+// Sets LC_ALL for one test (clearing LC_MESSAGES and LANG; null clears all three)
+// and puts the old values back.
+class CLocaleScope {
+public:
+    explicit CLocaleScope(const char* lcAll);
+    ~CLocaleScope();
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    std::vector<std::optional<std::string>> m_Saved;
+};
