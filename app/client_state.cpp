@@ -6,6 +6,7 @@
 
 #include "app/config_values.h"
 #include "app/file_manager.h"
+#include "app/main_loop.h"
 #include "app/settings_file.h"
 #include "app/tick.h"
 #include "community/igr_sessions.h"
@@ -45,6 +46,7 @@ void SetFirstValues() {
     g_EmoteHue = 995;
     g_PartyChatHue = 144;
     g_PlayerSerial = 0;
+    g_FrameInterval = 50;
     ResetConfigValues();
     g_SpeechEntry = nullptr;
 }
@@ -71,10 +73,11 @@ void FindMapFiles() {
 } // namespace
 
 void OnOutOfMemory() {
-    platform::ShowMessageBox("There is not enough memory to continue execution.  If you do not have virtual memory "
-                             "enabled, this could be the problem. Otherwise, you may be low on disk space, or may "
-                             "need to increase the amount of space allocated for virtual memory.",
-                             "Out of memory", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+    platform::ShowMessageBox(
+        "There is not enough memory to continue execution.  If you do not have virtual memory "
+        "enabled, this could be the problem. Otherwise, you may be low on disk space, or may "
+        "need to increase the amount of space allocated for virtual memory.",
+        "Out of memory", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
     platform::ExitProgram(1);
 }
 
@@ -87,7 +90,8 @@ void InitClientState() {
     GetInstallDir();
     ReadIGRRegistry();
     LoadConfigFile(kSettingsFileName, true);
-    const std::string loginFile = g_LoginServerFileName.empty() ? kLoginServerFileName : g_LoginServerFileName;
+    const std::string loginFile =
+        g_LoginServerFileName.empty() ? kLoginServerFileName : g_LoginServerFileName;
     LoadConfigFile(loginFile.c_str(), false);
     LoadCharData();
     LoadMacros();
@@ -108,7 +112,9 @@ void ShutdownClientState() {
     FreeMacros();
 }
 
-bool IsClientStateInitialised() { return g_ClientStateInitialised; }
+bool IsClientStateInitialised() {
+    return g_ClientStateInitialised;
+}
 
 const char* GetClientVersionText() {
     static char s_Version[16] = "";

@@ -22,7 +22,8 @@ extern uint32_t g_MapFileMask;
 // Copies a text into a fixed buffer, cut to fit and always terminated.
 template <size_t N> void CopyTextSetting(char (&buffer)[N], std::string_view text) {
     const size_t n = text.size() < N - 1 ? text.size() : N - 1;
-    for (size_t i = 0; i < n; ++i) buffer[i] = text[i];
+    for (size_t i = 0; i < n; ++i)
+        buffer[i] = text[i];
     buffer[n] = 0;
 }
 

@@ -29,13 +29,18 @@ bool IsLiteralArgumentId(int32_t id) {
     return false;
 }
 
-bool IsTokenId(int32_t id) { return id >= kFirstTokenId && id <= kLastTokenId; }
-
-uint32_t LoadU32(const std::vector<uint8_t>& bytes, size_t at) {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+bool IsTokenId(int32_t id) {
+    return id >= kFirstTokenId && id <= kLastTokenId;
 }
 
-int32_t ParseNumber(const std::u16string& text) { return ParseWideInt(text.c_str()); }
+uint32_t LoadU32(const std::vector<uint8_t>& bytes, size_t at) {
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+           (static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
+int32_t ParseNumber(const std::u16string& text) {
+    return ParseWideInt(text.c_str());
+}
 
 void SetErrorText(CWideString& text, const char* message, int32_t number, int32_t id) {
     char buffer[128];
@@ -53,7 +58,8 @@ bool CClilocTable::Load(const char* fileName) {
         return false;
     }
     uint8_t block[4096];
-    for (size_t got; (got = ReadOpenFile(block, 1, sizeof block, file)) > 0;) bytes.insert(bytes.end(), block, block + got);
+    for (size_t got; (got = ReadOpenFile(block, 1, sizeof block, file)) > 0;)
+        bytes.insert(bytes.end(), block, block + got);
     CloseOpenFile(file);
 
     size_t pos = kClilocHeaderBytes;
@@ -123,7 +129,8 @@ void FormatLocalizedString(CWideString& text, const char16_t* arguments, int32_t
         const std::u16string token = source.substr(i + 1, close - i - 1);
         if (!token.empty() && token[0] == u'#') {
             const int32_t number = ParseNumber(token.substr(1));
-            if (!IsTokenId(number)) return SetErrorText(text, "Error (TID): Token Out of Range : ", number, id);
+            if (!IsTokenId(number))
+                return SetErrorText(text, "Error (TID): Token Out of Range : ", number, id);
             const CWideString looked = GetLocalizedString(number);
             if (looked.GetText()) out += looked.GetText();
         } else {

@@ -1,6 +1,6 @@
 #include "app/config_keys.h"
 
-#include <cctype>
+#include "app/path_names.h"
 
 namespace {
 
@@ -9,16 +9,6 @@ constexpr const char* kConfigKeyNames[kConfigKeyCount] = {
     QM_CONFIG_KEYS(QM_CONFIG_KEY_NAME)
 #undef QM_CONFIG_KEY_NAME
 };
-
-bool EqualsNoCase(std::string_view a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size(); ++i) {
-        if (!b[i]) return false;
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return b[i] == 0;
-}
 
 } // namespace
 
@@ -30,6 +20,6 @@ const char* GetConfigKeyName(int id) {
 int FindConfigKey(std::string_view name) {
     if (name.empty()) return -1;
     for (int id = 0; id < kConfigKeyCount; ++id)
-        if (EqualsNoCase(name, kConfigKeyNames[id])) return id;
+        if (EqualsIgnoreCase(name, kConfigKeyNames[id])) return id;
     return -1;
 }

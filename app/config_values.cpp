@@ -43,7 +43,8 @@ std::string g_LoginServerFileName;
 void ResetConfigValues() {
     g_ConfigFrameCounter = g_ConfigAutoLogIn = g_ConfigUseVerData = g_ConfigShowTips = 0;
     g_ConfigChatAntiAlias = g_ConfigCensorFlesh = g_ConfigCensorBlood = g_ConfigOmitBlood = 0;
-    g_ConfigClientFirstLaunch = g_ConfigFilterWeather = g_ConfigRuntimeDebugMsg = g_ConfigAllowWindowResize = 0;
+    g_ConfigClientFirstLaunch = g_ConfigFilterWeather = g_ConfigRuntimeDebugMsg = g_ConfigAllowWindowResize =
+        0;
     g_ConfigLastTip = g_ConfigCurrentVer = 0;
     g_ConfigChatSpaceWidth = 6;
     g_ConfigSpamLimit = 30;

@@ -40,7 +40,8 @@ const CLanguage& DefaultLanguage() {
 
 void SetCode(char (&target)[4], std::string_view code) {
     for (size_t i = 0; i < 3; ++i)
-        target[i] = i < code.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(code[i]))) : 0;
+        target[i] =
+            i < code.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(code[i]))) : 0;
     target[3] = 0;
 }
 
@@ -83,12 +84,14 @@ struct CLocaleCode {
 };
 // The system locale's language (and territory where it changes the code).
 constexpr CLocaleCode kLocaleCodes[] = {
-    {"en_GB", "eng"}, {"en_AU", "ena"}, {"en_CA", "enc"}, {"en", "enu"},  {"de_AT", "dea"}, {"de_CH", "des"},
-    {"de", "deu"},    {"fr_CA", "frc"}, {"fr_BE", "frb"}, {"fr_CH", "frs"}, {"fr", "fra"},  {"es_MX", "esm"},
-    {"es", "esp"},    {"it", "ita"},    {"pt_BR", "ptb"}, {"pt", "ptg"},  {"nl", "nld"},    {"sv", "sve"},
-    {"da", "dan"},    {"nb", "nor"},    {"nn", "non"},    {"no", "nor"},  {"fi", "fin"},    {"pl", "plk"},
-    {"cs", "csy"},    {"sk", "sky"},    {"hu", "hun"},    {"ru", "rus"},  {"uk", "ukr"},    {"tr", "trk"},
-    {"el", "ell"},    {"ja", "jpn"},    {"ko", "kor"},    {"zh_TW", "cht"}, {"zh_HK", "zhh"}, {"zh", "chs"},
+    {"en_GB", "eng"}, {"en_AU", "ena"}, {"en_CA", "enc"}, {"en", "enu"},    {"de_AT", "dea"},
+    {"de_CH", "des"}, {"de", "deu"},    {"fr_CA", "frc"}, {"fr_BE", "frb"}, {"fr_CH", "frs"},
+    {"fr", "fra"},    {"es_MX", "esm"}, {"es", "esp"},    {"it", "ita"},    {"pt_BR", "ptb"},
+    {"pt", "ptg"},    {"nl", "nld"},    {"sv", "sve"},    {"da", "dan"},    {"nb", "nor"},
+    {"nn", "non"},    {"no", "nor"},    {"fi", "fin"},    {"pl", "plk"},    {"cs", "csy"},
+    {"sk", "sky"},    {"hu", "hun"},    {"ru", "rus"},    {"uk", "ukr"},    {"tr", "trk"},
+    {"el", "ell"},    {"ja", "jpn"},    {"ko", "kor"},    {"zh_TW", "cht"}, {"zh_HK", "zhh"},
+    {"zh", "chs"},
 };
 
 } // namespace
@@ -116,9 +119,11 @@ std::string GetSystemLanguageCode() {
 
 bool LoadLanguageList() {
     std::vector<uint8_t> image;
-    if (ReadWholeFile("language\\langcode.iff", image) == 0 && ReadWholeFile("langcode.iff", image) == 0) return false;
+    if (ReadWholeFile("language\\langcode.iff", image) == 0 && ReadWholeFile("langcode.iff", image) == 0)
+        return false;
     CIffReader reader(image);
-    if (!reader.EnterForm(IffTag("DATA")) || !reader.EnterForm(IffTag("LANG")) || !reader.EnterForm(IffTag("WIN3")))
+    if (!reader.EnterForm(IffTag("DATA")) || !reader.EnterForm(IffTag("LANG")) ||
+        !reader.EnterForm(IffTag("WIN3")))
         return true;
     while (!reader.AtBlockEnd()) {
         const uint32_t tag = reader.PeekTag();
@@ -153,7 +158,8 @@ void LoadStringTables() {
     }
     static constexpr const char* kStandardTables[] = {"intro",   "gt_0000", "gt_1010", "gt_2000", "gt_2310",
                                                       "gt_2400", "gt_5000", "gt_5400", "chat",    "optnqmaf"};
-    for (const char* table : kStandardTables) OpenStringTable(table, code, table, false, false, false);
+    for (const char* table : kStandardTables)
+        OpenStringTable(table, code, table, false, false, false);
 }
 
 void InitLanguages() {
@@ -186,13 +192,20 @@ void ShutdownLanguages() {
     StopTranslationClient();
     DestroyStringTables();
     g_CurrentLanguage = nullptr;
-    while (g_LanguageList) g_LanguageList = std::move(g_LanguageList->next);
+    while (g_LanguageList)
+        g_LanguageList = std::move(g_LanguageList->next);
     g_LanguagesInitialised = false;
 }
 
-const CLanguage* GetCurrentLanguage() { return g_CurrentLanguage; }
-const char* GetLanguageCode() { return g_LanguageCode; }
-const char* GetDefaultLanguageCode() { return DefaultLanguage().code; }
+const CLanguage* GetCurrentLanguage() {
+    return g_CurrentLanguage;
+}
+const char* GetLanguageCode() {
+    return g_LanguageCode;
+}
+const char* GetDefaultLanguageCode() {
+    return DefaultLanguage().code;
+}
 
 uint8_t GetLanguageId(const char* code) {
     if (!code) return g_CurrentLanguage ? g_CurrentLanguage->id : 0;

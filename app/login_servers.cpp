@@ -20,12 +20,15 @@ int32_t g_BackupLoginServerIndex = -1;
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Counts the digits at pos and moves past them.
 size_t SkipDigits(std::string_view text, size_t& pos) {
     const size_t start = pos;
-    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    while (pos < text.size() && IsDigit(text[pos]))
+        ++pos;
     return pos - start;
 }
 

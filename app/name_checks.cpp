@@ -12,37 +12,48 @@ constexpr std::string_view kReservedTitles[] = {"Lord", "Lady", "GM", "Counselor
 // with the world's principal personas, the makers and the product, and two lists
 // of obscenities.
 constexpr std::string_view kTitleWords[] = {
-    "Adept",      "Alchemist", "Apprentice", "Archer",  "Assassin", "Bard",       "Beggar", "Bowyer",
-    "Brannoch",   "Carpenter", "Chef",       "Eldreth", "Expert",   "Fisherman",  "Grandmaster", "Healer",
-    "Journeyman", "Mage",      "Master",     "Medium",  "Merchant", "Morvaine",   "Neophyte", "Novice",
-    "Ranger",     "Rogue",     "Saelith",    "Scholar", "Smith",    "Tailor",     "Tinker", "Warrior",
+    "Adept",      "Alchemist", "Apprentice", "Archer",  "Assassin", "Bard",      "Beggar",      "Bowyer",
+    "Brannoch",   "Carpenter", "Chef",       "Eldreth", "Expert",   "Fisherman", "Grandmaster", "Healer",
+    "Journeyman", "Mage",      "Master",     "Medium",  "Merchant", "Morvaine",  "Neophyte",    "Novice",
+    "Ranger",     "Rogue",     "Saelith",    "Scholar", "Smith",    "Tailor",    "Tinker",      "Warrior",
 };
-constexpr std::string_view kMakerWords[] = {"Quellmoor", "Dunmarrowsoft", "Dunmarrow", "Marrowsoft", "QM", "Ashfall"};
+constexpr std::string_view kMakerWords[] = {"Quellmoor", "Dunmarrowsoft", "Dunmarrow", "Marrowsoft",
+                                            "QM",        "Ashfall"};
 constexpr std::string_view kObsceneWords1[] = {
-    "fuck", "shit",  "cunt", "bitch", "bastard", "asshole", "dick",   "cock",  "pussy", "whore", "slut",    "fag",
-    "faggot", "nigger", "nigga", "twat", "wank",  "wanker",  "prick",  "piss",  "damn",  "crap",  "bollocks",
+    "fuck",  "shit",   "cunt",  "bitch", "bastard", "asshole", "dick",     "cock",
+    "pussy", "whore",  "slut",  "fag",   "faggot",  "nigger",  "nigga",    "twat",
+    "wank",  "wanker", "prick", "piss",  "damn",    "crap",    "bollocks",
 };
 constexpr std::string_view kObsceneWords2[] = {
-    "ass",  "arse", "tits",  "boob",  "penis", "vagina", "anus", "rape", "rapist", "nazi", "hitler",
-    "dildo", "jizz", "cum",  "spunk", "retard", "spic",  "chink", "kike", "gook",   "homo", "dyke",
+    "ass",   "arse", "tits", "boob",  "penis",  "vagina", "anus",  "rape", "rapist", "nazi", "hitler",
+    "dildo", "jizz", "cum",  "spunk", "retard", "spic",   "chink", "kike", "gook",   "homo", "dyke",
 };
 constexpr std::span<const std::string_view> kWordLists[] = {kTitleWords, kMakerWords, kObsceneWords1,
                                                             kObsceneWords2};
 
-bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-uint8_t Lower(uint8_t c) { return static_cast<uint8_t>(std::tolower(c)); }
+bool IsLetter(uint8_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+uint8_t Lower(uint8_t c) {
+    return static_cast<uint8_t>(std::tolower(c));
+}
 
 bool StandsAlone(std::string_view name, size_t at, size_t length) {
     const bool startsWord = at == 0 || IsNameSeparator(static_cast<uint8_t>(name[at - 1]));
-    const bool endsWord = at + length == name.size() || IsNameSeparator(static_cast<uint8_t>(name[at + length]));
+    const bool endsWord =
+        at + length == name.size() || IsNameSeparator(static_cast<uint8_t>(name[at + length]));
     return startsWord && endsWord;
 }
 
 } // namespace
 
-bool IsNameSeparator(uint8_t c) { return c == ' ' || c == '\'' || c == '-' || c == '.'; }
+bool IsNameSeparator(uint8_t c) {
+    return c == ' ' || c == '\'' || c == '-' || c == '.';
+}
 
-bool IsNameCharacterRejected(uint8_t c) { return !IsLetter(c) && !IsNameSeparator(c); }
+bool IsNameCharacterRejected(uint8_t c) {
+    return !IsLetter(c) && !IsNameSeparator(c);
+}
 
 int32_t FindTextNoCase(std::string_view pattern, std::string_view text) {
     if (pattern.size() > kMaxNamePatternLength) return -1;

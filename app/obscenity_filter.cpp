@@ -42,20 +42,23 @@ const char16_t* ReadObscenityLine(FILE* file) {
 
 void ApplyObscenityFilterWide(char16_t* text) {
     if (!text) return;
-    const int32_t count = g_ObscenityWordCount < kObscenityWordCapacity ? g_ObscenityWordCount : kObscenityWordCapacity;
+    const int32_t count =
+        g_ObscenityWordCount < kObscenityWordCapacity ? g_ObscenityWordCount : kObscenityWordCapacity;
     for (int32_t i = 0; i < count; ++i) {
         char16_t word[kObscenityWordSize];
         std::memcpy(word, g_ObscenityWords[i], sizeof word);
         word[kObscenityWordSize - 1] = 0;
         size_t length = 0;
-        while (word[length]) ++length;
+        while (word[length])
+            ++length;
         if (length == 0) continue; // an empty word would match everywhere
         char16_t* from = text;
         for (;;) {
             const int32_t found = SearchWideTextNoCase(word, from);
             if (found < 0) break;
             char16_t* hit = from + found;
-            for (size_t k = 0; k < length; ++k) hit[k] = kReplacementChars[hit[k] % 7];
+            for (size_t k = 0; k < length; ++k)
+                hit[k] = kReplacementChars[hit[k] % 7];
             from = hit + length;
         }
     }
@@ -71,5 +74,6 @@ void ApplyObscenityFilter(char* text) {
     }
     wide[length] = 0;
     ApplyObscenityFilterWide(wide);
-    for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(wide[i] & 0xFF);
+    for (size_t i = 0; i < length; ++i)
+        text[i] = static_cast<char>(wide[i] & 0xFF);
 }

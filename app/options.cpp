@@ -9,9 +9,10 @@
 #include "app/config_keys.h"
 #include "app/config_values.h"
 #include "app/crt_random.h"
+#include "app/main_window.h"
+#include "app/path_names.h"
 #include "app/settings_file.h"
 #include "app/settings_text.h"
-#include "app/main_window.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "graphics/transparency_circle.h"
@@ -146,9 +147,6 @@ void AppendLine(std::string& out, const char* name, std::string_view value) {
     out += "\r\n";
 }
 
-bool IsPasswordStateKey(int id) { return id == kKeyAcctPassword || id == kKeyRememberAcctPW || id == kKeyNumPassTries; }
-bool IsPasswordKey(int id) { return id == kKeyAcctPassword || id == kKeyPassword || id == kKeyFilterPassword; }
-
 // The lines of a settings file that the option part does not replace.
 std::string KeptLines(const std::string& text, bool forCharacter) {
     std::vector<std::string_view> kept;
@@ -158,11 +156,11 @@ std::string KeptLines(const std::string& text, bool forCharacter) {
         if (forCharacter && (IsPasswordStateKey(id) || IsPasswordKey(id))) continue;
         if (!forCharacter && IsPasswordStateKey(id) && g_DoNotStorePassword) continue;
         // Remembered passwords stay only while the player wants them remembered.
-        if ((id == kKeyAcctPassword || id == kKeyPassword) && (!g_OptionRememberAcctPW || g_DoNotStorePassword))
-            continue;
+        if (IsRememberedPasswordKey(id) && !MayRememberPasswords()) continue;
         kept.push_back(line);
     }
-    while (!kept.empty() && kept.back().empty()) kept.pop_back();
+    while (!kept.empty() && kept.back().empty())
+        kept.pop_back();
     std::string out;
     for (std::string_view line : kept) {
         out += line;
@@ -195,12 +193,18 @@ void SetBooleanOption(std::u16string_view name, bool value) {
     CBooleanOptionRow* row = FindRow(g_BooleanOptions, name);
     if (row) {
         const std::string_view rowName = row->name;
-        if (rowName == "FullScreen") SetFullScreen(value);
-        else if (rowName == "PopupHelpEnabled") g_PopupHelpActive = 0;
-        else if (rowName == "PopupHelpSticky") g_PopupHelpSticky = value;
-        else if (rowName == "PopupHelpPersistant") g_PopupHelpPersistent = value;
-        else if (rowName == "Sound") EnableSound(value);
-        else if (rowName == "Music") EnableMusic(value);
+        if (rowName == "FullScreen")
+            SetFullScreen(value);
+        else if (rowName == "PopupHelpEnabled")
+            g_PopupHelpActive = 0;
+        else if (rowName == "PopupHelpSticky")
+            g_PopupHelpSticky = value;
+        else if (rowName == "PopupHelpPersistant")
+            g_PopupHelpPersistent = value;
+        else if (rowName == "Sound")
+            EnableSound(value);
+        else if (rowName == "Music")
+            EnableMusic(value);
         *row->live = value;
         return;
     }
@@ -214,9 +218,9 @@ void SetBooleanOption(std::u16string_view name, bool value) {
 // ---- Colours and hues ---------------------------------------------------------
 
 bool IsColorOption(std::u16string_view name) {
-    return FindRow(g_ColorOptions, name) || EqualsWide(name, "%SpeechHue") ||
-           EqualsWide(name, "%EmoteHue") || EqualsWide(name, "%PartyMessageColor") ||
-           EqualsWide(name, "%GuildChatColor") || EqualsWide(name, "%AllianceChatColor");
+    return FindRow(g_ColorOptions, name) || EqualsWide(name, "%SpeechHue") || EqualsWide(name, "%EmoteHue") ||
+           EqualsWide(name, "%PartyMessageColor") || EqualsWide(name, "%GuildChatColor") ||
+           EqualsWide(name, "%AllianceChatColor");
 }
 
 int32_t GetColorOption(std::u16string_view name) {
@@ -276,10 +280,14 @@ void SetIntegerOption(std::u16string_view name, int32_t value) {
     CIntegerOptionRow* row = FindRow(g_IntegerOptions, name);
     if (!row) return;
     const std::string_view rowName = row->name;
-    if (rowName == "CircleTransRadius") g_TransparencyCircle.SetRadius(value);
-    else if (rowName == "PopupHelpPreDelay") g_PopupHelpDelay = value;
-    else if (rowName == "SoundVol") SetSoundVolume(value);
-    else if (rowName == "MusicVol") SetMusicVolume(value);
+    if (rowName == "CircleTransRadius")
+        g_TransparencyCircle.SetRadius(value);
+    else if (rowName == "PopupHelpPreDelay")
+        g_PopupHelpDelay = value;
+    else if (rowName == "SoundVol")
+        SetSoundVolume(value);
+    else if (rowName == "MusicVol")
+        SetMusicVolume(value);
     *row->live = value;
     if (rowName == "HouseCacheSize") g_HouseDesignCache.TrimToSize();
 }
@@ -298,8 +306,10 @@ void SetFontOption(std::u16string_view name, int32_t value) {
     CIntegerOptionRow* row = FindRow(g_FontOptions, name);
     if (!row) return;
     const std::string_view rowName = row->name;
-    if (rowName == "PopupHelpTextFont") g_PopupHelpTextFont = value;
-    else if (rowName == "ToolTipFont") g_TooltipFont = value;
+    if (rowName == "PopupHelpTextFont")
+        g_PopupHelpTextFont = value;
+    else if (rowName == "ToolTipFont")
+        g_TooltipFont = value;
     *row->live = value;
 }
 
@@ -328,14 +338,9 @@ void SetStringOption(std::u16string_view name, std::u16string_view value) {
         RebuildGameAreaEdges();
         if (g_Player) g_Player->GetPlayerStepOffset();
     } else if (rowName == "FullScreenRes") {
-        resolutionChanged = !EqualsNoCase(text, row->live);
+        resolutionChanged = !EqualsIgnoreCase(text, row->live);
     } else if (rowName == "ItemPropsMode") {
-        static constexpr std::string_view kModes[] = {"At Icon", "Always Up", "Follow Mouse", "Single Click"};
-        for (int mode = 0; mode < 4; ++mode)
-            if (StartsWithNoCase(text, kModes[mode])) {
-                SetItemPropsMode(mode, false);
-                break;
-            }
+        SetItemPropsModeByText(text);
     }
     const size_t length = text.size() < kStringOptionSize - 1 ? text.size() : kStringOptionSize - 1;
     std::memcpy(row->live, text.data(), length);
@@ -344,29 +349,48 @@ void SetStringOption(std::u16string_view name, std::u16string_view value) {
         SetFullScreen(0);
         SetFullScreen(1);
     }
-    if (std::strcmp(g_OptionFullScreenRes, "640x480") == 0 && std::strcmp(g_OptionGamePlayWindowSize, "800x600") == 0)
+    if (std::strcmp(g_OptionFullScreenRes, "640x480") == 0 &&
+        std::strcmp(g_OptionGamePlayWindowSize, "800x600") == 0)
         SetStringOption(u"FullScreenRes", u"800x600");
+}
+
+void SetItemPropsModeByText(std::string_view text) {
+    static constexpr std::string_view kModes[] = {"At Icon", "Always Up", "Follow Mouse", "Single Click"};
+    for (int mode = 0; mode < 4; ++mode)
+        if (StartsWithNoCase(text, kModes[mode])) {
+            SetItemPropsMode(mode, false);
+            return;
+        }
 }
 
 // ---- Resetting ------------------------------------------------------------------
 
 void ResetOptionsToDefaults() {
-    for (auto& row : g_BooleanOptions) *row.live = row.defaultValue;
-    for (auto& row : g_ColorOptions) *row.live = row.defaultValue;
-    for (auto& row : g_IntegerOptions) *row.live = row.defaultValue;
-    for (auto& row : g_FontOptions) *row.live = row.defaultValue;
+    for (auto& row : g_BooleanOptions)
+        *row.live = row.defaultValue;
+    for (auto& row : g_ColorOptions)
+        *row.live = row.defaultValue;
+    for (auto& row : g_IntegerOptions)
+        *row.live = row.defaultValue;
+    for (auto& row : g_FontOptions)
+        *row.live = row.defaultValue;
 }
 
 void RestoreOptionStartingValues() {
-    for (auto& row : g_BooleanOptions) *row.live = row.startValue;
+    for (auto& row : g_BooleanOptions)
+        *row.live = row.startValue;
     for (auto& row : g_RestartOptions) {
         *row.live = row.defaultValue;
         row.pendingFlag = row.pendingValue = 0;
     }
-    for (auto& row : g_ColorOptions) *row.live = row.startValue;
-    for (auto& row : g_IntegerOptions) *row.live = row.defaultValue;
-    for (auto& row : g_FontOptions) *row.live = row.defaultValue;
-    for (auto& row : g_StringOptions) std::strcpy(row.live, row.defaultValue);
+    for (auto& row : g_ColorOptions)
+        *row.live = row.startValue;
+    for (auto& row : g_IntegerOptions)
+        *row.live = row.defaultValue;
+    for (auto& row : g_FontOptions)
+        *row.live = row.defaultValue;
+    for (auto& row : g_StringOptions)
+        std::strcpy(row.live, row.defaultValue);
     g_OptionsNeedRestart = 0;
 }
 
@@ -377,10 +401,10 @@ bool IsOptionLine(std::string_view line) {
     const std::string_view word = FirstSettingsWord(line);
     if (word.empty()) return false;
     std::u16string name(word.begin(), word.end());
-    for (char16_t& c : name) c = static_cast<unsigned char>(c);
-    if (FindRow(g_BooleanOptions, name) || IsColorOption(name) ||
-        FindRow(g_IntegerOptions, name) || FindRow(g_FontOptions, name) ||
-        FindRow(g_StringOptions, name))
+    for (char16_t& c : name)
+        c = static_cast<unsigned char>(c);
+    if (FindRow(g_BooleanOptions, name) || IsColorOption(name) || FindRow(g_IntegerOptions, name) ||
+        FindRow(g_FontOptions, name) || FindRow(g_StringOptions, name))
         return true;
     return FindRestartRow(name + u"$") != nullptr;
 }
@@ -403,11 +427,12 @@ std::string FormatOptionLines(bool forCharacter) {
         if (row.isHue)
             std::snprintf(text, sizeof text, "%d", v);
         else
-            std::snprintf(text, sizeof text, "#%02x%02x%02x", (v >> 7) & 0xF8, (v >> 2) & 0xF8, (v & 0x1F) << 3);
+            std::snprintf(text, sizeof text, "#%02x%02x%02x", (v >> 7) & 0xF8, (v >> 2) & 0xF8,
+                          (v & 0x1F) << 3);
         AppendLine(out, row.name, text);
     }
-    for (std::span<const CIntegerOptionRow> table :
-         {std::span<const CIntegerOptionRow>(g_IntegerOptions), std::span<const CIntegerOptionRow>(g_FontOptions)}) {
+    for (std::span<const CIntegerOptionRow> table : {std::span<const CIntegerOptionRow>(g_IntegerOptions),
+                                                     std::span<const CIntegerOptionRow>(g_FontOptions)}) {
         for (const auto& row : table) {
             if (*row.live == row.defaultValue) continue;
             std::snprintf(text, sizeof text, "%d", *row.live);

@@ -100,6 +100,11 @@ std::string GetStringOption(std::u16string_view name);
 std::string GetStringOptionDefault(std::u16string_view name);
 void SetStringOption(std::u16string_view name, std::u16string_view value);
 
+// Sets the item properties mode named by the start of the text ("At Icon",
+// "Always Up", "Follow Mouse", "Single Click", letter case ignored); other texts
+// leave it.
+void SetItemPropsModeByText(std::string_view text);
+
 // Booleans, colours, integers and fonts back to their defaults (restart options
 // and texts keep their values).
 void ResetOptionsToDefaults();

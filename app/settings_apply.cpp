@@ -8,6 +8,7 @@
 #include "app/login_servers.h"
 #include "app/options.h"
 #include "app/passwords.h"
+#include "app/path_names.h"
 #include "app/settings_file.h"
 #include "app/settings_text.h"
 #include "community/translation.h"
@@ -28,14 +29,19 @@ namespace {
 // "GDIFullScreen" given in the file decides that mode over "PageFlip".
 bool g_GdiModeExplicit = false;
 
-bool IsOnOrYes(std::string_view v) { return EqualsNoCase(v, "on") || EqualsNoCase(v, "yes"); }
+bool IsOnOrYes(std::string_view v) {
+    return EqualsIgnoreCase(v, "on") || EqualsIgnoreCase(v, "yes");
+}
 bool IsTrueLike(std::string_view v) {
-    return EqualsNoCase(v, "true") || IsOnOrYes(v) || ParseDecimal(v) != 0;
+    return EqualsIgnoreCase(v, "true") || IsOnOrYes(v) || ParseDecimal(v) != 0;
 }
 bool IsFalseLike(std::string_view v) {
-    return EqualsNoCase(v, "false") || EqualsNoCase(v, "no") || EqualsNoCase(v, "off") || v == "0";
+    return EqualsIgnoreCase(v, "false") || EqualsIgnoreCase(v, "no") || EqualsIgnoreCase(v, "off") ||
+           v == "0";
 }
-int32_t Clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : (v > high ? high : v); }
+int32_t Clamp(int32_t v, int32_t low, int32_t high) {
+    return v < low ? low : (v > high ? high : v);
+}
 
 // Reads "%d.%d.%d.%d,%d"; false when the text does not start that way.
 bool ScanAddressPort(std::string_view value, uint32_t& address, uint16_t& port) {
@@ -48,16 +54,9 @@ bool ScanAddressPort(std::string_view value, uint32_t& address, uint16_t& port) 
     return true;
 }
 
-void SetItemPropsModeByText(std::string_view value) {
-    static constexpr std::string_view kModes[] = {"At Icon", "Always Up", "Follow Mouse", "Single Click"};
-    for (int mode = 0; mode < 4; ++mode)
-        if (StartsWithNoCase(value, kModes[mode])) {
-            SetItemPropsMode(mode, false);
-            return;
-        }
+void StoreStringOption(char (&buffer)[kStringOptionSize], std::string_view value) {
+    CopyTextSetting(buffer, value);
 }
-
-void StoreStringOption(char (&buffer)[kStringOptionSize], std::string_view value) { CopyTextSetting(buffer, value); }
 
 // The journal log lives in the character's folder: only a bare file name is taken.
 void SetJournalFile(std::string_view value) {
@@ -79,10 +78,10 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
     const bool on = IsOnOrYes(value);
     const int32_t number = ParseDecimal(value);
     switch (id) {
-    // On for "on" or "yes", off otherwise.
-#define QM_ON_OFF(key, variable)                                                                                 \
-    case kKey##key:                                                                                              \
-        variable = on ? 1 : 0;                                                                                   \
+        // On for "on" or "yes", off otherwise.
+#define QM_ON_OFF(key, variable)                                                                             \
+    case kKey##key:                                                                                          \
+        variable = on ? 1 : 0;                                                                               \
         break;
         QM_ON_OFF(Sound, g_OptionSound)
         QM_ON_OFF(Music, g_OptionMusic)
@@ -141,7 +140,7 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         if (on) g_UseGlobalQueue = 1;
         break;
     case kKeyRuntimeDebugMsg:
-        if (EqualsNoCase(value, "on")) g_ConfigRuntimeDebugMsg = 1;
+        if (EqualsIgnoreCase(value, "on")) g_ConfigRuntimeDebugMsg = 1;
         break;
 
     // On for "true", "yes", "on" or a non-zero number.
@@ -185,21 +184,51 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         break;
 
     // Decimal numbers.
-    case kKeySoundVol: g_OptionSoundVol = number; break;
-    case kKeyMusicVol: g_OptionMusicVol = number; break;
-    case kKeyBarkTimeModifier: g_OptionBarkTimeModifier = number; break;
-    case kKeyChatFontNumber: g_OptionChatFontNumber = number; break;
-    case kKeyBarkFontNumber: g_OptionBarkFontNumber = number; break;
-    case kKeyQuestionFlags: g_OptionQuestionFlags = number; break;
-    case kKeyGuildChatColor: g_OptionGuildChatColor = number; break;
-    case kKeyAllianceChatColor: g_OptionAllianceChatColor = number; break;
-    case kKeyLastTip: g_ConfigLastTip = number; break;
-    case kKeyCurrentVer: g_ConfigCurrentVer = number; break;
-    case kKeyChatSpaceWidth: g_ConfigChatSpaceWidth = number; break;
-    case kKeySpamLimit: g_ConfigSpamLimit = number; break;
-    case kKeyClientLogin: g_ConfigClientLogin = number; break;
-    case kKeyCacheSize: g_ConfigCacheSize = number; break;
-    case kKeyAltKeyModNum: g_ConfigAltKeyModNum = number; break;
+    case kKeySoundVol:
+        g_OptionSoundVol = number;
+        break;
+    case kKeyMusicVol:
+        g_OptionMusicVol = number;
+        break;
+    case kKeyBarkTimeModifier:
+        g_OptionBarkTimeModifier = number;
+        break;
+    case kKeyChatFontNumber:
+        g_OptionChatFontNumber = number;
+        break;
+    case kKeyBarkFontNumber:
+        g_OptionBarkFontNumber = number;
+        break;
+    case kKeyQuestionFlags:
+        g_OptionQuestionFlags = number;
+        break;
+    case kKeyGuildChatColor:
+        g_OptionGuildChatColor = number;
+        break;
+    case kKeyAllianceChatColor:
+        g_OptionAllianceChatColor = number;
+        break;
+    case kKeyLastTip:
+        g_ConfigLastTip = number;
+        break;
+    case kKeyCurrentVer:
+        g_ConfigCurrentVer = number;
+        break;
+    case kKeyChatSpaceWidth:
+        g_ConfigChatSpaceWidth = number;
+        break;
+    case kKeySpamLimit:
+        g_ConfigSpamLimit = number;
+        break;
+    case kKeyClientLogin:
+        g_ConfigClientLogin = number;
+        break;
+    case kKeyCacheSize:
+        g_ConfigCacheSize = number;
+        break;
+    case kKeyAltKeyModNum:
+        g_ConfigAltKeyModNum = number;
+        break;
 
     // Decimal numbers with a rule.
     case kKeyToolTipFont:
@@ -239,10 +268,10 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         if (HasDecimal(value) && number >= 0 && number <= 4) g_ConfigDefaultChar = number;
         break;
 
-    // Colour texts.
-#define QM_COLOR(key, variable)                                                                                  \
-    case kKey##key:                                                                                              \
-        variable = ParseColorText(value);                                                                        \
+        // Colour texts.
+#define QM_COLOR(key, variable)                                                                              \
+    case kKey##key:                                                                                          \
+        variable = ParseColorText(value);                                                                    \
         break;
         QM_COLOR(ChatColorSelfText, g_OptionChatColorSelfText)
         QM_COLOR(ChatColorSelfName, g_OptionChatColorSelfName)
@@ -271,11 +300,11 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         g_OptionPopupHelpTextColor = g_PopupHelpTextColor = ParseColorText(value);
         break;
 
-    // Colour and hue of the same value.
-#define QM_HIGHLIGHT(key, index)                                                                                 \
-    case kKey##key:                                                                                              \
-        g_ConfigHighlightColors[index] = ParseColorText(value) | 1;                                              \
-        g_Option##key = number;                                                                                  \
+        // Colour and hue of the same value.
+#define QM_HIGHLIGHT(key, index)                                                                             \
+    case kKey##key:                                                                                          \
+        g_ConfigHighlightColors[index] = ParseColorText(value) | 1;                                          \
+        g_Option##key = number;                                                                              \
         break;
         QM_HIGHLIGHT(HighlightColorInnocent, 0)
         QM_HIGHLIGHT(HighlightColorFriend, 1)
@@ -286,17 +315,33 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
 #undef QM_HIGHLIGHT
 
     // Texts.
-    case kKeyPlayerName: CopyTextSetting(g_CharacterName, value); break;
-    case kKeyAcctID: CopyTextSetting(g_AccountName, value); break;
-    case kKeyAcctLastName: CopyTextSetting(g_AccountLastName, value); break;
-    case kKeyPassword: SetPassword(g_CharacterPassword, value); break;
-    case kKeyFilterPassword: SetPassword(g_FilterPassword, value); break;
+    case kKeyPlayerName:
+        CopyTextSetting(g_CharacterName, value);
+        break;
+    case kKeyAcctID:
+        CopyTextSetting(g_AccountName, value);
+        break;
+    case kKeyAcctLastName:
+        CopyTextSetting(g_AccountLastName, value);
+        break;
+    case kKeyPassword:
+        SetPassword(g_CharacterPassword, value);
+        break;
+    case kKeyFilterPassword:
+        SetPassword(g_FilterPassword, value);
+        break;
     case kKeyAcctPassword:
         if (!g_DoNotStorePassword) SetPassword(g_AccountPassword, value);
         break;
-    case kKeyCdRomDataPath: CopyTextSetting(g_CdRomDataPath, value); break;
-    case kKeyFullScreenRes: StoreStringOption(g_OptionFullScreenRes, value); break;
-    case kKeyLanguage: StoreStringOption(g_OptionLanguage, value); break;
+    case kKeyCdRomDataPath:
+        CopyTextSetting(g_CdRomDataPath, value);
+        break;
+    case kKeyFullScreenRes:
+        StoreStringOption(g_OptionFullScreenRes, value);
+        break;
+    case kKeyLanguage:
+        StoreStringOption(g_OptionLanguage, value);
+        break;
     case kKeyGamePlayWindowSize: {
         StoreStringOption(g_OptionGamePlayWindowSize, value);
         int width = 0, height = 0;
@@ -308,13 +353,27 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         StoreStringOption(g_OptionItemPropsMode, value);
         SetItemPropsModeByText(value);
         break;
-    case kKeyJournalSaveFile: SetJournalFile(value); break;
-    case kKeyLoginServerFile: g_LoginServerFileName.assign(value.substr(0, 259)); break;
-    case kKeyFileManagerAddSearchPath: AddSearchPath(value); break;
-    case kKeyTranslationServerTranslatorName: SetTranslatorName(std::string(value).c_str()); break;
-    case kKeyTranslationServerSystranNFWMarker: SetTranslationNFWMarker(std::string(value).c_str()); break;
-    case kKeyTranslationServerSystranTopicalGlossaries: SetTranslationGlossaries(std::string(value).c_str()); break;
-    case kKeyTranslationServerSystranDocumentType: SetTranslationDocumentType(std::string(value).c_str()); break;
+    case kKeyJournalSaveFile:
+        SetJournalFile(value);
+        break;
+    case kKeyLoginServerFile:
+        g_LoginServerFileName.assign(value.substr(0, 259));
+        break;
+    case kKeyFileManagerAddSearchPath:
+        AddSearchPath(value);
+        break;
+    case kKeyTranslationServerTranslatorName:
+        SetTranslatorName(std::string(value).c_str());
+        break;
+    case kKeyTranslationServerSystranNFWMarker:
+        SetTranslationNFWMarker(std::string(value).c_str());
+        break;
+    case kKeyTranslationServerSystranTopicalGlossaries:
+        SetTranslationGlossaries(std::string(value).c_str());
+        break;
+    case kKeyTranslationServerSystranDocumentType:
+        SetTranslationDocumentType(std::string(value).c_str());
+        break;
 
     // Addresses.
     case kKeyEditServer: {
@@ -351,7 +410,9 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         break;
 
     // Special rules.
-    case kKeyHdUsage: g_ConfigHdUsage = EqualsNoCase(value, "max") ? 1 : 0; break;
+    case kKeyHdUsage:
+        g_ConfigHdUsage = EqualsIgnoreCase(value, "max") ? 1 : 0;
+        break;
     case kKeyCircleTransPos: {
         const std::string copy(value);
         int x = 0, y = 0;
@@ -364,19 +425,21 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         g_PopupHelpDisabled = 1;
         break;
     case kKeyMouse:
-        if (EqualsNoCase(value, "slow"))
+        if (EqualsIgnoreCase(value, "slow"))
             g_OptionMouseThread = 0;
-        else if (EqualsNoCase(value, "fast"))
+        else if (EqualsIgnoreCase(value, "fast"))
             g_OptionMouseThread = 1;
         break;
-    case kKeyMouseThread: g_OptionMouseThread = (on || EqualsNoCase(value, "fast")) ? 1 : 0; break;
+    case kKeyMouseThread:
+        g_OptionMouseThread = (on || EqualsIgnoreCase(value, "fast")) ? 1 : 0;
+        break;
     case kKeyOrderCache: {
         bool startup = false;
         size_t pos = 0;
         while (pos <= value.size()) {
             size_t comma = value.find(',', pos);
             if (comma == std::string_view::npos) comma = value.size();
-            if (EqualsNoCase(value.substr(pos, comma - pos), "startup")) startup = true;
+            if (EqualsIgnoreCase(value.substr(pos, comma - pos), "startup")) startup = true;
             pos = comma + 1;
         }
         g_OptionOrderCacheOnStartup = startup ? 1 : 0;
@@ -393,7 +456,7 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
     case kKeyPageFlip:
         if (!g_GdiModeExplicit) g_OptionGDIFullScreen = 0;
         g_OptionPageFlip = on ? 1 : 0;
-        if (!on && EqualsNoCase(value, "gdi") && !g_GdiModeExplicit) g_OptionGDIFullScreen = 1;
+        if (!on && EqualsIgnoreCase(value, "gdi") && !g_GdiModeExplicit) g_OptionGDIFullScreen = 1;
         break;
 
     // Recognised without effect.
@@ -402,4 +465,6 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
     }
 }
 
-void ResetAppliedSettingsState() { g_GdiModeExplicit = false; }
+void ResetAppliedSettingsState() {
+    g_GdiModeExplicit = false;
+}

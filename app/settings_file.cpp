@@ -22,41 +22,133 @@ bool g_ObscenityDefaultDone = false;
 // options window saves and other display settings. Everything that names files,
 // folders, servers or accounts, and every password, comes only from the global file.
 constexpr ConfigKeyId kCharacterFileKeys[] = {
-    kKeySound, kKeySoundVol, kKeyMusic, kKeyMusicVol, kKeyObscenityFilter, kKeyObsceneWord, kKeyPageFlip,
-    kKeyGDIFullScreen, kKeyFrameCounter, kKeyFullScreen, kKeyFullScreenRes, kKeyGamePlayWindowSize,
-    kKeyUserLanguageCodeString, kKeyShowIntroAnim, kKeyuse565, kKeyEnableMessenger, kKeyQMMessengerPing,
-    kKeyOrderCache, kKeyOrderCacheOnStartup, kKeyDefaultChar, kKeyMouse, kKeyMouseThread, kKeySaveJournal,
-    kKeyJournalSaveFile, kKeyJournalSaveUnicode, kKeyNotorietyQuery, kKeyUseCircleTrans, kKeyCircleTransRadius,
-    kKeyCircleTransPos, kKeyFilterPWOn, kKeyFootsteps, kKeyShowTips, kKeyLastTip, kKeyBarkTimeModifier,
-    kKeyScaleBarkTimes, kKeyCombatHueColor, kKeyFrameSkipping, kKeyAllowPathfind, kKeyHoldTabForCombat,
-    kKeyOffsetGumps, kKeyAutoArrangeMinimized, kKeyUnicodeSpeech, kKeyAltKeyModNum, kKeySound8Bit,
-    kKeyReverseSpeakers, kKeyChatColorSelfText, kKeyChatColorSelfName, kKeyChatColorOpsText, kKeyChatColorOpsName,
-    kKeyChatColorMutedText, kKeyChatColorMutedName, kKeyChatColorText, kKeyChatColorName, kKeyChatColorMenuOption,
-    kKeyChatColorInput, kKeyChatColorSystemMessage, kKeyChatColorConferenceMenuBackground,
-    kKeyChatColorCommandMenuBackground, kKeyChatColorUserListBackground, kKeyChatColorTextBackground,
-    kKeyChatColorInputBackground, kKeyChatColorDialogBackground, kKeyChatFontNumber, kKeyChatSpaceWidth,
-    kKeyChatAntiAlias, kKeyBarkFontNumber, kKeyProfileColor1, kKeyProfileColor2, kKeyHighlightColorInnocent,
-    kKeyHighlightColorFriend, kKeyHighlightColorCanAttack, kKeyHighlightColorCriminal, kKeyHighlightColorEnemy,
-    kKeyHighlightColorMurderer, kKeyAssumePlayAsGhost, kKeyUseToolTips, kKeyToolTipPreDelay, kKeyToolTipFont,
-    kKeyToolTipTextColor, kKeyPopupHelpEnabled, kKeyPopupHelpPreDelay, kKeyPopupHelpTextColor,
-    kKeyPopupHelpTextFont, kKeyPopupHelpSticky, kKeyPopupHelpPersistant, kKeyPartyMessageColor, kKeyCensorFlesh,
-    kKeyCensorBlood, kKeyCensoredBloodColor, kKeyOmitBlood, kKeyAllowWindowResize, kKeyGMHelpQueueLinesPerRequest,
-    kKeyGMHelpQueueMaxCharactersPerLine, kKeyColoredLighting, kKeyShadedFonts, kKeySkillReportDiff,
-    kKeyShowIncomingNames, kKeyStatReport, kKeyDarkNights, kKeyAlwaysRun, kKeyNewbieDesktop, kKeySaveDesktop,
-    kKeyCancelGumpOpen, kKeyFilterWeather, kKeySeason, kKeyTreeCanopies, kKeyDesolation, kKeyCombatMusic,
-    kKeyColorOutOfRange, kKeyShiftForContext, kKeyQuestionFlags, kKeyDisableMenubar, kKeyItemPropsMode,
-    kKeyItemPropsIcon, kKeyHouseCacheSize, kKeyCollectMetrics, kKeyObjectHandles, kKeyGuildChatColor,
-    kKeyIgnoreGuildChat, kKeyAllianceChatColor, kKeyIgnoreAllianceChat, kKeyLanguage,
+    kKeySound,
+    kKeySoundVol,
+    kKeyMusic,
+    kKeyMusicVol,
+    kKeyObscenityFilter,
+    kKeyObsceneWord,
+    kKeyPageFlip,
+    kKeyGDIFullScreen,
+    kKeyFrameCounter,
+    kKeyFullScreen,
+    kKeyFullScreenRes,
+    kKeyGamePlayWindowSize,
+    kKeyUserLanguageCodeString,
+    kKeyShowIntroAnim,
+    kKeyuse565,
+    kKeyEnableMessenger,
+    kKeyQMMessengerPing,
+    kKeyOrderCache,
+    kKeyOrderCacheOnStartup,
+    kKeyDefaultChar,
+    kKeyMouse,
+    kKeyMouseThread,
+    kKeySaveJournal,
+    kKeyJournalSaveFile,
+    kKeyJournalSaveUnicode,
+    kKeyNotorietyQuery,
+    kKeyUseCircleTrans,
+    kKeyCircleTransRadius,
+    kKeyCircleTransPos,
+    kKeyFilterPWOn,
+    kKeyFootsteps,
+    kKeyShowTips,
+    kKeyLastTip,
+    kKeyBarkTimeModifier,
+    kKeyScaleBarkTimes,
+    kKeyCombatHueColor,
+    kKeyFrameSkipping,
+    kKeyAllowPathfind,
+    kKeyHoldTabForCombat,
+    kKeyOffsetGumps,
+    kKeyAutoArrangeMinimized,
+    kKeyUnicodeSpeech,
+    kKeyAltKeyModNum,
+    kKeySound8Bit,
+    kKeyReverseSpeakers,
+    kKeyChatColorSelfText,
+    kKeyChatColorSelfName,
+    kKeyChatColorOpsText,
+    kKeyChatColorOpsName,
+    kKeyChatColorMutedText,
+    kKeyChatColorMutedName,
+    kKeyChatColorText,
+    kKeyChatColorName,
+    kKeyChatColorMenuOption,
+    kKeyChatColorInput,
+    kKeyChatColorSystemMessage,
+    kKeyChatColorConferenceMenuBackground,
+    kKeyChatColorCommandMenuBackground,
+    kKeyChatColorUserListBackground,
+    kKeyChatColorTextBackground,
+    kKeyChatColorInputBackground,
+    kKeyChatColorDialogBackground,
+    kKeyChatFontNumber,
+    kKeyChatSpaceWidth,
+    kKeyChatAntiAlias,
+    kKeyBarkFontNumber,
+    kKeyProfileColor1,
+    kKeyProfileColor2,
+    kKeyHighlightColorInnocent,
+    kKeyHighlightColorFriend,
+    kKeyHighlightColorCanAttack,
+    kKeyHighlightColorCriminal,
+    kKeyHighlightColorEnemy,
+    kKeyHighlightColorMurderer,
+    kKeyAssumePlayAsGhost,
+    kKeyUseToolTips,
+    kKeyToolTipPreDelay,
+    kKeyToolTipFont,
+    kKeyToolTipTextColor,
+    kKeyPopupHelpEnabled,
+    kKeyPopupHelpPreDelay,
+    kKeyPopupHelpTextColor,
+    kKeyPopupHelpTextFont,
+    kKeyPopupHelpSticky,
+    kKeyPopupHelpPersistant,
+    kKeyPartyMessageColor,
+    kKeyCensorFlesh,
+    kKeyCensorBlood,
+    kKeyCensoredBloodColor,
+    kKeyOmitBlood,
+    kKeyAllowWindowResize,
+    kKeyGMHelpQueueLinesPerRequest,
+    kKeyGMHelpQueueMaxCharactersPerLine,
+    kKeyColoredLighting,
+    kKeyShadedFonts,
+    kKeySkillReportDiff,
+    kKeyShowIncomingNames,
+    kKeyStatReport,
+    kKeyDarkNights,
+    kKeyAlwaysRun,
+    kKeyNewbieDesktop,
+    kKeySaveDesktop,
+    kKeyCancelGumpOpen,
+    kKeyFilterWeather,
+    kKeySeason,
+    kKeyTreeCanopies,
+    kKeyDesolation,
+    kKeyCombatMusic,
+    kKeyColorOutOfRange,
+    kKeyShiftForContext,
+    kKeyQuestionFlags,
+    kKeyDisableMenubar,
+    kKeyItemPropsMode,
+    kKeyItemPropsIcon,
+    kKeyHouseCacheSize,
+    kKeyCollectMetrics,
+    kKeyObjectHandles,
+    kKeyGuildChatColor,
+    kKeyIgnoreGuildChat,
+    kKeyAllianceChatColor,
+    kKeyIgnoreAllianceChat,
+    kKeyLanguage,
 };
 
-bool UsesServerFiles() { return g_ServerConfigFiles.UsesServerFiles(); }
-
-// The keys that keep the account's password state.
-bool IsPasswordStateKey(int id) { return id == kKeyRememberAcctPW || id == kKeyAcctPassword || id == kKeyNumPassTries; }
-// Passwords a player may ask the client to remember.
-bool IsRememberedPassword(int id) { return id == kKeyAcctPassword || id == kKeyPassword; }
-bool IsPassword(int id) { return id == kKeyAcctPassword || id == kKeyPassword || id == kKeyFilterPassword; }
-bool MayRememberPasswords() { return g_OptionRememberAcctPW && !g_DoNotStorePassword; }
+bool UsesServerFiles() {
+    return g_ServerConfigFiles.UsesServerFiles();
+}
 
 // A value is one line: anything from a line end (or a zero) on would become
 // lines of its own in the file.
@@ -76,14 +168,16 @@ bool RewriteKey(const std::string& path, int id, std::string_view value, bool wi
     std::string text;
     const bool exists = ReadSettingsFileText(path, text);
     if (!exists && withhold) return true;
-    const std::string newLine = std::string(GetConfigKeyName(id)) + "=" + std::string(OneLine(value)) + "\r\n";
+    const std::string newLine =
+        std::string(GetConfigKeyName(id)) + "=" + std::string(OneLine(value)) + "\r\n";
     std::string out;
     out.reserve(text.size() + newLine.size() + 2);
     bool found = false;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
         size_t next = end;
         if (next < text.size()) {
             const char c = text[next++];
@@ -108,7 +202,9 @@ bool RewriteKey(const std::string& path, int id, std::string_view value, bool wi
     return false;
 }
 
-bool IsReservedFolderName(const std::string& name) { return name.empty() || name == "." || name == ".."; }
+bool IsReservedFolderName(const std::string& name) {
+    return name.empty() || name == "." || name == "..";
+}
 
 // The file of "login.cfg" or its replacement: found in the installation's folders.
 bool ReadInstalledTextFile(const std::string& name, std::string& text) {
@@ -116,12 +212,26 @@ bool ReadInstalledTextFile(const std::string& name, std::string& text) {
     if (!file) return false;
     text.clear();
     char block[4096];
-    for (size_t got; (got = ReadOpenFile(block, 1, sizeof block, file)) > 0;) text.append(block, got);
+    for (size_t got; (got = ReadOpenFile(block, 1, sizeof block, file)) > 0;)
+        text.append(block, got);
     CloseOpenFile(file);
     return true;
 }
 
 } // namespace
+
+bool IsPasswordStateKey(int id) {
+    return id == kKeyRememberAcctPW || id == kKeyAcctPassword || id == kKeyNumPassTries;
+}
+bool IsRememberedPasswordKey(int id) {
+    return id == kKeyAcctPassword || id == kKeyPassword;
+}
+bool IsPasswordKey(int id) {
+    return id == kKeyAcctPassword || id == kKeyPassword || id == kKeyFilterPassword;
+}
+bool MayRememberPasswords() {
+    return g_OptionRememberAcctPW && !g_DoNotStorePassword;
+}
 
 bool IsKeyAllowedInCharacterFile(int id) {
     for (ConfigKeyId allowed : kCharacterFileKeys)
@@ -231,7 +341,7 @@ void WriteConfigKey(int id, std::string_view value) {
     if (!GetConfigKeyName(id)) return;
     std::string path;
     const bool perCharacter = BuildCharacterFilePath(kSettingsFileName, true, path);
-    if (perCharacter && IsPassword(id) && id != kKeyAcctPassword) {
+    if (perCharacter && IsPasswordKey(id) && id != kKeyAcctPassword) {
         // A character's copy never holds a password: take any old one out and
         // keep the password in the global file, as far as it is kept at all.
         if (FileExists(path)) RewriteKey(path, id, {}, true);
@@ -240,7 +350,7 @@ void WriteConfigKey(int id, std::string_view value) {
     }
     if (!perCharacter || !FileExists(path)) path = kSettingsFileName;
     const bool withhold = (IsPasswordStateKey(id) && (perCharacter || g_DoNotStorePassword)) ||
-                          (IsRememberedPassword(id) && !MayRememberPasswords());
+                          (IsRememberedPasswordKey(id) && !MayRememberPasswords());
     RewriteKey(path, id, value, withhold);
 }
 
@@ -251,8 +361,8 @@ void WriteConfigKey(std::string_view keyName, std::string_view value) {
 
 void WriteGlobalConfigKey(int id, std::string_view value) {
     if (!GetConfigKeyName(id)) return;
-    const bool withhold =
-        (IsPasswordStateKey(id) && g_DoNotStorePassword) || (IsRememberedPassword(id) && !MayRememberPasswords());
+    const bool withhold = (IsPasswordStateKey(id) && g_DoNotStorePassword) ||
+                          (IsRememberedPasswordKey(id) && !MayRememberPasswords());
     RewriteKey(kSettingsFileName, id, value, withhold);
 }
 

@@ -19,6 +19,14 @@ bool LoadConfigFile(const char* fileName, bool isSettingsFile);
 // Applies one key's value. Login servers are taken only when fromSettingsFile
 // is false (from "login.cfg" or its replacement).
 void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile);
+// The keys of the account's password state: "RememberAcctPW", "AcctPassword", "NumPassTries".
+bool IsPasswordStateKey(int id);
+// The passwords the client keeps only when asked to: "AcctPassword", "Password".
+bool IsRememberedPasswordKey(int id);
+// Every key that holds a password ("FilterPassword" too).
+bool IsPasswordKey(int id);
+// True while the player wants passwords remembered ("RememberAcctPW" on, not withheld).
+bool MayRememberPasswords();
 // Whether a key may be applied from a character's own or a server-stored copy.
 bool IsKeyAllowedInCharacterFile(int id);
 

@@ -1,13 +1,18 @@
 #include "app/settings_text.h"
 
-#include <cctype>
+#include "app/path_names.h"
 
 namespace {
 
-bool IsKeyDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '='; }
-bool IsValueEnd(char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+bool IsKeyDelimiter(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '=';
+}
+bool IsValueEnd(char c) {
+    return c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 } // namespace
 
@@ -32,9 +37,11 @@ std::vector<std::string_view> SplitSettingsLines(std::string_view text) {
 
 std::string_view FirstSettingsWord(std::string_view line) {
     size_t start = 0;
-    while (start < line.size() && IsKeyDelimiter(line[start])) ++start;
+    while (start < line.size() && IsKeyDelimiter(line[start]))
+        ++start;
     size_t end = start;
-    while (end < line.size() && !IsKeyDelimiter(line[end])) ++end;
+    while (end < line.size() && !IsKeyDelimiter(line[end]))
+        ++end;
     return line.substr(start, end - start);
 }
 
@@ -46,14 +53,16 @@ CSettingsLine ParseSettingsLine(std::string_view line) {
     if (valueStart >= line.size()) return result; // nothing ended the key: no value
     ++valueStart;                                 // the single character that ended the key
     size_t valueEnd = valueStart;
-    while (valueEnd < line.size() && !IsValueEnd(line[valueEnd])) ++valueEnd;
+    while (valueEnd < line.size() && !IsValueEnd(line[valueEnd]))
+        ++valueEnd;
     result.value = line.substr(valueStart, valueEnd - valueStart);
     return result;
 }
 
 int32_t ParseDecimal(std::string_view text) {
     size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    while (pos < text.size() && IsBlank(text[pos]))
+        ++pos;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
     int64_t value = 0;
@@ -68,18 +77,12 @@ int32_t ParseDecimal(std::string_view text) {
 
 bool HasDecimal(std::string_view text) {
     size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    while (pos < text.size() && IsBlank(text[pos]))
+        ++pos;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) ++pos;
     return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }

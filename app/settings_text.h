@@ -27,5 +27,4 @@ std::string_view FirstSettingsWord(std::string_view line);
 int32_t ParseDecimal(std::string_view text);
 // True when the text starts, after blanks and a sign, with a decimal number.
 bool HasDecimal(std::string_view text);
-bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);

@@ -25,7 +25,9 @@ std::string ReadInfoText(CIffReader& reader) {
 }
 
 // The code's first three characters, as tables are compared by them.
-std::string_view CodePrefix(std::string_view code) { return code.substr(0, 3); }
+std::string_view CodePrefix(std::string_view code) {
+    return code.substr(0, 3);
+}
 
 bool Matches(const CStringTable& table, std::string_view name, std::string_view code, std::string_view file) {
     return EqualsIgnoreCase(table.GetName(), name) &&
@@ -56,7 +58,8 @@ bool CStringTable::Load(std::string_view name, std::string_view code, std::strin
     std::vector<uint8_t> image;
     if (!ReadTableFile(name, code, image)) {
         if (exact) return false;
-        if (!ReadTableFile(name, GetLanguageCode(), image) && !ReadTableFile(name, GetDefaultLanguageCode(), image))
+        if (!ReadTableFile(name, GetLanguageCode(), image) &&
+            !ReadTableFile(name, GetDefaultLanguageCode(), image))
             return false;
     }
     m_Name.assign(name);
@@ -84,7 +87,8 @@ bool CStringTable::Parse(const std::vector<uint8_t>& image) {
 
     auto readInts = [&](std::vector<int32_t>& out) {
         out.resize(count);
-        for (int32_t& value : out) value = static_cast<int32_t>(reader.ReadInt32(false));
+        for (int32_t& value : out)
+            value = static_cast<int32_t>(reader.ReadInt32(false));
     };
 
     while (!reader.AtBlockEnd()) {
@@ -99,10 +103,12 @@ bool CStringTable::Parse(const std::vector<uint8_t>& image) {
         if (tag == IffTag("TEXT")) {
             std::span<const uint8_t> bytes = reader.GetRemainingBytes();
             size_t pos = 0;
-            for (size_t i = 0; i < count && pos < bytes.size() && (m_CharacterSize == 1 || m_CharacterSize == 2); ++i) {
+            for (size_t i = 0;
+                 i < count && pos < bytes.size() && (m_CharacterSize == 1 || m_CharacterSize == 2); ++i) {
                 std::u16string text;
                 if (m_CharacterSize == 1) {
-                    while (pos < bytes.size() && bytes[pos]) text += static_cast<char16_t>(bytes[pos++]);
+                    while (pos < bytes.size() && bytes[pos])
+                        text += static_cast<char16_t>(bytes[pos++]);
                     pos += 1;
                 } else {
                     while (pos + 1 < bytes.size() && (bytes[pos] | bytes[pos + 1])) {
@@ -133,8 +139,9 @@ bool CStringTable::Parse(const std::vector<uint8_t>& image) {
                 const int32_t red = static_cast<int32_t>(reader.ReadInt32(false));
                 const int32_t green = static_cast<int32_t>(reader.ReadInt32(false));
                 const int32_t blue = static_cast<int32_t>(reader.ReadInt32(false));
-                colour = static_cast<int32_t>(static_cast<uint32_t>(red) * 65536u + static_cast<uint32_t>(green) * 256u +
-                                              static_cast<uint32_t>(blue));
+                colour =
+                    static_cast<int32_t>(static_cast<uint32_t>(red) * 65536u +
+                                         static_cast<uint32_t>(green) * 256u + static_cast<uint32_t>(blue));
             }
         } else if (tag == IffTag("FONT")) {
             readInts(m_Fonts);
@@ -182,15 +189,16 @@ const CWideString* CStringTable::FindByIdRange(int32_t id, int32_t& index) const
     return nullptr;
 }
 
-CStringTable* FindStringTable(std::string_view name, std::string_view code, std::string_view file, bool exact) {
+CStringTable* FindStringTable(std::string_view name, std::string_view code, std::string_view file,
+                              bool exact) {
     if (CStringTable* table = FindWithCode(name, code, file)) return table;
     if (exact) return nullptr;
     if (CStringTable* table = FindWithCode(name, GetLanguageCode(), file)) return table;
     return FindWithCode(name, GetDefaultLanguageCode(), file);
 }
 
-CStringTable* OpenStringTable(std::string_view name, std::string_view code, std::string_view file, bool reload,
-                              bool required, bool exact) {
+CStringTable* OpenStringTable(std::string_view name, std::string_view code, std::string_view file,
+                              bool reload, bool required, bool exact) {
     if (reload)
         if (CStringTable* old = FindStringTable(name, code, file, false)) Unlink(old);
     if (CStringTable* table = FindStringTable(name, code, file, exact)) return table;
@@ -206,5 +214,6 @@ CStringTable* OpenStringTable(std::string_view name, std::string_view code, std:
 
 void DestroyStringTables() {
     // One by one, so a long chain is not destroyed by deep recursion.
-    while (g_StringTables) g_StringTables = std::move(g_StringTables->m_Next);
+    while (g_StringTables)
+        g_StringTables = std::move(g_StringTables->m_Next);
 }

@@ -63,10 +63,11 @@ extern std::unique_ptr<CStringTable> g_StringTables;
 
 // The table, loading it when needed; null when no file is found (the program
 // ends when required is set). reload replaces a loaded table.
-CStringTable* OpenStringTable(std::string_view name, std::string_view code, std::string_view file, bool reload,
-                              bool required, bool exact);
+CStringTable* OpenStringTable(std::string_view name, std::string_view code, std::string_view file,
+                              bool reload, bool required, bool exact);
 // A loaded table of that name, language and identity; without exact, also one of
 // the current or the default language.
-CStringTable* FindStringTable(std::string_view name, std::string_view code, std::string_view file, bool exact);
+CStringTable* FindStringTable(std::string_view name, std::string_view code, std::string_view file,
+                              bool exact);
 // Destroys every loaded table.
 void DestroyStringTables();

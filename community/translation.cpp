@@ -16,22 +16,38 @@ char g_ClientLanguageCode[4] = {};
 
 void PollTranslationClient() {}
 
-void EnableTranslationServer() { g_TranslationEnabled = 1; }
+void EnableTranslationServer() {
+    g_TranslationEnabled = 1;
+}
 
 void SetTranslationAutomatic(bool on) {
     g_TranslationAutomatic = on ? 1 : 0;
     g_TranslationManual = on ? 0 : 1;
 }
 
-void SetTranslationServerAddress(uint32_t address) { g_TranslationServerAddress = address; }
-void SetTranslationServerPort(uint16_t port) { g_TranslationServerPort = port; }
-void SetTranslatorName(const char* name) { g_TranslatorName = name ? name : ""; }
-void SetTranslationNFWMarker(const char* marker) { g_TranslationNFWMarker = std::string(marker ? marker : "").substr(0, 15); }
-void SetTranslationGlossaries(const char* text) { g_TranslationGlossaries = text ? text[0] : 0; }
-void SetTranslationDocumentType(const char* text) { g_TranslationDocumentType = text ? text[0] : 0; }
+void SetTranslationServerAddress(uint32_t address) {
+    g_TranslationServerAddress = address;
+}
+void SetTranslationServerPort(uint16_t port) {
+    g_TranslationServerPort = port;
+}
+void SetTranslatorName(const char* name) {
+    g_TranslatorName = name ? name : "";
+}
+void SetTranslationNFWMarker(const char* marker) {
+    g_TranslationNFWMarker = std::string(marker ? marker : "").substr(0, 15);
+}
+void SetTranslationGlossaries(const char* text) {
+    g_TranslationGlossaries = text ? text[0] : 0;
+}
+void SetTranslationDocumentType(const char* text) {
+    g_TranslationDocumentType = text ? text[0] : 0;
+}
 
 // The translation server is never started in this build.
-void StartTranslationClient() { g_TranslationClientStarted = 1; }
+void StartTranslationClient() {
+    g_TranslationClientStarted = 1;
+}
 
 void StopTranslationClient() {
     if (!g_TranslationClientStarted) return;

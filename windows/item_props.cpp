@@ -2,4 +2,6 @@
 
 int32_t g_ItemPropsMode = 2;
 
-void SetItemPropsMode(int32_t mode, bool) { g_ItemPropsMode = (mode < 0 || mode >= 4) ? 0 : mode; }
+void SetItemPropsMode(int32_t mode, bool) {
+    g_ItemPropsMode = (mode < 0 || mode >= 4) ? 0 : mode;
+}

@@ -22,7 +22,8 @@ void SetObscenityWords(std::initializer_list<std::u16string_view> words) {
     g_ObscenityWordCount = 0;
     for (std::u16string_view word : words) {
         std::u16string copy(word);
-        std::memcpy(g_ObscenityWords[g_ObscenityWordCount], copy.c_str(), (copy.size() + 1) * sizeof(char16_t));
+        std::memcpy(g_ObscenityWords[g_ObscenityWordCount], copy.c_str(),
+                    (copy.size() + 1) * sizeof(char16_t));
         ++g_ObscenityWordCount;
     }
 }
@@ -40,7 +41,8 @@ TEST(ClientStatePasswords, RotationWithinThePrintableCharacters) {
     EXPECT_STREQ(text, " qrs");
 
     char all[96];
-    for (int c = 32; c < 127; ++c) all[c - 32] = static_cast<char>(c);
+    for (int c = 32; c < 127; ++c)
+        all[c - 32] = static_cast<char>(c);
     all[95] = 0;
     char copy[96];
     std::memcpy(copy, all, sizeof all);
@@ -58,14 +60,32 @@ TEST(ClientStateNames, CharacterNameChecks) {
         const char* name;
         int result;
     } cases[] = {
-        {"Bob", 0},           {"Mary-Ann", 0},         {"O'Neil", 0},         {"Smithy", 0},
-        {"Lordly", 1},        {"gm Bob", 1},           {"bob2", 1},           {"Bob  Smith", 1},
-        {"-Bob", 1},          {"Bob Smith", 1},        {"Bob Smith.", 1},     {"Bob.", 0},
-        {"", 1},              {"Sir Quellmoor", 1},    {"Morvaine", 1},       {"Morvainex", 0},
-        {"Smithy Smith", 1},  {"Smithy the Smith", 1}, {"Mage-Smithy", 1},    {"Bob the Bard", 1},
-        {"Seer", 1},          {"Tom Seer", 0},         {"Assess", 0},
+        {"Bob", 0},
+        {"Mary-Ann", 0},
+        {"O'Neil", 0},
+        {"Smithy", 0},
+        {"Lordly", 1},
+        {"gm Bob", 1},
+        {"bob2", 1},
+        {"Bob  Smith", 1},
+        {"-Bob", 1},
+        {"Bob Smith", 1},
+        {"Bob Smith.", 1},
+        {"Bob.", 0},
+        {"", 1},
+        {"Sir Quellmoor", 1},
+        {"Morvaine", 1},
+        {"Morvainex", 0},
+        {"Smithy Smith", 1},
+        {"Smithy the Smith", 1},
+        {"Mage-Smithy", 1},
+        {"Bob the Bard", 1},
+        {"Seer", 1},
+        {"Tom Seer", 0},
+        {"Assess", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(ValidateCharacterName(c.name), c.result) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(ValidateCharacterName(c.name), c.result) << c.name;
 
     EXPECT_TRUE(IsNameSeparator('\''));
     EXPECT_FALSE(IsNameSeparator('_'));
@@ -104,7 +124,8 @@ TEST(ClientStateFilter, ReadsTheListAndReplacesEveryOccurrence) {
 
     // A line longer than the buffer is cut, not written past it.
     std::string longLine;
-    for (int i = 0; i < 1000; ++i) longLine += std::string{'a' + 13, 0};
+    for (int i = 0; i < 1000; ++i)
+        longLine += std::string{'a' + 13, 0};
     folder.Write("long.lst", longLine);
     list = std::fopen("long.lst", "rb");
     EXPECT_EQ(std::u16string(ReadObscenityLine(list)).size(), kObscenityLineSize - 1);

@@ -25,7 +25,8 @@ std::string EncodeCliloc(const std::vector<ClilocRecord>& records) {
     for (const ClilocRecord& r : records) {
         const uint32_t id = static_cast<uint32_t>(r.id);
         const uint16_t length = static_cast<uint16_t>(r.claimedLength >= 0 ? r.claimedLength : r.text.size());
-        for (int i = 0; i < 4; ++i) out += static_cast<char>(id >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            out += static_cast<char>(id >> (8 * i));
         out += '\0';
         out += static_cast<char>(length & 0xFF);
         out += static_cast<char>(length >> 8);
@@ -34,9 +35,12 @@ std::string EncodeCliloc(const std::vector<ClilocRecord>& records) {
     return out;
 }
 
-std::u16string Text(const CWideString& s) { return s.GetText() ? std::u16string(s.GetText()) : std::u16string(); }
+std::u16string Text(const CWideString& s) {
+    return s.GetText() ? std::u16string(s.GetText()) : std::u16string();
+}
 
-std::u16string Format(const char16_t* text, const char16_t* arguments, int32_t id = 1000, bool literal = false) {
+std::u16string Format(const char16_t* text, const char16_t* arguments, int32_t id = 1000,
+                      bool literal = false) {
     CWideString s(text);
     FormatLocalizedString(s, arguments, id, literal);
     return Text(s);
@@ -116,7 +120,8 @@ TEST(Cliloc, FormatSubstitutesArguments) {
 
     // Arguments beyond the 32nd are not used.
     std::u16string many;
-    for (int i = 1; i <= 40; ++i) many += (i > 1 ? u"\t" : u"") + std::u16string(1, static_cast<char16_t>(u'A' + (i % 26)));
+    for (int i = 1; i <= 40; ++i)
+        many += (i > 1 ? u"\t" : u"") + std::u16string(1, static_cast<char16_t>(u'A' + (i % 26)));
     EXPECT_EQ(Format(u"~32~", many.c_str()), std::u16string(1, static_cast<char16_t>(u'A' + 6)));
     EXPECT_EQ(Format(u"~33~", many.c_str()), u"Error (TID): Token Out of Range : 33 : 1000");
 }
@@ -173,8 +178,10 @@ TEST(Languages, TheSettingOverridesTheSystemAndUnknownCodesFallBack) {
         const char* locale;
         const char* code;
     } cases[] = {
-        {"UserLanguageCodeString=FRA\r\n", "de_DE", "fra"}, {"UserLanguageCodeString=XYZ\r\n", "de_DE", "enu"},
-        {"UserLanguageCodeString=../\r\n", "de_DE", "deu"}, {"", "ja_JP", "enu"},
+        {"UserLanguageCodeString=FRA\r\n", "de_DE", "fra"},
+        {"UserLanguageCodeString=XYZ\r\n", "de_DE", "enu"},
+        {"UserLanguageCodeString=../\r\n", "de_DE", "deu"},
+        {"", "ja_JP", "enu"},
         {"", nullptr, "enu"},
     };
     for (const Case& c : cases) {

@@ -209,9 +209,10 @@ TEST(OptionTables, SaveOptionsKeepsOtherLinesAndWritesChangedValues) {
     const std::string saved = folder.Read("qm.cfg");
     // "Mus" names "Music" by prefix, so its line is an option line; the password is not remembered.
     EXPECT_EQ(saved.substr(0, saved.find(';')), "LastServerID=4\r\n");
-    EXPECT_NE(saved.find("\r\nChatColorText=#f80000\r\nGuildChatColor=70\r\nSoundVol=100\r\nChatFontNumber=1\r\n"
-                         "Language=French\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        saved.find("\r\nChatColorText=#f80000\r\nGuildChatColor=70\r\nSoundVol=100\r\nChatFontNumber=1\r\n"
+                   "Language=French\r\n"),
+        std::string::npos);
 
     g_OptionRememberAcctPW = 1;
     folder.Write("qm.cfg", "AcctPassword=abc\r\n");
@@ -243,10 +244,19 @@ TEST(OptionTables, OptionLines) {
         const char* line;
         bool option;
     } cases[] = {
-        {";------------------------------", true}, {"Sound=on", true},      {"MouseThread=off", true},
-        {"%SpeechHue=5", true},                     {"GuildChatColor=7", true}, {"Language=x", true},
-        {"ChatFontNumber=1", true},                 {"Password=x", false},  {"use565=on", false},
-        {"", false},                                {"=on", false},         {"; comment", false},
+        {";------------------------------", true},
+        {"Sound=on", true},
+        {"MouseThread=off", true},
+        {"%SpeechHue=5", true},
+        {"GuildChatColor=7", true},
+        {"Language=x", true},
+        {"ChatFontNumber=1", true},
+        {"Password=x", false},
+        {"use565=on", false},
+        {"", false},
+        {"=on", false},
+        {"; comment", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsOptionLine(c.line), c.option) << c.line;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOptionLine(c.line), c.option) << c.line;
 }

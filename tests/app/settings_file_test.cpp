@@ -77,8 +77,10 @@ TEST(SettingsFile, ANewPlayerStartsWithTheWordFilterOffOnce) {
 TEST(SettingsFile, LoginServersComeOnlyFromTheLoginList) {
     CSettingsTestFolder folder;
     folder.UseInstallation("install");
-    std::string list = "LoginServer=10.0.0.1,7775\r\nLoginServer=10.0.0.1,80\r\nBackupLoginServer=host.invalid,7000\r\n";
-    for (int i = 0; i < 7; ++i) list += "LoginServer=10.0.0." + std::to_string(10 + i) + ",7775\r\n";
+    std::string list =
+        "LoginServer=10.0.0.1,7775\r\nLoginServer=10.0.0.1,80\r\nBackupLoginServer=host.invalid,7000\r\n";
+    for (int i = 0; i < 7; ++i)
+        list += "LoginServer=10.0.0." + std::to_string(10 + i) + ",7775\r\n";
     folder.Write("install/login.cfg", list);
     folder.Write("qm.cfg", "ClientLogin=5\r\nLoginServer=192.168.0.1,7775\r\n");
 
@@ -101,10 +103,12 @@ TEST(SettingsFile, LoginServersComeOnlyFromTheLoginList) {
     struct Case {
         const char* text;
         bool valid;
-    } cases[] = {{"10.0.0.1,7775", true},  {"1.2.3.4,12345x", true}, {"1.2.3.4,123456", false},
-                 {"1.2.3,7775", false},    {"1234.2.3.4,7775", false}, {"a.b.c.d,7775", false},
-                 {"1.2.3.4 ,7775", false}, {"", false}};
-    for (const Case& c : cases) EXPECT_EQ(ParseAddressPort(c.text), c.valid) << c.text;
+    } cases[] = {{"10.0.0.1,7775", true},    {"1.2.3.4,12345x", true},
+                 {"1.2.3.4,123456", false},  {"1.2.3,7775", false},
+                 {"1234.2.3.4,7775", false}, {"a.b.c.d,7775", false},
+                 {"1.2.3.4 ,7775", false},   {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseAddressPort(c.text), c.valid) << c.text;
 }
 
 TEST(SettingsFile, ACharacterCopyAppliesOnlyHarmlessKeys) {
@@ -159,11 +163,20 @@ TEST(SettingsFile, FolderNamesAreSanitisedAndHostileNamesRefused) {
         const char* name;
         const char* folder;
     } names[] = {
-        {"Bob", "Bob"},         {"Sir Bob.", "Sir Bob_"}, {"Bob ", "Bob_"},          {"a/b", "a_b_"},
-        {"a.b", "a_b_"},        {"..", ""},               {"../../etc", "etc_"},     {"C:\\x", "C_x_"},
-        {"<>|?*\"", ""},        {"Tom.", "Tom_"},         {"abcdefghijklmnopqrstuvwxyz0123456789", "abcdefghijklmnopqrstuvwxyz012"},
+        {"Bob", "Bob"},
+        {"Sir Bob.", "Sir Bob_"},
+        {"Bob ", "Bob_"},
+        {"a/b", "a_b_"},
+        {"a.b", "a_b_"},
+        {"..", ""},
+        {"../../etc", "etc_"},
+        {"C:\\x", "C_x_"},
+        {"<>|?*\"", ""},
+        {"Tom.", "Tom_"},
+        {"abcdefghijklmnopqrstuvwxyz0123456789", "abcdefghijklmnopqrstuvwxyz012"},
     };
-    for (const Case& c : names) EXPECT_EQ(SanitizeFolderName(c.name), c.folder) << c.name;
+    for (const Case& c : names)
+        EXPECT_EQ(SanitizeFolderName(c.name), c.folder) << c.name;
 
     CSettingsTestFolder folder;
     struct Choice {

@@ -16,19 +16,23 @@
 namespace {
 
 void U32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>(v >> (8 * i));
 }
 
 std::string Block(const char* tag, const std::string& data) {
     std::string out(tag, 4);
     const uint32_t size = static_cast<uint32_t>(data.size());
-    for (int i = 3; i >= 0; --i) out += static_cast<char>(size >> (8 * i));
+    for (int i = 3; i >= 0; --i)
+        out += static_cast<char>(size >> (8 * i));
     out += data;
     if (size & 1) out += '\0';
     return out;
 }
 
-std::string Form(const char* type, const std::string& children) { return Block("FORM", std::string(type, 4) + children); }
+std::string Form(const char* type, const std::string& children) {
+    return Block("FORM", std::string(type, 4) + children);
+}
 
 std::string Info(const char* code, uint32_t characterSize, const char* identity, uint32_t count) {
     std::string info = std::string(code) + '\0';
@@ -40,21 +44,27 @@ std::string Info(const char* code, uint32_t characterSize, const char* identity,
     return Block("INFO", info);
 }
 
-std::string Table(const std::string& info, const std::string& chunks) { return Form("DATA", Form("LANG", info + chunks)); }
+std::string Table(const std::string& info, const std::string& chunks) {
+    return Form("DATA", Form("LANG", info + chunks));
+}
 
 std::string Texts(std::initializer_list<const char*> texts) {
     std::string out;
-    for (const char* text : texts) out += std::string(text) + '\0';
+    for (const char* text : texts)
+        out += std::string(text) + '\0';
     return Block("TEXT", out);
 }
 
 std::string Ints(const char* tag, std::initializer_list<uint32_t> values) {
     std::string out;
-    for (uint32_t v : values) U32(out, v);
+    for (uint32_t v : values)
+        U32(out, v);
     return Block(tag, out);
 }
 
-std::u16string Text(const CWideString* s) { return s && s->GetText() ? std::u16string(s->GetText()) : u"(null)"; }
+std::u16string Text(const CWideString* s) {
+    return s && s->GetText() ? std::u16string(s->GetText()) : u"(null)";
+}
 
 } // namespace
 
@@ -110,9 +120,10 @@ TEST(StringTables, WideTextsAndDamagedTables) {
     std::string keys;
     U32(keys, 0);
     U32(keys, 1500);
-    for (uint32_t k = 0; k < 1500; ++k) U32(keys, k);
-    folder.Write("install/damaged.enu",
-                 Table(Info("enu", 1, "damaged", 4), Texts({"only"}) + Block("TKEY", keys) + Ints("TIME", {1, 2})));
+    for (uint32_t k = 0; k < 1500; ++k)
+        U32(keys, k);
+    folder.Write("install/damaged.enu", Table(Info("enu", 1, "damaged", 4),
+                                              Texts({"only"}) + Block("TKEY", keys) + Ints("TIME", {1, 2})));
     table = OpenStringTable("damaged", "enu", "damaged", false, false, true);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(Text(table->GetString(999)), u"only");
@@ -192,10 +203,12 @@ TEST(StringTables, TheClientStartedOnTheSyntheticInstallationLoadsItsTexts) {
 TEST(StringTables, DamagedFilesNeverReadOutOfBounds) {
     CSettingsTestFolder folder;
     folder.UseInstallation("install");
-    const std::string seed = Table(Info("enu", 1, "fuzz", 3), Texts({"a", "bb", "ccc"}) + Ints("TKEY", {0, 1, 4, 1, 2, 5, 6}) +
-                                                                   Ints("TIME", {1, 2, 3, 4, 5, 6}) + Ints("COLR", {1, 2, 3}));
+    const std::string seed =
+        Table(Info("enu", 1, "fuzz", 3), Texts({"a", "bb", "ccc"}) + Ints("TKEY", {0, 1, 4, 1, 2, 5, 6}) +
+                                             Ints("TIME", {1, 2, 3, 4, 5, 6}) + Ints("COLR", {1, 2, 3}));
     std::string cliloc("\x02\x00\x00\x00\x01\x00", 6);
-    for (int i = 0; i < 4; ++i) cliloc += std::string("\x20\xA1\x07\x00\x00\x05\x00hello", 12);
+    for (int i = 0; i < 4; ++i)
+        cliloc += std::string("\x20\xA1\x07\x00\x00\x05\x00hello", 12);
     std::mt19937 random(12345);
     for (int round = 0; round < 150; ++round) {
         std::string table = seed, texts = cliloc;
@@ -204,16 +217,23 @@ TEST(StringTables, DamagedFilesNeverReadOutOfBounds) {
             for (int e = 0; e < edits; ++e) {
                 const size_t at = random() % bytes->size();
                 switch (random() % 3) {
-                case 0: (*bytes)[at] = static_cast<char>(random()); break;
-                case 1: bytes->resize(at + 1); break;
-                default: bytes->insert(at, 1, static_cast<char>(random())); break;
+                case 0:
+                    (*bytes)[at] = static_cast<char>(random());
+                    break;
+                case 1:
+                    bytes->resize(at + 1);
+                    break;
+                default:
+                    bytes->insert(at, 1, static_cast<char>(random()));
+                    break;
                 }
             }
         }
         folder.Write("install/fuzz.enu", table);
         folder.Write("install/cliloc.fuzz", texts);
         if (CStringTable* loaded = OpenStringTable("fuzz", "enu", "fuzz", true, false, true)) {
-            for (int32_t n = -1; n < 8; ++n) loaded->GetString(n);
+            for (int32_t n = -1; n < 8; ++n)
+                loaded->GetString(n);
             int32_t index = 0;
             loaded->FindByIdRange(3, index);
         }

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/cliloc.h"
 #include "app/client_state.h"
+#include "app/cliloc.h"
 #include "app/command_line.h"
 #include "app/config_values.h"
 #include "app/file_manager.h"
@@ -75,9 +75,7 @@ bool CSettingsTestFolder::Exists(const std::string& name) const {
     return std::filesystem::exists(std::filesystem::path(m_Path) / name);
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 void UseInstallationAt(const std::string& full) {
     std::filesystem::create_directories(full);
@@ -125,7 +123,8 @@ bool CSettingsTestFolder::UseSyntheticInstallation() const {
     return true;
 }
 
-void CSettingsTestFolder::ChooseCharacter(const char* account, const char* shard, const char* character) const {
+void CSettingsTestFolder::ChooseCharacter(const char* account, const char* shard,
+                                          const char* character) const {
     CopyTextSetting(g_AccountName, account);
     CopyTextSetting(g_ShardName, shard);
     CopyTextSetting(g_CharacterName, character);

@@ -4,9 +4,13 @@
 
 namespace {
 
-std::vector<uint8_t> Chunk(std::string_view tag, const CByteWriter& data) { return EncodeIffChunk(tag, data.Data()); }
+std::vector<uint8_t> Chunk(std::string_view tag, const CByteWriter& data) {
+    return EncodeIffChunk(tag, data.Data());
+}
 
-void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& block) { out.insert(out.end(), block.begin(), block.end()); }
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& block) {
+    out.insert(out.end(), block.begin(), block.end());
+}
 
 CByteWriter& Text(CByteWriter& out, std::string_view text) {
     out.Bytes(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
@@ -25,10 +29,12 @@ std::vector<uint8_t> EncodeStringTable(const StringTableDesc& table) {
     CByteWriter text;
     for (const StringTableEntry& entry : table.strings) {
         if (table.wide) {
-            for (char16_t c : entry.text) text.U16(c);
+            for (char16_t c : entry.text)
+                text.U16(c);
             text.U16(0);
         } else {
-            for (char16_t c : entry.text) text.U8(static_cast<uint8_t>(c));
+            for (char16_t c : entry.text)
+                text.U8(static_cast<uint8_t>(c));
             text.U8(0);
         }
     }
@@ -36,7 +42,8 @@ std::vector<uint8_t> EncodeStringTable(const StringTableDesc& table) {
 
     if (table.withIdRanges) {
         CByteWriter time;
-        for (const StringTableEntry& entry : table.strings) time.S32(entry.firstId).S32(entry.lastId);
+        for (const StringTableEntry& entry : table.strings)
+            time.S32(entry.firstId).S32(entry.lastId);
         Append(children, Chunk("TIME", time));
     }
     if (table.withLayout) {
@@ -55,7 +62,8 @@ std::vector<uint8_t> EncodeStringTable(const StringTableDesc& table) {
         for (uint32_t i = 0; i < count; ++i) {
             const std::vector<int32_t>& keys = table.strings[i].keys;
             tkey.U32(i).U32(static_cast<uint32_t>(keys.size()));
-            for (int32_t key : keys) tkey.S32(key);
+            for (int32_t key : keys)
+                tkey.S32(key);
         }
         Append(children, Chunk("TKEY", tkey));
     }
@@ -86,7 +94,8 @@ bool WriteStringTableFiles(const std::filesystem::path& dir) {
     };
     auto texts = [](std::initializer_list<std::u16string_view> list) {
         std::vector<StringTableEntry> entries;
-        for (std::u16string_view text : list) entries.emplace_back().text = text;
+        for (std::u16string_view text : list)
+            entries.emplace_back().text = text;
         return entries;
     };
     StringTableDesc chat;
