@@ -202,18 +202,33 @@ CHeadlessWindowBackend& Headless() {
 
 } // namespace
 
-CWindowBackend& HeadlessWindowBackend() { return Headless(); }
-
-void HeadlessQueueEvents(std::span<const Event> events) {
-    for (const Event& event : events) PostEvent(event);
+CWindowBackend& HeadlessWindowBackend() {
+    return Headless();
 }
 
-void HeadlessSetDesktop(int width, int height, int bitsPerPixel) { Headless().SetDesktop(width, height, bitsPerPixel); }
+void HeadlessQueueEvents(std::span<const Event> events) {
+    for (const Event& event : events)
+        PostEvent(event);
+}
 
-const std::vector<PresentedFrame>& HeadlessPresentedFrames() { return Headless().Frames(); }
-void HeadlessClearPresentedFrames() { Headless().ClearFrames(); }
-uint64_t HeadlessPresentedFrameCount() { return Headless().PresentedCount(); }
-size_t HeadlessFrameLimit() { return Headless().FrameLimit(); }
-void HeadlessSetFrameLimit(size_t frames) { Headless().SetFrameLimit(frames); }
+void HeadlessSetDesktop(int width, int height, int bitsPerPixel) {
+    Headless().SetDesktop(width, height, bitsPerPixel);
+}
+
+const std::vector<PresentedFrame>& HeadlessPresentedFrames() {
+    return Headless().Frames();
+}
+void HeadlessClearPresentedFrames() {
+    Headless().ClearFrames();
+}
+uint64_t HeadlessPresentedFrameCount() {
+    return Headless().PresentedCount();
+}
+size_t HeadlessFrameLimit() {
+    return Headless().FrameLimit();
+}
+void HeadlessSetFrameLimit(size_t frames) {
+    Headless().SetFrameLimit(frames);
+}
 
 } // namespace platform
