@@ -11,11 +11,9 @@
 #include "platform/registry.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string_view>
 #include <vector>
 

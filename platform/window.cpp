@@ -5,6 +5,18 @@
 
 namespace platform {
 
+void PostNewWindowEvents(int width, int height) {
+    Event size;
+    size.kind = EventKind::Size;
+    size.x = width;
+    size.y = height;
+    PostEvent(size);
+    Event activate;
+    activate.kind = EventKind::Activate;
+    activate.code = 1;
+    PostEvent(activate);
+}
+
 bool CreateMainWindowSurface(const WindowDesc& desc) {
     return ActiveWindowBackend().CreateWindow(desc);
 }

@@ -30,12 +30,7 @@ public:
             m_FullScreen = desc.fullScreen;
             CurrentSizeLocked(width, height);
         }
-        // A new window is sized and active, as the client's window procedure expects.
-        PostSize(width, height);
-        Event activate;
-        activate.kind = EventKind::Activate;
-        activate.code = 1;
-        PostEvent(activate);
+        PostNewWindowEvents(width, height);
         return true;
     }
 

@@ -89,17 +89,9 @@ public:
             return false;
         }
         SDL_StartTextInput();
-
-        // A new window is sized and active, as the client's window procedure
-        // expects; without a window manager no focus event would ever say so.
-        Event size;
-        size.kind = EventKind::Size;
-        SDL_GetWindowSize(m_Window, &size.x, &size.y);
-        PostEvent(size);
-        Event activate;
-        activate.kind = EventKind::Activate;
-        activate.code = 1;
-        PostEvent(activate);
+        int width = 0, height = 0;
+        SDL_GetWindowSize(m_Window, &width, &height);
+        PostNewWindowEvents(width, height);
         return true;
     }
 
