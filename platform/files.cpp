@@ -85,8 +85,10 @@ void CMappedFile::Close() {
 
 namespace {
 
-std::mutex g_GuardMutex;
-std::set<std::string> g_NamesHeldHere;
+// Guards may be static objects of other files, released during static
+// destruction: the bookkeeping must outlive them all, so it is never destroyed.
+std::mutex& g_GuardMutex = *new std::mutex;
+std::set<std::string>& g_NamesHeldHere = *new std::set<std::string>;
 
 // Guard names become file names: anything but letters, digits, '-', '_' and '.'
 // becomes '_', and a name of dots cannot climb out of the folder.
