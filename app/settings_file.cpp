@@ -1,0 +1,4 @@
+#include "app/settings_file.h"
+
+uint32_t g_EditServerAddress = 0;
+uint16_t g_EditServerPort = 0;

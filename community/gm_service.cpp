@@ -1,0 +1,5 @@
+#include "community/gm_service.h"
+
+CGMSSock* g_GMSSock = nullptr;
+
+void CGMSSock::Poll() {}

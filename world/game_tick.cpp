@@ -1,0 +1,8 @@
+#include "world/game_tick.h"
+
+uint32_t g_TickMilliseconds = 0;
+int32_t g_TickSeconds = 0;
+
+uint32_t GetTickMilliseconds() { return g_TickMilliseconds; }
+
+int32_t GetTickSeconds() { return g_TickSeconds; }
