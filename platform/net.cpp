@@ -143,10 +143,6 @@ int AcceptSocket(int listenFd) {
     }
 }
 
-} // namespace platform
-
-namespace platform {
-
 bool MakeSocketPair(int& first, int& second) {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;

@@ -56,9 +56,7 @@ int AcceptSocket(int listenFd);
 
 inline constexpr uint32_t kLoopbackAddress = 0x7F000001;
 
-} // namespace platform
-
-namespace platform {
 // A connected pair of local stream sockets (tests drive a connection through one end).
 bool MakeSocketPair(int& first, int& second);
+
 } // namespace platform
