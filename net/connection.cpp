@@ -202,7 +202,8 @@ bool CConnection::Receive() {
     }
     // What arrived before the end of the stream is still delivered.
     if (m_RawLength > m_RawStart) FrameMessages();
-    if (ended && StillCurrent(generation)) {
+    if (!StillCurrent(generation)) return false; // closed while framing
+    if (ended) {
         Close();
         OnDisconnect({});
         return false;

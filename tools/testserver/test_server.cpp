@@ -98,6 +98,13 @@ bool CTestServer::WaitForBytes(size_t count, uint32_t timeoutMs) {
     return true;
 }
 
+bool CTestServer::WaitForSeed(uint32_t timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!HasSeed() && std::chrono::steady_clock::now() < deadline)
+        if (!Pump(10)) break;
+    return HasSeed();
+}
+
 std::vector<std::vector<uint8_t>> CTestServer::TakeMessages() {
     std::vector<std::vector<uint8_t>> messages;
     size_t pos = 0;

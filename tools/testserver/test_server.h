@@ -42,6 +42,8 @@ public:
     bool Pump(uint32_t timeoutMs);
     // Pumps until count plain bytes have arrived (after the seed), or the time is up.
     bool WaitForBytes(size_t count, uint32_t timeoutMs);
+    // Pumps until the client's seed has arrived (the pad and keystream are known then).
+    bool WaitForSeed(uint32_t timeoutMs);
 
     bool HasSeed() const { return m_SeedBytes.size() == 4; }
     uint32_t Seed() const;
