@@ -111,17 +111,22 @@ TEST_F(LoginFramingTest, ShortLengthWordsCountAsThreeAndUnknownIdsAsOneByte) {
 }
 
 TEST_F(LoginFramingTest, ABurstOfSmallMessagesIsFramedWhole) {
+    // 100000 delete-object messages in one go, each naming its own serial.
+    const uint32_t count = 100000;
     Bytes burst;
-    const size_t count = 100000;
-    for (size_t i = 0; i < count; ++i) {
-        const Bytes m = MakeWireMessage(0x1D, 3, static_cast<uint32_t>(i));
-        burst.insert(burst.end(), m.begin(), m.end());
-    }
-    burst.push_back(0x73); // keeps the last one-byte check honest
-    burst.push_back(0x00);
+    burst.reserve(count * 5 + 2);
+    for (uint32_t i = 0; i < count; ++i)
+        burst.insert(burst.end(), {0x1D, uint8_t(i >> 24), uint8_t(i >> 16), uint8_t(i >> 8), uint8_t(i)});
+    burst.insert(burst.end(), {0x73, 0x00});
     connection.InjectReceived(burst);
     ASSERT_EQ(connection.messages.size(), count + 1);
-    EXPECT_EQ(connection.messages[count - 1], MakeWireMessage(0x1D, 3, count - 1));
+    for (uint32_t i = 0; i < count; i += 9999) {
+        int32_t cursor = 0;
+        uint32_t serial = 0;
+        EXPECT_TRUE(ReadMessageDword(connection.messages[i].data(), cursor, serial));
+        EXPECT_EQ(serial, i);
+    }
+    EXPECT_EQ(connection.PendingRawBytes(), 0u);
 }
 
 // Game-mode framing faults: the message and everything after it can never be
