@@ -64,7 +64,28 @@ constexpr int kTableBits = kHuffmanMaxCodeLength;
 constexpr uint16_t kSymbolMask = 0x1FF;
 constexpr int kLengthShift = 9;
 std::array<uint16_t, 1u << kTableBits> g_HuffmanDecodeTable{};
+
+// The fast path looks at 12 bits at once and takes up to two whole codes from
+// them: first byte (bits 0-7), second byte (8-15), bits used (16-19), bytes
+// given (20-21), and whether an end code closed the run (bit 22).
+constexpr int kPairBits = 12;
+constexpr uint32_t kPairEnd = 1u << 22;
+std::array<uint32_t, 1u << kPairBits> g_HuffmanPairTable{};
 bool g_HuffmanTableBuilt = false;
+
+uint32_t MakePairEntry(uint32_t window) {
+    const uint16_t first = g_HuffmanDecodeTable[window >> (kPairBits - kTableBits)];
+    const uint32_t length1 = first >> kLengthShift;
+    const uint32_t symbol1 = first & kSymbolMask;
+    if (symbol1 == kHuffmanEndSymbol) return (length1 << 16) | kPairEnd;
+    const uint32_t rest = (window << length1) & ((1u << kPairBits) - 1);
+    const uint16_t second = g_HuffmanDecodeTable[rest >> (kPairBits - kTableBits)];
+    const uint32_t length2 = second >> kLengthShift;
+    const uint32_t symbol2 = second & kSymbolMask;
+    if (length1 + length2 > kPairBits) return symbol1 | (length1 << 16) | (1u << 20);
+    if (symbol2 == kHuffmanEndSymbol) return symbol1 | ((length1 + length2) << 16) | (1u << 20) | kPairEnd;
+    return symbol1 | (symbol2 << 8) | ((length1 + length2) << 16) | (2u << 20);
+}
 
 uint64_t LoadBE64(const uint8_t* p) {
     uint64_t v;
@@ -95,6 +116,8 @@ void BuildHuffmanTree() {
         for (uint32_t i = 0; i < (1u << spare); ++i)
             g_HuffmanDecodeTable[first + i] = static_cast<uint16_t>(symbol | (code.length << kLengthShift));
     }
+    for (uint32_t window = 0; window < g_HuffmanPairTable.size(); ++window)
+        g_HuffmanPairTable[window] = MakePairEntry(window);
     g_HuffmanTableBuilt = true;
 }
 
@@ -115,23 +138,25 @@ HuffmanStatus HuffmanDecodeMessage(std::span<const uint8_t> input, size_t& bitPo
     };
 
     // Fast path: eight whole bytes from the current one give at least 57 bits,
-    // enough for five codes of the longest length.
-    while ((pos >> 3) + 8 <= size) {
+    // enough for four looks of 12 bits; the output has room for their eight bytes
+    // (a look that gives fewer bytes writes a spare one past the end, unused).
+    while ((pos >> 3) + 8 <= size && capacity - length >= 8) {
         uint64_t window = LoadBE64(in + (pos >> 3)) << (pos & 7);
-        for (int k = 0; k < 5; ++k) {
-            const uint16_t entry = g_HuffmanDecodeTable[window >> (64 - kTableBits)];
-            const unsigned codeLength = entry >> kLengthShift;
-            const unsigned symbol = entry & kSymbolMask;
-            pos += codeLength;
-            window <<= codeLength;
-            if (symbol == kHuffmanEndSymbol) {
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t entry = g_HuffmanPairTable[window >> (64 - kPairBits)];
+            const unsigned bits = (entry >> 16) & 15;
+            out[length] = static_cast<uint8_t>(entry);
+            out[length + 1] = static_cast<uint8_t>(entry >> 8);
+            length += (entry >> 20) & 3;
+            pos += bits;
+            window <<= bits;
+            if (entry & kPairEnd) {
                 pos = (pos + 7) & ~size_t{7};
                 return finish(HuffmanStatus::MessageEnd);
             }
-            out[length++] = static_cast<uint8_t>(symbol);
-            if (length == capacity) return finish(HuffmanStatus::OutputFull);
         }
     }
+    if (length == capacity) return finish(HuffmanStatus::OutputFull);
 
     const size_t totalBits = size * 8;
     while (pos < totalBits) {
