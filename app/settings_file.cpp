@@ -2,3 +2,5 @@
 
 uint32_t g_EditServerAddress = 0;
 uint16_t g_EditServerPort = 0;
+
+void WriteConfigKey(const char*, const char*) {}

@@ -1,7 +1,10 @@
-// Settings read from "qm.cfg" and "login.cfg".
+// The settings file "qm.cfg" and the login-server list "login.cfg".
 #pragma once
 
 #include <cstdint>
+
+// Replaces the value of one key in the settings file.
+void WriteConfigKey(const char* key, const char* value);
 
 // "EditServer": a direct game server (host order); non-zero means no login
 // server, no seed, no scrambler and no keystream.

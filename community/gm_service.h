@@ -1,13 +1,12 @@
-// The GM-service connection.
+// The GM-service socket object.
 #pragma once
 
 #include "net/socket.h"
 
 class CGMSSock : public CMeteredSocket {
 public:
+    CGMSSock();
     // One pass of the network poll for this socket.
     void Poll();
 };
-
-// The one instance, or null.
 extern CGMSSock* g_GMSSock;

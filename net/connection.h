@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/md5.h"
+#include "net/network_poll.h"
 #include "net/socket.h"
 #include "net/traffic_cipher.h"
 

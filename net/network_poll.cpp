@@ -17,6 +17,7 @@ CShardConnectionRecord* g_CurrentConnectionRecord = nullptr;
 std::vector<CConnection*> g_ConnectionsToDelete;
 bool g_SuppressDisconnect = false;
 int32_t g_LastKeepAlive = 0;
+uint8_t g_GameViewActive = 0;
 
 namespace {
 

@@ -25,6 +25,8 @@ extern std::vector<CConnection*> g_ConnectionsToDelete;
 extern bool g_SuppressDisconnect;
 // Seconds clock value of the last keep-alive.
 extern int32_t g_LastKeepAlive;
+// Set once the client has switched from the login screens to the game view.
+extern uint8_t g_GameViewActive;
 
 // Queues a built message on the game connection, when there is one.
 void SendGameMessage(std::span<const uint8_t> message);
