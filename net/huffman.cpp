@@ -123,6 +123,7 @@ void BuildHuffmanTree() {
 
 HuffmanStatus HuffmanDecodeMessage(std::span<const uint8_t> input, size_t& bitPosition, std::span<uint8_t> output,
                                    size_t& outputLength) {
+    if (!g_HuffmanTableBuilt) BuildHuffmanTree();
     const uint8_t* in = input.data();
     const size_t size = input.size();
     uint8_t* out = output.data();
