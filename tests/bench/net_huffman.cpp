@@ -72,46 +72,34 @@ public:
     uint32_t checksum = 0;
 };
 
-// The framer reads its input in socket-sized pieces.
-constexpr size_t kReadSize = 65536;
-
-void BM_HuffmanDecodeAndFrame(benchmark::State& state) {
+// Feeds the bytes to a connection in socket-sized reads, as many times as the
+// benchmark asks, and counts decoded bytes and messages.
+void RunFraming(benchmark::State& state, const Bytes& input, bool gameMode) {
+    constexpr size_t kReadSize = 65536;
     const Stream& stream = GetStream();
     CCountingConnection connection;
     int mine = -1, peer = -1;
     platform::MakeSocketPair(mine, peer);
     connection.AdoptSocket(mine);
-    connection.gameMode = true;
+    connection.gameMode = gameMode;
     for (auto _ : state) {
-        for (size_t at = 0; at < stream.coded.size(); at += kReadSize)
-            connection.InjectReceived(
-                std::span(stream.coded).subspan(at, std::min(kReadSize, stream.coded.size() - at)));
+        for (size_t at = 0; at < input.size(); at += kReadSize)
+            connection.InjectReceived(std::span(input).subspan(at, std::min(kReadSize, input.size() - at)));
     }
     if (connection.messages != stream.messages * state.iterations()) state.SkipWithError("messages lost");
     state.SetBytesProcessed(static_cast<int64_t>(stream.decoded.size() * state.iterations()));
     state.counters["messages"] =
         benchmark::Counter(static_cast<double>(stream.messages * state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["coded_ratio"] = static_cast<double>(stream.coded.size()) / stream.decoded.size();
     platform::CloseSocket(peer);
+}
+
+void BM_HuffmanDecodeAndFrame(benchmark::State& state) {
+    RunFraming(state, GetStream().coded, true);
+    state.counters["coded_ratio"] = static_cast<double>(GetStream().coded.size()) / GetStream().decoded.size();
 }
 BENCHMARK(BM_HuffmanDecodeAndFrame)->Unit(benchmark::kMillisecond);
 
-void BM_LoginModeFraming(benchmark::State& state) {
-    const Stream& stream = GetStream();
-    CCountingConnection connection;
-    int mine = -1, peer = -1;
-    platform::MakeSocketPair(mine, peer);
-    connection.AdoptSocket(mine);
-    for (auto _ : state) {
-        for (size_t at = 0; at < stream.decoded.size(); at += kReadSize)
-            connection.InjectReceived(
-                std::span(stream.decoded).subspan(at, std::min(kReadSize, stream.decoded.size() - at)));
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(stream.decoded.size() * state.iterations()));
-    state.counters["messages"] =
-        benchmark::Counter(static_cast<double>(stream.messages * state.iterations()), benchmark::Counter::kIsRate);
-    platform::CloseSocket(peer);
-}
+void BM_LoginModeFraming(benchmark::State& state) { RunFraming(state, GetStream().decoded, false); }
 BENCHMARK(BM_LoginModeFraming)->Unit(benchmark::kMillisecond);
 
 void BM_Memcpy(benchmark::State& state) {

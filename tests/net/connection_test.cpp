@@ -91,17 +91,21 @@ TEST_F(ConnectionTest, LoginModeSendsTheSeedThenScrambledMessages) {
 
 // The game-server form keys the keystream with the seed itself, the login form
 // with the masked seed (the login connection reused for the game).
-class KeystreamTest : public ConnectionTest, public ::testing::WithParamInterface<bool> {};
+class KeystreamTest : public ConnectionTest, public ::testing::WithParamInterface<bool> {
+protected:
+    KeystreamTest() : server(GetParam()) {}
+    void SetUp() override {
+        ConnectionTest::SetUp();
+        connection.gameServer = GetParam();
+        Open(connection, server);
+        connection.gameMode = true;
+        server.SetClientGameMode(true);
+    }
+    CTestServer server;
+    CRecordingConnection connection;
+};
 
 TEST_P(KeystreamTest, GameModeSendsUnderTheKeystreamAcrossPartialSends) {
-    const bool gameServer = GetParam();
-    CTestServer server(gameServer);
-    CRecordingConnection connection;
-    connection.gameServer = gameServer;
-    Open(connection, server);
-    connection.gameMode = true;
-    server.SetClientGameMode(true);
-
     const Bytes first = BuildMessage(0xBF, 197, 3);  // 200 bytes
     const Bytes second = BuildMessage(0xD7, 97, 9);  // 100 bytes
     connection.QueueMessage(first);
@@ -118,12 +122,6 @@ TEST_P(KeystreamTest, GameModeSendsUnderTheKeystreamAcrossPartialSends) {
 }
 
 TEST_P(KeystreamTest, TheReceivePadRunsOnAcrossReceives) {
-    const bool gameServer = GetParam();
-    CTestServer server(gameServer);
-    CRecordingConnection connection;
-    connection.gameServer = gameServer;
-    Open(connection, server);
-    connection.gameMode = true;
     EXPECT_EQ(connection.ReceivePad(), server.ReceivePad());
 
     // Three messages whose coded bytes arrive in pieces of 5, 13 and the rest.
