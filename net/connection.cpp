@@ -174,7 +174,8 @@ void CConnection::CompactRawBuffer() {
 void CConnection::TakeReceived(size_t count) {
     uint8_t* bytes = m_Raw.get() + m_RawLength;
     if (enciphered && gameMode) {
-        for (size_t i = 0; i < count; ++i) bytes[i] ^= m_ReceivePad[m_ReceivedByteCounter++ % kMd5DigestSize];
+        for (size_t i = 0; i < count; ++i)
+            bytes[i] ^= m_ReceivePad[m_ReceivedByteCounter++ % kMd5DigestSize];
     }
     m_RawLength += count;
 }
@@ -185,8 +186,8 @@ bool CConnection::Receive() {
     const uint32_t generation = m_Generation;
     bool ended = false;
     while (m_RawLength < kRawBufferSize) {
-        const platform::IoResult r =
-            platform::ReceiveSocket(m_Handle, std::span(m_Raw.get() + m_RawLength, kRawBufferSize - m_RawLength));
+        const platform::IoResult r = platform::ReceiveSocket(
+            m_Handle, std::span(m_Raw.get() + m_RawLength, kRawBufferSize - m_RawLength));
         if (r.status == platform::IoStatus::WouldBlock) break;
         if (r.status == platform::IoStatus::Failed) {
             Close();
@@ -224,6 +225,10 @@ void CConnection::InjectReceived(std::span<const uint8_t> bytes) {
     }
 }
 
-void CGameConnection::OnDisconnect(std::string_view reason) { OnConnectionLost(*this, reason); }
+void CGameConnection::OnDisconnect(std::string_view reason) {
+    OnConnectionLost(*this, reason);
+}
 
-void CGameConnection::Dispatch(uint8_t* message) { DispatchServerMessage(*this, message); }
+void CGameConnection::Dispatch(uint8_t* message) {
+    DispatchServerMessage(*this, message);
+}

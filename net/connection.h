@@ -53,12 +53,12 @@ public:
     void CountReceivedMessage(const uint8_t* message);
 
     // Flags other modules read and set.
-    bool isShard = false;         // a further shard connection
-    bool loginConfirmed = false;  // the server confirmed the login here
-    bool gameServer = false;      // chooses the plain form of the keystream key
-    bool gameMode = false;        // Huffman framing, keystream, receive pad
-    bool enciphered = false;      // the seed was sent: keystream and pad apply in game mode
-    bool paused = false;          // the server paused delivery
+    bool isShard = false;        // a further shard connection
+    bool loginConfirmed = false; // the server confirmed the login here
+    bool gameServer = false;     // chooses the plain form of the keystream key
+    bool gameMode = false;       // Huffman framing, keystream, receive pad
+    bool enciphered = false;     // the seed was sent: keystream and pad apply in game mode
+    bool paused = false;         // the server paused delivery
 
     // State for tests and tools.
     size_t SendLength() const { return m_SendLength; }
@@ -120,8 +120,8 @@ private:
     CLoginScrambler m_Scrambler;
     size_t m_HeldBytes = 0;
     std::vector<HeldMessage> m_PausedQueue;
-    bool m_FramingGameMode = false;  // the mode of the framing pass under way
-    uint32_t m_Generation = 0;       // bumped by every Reset, so a pass notices one
+    bool m_FramingGameMode = false; // the mode of the framing pass under way
+    uint32_t m_Generation = 0;      // bumped by every Reset, so a pass notices one
     CStreamCipher m_Keystream;
     Md5Digest m_ReceivePad{};
     uint32_t m_ReceivedByteCounter = 0;

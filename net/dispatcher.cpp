@@ -25,7 +25,9 @@ CShardConnectionRecord* FindRecordOf(const CConnection& connection) {
 
 } // namespace
 
-void SetServerMessageObserver(ServerMessageObserver observer) { g_ServerMessageObserver = std::move(observer); }
+void SetServerMessageObserver(ServerMessageObserver observer) {
+    g_ServerMessageObserver = std::move(observer);
+}
 
 void DispatchServerMessage(CGameConnection& connection, uint8_t* message) {
     g_CurrentConnectionRecord = FindRecordOf(connection);

@@ -22,7 +22,9 @@ void CConnection::FrameMessages() {
 
 // Held messages and the message being framed live in the decoded buffer in game
 // mode and in the raw buffer (from its read offset) in login mode.
-uint8_t* CConnection::CurrentBuffer() { return m_FramingGameMode ? m_Decoded.get() : m_Raw.get() + m_RawStart; }
+uint8_t* CConnection::CurrentBuffer() {
+    return m_FramingGameMode ? m_Decoded.get() : m_Raw.get() + m_RawStart;
+}
 
 CConnection::DecodeResult CConnection::HuffmanDecode() {
     size_t bit = m_BitPosition;
@@ -177,7 +179,8 @@ void CConnection::ReplayPausedMessages() {
     }
     if (next < held.size()) {
         const uint32_t cut = held[next].offset;
-        for (size_t k = next; k < held.size(); ++k) m_PausedQueue.push_back({held[k].offset - cut, held[k].length});
+        for (size_t k = next; k < held.size(); ++k)
+            m_PausedQueue.push_back({held[k].offset - cut, held[k].length});
         DropBufferPrefix(cut);
         m_HeldBytes -= cut;
     } else {
@@ -207,7 +210,8 @@ void CConnection::DropBufferPrefix(size_t count) {
 
 void CConnection::RemoveFromCurrentBuffer(size_t offset, size_t length) {
     if (m_FramingGameMode) {
-        std::memmove(m_Decoded.get() + offset, m_Decoded.get() + offset + length, m_DecodedLength - offset - length);
+        std::memmove(m_Decoded.get() + offset, m_Decoded.get() + offset + length,
+                     m_DecodedLength - offset - length);
         m_DecodedLength -= length;
         if (m_CompleteLength >= offset + length) m_CompleteLength -= length;
     } else {

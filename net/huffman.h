@@ -29,5 +29,5 @@ enum class HuffmanStatus : uint8_t {
 
 // Decodes from bitPosition (counted from input's first bit) into output from
 // outputLength on, until an end symbol, the end of the input or a full output.
-HuffmanStatus HuffmanDecodeMessage(std::span<const uint8_t> input, size_t& bitPosition, std::span<uint8_t> output,
-                                   size_t& outputLength);
+HuffmanStatus HuffmanDecodeMessage(std::span<const uint8_t> input, size_t& bitPosition,
+                                   std::span<uint8_t> output, size_t& outputLength);

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-void Md5Init(Md5Context& context) { md5_init(&context.ctx); }
+void Md5Init(Md5Context& context) {
+    md5_init(&context.ctx);
+}
 
 void Md5Update(Md5Context& context, std::span<const uint8_t> bytes) {
     md5_update(&context.ctx, bytes.size(), bytes.data());

@@ -10,7 +10,9 @@ namespace {
 
 constexpr uint32_t kMaxMessageLength = 0xFFFF;
 
-uint16_t LoadBE16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint16_t LoadBE16(const uint8_t* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
 
 // Reserves count bytes at the write position; null when the message would outgrow 65535 bytes.
 uint8_t* Reserve(uint8_t* message, size_t count) {
@@ -42,7 +44,9 @@ uint16_t LoadHostLengthWord(const uint8_t* message) {
     return v;
 }
 
-void StoreHostLengthWord(uint8_t* message, uint16_t length) { std::memcpy(message + 1, &length, 2); }
+void StoreHostLengthWord(uint8_t* message, uint16_t length) {
+    std::memcpy(message + 1, &length, 2);
+}
 
 void LengthWordToNetworkOrder(uint8_t* message) {
     const uint16_t v = LoadHostLengthWord(message);
@@ -50,7 +54,9 @@ void LengthWordToNetworkOrder(uint8_t* message) {
     message[2] = static_cast<uint8_t>(v);
 }
 
-void LengthWordToHostOrder(uint8_t* message) { StoreHostLengthWord(message, LoadBE16(message + 1)); }
+void LengthWordToHostOrder(uint8_t* message) {
+    StoreHostLengthWord(message, LoadBE16(message + 1));
+}
 
 void BeginMessage(uint8_t* message, uint8_t id) {
     message[0] = id;
@@ -73,7 +79,8 @@ void WriteMessageWord(uint8_t* message, uint16_t value) {
 
 void WriteMessageDword(uint8_t* message, uint32_t value) {
     if (uint8_t* p = Reserve(message, 4)) {
-        for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
     }
 }
 
@@ -93,7 +100,9 @@ uint16_t GetMessageLength(const uint8_t* message) {
     return IsVariableLengthId(id) ? LoadHostLengthWord(message) : g_MessageTable[id].length;
 }
 
-uint32_t GetMessageHeaderSize(const uint8_t* message) { return IsVariableLengthId(message[0]) ? 3 : 1; }
+uint32_t GetMessageHeaderSize(const uint8_t* message) {
+    return IsVariableLengthId(message[0]) ? 3 : 1;
+}
 
 bool ReadMessageByte(const uint8_t* message, int32_t& cursor, uint8_t& out) {
     const uint8_t* p = FieldAt(message, cursor, 1);

@@ -16,7 +16,9 @@ struct MessageTableRow {
 
 extern const std::array<MessageTableRow, kMessageIdCount> g_MessageTable;
 
-inline bool IsKnownMessageId(uint32_t id) { return id <= kLastMessageId; }
+inline bool IsKnownMessageId(uint32_t id) {
+    return id <= kLastMessageId;
+}
 // Unknown ids count as fixed-length (they have no length word).
 inline bool IsVariableLengthId(uint32_t id) {
     return IsKnownMessageId(id) && (g_MessageTable[id].length & kVariableLength) != 0;

@@ -25,7 +25,8 @@ constexpr size_t kMaxPolledSockets = 64;
 constexpr int32_t kKeepAliveSeconds = 60;
 
 bool IsListed(const CShardConnectionRecord* record) {
-    return std::find(g_ShardConnections.begin(), g_ShardConnections.end(), record) != g_ShardConnections.end();
+    return std::find(g_ShardConnections.begin(), g_ShardConnections.end(), record) !=
+           g_ShardConnections.end();
 }
 
 void DeleteScheduledConnections() {
@@ -43,15 +44,21 @@ void SendGameMessage(std::span<const uint8_t> message) {
     if (g_GameConnection) g_GameConnection->QueueMessage(message);
 }
 
-bool IsGameConnectionOpen() { return g_GameConnection && g_GameConnection->IsOpen(); }
+bool IsGameConnectionOpen() {
+    return g_GameConnection && g_GameConnection->IsOpen();
+}
 
-bool HasOpenGameConnection() { return IsGameConnectionOpen(); }
+bool HasOpenGameConnection() {
+    return IsGameConnectionOpen();
+}
 
 void CloseGameConnection() {
     if (IsGameConnectionOpen()) g_GameConnection->Close();
 }
 
-void CreateGameConnection() { g_GameConnection = new (std::nothrow) CGameConnection(); }
+void CreateGameConnection() {
+    g_GameConnection = new (std::nothrow) CGameConnection();
+}
 
 void EnsureGameConnection() {
     if (!g_GameConnection) CreateGameConnection();
@@ -103,7 +110,9 @@ void SendKeepAlive() {
     }
 }
 
-uint32_t GetLocalIPv4Address() { return platform::GetLocalHostAddress(); }
+uint32_t GetLocalIPv4Address() {
+    return platform::GetLocalHostAddress();
+}
 
 void PollConnections() {
     DeleteScheduledConnections();

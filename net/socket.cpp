@@ -7,13 +7,19 @@ CNetSocket::~CNetSocket() {
     m_Handle = -1;
 }
 
-void CNetSocket::Invalidate() { m_Handle = -1; }
+void CNetSocket::Invalidate() {
+    m_Handle = -1;
+}
 
 void CNetSocket::Close() {
     if (IsOpen()) platform::CloseSocket(m_Handle);
     Invalidate();
 }
 
-bool CNetSocket::SetNonBlocking() { return IsOpen() && platform::SetSocketBlocking(m_Handle, false); }
+bool CNetSocket::SetNonBlocking() {
+    return IsOpen() && platform::SetSocketBlocking(m_Handle, false);
+}
 
-bool CNetSocket::SetBlocking() { return IsOpen() && platform::SetSocketBlocking(m_Handle, true); }
+bool CNetSocket::SetBlocking() {
+    return IsOpen() && platform::SetSocketBlocking(m_Handle, true);
+}

@@ -24,21 +24,28 @@ uint8_t CLoginScrambler::Apply(uint8_t byte) {
 }
 
 void CLoginScrambler::Apply(std::span<uint8_t> bytes) {
-    for (uint8_t& b : bytes) b = Apply(b);
+    for (uint8_t& b : bytes)
+        b = Apply(b);
 }
 
-CStreamCipher::CStreamCipher() { Seed(0); }
+CStreamCipher::CStreamCipher() {
+    Seed(0);
+}
 
 void CStreamCipher::Seed(uint32_t keyValue) {
     m_Position = 0;
     uint8_t key[16];
-    for (int i = 0; i < 16; ++i) key[i] = static_cast<uint8_t>(keyValue >> (24 - 8 * (i % 4)));
+    for (int i = 0; i < 16; ++i)
+        key[i] = static_cast<uint8_t>(keyValue >> (24 - 8 * (i % 4)));
     twofish128_set_key(&m_Key, key);
-    for (size_t i = 0; i < kKeystreamBlockSize; ++i) m_Block[i] = static_cast<uint8_t>(i);
+    for (size_t i = 0; i < kKeystreamBlockSize; ++i)
+        m_Block[i] = static_cast<uint8_t>(i);
     EncipherBlock();
 }
 
-void CStreamCipher::EncipherBlock() { twofish_encrypt(&m_Key, m_Block.size(), m_Block.data(), m_Block.data()); }
+void CStreamCipher::EncipherBlock() {
+    twofish_encrypt(&m_Key, m_Block.size(), m_Block.data(), m_Block.data());
+}
 
 void CStreamCipher::Apply(std::span<uint8_t> bytes) {
     size_t i = 0;
@@ -48,7 +55,8 @@ void CStreamCipher::Apply(std::span<uint8_t> bytes) {
             m_Position = 0;
         }
         const size_t run = std::min(bytes.size() - i, kKeystreamBlockSize - m_Position);
-        for (size_t k = 0; k < run; ++k) bytes[i + k] ^= m_Block[m_Position + k];
+        for (size_t k = 0; k < run; ++k)
+            bytes[i + k] ^= m_Block[m_Position + k];
         i += run;
         m_Position += static_cast<uint32_t>(run);
     }
@@ -58,4 +66,6 @@ uint32_t KeystreamKeyForSeed(uint32_t seed, bool gameServer) {
     return gameServer ? seed : seed ^ kLoginKeystreamMask;
 }
 
-Md5Digest MakeReceivePad(const CStreamCipher& cipher) { return Md5Of(cipher.KeystreamBlock()); }
+Md5Digest MakeReceivePad(const CStreamCipher& cipher) {
+    return Md5Of(cipher.KeystreamBlock());
+}

@@ -15,7 +15,8 @@ void CTrafficMeter::AddBytes(uint32_t count) {
     }
     if (now >= endUnit) {
         if (counts.empty()) firstUnit = endUnit = now;
-        for (uint32_t unit = endUnit; unit <= now; ++unit) counts.push_back(0);
+        for (uint32_t unit = endUnit; unit <= now; ++unit)
+            counts.push_back(0);
         endUnit = now + 1;
     }
     counts[now - firstUnit] += count;

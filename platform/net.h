@@ -39,7 +39,7 @@ struct PollEntry {
     // Results.
     bool readable = false; // data, or the end of the stream, can be read
     bool writable = false;
-    bool failed = false;   // an error is pending on the socket
+    bool failed = false; // an error is pending on the socket
 };
 // Waits at most timeoutMs (0: just looks) and fills the results; returns the
 // number of entries with any result, or -1 when poll itself fails.

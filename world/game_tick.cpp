@@ -5,6 +5,10 @@ int32_t g_TickSeconds = 0;
 
 void GameTick(int) {}
 
-uint32_t GetTickMilliseconds() { return g_TickMilliseconds; }
+uint32_t GetTickMilliseconds() {
+    return g_TickMilliseconds;
+}
 
-int32_t GetTickSeconds() { return g_TickSeconds; }
+int32_t GetTickSeconds() {
+    return g_TickSeconds;
+}

@@ -46,12 +46,14 @@ const Stream& GetStream() {
                 message[0] = id;
                 message[1] = static_cast<uint8_t>(length >> 8);
                 message[2] = static_cast<uint8_t>(length);
-                for (size_t i = 3; i < length; ++i) message[i] = payloadByte();
+                for (size_t i = 3; i < length; ++i)
+                    message[i] = payloadByte();
             } else {
                 const uint8_t id = shortIds[random() % sizeof shortIds];
                 message.resize(GetFixedMessageLength(id));
                 message[0] = id;
-                for (size_t i = 1; i < message.size(); ++i) message[i] = payloadByte();
+                for (size_t i = 1; i < message.size(); ++i)
+                    message[i] = payloadByte();
             }
             s.decoded.insert(s.decoded.end(), message.begin(), message.end());
             HuffmanEncodeMessage(message, s.coded);
@@ -88,18 +90,21 @@ void RunFraming(benchmark::State& state, const Bytes& input, bool gameMode) {
     }
     if (connection.messages != stream.messages * state.iterations()) state.SkipWithError("messages lost");
     state.SetBytesProcessed(static_cast<int64_t>(stream.decoded.size() * state.iterations()));
-    state.counters["messages"] =
-        benchmark::Counter(static_cast<double>(stream.messages * state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["messages"] = benchmark::Counter(static_cast<double>(stream.messages * state.iterations()),
+                                                    benchmark::Counter::kIsRate);
     platform::CloseSocket(peer);
 }
 
 void BM_HuffmanDecodeAndFrame(benchmark::State& state) {
     RunFraming(state, GetStream().coded, true);
-    state.counters["coded_ratio"] = static_cast<double>(GetStream().coded.size()) / GetStream().decoded.size();
+    state.counters["coded_ratio"] =
+        static_cast<double>(GetStream().coded.size()) / GetStream().decoded.size();
 }
 BENCHMARK(BM_HuffmanDecodeAndFrame)->Unit(benchmark::kMillisecond);
 
-void BM_LoginModeFraming(benchmark::State& state) { RunFraming(state, GetStream().decoded, false); }
+void BM_LoginModeFraming(benchmark::State& state) {
+    RunFraming(state, GetStream().decoded, false);
+}
 BENCHMARK(BM_LoginModeFraming)->Unit(benchmark::kMillisecond);
 
 void BM_Memcpy(benchmark::State& state) {
@@ -117,12 +122,14 @@ void BM_ZlibInflate(benchmark::State& state) {
     const Stream& stream = GetStream();
     uLongf packedSize = compressBound(stream.decoded.size());
     Bytes packed(packedSize);
-    compress2(packed.data(), &packedSize, stream.decoded.data(), stream.decoded.size(), Z_DEFAULT_COMPRESSION);
+    compress2(packed.data(), &packedSize, stream.decoded.data(), stream.decoded.size(),
+              Z_DEFAULT_COMPRESSION);
     packed.resize(packedSize);
     Bytes out(stream.decoded.size());
     for (auto _ : state) {
         uLongf outSize = out.size();
-        if (uncompress(out.data(), &outSize, packed.data(), packed.size()) != Z_OK) state.SkipWithError("inflate");
+        if (uncompress(out.data(), &outSize, packed.data(), packed.size()) != Z_OK)
+            state.SkipWithError("inflate");
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(stream.decoded.size() * state.iterations()));

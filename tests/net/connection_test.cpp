@@ -21,7 +21,8 @@ bool WaitReadable(int fd, int timeoutMs = 2000) {
 // Receives until the connection has delivered count messages or failed.
 void ReceiveMessages(CRecordingConnection& connection, size_t count) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (connection.messages.size() < count && connection.IsOpen() && std::chrono::steady_clock::now() < deadline) {
+    while (connection.messages.size() < count && connection.IsOpen() &&
+           std::chrono::steady_clock::now() < deadline) {
         if (WaitReadable(connection.Handle(), 50)) connection.Receive();
     }
 }
@@ -29,7 +30,8 @@ void ReceiveMessages(CRecordingConnection& connection, size_t count) {
 Bytes BuildMessage(uint8_t id, size_t payload, uint8_t fill) {
     Bytes message(payload + 3);
     BeginMessage(message.data(), id);
-    for (size_t i = 0; i < payload; ++i) WriteMessageByte(message.data(), static_cast<uint8_t>(fill + i));
+    for (size_t i = 0; i < payload; ++i)
+        WriteMessageByte(message.data(), static_cast<uint8_t>(fill + i));
     message.resize(GetMessageLength(message.data()));
     return message;
 }
@@ -106,8 +108,8 @@ protected:
 };
 
 TEST_P(KeystreamTest, GameModeSendsUnderTheKeystreamAcrossPartialSends) {
-    const Bytes first = BuildMessage(0xBF, 197, 3);  // 200 bytes
-    const Bytes second = BuildMessage(0xD7, 97, 9);  // 100 bytes
+    const Bytes first = BuildMessage(0xBF, 197, 3); // 200 bytes
+    const Bytes second = BuildMessage(0xD7, 97, 9); // 100 bytes
     connection.QueueMessage(first);
     connection.Flush();
     EXPECT_EQ(connection.Keystream().Position(), 200u);
@@ -125,8 +127,10 @@ TEST_P(KeystreamTest, TheReceivePadRunsOnAcrossReceives) {
     EXPECT_EQ(connection.ReceivePad(), server.ReceivePad());
 
     // Three messages whose coded bytes arrive in pieces of 5, 13 and the rest.
-    const Bytes a = OnTheWire(BuildMessage(0x1C, 30, 'x')), b = {0x73, 0x04}, c = OnTheWire(BuildMessage(0xAE, 50, 7));
-    const Bytes coded = Concat({server.EncodeGameMessage(a), server.EncodeGameMessage(b), server.EncodeGameMessage(c)});
+    const Bytes a = OnTheWire(BuildMessage(0x1C, 30, 'x')), b = {0x73, 0x04},
+                c = OnTheWire(BuildMessage(0xAE, 50, 7));
+    const Bytes coded =
+        Concat({server.EncodeGameMessage(a), server.EncodeGameMessage(b), server.EncodeGameMessage(c)});
     ASSERT_GT(coded.size(), 16u + 18u);
     server.SendRaw(std::span(coded).first(5));
     ASSERT_TRUE(WaitReadable(connection.Handle()));
@@ -240,7 +244,8 @@ TEST_F(ConnectionTest, AServerThatClosesMidMessageLosesTheConnectionAndThePollDe
     CShardConnectionRecord* record = OpenGameConnection(server);
     g_GameConnection->gameMode = true;
     std::vector<Bytes> seen;
-    SetServerMessageObserver([&](CGameConnection&, const uint8_t* m) { seen.emplace_back(m, m + GetMessageLength(m)); });
+    SetServerMessageObserver(
+        [&](CGameConnection&, const uint8_t* m) { seen.emplace_back(m, m + GetMessageLength(m)); });
 
     const Bytes whole = server.EncodeGameMessage(Bytes{0x73, 0x02});
     const Bytes cut = server.EncodeGameMessage(OnTheWire(BuildMessage(0x1C, 40, 'q')));

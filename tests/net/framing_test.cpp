@@ -29,7 +29,8 @@ const Bytes kPause = {0x33, 0x01};
 const Bytes kResume = {0x33, 0x00};
 
 TEST_P(FramingTest, PausedMessagesAreDeliveredInOrderOnResume) {
-    const Bytes a = MakeWireMessage(0x1D), b = MakeWireMessage(0xBF, 20), c = MakeWireMessage(0x20), d = MakeWireMessage(0x2E);
+    const Bytes a = MakeWireMessage(0x1D), b = MakeWireMessage(0xBF, 20), c = MakeWireMessage(0x20),
+                d = MakeWireMessage(0x2E);
     Feed({kPause, a, b, c});
     ASSERT_EQ(connection.messages.size(), 1u); // only the pause itself
     EXPECT_TRUE(connection.paused);
@@ -73,7 +74,8 @@ TEST_P(FramingTest, HeldMessagesThatOverflowTheBufferEndThePause) {
     Feed({kResume}); // the pause has ended: this is just a message
     ASSERT_EQ(connection.messages.size(), sent.size() + 2);
     EXPECT_EQ(connection.messages.back(), kResume);
-    for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(connection.messages[i + 1], AsDelivered(sent[i])) << i;
+    for (size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ(connection.messages[i + 1], AsDelivered(sent[i])) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, FramingTest, ::testing::Values(false, true),
@@ -152,8 +154,7 @@ TEST_P(GameFramingFaultTest, ClosesAndReportsTheConnectionLost) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameFramingFaultTest,
     ::testing::Values(FaultCase{"LoginConfirmOneByteShort", Bytes(36, 0x1B)},
-                      FaultCase{"FixedLengthTooLong", Bytes(38, 0x1B)},
-                      FaultCase{"EmptyMessage", Bytes{}},
+                      FaultCase{"FixedLengthTooLong", Bytes(38, 0x1B)}, FaultCase{"EmptyMessage", Bytes{}},
                       FaultCase{"UnknownId", Bytes{0xDD, 1, 2}},
                       FaultCase{"LengthWordBelowThree", Bytes{0x1A, 0x00, 0x02}},
                       FaultCase{"LengthWordBeyondTheBytes", Bytes{0x1A, 0x00, 0x09, 1, 2}},

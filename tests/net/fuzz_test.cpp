@@ -21,7 +21,8 @@ public:
     uint32_t Below(uint32_t n) { return n ? m_Random() % n : 0; }
 
     Bytes ValidStream(bool gameMode) {
-        static const uint8_t ids[] = {0x1A, 0x1B, 0x1C, 0x1D, 0x20, 0x33, 0x55, 0x73, 0x78, 0xA9, 0xBF, 0xD6, 0xDC};
+        static const uint8_t ids[] = {0x1A, 0x1B, 0x1C, 0x1D, 0x20, 0x33, 0x55,
+                                      0x73, 0x78, 0xA9, 0xBF, 0xD6, 0xDC};
         Bytes stream;
         const uint32_t count = 1 + Below(12);
         for (uint32_t i = 0; i < count; ++i) {
@@ -47,7 +48,8 @@ public:
                 break;
             case 2: {
                 Bytes extra(1 + Below(8));
-                for (auto& b : extra) b = static_cast<uint8_t>(m_Random());
+                for (auto& b : extra)
+                    b = static_cast<uint8_t>(m_Random());
                 bytes.insert(bytes.begin() + at, extra.begin(), extra.end());
                 break;
             }
@@ -56,8 +58,10 @@ public:
                 break;
             case 4:
                 if (size) {
-                    const Bytes copy(bytes.begin() + at % size, bytes.begin() + std::min(size, at % size + 1 + Below(64)));
-                    bytes.insert(bytes.begin() + Below(static_cast<uint32_t>(size)), copy.begin(), copy.end());
+                    const Bytes copy(bytes.begin() + at % size,
+                                     bytes.begin() + std::min(size, at % size + 1 + Below(64)));
+                    bytes.insert(bytes.begin() + Below(static_cast<uint32_t>(size)), copy.begin(),
+                                 copy.end());
                 }
                 break;
             default:
@@ -156,7 +160,8 @@ TEST(HuffmanFuzz, RandomInputAtEveryBitPositionStaysInBounds) {
     Mutator mutator(kSeed);
     for (int round = 0; round < 3000; ++round) {
         Bytes input(mutator.Below(40));
-        for (auto& b : input) b = static_cast<uint8_t>(mutator.Below(256));
+        for (auto& b : input)
+            b = static_cast<uint8_t>(mutator.Below(256));
         Bytes output(1 + mutator.Below(64));
         size_t bit = mutator.Below(static_cast<uint32_t>(input.size() * 8 + 1));
         size_t length = mutator.Below(static_cast<uint32_t>(output.size()));

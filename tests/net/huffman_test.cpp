@@ -42,12 +42,14 @@ TEST(HuffmanDecode, AnUnfinishedCodeIsDecodedAgainWhenTheRestArrives) {
     std::mt19937 random(7);
     for (int round = 0; round < 50; ++round) {
         Bytes message(1 + random() % 300);
-        for (auto& b : message) b = static_cast<uint8_t>(random());
+        for (auto& b : message)
+            b = static_cast<uint8_t>(random());
         const Bytes coded = HuffmanEncodeMessage(message);
         const size_t cut = random() % coded.size();
         uint8_t output[512];
         size_t bit = 0, length = 0;
-        EXPECT_EQ(HuffmanDecodeMessage(std::span(coded).first(cut), bit, output, length), HuffmanStatus::NeedInput);
+        EXPECT_EQ(HuffmanDecodeMessage(std::span(coded).first(cut), bit, output, length),
+                  HuffmanStatus::NeedInput);
         EXPECT_LE(bit, cut * 8);
         EXPECT_EQ(HuffmanDecodeMessage(coded, bit, output, length), HuffmanStatus::MessageEnd);
         ASSERT_EQ(length, message.size());
@@ -99,7 +101,8 @@ TEST(HuffmanFraming, TwoMessagesInOneReadAndPaddingAfterTheEndSymbol) {
     Bytes first = HuffmanEncodeMessage(ping);
     // Set every padding bit of the first message: they must be ignored.
     uint32_t bits = GetHuffmanCode(kHuffmanEndSymbol).length;
-    for (uint8_t b : ping) bits += GetHuffmanCode(b).length;
+    for (uint8_t b : ping)
+        bits += GetHuffmanCode(b).length;
     ASSERT_NE(bits % 8, 0u);
     first.back() |= static_cast<uint8_t>((1u << (8 - bits % 8)) - 1);
     const Bytes second = HuffmanEncodeMessage(MakeWireMessage(0x1A, 40));

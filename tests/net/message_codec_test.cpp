@@ -63,7 +63,8 @@ TEST(MessageTable, FixedLengthsMatchTheMessageLayouts) {
     };
     for (const Layout& layout : layouts) {
         EXPECT_FALSE(IsVariableLengthId(layout.id)) << layout.fields;
-        EXPECT_EQ(GetFixedMessageLength(layout.id), layout.length) << std::hex << int(layout.id) << ": " << layout.fields;
+        EXPECT_EQ(GetFixedMessageLength(layout.id), layout.length)
+            << std::hex << int(layout.id) << ": " << layout.fields;
     }
     for (uint8_t id : {0x1A, 0x1C, 0x3C, 0x78, 0xA8, 0xA9, 0xB0, 0xBF, 0xD6, 0xDB})
         EXPECT_TRUE(IsVariableLengthId(id)) << std::hex << int(id);

@@ -81,7 +81,8 @@ inline Bytes MakeWireMessage(uint8_t id, size_t variableLength = 3, uint32_t see
     const size_t length = variable ? variableLength : GetFixedMessageLength(id);
     Bytes message(length);
     std::mt19937 random(seed + id);
-    for (auto& b : message) b = static_cast<uint8_t>(random());
+    for (auto& b : message)
+        b = static_cast<uint8_t>(random());
     message[0] = id;
     if (variable) {
         message[1] = static_cast<uint8_t>(length >> 8);
@@ -98,7 +99,8 @@ inline Bytes AsDelivered(Bytes message) {
 
 inline Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -109,7 +111,8 @@ protected:
     void TearDown() override { ResetNetState(); }
 
     static void ResetNetState() {
-        for (CShardConnectionRecord* record : g_ShardConnections) delete record;
+        for (CShardConnectionRecord* record : g_ShardConnections)
+            delete record;
         g_ShardConnections.clear();
         g_CurrentConnectionRecord = nullptr;
         CloseAllConnections();

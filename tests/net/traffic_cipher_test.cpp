@@ -16,7 +16,8 @@ using Block = std::array<uint8_t, 16>;
 
 Block FromHex(const char* hex) {
     Block out{};
-    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<uint8_t>(std::stoi(std::string(hex + 2 * i, 2), nullptr, 16));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<uint8_t>(std::stoi(std::string(hex + 2 * i, 2), nullptr, 16));
     return out;
 }
 
@@ -65,7 +66,8 @@ TEST(Md5, Rfc1321Suite) {
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
@@ -87,7 +89,8 @@ TEST(Md5, TransformCompressesOneBlock) {
     uint8_t block[64] = {0x80};
     Md5Transform(state, std::span<const uint8_t, 64>(block));
     uint8_t digest[16];
-    for (int i = 0; i < 16; ++i) digest[i] = static_cast<uint8_t>(state[i / 4] >> (8 * (i % 4)));
+    for (int i = 0; i < 16; ++i)
+        digest[i] = static_cast<uint8_t>(state[i / 4] >> (8 * (i % 4)));
     EXPECT_EQ(ToHex(digest), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
@@ -110,7 +113,8 @@ TEST(LoginScrambler, RegistersComeFromTheSeed) {
 
 TEST(LoginScrambler, RunsOnAcrossMessagesAndUndoesItself) {
     std::vector<uint8_t> plain(300);
-    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < plain.size(); ++i)
+        plain[i] = static_cast<uint8_t>(i * 7);
     CLoginScrambler whole, pieces, undo;
     whole.Seed(1234);
     pieces.Seed(1234);
@@ -130,9 +134,11 @@ TEST(StreamCipher, KeystreamIsTwofishOfTheCountingBlockUnderTheRepeatedKey) {
     CStreamCipher cipher;
     cipher.Seed(key);
     Block twofishKey;
-    for (int i = 0; i < 16; ++i) twofishKey[i] = static_cast<uint8_t>(0x0A + i % 4);
+    for (int i = 0; i < 16; ++i)
+        twofishKey[i] = static_cast<uint8_t>(0x0A + i % 4);
     uint8_t block[256];
-    for (int i = 0; i < 256; ++i) block[i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 256; ++i)
+        block[i] = static_cast<uint8_t>(i);
     twofish_ctx ctx;
     twofish128_set_key(&ctx, twofishKey.data());
     twofish_encrypt(&ctx, 256, block, block);

@@ -14,7 +14,8 @@ void HuffmanEncodeMessage(std::span<const uint8_t> message, std::vector<uint8_t>
         }
         pending &= (1u << pendingBits) - 1;
     };
-    for (uint8_t byte : message) put(GetHuffmanCode(byte));
+    for (uint8_t byte : message)
+        put(GetHuffmanCode(byte));
     put(GetHuffmanCode(kHuffmanEndSymbol));
     if (pendingBits > 0) out.push_back(static_cast<uint8_t>(pending << (8 - pendingBits)));
 }

@@ -19,7 +19,9 @@ bool CTestServer::Listen() {
     return m_Listen >= 0;
 }
 
-uint32_t CTestServer::Address() const { return platform::kLoopbackAddress; }
+uint32_t CTestServer::Address() const {
+    return platform::kLoopbackAddress;
+}
 
 bool CTestServer::AcceptClient(uint32_t timeoutMs) {
     platform::PollEntry entry{m_Listen, true, false};
@@ -38,8 +40,8 @@ void CTestServer::CloseClient() {
 
 uint32_t CTestServer::Seed() const {
     if (!HasSeed()) return 0;
-    return (uint32_t{m_SeedBytes[0]} << 24) | (uint32_t{m_SeedBytes[1]} << 16) | (uint32_t{m_SeedBytes[2]} << 8) |
-           m_SeedBytes[3];
+    return (uint32_t{m_SeedBytes[0]} << 24) | (uint32_t{m_SeedBytes[1]} << 16) |
+           (uint32_t{m_SeedBytes[2]} << 8) | m_SeedBytes[3];
 }
 
 void CTestServer::TakeFromClient(std::span<const uint8_t> bytes) {
@@ -92,8 +94,10 @@ bool CTestServer::WaitForBytes(size_t count, uint32_t timeoutMs) {
     const auto start = std::chrono::steady_clock::now();
     while (m_Plain.size() < count) {
         const auto spent = static_cast<uint32_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-        if (spent >= timeoutMs || !Pump(std::min<uint32_t>(timeoutMs - spent, 50))) return m_Plain.size() >= count;
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count());
+        if (spent >= timeoutMs || !Pump(std::min<uint32_t>(timeoutMs - spent, 50)))
+            return m_Plain.size() >= count;
     }
     return true;
 }
@@ -129,13 +133,18 @@ std::vector<std::vector<uint8_t>> CTestServer::TakeMessages() {
 std::vector<uint8_t> CTestServer::EncodeGameMessage(std::span<const uint8_t> message) {
     std::vector<uint8_t> coded = HuffmanEncodeMessage(message);
     if (!m_Direct)
-        for (uint8_t& byte : coded) byte ^= m_Pad[m_PadCounter++ % kMd5DigestSize];
+        for (uint8_t& byte : coded)
+            byte ^= m_Pad[m_PadCounter++ % kMd5DigestSize];
     return coded;
 }
 
-void CTestServer::SendLoginMessage(std::span<const uint8_t> message) { SendRaw(message); }
+void CTestServer::SendLoginMessage(std::span<const uint8_t> message) {
+    SendRaw(message);
+}
 
-void CTestServer::SendGameMessage(std::span<const uint8_t> message) { SendRaw(EncodeGameMessage(message)); }
+void CTestServer::SendGameMessage(std::span<const uint8_t> message) {
+    SendRaw(EncodeGameMessage(message));
+}
 
 void CTestServer::SendRaw(std::span<const uint8_t> bytes) {
     m_Output.insert(m_Output.end(), bytes.begin(), bytes.end());
