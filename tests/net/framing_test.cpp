@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/reports.h"
 #include "net_test_support.h"
 #include "tools/testserver/huffman_encoder.h"
 
@@ -144,11 +145,16 @@ TEST_P(GameFramingFaultTest, ClosesAndReportsTheConnectionLost) {
     CRecordingConnection connection;
     CSocketPeer peer(connection);
     connection.gameMode = true;
+    std::vector<ReportRecord> reports;
+    SetReportSink([&](const ReportRecord& record) { reports.push_back(record); });
     const Bytes later = HuffmanEncodeMessage(MakeWireMessage(0x1D));
     connection.InjectReceived(Concat({HuffmanEncodeMessage(GetParam().decoded), later}));
+    SetReportSink({});
     EXPECT_TRUE(connection.messages.empty());
     EXPECT_FALSE(connection.IsOpen());
     EXPECT_EQ(connection.disconnects, 1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].caption, "error: ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
