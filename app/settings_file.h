@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/config_keys.h"
+#include "app/config_values.h" // g_EditServerAddress and the other settings
 
 // The global settings file, in the current folder.
 inline constexpr const char* kSettingsFileName = "qm.cfg";

@@ -154,14 +154,17 @@ void WaitForActivity(std::span<const WaitFd> fds, uint32_t timeoutMs) {
 
         int waitMs = -1;
         if (!forever) {
-            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
             if (left <= 0) return;
             waitMs = static_cast<int>((left + 999) / 1000); // round up, or the last sub-millisecond spins
         }
-        if (const uint32_t slice = backend.WaitSliceMs(); slice != 0 && (waitMs < 0 || static_cast<uint32_t>(waitMs) > slice))
+        if (const uint32_t slice = backend.WaitSliceMs();
+            slice != 0 && (waitMs < 0 || static_cast<uint32_t>(waitMs) > slice))
             waitMs = static_cast<int>(slice);
 
-        for (pollfd& entry : set) entry.revents = 0;
+        for (pollfd& entry : set)
+            entry.revents = 0;
         const int ready = poll(set.data(), set.size(), waitMs);
         if (ready < 0 && errno != EINTR) return;
         for (size_t i = 0; ready > 0 && i < callerFds; ++i)

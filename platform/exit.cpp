@@ -73,7 +73,9 @@ void RunExitHandlers() {
     RunRemainingHandlers();
 }
 
-bool ExitHandlersRunning() { return g_Running.load(); }
+bool ExitHandlersRunning() {
+    return g_Running.load();
+}
 
 size_t ExitHandlerCount() {
     CExitState& state = State();

@@ -22,7 +22,9 @@ const uint8_t kEmptyFileByte = 0;
 
 } // namespace
 
-CMappedFile::~CMappedFile() { Close(); }
+CMappedFile::~CMappedFile() {
+    Close();
+}
 
 CMappedFile::CMappedFile(CMappedFile&& other) noexcept
     : m_Data(std::exchange(other.m_Data, nullptr)), m_Size(std::exchange(other.m_Size, 0)),
@@ -46,7 +48,7 @@ bool CMappedFile::Open(const std::string& path, int* error) {
     };
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(errno);
-    struct stat info{};
+    struct stat info {};
     if (fstat(fd, &info) != 0) {
         const int code = errno;
         close(fd);
@@ -83,16 +85,18 @@ void CMappedFile::Close() {
 
 namespace {
 
-std::mutex g_GuardMutex;
-std::set<std::string> g_NamesHeldHere;
+// Guards may be static objects of other files, released during static
+// destruction: the bookkeeping must outlive them all, so it is never destroyed.
+std::mutex& g_GuardMutex = *new std::mutex;
+std::set<std::string>& g_NamesHeldHere = *new std::set<std::string>;
 
 // Guard names become file names: anything but letters, digits, '-', '_' and '.'
 // becomes '_', and a name of dots cannot climb out of the folder.
 std::string GuardFileName(const std::string& name) {
     std::string file;
     for (char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.';
         file += plain ? c : '_';
     }
     if (file.empty() || file[0] == '.') file.insert(0, "_");
@@ -100,7 +104,7 @@ std::string GuardFileName(const std::string& name) {
 }
 
 bool IsPrivateDir(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
            (info.st_mode & 0077) == 0;
 }
@@ -113,7 +117,8 @@ std::string GuardPath(const std::string& name) {
 } // namespace
 
 std::string CNamedGuard::GuardDir() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/' && IsPrivateDir(runtime))
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && runtime[0] == '/' && IsPrivateDir(runtime))
         return runtime;
     // A shared /tmp: the folder must be ours and closed to others, or anyone
     // could hold (or fake) our guards.
@@ -122,7 +127,9 @@ std::string CNamedGuard::GuardDir() {
     return IsPrivateDir(dir) ? dir : std::string();
 }
 
-CNamedGuard::~CNamedGuard() { Release(); }
+CNamedGuard::~CNamedGuard() {
+    Release();
+}
 
 CNamedGuard::Result CNamedGuard::Acquire(const std::string& name) {
     Release();

@@ -25,8 +25,8 @@ void SetMessageBoxHook(MessageBoxHook hook) {
     g_Hook = std::move(hook);
 }
 
-MessageBoxResult ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxButtons buttons,
-                                MessageBoxIcon icon) {
+MessageBoxResult ShowMessageBox(const std::string& text, const std::string& caption,
+                                MessageBoxButtons buttons, MessageBoxIcon icon) {
     MessageBoxHook hook;
     {
         std::lock_guard lock(g_HookMutex);

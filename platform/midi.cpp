@@ -18,7 +18,8 @@ int g_Volume = 255;
 bool MidiOpen(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     char magic[4] = {};
-    const bool isMidi = file.read(magic, 4) && magic[0] == 'M' && magic[1] == 'T' && magic[2] == 'h' && magic[3] == 'd';
+    const bool isMidi =
+        file.read(magic, 4) && magic[0] == 'M' && magic[1] == 'T' && magic[2] == 'h' && magic[3] == 'd';
     std::lock_guard lock(g_Mutex);
     g_Open = isMidi;
     g_Playing = false;

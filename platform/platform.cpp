@@ -29,7 +29,9 @@ std::atomic<Backend>& CurrentBackendValue() {
 } // namespace
 
 #ifndef QM_HAVE_SDL2
-CWindowBackend* SdlWindowBackend() { return nullptr; }
+CWindowBackend* SdlWindowBackend() {
+    return nullptr;
+}
 #endif
 
 Backend ChooseBackend(int argc, char** argv) {
@@ -40,7 +42,9 @@ Backend ChooseBackend(int argc, char** argv) {
     return backend;
 }
 
-Backend CurrentBackend() { return CurrentBackendValue().load(); }
+Backend CurrentBackend() {
+    return CurrentBackendValue().load();
+}
 
 void SetBackend(Backend backend) {
     if (backend == Backend::Sdl && !SdlWindowBackend()) backend = Backend::Headless;
@@ -60,6 +64,8 @@ bool InitBackend(std::string* whyNot) {
     return false;
 }
 
-void ShutdownBackend() { ActiveWindowBackend().Shutdown(); }
+void ShutdownBackend() {
+    ActiveWindowBackend().Shutdown();
+}
 
 } // namespace platform

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -99,7 +98,8 @@ std::vector<CRegistryValue> ReadStore(const std::string& path) {
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         if (line[0] == '[') {
             const size_t end = line.find(']');
-            key = Unescape(std::string_view(line).substr(1, end == std::string::npos ? std::string::npos : end - 1));
+            key = Unescape(
+                std::string_view(line).substr(1, end == std::string::npos ? std::string::npos : end - 1));
             continue;
         }
         const size_t equals = line.find('=');
@@ -136,7 +136,7 @@ bool MakeDirectories(const std::string& path) {
         if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
         if (slash == std::string::npos) break;
     }
-    struct stat info{};
+    struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -172,8 +172,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
     for (size_t done = 0; ok && done < contents.size();) {
         const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
     }
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
@@ -203,8 +205,12 @@ private:
 
 } // namespace
 
-std::string UserConfigDir() { return XdgDir("XDG_CONFIG_HOME", ".config"); }
-std::string UserDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
+std::string UserConfigDir() {
+    return XdgDir("XDG_CONFIG_HOME", ".config");
+}
+std::string UserDataDir() {
+    return XdgDir("XDG_DATA_HOME", ".local/share");
+}
 
 std::string RegistryFilePath() {
     {

@@ -9,21 +9,23 @@
 namespace platform {
 namespace {
 
-extern "C" void OnCloseSignal(int) { NoteCloseSignal(); }
+extern "C" void OnCloseSignal(int) {
+    NoteCloseSignal();
+}
 
 } // namespace
 
 void InstallSignalHandlers() {
     EventWakeFd(); // the pipe must exist before a handler can write to it
 
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnCloseSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);

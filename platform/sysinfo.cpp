@@ -22,9 +22,11 @@ SystemFacts ReadSystemFacts() {
         break;
     }
 
-    if (const long cpus = sysconf(_SC_NPROCESSORS_ONLN); cpus > 0) facts.cpuCount = static_cast<uint32_t>(cpus);
+    if (const long cpus = sysconf(_SC_NPROCESSORS_ONLN); cpus > 0)
+        facts.cpuCount = static_cast<uint32_t>(cpus);
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0) facts.memoryBytes = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+    if (pages > 0 && pageSize > 0)
+        facts.memoryBytes = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
 
     GetDesktopSize(facts.displayWidth, facts.displayHeight);
     facts.displayBitsPerPixel = GetDesktopBitsPerPixel();

@@ -62,7 +62,8 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
             continue;
         }
         int taken = 1;
-        while (taken < length && i + taken < utf8.size() && (static_cast<uint8_t>(utf8[i + taken]) & 0xC0) == 0x80) {
+        while (taken < length && i + taken < utf8.size() &&
+               (static_cast<uint8_t>(utf8[i + taken]) & 0xC0) == 0x80) {
             code = (code << 6) | (static_cast<uint8_t>(utf8[i + taken]) & 0x3F);
             ++taken;
         }

@@ -19,7 +19,8 @@ namespace platform {
 uint32_t SystemTickMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    const uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    const uint64_t ms =
+        static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
     return static_cast<uint32_t>(ms);
 }
 
@@ -112,9 +113,11 @@ void StopAllPeriodicTimers() {
     {
         CTimerTable& table = Timers();
         std::lock_guard lock(table.mutex);
-        for (const auto& entry : table.timers) ids.push_back(entry.first);
+        for (const auto& entry : table.timers)
+            ids.push_back(entry.first);
     }
-    for (uint32_t id : ids) StopPeriodicTimer(id);
+    for (uint32_t id : ids)
+        StopPeriodicTimer(id);
 }
 
 } // namespace platform

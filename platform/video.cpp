@@ -9,10 +9,18 @@ CVideoStream* VideoOpen(const std::string&, VideoInfo* info) {
     return nullptr;
 }
 
-bool VideoDecodeFrame(CVideoStream*) { return false; }
-bool VideoCopyFrame(CVideoStream*, uint16_t*, int, int, int) { return false; }
-bool VideoNextFrame(CVideoStream*) { return false; }
-bool VideoShouldWait(CVideoStream*) { return false; }
+bool VideoDecodeFrame(CVideoStream*) {
+    return false;
+}
+bool VideoCopyFrame(CVideoStream*, uint16_t*, int, int, int) {
+    return false;
+}
+bool VideoNextFrame(CVideoStream*) {
+    return false;
+}
+bool VideoShouldWait(CVideoStream*) {
+    return false;
+}
 void VideoClose(CVideoStream*) {}
 
 } // namespace platform

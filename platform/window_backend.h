@@ -46,6 +46,11 @@ public:
                                                     MessageBoxButtons buttons, MessageBoxIcon icon) = 0;
 };
 
+// What every new window reports first, as the client's window procedure
+// expects: its client size, and that it is active (without a window manager
+// no focus event would ever say so).
+void PostNewWindowEvents(int width, int height);
+
 CWindowBackend& ActiveWindowBackend();
 CWindowBackend& HeadlessWindowBackend();
 // Null when SDL was not built in.

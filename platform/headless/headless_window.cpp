@@ -30,12 +30,7 @@ public:
             m_FullScreen = desc.fullScreen;
             CurrentSizeLocked(width, height);
         }
-        // A new window is sized and active, as the client's window procedure expects.
-        PostSize(width, height);
-        Event activate;
-        activate.kind = EventKind::Activate;
-        activate.code = 1;
-        PostEvent(activate);
+        PostNewWindowEvents(width, height);
         return true;
     }
 
@@ -202,18 +197,33 @@ CHeadlessWindowBackend& Headless() {
 
 } // namespace
 
-CWindowBackend& HeadlessWindowBackend() { return Headless(); }
-
-void HeadlessQueueEvents(std::span<const Event> events) {
-    for (const Event& event : events) PostEvent(event);
+CWindowBackend& HeadlessWindowBackend() {
+    return Headless();
 }
 
-void HeadlessSetDesktop(int width, int height, int bitsPerPixel) { Headless().SetDesktop(width, height, bitsPerPixel); }
+void HeadlessQueueEvents(std::span<const Event> events) {
+    for (const Event& event : events)
+        PostEvent(event);
+}
 
-const std::vector<PresentedFrame>& HeadlessPresentedFrames() { return Headless().Frames(); }
-void HeadlessClearPresentedFrames() { Headless().ClearFrames(); }
-uint64_t HeadlessPresentedFrameCount() { return Headless().PresentedCount(); }
-size_t HeadlessFrameLimit() { return Headless().FrameLimit(); }
-void HeadlessSetFrameLimit(size_t frames) { Headless().SetFrameLimit(frames); }
+void HeadlessSetDesktop(int width, int height, int bitsPerPixel) {
+    Headless().SetDesktop(width, height, bitsPerPixel);
+}
+
+const std::vector<PresentedFrame>& HeadlessPresentedFrames() {
+    return Headless().Frames();
+}
+void HeadlessClearPresentedFrames() {
+    Headless().ClearFrames();
+}
+uint64_t HeadlessPresentedFrameCount() {
+    return Headless().PresentedCount();
+}
+size_t HeadlessFrameLimit() {
+    return Headless().FrameLimit();
+}
+void HeadlessSetFrameLimit(size_t frames) {
+    Headless().SetFrameLimit(frames);
+}
 
 } // namespace platform

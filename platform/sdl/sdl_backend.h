@@ -16,10 +16,10 @@ namespace platform {
 struct CSdlMouseMap {
     int frameWidth = 0;
     int frameHeight = 0;
-    SDL_Rect dest{0, 0, 0, 0};    // in renderer output pixels
-    int windowWidth = 0;          // window size in screen units...
+    SDL_Rect dest{0, 0, 0, 0}; // in renderer output pixels
+    int windowWidth = 0;       // window size in screen units...
     int windowHeight = 0;
-    int outputWidth = 0;          // ...and in renderer output pixels
+    int outputWidth = 0; // ...and in renderer output pixels
     int outputHeight = 0;
 
     void Map(int32_t& x, int32_t& y) const;

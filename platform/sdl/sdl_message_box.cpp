@@ -30,10 +30,17 @@ std::optional<MessageBoxResult> ShowSdlMessageBox(SDL_Window* parent, const std:
 
     uint32_t flags = 0;
     switch (icon) {
-    case MessageBoxIcon::Error: flags = SDL_MESSAGEBOX_ERROR; break;
-    case MessageBoxIcon::Warning: flags = SDL_MESSAGEBOX_WARNING; break;
-    case MessageBoxIcon::Information: flags = SDL_MESSAGEBOX_INFORMATION; break;
-    case MessageBoxIcon::None: break;
+    case MessageBoxIcon::Error:
+        flags = SDL_MESSAGEBOX_ERROR;
+        break;
+    case MessageBoxIcon::Warning:
+        flags = SDL_MESSAGEBOX_WARNING;
+        break;
+    case MessageBoxIcon::Information:
+        flags = SDL_MESSAGEBOX_INFORMATION;
+        break;
+    case MessageBoxIcon::None:
+        break;
     }
 
     SDL_MessageBoxData box{};

@@ -7,8 +7,30 @@
 
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace platform {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL unloads the libraries it loaded (the message bus, the GL driver) when it
+// quits; pinned, they keep their names, so the leak checker can tell their
+// own end-of-process allocations from ours (see the suppressions below).
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] == '/')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void PinLoadedLibraries() {}
+#endif
 
 class CSdlWindowBackend final : public CWindowBackend {
 public:
@@ -25,6 +47,16 @@ public:
             if (whyNot) *whyNot = std::string("no display: start with --headless (") + SDL_GetError() + ")";
             return false;
         }
+        // With no display SDL falls back on drivers that show nothing; the
+        // player would face a client running unseen. Only asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+            !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            if (whyNot) *whyNot = "no display: start with --headless";
+            return false;
+        }
         m_VideoUp = true;
         m_VideoThread = std::this_thread::get_id();
         return true;
@@ -33,6 +65,7 @@ public:
     void Shutdown() override {
         DestroyWindow();
         if (!m_VideoUp) return;
+        PinLoadedLibraries();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         SDL_Quit();
         m_VideoUp = false;
@@ -46,8 +79,8 @@ public:
         uint32_t flags = SDL_WINDOW_SHOWN;
         if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (desc.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        m_Window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_WindowedWidth,
-                                    m_WindowedHeight, flags);
+        m_Window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    m_WindowedWidth, m_WindowedHeight, flags);
         if (!m_Window) return false;
         m_Renderer = SDL_CreateRenderer(m_Window, -1, 0);
         if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
@@ -56,17 +89,9 @@ public:
             return false;
         }
         SDL_StartTextInput();
-
-        // A new window is sized and active, as the client's window procedure
-        // expects; without a window manager no focus event would ever say so.
-        Event size;
-        size.kind = EventKind::Size;
-        SDL_GetWindowSize(m_Window, &size.x, &size.y);
-        PostEvent(size);
-        Event activate;
-        activate.kind = EventKind::Activate;
-        activate.code = 1;
-        PostEvent(activate);
+        int width = 0, height = 0;
+        SDL_GetWindowSize(m_Window, &width, &height);
+        PostNewWindowEvents(width, height);
         return true;
     }
 
@@ -83,7 +108,9 @@ public:
         m_Map = CSdlMouseMap{};
     }
 
-    bool WindowExists() override { return m_Window != nullptr; }
+    bool WindowExists() override {
+        return m_Window != nullptr;
+    }
 
     void SetTitle(const std::string& title) override {
         if (m_Window) SDL_SetWindowTitle(m_Window, title.c_str());
@@ -107,7 +134,8 @@ public:
     }
 
     bool IsFullScreen() override {
-        return m_Window && (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+        return m_Window && (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                               SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
 
     void ShowCursor(bool show) override {
@@ -116,9 +144,11 @@ public:
 
     void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) override {
         if (!m_Renderer) return;
-        if (!m_Texture || width != m_Map.frameWidth || height != m_Map.frameHeight || format != m_TextureFormat) {
+        if (!m_Texture || width != m_Map.frameWidth || height != m_Map.frameHeight ||
+            format != m_TextureFormat) {
             if (m_Texture) SDL_DestroyTexture(m_Texture);
-            const uint32_t sdlFormat = format == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
+            const uint32_t sdlFormat =
+                format == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
             m_Texture = SDL_CreateTexture(m_Renderer, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
             if (!m_Texture) return;
             m_TextureFormat = format;
@@ -138,14 +168,16 @@ public:
                 SDL_DestroyTexture(m_Texture); // lost with the device; made again on the next frame
                 m_Texture = nullptr;
             }
-            if (event.type == SDL_WINDOWEVENT &&
-                (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                  event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                 Render(); // show the last frame again at once, fitted to the new size
             TranslateSdlEvent(event, m_Map);
         }
     }
 
-    uint32_t WaitSliceMs() override { return m_VideoUp ? 5 : 0; }
+    uint32_t WaitSliceMs() override {
+        return m_VideoUp ? 5 : 0;
+    }
 
     std::string GetClipboard() override {
         if (!m_VideoUp) return {};
@@ -169,7 +201,8 @@ public:
 
     int GetDesktopBitsPerPixel() override {
         SDL_DisplayMode mode{};
-        if (m_VideoUp && SDL_GetDesktopDisplayMode(DisplayIndex(), &mode) == 0 && SDL_BITSPERPIXEL(mode.format) >= 16)
+        if (m_VideoUp && SDL_GetDesktopDisplayMode(DisplayIndex(), &mode) == 0 &&
+            SDL_BITSPERPIXEL(mode.format) >= 16)
             return static_cast<int>(SDL_BITSPERPIXEL(mode.format));
         return 32; // every desktop this runs on has at least 16 bits
     }
@@ -238,3 +271,11 @@ CWindowBackend* SdlWindowBackend() {
 }
 
 } // namespace platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// The desktop's message bus library and the GL drivers keep allocations until
+// the process ends; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:_dri.so\n";
+}
+#endif

@@ -51,7 +51,8 @@ TEST_F(EventQueueTest, EventsFromManyThreadsArriveCompleteAndInOrderPerThread) {
     std::vector<std::thread> posters;
     for (int t = 0; t < kThreads; ++t)
         posters.emplace_back([t] {
-            for (int i = 0; i < kPerThread; ++i) PostEvent(CommandEvent(t * kPerThread + i));
+            for (int i = 0; i < kPerThread; ++i)
+                PostEvent(CommandEvent(t * kPerThread + i));
         });
 
     std::vector<int> next(kThreads, 0);
@@ -68,7 +69,8 @@ TEST_F(EventQueueTest, EventsFromManyThreadsArriveCompleteAndInOrderPerThread) {
             ++received;
         }
     }
-    for (std::thread& poster : posters) poster.join();
+    for (std::thread& poster : posters)
+        poster.join();
     EXPECT_EQ(received, kThreads * kPerThread);
 }
 

@@ -18,13 +18,25 @@ struct CExitCalled {
 
 std::vector<std::string> g_Ran;
 
-void ThrowingExit(int code) { throw CExitCalled{code, false}; }
-void ThrowingImmediateExit(int code) { throw CExitCalled{code, true}; }
+void ThrowingExit(int code) {
+    throw CExitCalled{code, false};
+}
+void ThrowingImmediateExit(int code) {
+    throw CExitCalled{code, true};
+}
 
-void HandlerA() { g_Ran.push_back("A"); }
-void HandlerB() { g_Ran.push_back("B"); }
-void HandlerC() { g_Ran.push_back("C"); }
-void HandlerLate() { g_Ran.push_back("late"); }
+void HandlerA() {
+    g_Ran.push_back("A");
+}
+void HandlerB() {
+    g_Ran.push_back("B");
+}
+void HandlerC() {
+    g_Ran.push_back("C");
+}
+void HandlerLate() {
+    g_Ran.push_back("late");
+}
 void HandlerRegistersLate() {
     g_Ran.push_back("registers");
     RegisterExitHandler(HandlerLate, "late");
@@ -99,7 +111,9 @@ TEST_F(ExitHandlersTest, HandlerEndingTheProgramFinishesTheStackOnce) {
 }
 
 namespace {
-void PrintingHandler() { std::fputs("handler ran\n", stderr); }
+void PrintingHandler() {
+    std::fputs("handler ran\n", stderr);
+}
 } // namespace
 
 TEST(ExitProgramDeathTest, RealExitRunsHandlersAndKeepsTheCode) {

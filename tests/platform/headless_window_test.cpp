@@ -30,7 +30,8 @@ protected:
 
     static std::vector<Event> Drain() {
         std::vector<Event> events;
-        for (Event event; PollEvent(event);) events.push_back(event);
+        for (Event event; PollEvent(event);)
+            events.push_back(event);
         return events;
     }
 };
@@ -105,7 +106,8 @@ TEST_F(HeadlessWindowTest, PresentedFramesAreKeptPackedAndBounded) {
     EXPECT_EQ(frames[1].pixels, (std::vector<uint16_t>{1, 2}));
 
     HeadlessSetFrameLimit(3);
-    for (uint16_t i = 0; i < 5; ++i) PresentPixels(&i, 1, 1, 1, PixelFormat::Rgb555);
+    for (uint16_t i = 0; i < 5; ++i)
+        PresentPixels(&i, 1, 1, 1, PixelFormat::Rgb555);
     ASSERT_EQ(HeadlessPresentedFrames().size(), 3u);
     EXPECT_EQ(HeadlessPresentedFrames().front().pixels[0], 2);
     EXPECT_EQ(HeadlessPresentedFrames().back().pixels[0], 4);

@@ -34,13 +34,16 @@ TEST_F(RegistryTest, OddCharactersSurviveARoundTrip) {
         {kClientRegistryKey, "#hash", "# not a comment"},
         {kClientRegistryKey, ";semi", "  spaced  "},
         {kClientRegistryKey, "Empty", ""},
-        {kClientRegistryKey, "Utf8", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"},
+        {kClientRegistryKey, "Utf8",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC"},
         {kClientRegistryKey, "Bytes", std::string("\x01\x7F\xFF\t\0end", 8)},
         {"odd]key\nwith=line", "Name", "value"},
         {kMakerRegistryKey, "ExePath", "maker's own"},
         {"", "", "no key, no name"},
     };
-    for (const CRegistryCase& entry : cases) ASSERT_TRUE(RegistrySet(entry.key, entry.name, entry.value)) << entry.name;
+    for (const CRegistryCase& entry : cases)
+        ASSERT_TRUE(RegistrySet(entry.key, entry.name, entry.value)) << entry.name;
     for (const CRegistryCase& entry : cases) {
         const std::optional<std::string> value = RegistryGet(entry.key, entry.name);
         ASSERT_TRUE(value.has_value()) << entry.name;
@@ -65,7 +68,8 @@ TEST_F(RegistryTest, AHandEditedFileIsReadAndAnUnwritablePathFails) {
     {
         std::filesystem::create_directories(m_Dir / "sub");
         std::ofstream file(m_Dir / "sub/registry");
-        file << "junk line without equals\r\n[Some\\Key]\r\n  Spaced=1\r\nValue=has %4 bad %escape\r\n[Unclosed\nX=2\n";
+        file << "junk line without equals\r\n[Some\\Key]\r\n  Spaced=1\r\nValue=has %4 bad "
+                "%escape\r\n[Unclosed\nX=2\n";
     }
     EXPECT_EQ(RegistryGet("some\\key", "Value").value_or("?"), "has %4 bad %escape");
     EXPECT_EQ(RegistryGet("Some\\Key", "  Spaced").value_or("?"), "1");

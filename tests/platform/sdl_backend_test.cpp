@@ -52,7 +52,8 @@ TEST(SdlBackendTest, WindowPresentAndWaitUnderTheDummyDriver) {
     poster.join();
     Event event;
     bool quit = false;
-    while (PollEvent(event)) quit = quit || (event.kind == EventKind::Quit && event.code == 2);
+    while (PollEvent(event))
+        quit = quit || (event.kind == EventKind::Quit && event.code == 2);
     EXPECT_TRUE(quit);
 
     DestroyMainWindowSurface();

@@ -22,7 +22,8 @@ TEST(TimerTest, PeriodicTimersRunUntilStopped) {
     std::atomic<int> ticks{0};
     const uint32_t id = StartPeriodicTimer(5, [&] { ++ticks; });
     ASSERT_NE(id, 0u);
-    for (int i = 0; i < 400 && ticks < 3; ++i) SleepMs(5);
+    for (int i = 0; i < 400 && ticks < 3; ++i)
+        SleepMs(5);
     StopPeriodicTimer(id);
     const int atStop = ticks.load();
     EXPECT_GE(atStop, 3);
@@ -35,12 +36,14 @@ TEST(TimerTest, PeriodicTimersRunUntilStopped) {
     std::atomic<int> selfTicks{0};
     std::atomic<bool> started{false};
     selfId = StartPeriodicTimer(2, [&] {
-        while (!started) std::this_thread::yield();
+        while (!started)
+            std::this_thread::yield();
         ++selfTicks;
         StopPeriodicTimer(selfId);
     });
     started = true;
-    for (int i = 0; i < 400 && selfTicks == 0; ++i) SleepMs(5);
+    for (int i = 0; i < 400 && selfTicks == 0; ++i)
+        SleepMs(5);
     SleepMs(20);
     EXPECT_EQ(selfTicks.load(), 1);
 }
