@@ -56,11 +56,6 @@ std::map<std::tuple<int, int, int32_t>, DataPatch> g_DataPatches;
 std::vector<std::vector<uint8_t>> g_DataPatchStore;
 size_t g_DataPatchBytes = 0;
 
-const char* const kMissingDataFileMessage =
-    "Failed to open '%s' from HD using a maximum install. Either this file is not readable, your system "
-    "needs to be rebooted, or the file does not exist and you either need to reinstall or switch to a "
-    "non-maximum install.\n";
-
 const char* const kAnimInfoDamagedMessage =
     "Your \"animinfo.mul\" file is corrupted!\nYou will need to recopy it from the original CD.\n\n"
     "Defaulting settings temporarily...";
@@ -109,7 +104,11 @@ void OpenDataFiles() {
             std::fclose(file);
         } else {
             entry.present = false;
-            if (entry.required) ReportFatal(kMissingDataFileMessage, entry.name);
+            if (entry.required)
+                ReportFatal("Failed to open '%s' from HD using a maximum install. Either this file is not readable, "
+                            "your system needs to be rebooted, or the file does not exist and you either need to "
+                            "reinstall or switch to a non-maximum install.\n",
+                            entry.name);
         }
     }
     for (int row = 0; row < kDataFileCount; ++row) {
