@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/byte_reader.h"
+
 namespace {
 constexpr uint32_t kFormTag = IffTag("FORM");
 constexpr size_t kInitialStackCapacity = 64;
@@ -91,11 +93,7 @@ size_t CIffReader::ReadString(std::span<char> out) {
 uint32_t CIffReader::ReadInt32(bool bigEndian) {
     const size_t limit = Limit();
     if (m_Cursor > limit || limit - m_Cursor < 4) return 0;
-    const uint8_t* p = m_Image.data() + m_Cursor;
+    uint32_t value = bigEndian ? LoadBE(m_Cursor) : LoadU32LE(m_Image.data() + m_Cursor);
     m_Cursor += 4;
-    if (bigEndian)
-        return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-               (static_cast<uint32_t>(p[2]) << 8) | p[3];
-    return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return value;
 }
