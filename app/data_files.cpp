@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/app_exiting.h"
+#include "app/startup.h"
 #include "app/byte_reader.h"
 #include "app/file_manager.h"
 #include "app/mapped_file.h"

@@ -2,3 +2,7 @@
 
 LandTiledata* g_LandTiledata = nullptr;
 StaticTiledata* g_StaticTiledata = nullptr;
+
+void InitTiledata() { LoadTiledata(); }
+void LoadTiledata() {}
+void FreeTiledata() {}

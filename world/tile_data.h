@@ -1,4 +1,4 @@
-// Tile data: flags and properties of every land tile and static art id.
+// Tile data from "tiledata.mul": flags and properties of every land tile and static art id.
 #pragma once
 
 #include <cstdint>
@@ -28,3 +28,8 @@ struct StaticTiledata {
 // kTiledataCount rows each, indexed by land id and art id; null until allocated.
 extern LandTiledata* g_LandTiledata;
 extern StaticTiledata* g_StaticTiledata;
+
+// Allocates the land and static rows and loads them.
+void InitTiledata();
+void LoadTiledata();
+void FreeTiledata();

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/app_exiting.h"
+#include "app/startup.h"
 #include "app/data_files.h"
 #include "app/mapped_file.h"
 #include "app/files_test_environment.h"
@@ -198,7 +198,7 @@ TEST_F(DataFilesTest, AnimationSetRedirection) {
 TEST_F(DataFilesTest, LookupsGiveNothingWhileExiting) {
     BuildCacheFilePath();
     OpenDataFiles();
-    g_AppExiting = true;
+    g_AppExiting = 1;
     int32_t length = 99, extra = 0;
     EXPECT_EQ(GetIndexedData(kRowGumpIdx, kRowGumpArt, 1, &length, &extra), nullptr);
     EXPECT_EQ(length, 0);

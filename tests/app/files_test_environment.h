@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_exiting.h"
+#include "app/startup.h"
 #include "app/command_line.h"
 #include "app/data_files.h"
 #include "app/file_manager.h"
@@ -38,7 +38,7 @@ public:
     static void Reset() {
         CloseDataFiles();
         ShutdownFileManager();
-        g_AppExiting = false;
+        g_AppExiting = 0;
     }
 
     // The client started with "-r dir".

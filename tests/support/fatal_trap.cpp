@@ -9,10 +9,12 @@ namespace {
 CFatalTrap::CFatalTrap() {
     SetReportSink([this](const ReportRecord& record) { m_Reports.push_back(record); });
     platform::SetExitFunction(&ThrowFatalExit);
+    platform::SetImmediateExitFunction(&ThrowFatalExit);
 }
 
 CFatalTrap::~CFatalTrap() {
     platform::SetExitFunction(nullptr);
+    platform::SetImmediateExitFunction(nullptr);
     SetReportSink({});
 }
 
