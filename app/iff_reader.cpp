@@ -9,7 +9,9 @@ constexpr uint32_t kFormTag = IffTag("FORM");
 constexpr size_t kInitialStackCapacity = 64;
 } // namespace
 
-CIffReader::CIffReader(std::span<const uint8_t> image) : m_Image(image) { m_Blocks.reserve(kInitialStackCapacity); }
+CIffReader::CIffReader(std::span<const uint8_t> image) : m_Image(image) {
+    m_Blocks.reserve(kInitialStackCapacity);
+}
 
 uint32_t CIffReader::LoadBE(size_t offset) const {
     if (offset > Limit() || Limit() - offset < 4) return 0;
@@ -18,14 +20,18 @@ uint32_t CIffReader::LoadBE(size_t offset) const {
            (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
 
-uint32_t CIffReader::PeekTag() const { return LoadBE(m_Cursor); }
+uint32_t CIffReader::PeekTag() const {
+    return LoadBE(m_Cursor);
+}
 
 bool CIffReader::IsForm(uint32_t formType) const {
     if (PeekTag() != kFormTag || Limit() - m_Cursor < 12) return false;
     return formType == 0 || LoadBE(m_Cursor + 8) == formType;
 }
 
-bool CIffReader::IsTag(uint32_t tag) const { return tag != 0 && Limit() - m_Cursor >= 4 && PeekTag() == tag; }
+bool CIffReader::IsTag(uint32_t tag) const {
+    return tag != 0 && Limit() - m_Cursor >= 4 && PeekTag() == tag;
+}
 
 bool CIffReader::Push(uint32_t tag, size_t headerSize) {
     const size_t limit = Limit();
@@ -69,7 +75,9 @@ bool CIffReader::ExitForm(uint32_t formType) {
     return true;
 }
 
-bool CIffReader::AtBlockEnd() const { return !m_Blocks.empty() && m_Cursor == BlockEnd(m_Blocks.back()); }
+bool CIffReader::AtBlockEnd() const {
+    return !m_Blocks.empty() && m_Cursor == BlockEnd(m_Blocks.back());
+}
 
 uint32_t CIffReader::GetRemaining() const {
     if (m_Blocks.empty()) return 0;

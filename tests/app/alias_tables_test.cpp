@@ -56,7 +56,8 @@ TEST(AliasLineTest, RandomLinesNeverReadOutside) {
     const std::string alphabet = "0123456789{},-# \tx";
     for (int i = 0; i < 5000; ++i) {
         std::string line(random() % 40, ' ');
-        for (char& c : line) c = alphabet[random() % alphabet.size()];
+        for (char& c : line)
+            c = alphabet[random() % alphabet.size()];
         // Sized exactly, so the sanitizers see any read past the end.
         std::vector<char> exact(line.begin(), line.end());
         (void)ParseAliasLine(std::string_view(exact.data(), exact.size()));
@@ -67,7 +68,8 @@ class AliasTablesTest : public ::testing::Test {
 protected:
     void SetUp() override { CFilesTestEnvironment::UseInstallation(install.Path().string()); }
     void TearDown() override {
-        for (auto& row : g_BodyConversions) row[0] = row[1] = row[2] = -1;
+        for (auto& row : g_BodyConversions)
+            row[0] = row[1] = row[2] = -1;
         g_StaticTiledata = nullptr;
         g_AliasTables.FreeAll();
     }
@@ -163,9 +165,9 @@ TEST_F(AliasTablesTest, ArtAndSoundAliasesOnlyCoverWhatIsMissing) {
     sounds.SetRawEntry(3, -1, 0, 0);
     ASSERT_TRUE(art.Write(install.Path() / "artidx.mul", install.Path() / "art.mul"));
     ASSERT_TRUE(sounds.Write(install.Path() / "soundidx.mul", install.Path() / "sound.mul"));
-    for (const char* name : {"map0.mul", "staidx0.mul", "statics0.mul", "anim.idx", "anim.mul", "texidx.mul",
-                             "texmaps.mul", "gumpidx.mul", "gumpart.mul", "multi.idx", "multi.mul", "skills.idx",
-                             "skills.mul"})
+    for (const char* name :
+         {"map0.mul", "staidx0.mul", "statics0.mul", "anim.idx", "anim.mul", "texidx.mul", "texmaps.mul",
+          "gumpidx.mul", "gumpart.mul", "multi.idx", "multi.mul", "skills.idx", "skills.mul"})
         install.Write(name, "0123456789ab");
     BuildCacheFilePath();
     OpenDataFiles();

@@ -17,7 +17,8 @@ protected:
         SetCounts(0, 0, 0);
     }
     void TearDown() override {
-        for (int facet = 0; facet < 5; ++facet) SetCounts(facet, 0, 0);
+        for (int facet = 0; facet < 5; ++facet)
+            SetCounts(facet, 0, 0);
         LoadDiffLists();
     }
     static void SetCounts(int facet, uint32_t statics, uint32_t map) {
@@ -26,7 +27,8 @@ protected:
     }
     void WriteList(const char* name, std::initializer_list<uint32_t> blocks) {
         CByteWriter out;
-        for (uint32_t block : blocks) out.U32(block);
+        for (uint32_t block : blocks)
+            out.U32(block);
         ASSERT_TRUE(WriteFileBytes(install.Path() / name, out.Data()));
     }
 
@@ -44,7 +46,7 @@ TEST_F(PatchListsTest, CountsRepeatsAndMissingLists) {
     SetCounts(4, 9, 9); // no list files at all
     LoadDiffLists();
 
-    EXPECT_EQ(FindMapDiff(7, 0), 5);  // the later position wins
+    EXPECT_EQ(FindMapDiff(7, 0), 5); // the later position wins
     EXPECT_EQ(FindMapDiff(10, 0), 0);
     EXPECT_EQ(FindMapDiff(14, 0), -1); // beyond the count
     EXPECT_EQ(FindStaticsDiff(200, 2), 1);

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/startup.h"
 #include "app/data_files.h"
-#include "app/mapped_file.h"
 #include "app/files_test_environment.h"
+#include "app/mapped_file.h"
+#include "app/startup.h"
 #include "support/fatal_trap.h"
 #include "support/message_box_recorder.h"
 #include "tools/make_install/byte_writer.h"
@@ -51,7 +51,8 @@ TEST_F(DataFilesTest, SyntheticInstallationMapsEveryDataFileQuietly) {
     }
     // The first facet's patch files are there, the other facets have none.
     EXPECT_TRUE(g_DataFileTable[17].present && g_DataFileTable[18].present && g_DataFileTable[27].present);
-    EXPECT_FALSE(g_DataFileTable[19].present || g_DataFileTable[32].present || g_DataFileTable[kRowAnim2Idx].present);
+    EXPECT_FALSE(g_DataFileTable[19].present || g_DataFileTable[32].present ||
+                 g_DataFileTable[kRowAnim2Idx].present);
     EXPECT_TRUE(boxes.Boxes().empty());
 
     int32_t length = -7, extra = -7;
@@ -77,10 +78,11 @@ TEST_F(DataFilesTest, MissingRequiredFileEndsTheProgramNamingIt) {
     CFatalTrap trap;
     BuildCacheFilePath();
     EXPECT_FATAL_EXIT(OpenDataFiles());
-    EXPECT_EQ(trap.LastFatalText(),
-              "Failed to open 'texmaps.mul' from HD using a maximum install. Either this file is not readable, your "
-              "system needs to be rebooted, or the file does not exist and you either need to reinstall or switch to a "
-              "non-maximum install.\n");
+    EXPECT_EQ(trap.LastFatalText(), "Failed to open 'texmaps.mul' from HD using a maximum install. Either "
+                                    "this file is not readable, your "
+                                    "system needs to be rebooted, or the file does not exist and you either "
+                                    "need to reinstall or switch to a "
+                                    "non-maximum install.\n");
 }
 
 TEST_F(DataFilesTest, EmptyFilesShowTheMappingBoxOnlyWhenRequired) {
@@ -107,13 +109,14 @@ TEST_F(DataFilesTest, HostileIndexEntriesReadAsNoData) {
         int32_t offset, length;
         bool valid;
     } const entries[] = {
-        {0, 10, true},         {2, 8, true},         {-1, 5, false},      {-2, 5, false},  {10, 1, false},
-        {9, 2, false},         {0, -1, false},       {0, 0, false},       {INT_MAX, 1, false},
-        {1, INT_MAX, false},   {5, INT_MIN, false},
+        {0, 10, true},       {2, 8, true},        {-1, 5, false},      {-2, 5, false},
+        {10, 1, false},      {9, 2, false},       {0, -1, false},      {0, 0, false},
+        {INT_MAX, 1, false}, {1, INT_MAX, false}, {5, INT_MIN, false},
     };
     for (uint32_t i = 0; i < std::size(entries); ++i)
         art.SetRawEntry(i, entries[i].offset, entries[i].length, 0x1234 + static_cast<int32_t>(i));
-    ASSERT_TRUE(art.Write(std::filesystem::path(installDir) / "artidx.mul", std::filesystem::path(installDir) / "art.mul"));
+    ASSERT_TRUE(art.Write(std::filesystem::path(installDir) / "artidx.mul",
+                          std::filesystem::path(installDir) / "art.mul"));
     BuildCacheFilePath();
     OpenDataFiles();
 
@@ -159,7 +162,8 @@ TEST_F(DataFilesTest, AnimationSetRedirection) {
         CIndexedFileBuilder set;
         const uint8_t bytes[4] = {marker, marker, marker, marker};
         set.SetEntry(0, bytes);
-        ASSERT_TRUE(set.Write(std::filesystem::path(installDir) / index, std::filesystem::path(installDir) / data));
+        ASSERT_TRUE(
+            set.Write(std::filesystem::path(installDir) / index, std::filesystem::path(installDir) / data));
     };
     writeSet("anim.idx", "anim.mul", 0xA1);
     writeSet("anim2.idx", "anim2.mul", 0xA2);
@@ -264,8 +268,9 @@ TEST_F(DataFilesTest, AnimInfo) {
     LoadAnimInfo();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].caption, "File Error");
-    EXPECT_EQ(boxes.Boxes()[0].text, "Your \"animinfo.mul\" file is corrupted!\nYou will need to recopy it from the "
-                                     "original CD.\n\nDefaulting settings temporarily...");
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              "Your \"animinfo.mul\" file is corrupted!\nYou will need to recopy it from the "
+              "original CD.\n\nDefaulting settings temporarily...");
     EXPECT_EQ(g_AnimInfo[0].stepTiming, 7);
     EXPECT_EQ(g_AnimInfo[1].stepTiming, 4);
     EXPECT_EQ(g_AnimInfo[1].otherStepTiming, 2);

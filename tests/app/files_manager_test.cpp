@@ -7,17 +7,18 @@
 
 #include "app/command_line.h"
 #include "app/file_manager.h"
-#include "support/fatal_trap.h"
 #include "app/files_test_environment.h"
-#include "support/message_box_recorder.h"
 #include "platform/registry.h"
+#include "support/fatal_trap.h"
+#include "support/message_box_recorder.h"
 #include "world/data_file_paths.h"
 
 namespace {
 
 std::vector<std::string> SearchPaths() {
     std::vector<std::string> paths;
-    for (int i = 0; i < GetSearchPathCount(); ++i) paths.emplace_back(GetSearchPath(i));
+    for (int i = 0; i < GetSearchPathCount(); ++i)
+        paths.emplace_back(GetSearchPath(i));
     return paths;
 }
 
@@ -25,7 +26,8 @@ std::string ReadAll(FILE* file) {
     std::string text;
     char buffer[64];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
     return text;
 }
 
@@ -36,14 +38,15 @@ protected:
 };
 
 TEST_F(FileManagerTest, InstallFolderFromCommandLineComesFirstTwice) {
-    for (std::vector<std::string> arguments : {std::vector<std::string>{"--headless", "-r", install.Path().string()},
-                                               std::vector<std::string>{"-r" + install.Path().string() + "/"}}) {
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{"--headless", "-r", install.Path().string()},
+          std::vector<std::string>{"-r" + install.Path().string() + "/"}}) {
         CFilesTestEnvironment::Reset();
         SetProgramArguments(arguments);
         InitFileManager();
         EXPECT_EQ(GetInstallDir(), install.Dir());
-        EXPECT_EQ(SearchPaths(), (std::vector<std::string>{install.Dir(), install.Dir(), install.Dir() + "tutorial/",
-                                                           "tutorial/"}));
+        EXPECT_EQ(SearchPaths(), (std::vector<std::string>{install.Dir(), install.Dir(),
+                                                           install.Dir() + "tutorial/", "tutorial/"}));
     }
 }
 
@@ -54,22 +57,24 @@ TEST_F(FileManagerTest, InstallFolderFromRegistryWithAndWithoutCdPath) {
     InitFileManager();
     EXPECT_EQ(GetInstallDir(), install.Dir());
     EXPECT_EQ(GetCdPath(), "");
-    EXPECT_EQ(SearchPaths(), (std::vector<std::string>{install.Dir(), install.Dir() + "tutorial/", "tutorial/"}));
+    EXPECT_EQ(SearchPaths(),
+              (std::vector<std::string>{install.Dir(), install.Dir() + "tutorial/", "tutorial/"}));
 
     CFilesTestEnvironment::Reset();
     ASSERT_TRUE(platform::RegistrySet(platform::kClientRegistryKey, "InstCDPath", "/media/cd"));
     InitFileManager();
     EXPECT_EQ(GetCdPath(), "/media/cd/client/");
-    EXPECT_EQ(SearchPaths(), (std::vector<std::string>{install.Dir(), "/media/cd/client/", install.Dir() + "tutorial/",
-                                                       "/media/cd/client/tutorial/"}));
+    EXPECT_EQ(SearchPaths(),
+              (std::vector<std::string>{install.Dir(), "/media/cd/client/", install.Dir() + "tutorial/",
+                                        "/media/cd/client/tutorial/"}));
 }
 
 TEST_F(FileManagerTest, MissingInstallationEndsTheProgram) {
     CFatalTrap trap;
     EXPECT_FATAL_EXIT(InitFileManager());
-    EXPECT_EQ(trap.LastFatalText(),
-              "Quellmoor does not appear to be installed correctly on your system. Please re-install QM by running the "
-              "setup.exe program located on your QM CD-ROM\n");
+    EXPECT_EQ(trap.LastFatalText(), "Quellmoor does not appear to be installed correctly on your system. "
+                                    "Please re-install QM by running the "
+                                    "setup.exe program located on your QM CD-ROM\n");
 }
 
 TEST_F(FileManagerTest, SearchPathLimits) {
@@ -78,7 +83,8 @@ TEST_F(FileManagerTest, SearchPathLimits) {
     CFatalTrap trap;
     EXPECT_FATAL_EXIT(AddSearchPath(std::string(512, 'a')));
     AddSearchPath(std::string(511, 'a'));
-    while (GetSearchPathCount() < kMaxSearchPaths) AddSearchPath("/extra/");
+    while (GetSearchPathCount() < kMaxSearchPaths)
+        AddSearchPath("/extra/");
     EXPECT_FATAL_EXIT(AddSearchPath("/one/too/many/"));
     EXPECT_EQ(GetSearchPathCount(), kMaxSearchPaths);
 }
@@ -92,7 +98,9 @@ TEST_F(FileManagerTest, NamesInWindowsFormAndAnyCaseAreFound) {
     struct Case {
         const char* name;
         const char* content;
-    } cases[] = {{"language\\langcode.iff", "codes"}, {"LANGUAGE/LANGCODE.IFF", "codes"}, {"INTRO.txt", "install copy"}};
+    } cases[] = {{"language\\langcode.iff", "codes"},
+                 {"LANGUAGE/LANGCODE.IFF", "codes"},
+                 {"INTRO.txt", "install copy"}};
     for (const Case& c : cases) {
         FILE* file = OpenFileOnSearchPaths(c.name, "rb");
         ASSERT_NE(file, nullptr) << c.name;
@@ -155,7 +163,8 @@ TEST_F(FileManagerTest, ManyOpensHaveNoFixedLimit) {
             CloseOpenFile(file);
         }
     }
-    for (int i = 0; i < 1100; ++i) RecordOpenFile("name" + std::to_string(i), "/nowhere/name" + std::to_string(i), nullptr);
+    for (int i = 0; i < 1100; ++i)
+        RecordOpenFile("name" + std::to_string(i), "/nowhere/name" + std::to_string(i), nullptr);
 }
 
 TEST_F(FileManagerTest, FileGoneSinceItWasFoundIsNotFatal) {

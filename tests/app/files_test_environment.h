@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "app/command_line.h"
 #include "app/data_files.h"
 #include "app/file_manager.h"
+#include "app/startup.h"
 #include "platform/registry.h"
 #include "support/temp_folder.h"
 #include "tools/make_install/install_writer.h"

@@ -10,11 +10,14 @@ namespace {
 
 std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
     std::vector<uint8_t> out;
-    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    for (const auto& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 // FORM DATA { CODE "abcde" (padded), FORM LANG { NAME "enu\0" } }, then a sibling chunk NEXT.
 std::vector<uint8_t> SampleImage() {
@@ -79,13 +82,16 @@ TEST(IffReaderTest, IntegersAndStringsStayInsideTheBlockAndTheBuffer) {
 
 TEST(IffReaderTest, DeepNestingGrowsTheStack) {
     std::vector<uint8_t> image = EncodeIffChunk("LEAF", Bytes("x"));
-    for (int i = 0; i < 64; ++i) image = EncodeIffForm("NEST", image);
+    for (int i = 0; i < 64; ++i)
+        image = EncodeIffForm("NEST", image);
     CIffReader reader(image);
-    for (int i = 0; i < 64; ++i) ASSERT_TRUE(reader.EnterForm(IffTag("NEST"))) << i;
+    for (int i = 0; i < 64; ++i)
+        ASSERT_TRUE(reader.EnterForm(IffTag("NEST"))) << i;
     ASSERT_TRUE(reader.EnterChunk(IffTag("LEAF")));
     EXPECT_EQ(reader.GetDepth(), 65u);
     EXPECT_TRUE(reader.ExitChunk());
-    for (int i = 0; i < 64; ++i) ASSERT_TRUE(reader.ExitForm());
+    for (int i = 0; i < 64; ++i)
+        ASSERT_TRUE(reader.ExitForm());
     EXPECT_EQ(reader.GetOffset(), image.size());
 }
 
@@ -140,7 +146,8 @@ TEST(IffReaderTest, MutatedImagesNeverReadOutside) {
     std::mt19937 random(99);
     for (int i = 0; i < 3000; ++i) {
         std::vector<uint8_t> image = seed;
-        for (int flips = 1 + random() % 4; flips > 0; --flips) image[random() % image.size()] = static_cast<uint8_t>(random());
+        for (int flips = 1 + random() % 4; flips > 0; --flips)
+            image[random() % image.size()] = static_cast<uint8_t>(random());
         image.resize(random() % (image.size() + 1));
         CIffReader reader(image);
         WalkEverything(reader, 0);

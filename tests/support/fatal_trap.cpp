@@ -3,7 +3,9 @@
 #include "platform/exit.h"
 
 namespace {
-[[noreturn]] void ThrowFatalExit(int code) { throw FatalExit{code}; }
+[[noreturn]] void ThrowFatalExit(int code) {
+    throw FatalExit{code};
+}
 } // namespace
 
 CFatalTrap::CFatalTrap() {

@@ -11,7 +11,8 @@ CTempFolder::CTempFolder() {
     auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (;;) {
         m_Path = std::filesystem::temp_directory_path() /
-                 ("qm_test_" + std::to_string(getpid()) + "_" + std::to_string(stamp) + "_" + std::to_string(counter++));
+                 ("qm_test_" + std::to_string(getpid()) + "_" + std::to_string(stamp) + "_" +
+                  std::to_string(counter++));
         std::error_code ec;
         if (std::filesystem::create_directories(m_Path, ec)) break;
     }
