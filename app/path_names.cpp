@@ -41,7 +41,7 @@ static std::string MatchComponent(const std::string& folder, std::string_view co
 
 std::string ResolvePathName(std::string_view base, std::string_view name) {
     std::string result(base);
-    if (result.empty() && !name.empty() && IsPathSeparator(name.front())) result = "/";
+    if (result.empty() && !name.empty() && IsPathSeparator(name.front())) result.push_back('/');
 
     std::vector<std::string_view> components;
     size_t start = 0;
