@@ -1,8 +1,7 @@
-// The facets of the world.
+// Facets and body conversions.
 #pragma once
 
 inline constexpr int kFacetCount = 5;
 
 bool IsValidFacet(int facet);
-
 void LoadBodyConversions();

@@ -3,6 +3,8 @@
 LandTiledata* g_LandTiledata = nullptr;
 StaticTiledata* g_StaticTiledata = nullptr;
 
-void InitTiledata() { LoadTiledata(); }
+void InitTiledata() {
+    LoadTiledata();
+}
 void LoadTiledata() {}
 void FreeTiledata() {}

@@ -1,4 +1,4 @@
-// Tile data: flags and properties of every land tile and static art id.
+// Tile data from "tiledata.mul": flags and properties of every land tile and static art id.
 #pragma once
 
 #include <cstdint>
