@@ -11,6 +11,7 @@
 #include "app/login_servers.h"
 #include "app/reports.h"
 #include "app/string_tables.h"
+#include "support/fatal_trap.h"
 #include "support/settings_folder.h"
 
 namespace {
@@ -167,6 +168,10 @@ TEST(StringTables, LanguageFallbacks) {
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(Text(options->GetString(12)), u"Music on");
     EXPECT_EQ(OpenStringTable("nosuchtable", "enu", "nosuchtable", false, false, false), nullptr);
+    {
+        CFatalTrap trap;
+        EXPECT_FATAL_EXIT(OpenStringTable("nosuchtable", "enu", "nosuchtable", false, true, false));
+    }
 
     // A table is known by the language its INFO names, whatever its file is called.
     folder.Write("misnamed.enu", Table(Info("deu", 1, "misnamed", 1), Texts({"Hallo"})));

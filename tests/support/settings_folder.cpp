@@ -18,6 +18,7 @@
 #include "app/settings_file.h"
 #include "app/string_tables.h"
 #include "net/server_config_files.h"
+#include "platform/registry.h"
 #include "support/child_process.h"
 #include "world/filter_lists.h"
 #include "world/journal.h"
@@ -47,6 +48,8 @@ CSettingsTestFolder::CSettingsTestFolder() {
     m_Path = MakeTempDir("qm-settings-");
     m_PreviousFolder = std::filesystem::current_path().string();
     std::filesystem::current_path(m_Path);
+    // The installation comes from "-r" alone, never from the registry store of the machine.
+    platform::SetRegistryFilePath(m_Path + "/registry");
     SetProgramArguments(std::vector<std::string>{});
     ResetSettingsModules();
 }
@@ -54,6 +57,7 @@ CSettingsTestFolder::CSettingsTestFolder() {
 CSettingsTestFolder::~CSettingsTestFolder() {
     ResetSettingsModules();
     SetProgramArguments(std::vector<std::string>{});
+    platform::SetRegistryFilePath("");
     std::error_code error;
     std::filesystem::current_path(m_PreviousFolder, error);
     std::filesystem::remove_all(m_Path, error);
