@@ -1,5 +1,8 @@
 #include "world/tile_data.h"
 
+LandTiledata* g_LandTiledata = nullptr;
+StaticTiledata* g_StaticTiledata = nullptr;
+
 void InitTiledata() { LoadTiledata(); }
 void LoadTiledata() {}
 void FreeTiledata() {}
