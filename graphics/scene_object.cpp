@@ -26,7 +26,9 @@ CSceneObject::~CSceneObject() {
     m_Prev = nullptr;
 }
 
-void CSceneObject::Destroy() { delete this; }
+void CSceneObject::Destroy() {
+    delete this;
+}
 
 void CSceneObject::LinkIntoCell() {
     if (m_Linked) UnlinkFromCell();
@@ -49,7 +51,9 @@ bool CSceneObject::IsWithinRange(int32_t range, int32_t centreX, int32_t centreY
     return std::abs(m_X - centreX) <= range && std::abs(m_Y - centreY) <= range;
 }
 
-bool CSceneObject::IsInViewRange(int32_t range) { return IsWithinRange(range, g_ViewX, g_ViewY); }
+bool CSceneObject::IsInViewRange(int32_t range) {
+    return IsWithinRange(range, g_ViewX, g_ViewY);
+}
 
 bool CSceneObject::IsInUpdateRange() {
     return IsInViewRange(g_Player ? g_Player->m_UpdateRange : kDefaultUpdateRange);

@@ -6,7 +6,8 @@ namespace {
 
 void Unlink(CGump* gump) {
     CGump** link = gump->m_Parent ? &gump->m_Parent->m_FirstChild : &g_GumpListHead;
-    while (*link && *link != gump) link = &(*link)->m_NextSibling;
+    while (*link && *link != gump)
+        link = &(*link)->m_NextSibling;
     if (*link) *link = gump->m_NextSibling;
     gump->m_NextSibling = nullptr;
     gump->m_Parent = nullptr;
@@ -15,7 +16,8 @@ void Unlink(CGump* gump) {
 } // namespace
 
 CGump::~CGump() {
-    while (m_FirstChild) delete m_FirstChild; // each child unlinks itself
+    while (m_FirstChild)
+        delete m_FirstChild; // each child unlinks itself
     Unlink(this);
 }
 

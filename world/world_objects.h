@@ -121,7 +121,8 @@ public:
     CWideString GetLocalizedName() const;
     bool IsFleshGraphic() const;
     bool IsBloodGraphic() const;
-    CBarkGump* AddOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue, int32_t keep);
+    CBarkGump* AddOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue,
+                               int32_t keep);
     CBarkGump* ReplaceOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue);
     CBarkGump* AddUnicodeOverheadText(const char16_t* text, uint16_t hue, uint16_t font, const char* language,
                                       CGump* attachedGump);
@@ -264,7 +265,13 @@ public:
     void Destroy() override { delete this; }
     bool IsMapItem() const override { return true; }
 
-    enum PinOperation : uint8_t { kPinAppend = 1, kPinInsert = 2, kPinMove = 3, kPinRemove = 4, kPinClear = 5 };
+    enum PinOperation : uint8_t {
+        kPinAppend = 1,
+        kPinInsert = 2,
+        kPinMove = 3,
+        kPinRemove = 4,
+        kPinClear = 5
+    };
     // Edits the course: append, insert after pin index - 1, move or remove pin index, clear.
     // An index that names no pin changes nothing. Returns the number of pins.
     int32_t EditPin(uint8_t operation, uint8_t index, int16_t x, int16_t y);

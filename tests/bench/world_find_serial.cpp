@@ -17,10 +17,12 @@ namespace {
 class CWorldOfItems {
 public:
     explicit CWorldOfItems(int count) {
-        for (int i = 0; i < count; ++i) m_Items.push_back(CreatePooledItem(kItemSerialBit + i, 1, 0));
+        for (int i = 0; i < count; ++i)
+            m_Items.push_back(CreatePooledItem(kItemSerialBit + i, 1, 0));
     }
     ~CWorldOfItems() {
-        for (CItem* item : m_Items) item->Destroy();
+        for (CItem* item : m_Items)
+            item->Destroy();
     }
     uint32_t Serial(size_t i) const { return kItemSerialBit + static_cast<uint32_t>(i % m_Items.size()); }
 
@@ -28,8 +30,7 @@ private:
     std::vector<CItem*> m_Items;
 };
 
-template <CItem* (*Find)(uint32_t)>
-void FindSerial(benchmark::State& state) {
+template <CItem* (*Find)(uint32_t)> void FindSerial(benchmark::State& state) {
     CWorldOfItems world(static_cast<int>(state.range(0)));
     size_t i = 0;
     for (auto _ : state) {
@@ -40,7 +41,11 @@ void FindSerial(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(FindSerial<FindObjectBySerialByWalk>)->Name("FindObjectBySerial/list_walk")->Arg(100)->Arg(10000)->Arg(50000);
+BENCHMARK(FindSerial<FindObjectBySerialByWalk>)
+    ->Name("FindObjectBySerial/list_walk")
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(50000);
 BENCHMARK(FindSerial<FindObjectBySerial>)->Name("FindObjectBySerial/index")->Arg(100)->Arg(10000)->Arg(50000);
 
 } // namespace

@@ -15,7 +15,9 @@ namespace {
 struct ProgramEnded {
     int code;
 };
-[[noreturn]] void ThrowOnExit(int code) { throw ProgramEnded{code}; }
+[[noreturn]] void ThrowOnExit(int code) {
+    throw ProgramEnded{code};
+}
 
 // Fatal reports end in an exception here instead of the end of the test program.
 class FacetTest : public ::testing::Test {
@@ -65,7 +67,8 @@ TEST_F(FacetTest, FindFacetByName) {
         {"", 5},
         {"Unknown", 5},
     };
-    for (const Case& c : cases) EXPECT_EQ(FindFacetByName(c.text), c.facet) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(FindFacetByName(c.text), c.facet) << c.text;
 }
 
 TEST_F(FacetTest, AFacetFromTheServerIsCheckedWhereItArrives) {
@@ -100,7 +103,8 @@ class BodyConversionTest : public ::testing::Test {
 protected:
     void TearDown() override {
         for (auto& row : g_BodyConversions)
-            for (int32_t& set : row) set = -1;
+            for (int32_t& set : row)
+                set = -1;
     }
 };
 
@@ -125,11 +129,11 @@ TEST_F(BodyConversionTest, TheFileFillsTheTable) {
                                       "\n"
                                       "400 -1 12 -1\n"
                                       "401 5 6 7\n"
-                                      "402 9\n"          // fewer than four numbers: skipped
-                                      "401 8 -1 -1\n"    // a later line replaces an earlier one
-                                      "16384 1 1 1\n"    // outside the table
+                                      "402 9\n"       // fewer than four numbers: skipped
+                                      "401 8 -1 -1\n" // a later line replaces an earlier one
+                                      "16384 1 1 1\n" // outside the table
                                       "-3 1 1 1\r\n"
-                                      "403 1 2 3");      // no line end
+                                      "403 1 2 3"); // no line end
     EXPECT_TRUE(LoadBodyConversions());
     EXPECT_EQ(GetBodyConversion(400, 1), -1);
     EXPECT_EQ(GetBodyConversion(400, 2), 12);

@@ -76,15 +76,20 @@ TEST_F(ObjectNameTest, LocalizedNamesAddTheAmountOfAStack) {
 }
 
 TEST(GraphicSetTest, BloodAndFlesh) {
-    for (int g : {3616, 3618, 3619, 4379, 4731, 7367, 7388, 7409, 7442, 7570, 7582}) EXPECT_TRUE(IsBloodGraphic(g)) << g;
-    for (int g : {3615, 3617, 3620, 4732, 5000, 7366, 7389, 7408, 7583, 0, -1}) EXPECT_FALSE(IsBloodGraphic(g)) << g;
-    for (int g : {6941, 6942, 7389, 7408, 7583, 7588, 7597, 7602}) EXPECT_TRUE(IsFleshGraphic(g)) << g;
-    for (int g : {6940, 6943, 7388, 7409, 7589, 7596, 7603}) EXPECT_FALSE(IsFleshGraphic(g)) << g;
+    for (int g : {3616, 3618, 3619, 4379, 4731, 7367, 7388, 7409, 7442, 7570, 7582})
+        EXPECT_TRUE(IsBloodGraphic(g)) << g;
+    for (int g : {3615, 3617, 3620, 4732, 5000, 7366, 7389, 7408, 7583, 0, -1})
+        EXPECT_FALSE(IsBloodGraphic(g)) << g;
+    for (int g : {6941, 6942, 7389, 7408, 7583, 7588, 7597, 7602})
+        EXPECT_TRUE(IsFleshGraphic(g)) << g;
+    for (int g : {6940, 6943, 7388, 7409, 7589, 7596, 7603})
+        EXPECT_FALSE(IsFleshGraphic(g)) << g;
 }
 
 std::vector<std::string> Texts(const CStaticObject* object) {
     std::vector<std::string> out; // newest first
-    for (CBarkGump* bark = object->m_OverheadTexts; bark; bark = bark->m_Older) out.push_back(bark->m_Text);
+    for (CBarkGump* bark = object->m_OverheadTexts; bark; bark = bark->m_Older)
+        out.push_back(bark->m_Text);
     return out;
 }
 
@@ -95,10 +100,8 @@ TEST_F(OverheadTextTest, TrimmingKeepsAtMostThreeUnkeptTexts) {
         std::vector<int> keeps; // oldest first
         std::vector<std::string> after;
     } cases[] = {
-        {{0, 0, 0}, {"new", "2", "1"}},
-        {{1, 1, 1}, {"new", "2", "1", "0"}},
-        {{0, 1, 0}, {"new", "2", "1"}},
-        {{1, 0, 0, 0}, {"new", "3", "0"}},
+        {{0, 0, 0}, {"new", "2", "1"}}, {{1, 1, 1}, {"new", "2", "1", "0"}},
+        {{0, 1, 0}, {"new", "2", "1"}}, {{1, 0, 0, 0}, {"new", "3", "0"}},
         {{0, 0}, {"new", "1", "0"}},
     };
     for (const Case& c : cases) {

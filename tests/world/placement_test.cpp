@@ -19,13 +19,15 @@ namespace {
 template <class List>
 std::vector<const CStaticObject*> Members(const List& list, CStaticObject* CStaticObject::*next) {
     std::vector<const CStaticObject*> out;
-    for (CStaticObject* o = list.Head(); o; o = o->*next) out.push_back(o);
+    for (CStaticObject* o = list.Head(); o; o = o->*next)
+        out.push_back(o);
     return out;
 }
 
 std::vector<int> ContentXs(const CContainerItem* box) {
     std::vector<int> xs;
-    for (const CStaticObject* c = box->m_FirstContent; c; c = c->m_LinkNext) xs.push_back(c->m_X);
+    for (const CStaticObject* c = box->m_FirstContent; c; c = c->m_LinkNext)
+        xs.push_back(c->m_X);
     return xs;
 }
 
@@ -36,7 +38,8 @@ protected:
         g_OptionTreeCanopies = 0;
         g_PersonalLightLevel = 0;
         g_ViewUnderground = 0;
-        for (int8_t& h : g_LandCornerHeights) h = 0;
+        for (int8_t& h : g_LandCornerHeights)
+            h = 0;
         g_ViewX = g_ViewY = 0;
         WorldTest::TearDown();
     }
@@ -59,8 +62,10 @@ TEST_F(PlacementTest, PlacingAndRemovingKeepsTheWorldListsRight) {
     EXPECT_TRUE(torch->m_Linked);
     auto top = Members(g_TopLevelObjects, &CStaticObject::m_LinkNext);
     EXPECT_EQ(top, (std::vector<const CStaticObject*>{lantern, bush, torch}));
-    EXPECT_EQ(Members(g_AnimatedObjects, &CStaticObject::m_AnimNext), std::vector<const CStaticObject*>{torch});
-    EXPECT_EQ(Members(g_FoliageObjects, &CStaticObject::m_FoliageNext), std::vector<const CStaticObject*>{bush});
+    EXPECT_EQ(Members(g_AnimatedObjects, &CStaticObject::m_AnimNext),
+              std::vector<const CStaticObject*>{torch});
+    EXPECT_EQ(Members(g_FoliageObjects, &CStaticObject::m_FoliageNext),
+              std::vector<const CStaticObject*>{bush});
     EXPECT_EQ(Members(g_LightSources, &CStaticObject::m_LightNext),
               (std::vector<const CStaticObject*>{lantern, torch}));
 
@@ -80,7 +85,8 @@ TEST_F(PlacementTest, PlacingAndRemovingKeepsTheWorldListsRight) {
     EXPECT_EQ(g_TopLevelObjects.Head(), torch);
     torch->Destroy();
     EXPECT_TRUE(g_AnimatedObjects.IsEmpty());
-    EXPECT_EQ(Members(g_LightSources, &CStaticObject::m_LightNext), std::vector<const CStaticObject*>{lantern});
+    EXPECT_EQ(Members(g_LightSources, &CStaticObject::m_LightNext),
+              std::vector<const CStaticObject*>{lantern});
 }
 
 TEST_F(PlacementTest, FoliageInBareSeasons) {
@@ -134,7 +140,7 @@ TEST_F(PlacementTest, ContainersOrderTheirContentsByKind) {
         EXPECT_EQ(ContentXs(box), c.expectedXs) << c.graphic;
         EXPECT_EQ(box->CountContents(), static_cast<int32_t>(c.xs.size()));
         EXPECT_TRUE(g_TopLevelObjects.IsEmpty()); // contents are never top level
-        box->Destroy();                            // destroys the contents with it
+        box->Destroy();                           // destroys the contents with it
     }
     EXPECT_TRUE(g_WorldObjects.IsEmpty());
 }
@@ -191,7 +197,8 @@ TEST_F(PlacementTest, EquippingFillsLayersAndRefusesHostileLayers) {
     EXPECT_TRUE(lamp->m_InLightList);
 
     CItem* hostile = CreatePooledItem(0x40000002, 20, 0);
-    for (uint8_t layer : {30, 31, 200, 255}) EXPECT_FALSE(hostile->EquipOn(mobile, layer)) << int(layer);
+    for (uint8_t layer : {30, 31, 200, 255})
+        EXPECT_FALSE(hostile->EquipOn(mobile, layer)) << int(layer);
     EXPECT_EQ(hostile->m_Parent, nullptr);
     EXPECT_EQ(mobile->GetLayer(30), nullptr);
     EXPECT_EQ(mobile->GetLayer(-1), nullptr);
@@ -223,7 +230,8 @@ TEST_F(PlacementTest, CorpseLayerSerialsStayInsideTheTable) {
     auto* corpse = new CCorpse(0x40000001, kCorpseGraphic);
     EXPECT_TRUE(corpse->SetLayerSerial(1, 0x40000010));
     EXPECT_TRUE(corpse->SetLayerSerial(26, 0x40000026));
-    for (uint8_t layer : {0, 27, 30, 255}) EXPECT_FALSE(corpse->SetLayerSerial(layer, 1)) << int(layer);
+    for (uint8_t layer : {0, 27, 30, 255})
+        EXPECT_FALSE(corpse->SetLayerSerial(layer, 1)) << int(layer);
     EXPECT_EQ(corpse->GetLayerSerial(1), 0x40000010u);
     EXPECT_EQ(corpse->GetLayerSerial(26), 0x40000026u);
     EXPECT_EQ(corpse->GetLayerSerial(27), 0u);
@@ -304,8 +312,10 @@ TEST_F(PlacementTest, AttachedWindowsWhenAnItemLeavesTheWorld) {
     member->m_AttachedGump = memberBar;
     stranger->m_AttachedGump = strangerBar;
     g_Player->m_AttachedGump = playerBar;
-    for (CMobile* m : {static_cast<CMobile*>(g_Player), member, stranger}) m->PlaceInWorld(0, 0);
-    for (CMobile* m : {static_cast<CMobile*>(g_Player), member, stranger}) m->RemoveFromWorld();
+    for (CMobile* m : {static_cast<CMobile*>(g_Player), member, stranger})
+        m->PlaceInWorld(0, 0);
+    for (CMobile* m : {static_cast<CMobile*>(g_Player), member, stranger})
+        m->RemoveFromWorld();
     EXPECT_TRUE(IsValidObject(memberBar));
     EXPECT_TRUE(IsValidObject(playerBar));
     EXPECT_FALSE(IsValidObject(strangerBar));

@@ -28,7 +28,8 @@ TEST_F(SyntheticInstallTest, TileDataAndBodyConversionsOfTheWrittenInstallationL
     EXPECT_EQ(GetBodyConversion(402, 1), 17);
     EXPECT_EQ(GetBodyConversion(402, 3), -1);
     for (auto& row : g_BodyConversions)
-        for (int32_t& set : row) set = -1;
+        for (int32_t& set : row)
+            set = -1;
 }
 
 } // namespace

@@ -13,7 +13,8 @@
 namespace {
 
 void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // One group as the patch message carries it: header, then 32 entries in the file layout.
@@ -117,9 +118,11 @@ TEST_F(TiledataTest, GroupPatchesChangeTheRowsOnlyWhenWholeAndInRange) {
     // Out of range or cut short: refused, nothing changed.
     rows[4].flags = 0x1;
     group = StaticGroup(64, rows);
-    for (int32_t bad : {511, 1024, -1, 0}) EXPECT_FALSE(WriteStaticTiledataGroup(bad, group)) << bad;
+    for (int32_t bad : {511, 1024, -1, 0})
+        EXPECT_FALSE(WriteStaticTiledataGroup(bad, group)) << bad;
     EXPECT_FALSE(WriteStaticTiledataGroup(514, std::span(group).first(kStaticGroupSize - 1)));
-    for (int32_t bad : {512, -1, 1023}) EXPECT_FALSE(WriteLandTiledataGroup(bad, landGroup)) << bad;
+    for (int32_t bad : {512, -1, 1023})
+        EXPECT_FALSE(WriteLandTiledataGroup(bad, landGroup)) << bad;
     EXPECT_FALSE(WriteLandTiledataGroup(1, landGroup.first(100)));
     EXPECT_EQ(Tile(68).flags, kTileFlagSurface);
 

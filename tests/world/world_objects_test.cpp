@@ -19,8 +19,10 @@ using WorldObjectTest = WorldTest;
 TEST(DecodeHueTest, Cases) {
     struct Case {
         uint16_t in, out;
-    } cases[] = {{0x8000, 0x8000}, {0x4000, 0}, {0, 0}, {3000, 1}, {0xCBB8, 0xC001}, {2999, 2999}, {0x3FFF, 1}};
-    for (const Case& c : cases) EXPECT_EQ(DecodeHue(c.in), c.out) << c.in;
+    } cases[] = {{0x8000, 0x8000}, {0x4000, 0},  {0, 0},     {3000, 1},
+                 {0xCBB8, 0xC001}, {2999, 2999}, {0x3FFF, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeHue(c.in), c.out) << c.in;
 }
 
 TEST_F(WorldObjectTest, KindTestsOfEveryClass) {
@@ -28,8 +30,9 @@ TEST_F(WorldObjectTest, KindTestsOfEveryClass) {
         bool world, dynamic, container, mobile, player, corpse, spellbook, map, placed;
     };
     auto kinds = [](CStaticObject* o) {
-        return Kinds{o->IsWorldObject(), o->IsDynamic(), o->IsContainer(), o->IsMobile(),   o->IsPlayer(),
-                     o->IsCorpse(),      o->IsSpellbook(), o->IsMapItem(), o->IsPlacedStatic()};
+        return Kinds{o->IsWorldObject(), o->IsDynamic(), o->IsContainer(),
+                     o->IsMobile(),      o->IsPlayer(),  o->IsCorpse(),
+                     o->IsSpellbook(),   o->IsMapItem(), o->IsPlacedStatic()};
     };
     auto same = [](Kinds a, Kinds b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     CStaticObject* stat = CreatePooledStatic(1);
@@ -92,7 +95,8 @@ TEST_F(WorldObjectTest, TileDataDecidesAmountsHuesPilesAndMovability) {
 TEST_F(WorldObjectTest, AHostileGraphicOffsetReachesNoTableRow) {
     // Offsets that push a graphic below 0 or past 16383 read an empty row and no art.
     for (auto [graphic, offset] : {std::pair{0, -128}, {16383, 127}, {16300, 100}}) {
-        CItem* item = CreatePooledItem(0x40000020, static_cast<uint16_t>(graphic), static_cast<int8_t>(offset));
+        CItem* item =
+            CreatePooledItem(0x40000020, static_cast<uint16_t>(graphic), static_cast<int8_t>(offset));
         EXPECT_EQ(item->GetTiledataFlags(), 0u);
         EXPECT_EQ(item->GetTiledataHeight(), 0);
         EXPECT_EQ(item->GetArtImageId(), -1);
@@ -111,8 +115,10 @@ TEST_F(WorldObjectTest, PoolsHandOutAndTakeBackWithoutAllocatingInSteadyState) {
             items.push_back(CreatePooledItem(0x40000000 + i, 200, 0));
             statics.push_back(CreatePooledStatic(200));
         }
-        for (CItem* item : items) item->Destroy();
-        for (CStaticObject* stat : statics) stat->Destroy();
+        for (CItem* item : items)
+            item->Destroy();
+        for (CStaticObject* stat : statics)
+            stat->Destroy();
         items.clear();
         statics.clear();
     }
@@ -141,8 +147,10 @@ TEST_F(WorldObjectTest, PoolsHandOutAndTakeBackWithoutAllocatingInSteadyState) {
             stat->PlaceInWorld(PackPosition(i, 0), 0);
             statics.push_back(stat);
         }
-        for (CItem* item : items) item->Destroy();
-        for (CStaticObject* stat : statics) stat->Destroy();
+        for (CItem* item : items)
+            item->Destroy();
+        for (CStaticObject* stat : statics)
+            stat->Destroy();
         items.clear();
         statics.clear();
     }
@@ -207,7 +215,8 @@ TEST_F(WorldObjectTest, LookupBySerialAnswersAsTheListWalk) {
             }
             break;
         case 3: // a serial changes in place (a dying mobile takes bit 31)
-            if (!live.empty()) live[random() % live.size()]->SetSerial(serialOf() | (random() % 2 ? 0x80000000u : 0u));
+            if (!live.empty())
+                live[random() % live.size()]->SetSerial(serialOf() | (random() % 2 ? 0x80000000u : 0u));
             break;
         default:
             break;
@@ -218,7 +227,8 @@ TEST_F(WorldObjectTest, LookupBySerialAnswersAsTheListWalk) {
     g_Player->SetSerial(0x78);
     EXPECT_EQ(FindObjectBySerial(0x78), g_Player);
     EXPECT_EQ(FindObjectBySerial(0x77), nullptr);
-    for (CItem* item : live) item->Destroy();
+    for (CItem* item : live)
+        item->Destroy();
     delete g_Player;
     EXPECT_EQ(GetSerialIndexCount(), 0);
 }

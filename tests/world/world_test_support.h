@@ -18,10 +18,14 @@
 // Destroys every world object and checks that no list keeps a member behind.
 inline void ClearWorld() {
     if (g_Player) g_Player->Destroy();
-    while (CItem* item = g_WorldObjects.Head()) item->Destroy();
-    while (CPlacedStatic* placed = g_PlacedStatics.Head()) placed->Destroy();
-    while (CStaticObject* object = g_TopLevelObjects.Head()) object->Destroy();
-    while (CStaticObject* object = g_MultiComponentObjects.Head()) object->Destroy();
+    while (CItem* item = g_WorldObjects.Head())
+        item->Destroy();
+    while (CPlacedStatic* placed = g_PlacedStatics.Head())
+        placed->Destroy();
+    while (CStaticObject* object = g_TopLevelObjects.Head())
+        object->Destroy();
+    while (CStaticObject* object = g_MultiComponentObjects.Head())
+        object->Destroy();
     EXPECT_TRUE(g_TopLevelObjects.IsEmpty());
     EXPECT_TRUE(g_WorldObjects.IsEmpty());
     EXPECT_TRUE(g_Mobiles.IsEmpty());
