@@ -107,36 +107,14 @@ TEST_F(WorldObjectTest, AHostileGraphicOffsetReachesNoTableRow) {
 
 TEST_F(WorldObjectTest, PoolsHandOutAndTakeBackWithoutAllocatingInSteadyState) {
     Tile(200).flags = kTileFlagLightSource;
-    // Warm up: the first blocks and the serial index are made here.
-    std::vector<CItem*> items;
-    std::vector<CStaticObject*> statics;
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < 300; ++i) {
-            items.push_back(CreatePooledItem(0x40000000 + i, 200, 0));
-            statics.push_back(CreatePooledStatic(200));
-        }
-        for (CItem* item : items)
-            item->Destroy();
-        for (CStaticObject* stat : statics)
-            stat->Destroy();
-        items.clear();
-        statics.clear();
-    }
-    items.reserve(300);
-    statics.reserve(300);
-    int32_t made = g_ItemPool.everMade;
     auto* box = new CContainerItem(0x40100000, 9, 0, 1);
     auto* mobile = new CMobile(0x100, 400, 0);
-
-    std::vector<int> probeData;
-    {
-        CAllocationCounter probe; // the counter does see allocations
-        probeData.resize(100);
-        EXPECT_GE(probe.Count(), 1);
-    }
-
-    CAllocationCounter counter;
-    for (int round = 0; round < 3; ++round) {
+    std::vector<CItem*> items;
+    std::vector<CStaticObject*> statics;
+    items.reserve(300);
+    statics.reserve(300);
+    // Items and statics in every place an object can be, then all destroyed again.
+    auto cycle = [&] {
         for (int i = 0; i < 300; ++i) {
             CItem* item = CreatePooledItem(0x40000000 + i, 200, 0);
             if (i % 3 == 0) item->PlaceInWorld(PackPosition(i, i), 0);
@@ -153,7 +131,20 @@ TEST_F(WorldObjectTest, PoolsHandOutAndTakeBackWithoutAllocatingInSteadyState) {
             stat->Destroy();
         items.clear();
         statics.clear();
+    };
+    cycle(); // the first blocks and the serial index are made here
+    int32_t made = g_ItemPool.everMade;
+
+    std::vector<int> probeData;
+    {
+        CAllocationCounter probe; // the counter does see allocations
+        probeData.resize(100);
+        EXPECT_GE(probe.Count(), 1);
     }
+
+    CAllocationCounter counter;
+    for (int round = 0; round < 3; ++round)
+        cycle();
     EXPECT_EQ(counter.Count(), 0);
     EXPECT_EQ(g_ItemPool.everMade, made);
     EXPECT_EQ(g_ItemPool.inUse, 0);
