@@ -3,6 +3,7 @@
 uint8_t g_OptionFrameSkipping = 0;
 uint8_t g_OptionShowIntroAnim = 1;
 uint8_t g_OptionObscenityFilter = 1;
+uint8_t g_OptionTreeCanopies = 0;
 uint8_t g_ConfigClientFirstLaunch = 0;
 uint8_t g_ConfigAllowWindowResize = 0;
 std::string GetStringOptionValue(const char* name) {

@@ -7,6 +7,7 @@
 extern uint8_t g_OptionFrameSkipping;
 extern uint8_t g_OptionShowIntroAnim;
 extern uint8_t g_OptionObscenityFilter;
+extern uint8_t g_OptionTreeCanopies;
 extern uint8_t g_ConfigClientFirstLaunch;
 extern uint8_t g_ConfigAllowWindowResize;
 // The text of a string option ("GamePlayWindowSize", ...).
