@@ -1,0 +1,138 @@
+// A temporary installation, a fake process table with a fake clock, and the
+// registry and reports pointed at the test, for the patch hand-over suites.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/process_table.h"
+#include "app/reports.h"
+#include "app/tick.h"
+#include "platform/exit.h"
+#include "platform/registry.h"
+
+namespace patcher_test {
+
+inline uint32_t g_FakeNow = 0;
+inline uint32_t FakeTick() { return g_FakeNow; }
+
+struct Spawned {
+    std::vector<std::string> argv;
+    std::string folder;
+};
+
+// Processes are listed from `processes`; a pid in `running` runs. Sleeping moves
+// the fake clock, and a process whose end time has come stops running.
+class CFakeProcessTable : public CProcessTable {
+public:
+    std::vector<platform::ProcessEntry> processes;
+    std::set<int> running;
+    std::vector<std::pair<int, uint32_t>> endsAt; // pid, tick
+    std::set<int> unkillable;
+    std::vector<int> terminated;
+    std::vector<uint32_t> sleeps;
+    std::vector<Spawned> spawned;
+    bool guardHeld = false;
+    uint32_t uid = 1000;
+
+    std::vector<platform::ProcessEntry> List() override {
+        std::vector<platform::ProcessEntry> out;
+        for (const auto& entry : processes)
+            if (running.count(entry.pid)) out.push_back(entry);
+        return out;
+    }
+    bool IsRunning(int pid) override { return running.count(pid) != 0; }
+    bool Terminate(int pid) override {
+        terminated.push_back(pid);
+        if (unkillable.count(pid)) return false;
+        running.erase(pid);
+        return true;
+    }
+    int Spawn(const std::vector<std::string>& argv, const std::string& folder) override {
+        spawned.push_back({argv, folder});
+        return 4242;
+    }
+    uint32_t UserId() override { return uid; }
+    bool IsNamedGuardHeld(const std::string& name) override { return guardHeld && name == "QmStarterApp"; }
+    void Sleep(uint32_t ms) override {
+        sleeps.push_back(ms);
+        g_FakeNow += ms;
+        for (const auto& [pid, tick] : endsAt)
+            if (g_FakeNow >= tick) running.erase(pid);
+    }
+    void AddProcess(int pid, uint32_t owner, const std::string& exe) {
+        processes.push_back({pid, owner, exe});
+        running.insert(pid);
+    }
+};
+
+struct FatalExit : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+[[noreturn]] inline void ThrowOnExit(int code) { throw FatalExit("exit " + std::to_string(code)); }
+
+class PatcherTest : public ::testing::Test {
+protected:
+    std::filesystem::path root;
+    std::filesystem::path install;
+    std::string starter;
+    CFakeProcessTable table;
+    std::vector<ReportRecord> reports;
+
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        root = std::filesystem::temp_directory_path() /
+               ("qm_patcher_" + name + "_" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::remove_all(root);
+        install = root / "install";
+        std::filesystem::create_directories(install);
+        std::filesystem::create_directories(root / "starter");
+        starter = (root / "starter" / "qmstart").string();
+        platform::SetRegistryFilePath((root / "registry").string());
+        platform::RegistrySet(platform::kClientRegistryKey, "StartExePath", starter);
+        SetProgramArguments(std::vector<std::string>{"-r", install.string()});
+        g_FakeNow = 5000;
+        SetTickSource(&FakeTick);
+        SetProcessTable(&table);
+        SetReportSink([this](const ReportRecord& record) { reports.push_back(record); });
+        platform::SetExitFunction(&ThrowOnExit);
+    }
+    void TearDown() override {
+        platform::SetExitFunction(nullptr);
+        platform::ClearExitHandlers();
+        SetReportSink({});
+        SetProcessTable(nullptr);
+        SetTickSource(nullptr);
+        SetProgramArguments(std::vector<std::string>{});
+        platform::SetRegistryFilePath("");
+        std::filesystem::remove_all(root);
+    }
+
+    std::string PathOf(const std::string& name) const { return (install / name).string(); }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream out(install / name, std::ios::binary);
+        out << text;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(install / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(std::filesystem::symlink_status(install / name)); }
+};
+
+} // namespace patcher_test
