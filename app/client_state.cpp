@@ -1,0 +1,4 @@
+#include "app/client_state.h"
+
+void InitClientState() {}
+void ShutdownClientState() {}

@@ -1,0 +1,5 @@
+#include "app/data_files.h"
+
+void BuildCacheFilePath() {}
+void OpenDataFiles() {}
+void CloseDataFiles() {}

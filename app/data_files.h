@@ -1,0 +1,6 @@
+// The table of memory-mapped data files.
+#pragma once
+
+void BuildCacheFilePath();
+void OpenDataFiles();
+void CloseDataFiles();

@@ -1,0 +1,4 @@
+#include "app/file_manager.h"
+
+void InitFileManager() {}
+void ShutdownFileManager() {}

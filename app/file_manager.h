@@ -1,0 +1,5 @@
+// The installation folder, search paths and opening files through them.
+#pragma once
+
+void InitFileManager();
+void ShutdownFileManager();

@@ -1,0 +1,3 @@
+#include "graphics/cell_grid.h"
+
+void ClearCellGrid() {}

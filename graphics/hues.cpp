@@ -1,0 +1,3 @@
+#include "graphics/hues.h"
+
+void LoadHues() {}

@@ -1,0 +1,4 @@
+// The hue table from "hues.mul".
+#pragma once
+
+void LoadHues();

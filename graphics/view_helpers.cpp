@@ -1,0 +1,5 @@
+#include "graphics/view_helpers.h"
+
+void LoadGamePalette() {}
+void FreeGamePalette() {}
+void CreateStartupGumps() {}

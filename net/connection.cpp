@@ -1,0 +1,8 @@
+#include "net/connection.h"
+
+CGameConnection* g_GameConnection = nullptr;
+uint8_t g_GameViewActive = 0;
+void CreateGameConnection() {}
+void CloseAllConnections() {}
+void PollConnections() {}
+void CollectNetworkWaitFds(std::vector<platform::WaitFd>&) {}

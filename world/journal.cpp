@@ -1,0 +1,5 @@
+#include "world/journal.h"
+
+void InitJournal() {}
+void FreeJournal() {}
+void CloseJournalLog() {}

@@ -1,0 +1,3 @@
+#include "world/speech_entry.h"
+
+CSpeechEntry* g_SpeechEntry = nullptr;
