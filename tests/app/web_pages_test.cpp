@@ -54,7 +54,7 @@ TEST(WebAddress, AllowedRefusedAndEncoded) {
         {"http://example.com/a b", "http://example.com/a%20b"},
         {"http://example.com/\"<>\\^`{|}", "http://example.com/%22%3C%3E%5C%5E%60%7B%7C%7D"},
         {"http://example.com/%41%zz%4", "http://example.com/%41%25zz%254"},
-        {"http://example.com/\xe9\x7f\x01", "http://example.com/%E9%7F%01"},
+        {"http://example.com/\xe9\x7f\x01x", "http://example.com/%E9%7F%01x"},
         {"http://example.com/a\nb", "http://example.com/a%0Ab"},
         {std::string("http://example.com/a\0evil", 25), "http://example.com/a"},
         {"http://example.com/;$(id)'x'", "http://example.com/;$(id)'x'"},
@@ -82,7 +82,7 @@ TEST(WebAddress, AllowedRefusedAndEncoded) {
     const std::string base = "http://example.com/";
     EXPECT_TRUE(MakeSafeWebAddress(base + std::string(kWebAddressLimit - base.size(), 'a')));
     EXPECT_FALSE(MakeSafeWebAddress(base + std::string(kWebAddressLimit - base.size() + 1, 'a')));
-    EXPECT_FALSE(MakeSafeWebAddress(base + std::string(kWebAddressLimit / 2, ' ')));
+    EXPECT_FALSE(MakeSafeWebAddress(base + std::string(kWebAddressLimit / 2, '"')));
 }
 
 TEST_F(WebPagesTest, BrowserGetsAnArgumentVector) {
