@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "child_process.h"
+#include "fake_clock.h"
 #include "app/process_table.h"
 #include "app/reports.h"
 #include "app/tick.h"
@@ -22,9 +22,6 @@
 #include "platform/registry.h"
 
 namespace patcher_test {
-
-inline uint32_t g_FakeNow = 0;
-inline uint32_t FakeTick() { return g_FakeNow; }
 
 struct Spawned {
     std::vector<std::string> argv;
@@ -44,6 +41,7 @@ public:
     std::vector<Spawned> spawned;
     bool guardHeld = false;
     uint32_t uid = 1000;
+    CFakeClock* clock = nullptr;
 
     std::vector<platform::ProcessEntry> List() override {
         std::vector<platform::ProcessEntry> out;
@@ -66,9 +64,9 @@ public:
     bool IsNamedGuardHeld(const std::string& name) override { return guardHeld && name == "QmStarterApp"; }
     void Sleep(uint32_t ms) override {
         sleeps.push_back(ms);
-        g_FakeNow += ms;
+        if (clock) clock->Advance(ms);
         for (const auto& [pid, tick] : endsAt)
-            if (g_FakeNow >= tick) running.erase(pid);
+            if (CFakeClock::Now() >= tick) running.erase(pid);
     }
     void AddProcess(int pid, uint32_t owner, const std::string& exe) {
         processes.push_back({pid, owner, exe});
@@ -86,17 +84,13 @@ protected:
     std::filesystem::path root;
     std::filesystem::path install;
     std::string starter;
+    CFakeClock clock;
     CFakeProcessTable table;
     std::vector<ReportRecord> reports;
 
     void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        root = std::filesystem::temp_directory_path() /
-               ("qm_patcher_" + name + "_" +
-                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::remove_all(root);
+        root = MakeTempDir("qm-patcher-");
+        ASSERT_FALSE(root.empty());
         install = root / "install";
         std::filesystem::create_directories(install);
         std::filesystem::create_directories(root / "starter");
@@ -104,8 +98,8 @@ protected:
         platform::SetRegistryFilePath((root / "registry").string());
         platform::RegistrySet(platform::kClientRegistryKey, "StartExePath", starter);
         SetProgramArguments(std::vector<std::string>{"-r", install.string()});
-        g_FakeNow = 5000;
-        SetTickSource(&FakeTick);
+        clock.Set(5000);
+        table.clock = &clock;
         SetProcessTable(&table);
         SetReportSink([this](const ReportRecord& record) { reports.push_back(record); });
         platform::SetExitFunction(&ThrowOnExit);
@@ -115,7 +109,6 @@ protected:
         platform::ClearExitHandlers();
         SetReportSink({});
         SetProcessTable(nullptr);
-        SetTickSource(nullptr);
         SetProgramArguments(std::vector<std::string>{});
         platform::SetRegistryFilePath("");
         std::filesystem::remove_all(root);
@@ -126,12 +119,7 @@ protected:
         std::ofstream out(install / name, std::ios::binary);
         out << text;
     }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(install / name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Read(const std::string& name) const { return ReadFileText((install / name).string()); }
     bool Exists(const std::string& name) const { return std::filesystem::exists(std::filesystem::symlink_status(install / name)); }
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "child_process.h"
 #include "platform/process.h"
 
 namespace {
@@ -15,14 +16,6 @@ bool WaitUntil(const std::function<bool()>& condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return condition();
-}
-
-std::filesystem::path MakeTempFolder(const std::string& name) {
-    auto folder = std::filesystem::temp_directory_path() /
-                  ("qm_process_" + name + "_" +
-                   std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(folder);
-    return folder;
 }
 
 TEST(SystemProcesses, ListTerminateAndReap) {
@@ -47,7 +40,8 @@ TEST(SystemProcesses, ListTerminateAndReap) {
 }
 
 TEST(SystemProcesses, SpawnTakesAnArgumentVectorAndAFolder) {
-    auto folder = MakeTempFolder("spawn");
+    std::filesystem::path folder = MakeTempDir("qm-spawn-");
+    ASSERT_FALSE(folder.empty());
     // Shell syntax in an argument is just text: one file of exactly this name appears.
     const std::string name = "a;b $(echo x) `y` |z";
     int pid = platform::SpawnProcessInFolder({"/usr/bin/touch", name}, folder.string());

@@ -12,9 +12,9 @@ protected:
     uint32_t start = 0;
     void SetUp() override {
         PatcherTest::SetUp();
-        start = g_FakeNow;
+        start = CFakeClock::Now();
     }
-    uint32_t Elapsed() const { return g_FakeNow - start; }
+    uint32_t Elapsed() const { return CFakeClock::Now() - start; }
 };
 
 TEST_F(StarterWaitTest, NoStarterRunningReturnsAtOnce) {
@@ -85,6 +85,7 @@ TEST_F(StarterWaitTest, StandingClockStillEndsTheWait) {
     struct StandingTable : CFakeProcessTable {
         void Sleep(uint32_t ms) override { sleeps.push_back(ms); }
     } standing;
+    standing.clock = &clock;
     standing.AddProcess(kStarterPid, standing.uid, starter);
     SetProcessTable(&standing);
     EXPECT_TRUE(WaitForStarterExit());

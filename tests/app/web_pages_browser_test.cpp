@@ -1,14 +1,12 @@
 // The system's browser start through xdg-open, with a stand-in xdg-open on PATH.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "app/web_pages.h"
+#include "child_process.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 
@@ -21,9 +19,8 @@ protected:
     int boxes = 0;
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("qm_browser_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(folder);
+        folder = MakeTempDir("qm-browser-");
+        ASSERT_FALSE(folder.empty());
         if (const char* path = std::getenv("PATH")) savedPath = path;
         setenv("PATH", folder.c_str(), 1);
         SetProgramLauncher({});
@@ -47,12 +44,8 @@ protected:
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     }
     std::string Opened() {
-        for (int i = 0; i < 500 && !std::filesystem::exists(folder / "opened"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(folder / "opened");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        WaitForFileText((folder / "opened").string(), "\n", 5000);
+        return ReadFileText((folder / "opened").string());
     }
 };
 
