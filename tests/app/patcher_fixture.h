@@ -102,6 +102,7 @@ protected:
         table.clock = &clock;
         SetProcessTable(&table);
         SetReportSink([this](const ReportRecord& record) { reports.push_back(record); });
+        platform::ClearExitHandlers();
         platform::SetExitFunction(&ThrowOnExit);
     }
     void TearDown() override {
