@@ -86,7 +86,12 @@ void CMappedFile::Close() {
 namespace {
 
 std::mutex g_GuardMutex;
-std::set<std::string> g_NamesHeldHere;
+// Guards can be global objects of other files whose destructors run after this
+// file's globals are gone, so the set is never destroyed.
+std::set<std::string>& NamesHeldHere() {
+    static auto* names = new std::set<std::string>;
+    return *names;
+}
 
 // Guard names become file names: anything but letters, digits, '-', '_' and '.'
 // becomes '_', and a name of dots cannot climb out of the folder.
@@ -148,7 +153,7 @@ CNamedGuard::Result CNamedGuard::Acquire(const std::string& name) {
     m_Fd = fd;
     m_Name = name;
     std::lock_guard lock(g_GuardMutex);
-    g_NamesHeldHere.insert(GuardFileName(name));
+    NamesHeldHere().insert(GuardFileName(name));
     return Result::Acquired;
 }
 
@@ -157,7 +162,7 @@ void CNamedGuard::Release() {
     close(m_Fd); // drops the lock
     m_Fd = -1;
     std::lock_guard lock(g_GuardMutex);
-    g_NamesHeldHere.erase(GuardFileName(m_Name));
+    NamesHeldHere().erase(GuardFileName(m_Name));
     m_Name.clear();
 }
 
@@ -165,7 +170,7 @@ bool CNamedGuard::IsHeldElsewhere(const std::string& name) {
     {
         // Our own exclusive lock shuts every other process out.
         std::lock_guard lock(g_GuardMutex);
-        if (g_NamesHeldHere.count(GuardFileName(name))) return false;
+        if (NamesHeldHere().count(GuardFileName(name))) return false;
     }
     const std::string path = GuardPath(name);
     if (path.empty()) return false;

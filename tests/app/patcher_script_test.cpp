@@ -208,7 +208,9 @@ TEST_F(PatchScriptTest, VerinfoReaderCases) {
         Write("verinfo", c.text);
         std::vector<VerinfoEntry> entries;
         EXPECT_EQ(ReadVerinfoPairs(PathOf("verinfo"), entries), c.ok);
-        if (c.ok) EXPECT_EQ(entries.size(), c.entries);
+        if (c.ok) {
+            EXPECT_EQ(entries.size(), c.entries);
+        }
     }
     // What is read is written back the same way.
     Write("verinfo", "0 h v 1 2 3 4 5 0 7 x -2 0 t u 9 9 9 9 9");
