@@ -24,8 +24,12 @@ constexpr int kTerminateChecks = 99;
 constexpr uint32_t kTerminateCheckMs = 100;
 constexpr uint32_t kStarterGuardWaitMs = 5000;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-bool IsSpace(char c) { return IsBlank(c) || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+bool IsSpace(char c) {
+    return IsBlank(c) || c == '\r' || c == '\n';
+}
 
 // Splits at any run of the separators.
 template <typename Separator>
@@ -33,9 +37,11 @@ std::vector<std::string_view> SplitText(std::string_view text, Separator isSepar
     std::vector<std::string_view> parts;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && isSeparator(text[i])) ++i;
+        while (i < text.size() && isSeparator(text[i]))
+            ++i;
         size_t start = i;
-        while (i < text.size() && !isSeparator(text[i])) ++i;
+        while (i < text.size() && !isSeparator(text[i]))
+            ++i;
         if (i > start) parts.push_back(text.substr(start, i - start));
     }
     return parts;
@@ -118,7 +124,8 @@ void RunPatchScript(const std::string& dir, std::string_view text) {
         if (words.empty()) continue;
         // A word cut at the length limit would name some other file.
         bool tooLong = false;
-        for (size_t i = 0; i < words.size() && i < 3; ++i) tooLong |= words[i].size() > kPatchWordLimit;
+        for (size_t i = 0; i < words.size() && i < 3; ++i)
+            tooLong |= words[i].size() > kPatchWordLimit;
         if (tooLong || words.size() < 3) continue;
         if (EqualsNoCase(words[0], "moveandreplacefile")) {
             MoveAndReplaceFile(dir, words[1], words[2]);
@@ -174,7 +181,8 @@ bool MatchStarterProcess(const platform::ProcessEntry& entry, StarterMatch& matc
     // A program whose file was replaced while it ran shows its path so marked.
     std::string_view executable = entry.executable;
     constexpr std::string_view kDeleted = " (deleted)";
-    if (executable.size() > kDeleted.size() && executable.substr(executable.size() - kDeleted.size()) == kDeleted)
+    if (executable.size() > kDeleted.size() &&
+        executable.substr(executable.size() - kDeleted.size()) == kDeleted)
         executable.remove_suffix(kDeleted.size());
     if (executable != match.path && executable != match.resolvedPath) return true;
     match.pid = entry.pid;
@@ -192,7 +200,8 @@ bool WaitForStarterExit() {
     match.resolvedPath = error ? *starter : resolved.string();
     match.uid = table.UserId();
 
-    EnumerateProcesses([&](const platform::ProcessEntry& entry) { return MatchStarterProcess(entry, match); });
+    EnumerateProcesses(
+        [&](const platform::ProcessEntry& entry) { return MatchStarterProcess(entry, match); });
     if (match.pid == 0) return true;
 
     // One look a second for fifteen seconds, timed by the tick source.
@@ -217,13 +226,15 @@ bool WaitForStarterExit() {
     }
     if (!ended) {
         table.Terminate(match.pid);
-        for (int i = 0; i < kTerminateChecks && table.IsRunning(match.pid); ++i) table.Sleep(kTerminateCheckMs);
+        for (int i = 0; i < kTerminateChecks && table.IsRunning(match.pid); ++i)
+            table.Sleep(kTerminateCheckMs);
     }
     table.Sleep(0);
     if (table.IsNamedGuardHeld(kStarterGuardName)) table.Sleep(kStarterGuardWaitMs);
 
     match.pid = 0;
-    EnumerateProcesses([&](const platform::ProcessEntry& entry) { return MatchStarterProcess(entry, match); });
+    EnumerateProcesses(
+        [&](const platform::ProcessEntry& entry) { return MatchStarterProcess(entry, match); });
     return match.pid == 0;
 }
 
@@ -261,7 +272,8 @@ bool RunPatchHandOver() {
 bool ReadVerinfoPairs(const std::string& fileName, std::vector<VerinfoEntry>& entries) {
     entries.clear();
     std::string text;
-    if (platform::ReadPlainFile(fileName, kVerinfoSizeLimit, text) != platform::PlainFileStatus::Ok) return false;
+    if (platform::ReadPlainFile(fileName, kVerinfoSizeLimit, text) != platform::PlainFileStatus::Ok)
+        return false;
     std::vector<std::string_view> tokens = SplitText(text, IsSpace);
     size_t i = 0;
     while (i < tokens.size()) {

@@ -24,12 +24,15 @@ int SystemLauncher(const std::vector<std::string>& argv, const std::string& fold
 
 ProgramLauncher g_ProgramLauncher = SystemLauncher;
 
-bool IsHexDigit(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHexDigit(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 bool IsAddressCharacter(unsigned char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
     // Unreserved and reserved characters stand as they are.
-    return c != 0 && std::string_view("-._~:/?#[]@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
+    return c != 0 &&
+           std::string_view("-._~:/?#[]@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -56,8 +59,10 @@ void SetProgramLauncher(ProgramLauncher launcher) {
 std::optional<std::string> MakeSafeWebAddress(std::string_view url) {
     // The address is an 8-bit text: it ends at a zero byte; blanks around it are not part of it.
     url = url.substr(0, url.find('\0'));
-    while (!url.empty() && static_cast<unsigned char>(url.front()) <= ' ') url.remove_prefix(1);
-    while (!url.empty() && static_cast<unsigned char>(url.back()) <= ' ') url.remove_suffix(1);
+    while (!url.empty() && static_cast<unsigned char>(url.front()) <= ' ')
+        url.remove_prefix(1);
+    while (!url.empty() && static_cast<unsigned char>(url.back()) <= ' ')
+        url.remove_suffix(1);
     size_t schemeLength = StartsWithNoCase(url, "http://") ? 7 : StartsWithNoCase(url, "https://") ? 8 : 0;
     if (schemeLength == 0 || url.size() == schemeLength || url.size() > kWebAddressLimit) return std::nullopt;
 
@@ -110,7 +115,8 @@ bool OpenServerWebPage(std::string_view url) {
     LeaveFullScreen();
     std::optional<std::string> safe = MakeSafeWebAddress(url);
     if (!safe) return OpenWebPage(url);
-    std::string question = "The server asks to open this web page:\n\n" + *safe + "\n\nOpen it in your web browser?";
+    std::string question =
+        "The server asks to open this web page:\n\n" + *safe + "\n\nOpen it in your web browser?";
     if (platform::ShowMessageBox(question, "Quellmoor", platform::MessageBoxButtons::YesNo,
                                  platform::MessageBoxIcon::Warning) != platform::MessageBoxResult::Yes)
         return false;

@@ -69,7 +69,8 @@ bool ReadRealUid(int pid, uint32_t& uid) {
     size_t at = status.find("\nUid:");
     if (at == std::string::npos) return false;
     const char* p = status.c_str() + at + 5;
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     if (*p < '0' || *p > '9') return false;
     unsigned long long value = std::strtoull(p, nullptr, 10);
     if (value > UINT32_MAX) return false;
@@ -132,7 +133,9 @@ bool TerminateProcessById(int pid) {
     return kill(pid, SIGKILL) == 0;
 }
 
-int SpawnProcess(const std::vector<std::string>& argv) { return SpawnProcessInFolder(argv, std::string()); }
+int SpawnProcess(const std::vector<std::string>& argv) {
+    return SpawnProcessInFolder(argv, std::string());
+}
 
 int SpawnProcessInFolder(const std::vector<std::string>& argv, const std::string& folder) {
     if (argv.empty() || argv[0].empty()) return -1;
@@ -140,7 +143,8 @@ int SpawnProcessInFolder(const std::vector<std::string>& argv, const std::string
 
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -160,7 +164,8 @@ int SpawnProcessInFolder(const std::vector<std::string>& argv, const std::string
     if (rc == 0) rc = posix_spawnattr_setsigmask(&attributes, &none);
     if (rc == 0) rc = posix_spawnattr_setsigdefault(&attributes, &all);
     if (rc == 0)
-        rc = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+        rc = posix_spawnattr_setflags(&attributes,
+                                      POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
     pid_t pid = -1;
     if (rc == 0) rc = posix_spawn(&pid, argv[0].c_str(), &actions, &attributes, args.data(), environ);
     posix_spawnattr_destroy(&attributes);
@@ -199,6 +204,8 @@ bool LaunchBrowser(const std::string& url) {
     return SpawnProcess({opener, url}) > 0;
 }
 
-uint32_t CurrentUserId() { return static_cast<uint32_t>(getuid()); }
+uint32_t CurrentUserId() {
+    return static_cast<uint32_t>(getuid());
+}
 
 } // namespace platform

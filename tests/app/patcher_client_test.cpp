@@ -14,8 +14,10 @@ TEST(PatchHandOverClient, CarriesOutTheScriptAndStartsTheStarter) {
     const std::filesystem::path dir = MakeTempDir("qm-handover-");
     ASSERT_FALSE(dir.empty());
     const std::filesystem::path install = dir / "install", starterDir = dir / "starter", run = dir / "run";
-    for (const auto& folder : {install, starterDir, run}) std::filesystem::create_directories(folder);
-    std::filesystem::permissions(run, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    for (const auto& folder : {install, starterDir, run})
+        std::filesystem::create_directories(folder);
+    std::filesystem::permissions(run, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
     const std::filesystem::path starter = starterDir / "qmstart";
     std::ofstream(starter) << "#!/bin/sh\necho started > started\n";
     std::filesystem::permissions(starter, std::filesystem::perms::owner_all);
@@ -28,10 +30,10 @@ TEST(PatchHandOverClient, CarriesOutTheScriptAndStartsTheStarter) {
     ASSERT_TRUE(platform::RegistrySet(platform::kClientRegistryKey, "StartExePath", starter.string()));
     platform::SetRegistryFilePath("");
 
-    CChildProcess client = StartChild(
-        QuellmoorBinary(), {"-r", install.string(), "--headless"},
-        {"XDG_CONFIG_HOME=" + (dir / "config").string(), "XDG_RUNTIME_DIR=" + run.string(), "QM_PLATFORM=headless"},
-        dir.string());
+    CChildProcess client = StartChild(QuellmoorBinary(), {"-r", install.string(), "--headless"},
+                                      {"XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                       "XDG_RUNTIME_DIR=" + run.string(), "QM_PLATFORM=headless"},
+                                      dir.string());
     ASSERT_GT(client.pid, 0);
     EXPECT_EQ(WaitChild(client, 20000), 0) << ReadFileText(client.stderrPath);
     EXPECT_TRUE(WaitForFileText((starterDir / "started").string(), "started", 10000));

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "child_process.h"
-#include "fake_clock.h"
 #include "app/process_table.h"
 #include "app/reports.h"
 #include "app/tick.h"
+#include "child_process.h"
+#include "fake_clock.h"
 #include "platform/exit.h"
 #include "platform/registry.h"
 
@@ -77,7 +77,9 @@ public:
 struct FatalExit : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-[[noreturn]] inline void ThrowOnExit(int code) { throw FatalExit("exit " + std::to_string(code)); }
+[[noreturn]] inline void ThrowOnExit(int code) {
+    throw FatalExit("exit " + std::to_string(code));
+}
 
 class PatcherTest : public ::testing::Test {
 protected:
@@ -121,7 +123,9 @@ protected:
         out << text;
     }
     std::string Read(const std::string& name) const { return ReadFileText((install / name).string()); }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(std::filesystem::symlink_status(install / name)); }
+    bool Exists(const std::string& name) const {
+        return std::filesystem::exists(std::filesystem::symlink_status(install / name));
+    }
 };
 
 } // namespace patcher_test

@@ -35,7 +35,9 @@ TEST(SystemProcesses, ListTerminateAndReap) {
     EXPECT_TRUE(WaitUntil([&] { return !platform::IsProcessRunning(pid); }));
     for (int bad : {0, 1, -5, 0x7FFFFFFF}) {
         EXPECT_FALSE(platform::TerminateProcessById(bad)) << bad;
-        if (bad != 1) EXPECT_FALSE(platform::IsProcessRunning(bad)) << bad;
+        if (bad != 1) {
+            EXPECT_FALSE(platform::IsProcessRunning(bad)) << bad;
+        }
     }
 }
 
@@ -47,11 +49,13 @@ TEST(SystemProcesses, SpawnTakesAnArgumentVectorAndAFolder) {
     int pid = platform::SpawnProcessInFolder({"/usr/bin/touch", name}, folder.string());
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder / name); }));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 
     EXPECT_EQ(platform::SpawnProcess({}), -1);
     EXPECT_EQ(platform::SpawnProcess({(folder / "no-such-program").string()}), -1);
-    EXPECT_EQ(platform::SpawnProcessInFolder({"/usr/bin/touch", "x"}, (folder / "no-such-folder").string()), -1);
+    EXPECT_EQ(platform::SpawnProcessInFolder({"/usr/bin/touch", "x"}, (folder / "no-such-folder").string()),
+              -1);
     std::filesystem::remove_all(folder);
 }
 

@@ -19,13 +19,12 @@ TEST_F(PatchScriptTest, LineEndsAndCommandCaseGiveTheSameCommands) {
         Write(name, std::string("old ") + name);
         Write(std::string(name) + ".new", std::string("new ") + name);
     }
-    Write("patpat.def",
-          "moveandreplacefile a a.new\n\n"
-          "MoveAndReplaceFile b b.new\r\r"
-          "MOVEANDREPLACEFILE\tc   c.new\r\n\r\n"
-          "  mOvEaNdRePlAcEfIlE d d.new extra words\n"
-          "unknowncommand a b\n"
-          "moveandreplacefile onlyone\n");
+    Write("patpat.def", "moveandreplacefile a a.new\n\n"
+                        "MoveAndReplaceFile b b.new\r\r"
+                        "MOVEANDREPLACEFILE\tc   c.new\r\n\r\n"
+                        "  mOvEaNdRePlAcEfIlE d d.new extra words\n"
+                        "unknowncommand a b\n"
+                        "moveandreplacefile onlyone\n");
     EXPECT_TRUE(RunPatchHandOver());
     ExpectReplaced("a", "a.new", "new a");
     ExpectReplaced("b", "b.new", "new b");
@@ -98,7 +97,8 @@ TEST_F(PatchScriptTest, HostilePathsAreRefused) {
         "moveandreplacefile good sub",            // a folder is not a file
     };
     std::string script;
-    for (const std::string& line : lines) script += line + "\n";
+    for (const std::string& line : lines)
+        script += line + "\n";
     Write("patpat.def", script);
     EXPECT_TRUE(RunPatchHandOver());
     EXPECT_EQ(Read("good"), "good");
@@ -161,15 +161,15 @@ TEST_F(PatchScriptTest, NoInstallationOrNoScriptStartsNormally) {
 
 TEST_F(PatchScriptTest, ChangePatchNumberKeepsHeaderAndEveryEntry) {
     std::string verinfo = "0 Release 7.0.1 1 2 3 4 5\nMap0 3\nmap0 4\n";
-    for (int i = 0; i < 600; ++i) verinfo += "file" + std::to_string(i) + " " + std::to_string(i) + "\n";
+    for (int i = 0; i < 600; ++i)
+        verinfo += "file" + std::to_string(i) + " " + std::to_string(i) + "\n";
     Write("verinfo", verinfo);
-    Write("patpat.def",
-          "changepatchnumber map0 9\n"
-          "ChangePatchNumber file599 1\n"
-          "changepatchnumber file599 -77\n"
-          "changepatchnumber file3 notanumber\n"
-          "changepatchnumber file4 4294967296\n"
-          "changepatchnumber nosuchname 5\n");
+    Write("patpat.def", "changepatchnumber map0 9\n"
+                        "ChangePatchNumber file599 1\n"
+                        "changepatchnumber file599 -77\n"
+                        "changepatchnumber file3 notanumber\n"
+                        "changepatchnumber file4 4294967296\n"
+                        "changepatchnumber nosuchname 5\n");
     EXPECT_TRUE(RunPatchHandOver());
 
     std::vector<VerinfoEntry> entries;
@@ -196,9 +196,9 @@ TEST_F(PatchScriptTest, VerinfoReaderCases) {
         {"", true, 0},
         {"a 1 b 2", true, 2},
         {"a 1\r\nb\t2\n", true, 2},
-        {"a", false, 0},              // a name without its number
-        {"a x", false, 0},            // a number that is not one
-        {"0 h v 1 2 3 4", false, 0},  // the end inside the header
+        {"a", false, 0},             // a name without its number
+        {"a x", false, 0},           // a number that is not one
+        {"0 h v 1 2 3 4", false, 0}, // the end inside the header
         {"0 h v 1 2 3 4 x a 1", false, 0},
         {"0 h v 1 2 3 4 5", true, 1}, // a header alone is kept
         {"0 h v 1 2 3 4 5 0 7", true, 1},

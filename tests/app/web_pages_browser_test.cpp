@@ -24,8 +24,8 @@ protected:
         if (const char* path = std::getenv("PATH")) savedPath = path;
         setenv("PATH", folder.c_str(), 1);
         SetProgramLauncher({});
-        platform::SetMessageBoxHook([this](const std::string&, const std::string&, platform::MessageBoxButtons,
-                                           platform::MessageBoxIcon) {
+        platform::SetMessageBoxHook([this](const std::string&, const std::string&,
+                                           platform::MessageBoxButtons, platform::MessageBoxIcon) {
             ++boxes;
             return platform::MessageBoxResult::Ok;
         });
@@ -38,9 +38,10 @@ protected:
     // A stand-in opener that writes its argument count and arguments to a file.
     void InstallOpener() {
         auto opener = folder / "xdg-open";
-        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << (folder / "opened").string()
-                              << ".tmp\"\n/bin/mv \"" << (folder / "opened").string() << ".tmp\" \""
-                              << (folder / "opened").string() << "\"\n";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \""
+                              << (folder / "opened").string() << ".tmp\"\n/bin/mv \""
+                              << (folder / "opened").string() << ".tmp\" \"" << (folder / "opened").string()
+                              << "\"\n";
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     }
     std::string Opened() {

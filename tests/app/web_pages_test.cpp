@@ -27,8 +27,8 @@ protected:
             launches.push_back({argv, folder});
             return launchResult;
         });
-        platform::SetMessageBoxHook([this](const std::string& text, const std::string&, platform::MessageBoxButtons,
-                                           platform::MessageBoxIcon) {
+        platform::SetMessageBoxHook([this](const std::string& text, const std::string&,
+                                           platform::MessageBoxButtons, platform::MessageBoxIcon) {
             boxes.push_back(text);
             return answer;
         });
