@@ -1,6 +1,5 @@
 #include "app/patcher.h"
 
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
