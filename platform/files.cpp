@@ -85,13 +85,10 @@ void CMappedFile::Close() {
 
 namespace {
 
-std::mutex g_GuardMutex;
-// Guards can be global objects of other files whose destructors run after this
-// file's globals are gone, so the set is never destroyed.
-std::set<std::string>& NamesHeldHere() {
-    static auto* names = new std::set<std::string>;
-    return *names;
-}
+// Guards may be static objects of other files, released during static
+// destruction: the bookkeeping must outlive them all, so it is never destroyed.
+std::mutex& g_GuardMutex = *new std::mutex;
+std::set<std::string>& g_NamesHeldHere = *new std::set<std::string>;
 
 // Guard names become file names: anything but letters, digits, '-', '_' and '.'
 // becomes '_', and a name of dots cannot climb out of the folder.
@@ -153,7 +150,7 @@ CNamedGuard::Result CNamedGuard::Acquire(const std::string& name) {
     m_Fd = fd;
     m_Name = name;
     std::lock_guard lock(g_GuardMutex);
-    NamesHeldHere().insert(GuardFileName(name));
+    g_NamesHeldHere.insert(GuardFileName(name));
     return Result::Acquired;
 }
 
@@ -162,7 +159,7 @@ void CNamedGuard::Release() {
     close(m_Fd); // drops the lock
     m_Fd = -1;
     std::lock_guard lock(g_GuardMutex);
-    NamesHeldHere().erase(GuardFileName(m_Name));
+    g_NamesHeldHere.erase(GuardFileName(m_Name));
     m_Name.clear();
 }
 
@@ -170,7 +167,7 @@ bool CNamedGuard::IsHeldElsewhere(const std::string& name) {
     {
         // Our own exclusive lock shuts every other process out.
         std::lock_guard lock(g_GuardMutex);
-        if (NamesHeldHere().count(GuardFileName(name))) return false;
+        if (g_NamesHeldHere.count(GuardFileName(name))) return false;
     }
     const std::string path = GuardPath(name);
     if (path.empty()) return false;

@@ -1,5 +1,10 @@
 #include "world/tile_data.h"
 
-void InitTiledata() { LoadTiledata(); }
+LandTiledata* g_LandTiledata = nullptr;
+StaticTiledata* g_StaticTiledata = nullptr;
+
+void InitTiledata() {
+    LoadTiledata();
+}
 void LoadTiledata() {}
 void FreeTiledata() {}
