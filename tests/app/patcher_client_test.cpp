@@ -7,12 +7,13 @@
 
 #include "child_process.h"
 #include "platform/registry.h"
+#include "temp_folder.h"
 
 namespace {
 
 TEST(PatchHandOverClient, CarriesOutTheScriptAndStartsTheStarter) {
-    const std::filesystem::path dir = MakeTempDir("qm-handover-");
-    ASSERT_FALSE(dir.empty());
+    CTempFolder temp;
+    const std::filesystem::path& dir = temp.Path();
     const std::filesystem::path install = dir / "install", starterDir = dir / "starter", run = dir / "run";
     for (const auto& folder : {install, starterDir, run})
         std::filesystem::create_directories(folder);
@@ -41,7 +42,6 @@ TEST(PatchHandOverClient, CarriesOutTheScriptAndStartsTheStarter) {
     EXPECT_FALSE(std::filesystem::exists(install / "a.new"));
     EXPECT_FALSE(std::filesystem::exists(install / "patpat.def"));
     EXPECT_EQ(ReadFileText((install / "verinfo").string()), "0 h v 1 2 3 4 5\nmap0 5\n");
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

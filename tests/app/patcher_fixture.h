@@ -1,5 +1,5 @@
 // A temporary installation, a fake process table with a fake clock, and the
-// registry and reports pointed at the test, for the patch hand-over suites.
+// registry and the fatal report pointed at the test, for the patch hand-over suites.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,10 @@
 #include "app/tick.h"
 #include "child_process.h"
 #include "fake_clock.h"
+#include "fatal_trap.h"
 #include "platform/exit.h"
 #include "platform/registry.h"
+#include "temp_folder.h"
 
 namespace patcher_test {
 
@@ -74,25 +75,17 @@ public:
     }
 };
 
-struct FatalExit : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-[[noreturn]] inline void ThrowOnExit(int code) {
-    throw FatalExit("exit " + std::to_string(code));
-}
-
 class PatcherTest : public ::testing::Test {
 protected:
-    std::filesystem::path root;
+    CTempFolder temp;
+    const std::filesystem::path root = temp.Path();
     std::filesystem::path install;
     std::string starter;
     CFakeClock clock;
     CFakeProcessTable table;
-    std::vector<ReportRecord> reports;
+    CFatalTrap fatal;
 
     void SetUp() override {
-        root = MakeTempDir("qm-patcher-");
-        ASSERT_FALSE(root.empty());
         install = root / "install";
         std::filesystem::create_directories(install);
         std::filesystem::create_directories(root / "starter");
@@ -103,18 +96,13 @@ protected:
         clock.Set(5000);
         table.clock = &clock;
         SetProcessTable(&table);
-        SetReportSink([this](const ReportRecord& record) { reports.push_back(record); });
         platform::ClearExitHandlers();
-        platform::SetExitFunction(&ThrowOnExit);
     }
     void TearDown() override {
-        platform::SetExitFunction(nullptr);
         platform::ClearExitHandlers();
-        SetReportSink({});
         SetProcessTable(nullptr);
         SetProgramArguments(std::vector<std::string>{});
         platform::SetRegistryFilePath("");
-        std::filesystem::remove_all(root);
     }
 
     std::string PathOf(const std::string& name) const { return (install / name).string(); }

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "child_process.h"
 #include "platform/process.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ TEST(SystemProcesses, ListTerminateAndReap) {
 }
 
 TEST(SystemProcesses, SpawnTakesAnArgumentVectorAndAFolder) {
-    std::filesystem::path folder = MakeTempDir("qm-spawn-");
-    ASSERT_FALSE(folder.empty());
+    CTempFolder temp;
+    const std::filesystem::path& folder = temp.Path();
     // Shell syntax in an argument is just text: one file of exactly this name appears.
     const std::string name = "a;b $(echo x) `y` |z";
     int pid = platform::SpawnProcessInFolder({"/usr/bin/touch", name}, folder.string());
@@ -56,7 +56,6 @@ TEST(SystemProcesses, SpawnTakesAnArgumentVectorAndAFolder) {
     EXPECT_EQ(platform::SpawnProcess({(folder / "no-such-program").string()}), -1);
     EXPECT_EQ(platform::SpawnProcessInFolder({"/usr/bin/touch", "x"}, (folder / "no-such-folder").string()),
               -1);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

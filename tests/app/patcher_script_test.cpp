@@ -112,7 +112,7 @@ TEST_F(PatchScriptTest, HostilePathsAreRefused) {
     EXPECT_EQ(text, "victim");
     secretIn >> text;
     EXPECT_EQ(text, "secret");
-    EXPECT_FALSE(reports.empty());
+    EXPECT_FALSE(fatal.Reports().empty());
 }
 
 TEST_F(PatchScriptTest, PlainNames) {
@@ -239,11 +239,11 @@ TEST_F(PatchScriptTest, FailedWaitKeepsTheScript) {
     Write("patpat.def", "moveandreplacefile a a.new\n");
     // The wait cannot find the starter: the fatal report ends the client and the
     // script is kept for the next start.
-    EXPECT_THROW(RunPatchHandOver(), FatalExit);
+    EXPECT_FATAL_EXIT(RunPatchHandOver());
     EXPECT_TRUE(Exists("patpat.def"));
-    ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back().caption, "fatal: ");
-    EXPECT_EQ(reports.back().text, "");
+    ASSERT_FALSE(fatal.Reports().empty());
+    EXPECT_EQ(fatal.Reports().back().caption, "fatal: ");
+    EXPECT_EQ(fatal.Reports().back().text, "");
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TEST_F(StarterWaitTest, StarterThatCannotBeEndedFailsTheWait) {
     Write("a", "old");
     Write("a.new", "new");
     Write("patpat.def", "moveandreplacefile a a.new\n");
-    EXPECT_THROW(RunPatchHandOver(), FatalExit);
+    EXPECT_FATAL_EXIT(RunPatchHandOver());
     EXPECT_EQ(Read("a"), "old");
     EXPECT_TRUE(Exists("patpat.def"));
     EXPECT_TRUE(table.spawned.empty());

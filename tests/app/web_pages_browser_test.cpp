@@ -9,18 +9,18 @@
 #include "child_process.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "temp_folder.h"
 
 namespace {
 
 class BrowserStartTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder;
+    CTempFolder temp;
+    const std::filesystem::path folder = temp.Path();
     std::string savedPath;
     int boxes = 0;
 
     void SetUp() override {
-        folder = MakeTempDir("qm-browser-");
-        ASSERT_FALSE(folder.empty());
         if (const char* path = std::getenv("PATH")) savedPath = path;
         setenv("PATH", folder.c_str(), 1);
         SetProgramLauncher({});
@@ -33,7 +33,6 @@ protected:
     void TearDown() override {
         setenv("PATH", savedPath.c_str(), 1);
         platform::SetMessageBoxHook({});
-        std::filesystem::remove_all(folder);
     }
     // A stand-in opener that writes its argument count and arguments to a file.
     void InstallOpener() {
