@@ -16,3 +16,5 @@ void CreateMainWindow(void* instance, int flags, const char* commandLine, int sh
 void MainWndProc(const platform::Event& event);
 // Stops the cursor timer under the present lock when one runs.
 void KillCursorTimer();
+// Leaves full-screen mode when it is on (before a web page or another program opens).
+void LeaveFullScreen();
