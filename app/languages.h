@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/cliloc.h" // GetLocalizedString, FormatLocalizedString
+
 // One known language.
 struct CLanguage {
     char code[4] = {}; // three lower-case letters and a zero

@@ -19,3 +19,5 @@ void KillCursorTimer();
 extern uint8_t g_FullScreenActive;
 // Switches full-screen mode on or off when it differs from the current mode.
 void SetFullScreen(int on);
+// Leaves full-screen mode when it is on (before a web page or another program opens).
+void LeaveFullScreen();

@@ -336,7 +336,7 @@ void SetStringOption(std::u16string_view name, std::u16string_view value) {
         std::sscanf(text.c_str(), "%dx%d", &width, &height);
         SetViewSize(width, height);
         RebuildGameAreaEdges();
-        if (g_Player) g_Player->GetPlayerStepOffset();
+        if (g_Player) g_Player->GetStepOffset();
     } else if (rowName == "FullScreenRes") {
         resolutionChanged = !EqualsIgnoreCase(text, row->live);
     } else if (rowName == "ItemPropsMode") {

@@ -3,6 +3,7 @@
 #include "app/data_files.h"
 
 uint32_t g_FeatureFlags = 1;
+uint8_t g_CriminalWarningEverywhere = 0;
 
 bool IsAnimationSetAvailable(int set) {
     switch (set) {
