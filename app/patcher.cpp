@@ -1,7 +1,5 @@
 #include "app/patcher.h"
 
-#include "app/file_manager.h"
-
 #include <filesystem>
 #include <optional>
 #include <system_error>
