@@ -4,7 +4,7 @@
 #include <optional>
 #include <system_error>
 
-#include "app/command_line.h"
+#include "app/file_manager.h"
 #include "app/process_table.h"
 #include "app/reports.h"
 #include "app/tick.h"
@@ -143,16 +143,8 @@ std::string FolderOf(const std::string& path) {
 } // namespace
 
 std::string FindPatchInstallDir() {
-    std::string dir = GetOptionValue("-r");
-    if (dir.empty()) {
-        std::optional<std::string> exePath = platform::RegistryGet(platform::kClientRegistryKey, "ExePath");
-        if (!exePath) return {};
-        size_t slash = exePath->find_last_of("/\\");
-        if (slash == std::string::npos) return {};
-        dir = exePath->substr(0, slash + 1);
-    }
-    if (dir.back() != '/' && dir.back() != '\\') dir += '/';
-    return dir;
+    std::optional<std::string> dir = LocateInstallDir();
+    return dir ? *dir : std::string();
 }
 
 bool HasPatchFile() {
