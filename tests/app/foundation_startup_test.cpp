@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
+#include "child_process.h"
 #include "platform/files.h"
 #include "tools/make_install/install_writer.h"
 
