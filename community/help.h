@@ -1,0 +1,19 @@
+// The help system: the context help window and the help history.
+#pragma once
+
+#include <string>
+
+#include "gump/gump.h"
+
+class CContextHelpGump : public CGump {
+public:
+    ~CContextHelpGump() override;
+    // The page text for the window's HTML view.
+    void SetText(const std::u16string& text) { m_Text = text; }
+    std::u16string m_Text;
+};
+
+extern CContextHelpGump* g_ContextHelpGump;
+
+// Fills the text with the HTML of the help page to show first.
+void ShowHelpHistoryOrIndex(std::u16string& text);

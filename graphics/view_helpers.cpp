@@ -1,0 +1,4 @@
+#include "graphics/view_helpers.h"
+
+int32_t g_ViewWidth = 640;
+int32_t g_ViewHeight = 480;
