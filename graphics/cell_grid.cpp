@@ -1,0 +1,4 @@
+#include "graphics/cell_grid.h"
+
+void InvalidateLandTiles(int32_t) {}
+void RelinkObjectsByGraphic(int32_t) {}
