@@ -1,6 +1,8 @@
 #include "app/file_manager.h"
 
-// Least bodies until the file manager lands: nothing is found on the search paths.
+void InitFileManager() {}
+void ShutdownFileManager() {}
+
 FILE* OpenFileOnSearchPaths(const char*, const char*) { return nullptr; }
 
 void CloseOpenFile(FILE* stream) {

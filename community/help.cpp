@@ -1,5 +1,7 @@
 #include "community/help.h"
 
+void InitHelp() {}
+
 CContextHelpGump* g_ContextHelpGump = nullptr;
 
 CContextHelpGump::~CContextHelpGump() {

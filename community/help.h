@@ -1,9 +1,10 @@
-// The help system: the context help window and the help history.
+// The help index and help pages.
 #pragma once
 
 #include <string>
-
 #include "gump/gump.h"
+
+void InitHelp();
 
 class CContextHelpGump : public CGump {
 public:

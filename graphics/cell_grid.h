@@ -1,9 +1,10 @@
-// The 64 x 64 cell grid of the world view.
+// The 64x64 ring of cells around the view centre.
 #pragma once
 
 #include <cstdint>
 
-// Marks every land tile of an art id dirty.
+void ClearCellGrid();
+
 void InvalidateLandTiles(int32_t artId);
 // Relinks every object that shows the graphic (its art changed).
 void RelinkObjectsByGraphic(int32_t graphic);

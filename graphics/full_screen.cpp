@@ -7,7 +7,7 @@
 #include "graphics/world_frame.h"
 #include "gump/gump_manager.h"
 #include "platform/window.h"
-#include "world/speech_entry.h"
+#include "net/connection.h"
 
 bool ParseDisplayMode(const char* text, int32_t& width, int32_t& height) {
     int w = 0, h = 0;
@@ -24,7 +24,7 @@ bool ParseDisplayMode(const char* text, int32_t& width, int32_t& height) {
 void CreateDirectDrawDisplay() {
     platform::SetFullScreen(true);
     int32_t width = 640, height = 480;
-    if (g_GameViewActive && !ParseDisplayMode(g_OptionFullScreenRes, width, height)) {
+    if (g_GameViewActive && !ParseDisplayMode(GetStringOptionValue("FullScreenRes").c_str(), width, height)) {
         width = 640;
         height = 480;
     }

@@ -1,7 +1,9 @@
 #include "gump/gump_manager.h"
-
 #include "graphics/back_buffer.h"
 #include "graphics/world_frame.h"
+
+void InitGumpSystem() {}
+void ShutdownGumpSystem() {}
 
 CGump* g_FocusGump = nullptr;
 int32_t g_LastOpenGumpArtRequest = 0;

@@ -1,7 +1,10 @@
-// The gump manager: the top-level gumps, focus, and the screen buffers.
+// The gump manager.
 #pragma once
 
 #include <cstdint>
+
+void InitGumpSystem();
+void ShutdownGumpSystem();
 
 class CGump;
 class CWorldObject;

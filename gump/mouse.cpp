@@ -1,5 +1,9 @@
 #include "gump/mouse.h"
 
+void InitMouseState() {}
+void ShutdownMouseState() {}
+void EnableCursorDrawing(int) {}
+
 std::recursive_mutex g_PresentLock;
 uint8_t g_RightButtonHeld = 0;
 int32_t g_CursorType = 17;

@@ -1,11 +1,13 @@
-// The mouse module: the button handlers, the software cursor and its locks.
+// Mouse state, the present lock and the cursor locks.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
 
-// Taken around every present and cursor drawing; first in the lock order
-// (busy flag, present lock, cursor position, cursor index, cursor image).
+void InitMouseState();
+void ShutdownMouseState();
+void EnableCursorDrawing(int on);
+
 extern std::recursive_mutex g_PresentLock;
 extern uint8_t g_RightButtonHeld;
 

@@ -1,7 +1,10 @@
-// The journal and the system-message area.
+// The journal of shown texts and its log file.
 #pragma once
 
 #include <cstdint>
 
-// Puts an 8-bit text into the system-message area and the journal.
+void InitJournal();
+void FreeJournal();
+void CloseJournalLog();
+
 void ShowSystemMessage(int32_t hue, int32_t font, const char* text);

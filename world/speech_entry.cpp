@@ -1,8 +1,8 @@
 #include "world/speech_entry.h"
 
+#include "net/connection.h"
 #include "platform/window.h"
 
-int32_t g_GameViewActive = 0;
 CSpeechEntry* g_SpeechEntry = nullptr;
 
 // Least bodies until the speech entry lands: outside the game view every key is

@@ -1,7 +1,8 @@
-// Spells and spellbooks.
+// The spell table.
 #pragma once
 
 #include <cstdint>
 
-// Opens the player's spellbook of a school (1 is the main one).
+void BuildSpellTable();
+
 void OpenSpellbookBySchool(int32_t school);

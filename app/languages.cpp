@@ -1,0 +1,5 @@
+#include "app/languages.h"
+
+void InitLanguages() {}
+void InitTranslationForLanguage() {}
+void ShutdownLanguages() {}

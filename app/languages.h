@@ -1,0 +1,6 @@
+// The client's language and its localized strings.
+#pragma once
+
+void InitLanguages();
+void InitTranslationForLanguage();
+void ShutdownLanguages();

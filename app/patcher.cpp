@@ -1,0 +1,3 @@
+#include "app/patcher.h"
+
+bool RunPatchHandOver() { return false; }

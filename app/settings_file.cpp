@@ -1,0 +1,3 @@
+#include "app/settings_file.h"
+
+void WriteConfigKey(const char*, const char*) {}

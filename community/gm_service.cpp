@@ -1,0 +1,6 @@
+#include "community/gm_service.h"
+
+#include "app/reports.h"
+
+CGMSSock* g_GMSSock = nullptr;
+CGMSSock::CGMSSock() { ReportMessage("CGMSSock::CGMSSock(): begin.\n"); }

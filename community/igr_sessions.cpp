@@ -1,0 +1,3 @@
+#include "community/igr_sessions.h"
+
+void CreateIGRListMutex() {}

@@ -1,0 +1,4 @@
+// Internet-game-room sessions.
+#pragma once
+
+void CreateIGRListMutex();

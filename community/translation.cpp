@@ -1,0 +1,3 @@
+#include "community/translation.h"
+
+void PollTranslationClient() {}

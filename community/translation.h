@@ -1,0 +1,4 @@
+// The speech translation client.
+#pragma once
+
+void PollTranslationClient();

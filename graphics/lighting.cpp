@@ -1,0 +1,4 @@
+#include "graphics/lighting.h"
+
+void LoadLights() {}
+void FreeLights() {}

@@ -1,0 +1,5 @@
+// Light shapes and the lighting pass.
+#pragma once
+
+void LoadLights();
+void FreeLights();

@@ -1,0 +1,3 @@
+#include "world/facets.h"
+
+void LoadBodyConversions() {}

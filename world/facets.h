@@ -1,0 +1,4 @@
+// Facets and body conversions.
+#pragma once
+
+void LoadBodyConversions();

@@ -1,0 +1,3 @@
+#include "world/filter_lists.h"
+
+void LoadFilterLists() {}

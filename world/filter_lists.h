@@ -1,0 +1,4 @@
+// Speech keywords, character data and filter lists.
+#pragma once
+
+void LoadFilterLists();

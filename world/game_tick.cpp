@@ -1,0 +1,3 @@
+#include "world/game_tick.h"
+
+void GameTick(int) {}

@@ -1,0 +1,4 @@
+#include "world/multi_preview.h"
+
+CMultiPreview* g_MultiPreview = nullptr;
+void ClearHighlightedObjects() {}

@@ -1,0 +1,3 @@
+#include "world/view_centre.h"
+
+void InitViewCentre() {}

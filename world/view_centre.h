@@ -1,0 +1,4 @@
+// The view centre and terrain streaming.
+#pragma once
+
+void InitViewCentre();
