@@ -266,7 +266,7 @@ TEST(GumpArt, DamagedEntriesDrawOnlyWhatTheyHold) {
         std::function<void(CGumpArtFixture&)> apply;
     } damages[] = {
         {"row offset past the end", [](CGumpArtFixture& g) { g.bytes[4] = 0xFF, g.bytes[5] = 0xFF; }},
-        {"runs cut short", [](CGumpArtFixture& g) { g.bytes.resize(g.bytes.size() - 4); }},
+        {"runs cut short", [](CGumpArtFixture& g) { g.bytes.erase(g.bytes.end() - 4, g.bytes.end()); }},
         {"negative count", [](CGumpArtFixture& g) { g.bytes[8 + 3] = 0x80; }},
         {"more rows than offsets", [](CGumpArtFixture& g) { g.height = 40; }},
         {"no bytes", [](CGumpArtFixture& g) { g.bytes.clear(); }},
