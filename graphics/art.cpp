@@ -60,7 +60,7 @@ template <class Visit> void WalkStaticRow(const StaticArt& art, int32_t row, Vis
 // 16-bit aligned little-endian words; otherwise they are loaded into a copy.
 std::vector<uint16_t> g_RunCopy;
 
-const uint16_t* RunPixels(const uint8_t* bytes, int32_t count) {
+inline const uint16_t* RunPixels(const uint8_t* bytes, int32_t count) {
     if constexpr (std::endian::native == std::endian::little) {
         if ((reinterpret_cast<uintptr_t>(bytes) & 1) == 0) return reinterpret_cast<const uint16_t*>(bytes);
     }
@@ -69,9 +69,13 @@ const uint16_t* RunPixels(const uint8_t* bytes, int32_t count) {
     return g_RunCopy.data();
 }
 
-// One span call at a linear index of the art target, cut to the target's pixels.
-void WriteTargetSpan(SpanRoutine span, int64_t index, const uint8_t* runBytes, int32_t count) {
-    const int64_t total = static_cast<int64_t>(g_ArtTargetPitch) * g_ArtTargetRows;
+// One span call at a linear index of the art target, cut to the target's
+// `total` pixels.
+inline void WriteTargetSpan(SpanRoutine span, int64_t index, const uint8_t* runBytes, int32_t count, int64_t total) {
+    if (index >= 0 && index + count <= total) { // the usual case: wholly inside
+        span(g_ArtTargetPixels + index, RunPixels(runBytes, count), count);
+        return;
+    }
     int64_t first = 0;
     if (index < 0) first = -index;
     int64_t last = std::min<int64_t>(count, total - index);
@@ -81,6 +85,7 @@ void WriteTargetSpan(SpanRoutine span, int64_t index, const uint8_t* runBytes, i
 }
 
 bool ArtTargetReady() { return g_ArtTargetPixels && g_ArtTargetPitch > 0 && g_ArtTargetRows > 0; }
+int64_t ArtTargetPixelCount() { return static_cast<int64_t>(g_ArtTargetPitch) * g_ArtTargetRows; }
 
 // Gump art that can be decoded: a row offset for every row inside the entry.
 bool IsUsableGumpArt(const CGumpArt& art) {
@@ -190,13 +195,14 @@ bool GetArtSize(ArtData art, int32_t& width, int32_t& height) {
 void DrawArt(SpanRoutine span, ArtData art, int32_t x, int32_t y) {
     StaticArt image;
     if (!OpenStaticArt(art, image) || !ArtTargetReady()) return;
+    const int64_t total = ArtTargetPixelCount();
     for (int32_t row = 0; row < image.height; ++row) {
         const int64_t rowStart = g_ArtTargetOrigin + (static_cast<int64_t>(y) + row) * g_ArtTargetPitch + x;
         WalkStaticRow(image, row, [&](int64_t column, size_t pos, int32_t count) {
             // A run never reaches past the image's width.
             if (column >= image.width) return false;
             count = static_cast<int32_t>(std::min<int64_t>(count, image.width - column));
-            WriteTargetSpan(span, rowStart + column, image.bytes + pos, count);
+            WriteTargetSpan(span, rowStart + column, image.bytes + pos, count, total);
             return true;
         });
     }
@@ -212,14 +218,16 @@ void DrawArtClipped(SpanRoutine span, ArtData art, const CRect& clip, int32_t x,
     const int64_t bottom =
         clip.bottom < static_cast<int64_t>(y) + image.height ? static_cast<int64_t>(clip.bottom) - y : image.height;
     if (left >= right || top >= bottom) return;
+    const int64_t total = ArtTargetPixelCount();
     for (int64_t row = top; row < bottom; ++row) {
         const int64_t rowStart = g_ArtTargetOrigin + (y + row) * g_ArtTargetPitch + x;
         WalkStaticRow(image, static_cast<int32_t>(row), [&](int64_t start, size_t pos, int32_t count) {
             if (start >= right) return false;
             const int64_t end = std::min<int64_t>(start + count, right);
             const int64_t from = std::max(start, left);
-            if (end > from) WriteTargetSpan(span, rowStart + from, image.bytes + pos + 2 * (from - start),
-                                            static_cast<int32_t>(end - from));
+            if (end > from)
+                WriteTargetSpan(span, rowStart + from, image.bytes + pos + 2 * (from - start),
+                                static_cast<int32_t>(end - from), total);
             return true;
         });
     }

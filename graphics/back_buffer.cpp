@@ -34,8 +34,8 @@ void CopyRows(std::span<uint16_t> destination, std::span<const uint16_t> ring, i
         const int64_t piece = std::min<int64_t>(left, width - column);
         const int64_t to = row * destinationPitch + column;
         if (to < 0 || to + piece > static_cast<int64_t>(destination.size())) return;
-        const uint16_t* from = ring.data() + source;
-        uint16_t* out = destination.data() + to;
+        const uint16_t* __restrict from = ring.data() + source;
+        uint16_t* __restrict out = destination.data() + to;
         for (int64_t i = 0; i < piece; ++i) out[i] = convert(from[i]);
         position += piece;
         source += static_cast<size_t>(piece);
@@ -68,7 +68,9 @@ void DestroyBackBuffer() {
 void CopyRowsAs565(std::span<uint16_t> destination, std::span<const uint16_t> ring, int32_t start,
                    int32_t sourceOffset, int32_t destinationPitch, int32_t count, int32_t width) {
     CopyRows(destination, ring, start, sourceOffset, destinationPitch, count, width,
-             [](uint16_t p) { return static_cast<uint16_t>(((p & 0xFFE0u) << 1) | (p & 0x001Fu)); });
+             [](uint16_t p) {
+                 return static_cast<uint16_t>(static_cast<uint16_t>((p & 0xFFE0u) << 1) | (p & 0x001Fu));
+             });
 }
 
 void CopyRowsToSurface(std::span<uint16_t> destination, std::span<const uint16_t> ring, int32_t start,

@@ -14,9 +14,12 @@ extern uint16_t g_CheckerPhase;         // inverted by every CheckerSpan call, n
 extern uint16_t g_ConfigCensoredBloodColor; // the settings key "CensoredBloodColor"
 
 // The translucent 75/25 mix: three quarters source, one quarter destination, never 0.
-inline uint16_t MixTranslucent(uint32_t source, uint32_t destination, uint32_t quarterMask, uint32_t blendMask) {
-    return static_cast<uint16_t>(
-        (((((destination & quarterMask) + (source & quarterMask)) >> 1) + (source & blendMask)) >> 1) | 1);
+// Every step fits 16 bits (the masks keep a spare bit per channel), which lets
+// the compiler mix eight pixels per vector step.
+inline uint16_t MixTranslucent(uint16_t source, uint16_t destination, uint16_t quarterMask, uint16_t blendMask) {
+    const auto quarters = static_cast<uint16_t>((destination & quarterMask) + (source & quarterMask));
+    const auto sum = static_cast<uint16_t>(static_cast<uint16_t>(quarters >> 1) + (source & blendMask));
+    return static_cast<uint16_t>(static_cast<uint16_t>(sum >> 1) | 1);
 }
 
 // Per channel through a 32 x 32 table: d.c = table[d.c * 32 + s.c].

@@ -105,6 +105,29 @@ TEST_F(SpanRoutines, MatchTheReferenceOnRandomRows) {
     }
 }
 
+TEST_F(SpanRoutines, OverlappingRowsWalkAsThePlainLoops) {
+    // Rows inside one buffer, one pixel apart: the result depends on the walk's
+    // direction, which is right to left for CopyOpaqueSpan only.
+    std::mt19937 random(7);
+    for (const Case& c : kCases) {
+        if (c.span == CopySpan) continue; // a block copy, like memmove
+        for (int shift : {-1, 1}) {
+            std::vector<uint16_t> buffer(40);
+            for (uint16_t& p : buffer) p = (random() % 5 == 0) ? 0 : static_cast<uint16_t>(random() & 0x7FFF);
+            std::vector<uint16_t> expected = buffer;
+            uint16_t* d = expected.data() + 5 + shift;
+            const uint16_t* s = expected.data() + 5;
+            const bool backward = c.span == CopyOpaqueSpan;
+            for (int k = 0; k < 30; ++k) {
+                const int i = backward ? 29 - k : k;
+                if (!(c.skipsZero && s[i] == 0)) d[i] = c.reference(s[i], d[i]);
+            }
+            c.span(buffer.data() + 5 + shift, buffer.data() + 5, 30);
+            EXPECT_EQ(buffer, expected) << c.name << " shift " << shift;
+        }
+    }
+}
+
 TEST_F(SpanRoutines, CountZeroTouchesNothing) {
     for (const Case& c : kCases) {
         uint16_t d = 0x1234;
