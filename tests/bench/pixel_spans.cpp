@@ -3,6 +3,7 @@
 // the same bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -98,39 +99,27 @@ std::vector<uint16_t>& Target() {
     return target;
 }
 
-void DrawStaticArt(benchmark::State& state) {
+// The tree drawn at (300, 200), whole or cut by a clip that drops a quarter of
+// its width and height; bytes count the image pixels inside the area drawn.
+void DrawStaticArt(benchmark::State& state, SpanRoutine span, bool clipped) {
     const CArtFixture& tree = TreeArt();
     SetArtTarget(Target().data(), 800, 600);
+    const CRect clip{clipped ? 316 : 0, clipped ? 224 : 0, 800, 600};
+    int64_t drawn = 0;
+    for (int y = std::max(clip.top - 200, 0); y < 96; ++y)
+        for (int x = std::max(clip.left - 300, 0); x < 64; ++x) drawn += GetArtPixel(tree.art, x, y) != 0;
     for (auto _ : state) {
-        DrawArt(CopySpan, tree.art, 300, 200);
+        if (clipped)
+            DrawArtClipped(span, tree.art, clip, 300, 200);
+        else
+            DrawArt(span, tree.art, 300, 200);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(tree.pixelCount * 2));
+    state.SetBytesProcessed(state.iterations() * drawn * 2);
 }
-BENCHMARK(DrawStaticArt);
-
-void DrawStaticArtClipped(benchmark::State& state) {
-    const CArtFixture& tree = TreeArt();
-    SetArtTarget(Target().data(), 800, 600);
-    const CRect clip{316, 224, 800, 600}; // cuts a quarter of the width and of the height
-    for (auto _ : state) {
-        DrawArtClipped(CopySpan, tree.art, clip, 300, 200);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(tree.pixelCount * 2 * 9 / 16));
-}
-BENCHMARK(DrawStaticArtClipped);
-
-void DrawStaticArtTranslucent(benchmark::State& state) {
-    const CArtFixture& tree = TreeArt();
-    SetArtTarget(Target().data(), 800, 600);
-    for (auto _ : state) {
-        DrawArt(TranslucentSpan, tree.art, 300, 200);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(tree.pixelCount * 2));
-}
-BENCHMARK(DrawStaticArtTranslucent);
+BENCHMARK_CAPTURE(DrawStaticArt, Copy, CopySpan, false);
+BENCHMARK_CAPTURE(DrawStaticArt, CopyClipped, CopySpan, true);
+BENCHMARK_CAPTURE(DrawStaticArt, Translucent, TranslucentSpan, false);
 
 void MemcpyArtPixels(benchmark::State& state) {
     // The same pixels in the same pieces: one memcpy per run of the image.
