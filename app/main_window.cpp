@@ -20,7 +20,7 @@
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
-#include "net/connection.h"
+#include "net/network_poll.h"
 #include "platform/exit.h"
 #include "platform/message_box.h"
 #include "world/game_state.h"
@@ -132,7 +132,7 @@ void OnDestroy() {
     // The full-screen switch never ends the program.
     if (g_SwitchingDisplayMode) return;
     SaveDesktop();
-    g_SuppressDisconnect = 1;
+    g_SuppressDisconnect = true;
     platform::PostQuit(0);
 }
 

@@ -7,7 +7,7 @@
 #include "graphics/world_frame.h"
 #include "gump/gump_manager.h"
 #include "platform/window.h"
-#include "net/connection.h"
+#include "net/network_poll.h"
 
 bool ParseDisplayMode(const char* text, int32_t& width, int32_t& height) {
     int w = 0, h = 0;

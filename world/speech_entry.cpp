@@ -1,6 +1,6 @@
 #include "world/speech_entry.h"
 
-#include "net/connection.h"
+#include "net/network_poll.h"
 #include "platform/window.h"
 
 CSpeechEntry* g_SpeechEntry = nullptr;

@@ -15,7 +15,7 @@
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
-#include "net/connection.h"
+#include "net/network_poll.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "world/game_state.h"
@@ -93,7 +93,7 @@ protected:
         g_MacroRunning = 0;
         g_CurrentMacro = nullptr;
         g_PendingWarMode = -1;
-        g_SuppressDisconnect = 0;
+        g_SuppressDisconnect = false;
         g_AllNamesShown = false;
         g_LastOpenGumpArtRequest = 0;
         g_SpeechEntry = &m_Speech;
@@ -307,7 +307,7 @@ TEST_F(MainWindow, CloseOutsideTheGameViewDestroysAndQuits) {
     EXPECT_FALSE(platform::MainWindowExists());
     EXPECT_FALSE(g_MainWindow);
     EXPECT_EQ(m_QuitCodes, (std::vector<int>{0}));
-    EXPECT_EQ(g_SuppressDisconnect, 1);
+    EXPECT_TRUE(g_SuppressDisconnect);
     EXPECT_EQ(g_DesktopSaveCount, saves + 1);
 }
 
@@ -316,7 +316,7 @@ TEST_F(MainWindow, CloseWhilePlayingAsksTheGameToQuit) {
     Send({Simple(EventKind::Close)});
     EXPECT_TRUE(platform::MainWindowExists());
     EXPECT_EQ(m_QuitCodes.size(), 1u); // through the game's quit
-    EXPECT_EQ(g_SuppressDisconnect, 0);
+    EXPECT_FALSE(g_SuppressDisconnect);
 }
 
 TEST_F(MainWindow, ResizingRoundsThePictureAndKeepsTheViewSize) {
