@@ -113,10 +113,7 @@ protected:
         g_FocusGump = nullptr;
         delete g_ContextHelpGump;
     }
-    static void DrainEvents() {
-        Event e;
-        while (platform::PollEvent(e)) {}
-    }
+    static void DrainEvents() { platform::ClearEventQueue(); }
     // What the main loop does: every event to the window procedure until a quit.
     void Pump() {
         Event e;
@@ -147,6 +144,23 @@ TEST_F(MainWindow, OpensAtTheClassicSizeAndSizesThePicture) {
     EXPECT_EQ(g_BackBufferWidth, 640);
     EXPECT_EQ(g_BackBufferHeight, 480);
     EXPECT_NE(g_BackBuffer, nullptr);
+}
+
+TEST_F(MainWindow, TheFirstClientAreaFitsTheScreen) {
+    struct {
+        int screenWidth, screenHeight, width, height;
+    } cases[] = {{1024, 768, 640, 480}, {600, 400, 600, 400}, {640, 480, 640, 480}};
+    for (const auto& c : cases) {
+        platform::DestroyMainWindowSurface();
+        DrainEvents();
+        platform::HeadlessSetDesktop(c.screenWidth, c.screenHeight, 32);
+        CreateMainWindow(nullptr, 0, nullptr, 1);
+        int w = 0, h = 0;
+        platform::GetWindowClientSize(w, h);
+        EXPECT_EQ(w, c.width) << c.screenWidth;
+        EXPECT_EQ(h, c.height) << c.screenHeight;
+    }
+    platform::HeadlessSetDesktop(1920, 1080, 32);
 }
 
 TEST(MainWindowTitle, ProductNameThenTextCutTo499) {
@@ -393,6 +407,26 @@ TEST_F(MainWindow, MouseButtonsGoToTheMouseModule) {
     Send({Mouse(EventKind::MouseUp, 3, 5, 6), Simple(EventKind::Activate, 0)});
     EXPECT_EQ(g_RightButtonHeld, 0);
     EXPECT_EQ(g_WindowActive, 0);
+}
+
+TEST_F(MainWindow, CtrlVTypesTheClipboard) {
+    g_GameViewActive = 1;
+    ASSERT_TRUE(platform::SetClipboardText(std::string(300, 'a')));
+    Send({Down('V', platform::kModCtrl)});
+    EXPECT_EQ(m_Speech.m_Line, std::u16string(240, u'a'));
+
+    // UTF-8 arrives as UTF-16; a single-line entry stops at the line break.
+    CRecordingGump entry;
+    entry.singleLine = true;
+    g_FocusGump = &entry;
+    ASSERT_TRUE(platform::SetClipboardText("gr\xC3\xBC\xC3\x9F dich\nzweite Zeile"));
+    Send({Down('V', platform::kModCtrl)});
+    EXPECT_EQ(entry.keys, (std::vector<int32_t>{'g', 'r', 0xFC, 0xDF, ' ', 'd', 'i', 'c', 'h'}));
+    g_FocusGump = nullptr;
+    // Ctrl+Shift+V is no paste.
+    m_Speech.m_Line.clear();
+    Send({Down('V', platform::kModCtrl | platform::kModShift)});
+    EXPECT_TRUE(m_Speech.m_Line.empty());
 }
 
 TEST(PasteLimits, ByTheFocusedGump) {
