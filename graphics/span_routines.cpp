@@ -50,7 +50,15 @@ template <bool Backward = false, class Mix> void SelectSpan(uint16_t* d, const u
 } // namespace
 
 void CopySpan(uint16_t* d, const uint16_t* s, int32_t count) {
-    if (count > 0) std::memmove(d, s, static_cast<size_t>(count) * sizeof(uint16_t));
+    if (count <= 0) return;
+    // Art runs are short: an inline copy beats a library call for them.
+    if (count <= 64 && !Overlap(d, s, count)) {
+        uint16_t* __restrict out = d;
+        const uint16_t* __restrict in = s;
+        for (int32_t i = 0; i < count; ++i) out[i] = in[i];
+        return;
+    }
+    std::memmove(d, s, static_cast<size_t>(count) * sizeof(uint16_t));
 }
 
 void CopyOpaqueSpan(uint16_t* d, const uint16_t* s, int32_t count) {
