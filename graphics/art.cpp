@@ -41,7 +41,8 @@ bool OpenStaticArt(ArtData art, StaticArt& out) {
 // until the end marker, the end of the entry, or visit returning false. A run
 // that the entry cuts short keeps only the pixels it holds.
 template <class Visit> void WalkStaticRow(const StaticArt& art, int32_t row, Visit&& visit) {
-    size_t pos = art.runsStart + 2 * static_cast<size_t>(LoadU16LE(art.bytes + 8 + 2 * static_cast<size_t>(row)));
+    size_t pos =
+        art.runsStart + 2 * static_cast<size_t>(LoadU16LE(art.bytes + 8 + 2 * static_cast<size_t>(row)));
     int64_t column = 0;
     while (pos + 4 <= art.size) {
         const uint16_t skip = LoadU16LE(art.bytes + pos);
@@ -65,13 +66,15 @@ inline const uint16_t* RunPixels(const uint8_t* bytes, int32_t count) {
         if ((reinterpret_cast<uintptr_t>(bytes) & 1) == 0) return reinterpret_cast<const uint16_t*>(bytes);
     }
     if (g_RunCopy.size() < static_cast<size_t>(count)) g_RunCopy.resize(count);
-    for (int32_t i = 0; i < count; ++i) g_RunCopy[i] = LoadU16LE(bytes + 2 * static_cast<size_t>(i));
+    for (int32_t i = 0; i < count; ++i)
+        g_RunCopy[i] = LoadU16LE(bytes + 2 * static_cast<size_t>(i));
     return g_RunCopy.data();
 }
 
 // One span call at a linear index of the art target, cut to the target's
 // `total` pixels.
-inline void WriteTargetSpan(SpanRoutine span, int64_t index, const uint8_t* runBytes, int32_t count, int64_t total) {
+inline void WriteTargetSpan(SpanRoutine span, int64_t index, const uint8_t* runBytes, int32_t count,
+                            int64_t total) {
     if (index >= 0 && index + count <= total) { // the usual case: wholly inside
         span(g_ArtTargetPixels + index, RunPixels(runBytes, count), count);
         return;
@@ -84,8 +87,12 @@ inline void WriteTargetSpan(SpanRoutine span, int64_t index, const uint8_t* runB
     span(g_ArtTargetPixels + index + first, pixels, static_cast<int32_t>(last - first));
 }
 
-bool ArtTargetReady() { return g_ArtTargetPixels && g_ArtTargetPitch > 0 && g_ArtTargetRows > 0; }
-int64_t ArtTargetPixelCount() { return static_cast<int64_t>(g_ArtTargetPitch) * g_ArtTargetRows; }
+bool ArtTargetReady() {
+    return g_ArtTargetPixels && g_ArtTargetPitch > 0 && g_ArtTargetRows > 0;
+}
+int64_t ArtTargetPixelCount() {
+    return static_cast<int64_t>(g_ArtTargetPitch) * g_ArtTargetRows;
+}
 
 // Gump art that can be decoded: a row offset for every row inside the entry.
 bool IsUsableGumpArt(const CGumpArt& art) {
@@ -101,7 +108,8 @@ void DecodeGumpRow(const CGumpArt& art, int32_t row, uint16_t* out, uint16_t orM
     size_t pos = 4 * static_cast<size_t>(LoadU32LE(bytes + 4 * static_cast<size_t>(row)));
     int32_t filled = 0;
     // Runs that add no pixels are allowed, but a row never walks more than this.
-    for (int32_t runs = 2 * art.width + 16; filled < art.width && runs > 0 && pos + 4 <= size; --runs, pos += 4) {
+    for (int32_t runs = 2 * art.width + 16; filled < art.width && runs > 0 && pos + 4 <= size;
+         --runs, pos += 4) {
         const uint32_t run = LoadU32LE(bytes + pos);
         const int32_t count = static_cast<int16_t>(run >> 16);
         if (count <= 0) continue;
@@ -118,8 +126,8 @@ void DecodeGumpRow(const CGumpArt& art, int32_t row, uint16_t* out, uint16_t orM
 // rowOf, to (x, y) of the buffer: one span call per row. The caller has cut the
 // area to the buffer.
 template <class RowOf>
-void DrawRows(SpanRoutine span, RowOf&& rowOf, int64_t left, int64_t right, int64_t top, int64_t bottom, int32_t x,
-              int32_t y, uint16_t* pixels, int32_t bufferWidth, bool convert565) {
+void DrawRows(SpanRoutine span, RowOf&& rowOf, int64_t left, int64_t right, int64_t top, int64_t bottom,
+              int32_t x, int32_t y, uint16_t* pixels, int32_t bufferWidth, bool convert565) {
     const int32_t count = static_cast<int32_t>(right - left);
     for (int64_t r = top; r < bottom; ++r) {
         const uint16_t* source = rowOf(static_cast<int32_t>(r)) + left;
@@ -133,8 +141,9 @@ void DrawRows(SpanRoutine span, RowOf&& rowOf, int64_t left, int64_t right, int6
 
 // A w x h image given row by row, turned, clipped to the clip and the buffer.
 template <class RowOf>
-void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const CRect& clip, int32_t x, int32_t y,
-                uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn, bool convert565) {
+void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const CRect& clip, int32_t x,
+                int32_t y, uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn,
+                bool convert565) {
     if (turn < 0 || turn > 3 || !pixels || w <= 0 || h <= 0 || bufferWidth <= 0 || bufferHeight <= 0) return;
     // The caller's clip may reach outside the buffer: cut it to the buffer first.
     const CRect area = IntersectRect(clip, CRect{0, 0, bufferWidth, bufferHeight});
@@ -156,9 +165,16 @@ void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const CRe
         const uint16_t* row = rowOf(r);
         for (int32_t c = 0; c < w; ++c) {
             int32_t tx, ty;
-            if (turn == 1) { tx = r; ty = w - 1 - c; }
-            else if (turn == 2) { tx = w - 1 - c; ty = h - 1 - r; }
-            else { tx = h - 1 - r; ty = c; }
+            if (turn == 1) {
+                tx = r;
+                ty = w - 1 - c;
+            } else if (turn == 2) {
+                tx = w - 1 - c;
+                ty = h - 1 - r;
+            } else {
+                tx = h - 1 - r;
+                ty = c;
+            }
             if (tx < left || tx >= right || ty < top || ty >= bottom) continue;
             span(pixels + (static_cast<int64_t>(y) + ty) * bufferWidth + x + tx, row + c, 1);
         }
@@ -212,11 +228,13 @@ void DrawArtClipped(SpanRoutine span, ArtData art, const CRect& clip, int32_t x,
     StaticArt image;
     if (!OpenStaticArt(art, image) || !ArtTargetReady()) return;
     const int64_t left = clip.left > x ? static_cast<int64_t>(clip.left) - x : 0;
-    const int64_t right =
-        clip.right < static_cast<int64_t>(x) + image.width ? static_cast<int64_t>(clip.right) - x : image.width;
+    const int64_t right = clip.right < static_cast<int64_t>(x) + image.width
+                              ? static_cast<int64_t>(clip.right) - x
+                              : image.width;
     const int64_t top = clip.top > y ? static_cast<int64_t>(clip.top) - y : 0;
-    const int64_t bottom =
-        clip.bottom < static_cast<int64_t>(y) + image.height ? static_cast<int64_t>(clip.bottom) - y : image.height;
+    const int64_t bottom = clip.bottom < static_cast<int64_t>(y) + image.height
+                               ? static_cast<int64_t>(clip.bottom) - y
+                               : image.height;
     if (left >= right || top >= bottom) return;
     const int64_t total = ArtTargetPixelCount();
     for (int64_t row = top; row < bottom; ++row) {
@@ -258,8 +276,8 @@ CGumpArt GetGumpArt(int32_t id) {
     const uint8_t* data = GetIndexedData(kGumpIndexRow, kGumpDataRow, id, &length, &extra);
     if (!data || length <= 0) return {};
     const uint32_t size = static_cast<uint32_t>(extra);
-    return CGumpArt{std::span<const uint8_t>(data, static_cast<size_t>(length)), static_cast<int32_t>(size >> 16),
-                    static_cast<int32_t>(size & 0xFFFF)};
+    return CGumpArt{std::span<const uint8_t>(data, static_cast<size_t>(length)),
+                    static_cast<int32_t>(size >> 16), static_cast<int32_t>(size & 0xFFFF)};
 }
 
 bool GetGumpArtSize(int32_t id, int32_t& width, int32_t& height) {
@@ -278,12 +296,14 @@ void DrawGumpArtClipped(SpanRoutine span, const CGumpArt& art, const CRect& clip
         DecodeGumpRow(art, row, scratch, 0);
         return static_cast<const uint16_t*>(scratch);
     };
-    DrawTurned(span, rowOf, art.width, art.height, clip, x, y, pixels, bufferWidth, bufferHeight, 0, g_Use565);
+    DrawTurned(span, rowOf, art.width, art.height, clip, x, y, pixels, bufferWidth, bufferHeight, 0,
+               g_Use565);
 }
 
-void DrawGumpArt(SpanRoutine span, const CGumpArt& art, int32_t x, int32_t y, uint16_t* pixels, int32_t bufferWidth,
-                 int32_t bufferHeight) {
-    DrawGumpArtClipped(span, art, CRect{0, 0, bufferWidth, bufferHeight}, x, y, pixels, bufferWidth, bufferHeight);
+void DrawGumpArt(SpanRoutine span, const CGumpArt& art, int32_t x, int32_t y, uint16_t* pixels,
+                 int32_t bufferWidth, int32_t bufferHeight) {
+    DrawGumpArtClipped(span, art, CRect{0, 0, bufferWidth, bufferHeight}, x, y, pixels, bufferWidth,
+                       bufferHeight);
 }
 
 void DrawGumpArtRotated(SpanRoutine span, const CGumpArt& art, const CRect& clip, int32_t x, int32_t y,
@@ -294,7 +314,8 @@ void DrawGumpArtRotated(SpanRoutine span, const CGumpArt& art, const CRect& clip
         DecodeGumpRow(art, row, scratch, 0x8000);
         return static_cast<const uint16_t*>(scratch);
     };
-    DrawTurned(span, rowOf, art.width, art.height, clip, x, y, pixels, bufferWidth, bufferHeight, turn, false);
+    DrawTurned(span, rowOf, art.width, art.height, clip, x, y, pixels, bufferWidth, bufferHeight, turn,
+               false);
 }
 
 uint16_t GetGumpArtPixel(const CGumpArt& art, int32_t x, int32_t y) {
@@ -321,38 +342,41 @@ void DrawGumpArt(SpanRoutine span, int32_t id, int32_t x, int32_t y, uint16_t* p
     DrawGumpArt(span, GetGumpArt(id), x, y, pixels, bufferWidth, bufferHeight);
 }
 
-void DrawGumpArtClipped(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y, uint16_t* pixels,
-                        int32_t bufferWidth, int32_t bufferHeight) {
+void DrawGumpArtClipped(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y,
+                        uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight) {
     DrawGumpArtClipped(span, GetGumpArt(id), clip, x, y, pixels, bufferWidth, bufferHeight);
 }
 
-void DrawGumpArtRotated(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y, uint16_t* pixels,
-                        int32_t bufferWidth, int32_t bufferHeight, int32_t turn) {
+void DrawGumpArtRotated(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y,
+                        uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn) {
     DrawGumpArtRotated(span, GetGumpArt(id), clip, x, y, pixels, bufferWidth, bufferHeight, turn);
 }
 
-uint16_t GetGumpArtPixel(int32_t id, int32_t x, int32_t y) { return GetGumpArtPixel(GetGumpArt(id), x, y); }
-
-void BlitPixelsClipped(SpanRoutine span, const uint16_t* source, const CRect& clip, int32_t sourceWidth,
-                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination, int32_t destinationWidth,
-                       int32_t destinationHeight) {
-    if (!source) return;
-    auto rowOf = [&](int32_t row) { return source + static_cast<size_t>(row) * sourceWidth; };
-    DrawTurned(span, rowOf, sourceWidth, sourceHeight, clip, x, y, destination, destinationWidth, destinationHeight, 0,
-               false);
+uint16_t GetGumpArtPixel(int32_t id, int32_t x, int32_t y) {
+    return GetGumpArtPixel(GetGumpArt(id), x, y);
 }
 
-void BlitPixels(SpanRoutine span, const uint16_t* source, int32_t sourceWidth, int32_t sourceHeight, int32_t x,
-                int32_t y, uint16_t* destination, int32_t destinationWidth, int32_t destinationHeight) {
-    BlitPixelsClipped(span, source, CRect{0, 0, destinationWidth, destinationHeight}, sourceWidth, sourceHeight, x, y,
-                      destination, destinationWidth, destinationHeight);
+void BlitPixelsClipped(SpanRoutine span, const uint16_t* source, const CRect& clip, int32_t sourceWidth,
+                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination,
+                       int32_t destinationWidth, int32_t destinationHeight) {
+    if (!source) return;
+    auto rowOf = [&](int32_t row) { return source + static_cast<size_t>(row) * sourceWidth; };
+    DrawTurned(span, rowOf, sourceWidth, sourceHeight, clip, x, y, destination, destinationWidth,
+               destinationHeight, 0, false);
+}
+
+void BlitPixels(SpanRoutine span, const uint16_t* source, int32_t sourceWidth, int32_t sourceHeight,
+                int32_t x, int32_t y, uint16_t* destination, int32_t destinationWidth,
+                int32_t destinationHeight) {
+    BlitPixelsClipped(span, source, CRect{0, 0, destinationWidth, destinationHeight}, sourceWidth,
+                      sourceHeight, x, y, destination, destinationWidth, destinationHeight);
 }
 
 void BlitPixelsRotated(SpanRoutine span, const uint16_t* source, const CRect& clip, int32_t sourceWidth,
-                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination, int32_t destinationWidth,
-                       int32_t destinationHeight, int32_t turn) {
+                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination,
+                       int32_t destinationWidth, int32_t destinationHeight, int32_t turn) {
     if (!source) return;
     auto rowOf = [&](int32_t row) { return source + static_cast<size_t>(row) * sourceWidth; };
-    DrawTurned(span, rowOf, sourceWidth, sourceHeight, clip, x, y, destination, destinationWidth, destinationHeight,
-               turn, false);
+    DrawTurned(span, rowOf, sourceWidth, sourceHeight, clip, x, y, destination, destinationWidth,
+               destinationHeight, turn, false);
 }

@@ -49,8 +49,8 @@ struct CGumpArt {
 CGumpArt GetGumpArt(int32_t id);
 bool GetGumpArtSize(int32_t id, int32_t& width, int32_t& height);
 
-void DrawGumpArt(SpanRoutine span, const CGumpArt& art, int32_t x, int32_t y, uint16_t* pixels, int32_t bufferWidth,
-                 int32_t bufferHeight);
+void DrawGumpArt(SpanRoutine span, const CGumpArt& art, int32_t x, int32_t y, uint16_t* pixels,
+                 int32_t bufferWidth, int32_t bufferHeight);
 void DrawGumpArtClipped(SpanRoutine span, const CGumpArt& art, const CRect& clip, int32_t x, int32_t y,
                         uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight);
 // Turn 0 as is, 1 a quarter turn counter-clockwise, 2 a half turn, 3 a quarter
@@ -62,18 +62,19 @@ uint16_t GetGumpArtPixel(const CGumpArt& art, int32_t x, int32_t y);
 // The same by gump-art id, looked up in the data files.
 void DrawGumpArt(SpanRoutine span, int32_t id, int32_t x, int32_t y, uint16_t* pixels, int32_t bufferWidth,
                  int32_t bufferHeight);
-void DrawGumpArtClipped(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y, uint16_t* pixels,
-                        int32_t bufferWidth, int32_t bufferHeight);
-void DrawGumpArtRotated(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y, uint16_t* pixels,
-                        int32_t bufferWidth, int32_t bufferHeight, int32_t turn);
+void DrawGumpArtClipped(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y,
+                        uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight);
+void DrawGumpArtRotated(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y,
+                        uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn);
 uint16_t GetGumpArtPixel(int32_t id, int32_t x, int32_t y);
 
 // Raw blocks of sourceWidth x sourceHeight pixels (no header), cut to the destination.
-void BlitPixels(SpanRoutine span, const uint16_t* source, int32_t sourceWidth, int32_t sourceHeight, int32_t x,
-                int32_t y, uint16_t* destination, int32_t destinationWidth, int32_t destinationHeight);
+void BlitPixels(SpanRoutine span, const uint16_t* source, int32_t sourceWidth, int32_t sourceHeight,
+                int32_t x, int32_t y, uint16_t* destination, int32_t destinationWidth,
+                int32_t destinationHeight);
 void BlitPixelsClipped(SpanRoutine span, const uint16_t* source, const CRect& clip, int32_t sourceWidth,
-                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination, int32_t destinationWidth,
-                       int32_t destinationHeight);
+                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination,
+                       int32_t destinationWidth, int32_t destinationHeight);
 void BlitPixelsRotated(SpanRoutine span, const uint16_t* source, const CRect& clip, int32_t sourceWidth,
-                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination, int32_t destinationWidth,
-                       int32_t destinationHeight, int32_t turn);
+                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination,
+                       int32_t destinationWidth, int32_t destinationHeight, int32_t turn);

@@ -15,7 +15,8 @@ int32_t ArtPatchLength(int64_t artId, std::span<const uint8_t> data) {
     if (artId < 0 || artId > 0xFFFF) return -1;
     // The image's own header could claim any size: the message's length bounds it.
     const size_t carried = std::min<size_t>(data.size(), 0x7FFFFFFF);
-    if (artId < kFirstStaticArtId) return static_cast<int32_t>(std::min<size_t>(carried, kLandArtPatchLength));
+    if (artId < kFirstStaticArtId)
+        return static_cast<int32_t>(std::min<size_t>(carried, kLandArtPatchLength));
     return static_cast<int32_t>(carried);
 }
 

@@ -35,11 +35,11 @@ void GetRotatedBounds(int32_t angle, CRect& rect);
 // Turned static art, written into the back buffer (ring shift included) and only
 // inside it. `local` is the part of the image plane to cover, its top-left going
 // to (x, y) of the view; `clip` is in view pixels.
-void DrawRotatedArtBlended(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y, int32_t angle,
-                           const CRect& clip);
+void DrawRotatedArtBlended(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y,
+                           int32_t angle, const CRect& clip);
 void DrawRotatedArtHuedBlended(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y,
                                int32_t angle, const CRect& clip, int32_t hue);
-void DrawRotatedArtGreyHued(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y, int32_t angle,
-                            const CRect& clip, int32_t hue);
+void DrawRotatedArtGreyHued(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y,
+                            int32_t angle, const CRect& clip, int32_t hue);
 void DrawRotatedArt(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y, int32_t angle,
                     const CRect& clip);

@@ -6,8 +6,8 @@
 #include "graphics/back_buffer.h"
 #include "graphics/world_frame.h"
 #include "gump/gump_manager.h"
-#include "platform/window.h"
 #include "net/network_poll.h"
+#include "platform/window.h"
 
 bool ParseDisplayMode(const char* text, int32_t& width, int32_t& height) {
     int w = 0, h = 0;

@@ -14,8 +14,12 @@ uint16_t g_ConfigCensoredBloodColor = 0;
 namespace {
 
 // Colour level by red: five bits, so a source with bit 15 set stays inside the ramp.
-inline uint32_t RedLevel(uint16_t p) { return (static_cast<uint32_t>(p) >> g_RedShift) & 31; }
-inline uint32_t GreenLevel(uint16_t p) { return (static_cast<uint32_t>(p) >> 5) & 31; }
+inline uint32_t RedLevel(uint16_t p) {
+    return (static_cast<uint32_t>(p) >> g_RedShift) & 31;
+}
+inline uint32_t GreenLevel(uint16_t p) {
+    return (static_cast<uint32_t>(p) >> 5) & 31;
+}
 
 // The routines that skip zero sources are written as "keep the destination where
 // the source is 0", which the compiler turns into vector selects; that reads and
@@ -27,7 +31,8 @@ bool Overlap(const uint16_t* d, const uint16_t* s, int32_t count) {
     return dp < sp + bytes && sp < dp + bytes;
 }
 
-template <bool Backward = false, class Mix> void SelectSpan(uint16_t* d, const uint16_t* s, int32_t count, Mix&& mix) {
+template <bool Backward = false, class Mix>
+void SelectSpan(uint16_t* d, const uint16_t* s, int32_t count, Mix&& mix) {
     if (count <= 0) return;
     if (Overlap(d, s, count)) {
         if (Backward) {
@@ -55,7 +60,8 @@ void CopySpan(uint16_t* d, const uint16_t* s, int32_t count) {
     if (count <= 64 && !Overlap(d, s, count)) {
         uint16_t* __restrict out = d;
         const uint16_t* __restrict in = s;
-        for (int32_t i = 0; i < count; ++i) out[i] = in[i];
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = in[i];
         return;
     }
     std::memmove(d, s, static_cast<size_t>(count) * sizeof(uint16_t));
@@ -83,17 +89,20 @@ void CheckerSpan(uint16_t* d, const uint16_t* s, int32_t count) {
 
 void HueSpan(uint16_t* d, const uint16_t* s, int32_t count) {
     const uint16_t* hue = HueColors(static_cast<uint32_t>(g_DrawHue));
-    for (int32_t i = 0; i < count; ++i) d[i] = hue[RedLevel(s[i])];
+    for (int32_t i = 0; i < count; ++i)
+        d[i] = hue[RedLevel(s[i])];
 }
 
 void HueSpanByGreen(uint16_t* d, const uint16_t* s, int32_t count) {
     const uint16_t* hue = HueColors(static_cast<uint32_t>(g_DrawHue));
-    for (int32_t i = 0; i < count; ++i) d[i] = hue[GreenLevel(s[i])];
+    for (int32_t i = 0; i < count; ++i)
+        d[i] = hue[GreenLevel(s[i])];
 }
 
 void PartialHueSpan(uint16_t* d, const uint16_t* s, int32_t count) {
     const uint16_t* hue = HueColors(static_cast<uint32_t>(g_DrawHue));
-    for (int32_t i = 0; i < count; ++i) d[i] = IsGreyPixel(s[i]) ? hue[RedLevel(s[i])] : s[i];
+    for (int32_t i = 0; i < count; ++i)
+        d[i] = IsGreyPixel(s[i]) ? hue[RedLevel(s[i])] : s[i];
 }
 
 void TranslucentSpan(uint16_t* d, const uint16_t* s, int32_t count) {
@@ -101,21 +110,25 @@ void TranslucentSpan(uint16_t* d, const uint16_t* s, int32_t count) {
     if (count > 0 && !Overlap(d, s, count)) {
         uint16_t* __restrict out = d;
         const uint16_t* __restrict in = s;
-        for (int32_t i = 0; i < count; ++i) out[i] = MixTranslucent(in[i], out[i], qm, bm);
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = MixTranslucent(in[i], out[i], qm, bm);
         return;
     }
-    for (int32_t i = 0; i < count; ++i) d[i] = MixTranslucent(s[i], d[i], qm, bm);
+    for (int32_t i = 0; i < count; ++i)
+        d[i] = MixTranslucent(s[i], d[i], qm, bm);
 }
 
 void TranslucentSpanLight(uint16_t* d, const uint16_t* s, int32_t count) {
     const uint16_t qm = g_QuarterMask, bm = g_BlendMask;
-    for (int32_t i = 0; i < count; ++i) d[i] = MixTranslucent(d[i], s[i], qm, bm);
+    for (int32_t i = 0; i < count; ++i)
+        d[i] = MixTranslucent(d[i], s[i], qm, bm);
 }
 
 void HuedTranslucentSpan(uint16_t* d, const uint16_t* s, int32_t count) {
     const uint16_t* hue = HueColors(static_cast<uint32_t>(g_DrawHue));
     const uint16_t qm = g_QuarterMask, bm = g_BlendMask;
-    for (int32_t i = 0; i < count; ++i) d[i] = MixTranslucent(hue[RedLevel(s[i])], d[i], qm, bm);
+    for (int32_t i = 0; i < count; ++i)
+        d[i] = MixTranslucent(hue[RedLevel(s[i])], d[i], qm, bm);
 }
 
 void PartialHuedTranslucentSpan(uint16_t* d, const uint16_t* s, int32_t count) {
@@ -171,8 +184,8 @@ void CensorBloodSpan(uint16_t* d, const uint16_t* s, int32_t count) {
     const uint16_t cr = (colour >> 10) & 31, cg = (colour >> 5) & 31, cb = colour & 31;
     const int32_t redShift = g_RedShift, greenShift = g_GreenShift;
     auto censor = [=](uint16_t p) {
-        const auto r = static_cast<uint16_t>((p >> redShift) & 31), g = static_cast<uint16_t>((p >> greenShift) & 31),
-                   b = static_cast<uint16_t>(p & 31);
+        const auto r = static_cast<uint16_t>((p >> redShift) & 31),
+                   g = static_cast<uint16_t>((p >> greenShift) & 31), b = static_cast<uint16_t>(p & 31);
         // The censoring colour darkened by the red level: channel * (r + 1) / 32.
         const auto level = static_cast<uint16_t>(r + 1);
         const auto red = static_cast<uint16_t>(static_cast<uint16_t>(cr * level) >> 5);
@@ -184,21 +197,25 @@ void CensorBloodSpan(uint16_t* d, const uint16_t* s, int32_t count) {
     if (count > 0 && !Overlap(d, s, count)) {
         uint16_t* __restrict out = d;
         const uint16_t* __restrict in = s;
-        for (int32_t i = 0; i < count; ++i) out[i] = censor(in[i]);
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = censor(in[i]);
         return;
     }
-    for (int32_t i = 0; i < count; ++i) d[i] = censor(s[i]);
+    for (int32_t i = 0; i < count; ++i)
+        d[i] = censor(s[i]);
 }
 
 void BlendSpanThroughTable(uint16_t* d, const uint16_t* s, int32_t count) {
     const uint16_t* table = g_BlendTable;
-    for (int32_t i = 0; i < count; ++i) d[i] = BlendThroughTable(table, d[i], s[i]);
+    for (int32_t i = 0; i < count; ++i)
+        d[i] = BlendThroughTable(table, d[i], s[i]);
 }
 
 void BlendHuedSpanThroughTable(uint16_t* d, const uint16_t* s, int32_t count) {
     const uint16_t* table = g_BlendTable;
     const uint16_t* hue = HueColors(static_cast<uint32_t>(g_DrawHue));
-    for (int32_t i = 0; i < count; ++i) d[i] = BlendThroughTable(table, d[i], hue[GreenLevel(s[i])]);
+    for (int32_t i = 0; i < count; ++i)
+        d[i] = BlendThroughTable(table, d[i], hue[GreenLevel(s[i])]);
 }
 
 void NoOp(uint16_t*, const uint16_t*, int32_t) {}
@@ -208,8 +225,8 @@ void PartialHueGlyphSpan(uint16_t* d, const uint16_t* s, int32_t count, int32_t 
     for (int32_t i = 0; i < count; ++i) {
         const uint16_t p = s[i];
         if (!p) continue;
-        const bool grey = g_Use565 ? (((p >> 10) & 31) == ((p >> 5) & 31) && ((p >> 5) & 31) == (p & 31))
-                                   : IsGreyPixel(p);
+        const bool grey =
+            g_Use565 ? (((p >> 10) & 31) == ((p >> 5) & 31) && ((p >> 5) & 31) == (p & 31)) : IsGreyPixel(p);
         d[i] = grey ? colours[RedLevel(p)] : p;
     }
 }

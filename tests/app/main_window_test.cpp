@@ -35,8 +35,12 @@ Event Key(EventKind kind, uint32_t key, uint32_t mods = 0, bool repeat = false) 
     e.repeat = repeat;
     return e;
 }
-Event Down(uint32_t key, uint32_t mods = 0, bool repeat = false) { return Key(EventKind::KeyDown, key, mods, repeat); }
-Event Up(uint32_t key, uint32_t mods = 0) { return Key(EventKind::KeyUp, key, mods); }
+Event Down(uint32_t key, uint32_t mods = 0, bool repeat = false) {
+    return Key(EventKind::KeyDown, key, mods, repeat);
+}
+Event Up(uint32_t key, uint32_t mods = 0) {
+    return Key(EventKind::KeyUp, key, mods);
+}
 Event Char(char16_t ch) {
     Event e;
     e.kind = EventKind::Char;
@@ -263,7 +267,8 @@ TEST_F(MainWindow, AnAltMacroDropsOnlyItsOwnCharacter) {
     g_MacroList = &macro;
     g_GameViewActive = 1;
     // The event after the key is a click: it is delivered, not removed.
-    Send({Down('M', platform::kModAlt), Mouse(EventKind::MouseDown, 1, 33, 44), Mouse(EventKind::MouseUp, 1, 33, 44)});
+    Send({Down('M', platform::kModAlt), Mouse(EventKind::MouseDown, 1, 33, 44),
+          Mouse(EventKind::MouseUp, 1, 33, 44)});
     EXPECT_TRUE(g_MacroRunning);
     int32_t x = 0, y = 0;
     GetLastClickPosition(x, y);
@@ -359,7 +364,7 @@ TEST_F(MainWindow, ConstrainedClientSizes) {
         uint8_t allow;
         int32_t w, h, ew, eh;
     } cases[] = {
-        {1, 803, 600, 804, 600}, {1, 100, 100, 640, 480}, {1, 641, 481, 644, 484},
+        {1, 803, 600, 804, 600},     {1, 100, 100, 640, 480}, {1, 641, 481, 644, 484},
         {1, 100000, 100000, -1, -1}, {0, 803, 600, 640, 480}, {0, 100, 100, 640, 480},
     };
     int screenW = 0, screenH = 0;
@@ -451,7 +456,8 @@ TEST(PasteLimits, ByTheFocusedGump) {
         {"and ends a single line", u"ab\ncd", nullptr, u"ab"},
         {"8-bit characters keep their codes", u"caf\u00E9 \u00FF", nullptr, u"caf\u00E9 \u00FF"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ClipPasteText(c.text, c.focus), c.expected) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(ClipPasteText(c.text, c.focus), c.expected) << c.what;
     EXPECT_EQ(ClipPasteText(std::u16string(1500, u'b'), &multiLine).size(), 1000u);
 }
 

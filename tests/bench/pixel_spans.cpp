@@ -19,7 +19,8 @@ namespace {
 std::vector<uint16_t> RandomPixels(size_t n, unsigned seed) {
     std::mt19937 random(seed);
     std::vector<uint16_t> out(n);
-    for (uint16_t& p : out) p = (random() % 8 == 0) ? 0 : static_cast<uint16_t>(random() & 0x7FFF);
+    for (uint16_t& p : out)
+        p = (random() % 8 == 0) ? 0 : static_cast<uint16_t>(random() & 0x7FFF);
     return out;
 }
 
@@ -107,7 +108,8 @@ void DrawStaticArt(benchmark::State& state, SpanRoutine span, bool clipped) {
     const CRect clip{clipped ? 316 : 0, clipped ? 224 : 0, 800, 600};
     int64_t drawn = 0;
     for (int y = std::max(clip.top - 200, 0); y < 96; ++y)
-        for (int x = std::max(clip.left - 300, 0); x < 64; ++x) drawn += GetArtPixel(tree.art, x, y) != 0;
+        for (int x = std::max(clip.left - 300, 0); x < 64; ++x)
+            drawn += GetArtPixel(tree.art, x, y) != 0;
     for (auto _ : state) {
         if (clipped)
             DrawArtClipped(span, tree.art, clip, 300, 200);
@@ -128,9 +130,11 @@ void MemcpyArtPixels(benchmark::State& state) {
     for (int y = 0; y < 96; ++y) {
         int x = 0;
         while (x < 64) {
-            while (x < 64 && GetArtPixel(tree.art, x, y) == 0) ++x;
+            while (x < 64 && GetArtPixel(tree.art, x, y) == 0)
+                ++x;
             const int start = x;
-            while (x < 64 && GetArtPixel(tree.art, x, y) != 0) ++x;
+            while (x < 64 && GetArtPixel(tree.art, x, y) != 0)
+                ++x;
             if (x > start) runs.push_back({(200 + y) * 800 + 300 + start, x - start});
         }
     }

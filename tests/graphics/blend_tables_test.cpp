@@ -33,7 +33,8 @@ TEST(BlendTables, RenderModesSelectTheirTables) {
     }
     EXPECT_TRUE(IsPlainRenderMode(0x10));
     EXPECT_FALSE(IsPlainRenderMode(1));
-    for (uint16_t v : g_RenderModeTables[7]) ASSERT_EQ(v, 0);
+    for (uint16_t v : g_RenderModeTables[7])
+        ASSERT_EQ(v, 0);
     auto at = [](int t, int d, int s) { return g_RenderModeTables[t][d * 32 + s]; };
     EXPECT_EQ(at(0, 3, 10), 7);
     EXPECT_EQ(at(0, 10, 3), 0);
@@ -102,16 +103,19 @@ protected:
 
 TEST_F(RotatedArt, AngleZeroCopiesAndClipHolds) {
     std::vector<uint16_t> image(8 * 4);
-    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint16_t>(0x100 + i);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<uint16_t>(0x100 + i);
     const auto art = MakeStaticArt(8, 4, image);
     DrawRotatedArt(art, CRect{0, 0, 8, 4}, 10, 10, 0, CRect{0, 0, 64, 48});
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(At(10 + x, 10 + y), image[y * 8 + x]);
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(At(10 + x, 10 + y), image[y * 8 + x]);
     // A left part clipped away: nothing drawn past clip.right either.
     std::fill(g_BackBuffer, g_BackBufferEnd, uint16_t{0});
     DrawRotatedArt(art, CRect{0, 0, 8, 4}, 10, 10, 0, CRect{13, 0, 15, 48});
     for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x) EXPECT_EQ(At(x, y) != 0, x >= 13 && x < 15 && y >= 10 && y < 14) << x << "," << y;
+        for (int x = 0; x < 64; ++x)
+            EXPECT_EQ(At(x, y) != 0, x >= 13 && x < 15 && y >= 10 && y < 14) << x << "," << y;
 }
 
 TEST_F(RotatedArt, WritesStayInsideTheBufferWhateverTheShift) {

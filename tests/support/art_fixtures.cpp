@@ -21,13 +21,16 @@ std::vector<uint8_t> MakeStaticArt(int32_t width, int32_t height, const std::vec
         offsets.push_back(static_cast<uint16_t>(rows.size() / 2));
         int32_t x = 0, column = 0;
         while (x < width) {
-            while (x < width && pixels[y * width + x] == 0) ++x;
+            while (x < width && pixels[y * width + x] == 0)
+                ++x;
             if (x >= width) break;
             const int32_t start = x;
-            while (x < width && pixels[y * width + x] != 0) ++x;
+            while (x < width && pixels[y * width + x] != 0)
+                ++x;
             AppendU16(rows, static_cast<uint16_t>(start - column));
             AppendU16(rows, static_cast<uint16_t>(x - start));
-            for (int32_t i = start; i < x; ++i) AppendU16(rows, pixels[y * width + i]);
+            for (int32_t i = start; i < x; ++i)
+                AppendU16(rows, pixels[y * width + i]);
             column = x;
         }
         AppendU32(rows, 0); // skip 0, count 0: end of row
@@ -36,7 +39,8 @@ std::vector<uint8_t> MakeStaticArt(int32_t width, int32_t height, const std::vec
     AppendU32(out, 0x1234); // header word, unread
     AppendU16(out, static_cast<uint16_t>(width));
     AppendU16(out, static_cast<uint16_t>(height));
-    for (uint16_t offset : offsets) AppendU16(out, offset);
+    for (uint16_t offset : offsets)
+        AppendU16(out, offset);
     out.insert(out.end(), rows.begin(), rows.end());
     return out;
 }
@@ -46,7 +50,8 @@ std::vector<uint8_t> MakeLandArt(const std::function<uint16_t(int32_t x, int32_t
     for (int32_t k = 0; k < 44; ++k) {
         const int32_t count = k < 22 ? 2 * (k + 1) : 2 * (44 - k);
         const int32_t first = k < 22 ? 21 - k : k - 22;
-        for (int32_t i = 0; i < count; ++i) AppendU16(out, colour(first + i, k));
+        for (int32_t i = 0; i < count; ++i)
+            AppendU16(out, colour(first + i, k));
     }
     return out;
 }
@@ -61,17 +66,19 @@ CGumpArtFixture MakeGumpArt(int32_t width, int32_t height, const std::vector<uin
         for (int32_t x = 0; x < width;) {
             const uint16_t colour = pixels[y * width + x];
             int32_t n = 1;
-            while (x + n < width && pixels[y * width + x + n] == colour && n < 0x7FFF) ++n;
+            while (x + n < width && pixels[y * width + x + n] == colour && n < 0x7FFF)
+                ++n;
             words.push_back(static_cast<uint32_t>(n) << 16 | colour);
             x += n;
         }
     }
-    for (uint32_t word : words) AppendU32(fixture.bytes, word);
+    for (uint32_t word : words)
+        AppendU32(fixture.bytes, word);
     return fixture;
 }
 
-std::vector<uint8_t> MakeHuesFile(
-    const std::function<void(int32_t hue, uint16_t* colours, uint16_t& start, uint16_t& end, char* name)>& fill) {
+std::vector<uint8_t> MakeHuesFile(const std::function<void(int32_t hue, uint16_t* colours, uint16_t& start,
+                                                           uint16_t& end, char* name)>& fill) {
     std::vector<uint8_t> out;
     for (int32_t i = 0; i < kHueCount; ++i) {
         if (i % kHueGroupSize == 0) AppendU32(out, 0xCAFE0000u + static_cast<uint32_t>(i));
@@ -79,7 +86,8 @@ std::vector<uint8_t> MakeHuesFile(
         uint16_t start = 0, end = 0;
         char name[20] = {};
         fill(i, colours, start, end, name);
-        for (uint16_t c : colours) AppendU16(out, c);
+        for (uint16_t c : colours)
+            AppendU16(out, c);
         AppendU16(out, start);
         AppendU16(out, end);
         out.insert(out.end(), name, name + sizeof name);
@@ -98,7 +106,8 @@ uint16_t FixtureHueColour(int32_t hue, int32_t level) {
 void LoadFixtureHues() {
     std::memset(g_HueTable, 0, sizeof g_HueTable);
     LoadHuesFromBytes(MakeHuesFile([](int32_t hue, uint16_t* colours, uint16_t& start, uint16_t& end, char*) {
-        for (int32_t k = 0; k < 32; ++k) colours[k] = FixtureHueColour(hue, k);
+        for (int32_t k = 0; k < 32; ++k)
+            colours[k] = FixtureHueColour(hue, k);
         start = colours[0];
         end = colours[31];
     }));
