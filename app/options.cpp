@@ -3,6 +3,7 @@
 uint8_t g_OptionFrameSkipping = 0;
 uint8_t g_OptionShowIntroAnim = 1;
 uint8_t g_OptionObscenityFilter = 1;
+uint8_t g_OptionTreeCanopies = 0;
 uint8_t g_OptionSound = 1;
 uint8_t g_OptionMusic = 1;
 uint8_t g_OptionFootsteps = 1;
@@ -17,7 +18,6 @@ uint8_t g_OptionUse565 = 0;
 uint8_t g_ConfigClientFirstLaunch = 0;
 uint8_t g_ConfigAllowWindowResize = 0;
 uint8_t g_ConfigRuntimeDebugMsg = 0;
-
 std::string GetStringOptionValue(const char* name) {
     std::string n = name ? name : "";
     if (n == "GamePlayWindowSize" || n == "FullScreenRes") return "640x480";

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-// Boolean options (live bytes).
 extern uint8_t g_OptionFrameSkipping;
 extern uint8_t g_OptionShowIntroAnim;
 extern uint8_t g_OptionObscenityFilter;
+extern uint8_t g_OptionTreeCanopies;
 extern uint8_t g_OptionSound;
 extern uint8_t g_OptionMusic;
 extern uint8_t g_OptionFootsteps;

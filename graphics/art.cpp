@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <vector>
 
 #include "app/byte_reader.h"
@@ -14,9 +15,6 @@ int32_t g_ArtTargetRows = 0;
 int64_t g_ArtTargetOrigin = 0;
 
 namespace {
-
-constexpr int32_t kArtIndexRow = 3, kArtDataRow = 4;
-constexpr int32_t kGumpIndexRow = 11, kGumpDataRow = 12;
 
 // A static art entry whose header and row table lie inside the entry.
 struct StaticArt {
@@ -141,12 +139,12 @@ void DrawRows(SpanRoutine span, RowOf&& rowOf, int64_t left, int64_t right, int6
 
 // A w x h image given row by row, turned, clipped to the clip and the buffer.
 template <class RowOf>
-void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const CRect& clip, int32_t x,
+void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const Rect& clip, int32_t x,
                 int32_t y, uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn,
                 bool convert565) {
     if (turn < 0 || turn > 3 || !pixels || w <= 0 || h <= 0 || bufferWidth <= 0 || bufferHeight <= 0) return;
     // The caller's clip may reach outside the buffer: cut it to the buffer first.
-    const CRect area = IntersectRect(clip, CRect{0, 0, bufferWidth, bufferHeight});
+    const Rect area = IntersectRect(clip, Rect{0, 0, bufferWidth, bufferHeight});
     const int32_t turnedWidth = (turn & 1) ? h : w;
     const int32_t turnedHeight = (turn & 1) ? w : h;
     const int64_t left = std::max<int64_t>(static_cast<int64_t>(area.left) - x, 0);
@@ -190,12 +188,15 @@ void SetArtTarget(uint16_t* pixels, int32_t pitch, int32_t rows, int64_t origin)
     g_ArtTargetOrigin = origin;
 }
 
-ArtData GetArtData(int32_t id) {
+ArtData GetArtData(uint32_t id) {
     int32_t length = 0, extra = 0;
-    const uint8_t* data = GetIndexedData(kArtIndexRow, kArtDataRow, id, &length, &extra);
+    if (id > INT32_MAX) return {};
+    const uint8_t* data = GetIndexedData(kRowArtIdx, kRowArt, static_cast<int32_t>(id), &length, &extra);
     if (!data || length <= 0) return {};
     return ArtData(data, static_cast<size_t>(length));
 }
+
+bool GetArtImageSize(uint32_t id, int32_t& width, int32_t& height) { return GetArtSize(GetArtData(id), width, height); }
 
 bool GetArtSize(ArtData art, int32_t& width, int32_t& height) {
     StaticArt image;
@@ -224,7 +225,7 @@ void DrawArt(SpanRoutine span, ArtData art, int32_t x, int32_t y) {
     }
 }
 
-void DrawArtClipped(SpanRoutine span, ArtData art, const CRect& clip, int32_t x, int32_t y) {
+void DrawArtClipped(SpanRoutine span, ArtData art, const Rect& clip, int32_t x, int32_t y) {
     StaticArt image;
     if (!OpenStaticArt(art, image) || !ArtTargetReady()) return;
     const int64_t left = clip.left > x ? static_cast<int64_t>(clip.left) - x : 0;
@@ -271,23 +272,24 @@ uint16_t GetLandArtPixel(ArtData art, int32_t n) {
     return LoadU16LE(art.data() + 2 * static_cast<size_t>(n));
 }
 
-CGumpArt GetGumpArt(int32_t id) {
+CGumpArt GetGumpArt(uint32_t id) {
     int32_t length = 0, extra = 0;
-    const uint8_t* data = GetIndexedData(kGumpIndexRow, kGumpDataRow, id, &length, &extra);
+    if (id > INT32_MAX) return {};
+    const uint8_t* data = GetIndexedData(kRowGumpIdx, kRowGumpArt, static_cast<int32_t>(id), &length, &extra);
     if (!data || length <= 0) return {};
     const uint32_t size = static_cast<uint32_t>(extra);
     return CGumpArt{std::span<const uint8_t>(data, static_cast<size_t>(length)),
                     static_cast<int32_t>(size >> 16), static_cast<int32_t>(size & 0xFFFF)};
 }
 
-bool GetGumpArtSize(int32_t id, int32_t& width, int32_t& height) {
+bool GetGumpArtSize(uint32_t id, int32_t& width, int32_t& height) {
     const CGumpArt art = GetGumpArt(id);
     width = art.data.empty() ? 0 : art.width;
     height = art.data.empty() ? 0 : art.height;
     return !art.data.empty();
 }
 
-void DrawGumpArtClipped(SpanRoutine span, const CGumpArt& art, const CRect& clip, int32_t x, int32_t y,
+void DrawGumpArtClipped(SpanRoutine span, const CGumpArt& art, const Rect& clip, int32_t x, int32_t y,
                         uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight) {
     // The scratch row holds 1024 pixels: wider art is refused.
     if (!IsUsableGumpArt(art) || art.width > kGumpArtMaxWidth) return;
@@ -302,11 +304,11 @@ void DrawGumpArtClipped(SpanRoutine span, const CGumpArt& art, const CRect& clip
 
 void DrawGumpArt(SpanRoutine span, const CGumpArt& art, int32_t x, int32_t y, uint16_t* pixels,
                  int32_t bufferWidth, int32_t bufferHeight) {
-    DrawGumpArtClipped(span, art, CRect{0, 0, bufferWidth, bufferHeight}, x, y, pixels, bufferWidth,
+    DrawGumpArtClipped(span, art, Rect{0, 0, bufferWidth, bufferHeight}, x, y, pixels, bufferWidth,
                        bufferHeight);
 }
 
-void DrawGumpArtRotated(SpanRoutine span, const CGumpArt& art, const CRect& clip, int32_t x, int32_t y,
+void DrawGumpArtRotated(SpanRoutine span, const CGumpArt& art, const Rect& clip, int32_t x, int32_t y,
                         uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn) {
     if (!IsUsableGumpArt(art) || art.width > kGumpArtMaxWidth) return;
     uint16_t scratch[kGumpArtMaxWidth];
@@ -337,26 +339,26 @@ uint16_t GetGumpArtPixel(const CGumpArt& art, int32_t x, int32_t y) {
     return 0;
 }
 
-void DrawGumpArt(SpanRoutine span, int32_t id, int32_t x, int32_t y, uint16_t* pixels, int32_t bufferWidth,
+void DrawGumpArt(SpanRoutine span, uint32_t id, int32_t x, int32_t y, uint16_t* pixels, int32_t bufferWidth,
                  int32_t bufferHeight) {
     DrawGumpArt(span, GetGumpArt(id), x, y, pixels, bufferWidth, bufferHeight);
 }
 
-void DrawGumpArtClipped(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y,
+void DrawGumpArtClipped(SpanRoutine span, uint32_t id, const Rect& clip, int32_t x, int32_t y,
                         uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight) {
     DrawGumpArtClipped(span, GetGumpArt(id), clip, x, y, pixels, bufferWidth, bufferHeight);
 }
 
-void DrawGumpArtRotated(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y,
+void DrawGumpArtRotated(SpanRoutine span, uint32_t id, const Rect& clip, int32_t x, int32_t y,
                         uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn) {
     DrawGumpArtRotated(span, GetGumpArt(id), clip, x, y, pixels, bufferWidth, bufferHeight, turn);
 }
 
-uint16_t GetGumpArtPixel(int32_t id, int32_t x, int32_t y) {
+uint16_t GetGumpArtPixel(uint32_t id, int32_t x, int32_t y) {
     return GetGumpArtPixel(GetGumpArt(id), x, y);
 }
 
-void BlitPixelsClipped(SpanRoutine span, const uint16_t* source, const CRect& clip, int32_t sourceWidth,
+void BlitPixelsClipped(SpanRoutine span, const uint16_t* source, const Rect& clip, int32_t sourceWidth,
                        int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination,
                        int32_t destinationWidth, int32_t destinationHeight) {
     if (!source) return;
@@ -368,11 +370,11 @@ void BlitPixelsClipped(SpanRoutine span, const uint16_t* source, const CRect& cl
 void BlitPixels(SpanRoutine span, const uint16_t* source, int32_t sourceWidth, int32_t sourceHeight,
                 int32_t x, int32_t y, uint16_t* destination, int32_t destinationWidth,
                 int32_t destinationHeight) {
-    BlitPixelsClipped(span, source, CRect{0, 0, destinationWidth, destinationHeight}, sourceWidth,
+    BlitPixelsClipped(span, source, Rect{0, 0, destinationWidth, destinationHeight}, sourceWidth,
                       sourceHeight, x, y, destination, destinationWidth, destinationHeight);
 }
 
-void BlitPixelsRotated(SpanRoutine span, const uint16_t* source, const CRect& clip, int32_t sourceWidth,
+void BlitPixelsRotated(SpanRoutine span, const uint16_t* source, const Rect& clip, int32_t sourceWidth,
                        int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination,
                        int32_t destinationWidth, int32_t destinationHeight, int32_t turn) {
     if (!source) return;

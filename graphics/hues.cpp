@@ -1,6 +1,5 @@
 #include "graphics/hues.h"
 
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -64,12 +63,9 @@ void LoadHuesFromBytes(std::span<const uint8_t> file) {
 }
 
 void LoadHues() {
-    std::vector<uint8_t> bytes;
-    if (FILE* file = OpenFileOnSearchPaths("hues.mul", "rb")) {
-        bytes.resize(kHueFileSize);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-        CloseOpenFile(file);
-    }
+    // Bytes past the 3000 entries are never read.
+    std::vector<uint8_t> bytes(kHueFileSize);
+    bytes.resize(ReadWholeFile("hues.mul", std::span<uint8_t>(bytes)));
     LoadHuesFromBytes(bytes);
 }
 

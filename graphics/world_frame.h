@@ -1,7 +1,13 @@
-// Frame composition: the ring position of the view and the repaint requests.
+// Composition of the world frame from dirty rectangles.
 #pragma once
 
 #include <cstdint>
+
+#include "graphics/rect.h"
+
+// The view's scroll position in world-screen pixels.
+extern int32_t g_ViewScrollX;
+extern int32_t g_ViewScrollY;
 
 // Linear index of the view's first pixel inside the ring back buffer (0 to W * H).
 extern int32_t g_RingOffset;
@@ -10,5 +16,7 @@ extern int32_t g_GameAreaOffsetX;
 extern int32_t g_GameAreaOffsetY;
 extern uint8_t g_FullRepaintPending;
 
-// Schedules a repaint of the whole view.
+// Asks for a rectangle of the view (view pixels) to be repainted.
+void AddDirtyRect(const Rect& rect);
+// Repaints the whole view.
 void RepaintAll();

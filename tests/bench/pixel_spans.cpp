@@ -105,7 +105,7 @@ std::vector<uint16_t>& Target() {
 void DrawStaticArt(benchmark::State& state, SpanRoutine span, bool clipped) {
     const CArtFixture& tree = TreeArt();
     SetArtTarget(Target().data(), 800, 600);
-    const CRect clip{clipped ? 316 : 0, clipped ? 224 : 0, 800, 600};
+    const Rect clip{clipped ? 316 : 0, clipped ? 224 : 0, 800, 600};
     int64_t drawn = 0;
     for (int y = std::max(clip.top - 200, 0); y < 96; ++y)
         for (int x = std::max(clip.left - 300, 0); x < 64; ++x)

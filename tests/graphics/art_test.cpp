@@ -58,7 +58,7 @@ TEST(StaticArt, DrawsRowsWithGapsAtTheTarget) {
     // A clip that holds the whole image draws the same.
     GuardedPixels clipped(10, 6);
     SetArtTarget(clipped.Pixels(), 10, 6);
-    DrawArtClipped(CopySpan, art, CRect{0, 0, 10, 6}, 2, 1);
+    DrawArtClipped(CopySpan, art, Rect{0, 0, 10, 6}, 2, 1);
     EXPECT_EQ(clipped.all, target.all);
 }
 
@@ -67,13 +67,13 @@ TEST(StaticArt, ARunCrossingTheClipIsOneSpanOfTheClipWidth) {
     GuardedPixels target(10, 6);
     SetArtTarget(target.Pixels(), 10, 6);
     g_SpanCounts.clear();
-    DrawArtClipped(RecordingSpan, art, CRect{3, 3, 5, 4}, 0, 1); // row 2 of the image, columns 3 and 4
+    DrawArtClipped(RecordingSpan, art, Rect{3, 3, 5, 4}, 0, 1); // row 2 of the image, columns 3 and 4
     EXPECT_EQ(g_SpanCounts, (std::vector<int32_t>{2}));
     EXPECT_EQ(target.At(3, 3), 0x001F);
     EXPECT_EQ(target.At(4, 3), 0x001F);
     EXPECT_EQ(target.At(5, 3), 0);
     g_SpanCounts.clear();
-    DrawArtClipped(RecordingSpan, art, CRect{6, 0, 7, 9}, 0, 0); // right of the image: nothing
+    DrawArtClipped(RecordingSpan, art, Rect{6, 0, 7, 9}, 0, 0); // right of the image: nothing
     EXPECT_TRUE(g_SpanCounts.empty());
 }
 
@@ -154,7 +154,7 @@ TEST(StaticArt, DamagedEntriesStayInsideTheEntryAndTheImage) {
             EXPECT_EQ(target.At(3, 3), 0x001F);
             EXPECT_EQ(GetArtPixel(art, 5, 2), 0x7FFF);
         }
-        DrawArtClipped(CopySpan, art, CRect{-100, -100, 100, 100}, -2, -1);
+        DrawArtClipped(CopySpan, art, Rect{-100, -100, 100, 100}, -2, -1);
         for (int y = -1; y < 5; ++y)
             for (int x = -1; x < 8; ++x)
                 GetArtPixel(art, x, y);
@@ -180,12 +180,12 @@ TEST(GumpArt, ClipReachingOutsideTheBufferIsCutToIt) {
     std::vector<uint16_t> pixels(16 * 16, 0x1234);
     const auto gump = MakeGumpArt(16, 16, pixels);
     GuardedPixels target(8, 8);
-    DrawGumpArtClipped(CopySpan, gump.Art(), CRect{-50, -50, 50, 50}, -4, -4, target.Pixels(), 8, 8);
+    DrawGumpArtClipped(CopySpan, gump.Art(), Rect{-50, -50, 50, 50}, -4, -4, target.Pixels(), 8, 8);
     EXPECT_TRUE(target.MarginsIntact());
     EXPECT_EQ(target.At(0, 0), 0x1234);
     EXPECT_EQ(target.At(7, 7), 0x1234);
     for (int turn = 0; turn < 4; ++turn)
-        DrawGumpArtRotated(CopySpan, gump.Art(), CRect{-50, -50, 50, 50}, -4, -9, target.Pixels(), 8, 8,
+        DrawGumpArtRotated(CopySpan, gump.Art(), Rect{-50, -50, 50, 50}, -4, -9, target.Pixels(), 8, 8,
                            turn);
     EXPECT_TRUE(target.MarginsIntact());
 }
@@ -231,7 +231,7 @@ std::pair<int, int> Turned(int turn, int c, int r, int w, int h) {
 TEST(GumpArt, FourTurns) {
     const auto pair = MakeGumpArt(2, 1, {0x0A0A, 0x0B0B});
     GuardedPixels one(1, 2);
-    DrawGumpArtRotated(CopySpan, pair.Art(), CRect{0, 0, 1, 2}, 0, 0, one.Pixels(), 1, 2, 1);
+    DrawGumpArtRotated(CopySpan, pair.Art(), Rect{0, 0, 1, 2}, 0, 0, one.Pixels(), 1, 2, 1);
     EXPECT_EQ(one.At(0, 0), 0x8B0B); // B above A, bit 15 set
     EXPECT_EQ(one.At(0, 1), 0x8A0A);
 
@@ -241,7 +241,7 @@ TEST(GumpArt, FourTurns) {
     const auto gump = MakeGumpArt(3, 2, image);
     for (int turn = 0; turn < 4; ++turn) {
         GuardedPixels target(5, 5);
-        DrawGumpArtRotated(CopySpan, gump.Art(), CRect{0, 0, 5, 5}, 1, 1, target.Pixels(), 5, 5, turn);
+        DrawGumpArtRotated(CopySpan, gump.Art(), Rect{0, 0, 5, 5}, 1, 1, target.Pixels(), 5, 5, turn);
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 3; ++c) {
                 const auto [tx, ty] = Turned(turn, c, r, 3, 2);
@@ -249,14 +249,14 @@ TEST(GumpArt, FourTurns) {
             }
         // The raw-block counterpart turns the same way, without the flag bit.
         GuardedPixels raw(5, 5);
-        BlitPixelsRotated(CopySpan, image.data(), CRect{0, 0, 5, 5}, 3, 2, 1, 1, raw.Pixels(), 5, 5, turn);
+        BlitPixelsRotated(CopySpan, image.data(), Rect{0, 0, 5, 5}, 3, 2, 1, 1, raw.Pixels(), 5, 5, turn);
         for (size_t i = 0; i < raw.all.size(); ++i) {
             const uint16_t flagged = target.all[i];
             EXPECT_EQ(raw.all[i], flagged == GuardedPixels::kCanary ? flagged : (flagged & 0x7FFF));
         }
     }
     GuardedPixels none(5, 5);
-    DrawGumpArtRotated(CopySpan, gump.Art(), CRect{0, 0, 5, 5}, 0, 0, none.Pixels(), 5, 5, 4);
+    DrawGumpArtRotated(CopySpan, gump.Art(), Rect{0, 0, 5, 5}, 0, 0, none.Pixels(), 5, 5, 4);
     EXPECT_EQ(none.At(0, 0), 0);
 }
 
@@ -264,7 +264,7 @@ TEST(GumpArt, WiderThanTheScratchRowIsRefused) {
     const auto wide = MakeGumpArt(1025, 1, std::vector<uint16_t>(1025, 3));
     GuardedPixels target(1100, 1);
     DrawGumpArt(CopySpan, wide.Art(), 0, 0, target.Pixels(), 1100, 1);
-    DrawGumpArtRotated(CopySpan, wide.Art(), CRect{0, 0, 1100, 1}, 0, 0, target.Pixels(), 1100, 1, 0);
+    DrawGumpArtRotated(CopySpan, wide.Art(), Rect{0, 0, 1100, 1}, 0, 0, target.Pixels(), 1100, 1, 0);
     EXPECT_EQ(target.At(0, 0), 0);
     EXPECT_EQ(GetGumpArtPixel(wide.Art(), 1024, 0), 3); // reading needs no scratch row
 }
@@ -299,7 +299,7 @@ TEST(RawBlocks, BlitIsCutAtTheDestinationEdges) {
     BlitPixels(CopySpan, block.data(), 4, 4, 4, 4, target.Pixels(), 6, 6);
     EXPECT_EQ(target.At(5, 5), 0x2222);
     EXPECT_EQ(target.At(3, 5), 0);
-    BlitPixelsClipped(CopySpan, block.data(), CRect{0, 0, 2, 2}, 4, 4, 1, 1, target.Pixels(), 6, 6);
+    BlitPixelsClipped(CopySpan, block.data(), Rect{0, 0, 2, 2}, 4, 4, 1, 1, target.Pixels(), 6, 6);
     EXPECT_EQ(target.At(1, 1), 0x2222);
     EXPECT_EQ(target.At(2, 2), 0);
     BlitPixels(CopySpan, block.data(), 4, 4, -2, -3, target.Pixels(), 6, 6);
@@ -325,13 +325,13 @@ TEST(Art, RandomlyDamagedEntriesNeverLeaveTheirBuffers) {
         if (round & 1) {
             SetArtTarget(target.Pixels(), 16, 12, static_cast<int64_t>(random() % 64) - 32);
             DrawArt(TranslucentSpan, bytes, x, y);
-            DrawArtClipped(CopySpan, bytes, CRect{-3, 2, 14, 30}, x, y);
+            DrawArtClipped(CopySpan, bytes, Rect{-3, 2, 14, 30}, x, y);
             GetArtPixel(bytes, x + 6, y + 6);
         } else {
             const CGumpArt art{bytes, static_cast<int32_t>(random() % 40),
                                static_cast<int32_t>(random() % 40)};
             DrawGumpArt(CopySpan, art, x, y, target.Pixels(), 16, 12);
-            DrawGumpArtRotated(CopySpan, art, CRect{-5, -5, 30, 30}, x, y, target.Pixels(), 16, 12,
+            DrawGumpArtRotated(CopySpan, art, Rect{-5, -5, 30, 30}, x, y, target.Pixels(), 16, 12,
                                static_cast<int32_t>(random() % 4));
             GetGumpArtPixel(art, x + 6, y + 6);
         }

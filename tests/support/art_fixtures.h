@@ -1,5 +1,6 @@
-// Writers of the art, gump-art and hue formats for tests: images built from a
-// pixel grid (0 is transparent) and raw byte helpers for damaged entries.
+// Art, gump-art and hue fixtures for tests: images from a pixel grid (0 is
+// transparent) through the installation writer's encoders (suites that use these
+// link qm_install_writer), and raw byte helpers for damaged entries.
 #pragma once
 
 #include <cstdint>

@@ -103,7 +103,7 @@ void DrawTestCard() {
     DrawArt(CopySpan, pillar, 280, 30);
     g_DrawHue = 34;
     DrawArt(PartialHueSpan, pillar, 330, 30);
-    DrawArtClipped(CopySpan, pillar, CRect{380, 40, 408, 90}, 380, 30);
+    DrawArtClipped(CopySpan, pillar, Rect{380, 40, 408, 90}, 380, 30);
     Checks(card, 428, 30, 56, 72);
     DrawArt(TranslucentSpan, pillar, 436, 30);
     DrawArt(CensorBloodSpan, pillar, 490, 30);
@@ -113,13 +113,13 @@ void DrawTestCard() {
     // Gump art drawn plainly (its transparent pixels copied as black), then in
     // its four turns over the background.
     const CGumpArtFixture flag = FlagGump();
-    const CRect whole{0, 0, kTestCardWidth, kTestCardHeight};
+    const Rect whole{0, 0, kTestCardWidth, kTestCardHeight};
     DrawGumpArt(CopySpan, flag.Art(), 8, 130, pixels, kTestCardWidth, kTestCardHeight);
     for (int turn = 0; turn < 4; ++turn)
         DrawGumpArtRotated(CopyOpaqueSpan, flag.Art(), whole, 70 + turn * 56, 130, pixels, kTestCardWidth,
                            kTestCardHeight, turn);
     // A clip that cuts the flag, partly outside the card.
-    DrawGumpArtClipped(CopyOpaqueSpan, flag.Art(), CRect{-20, 140, 310, 150}, 290, 130, pixels,
+    DrawGumpArtClipped(CopyOpaqueSpan, flag.Art(), Rect{-20, 140, 310, 150}, 290, 130, pixels,
                        kTestCardWidth, kTestCardHeight);
 
     // Mixes of a colour gradient over checks: one strip per span routine.
@@ -189,17 +189,17 @@ void DrawTestCard() {
                g_BackBufferHeight);
     for (int i = 0; i < 4; ++i) {
         const int angle = i * 24;
-        CRect local{0, 0, pw, ph};
+        Rect local{0, 0, pw, ph};
         GetRotatedBounds(angle, local);
-        const CRect clip{0, 0, g_BackBufferWidth, g_BackBufferHeight};
+        const Rect clip{0, 0, g_BackBufferWidth, g_BackBufferHeight};
         if (i % 2 == 0)
             DrawRotatedArt(pillar, local, 260 + i * 90, 380, angle, clip);
         else
             DrawRotatedArtGreyHued(pillar, local, 260 + i * 90, 380, angle, clip, 8);
     }
     GetRenderModeTable(2);
-    CRect local{0, 0, pw, ph};
+    Rect local{0, 0, pw, ph};
     GetRotatedBounds(160, local);
     DrawRotatedArtBlended(pillar, local, 600 - (local.right - local.left), 390, 160,
-                          CRect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
+                          Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
 }
