@@ -5,6 +5,8 @@
 
 void InitMusic();
 void ShutdownMusic();
+// On starts music again, off stops it; the switch is recorded.
+void EnableMusic(bool on);
 extern uint8_t g_MusicEnabled;
 extern int32_t g_MusicVolume;
 // Switches music on or off and records the switch.

@@ -7,6 +7,8 @@ void InitSoundSettings();
 void ShutdownSound();
 void InitDirectSound();
 void UpdateSoundVoices();
+// On restarts the primary buffer and the ambient sound, off stops them.
+void EnableSound(bool on);
 extern uint8_t g_SoundEnabled;
 extern int32_t g_SoundVolume;
 // Switches sound effects on or off and records the switch.

@@ -1,5 +1,7 @@
 #include "gump/gump.h"
 
+#include "gump/gump_manager.h"
+
 CGump* g_GumpListHead = nullptr;
 
 namespace {
@@ -16,6 +18,7 @@ void Unlink(CGump* gump) {
 } // namespace
 
 CGump::~CGump() {
+    if (g_FocusGump == this) g_FocusGump = nullptr;
     while (m_FirstChild)
         delete m_FirstChild; // each child unlinks itself
     Unlink(this);
