@@ -40,20 +40,9 @@ CGumpArtFixture MakeGumpArt(int32_t width, int32_t height, const std::vector<uin
 
 std::vector<uint8_t> MakeHuesFile(const std::function<void(int32_t hue, uint16_t* colours, uint16_t& start,
                                                            uint16_t& end, char* name)>& fill) {
-    std::vector<uint8_t> out;
-    for (int32_t i = 0; i < kHueCount; ++i) {
-        if (i % kHueGroupSize == 0) AppendU32(out, 0xCAFE0000u + static_cast<uint32_t>(i));
-        uint16_t colours[32] = {};
-        uint16_t start = 0, end = 0;
-        char name[20] = {};
-        fill(i, colours, start, end, name);
-        for (uint16_t c : colours)
-            AppendU16(out, c);
-        AppendU16(out, start);
-        AppendU16(out, end);
-        out.insert(out.end(), name, name + sizeof name);
-    }
-    return out;
+    return EncodeHues([&](int32_t hue, CHueRecord& record) {
+        fill(hue, record.colours, record.start, record.end, record.name);
+    });
 }
 
 uint16_t FixtureHueColour(int32_t hue, int32_t level) {
@@ -73,3 +62,5 @@ void LoadFixtureHues() {
         end = colours[31];
     }));
 }
+
+static_assert(kSyntheticHueCount == kHueCount, "the installation writer writes every hue the client reads");
