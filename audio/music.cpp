@@ -3,3 +3,5 @@
 uint8_t g_MusicEnabled = 1;
 void InitMusic() {}
 void ShutdownMusic() {}
+void PlayNextMusicTrack() {}
+void UpdateMusic() {}

@@ -2,3 +2,5 @@
 #pragma once
 
 void CreateIGRListMutex();
+// Tells every running session thread to stop.
+void StopIGRSessions();

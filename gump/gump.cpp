@@ -29,3 +29,20 @@ void CGump::Attach(CGump* gump, CGump* parent, int) {
     gump->m_NextSibling = head;
     head = gump;
 }
+
+void CGump::LocalToScreen(int32_t& x, int32_t& y) const {
+    for (const CGump* gump = this; gump && IsValidObject(gump); gump = gump->m_Parent) {
+        x += gump->m_X;
+        y += gump->m_Y;
+    }
+}
+
+void CGump::ScreenToLocal(int32_t& x, int32_t& y) const {
+    for (const CGump* gump = this; gump && IsValidObject(gump); gump = gump->m_Parent) {
+        x -= gump->m_X;
+        y -= gump->m_Y;
+    }
+}
+
+void CGump::Minimize() {}
+void CGump::Restore() {}

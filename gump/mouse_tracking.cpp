@@ -1,0 +1,23 @@
+#include "gump/mouse_tracking.h"
+
+namespace {
+constexpr int64_t kNearPlayerLimit = 409600;
+}
+
+bool IsPointNearGameAreaCentre(int32_t dx, int32_t dy) {
+    const int64_t x = dx;
+    const int64_t y = dy;
+    return 9 * x * x + 16 * y * y <= kNearPlayerLimit;
+}
+
+bool IsMouseNearPlayer() {
+    return false;
+}
+
+void ScreenPointToTile(int32_t, int32_t, int32_t& tileX, int32_t& tileY) {
+    tileX = -1;
+    tileY = -1;
+}
+
+void UpdateMouse() {}
+void SingleClickObject(CSceneObject*) {}
