@@ -19,7 +19,8 @@ bool IsForeignLanguageCode(const char* code, const char* ownCode) {
 // The client's own code lives with the translation settings; until they are
 // wired here nothing counts as foreign.
 bool CheckForeignLanguage(const char* code) {
-    if (code) std::memcpy(g_TranslationSourceLanguage, code, strnlen(code, sizeof g_TranslationSourceLanguage));
+    if (code)
+        std::memcpy(g_TranslationSourceLanguage, code, strnlen(code, sizeof g_TranslationSourceLanguage));
     return false;
 }
 

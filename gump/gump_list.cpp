@@ -7,8 +7,7 @@ CGump* g_BackpackGump = nullptr;
 namespace {
 
 // Deleting a gump may delete others, so each deletion restarts from the front.
-template <typename Pred>
-void DeleteTopLevelGumps(Pred shouldDelete) {
+template <typename Pred> void DeleteTopLevelGumps(Pred shouldDelete) {
     for (bool deleted = true; deleted;) {
         deleted = false;
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling) {
@@ -42,7 +41,8 @@ CGump* FindOpenGump(CSceneObject* object, int32_t a, int32_t b, CGump* first, in
 CGump* GumpAtPoint(int32_t x, int32_t y, CGump* exclude, int32_t) {
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling) {
         if (gump == exclude || !gump->m_Visible) continue;
-        if (x >= gump->m_X && x < gump->m_X + gump->m_Width && y >= gump->m_Y && y < gump->m_Y + gump->m_Height)
+        if (x >= gump->m_X && x < gump->m_X + gump->m_Width && y >= gump->m_Y &&
+            y < gump->m_Y + gump->m_Height)
             return gump;
     }
     return nullptr;

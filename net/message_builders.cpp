@@ -51,7 +51,8 @@ void SendPickUpItem(uint8_t* buffer, uint32_t serial, uint16_t amount) {
     WriteMessageWord(buffer, amount);
 }
 
-void SendDropItem(uint8_t* buffer, uint32_t serial, uint16_t x, uint16_t y, int8_t z, uint32_t containerSerial) {
+void SendDropItem(uint8_t* buffer, uint32_t serial, uint16_t x, uint16_t y, int8_t z,
+                  uint32_t containerSerial) {
     BeginMessage(buffer, 0x08);
     WriteMessageDword(buffer, serial);
     WriteMessageWord(buffer, x);
@@ -154,11 +155,15 @@ void SendTypedCommand(uint8_t* buffer, uint32_t serial, uint16_t subCommand,
         if (field.kind == -1) break;
         WriteMessageByte(buffer, static_cast<uint8_t>(field.kind));
         switch (field.kind) {
-        case 0: WriteMessageDword(buffer, field.value); break;
+        case 0:
+            WriteMessageDword(buffer, field.value);
+            break;
         case 2: {
-            const std::u16string_view text = field.text ? std::u16string_view(field.text) : std::u16string_view();
+            const std::u16string_view text =
+                field.text ? std::u16string_view(field.text) : std::u16string_view();
             WriteMessageWord(buffer, static_cast<uint16_t>(text.size()));
-            for (char16_t c : text) WriteMessageWord(buffer, c);
+            for (char16_t c : text)
+                WriteMessageWord(buffer, c);
             break;
         }
         case 3:
@@ -166,7 +171,8 @@ void SendTypedCommand(uint8_t* buffer, uint32_t serial, uint16_t subCommand,
             WriteMessageWord(buffer, field.y);
             WriteMessageByte(buffer, static_cast<uint8_t>(field.z));
             break;
-        default: break;
+        default:
+            break;
         }
     }
     WriteMessageByte(buffer, 0x0A);

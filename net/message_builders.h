@@ -16,7 +16,8 @@ void SendDoubleClick(uint8_t* buffer, uint32_t serial);
 void SendPickUpItem(uint8_t* buffer, uint32_t serial, uint16_t amount);
 // x = y = 0xFFFF, z 0 drops into a container at no particular place; container
 // 0xFFFFFFFF is the ground.
-void SendDropItem(uint8_t* buffer, uint32_t serial, uint16_t x, uint16_t y, int8_t z, uint32_t containerSerial);
+void SendDropItem(uint8_t* buffer, uint32_t serial, uint16_t x, uint16_t y, int8_t z,
+                  uint32_t containerSerial);
 void SendSingleClick(uint8_t* buffer, uint32_t serial);
 // Type 4 basic status, 5 skills.
 void SendStatusRequest(uint8_t* buffer, uint8_t requestType, uint32_t serial);

@@ -20,7 +20,8 @@ void BeginParty(uint8_t* buffer, uint8_t command) {
 void WriteCutText(uint8_t* buffer, const char16_t* text, size_t limit) {
     std::u16string_view view = text ? std::u16string_view(text) : std::u16string_view();
     if (view.size() > limit) view = view.substr(0, limit);
-    for (char16_t c : view) WriteMessageWord(buffer, c);
+    for (char16_t c : view)
+        WriteMessageWord(buffer, c);
     WriteMessageWord(buffer, 0);
 }
 

@@ -13,7 +13,8 @@ TEST(ServicesCommunity, ForeignLanguageComparesTwoLettersIgnoringCase) {
     const Case cases[] = {{"ENU", "enu", false}, {"ENG", "enu", false}, {"DEU", "enu", true},
                           {"esp", "ENU", true},  {"KOR", "kor", false}, {"e", "enu", true},
                           {"", "", false}};
-    for (const Case& c : cases) EXPECT_EQ(IsForeignLanguageCode(c.code, c.own), c.foreign) << c.code << c.own;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsForeignLanguageCode(c.code, c.own), c.foreign) << c.code << c.own;
 }
 
 TEST(ServicesCommunity, TranslationIsNeverAvailable) {

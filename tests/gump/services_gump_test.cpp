@@ -13,10 +13,11 @@ TEST(ServicesGump, NearPlayerEllipse) {
         bool near;
     };
     // 9 dx^2 + 16 dy^2 <= 409600: half-axes 213.3 across and 160 down.
-    const Case cases[] = {{0, 0, true},     {213, 0, true},   {214, 0, false}, {-213, 0, true},
-                          {0, 160, true},   {0, 161, false},  {0, -160, true}, {150, 113, true},
+    const Case cases[] = {{0, 0, true},      {213, 0, true},    {214, 0, false}, {-213, 0, true},
+                          {0, 160, true},    {0, 161, false},   {0, -160, true}, {150, 113, true},
                           {151, 114, false}, {100000, 0, false}};
-    for (const Case& c : cases) EXPECT_EQ(IsPointNearGameAreaCentre(c.dx, c.dy), c.near) << c.dx << "," << c.dy;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPointNearGameAreaCentre(c.dx, c.dy), c.near) << c.dx << "," << c.dy;
 }
 
 class MissileGump : public CGump {
