@@ -52,8 +52,8 @@
 #include "world/multi_preview.h"
 #include "world/pathfinding.h"
 #include "world/player.h"
-#include "world/speech_entry.h"
 #include "world/spells.h"
+#include "world/speech_entry.h"
 #include "world/tile_data.h"
 #include "world/view_centre.h"
 
@@ -82,24 +82,18 @@ void OpenTrace() {
     });
 }
 
-#define QM_STEP(call)                                                                                        \
-    do {                                                                                                     \
-        Trace(#call);                                                                                        \
-        call;                                                                                                \
+#define QM_STEP(call)                                                                                            \
+    do {                                                                                                         \
+        Trace(#call);                                                                                            \
+        call;                                                                                                    \
     } while (0)
 
-void AtExit(platform::ExitHandler handler, const char* name) {
-    platform::RegisterExitHandler(handler, name);
-}
+void AtExit(platform::ExitHandler handler, const char* name) { platform::RegisterExitHandler(handler, name); }
 
-void MarkAppExiting() {
-    g_AppExiting = 1;
-}
+void MarkAppExiting() { g_AppExiting = 1; }
 void AppExitHandler() {} // the window menu does not exist on this platform
 void ComUninitialize() {}
-void DestroyAliasTables() {
-    g_AliasTables.FreeAll();
-}
+void DestroyAliasTables() { g_AliasTables.FreeAll(); }
 
 // The single-copy test: one per-user guard named after the window class, held
 // for the life of the process.
@@ -108,8 +102,8 @@ platform::CNamedGuard g_ClientAppGuard;
 
 void SingleCopyTest() {
     if (g_SingleCopyGuard.Acquire("Quellmoor") == platform::CNamedGuard::Result::AlreadyHeld) {
-        platform::ShowMessageBox("Another copy of QM is already running!", "",
-                                 platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information);
+        platform::ShowMessageBox("Another copy of QM is already running!", "", platform::MessageBoxButtons::Ok,
+                                 platform::MessageBoxIcon::Information);
         platform::ExitProgram(0);
     }
 }
@@ -128,17 +122,15 @@ void CheckInstanceGuards() {
     case platform::CNamedGuard::Result::Acquired:
         break;
     }
-    if (platform::CNamedGuard::IsHeldElsewhere("QmPatchApp"))
-        RefuseToStart("An instance of QM Patch is already running.");
+    if (platform::CNamedGuard::IsHeldElsewhere("QmPatchApp")) RefuseToStart("An instance of QM Patch is already running.");
 }
 
 void CheckColourDepth() {
     if (platform::GetDesktopBitsPerPixel() >= 16) return;
-    platform::ShowMessageBox(
-        "ERROR: Quellmoor requires that Windows be in 16-bit color mode in order to run.\n\n"
-        "Please go to the Windows Display Settings in the Control Panel and change the color "
-        "setting before attempting to run QM.",
-        "Error: Color Mode", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+    platform::ShowMessageBox("ERROR: Quellmoor requires that Windows be in 16-bit color mode in order to run.\n\n"
+                             "Please go to the Windows Display Settings in the Control Panel and change the color "
+                             "setting before attempting to run QM.",
+                             "Error: Color Mode", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
     platform::ExitImmediately(1);
 }
 
@@ -149,15 +141,12 @@ void GuardWindowResize() {
     if (width == 800 && height == 600) {
         int viewWidth = 0, viewHeight = 0;
         std::string size = GetStringOptionValue("GamePlayWindowSize");
-        if (std::sscanf(size.c_str(), "%dx%d", &viewWidth, &viewHeight) == 2 && viewWidth == 800 &&
-            viewHeight == 600)
+        if (std::sscanf(size.c_str(), "%dx%d", &viewWidth, &viewHeight) == 2 && viewWidth == 800 && viewHeight == 600)
             g_ConfigAllowWindowResize = 0;
     }
 }
 
-void CreatePlayerObject() {
-    g_Player = new CPlayerMobile(g_PlayerSerial);
-}
+void CreatePlayerObject() { g_Player = new CPlayerMobile(g_PlayerSerial); }
 
 void StartLogoVideos() {
     const int step = (g_OptionShowIntroAnim || g_ConfigClientFirstLaunch) ? 1 : 4;
