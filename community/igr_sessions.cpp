@@ -1,4 +1,5 @@
 #include "community/igr_sessions.h"
 
 void CreateIGRListMutex() {}
+void ReadIGRRegistry() {}
 void StopIGRSessions() {}

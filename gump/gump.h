@@ -26,6 +26,18 @@ public:
     virtual bool IsSpellbookGump() const { return false; }
     virtual bool IsBulletinboardGump() const { return false; }
     virtual bool IsTradeGump() const { return false; }
+    virtual bool IsOptionsGump() const { return false; }
+    virtual bool IsInputControlGump() const { return false; }
+    virtual bool IsUnicodeInputControlGump() const { return false; }
+
+    // One key code; navigation keys arrive as the virtual key plus 0xE000.
+    virtual void OnKey(int32_t key) {}
+    // Called on the options window after a raw key was captured into its key field.
+    virtual void OnChildChanged(CGump* child) {}
+    virtual void ClampToScreen() {}
+    virtual void BringToFront(int32_t flag) {}
+    // The options window's key field (null for every other gump).
+    virtual CGump* GetKeyField() { return nullptr; }
     virtual bool IsCombatAbilityBookGump() const { return false; }
     virtual bool IsAbilityiconGump() const { return false; }
     virtual bool IsTextGump() const { return false; }

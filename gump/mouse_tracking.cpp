@@ -1,5 +1,9 @@
 #include "gump/mouse_tracking.h"
 
+#include "graphics/view_helpers.h"
+#include "graphics/world_frame.h"
+#include "gump/mouse.h"
+
 namespace {
 constexpr int64_t kNearPlayerLimit = 409600;
 }
@@ -11,7 +15,11 @@ bool IsPointNearGameAreaCentre(int32_t dx, int32_t dy) {
 }
 
 bool IsMouseNearPlayer() {
-    return false;
+    int32_t x = 0;
+    int32_t y = 0;
+    GetMousePosition(x, y);
+    return IsPointNearGameAreaCentre(x - (g_GameAreaOffsetX + GetViewWidth() / 2),
+                                     y - (g_GameAreaOffsetY + GetViewHeight() / 2));
 }
 
 void ScreenPointToTile(int32_t, int32_t, int32_t& tileX, int32_t& tileY) {

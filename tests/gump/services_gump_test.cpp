@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "graphics/world_frame.h"
 #include "gump/desktop_layout.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
@@ -59,6 +60,44 @@ TEST(ServicesGump, ContainerReopenStartsDone) {
     g_ContainerReopenDone = 0;
     ProcessContainerReopenQueue();
     EXPECT_EQ(g_ContainerReopenDone, 1);
+}
+
+} // namespace
+
+namespace {
+
+class GameAreaChild : public CGump {
+public:
+    bool IsGameAreaRelative() const override { return true; }
+};
+
+TEST(ServicesGump, LocalToScreenAddsAncestorsAndGameAreaOnce) {
+    auto* top = new CGump;
+    top->m_X = 100;
+    top->m_Y = 50;
+    CGump::Attach(top, nullptr, 0);
+    auto* middle = new GameAreaChild;
+    middle->m_X = 10;
+    middle->m_Y = 5;
+    CGump::Attach(middle, top, 0);
+    auto* leaf = new GameAreaChild;
+    leaf->m_X = 1;
+    leaf->m_Y = 2;
+    CGump::Attach(leaf, middle, 0);
+
+    const int32_t savedX = g_GameAreaOffsetX, savedY = g_GameAreaOffsetY;
+    g_GameAreaOffsetX = 1000;
+    g_GameAreaOffsetY = 2000;
+    int32_t x = 0, y = 0;
+    leaf->LocalToScreen(x, y);
+    EXPECT_EQ(x, 1111);
+    EXPECT_EQ(y, 2057);
+    leaf->ScreenToLocal(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    g_GameAreaOffsetX = savedX;
+    g_GameAreaOffsetY = savedY;
+    delete top;
 }
 
 } // namespace

@@ -110,8 +110,43 @@ inline constexpr size_t kTiledataFileSize = 1036288;
 std::vector<uint8_t> EncodeIffChunk(std::string_view tag, std::span<const uint8_t> data);
 std::vector<uint8_t> EncodeIffForm(std::string_view formType, std::span<const uint8_t> children);
 
+// Cliloc files: localized texts by number.
+struct ClilocEntry {
+    int32_t id = 0;
+    std::string text; // UTF-8
+};
+std::vector<uint8_t> EncodeCliloc(std::span<const ClilocEntry> entries);
+
+// IFF string tables and the language list.
+struct StringTableEntry {
+    std::u16string text;
+    int32_t firstId = 0, lastId = 0; // TIME
+    int32_t x = 0, y = 0;            // POSN
+    int32_t red = 0, green = 0, blue = 0; // COLR
+    int32_t font = 0;                // FONT
+    std::vector<int32_t> keys;       // TKEY
+};
+struct StringTableDesc {
+    std::string languageCode;
+    std::string fileIdentity;
+    bool wide = false; // UTF-16 texts instead of 8-bit ones
+    std::vector<StringTableEntry> strings;
+    bool withIdRanges = false;
+    bool withLayout = false;
+    bool withKeys = false;
+};
+std::vector<uint8_t> EncodeStringTable(const StringTableDesc& table);
+struct LanguageEntry {
+    std::string code;
+    uint32_t id = 0;
+    std::string name;
+    std::string region;
+};
+std::vector<uint8_t> EncodeLanguageList(std::span<const LanguageEntry> languages);
+
 // The whole installation: every required data file, the optional patch files and their
-// lists, tile data, the ".def" alias files, "bodyconv.def" and "animinfo.mul". Writes the
+// lists, tile data, the ".def" alias files, "bodyconv.def", "animinfo.mul", the cliloc files, the
+// string tables of the "language" folder and "login.cfg". Writes the
 // version file last. False when a file cannot be written.
 bool WriteSyntheticInstallation(const std::filesystem::path& dir);
 
@@ -130,3 +165,6 @@ bool WriteTiledataFile(const std::filesystem::path& dir);
 bool WriteAliasFiles(const std::filesystem::path& dir);
 bool WriteBodyConversionFile(const std::filesystem::path& dir);
 bool WriteAnimInfoFile(const std::filesystem::path& dir);
+bool WriteClilocFiles(const std::filesystem::path& dir);
+bool WriteStringTableFiles(const std::filesystem::path& dir);
+bool WriteLoginConfigFile(const std::filesystem::path& dir);
