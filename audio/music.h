@@ -13,3 +13,8 @@ extern int32_t g_MusicVolume;
 void EnableMusic(bool on);
 // 0 to 255, for the MIDI output and the MP3 player.
 void SetMusicVolume(int32_t volume);
+
+// A MIDI file ended: starts the next track.
+void PlayNextMusicTrack();
+// Per world step: the combat-music check, the fade between tracks and the volume.
+void UpdateMusic();
