@@ -2,3 +2,6 @@
 
 void InitClientState() {}
 void ShutdownClientState() {}
+
+char g_AccountName[32] = "";
+char g_AccountLastName[60] = "";

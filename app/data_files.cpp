@@ -3,3 +3,7 @@
 void BuildCacheFilePath() {}
 void OpenDataFiles() {}
 void CloseDataFiles() {}
+
+const uint8_t* GetIndexedData(int32_t, int32_t, int32_t, int32_t*, int32_t*) { return nullptr; }
+
+bool WriteDataPatch(int32_t, int32_t, int32_t, int32_t, const uint8_t*, int32_t) { return false; }

@@ -2,3 +2,9 @@
 
 void InitFileManager() {}
 void ShutdownFileManager() {}
+
+FILE* OpenFileOnSearchPaths(const char*, const char*) { return nullptr; }
+
+void CloseOpenFile(FILE* stream) {
+    if (stream) std::fclose(stream);
+}

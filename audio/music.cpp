@@ -3,3 +3,5 @@
 uint8_t g_MusicEnabled = 1;
 void InitMusic() {}
 void ShutdownMusic() {}
+
+void EnableMusic(bool on) { g_MusicEnabled = on ? 1 : 0; }

@@ -5,3 +5,5 @@ void InitSoundSettings() {}
 void ShutdownSound() {}
 void InitDirectSound() {}
 void UpdateSoundVoices() {}
+
+void EnableSound(bool on) { g_SoundEnabled = on ? 1 : 0; }

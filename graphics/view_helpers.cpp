@@ -3,3 +3,6 @@
 void LoadGamePalette() {}
 void FreeGamePalette() {}
 void CreateStartupGumps() {}
+
+int32_t g_ViewWidth = 640;
+int32_t g_ViewHeight = 480;

@@ -21,3 +21,6 @@ void PollConnections();
 // Appends every open socket for the main loop's wait.
 void CollectNetworkWaitFds(std::vector<platform::WaitFd>& out);
 extern uint8_t g_GameViewActive;
+// While set, a socket that closes raises no disconnect handling (set when the
+// main window is destroyed).
+extern uint8_t g_SuppressDisconnect;

@@ -3,3 +3,5 @@
 void InitJournal() {}
 void FreeJournal() {}
 void CloseJournalLog() {}
+
+void ShowSystemMessage(int32_t, int32_t, const char*) {}

@@ -1,0 +1,7 @@
+#include "gump/gump.h"
+
+#include "gump/gump_manager.h"
+
+CGump::~CGump() {
+    if (g_FocusGump == this) g_FocusGump = nullptr;
+}
