@@ -14,6 +14,7 @@ uint8_t g_OptionMouseThread = 1;
 uint8_t g_OptionPageFlip = 1;
 uint8_t g_OptionGDIFullScreen = 0;
 uint8_t g_OptionUse565 = 0;
+uint8_t g_OptionTreeCanopies = 0;
 uint8_t g_ConfigClientFirstLaunch = 0;
 uint8_t g_ConfigAllowWindowResize = 0;
 uint8_t g_ConfigRuntimeDebugMsg = 0;

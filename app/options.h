@@ -20,6 +20,7 @@ extern uint8_t g_OptionMouseThread;
 extern uint8_t g_OptionPageFlip;
 extern uint8_t g_OptionGDIFullScreen;
 extern uint8_t g_OptionUse565;
+extern uint8_t g_OptionTreeCanopies;
 
 // Settings of "qm.cfg" that are not options.
 extern uint8_t g_ConfigClientFirstLaunch;

@@ -45,6 +45,7 @@
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "windows/skills.h"
+#include "world/body_conversions.h"
 #include "world/facets.h"
 #include "world/filter_lists.h"
 #include "world/journal.h"

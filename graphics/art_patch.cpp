@@ -23,13 +23,13 @@ void ApplyArtPatch(std::span<const uint8_t> data, int64_t artId, int32_t length,
     if (artId < 0 || artId > 0xFFFF) return;
     const int32_t id = static_cast<int32_t>(artId);
     if (length == -1) {
-        WriteDataPatch(kArtIndexRow, kArtDataRow, id, extra, nullptr, 0);
+        WriteDataPatch(kArtIndexRow, kArtDataRow, id, extra, {}, 0);
     } else {
         const int32_t size = std::min(ArtPatchLength(artId, data), std::max(length, 0));
-        WriteDataPatch(kArtIndexRow, kArtDataRow, id, extra, data.data(), size);
+        WriteDataPatch(kArtIndexRow, kArtDataRow, id, extra, data.first(static_cast<size_t>(size)), size);
     }
     if (id < kFirstStaticArtId)
-        InvalidateLandTiles(id);
+        InvalidateLandTiles(static_cast<uint16_t>(id));
     else
-        RelinkObjectsByGraphic(id - kFirstStaticArtId);
+        RelinkObjectsByGraphic(static_cast<uint16_t>(id - kFirstStaticArtId));
 }

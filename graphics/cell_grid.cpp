@@ -1,6 +1,7 @@
 #include "graphics/cell_grid.h"
 
-void ClearCellGrid() {}
+int32_t g_MapWidth = 0;
 
-void InvalidateLandTiles(int32_t) {}
-void RelinkObjectsByGraphic(int32_t) {}
+void ClearCellGrid() {}
+void InvalidateLandTiles(uint16_t) {}
+void RelinkObjectsByGraphic(uint16_t) {}

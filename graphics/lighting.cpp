@@ -2,3 +2,4 @@
 
 void LoadLights() {}
 void FreeLights() {}
+void InvalidateObjectLight(CSceneObject*) {}

@@ -17,3 +17,8 @@ inline CRect IntersectRect(const CRect& a, const CRect& b) {
     return CRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                  std::min(a.bottom, b.bottom)};
 }
+
+// True when the two rectangles overlap.
+inline bool RectsIntersect(const CRect& a, const CRect& b) {
+    return b.left < a.right && a.left < b.right && b.top < a.bottom && a.top < b.bottom;
+}

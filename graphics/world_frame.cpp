@@ -8,8 +8,11 @@ int32_t g_RingOffset = 0;
 int32_t g_GameAreaOffsetX = 0;
 int32_t g_GameAreaOffsetY = 0;
 uint8_t g_FullRepaintPending = 0;
+int32_t g_ViewScrollX = 0;
+int32_t g_ViewScrollY = 0;
 
-// Least body until the frame composition lands: the ring starts over, cleared.
+void AddDirtyRect(const CRect&) {}
+
 void RepaintAll() {
     if (g_FullRepaintPending || !g_BackBuffer) return;
     g_RingOffset = 0;

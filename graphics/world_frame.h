@@ -1,7 +1,9 @@
-// Frame composition: the ring position of the view and the repaint requests.
+// Composition of the world frame from dirty rectangles.
 #pragma once
 
 #include <cstdint>
+
+#include "graphics/rect.h"
 
 // Linear index of the view's first pixel inside the ring back buffer (0 to W * H).
 extern int32_t g_RingOffset;
@@ -9,6 +11,11 @@ extern int32_t g_RingOffset;
 extern int32_t g_GameAreaOffsetX;
 extern int32_t g_GameAreaOffsetY;
 extern uint8_t g_FullRepaintPending;
+// The view's scroll position in world-screen pixels.
+extern int32_t g_ViewScrollX;
+extern int32_t g_ViewScrollY;
 
+// Asks for a rectangle of the view (view pixels) to be repainted.
+void AddDirtyRect(const CRect& rect);
 // Schedules a repaint of the whole view.
 void RepaintAll();

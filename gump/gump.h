@@ -1,15 +1,20 @@
-// The base class of every window and control (the parts other subsystems use).
+// The base of every window and control (the parts other subsystems use).
 #pragma once
 
 #include <cstdint>
 
-class CGump {
+#include "app/memory.h"
+
+class CSceneObject;
+
+class CGump : public CTaggedObject {
 public:
     CGump() = default;
     CGump(const CGump&) = delete;
     CGump& operator=(const CGump&) = delete;
-    // Clears every manager pointer to the gump.
-    virtual ~CGump();
+    // Unlinks the gump from its parent (or the top-level list), deletes its children and
+    // clears every manager pointer to it.
+    ~CGump() override;
 
     // One key code; navigation keys arrive as the virtual key plus 0xE000.
     virtual void OnKey(int32_t key) {}
@@ -23,5 +28,29 @@ public:
     // The options window's key field (null for every other gump).
     virtual CGump* GetKeyField() { return nullptr; }
 
+    virtual bool IsPaperdollGump() const { return false; }
+    virtual bool IsContainerGump() const { return false; }
+    virtual bool IsShopGump() const { return false; }
+    virtual bool IsBillGump() const { return false; }
+    virtual bool IsStatusGump() const { return false; }
+    virtual bool IsBblineGump() const { return false; }
+    virtual bool IsMissileGump() const { return false; }
+    virtual bool IsSpellbookGump() const { return false; }
+    virtual bool IsBulletinboardGump() const { return false; }
+    virtual bool IsTradeGump() const { return false; }
+
+    // Links the gump as the newest (front) child of the parent, or at the front of the
+    // top-level list when the parent is null.
+    static void Attach(CGump* gump, CGump* parent, int flag);
+
+    int32_t m_X = 0;
+    int32_t m_Y = 0;
     CGump* m_Parent = nullptr;
+    CGump* m_NextSibling = nullptr;
+    CGump* m_FirstChild = nullptr;
+    // The world object the gump shows, or null.
+    CSceneObject* m_Object = nullptr;
 };
+
+// The front (topmost) gump of the top-level list.
+extern CGump* g_GumpListHead;

@@ -2,3 +2,5 @@
 
 CMultiPreview* g_MultiPreview = nullptr;
 void ClearHighlightedObjects() {}
+HighlightNode* FindHighlight(CMobile*) { return nullptr; }
+void RemoveHighlight(HighlightNode*) {}

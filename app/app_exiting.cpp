@@ -1,0 +1,5 @@
+#include "app/app_exiting.h"
+
+bool g_AppExiting = false;
+
+void MarkAppExiting() { g_AppExiting = true; }

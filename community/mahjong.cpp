@@ -1,0 +1,5 @@
+#include "community/mahjong.h"
+
+CGump* g_MahjongBoardGump = nullptr;
+
+CMahjongBoard* GetMahjongBoard() { return nullptr; }

@@ -1,0 +1,3 @@
+#include "net/network_poll.h"
+
+bool g_SuppressDisconnect = false;

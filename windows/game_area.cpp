@@ -1,0 +1,3 @@
+#include "windows/game_area.h"
+
+CMapGump* g_GameAreaGump = nullptr;
