@@ -18,13 +18,18 @@ namespace {
 constexpr int kAliasLineLength = 254;
 constexpr uint16_t kFirstNonBodyId = 0x800;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Digits from pos, wrapped to 32 bits as the C conversions store them into their type.
 uint32_t ReadDigits(std::string_view text, size_t& pos) {
     uint32_t value = 0;
-    while (pos < text.size() && IsDigit(text[pos])) value = value * 10u + static_cast<uint32_t>(text[pos++] - '0');
+    while (pos < text.size() && IsDigit(text[pos]))
+        value = value * 10u + static_cast<uint32_t>(text[pos++] - '0');
     return value;
 }
 
@@ -39,14 +44,17 @@ bool ReadSignedNumber(std::string_view text, size_t& pos, uint32_t& value) {
 }
 
 // The pick of the classic run-time generator seeded with the seed: one draw.
-uint32_t FirstRandomAfterSeed(uint32_t seed) { return ((seed * 214013u + 2531011u) >> 16) & 0x7FFF; }
+uint32_t FirstRandomAfterSeed(uint32_t seed) {
+    return ((seed * 214013u + 2531011u) >> 16) & 0x7FFF;
+}
 
 } // namespace
 
 std::optional<AliasLine> ParseAliasLine(std::string_view line) {
     size_t pos = 0;
     const size_t end = line.size();
-    while (pos < end && IsBlank(line[pos])) ++pos;
+    while (pos < end && IsBlank(line[pos]))
+        ++pos;
     if (pos == end || line[pos] == '#') return std::nullopt;
 
     AliasLine result;
@@ -60,7 +68,8 @@ std::optional<AliasLine> ParseAliasLine(std::string_view line) {
     for (;;) {
         // Anything before a number is skipped, a sign with it; an empty list or a trailing
         // comma ends here at the brace.
-        while (pos < end && !IsDigit(line[pos]) && line[pos] != '}') ++pos;
+        while (pos < end && !IsDigit(line[pos]) && line[pos] != '}')
+            ++pos;
         if (pos == end) return std::nullopt;
         if (line[pos] == '}') break;
         result.entry.aliases.push_back(static_cast<uint16_t>(ReadDigits(line, pos)));
@@ -74,16 +83,20 @@ std::optional<AliasLine> ParseAliasLine(std::string_view line) {
     }
     ++pos;
 
-    while (pos < end && !IsDigit(line[pos]) && line[pos] != '-') ++pos;
+    while (pos < end && !IsDigit(line[pos]) && line[pos] != '-')
+        ++pos;
     if (!ReadSignedNumber(line, pos, number)) return std::nullopt;
     result.entry.hue = static_cast<int32_t>(number);
 
-    while (pos < end && IsBlank(line[pos])) ++pos;
+    while (pos < end && IsBlank(line[pos]))
+        ++pos;
     if (pos < end && line[pos] != '#') return std::nullopt;
     return result;
 }
 
-void CAliasTable::Load(std::string_view path) { ReadFile(path); }
+void CAliasTable::Load(std::string_view path) {
+    ReadFile(path);
+}
 
 void CAliasTable::ReadFile(std::string_view path) {
     m_LineCount = 0;
@@ -109,7 +122,9 @@ bool CAliasTable::HasAlias(uint16_t id) const {
     return m_Entries.count(id) != 0;
 }
 
-void CAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) { StoreEntry(id, entry); }
+void CAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {
+    StoreEntry(id, entry);
+}
 
 uint16_t CAliasTable::ResolveAlias(uint16_t id, uint32_t seed) const {
     if (!HasAlias(id)) return id;
@@ -145,13 +160,15 @@ void CArtAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {
 void CSoundAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {
     // A sound entry of 40 bytes or less is only its header: no samples.
     const uint8_t* record = GetDataRecord(kRowSoundIdx, id);
-    if (!record || static_cast<int32_t>(LoadU32LE(record)) < 0 || static_cast<int32_t>(LoadU32LE(record + 4)) <= 40)
+    if (!record || static_cast<int32_t>(LoadU32LE(record)) < 0 ||
+        static_cast<int32_t>(LoadU32LE(record + 4)) <= 40)
         StoreEntry(id, entry);
 }
 
 bool CAliasTables::LoadAll() {
-    static const char* const kFiles[kTableCount] = {"sound.def", "gump.def",   "anim1.def",   "anim2.def", "anim3.def",
-                                                    "anim4.def", "art.def",    "texterr.def", "body.def",  "corpse.def"};
+    static const char* const kFiles[kTableCount] = {"sound.def", "gump.def",  "anim1.def", "anim2.def",
+                                                    "anim3.def", "anim4.def", "art.def",   "texterr.def",
+                                                    "body.def",  "corpse.def"};
     for (int table = 0; table < kTableCount; ++table) {
         if (table == kSound)
             m_Tables[table] = std::make_unique<CSoundAliasTable>();
@@ -165,5 +182,6 @@ bool CAliasTables::LoadAll() {
 }
 
 void CAliasTables::FreeAll() {
-    for (auto& table : m_Tables) table.reset();
+    for (auto& table : m_Tables)
+        table.reset();
 }

@@ -7,32 +7,40 @@
 #include <tuple>
 #include <vector>
 
-#include "app/app_exiting.h"
 #include "app/byte_reader.h"
 #include "app/file_manager.h"
 #include "app/mapped_file.h"
 #include "app/reports.h"
+#include "app/startup.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "world/data_file_paths.h"
 
 DataFileEntry g_DataFileTable[kDataFileCount] = {
-    {"map0.mul", 196, true, false},     {"staidx0.mul", 12, true, false},  {"statics0.mul", -1, true, false},
-    {"artidx.mul", 12, true, false},    {"art.mul", -1, true, false},      {"anim.idx", 12, true, false},
-    {"anim.mul", -1, true, false},      {"soundidx.mul", 12, true, false}, {"sound.mul", -1, true, false},
-    {"texidx.mul", 12, true, false},    {"texmaps.mul", -1, true, false},  {"gumpidx.mul", 12, true, false},
-    {"gumpart.mul", -1, true, false},   {"multi.idx", 12, true, false},    {"multi.mul", -1, true, false},
-    {"skills.idx", 12, true, false},    {"skills.mul", -1, true, false},   {"stadifi0.mul", 12, false, false},
-    {"stadif0.mul", -1, false, false},  {"stadifi1.mul", 12, false, false}, {"stadif1.mul", -1, false, false},
-    {"stadifi2.mul", 12, false, false}, {"stadif2.mul", -1, false, false}, {"stadifi3.mul", 12, false, false},
-    {"stadif3.mul", -1, false, false},  {"stadifi4.mul", 12, false, false}, {"stadif4.mul", -1, false, false},
-    {"mapdif0.mul", 196, false, false}, {"mapdif1.mul", 196, false, false}, {"mapdif2.mul", 196, false, false},
-    {"mapdif3.mul", 196, false, false}, {"mapdif4.mul", 196, false, false}, {"map2.mul", 196, false, false},
-    {"staidx2.mul", 12, false, false},  {"statics2.mul", -1, false, false}, {"anim2.idx", 12, false, false},
-    {"anim2.mul", -1, false, false},    {"anim3.idx", 12, false, false},   {"anim3.mul", -1, false, false},
-    {"map3.mul", 196, false, false},    {"staidx3.mul", 12, false, false}, {"statics3.mul", -1, false, false},
-    {"anim4.idx", 12, false, false},    {"anim4.mul", -1, false, false},   {"map4.mul", 196, false, false},
-    {"staidx4.mul", 12, false, false},  {"statics4.mul", -1, false, false},
+    {"map0.mul", 196, true, false},     {"staidx0.mul", 12, true, false},
+    {"statics0.mul", -1, true, false},  {"artidx.mul", 12, true, false},
+    {"art.mul", -1, true, false},       {"anim.idx", 12, true, false},
+    {"anim.mul", -1, true, false},      {"soundidx.mul", 12, true, false},
+    {"sound.mul", -1, true, false},     {"texidx.mul", 12, true, false},
+    {"texmaps.mul", -1, true, false},   {"gumpidx.mul", 12, true, false},
+    {"gumpart.mul", -1, true, false},   {"multi.idx", 12, true, false},
+    {"multi.mul", -1, true, false},     {"skills.idx", 12, true, false},
+    {"skills.mul", -1, true, false},    {"stadifi0.mul", 12, false, false},
+    {"stadif0.mul", -1, false, false},  {"stadifi1.mul", 12, false, false},
+    {"stadif1.mul", -1, false, false},  {"stadifi2.mul", 12, false, false},
+    {"stadif2.mul", -1, false, false},  {"stadifi3.mul", 12, false, false},
+    {"stadif3.mul", -1, false, false},  {"stadifi4.mul", 12, false, false},
+    {"stadif4.mul", -1, false, false},  {"mapdif0.mul", 196, false, false},
+    {"mapdif1.mul", 196, false, false}, {"mapdif2.mul", 196, false, false},
+    {"mapdif3.mul", 196, false, false}, {"mapdif4.mul", 196, false, false},
+    {"map2.mul", 196, false, false},    {"staidx2.mul", 12, false, false},
+    {"statics2.mul", -1, false, false}, {"anim2.idx", 12, false, false},
+    {"anim2.mul", -1, false, false},    {"anim3.idx", 12, false, false},
+    {"anim3.mul", -1, false, false},    {"map3.mul", 196, false, false},
+    {"staidx3.mul", 12, false, false},  {"statics3.mul", -1, false, false},
+    {"anim4.idx", 12, false, false},    {"anim4.mul", -1, false, false},
+    {"map4.mul", 196, false, false},    {"staidx4.mul", 12, false, false},
+    {"statics4.mul", -1, false, false},
 };
 
 const uint8_t* g_DataFileBase[kDataFileCount] = {};
@@ -56,16 +64,13 @@ std::map<std::tuple<int, int, int32_t>, DataPatch> g_DataPatches;
 std::vector<std::vector<uint8_t>> g_DataPatchStore;
 size_t g_DataPatchBytes = 0;
 
-const char* const kMissingDataFileMessage =
-    "Failed to open '%s' from HD using a maximum install. Either this file is not readable, your system "
-    "needs to be rebooted, or the file does not exist and you either need to reinstall or switch to a "
-    "non-maximum install.\n";
-
 const char* const kAnimInfoDamagedMessage =
     "Your \"animinfo.mul\" file is corrupted!\nYou will need to recopy it from the original CD.\n\n"
     "Defaulting settings temporarily...";
 
-bool IsDataRow(int row) { return row >= 0 && row < kDataFileCount; }
+bool IsDataRow(int row) {
+    return row >= 0 && row < kDataFileCount;
+}
 
 std::span<const uint8_t> RowBytes(int row) {
     if (!IsDataRow(row) || !g_DataFileMapping[row] || !g_DataFileBase[row]) return {};
@@ -74,7 +79,8 @@ std::span<const uint8_t> RowBytes(int row) {
 
 // The animation set asked for by the selector, when both of its files are there.
 void ApplyAnimationSetRedirection(int& indexRow, int& dataRow) {
-    static const int kSetRows[3][2] = {{kRowAnim2Idx, kRowAnim2}, {kRowAnim3Idx, kRowAnim3}, {kRowAnim4Idx, kRowAnim4}};
+    static const int kSetRows[3][2] = {
+        {kRowAnim2Idx, kRowAnim2}, {kRowAnim3Idx, kRowAnim3}, {kRowAnim4Idx, kRowAnim4}};
     if (indexRow != kRowAnimIdx || g_AnimFileSetSelector < 1 || g_AnimFileSetSelector > 3) return;
     const int* rows = kSetRows[g_AnimFileSetSelector - 1];
     if (!g_DataFileTable[rows[0]].present || !g_DataFileTable[rows[1]].present) return;
@@ -83,7 +89,9 @@ void ApplyAnimationSetRedirection(int& indexRow, int& dataRow) {
     g_AnimFileSetSelector = 0;
 }
 
-void SetDefaultAnimInfo(AnimInfoRecord& record) { record = {4, 2}; }
+void SetDefaultAnimInfo(AnimInfoRecord& record) {
+    record = {4, 2};
+}
 
 } // namespace
 
@@ -109,7 +117,12 @@ void OpenDataFiles() {
             std::fclose(file);
         } else {
             entry.present = false;
-            if (entry.required) ReportFatal(kMissingDataFileMessage, entry.name);
+            if (entry.required)
+                ReportFatal(
+                    "Failed to open '%s' from HD using a maximum install. Either this file is not readable, "
+                    "your system needs to be rebooted, or the file does not exist and you either need to "
+                    "reinstall or switch to a non-maximum install.\n",
+                    entry.name);
         }
     }
     for (int row = 0; row < kDataFileCount; ++row) {
@@ -162,7 +175,8 @@ const uint8_t* GetIndexedData(int indexRow, int dataRow, int32_t entry, int32_t*
     if (extra) *extra = extraWord;
 
     std::span<const uint8_t> data = RowBytes(dataRow);
-    if (offset < 0 || size <= 0 || static_cast<uint64_t>(offset) + static_cast<uint64_t>(size) > data.size()) {
+    if (offset < 0 || size <= 0 ||
+        static_cast<uint64_t>(offset) + static_cast<uint64_t>(size) > data.size()) {
         if (length) *length = 0;
         return nullptr;
     }
@@ -173,12 +187,15 @@ const uint8_t* GetDataRecord(int row, uint32_t record) {
     if (!IsDataRow(row) || !g_DataFileTable[row].present) return nullptr;
     int32_t recordSize = g_DataFileTable[row].recordSize;
     std::span<const uint8_t> bytes = RowBytes(row);
-    if (recordSize <= 0 || (static_cast<uint64_t>(record) + 1) * static_cast<uint64_t>(recordSize) > bytes.size())
+    if (recordSize <= 0 ||
+        (static_cast<uint64_t>(record) + 1) * static_cast<uint64_t>(recordSize) > bytes.size())
         return nullptr;
     return bytes.data() + static_cast<size_t>(record) * static_cast<size_t>(recordSize);
 }
 
-size_t GetDataFileSize(int row) { return RowBytes(row).size(); }
+size_t GetDataFileSize(int row) {
+    return RowBytes(row).size();
+}
 
 bool WriteDataPatch(int indexRow, int dataRow, int32_t entry, int32_t extra, std::span<const uint8_t> data,
                     int32_t length) {
@@ -197,12 +214,15 @@ bool WriteDataPatch(int indexRow, int dataRow, int32_t entry, int32_t extra, std
     return true;
 }
 
-void SelectAnimationFileSet(int set) { g_AnimFileSetSelector = static_cast<uint8_t>(set); }
+void SelectAnimationFileSet(int set) {
+    g_AnimFileSetSelector = static_cast<uint8_t>(set);
+}
 
 void LoadAnimInfo() {
     FILE* file = OpenFileOnSearchPaths("animinfo.mul", "rb");
     if (!file) {
-        for (AnimInfoRecord& record : g_AnimInfo) SetDefaultAnimInfo(record);
+        for (AnimInfoRecord& record : g_AnimInfo)
+            SetDefaultAnimInfo(record);
         return;
     }
     uint8_t bytes[kAnimInfoCount * 2] = {};

@@ -16,19 +16,36 @@ inline constexpr int32_t kMapBlockSize = 196;
 
 // Rows of the table that code names directly.
 enum DataFileRow : int {
-    kRowMap0 = 0, kRowStaIdx0 = 1, kRowStatics0 = 2, kRowArtIdx = 3, kRowArt = 4,
-    kRowAnimIdx = 5, kRowAnim = 6, kRowSoundIdx = 7, kRowSound = 8, kRowTexIdx = 9,
-    kRowTexMaps = 10, kRowGumpIdx = 11, kRowGumpArt = 12, kRowMultiIdx = 13, kRowMulti = 14,
-    kRowSkillsIdx = 15, kRowSkills = 16,
-    kRowAnim2Idx = 35, kRowAnim2 = 36, kRowAnim3Idx = 37, kRowAnim3 = 38,
-    kRowAnim4Idx = 42, kRowAnim4 = 43,
+    kRowMap0 = 0,
+    kRowStaIdx0 = 1,
+    kRowStatics0 = 2,
+    kRowArtIdx = 3,
+    kRowArt = 4,
+    kRowAnimIdx = 5,
+    kRowAnim = 6,
+    kRowSoundIdx = 7,
+    kRowSound = 8,
+    kRowTexIdx = 9,
+    kRowTexMaps = 10,
+    kRowGumpIdx = 11,
+    kRowGumpArt = 12,
+    kRowMultiIdx = 13,
+    kRowMulti = 14,
+    kRowSkillsIdx = 15,
+    kRowSkills = 16,
+    kRowAnim2Idx = 35,
+    kRowAnim2 = 36,
+    kRowAnim3Idx = 37,
+    kRowAnim3 = 38,
+    kRowAnim4Idx = 42,
+    kRowAnim4 = 43,
 };
 
 struct DataFileEntry {
     const char* name;
     int32_t recordSize; // bytes per fixed record; -1 for variable-length data
     bool required;
-    bool present;       // set by OpenDataFiles
+    bool present; // set by OpenDataFiles
 };
 
 extern DataFileEntry g_DataFileTable[kDataFileCount];

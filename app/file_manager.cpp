@@ -110,7 +110,8 @@ void FindInstallDir() {
     std::optional<std::string> exePath = platform::RegistryGet(platform::kClientRegistryKey, "ExePath");
     if (!exePath) ReportFatal("%s", kNotInstalledMessage);
     size_t cut = exePath->size();
-    while (cut > 0 && !IsPathSeparator((*exePath)[cut - 1])) --cut;
+    while (cut > 0 && !IsPathSeparator((*exePath)[cut - 1]))
+        --cut;
     g_InstallDir = exePath->substr(0, cut);
     g_HaveInstallDir = true;
 }
@@ -192,7 +193,8 @@ FILE* OpenFileByPath(std::string_view path, const char* mode) {
 
 void RecordOpenFile(std::string_view name, std::string_view fullPath, FILE* file) {
     EnsureFileManager();
-    if (name.size() > kMaxOpenFileNameLength || fullPath.size() > kMaxOpenFileNameLength) ReportFatal("%s", "");
+    if (name.size() > kMaxOpenFileNameLength || fullPath.size() > kMaxOpenFileNameLength)
+        ReportFatal("%s", "");
     OpenFileRecord& record = g_OpenFiles[LowerKey(name)];
     record.name = std::string(name);
     record.fullPath = std::string(fullPath);

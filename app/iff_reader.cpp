@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "app/byte_reader.h"
+
 namespace {
 constexpr uint32_t kFormTag = IffTag("FORM");
 constexpr size_t kInitialStackCapacity = 64;
 } // namespace
 
-CIffReader::CIffReader(std::span<const uint8_t> image) : m_Image(image) { m_Blocks.reserve(kInitialStackCapacity); }
+CIffReader::CIffReader(std::span<const uint8_t> image) : m_Image(image) {
+    m_Blocks.reserve(kInitialStackCapacity);
+}
 
 uint32_t CIffReader::LoadBE(size_t offset) const {
     if (offset > Limit() || Limit() - offset < 4) return 0;
@@ -16,14 +20,18 @@ uint32_t CIffReader::LoadBE(size_t offset) const {
            (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
 
-uint32_t CIffReader::PeekTag() const { return LoadBE(m_Cursor); }
+uint32_t CIffReader::PeekTag() const {
+    return LoadBE(m_Cursor);
+}
 
 bool CIffReader::IsForm(uint32_t formType) const {
     if (PeekTag() != kFormTag || Limit() - m_Cursor < 12) return false;
     return formType == 0 || LoadBE(m_Cursor + 8) == formType;
 }
 
-bool CIffReader::IsTag(uint32_t tag) const { return tag != 0 && Limit() - m_Cursor >= 4 && PeekTag() == tag; }
+bool CIffReader::IsTag(uint32_t tag) const {
+    return tag != 0 && Limit() - m_Cursor >= 4 && PeekTag() == tag;
+}
 
 bool CIffReader::Push(uint32_t tag, size_t headerSize) {
     const size_t limit = Limit();
@@ -67,7 +75,9 @@ bool CIffReader::ExitForm(uint32_t formType) {
     return true;
 }
 
-bool CIffReader::AtBlockEnd() const { return !m_Blocks.empty() && m_Cursor == BlockEnd(m_Blocks.back()); }
+bool CIffReader::AtBlockEnd() const {
+    return !m_Blocks.empty() && m_Cursor == BlockEnd(m_Blocks.back());
+}
 
 uint32_t CIffReader::GetRemaining() const {
     if (m_Blocks.empty()) return 0;
@@ -91,11 +101,7 @@ size_t CIffReader::ReadString(std::span<char> out) {
 uint32_t CIffReader::ReadInt32(bool bigEndian) {
     const size_t limit = Limit();
     if (m_Cursor > limit || limit - m_Cursor < 4) return 0;
-    const uint8_t* p = m_Image.data() + m_Cursor;
+    uint32_t value = bigEndian ? LoadBE(m_Cursor) : LoadU32LE(m_Image.data() + m_Cursor);
     m_Cursor += 4;
-    if (bigEndian)
-        return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-               (static_cast<uint32_t>(p[2]) << 8) | p[3];
-    return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return value;
 }

@@ -24,7 +24,9 @@ void ShowFileError(const char* format, const std::string& path, int error) {
 
 CMappedFile::CMappedFile(std::string_view path) : m_Path(path) {}
 
-CMappedFile::~CMappedFile() { Unmap(); }
+CMappedFile::~CMappedFile() {
+    Unmap();
+}
 
 const uint8_t* CMappedFile::Map(bool report) {
     Unmap();

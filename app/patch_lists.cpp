@@ -32,7 +32,8 @@ void LoadDiffList(const char* format, int facet, uint32_t count, std::map<uint32
     FILE* file = std::fopen(GetDataFilePath(name).c_str(), "rb");
     if (!file) return;
     uint8_t word[4];
-    for (uint32_t i = 0; i < count && i <= INT32_MAX && std::fread(word, 1, sizeof word, file) == sizeof word; ++i)
+    for (uint32_t i = 0; i < count && i <= INT32_MAX && std::fread(word, 1, sizeof word, file) == sizeof word;
+         ++i)
         patches[LoadU32LE(word)] = static_cast<int32_t>(i);
     std::fclose(file);
 }

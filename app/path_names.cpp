@@ -6,9 +6,13 @@
 
 namespace fs = std::filesystem;
 
-bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsPathSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
-static char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+static char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -37,13 +41,14 @@ static std::string MatchComponent(const std::string& folder, std::string_view co
 
 std::string ResolvePathName(std::string_view base, std::string_view name) {
     std::string result(base);
-    if (result.empty() && !name.empty() && IsPathSeparator(name.front())) result = "/";
+    if (result.empty() && !name.empty() && IsPathSeparator(name.front())) result.push_back('/');
 
     std::vector<std::string_view> components;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = start;
-        while (end < name.size() && !IsPathSeparator(name[end])) ++end;
+        while (end < name.size() && !IsPathSeparator(name[end]))
+            ++end;
         if (end > start) components.push_back(name.substr(start, end - start));
         start = end + 1;
     }
@@ -63,7 +68,8 @@ std::string ResolvePathName(std::string_view base, std::string_view name) {
 
 std::string JoinSearchPath(std::string_view searchPath, std::string_view name) {
     size_t cut = searchPath.size();
-    while (cut > 0 && !IsPathSeparator(searchPath[cut - 1])) --cut;
+    while (cut > 0 && !IsPathSeparator(searchPath[cut - 1]))
+        --cut;
     std::string rest(searchPath.substr(cut));
     rest += name;
     std::string base(searchPath.substr(0, cut));

@@ -3,4 +3,8 @@
 #include "app/reports.h"
 
 CGMSSock* g_GMSSock = nullptr;
-CGMSSock::CGMSSock() { ReportMessage("CGMSSock::CGMSSock(): begin.\n"); }
+CGMSSock::CGMSSock() {
+    ReportMessage("CGMSSock::CGMSSock(): begin.\n");
+}
+
+void CGMSSock::Poll() {}

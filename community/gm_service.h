@@ -1,9 +1,12 @@
 // The GM-service socket object.
 #pragma once
 
-class CGMSSock {
+#include "net/socket.h"
+
+class CGMSSock : public CMeteredSocket {
 public:
     CGMSSock();
-    virtual ~CGMSSock() = default;
+    // One pass of the network poll for this socket.
+    void Poll();
 };
 extern CGMSSock* g_GMSSock;

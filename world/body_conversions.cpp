@@ -13,7 +13,8 @@ namespace {
 
 // Every body starts in no extra set.
 const bool g_BodyConversionsCleared = [] {
-    for (auto& row : g_BodyConversions) std::fill(std::begin(row), std::end(row), -1);
+    for (auto& row : g_BodyConversions)
+        std::fill(std::begin(row), std::end(row), -1);
     return true;
 }();
 

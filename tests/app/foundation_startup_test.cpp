@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "platform/files.h"
+#include "tools/make_install/install_writer.h"
 
 namespace {
 
@@ -29,11 +30,12 @@ protected:
         env = {"XDG_RUNTIME_DIR=" + dir + "/run", "XDG_CONFIG_HOME=" + dir + "/config",
                "XDG_DATA_HOME=" + dir + "/data", "QM_PLATFORM=headless"};
         mkdir((dir + "/run").c_str(), 0700);
+        ASSERT_TRUE(WriteSyntheticInstallation(dir + "/install"));
     }
     CChildProcess Start(const std::string& traceName) {
         std::vector<std::string> childEnv = env;
         childEnv.push_back("QM_STARTUP_TRACE=" + dir + "/" + traceName);
-        return StartChild(QuellmoorBinary(), {"--headless"}, childEnv, dir);
+        return StartChild(QuellmoorBinary(), {"--headless", "-r", dir + "/install"}, childEnv, dir);
     }
     std::string dir;
     std::vector<std::string> env;

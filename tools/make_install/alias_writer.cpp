@@ -20,8 +20,8 @@ bool WriteAliasFiles(const std::filesystem::path& dir) {
         {"anim3.def", header},
         {"anim4.def", header},
         // A static with no art of its own shows as a tree or a rock, hued.
-        {"art.def", header + std::to_string(0x4000 + 50) + " {" + std::to_string(0x4000 + kStaticTree) + ", " +
-                        std::to_string(0x4000 + kStaticRock) + "} 33  # missing static\n"},
+        {"art.def", header + std::to_string(0x4000 + 50) + " {" + std::to_string(0x4000 + kStaticTree) +
+                        ", " + std::to_string(0x4000 + kStaticRock) + "} 33  # missing static\n"},
         {"texterr.def", header + "50 {1} 0\n"},
         {"body.def", header + "1000 {0} 0\n"},
         {"corpse.def", header},

@@ -12,9 +12,11 @@ uint32_t RunHeader(int length, int x, int y) {
 }
 } // namespace
 
-std::vector<uint8_t> EncodeAnimation(std::span<const uint16_t, 256> palette, std::span<const AnimationFrame> frames) {
+std::vector<uint8_t> EncodeAnimation(std::span<const uint16_t, 256> palette,
+                                     std::span<const AnimationFrame> frames) {
     CByteWriter out;
-    for (uint16_t colour : palette) out.U16(colour);
+    for (uint16_t colour : palette)
+        out.U16(colour);
     out.U32(static_cast<uint32_t>(frames.size()));
     const size_t table = out.Size();
     out.Zeros(4 * frames.size());
@@ -27,12 +29,15 @@ std::vector<uint8_t> EncodeAnimation(std::span<const uint16_t, 256> palette, std
         for (int y = 0; y < frame.height; ++y) {
             int x = 0;
             while (x < frame.width) {
-                while (x < frame.width && frame.indexes[static_cast<size_t>(y) * frame.width + x] == 0) ++x;
+                while (x < frame.width && frame.indexes[static_cast<size_t>(y) * frame.width + x] == 0)
+                    ++x;
                 int start = x;
-                while (x < frame.width && frame.indexes[static_cast<size_t>(y) * frame.width + x] != 0) ++x;
+                while (x < frame.width && frame.indexes[static_cast<size_t>(y) * frame.width + x] != 0)
+                    ++x;
                 if (x == start) break;
                 out.U32(RunHeader(x - start, start - frame.centreX, y - frame.centreY - frame.height));
-                for (int i = start; i < x; ++i) out.U8(frame.indexes[static_cast<size_t>(y) * frame.width + i]);
+                for (int i = start; i < x; ++i)
+                    out.U8(frame.indexes[static_cast<size_t>(y) * frame.width + i]);
             }
         }
         out.U32(kFrameEnd);
@@ -52,7 +57,8 @@ bool WriteAnimationFiles(const std::filesystem::path& dir) {
         auto fill = [&](int x, int y, int w, int h, uint8_t index) {
             for (int j = y; j < y + h; ++j)
                 for (int i = x; i < x + w; ++i)
-                    if (i >= 0 && i < 20 && j >= 0 && j < 50) frame.indexes[static_cast<size_t>(j) * 20 + i] = index;
+                    if (i >= 0 && i < 20 && j >= 0 && j < 50)
+                        frame.indexes[static_cast<size_t>(j) * 20 + i] = index;
         };
         fill(7, 0, 6, 8, 1);
         fill(5, 8, 10, 20, 2);

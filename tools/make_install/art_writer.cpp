@@ -26,12 +26,15 @@ std::vector<uint8_t> EncodeStaticArt(const CImage& image) {
         int x = 0;
         while (x < image.width) {
             int skip = 0;
-            while (x < image.width && image.At(x, y) == 0) ++x, ++skip;
+            while (x < image.width && image.At(x, y) == 0)
+                ++x, ++skip;
             if (x == image.width) break;
             int start = x;
-            while (x < image.width && image.At(x, y) != 0) ++x;
+            while (x < image.width && image.At(x, y) != 0)
+                ++x;
             out.U16(static_cast<uint16_t>(skip)).U16(static_cast<uint16_t>(x - start));
-            for (int i = start; i < x; ++i) out.U16(image.At(i, y));
+            for (int i = start; i < x; ++i)
+                out.U16(image.At(i, y));
         }
         out.U16(0).U16(0);
     }
@@ -42,7 +45,8 @@ std::vector<uint8_t> EncodeStaticArt(const CImage& image) {
 
 bool WriteArtFiles(const std::filesystem::path& dir) {
     CIndexedFileBuilder art(0x4000 + synthetic::kStaticCount);
-    for (uint16_t id = 0; id < synthetic::kLandCount; ++id) art.SetEntry(id, EncodeLandArt(synthetic::LandImage(id)));
+    for (uint16_t id = 0; id < synthetic::kLandCount; ++id)
+        art.SetEntry(id, EncodeLandArt(synthetic::LandImage(id)));
     for (uint16_t graphic = 1; graphic < synthetic::kStaticCount; ++graphic)
         art.SetEntry(0x4000u + graphic, EncodeStaticArt(synthetic::StaticImage(graphic)));
     return art.Write(dir / "artidx.mul", dir / "art.mul");

@@ -4,12 +4,14 @@
 
 CByteWriter& CByteWriter::FixedText(std::string_view text, size_t width) {
     size_t used = text.size() < width ? text.size() : width;
-    for (size_t i = 0; i < used; ++i) U8(static_cast<uint8_t>(text[i]));
+    for (size_t i = 0; i < used; ++i)
+        U8(static_cast<uint8_t>(text[i]));
     return Zeros(width - used);
 }
 
 void CByteWriter::PatchU32(size_t offset, uint32_t v) {
-    for (int i = 0; i < 4; ++i) m_Bytes.at(offset + i) = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        m_Bytes.at(offset + i) = static_cast<uint8_t>(v >> (8 * i));
 }
 
 void CByteWriter::PatchU16(size_t offset, uint16_t v) {

@@ -10,21 +10,29 @@
 
 class CByteWriter {
 public:
-    CByteWriter& U8(uint8_t v) { m_Bytes.push_back(v); return *this; }
+    CByteWriter& U8(uint8_t v) {
+        m_Bytes.push_back(v);
+        return *this;
+    }
     CByteWriter& S8(int8_t v) { return U8(static_cast<uint8_t>(v)); }
     CByteWriter& U16(uint16_t v) { return U8(static_cast<uint8_t>(v)).U8(static_cast<uint8_t>(v >> 8)); }
     CByteWriter& S16(int16_t v) { return U16(static_cast<uint16_t>(v)); }
     CByteWriter& U32(uint32_t v) { return U16(static_cast<uint16_t>(v)).U16(static_cast<uint16_t>(v >> 16)); }
     CByteWriter& S32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
     CByteWriter& U32BE(uint32_t v) {
-        return U8(static_cast<uint8_t>(v >> 24)).U8(static_cast<uint8_t>(v >> 16)).U8(static_cast<uint8_t>(v >> 8)).U8(
-            static_cast<uint8_t>(v));
+        return U8(static_cast<uint8_t>(v >> 24))
+            .U8(static_cast<uint8_t>(v >> 16))
+            .U8(static_cast<uint8_t>(v >> 8))
+            .U8(static_cast<uint8_t>(v));
     }
     CByteWriter& Bytes(std::span<const uint8_t> bytes) {
         m_Bytes.insert(m_Bytes.end(), bytes.begin(), bytes.end());
         return *this;
     }
-    CByteWriter& Zeros(size_t count) { m_Bytes.resize(m_Bytes.size() + count, 0); return *this; }
+    CByteWriter& Zeros(size_t count) {
+        m_Bytes.resize(m_Bytes.size() + count, 0);
+        return *this;
+    }
     // A text in a zero-padded field of the given width (cut to fit).
     CByteWriter& FixedText(std::string_view text, size_t width);
 

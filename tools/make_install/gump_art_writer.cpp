@@ -23,7 +23,8 @@ void DrawText(CImage& image, int x, int y, int scale, const char* text, uint16_t
             if (glyph.letter != *text) continue;
             for (int row = 0; row < 7; ++row)
                 for (int col = 0; col < 5; ++col)
-                    if (glyph.rows[row] & (0x10 >> col)) image.FillRect(x + col * scale, y + row * scale, scale, scale, colour);
+                    if (glyph.rows[row] & (0x10 >> col))
+                        image.FillRect(x + col * scale, y + row * scale, scale, scale, colour);
         }
 }
 
@@ -51,7 +52,8 @@ std::vector<uint8_t> EncodeGumpArt(const CImage& image) {
         while (x < image.width) {
             uint16_t colour = image.At(x, y);
             int count = 0;
-            while (x < image.width && image.At(x, y) == colour && count < 0x7FFF) ++x, ++count;
+            while (x < image.width && image.At(x, y) == colour && count < 0x7FFF)
+                ++x, ++count;
             out.U32(colour | (static_cast<uint32_t>(count) << 16));
         }
     }
@@ -60,7 +62,9 @@ std::vector<uint8_t> EncodeGumpArt(const CImage& image) {
 
 bool WriteGumpArtFiles(const std::filesystem::path& dir) {
     CIndexedFileBuilder gumps;
-    auto add = [&](uint32_t id, const CImage& image) { gumps.SetEntry(id, EncodeGumpArt(image), GumpArtExtra(image)); };
+    auto add = [&](uint32_t id, const CImage& image) {
+        gumps.SetEntry(id, EncodeGumpArt(image), GumpArtExtra(image));
+    };
 
     // 1: a parchment panel with a frame; 2-4: a button (normal, pressed, hover);
     // 5: a checkerboard; 6: a colour ramp; 7: the title "QUELLMOOR" on a transparent field.
@@ -72,11 +76,13 @@ bool WriteGumpArtFiles(const std::filesystem::path& dir) {
     add(4, Button(Rgb555(10, 16, 31)));
     CImage board(64, 64);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) board.At(x, y) = ((x / 8 + y / 8) % 2) ? Rgb555(31, 31, 31) : Rgb555(4, 4, 4);
+        for (int x = 0; x < 64; ++x)
+            board.At(x, y) = ((x / 8 + y / 8) % 2) ? Rgb555(31, 31, 31) : Rgb555(4, 4, 4);
     add(5, board);
     CImage ramp(256, 16);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 256; ++x) ramp.At(x, y) = Rgb555(x / 8, (255 - x) / 8, y * 2);
+        for (int x = 0; x < 256; ++x)
+            ramp.At(x, y) = Rgb555(x / 8, (255 - x) / 8, y * 2);
     add(6, ramp);
     CImage title(9 * 6 * 3 + 6, 7 * 3 + 6);
     DrawText(title, 3, 3, 3, "QUELLMOOR", Rgb555(31, 24, 4));

@@ -5,7 +5,8 @@
 namespace {
 uint32_t TagValue(std::string_view tag) {
     uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<uint8_t>(i < tag.size() ? tag[i] : ' ');
+    for (size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<uint8_t>(i < tag.size() ? tag[i] : ' ');
     return value;
 }
 } // namespace

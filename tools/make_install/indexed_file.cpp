@@ -22,14 +22,17 @@ void CIndexedFileBuilder::SetRawEntry(uint32_t entry, int32_t offset, int32_t le
 
 std::vector<uint8_t> CIndexedFileBuilder::BuildIndex() const {
     CByteWriter out;
-    for (const Entry& e : m_Index) out.S32(e.offset).S32(e.length).S32(e.extra);
+    for (const Entry& e : m_Index)
+        out.S32(e.offset).S32(e.length).S32(e.extra);
     return out.Take();
 }
 
-bool CIndexedFileBuilder::Write(const std::filesystem::path& indexPath, const std::filesystem::path& dataPath) const {
+bool CIndexedFileBuilder::Write(const std::filesystem::path& indexPath,
+                                const std::filesystem::path& dataPath) const {
     std::vector<uint8_t> index = BuildIndex();
     if (index.empty()) index = CByteWriter().S32(-1).S32(-1).S32(0).Take();
     static const uint8_t kPlaceholder[1] = {0};
-    std::span<const uint8_t> data = m_Data.empty() ? std::span<const uint8_t>(kPlaceholder) : std::span(m_Data);
+    std::span<const uint8_t> data =
+        m_Data.empty() ? std::span<const uint8_t>(kPlaceholder) : std::span(m_Data);
     return WriteFileBytes(indexPath, index) && WriteFileBytes(dataPath, data);
 }

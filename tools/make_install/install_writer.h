@@ -37,7 +37,9 @@ std::vector<uint8_t> EncodeLandArt(const CImage& image);
 std::vector<uint8_t> EncodeStaticArt(const CImage& image);
 // Gump art: run-length rows of single-colour runs; the index extra word is GumpArtExtra.
 std::vector<uint8_t> EncodeGumpArt(const CImage& image);
-inline int32_t GumpArtExtra(const CImage& image) { return (image.width << 16) | image.height; }
+inline int32_t GumpArtExtra(const CImage& image) {
+    return (image.width << 16) | image.height;
+}
 // Texture: raw rows of 64 or 128 pixels.
 std::vector<uint8_t> EncodeTexture(const CImage& image);
 
@@ -75,7 +77,8 @@ struct AnimationFrame {
     int height = 0;
     std::vector<uint8_t> indexes; // width * height
 };
-std::vector<uint8_t> EncodeAnimation(std::span<const uint16_t, 256> palette, std::span<const AnimationFrame> frames);
+std::vector<uint8_t> EncodeAnimation(std::span<const uint16_t, 256> palette,
+                                     std::span<const AnimationFrame> frames);
 
 // A sound entry: the 40-byte header (a name) and 16-bit mono samples.
 std::vector<uint8_t> EncodeSound(std::string_view name, std::span<const int16_t> samples);
@@ -99,7 +102,8 @@ struct StaticTileInfo {
     std::string name;
 };
 // The whole tile data file; ids missing from the spans stay zero.
-std::vector<uint8_t> EncodeTiledata(std::span<const LandTileInfo> land, std::span<const StaticTileInfo> statics);
+std::vector<uint8_t> EncodeTiledata(std::span<const LandTileInfo> land,
+                                    std::span<const StaticTileInfo> statics);
 inline constexpr size_t kTiledataFileSize = 1036288;
 
 // IFF blocks: a chunk (padded to an even size) and a FORM around children.

@@ -6,7 +6,8 @@
 
 std::vector<uint8_t> EncodeMulti(std::span<const MultiRecord> records) {
     CByteWriter out;
-    for (const MultiRecord& r : records) out.U16(r.graphic).S16(r.x).S16(r.y).S16(r.z).U32(r.flags);
+    for (const MultiRecord& r : records)
+        out.U16(r.graphic).S16(r.x).S16(r.y).S16(r.z).U32(r.flags);
     return out.Take();
 }
 
@@ -18,8 +19,10 @@ bool WriteMultiFiles(const std::filesystem::path& dir) {
     for (int16_t y = -2; y <= 2; ++y)
         for (int16_t x = -2; x <= 2; ++x) {
             bool edge = x == -2 || x == 2 || y == -2 || y == 2;
-            if (edge && !(y == 2 && x == 0)) house.push_back({kStaticWall, x, y, 0, 1});
-            else if (!edge) house.push_back({kStaticFloor, x, y, 0, 1});
+            if (edge && !(y == 2 && x == 0))
+                house.push_back({kStaticWall, x, y, 0, 1});
+            else if (!edge)
+                house.push_back({kStaticFloor, x, y, 0, 1});
         }
     CIndexedFileBuilder multis(8);
     multis.SetEntry(0, EncodeMulti(house));

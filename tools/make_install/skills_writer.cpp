@@ -14,10 +14,12 @@ bool WriteSkillsFiles(const std::filesystem::path& dir) {
         bool usable;
         const char* name;
     };
-    const Skill kSkills[] = {{false, "Archery"}, {false, "Cooking"},  {false, "Fishing"},   {true, "Herbal Lore"},
-                             {false, "Smithing"}, {false, "Swordplay"}, {false, "Tailoring"}, {true, "Tracking"}};
+    const Skill kSkills[] = {{false, "Archery"},    {false, "Cooking"},  {false, "Fishing"},
+                             {true, "Herbal Lore"}, {false, "Smithing"}, {false, "Swordplay"},
+                             {false, "Tailoring"},  {true, "Tracking"}};
     CIndexedFileBuilder skills;
     uint32_t n = 0;
-    for (const Skill& skill : kSkills) skills.SetEntry(n++, EncodeSkill(skill.usable, skill.name));
+    for (const Skill& skill : kSkills)
+        skills.SetEntry(n++, EncodeSkill(skill.usable, skill.name));
     return skills.Write(dir / "skills.idx", dir / "skills.mul");
 }

@@ -9,7 +9,8 @@
 std::vector<uint8_t> EncodeSound(std::string_view name, std::span<const int16_t> samples) {
     CByteWriter out;
     out.FixedText(name, 40);
-    for (int16_t sample : samples) out.S16(sample);
+    for (int16_t sample : samples)
+        out.S16(sample);
     return out.Take();
 }
 
@@ -24,7 +25,8 @@ bool WriteSoundFiles(const std::filesystem::path& dir) {
         std::vector<int16_t> samples(kRate / 4);
         for (size_t i = 0; i < samples.size(); ++i) {
             double fade = 1.0 - static_cast<double>(i) / static_cast<double>(samples.size());
-            samples[i] = static_cast<int16_t>(8000.0 * fade * std::sin(2.0 * kPi * kNotes[n] * static_cast<double>(i) / kRate));
+            samples[i] = static_cast<int16_t>(
+                8000.0 * fade * std::sin(2.0 * kPi * kNotes[n] * static_cast<double>(i) / kRate));
         }
         char name[16];
         std::snprintf(name, sizeof name, "note%d.wav", n + 1);

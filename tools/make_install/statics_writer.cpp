@@ -6,7 +6,8 @@
 
 std::vector<uint8_t> EncodeStaticsBlock(std::span<const StaticRecord> records) {
     CByteWriter out;
-    for (const StaticRecord& r : records) out.U16(r.graphic).U8(r.x).U8(r.y).S8(r.z).U16(r.hue);
+    for (const StaticRecord& r : records)
+        out.U16(r.graphic).U8(r.x).U8(r.y).S8(r.z).U16(r.hue);
     return out.Take();
 }
 
@@ -15,7 +16,8 @@ bool WriteStaticsFiles(const std::filesystem::path& dir) {
     for (int bx = 0; bx < synthetic::kMapColumns; ++bx)
         for (int by = 0; by < synthetic::kStaticsRows; ++by) {
             std::vector<StaticRecord> records = synthetic::StaticsOfBlock(bx, by);
-            if (!records.empty()) statics.SetEntry(synthetic::BlockNumber(bx, by), EncodeStaticsBlock(records));
+            if (!records.empty())
+                statics.SetEntry(synthetic::BlockNumber(bx, by), EncodeStaticsBlock(records));
         }
     return statics.Write(dir / "staidx0.mul", dir / "statics0.mul");
 }

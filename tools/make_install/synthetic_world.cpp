@@ -21,14 +21,22 @@ struct LandLook {
 
 LandLook LookOf(uint16_t landId) {
     switch (landId) {
-    case kLandGrass: return {Rgb555(6, 18, 5), Rgb555(4, 14, 3)};
-    case kLandDirt: return {Rgb555(16, 11, 6), Rgb555(12, 8, 4)};
-    case kLandWater: return {Rgb555(4, 9, 22), Rgb555(10, 16, 28)};
-    case kLandStone: return {Rgb555(18, 18, 18), Rgb555(13, 13, 13)};
-    case kLandSand: return {Rgb555(27, 24, 14), Rgb555(24, 20, 11)};
-    case kLandSnow: return {Rgb555(30, 30, 31), Rgb555(25, 26, 30)};
-    case kLandRoad: return {Rgb555(10, 10, 11), Rgb555(28, 26, 6)};
-    default: return {Rgb555(8, 0, 8), Rgb555(24, 0, 24)};
+    case kLandGrass:
+        return {Rgb555(6, 18, 5), Rgb555(4, 14, 3)};
+    case kLandDirt:
+        return {Rgb555(16, 11, 6), Rgb555(12, 8, 4)};
+    case kLandWater:
+        return {Rgb555(4, 9, 22), Rgb555(10, 16, 28)};
+    case kLandStone:
+        return {Rgb555(18, 18, 18), Rgb555(13, 13, 13)};
+    case kLandSand:
+        return {Rgb555(27, 24, 14), Rgb555(24, 20, 11)};
+    case kLandSnow:
+        return {Rgb555(30, 30, 31), Rgb555(25, 26, 30)};
+    case kLandRoad:
+        return {Rgb555(10, 10, 11), Rgb555(28, 26, 6)};
+    default:
+        return {Rgb555(8, 0, 8), Rgb555(24, 0, 24)};
     }
 }
 
@@ -65,15 +73,24 @@ std::vector<StaticRecord> StaticsOfBlock(int blockX, int blockY) {
             auto put = [&](uint16_t graphic, uint16_t hue = 0) {
                 records.push_back({graphic, static_cast<uint8_t>(cx), static_cast<uint8_t>(cy), land.z, hue});
             };
-            bool plazaEdge = (x == 39 || x == 48 || y == 39 || y == 48) && x >= 39 && x <= 48 && y >= 39 && y <= 48;
-            if (plazaEdge && !(x == 44 || y == 44)) put(kStaticWall);
-            else if (x == 63 && y == 63) put(kStaticLamp);
-            else if (x == 65 && y == 63) put(kStaticSign);
-            else if (x == 42 && y == 42) put(kStaticCrate);
-            else if (x == 45 && y == 42) put(kStaticCoins);
-            else if (x == 43 && y == 45) put(kStaticCloak, 0x21);
-            else if (land.landId == kLandGrass && Hash(x, y) % 17 == 0) put(kStaticTree);
-            else if (land.landId == kLandGrass && Hash(x, y) % 29 == 1) put(kStaticRock);
+            bool plazaEdge =
+                (x == 39 || x == 48 || y == 39 || y == 48) && x >= 39 && x <= 48 && y >= 39 && y <= 48;
+            if (plazaEdge && !(x == 44 || y == 44))
+                put(kStaticWall);
+            else if (x == 63 && y == 63)
+                put(kStaticLamp);
+            else if (x == 65 && y == 63)
+                put(kStaticSign);
+            else if (x == 42 && y == 42)
+                put(kStaticCrate);
+            else if (x == 45 && y == 42)
+                put(kStaticCoins);
+            else if (x == 43 && y == 45)
+                put(kStaticCloak, 0x21);
+            else if (land.landId == kLandGrass && Hash(x, y) % 17 == 0)
+                put(kStaticTree);
+            else if (land.landId == kLandGrass && Hash(x, y) % 29 == 1)
+                put(kStaticRock);
         }
     return records;
 }
@@ -85,14 +102,30 @@ CImage LandImage(uint16_t landId) {
         for (int x = 0; x < 44; ++x) {
             uint16_t& p = image.At(x, y);
             switch (landId) {
-            case kLandGrass: if (Hash(x, y) % 5 == 0) p = look.accent; break;
-            case kLandDirt: if ((x / 3 + y / 3) % 4 == 0) p = look.accent; break;
-            case kLandWater: if ((x + 2 * y) % 9 < 2) p = look.accent; break;
-            case kLandStone: if (((x / 11) + (y / 11)) % 2) p = look.accent; break;
-            case kLandSand: if (Hash(x, y) % 7 == 0) p = look.accent; break;
-            case kLandSnow: if (Hash(x, y) % 13 == 0) p = look.accent; break;
-            case kLandRoad: if (x >= 20 && x < 24) p = look.accent; break;
-            default: if (x == y || x == 43 - y) p = look.accent; break;
+            case kLandGrass:
+                if (Hash(x, y) % 5 == 0) p = look.accent;
+                break;
+            case kLandDirt:
+                if ((x / 3 + y / 3) % 4 == 0) p = look.accent;
+                break;
+            case kLandWater:
+                if ((x + 2 * y) % 9 < 2) p = look.accent;
+                break;
+            case kLandStone:
+                if (((x / 11) + (y / 11)) % 2) p = look.accent;
+                break;
+            case kLandSand:
+                if (Hash(x, y) % 7 == 0) p = look.accent;
+                break;
+            case kLandSnow:
+                if (Hash(x, y) % 13 == 0) p = look.accent;
+                break;
+            case kLandRoad:
+                if (x >= 20 && x < 24) p = look.accent;
+                break;
+            default:
+                if (x == y || x == 43 - y) p = look.accent;
+                break;
             }
         }
     // A darker rim shows the grid of tiles.
@@ -113,7 +146,8 @@ CImage StaticImage(uint16_t graphic) {
         for (int y = 0; y < 56; ++y)
             for (int x = 0; x < 44; ++x) {
                 int dx = x - 22, dy = y - 28;
-                if (dx * dx + dy * dy < 20 * 20) image.At(x, y) = (Hash(x, y) % 4) ? Rgb555(4, 16, 4) : Rgb555(8, 22, 6);
+                if (dx * dx + dy * dy < 20 * 20)
+                    image.At(x, y) = (Hash(x, y) % 4) ? Rgb555(4, 16, 4) : Rgb555(8, 22, 6);
             }
         return image;
     }
@@ -143,7 +177,8 @@ CImage StaticImage(uint16_t graphic) {
         for (int y = 0; y < 14; ++y)
             for (int x = 0; x < 24; ++x) {
                 int dx = x - 12, dy = (y - 10) * 2;
-                if (dx * dx + dy * dy < 144) image.At(x, y) = (x + y) % 5 ? Rgb555(15, 15, 16) : Rgb555(11, 11, 12);
+                if (dx * dx + dy * dy < 144)
+                    image.At(x, y) = (x + y) % 5 ? Rgb555(15, 15, 16) : Rgb555(11, 11, 12);
             }
         return image;
     }
@@ -154,12 +189,14 @@ CImage StaticImage(uint16_t graphic) {
         image.FillRect(3, 6, 20, 2, Rgb555(4, 3, 1));
         return image;
     }
-    case kStaticFloor: return LandImage(kLandStone);
+    case kStaticFloor:
+        return LandImage(kLandStone);
     case kStaticCoins: {
         CImage image(14, 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 14; ++x)
-                if ((x - 7) * (x - 7) + (y - 4) * (y - 4) * 3 < 40) image.At(x, y) = (x + y) % 3 ? Rgb555(30, 25, 4) : Rgb555(24, 18, 2);
+                if ((x - 7) * (x - 7) + (y - 4) * (y - 4) * 3 < 40)
+                    image.At(x, y) = (x + y) % 3 ? Rgb555(30, 25, 4) : Rgb555(24, 18, 2);
         return image;
     }
     case kStaticCloak: {
@@ -167,7 +204,8 @@ CImage StaticImage(uint16_t graphic) {
         CImage image(20, 36);
         for (int y = 0; y < 36; ++y)
             for (int x = 0; x < 20; ++x)
-                if (x >= 8 - y / 5 && x < 12 + y / 5) image.At(x, y) = Rgb555(16 + y / 6, 16 + y / 6, 16 + y / 6);
+                if (x >= 8 - y / 5 && x < 12 + y / 5)
+                    image.At(x, y) = Rgb555(16 + y / 6, 16 + y / 6, 16 + y / 6);
         return image;
     }
     default: {

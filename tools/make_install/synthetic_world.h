@@ -11,14 +11,29 @@ namespace synthetic {
 
 // Land tile ids (land art ids and texture ids alike).
 enum LandId : uint16_t {
-    kLandVoid = 0, kLandGrass = 1, kLandDirt = 2, kLandWater = 3, kLandStone = 4,
-    kLandSand = 5, kLandSnow = 6, kLandRoad = 7, kLandCount = 8,
+    kLandVoid = 0,
+    kLandGrass = 1,
+    kLandDirt = 2,
+    kLandWater = 3,
+    kLandStone = 4,
+    kLandSand = 5,
+    kLandSnow = 6,
+    kLandRoad = 7,
+    kLandCount = 8,
 };
 
 // Static graphics (art id = graphic + 0x4000).
 enum StaticId : uint16_t {
-    kStaticTree = 1, kStaticWall = 2, kStaticCrate = 3, kStaticLamp = 4, kStaticRock = 5,
-    kStaticSign = 6, kStaticFloor = 7, kStaticCoins = 8, kStaticCloak = 9, kStaticCount = 10,
+    kStaticTree = 1,
+    kStaticWall = 2,
+    kStaticCrate = 3,
+    kStaticLamp = 4,
+    kStaticRock = 5,
+    kStaticSign = 6,
+    kStaticFloor = 7,
+    kStaticCoins = 8,
+    kStaticCloak = 9,
+    kStaticCount = 10,
 };
 
 // The first facet is 768 x 512 blocks; the written map covers the first block columns
@@ -28,7 +43,9 @@ inline constexpr int kFacet0BlocksY = 512;
 inline constexpr int kMapColumns = 16;
 inline constexpr int kStaticsRows = 32;
 
-inline uint32_t BlockNumber(int blockX, int blockY) { return static_cast<uint32_t>(blockX * kFacet0BlocksY + blockY); }
+inline uint32_t BlockNumber(int blockX, int blockY) {
+    return static_cast<uint32_t>(blockX * kFacet0BlocksY + blockY);
+}
 
 MapCell LandAt(int x, int y);
 std::vector<StaticRecord> StaticsOfBlock(int blockX, int blockY);

@@ -6,7 +6,8 @@
 
 std::vector<uint8_t> EncodeTexture(const CImage& image) {
     CByteWriter out;
-    for (uint16_t pixel : image.pixels) out.U16(pixel);
+    for (uint16_t pixel : image.pixels)
+        out.U16(pixel);
     return out.Take();
 }
 
@@ -17,7 +18,8 @@ bool WriteTextureFiles(const std::filesystem::path& dir) {
         CImage tile = synthetic::LandImage(id);
         CImage texture(64, 64);
         for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) texture.At(x, y) = tile.At(11 + (x % 22), 11 + (y % 22));
+            for (int x = 0; x < 64; ++x)
+                texture.At(x, y) = tile.At(11 + (x % 22), 11 + (y % 22));
         textures.SetEntry(id, EncodeTexture(texture), 0);
     }
     return textures.Write(dir / "texidx.mul", dir / "texmaps.mul");
