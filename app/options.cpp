@@ -15,9 +15,12 @@ uint8_t g_OptionPageFlip = 1;
 uint8_t g_OptionGDIFullScreen = 0;
 uint8_t g_OptionUse565 = 0;
 uint8_t g_OptionTreeCanopies = 0;
+uint8_t g_OptionColoredLighting = 1;
+uint8_t g_OptionUseCircleTrans = 0;
 uint8_t g_ConfigClientFirstLaunch = 0;
 uint8_t g_ConfigAllowWindowResize = 0;
 uint8_t g_ConfigRuntimeDebugMsg = 0;
+uint8_t g_ConfigCensorFlesh = 0;
 
 std::string GetStringOptionValue(const char* name) {
     std::string n = name ? name : "";

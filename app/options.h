@@ -21,11 +21,14 @@ extern uint8_t g_OptionPageFlip;
 extern uint8_t g_OptionGDIFullScreen;
 extern uint8_t g_OptionUse565;
 extern uint8_t g_OptionTreeCanopies;
+extern uint8_t g_OptionColoredLighting;
+extern uint8_t g_OptionUseCircleTrans;
 
 // Settings of "qm.cfg" that are not options.
 extern uint8_t g_ConfigClientFirstLaunch;
 extern uint8_t g_ConfigAllowWindowResize;
 extern uint8_t g_ConfigRuntimeDebugMsg;
+extern uint8_t g_ConfigCensorFlesh;
 
 // The text of a string option ("GamePlayWindowSize", ...).
 std::string GetStringOptionValue(const char* name);

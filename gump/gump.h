@@ -45,6 +45,9 @@ public:
 
     int32_t m_X = 0;
     int32_t m_Y = 0;
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    uint8_t m_Visible = 1;
     CGump* m_Parent = nullptr;
     CGump* m_NextSibling = nullptr;
     CGump* m_FirstChild = nullptr;

@@ -1,4 +1,7 @@
 #include "gump/gump_manager.h"
+
+#include "app/present.h"
+#include "graphics/animating_objects.h"
 #include "graphics/back_buffer.h"
 #include "graphics/world_frame.h"
 
@@ -26,3 +29,14 @@ void ResetGumpDC() {
     if (g_GameAreaOffsetX < 0 || g_GameAreaOffsetX >= g_BackBufferWidth) g_GameAreaOffsetX = 0;
     if (g_GameAreaOffsetY < 0 || g_GameAreaOffsetY >= g_BackBufferHeight) g_GameAreaOffsetY = 0;
 }
+
+// Least bodies until the gump layer lands: no gumps to draw, so the frame only steps the
+// animations and is presented.
+void RepaintGumps(const CRect&, int32_t present) {
+    StepAnimations();
+    if (present) PresentFrame();
+}
+
+CGump* GumpAtPoint(int32_t, int32_t, CGump*, int32_t) { return nullptr; }
+
+void ScreenPointToTile(int32_t, int32_t, int32_t& tileX, int32_t& tileY) { tileX = tileY = -1; }

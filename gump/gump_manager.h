@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "graphics/rect.h"
+
 void InitGumpSystem();
 void ShutdownGumpSystem();
 
@@ -20,6 +22,13 @@ void SaveDesktop();
 void ShowAllNames(bool on);
 // Rebuilds the screen buffers after the back-buffer size changed.
 void ResetGumpDC();
+// Repaints the gump layer over a rectangle of the screen buffer; inside it the animations
+// step and, with present set, the frame is presented.
+void RepaintGumps(const CRect& rect, int32_t present);
+// The top-most visible gump under a screen point (not the excluded one), or null.
+CGump* GumpAtPoint(int32_t x, int32_t y, CGump* exclude, int32_t flag);
+// The land tile under a point in game-area pixels, or -1, -1.
+void ScreenPointToTile(int32_t x, int32_t y, int32_t& tileX, int32_t& tileY);
 
 // What the least bodies above record until the gump manager lands.
 extern int32_t g_LastOpenGumpArtRequest;

@@ -9,3 +9,10 @@ void SendPing(uint8_t value) {
     WriteMessageByte(message, value);
     SendGameMessage(message);
 }
+
+void SendDeathChoice(uint8_t choice) {
+    uint8_t message[2];
+    BeginMessage(message, 0x2C);
+    WriteMessageByte(message, choice);
+    SendGameMessage(message);
+}

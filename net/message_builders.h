@@ -5,3 +5,5 @@
 
 // Message 0x73 with one byte: the keep-alive and the ping.
 void SendPing(uint8_t value);
+// Message 0x2C with one byte: 2 when the death screen has run its course.
+void SendDeathChoice(uint8_t choice);
