@@ -62,6 +62,7 @@ bool IsFoliage(const CSceneObject* object) {
 void DrawObject(CSceneObject* object, const CRect& rect) {
     CScopedValue hue(g_DrawHue);
     CScopedValue blend(g_BlendTable);
+    CArtTargetScope target;
     object->Draw(rect);
 }
 
@@ -121,13 +122,15 @@ void ScrollBackBuffer(int32_t dx, int32_t dy) {
     CRect strips[2];
     const int32_t count = GetUncoveredStrips(dx, dy, strips);
     for (int32_t i = 0; i < count; ++i) ClearViewRect(strips[i]);
+    // The listed rectangles move with the content; those pushed out of view are dropped.
+    int32_t kept = 0;
     for (int32_t i = 0; i < g_DirtyRectCount; ++i) {
-        CRect& rect = g_DirtyRects[i];
-        rect.left = std::max(rect.left + dx, 0);
-        rect.top = std::max(rect.top + dy, 0);
-        rect.right = std::min(rect.right + dx, GetViewWidth());
-        rect.bottom = std::min(rect.bottom + dy, GetViewHeight());
+        const CRect& rect = g_DirtyRects[i];
+        const CRect moved{std::max(rect.left + dx, 0), std::max(rect.top + dy, 0),
+                          std::min(rect.right + dx, GetViewWidth()), std::min(rect.bottom + dy, GetViewHeight())};
+        if (!moved.IsEmpty()) g_DirtyRects[kept++] = moved;
     }
+    g_DirtyRectCount = kept;
 }
 
 void ScrollWorldView(int32_t dx, int32_t dy) {
