@@ -6,11 +6,13 @@
 
 #include "app/data_files.h"
 #include "app/files_test_environment.h"
+#include "frontend/main_menu.h"
 #include "graphics/back_buffer.h"
 #include "graphics/cell_grid.h"
 #include "graphics/pixel_buffer.h"
 #include "graphics/view_helpers.h"
 #include "graphics/world_frame.h"
+#include "gump/gump.h"
 #include "support/art_fixtures.h"
 #include "support/scene_fixtures.h"
 #include "tools/make_install/install_writer.h"
@@ -102,6 +104,25 @@ TEST(ViewHelpers, ArtFallsBackToArtZero) {
     EXPECT_EQ(GetArtOrDefault(0x4006).data(), GetArtData(0).data());
     ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, 0x4005, 0, {}, -1)); // removed: art 0 again
     EXPECT_EQ(GetArtOrDefault(0x4005).data(), GetArtData(0).data());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ViewHelpers, StartupMakesAHiddenGameAreaAndTheStartScreenOnTop) {
+    CreateStartupGumps();
+    ASSERT_NE(g_GameAreaGump, nullptr);
+    EXPECT_EQ(g_GameAreaGump->m_Visible, 0);
+    ASSERT_NE(g_MainMenuGump, nullptr);
+    EXPECT_EQ(g_GumpListHead, g_MainMenuGump);
+    EXPECT_NE(g_BackBuffer, nullptr);
+    delete g_MainMenuGump;
+    delete g_GameAreaGump;
+    g_MainMenuGump = nullptr;
+    g_GameAreaGump = nullptr;
+    EXPECT_EQ(g_GumpListHead, nullptr);
+    TearDownWorldView();
 }
 
 } // namespace
