@@ -10,5 +10,9 @@ CMobTypeTable* GetMobTypeTable() {
     return g_MobTypeTable;
 }
 // Until the table is read, only the bodies below 400 are known to be sliced.
-bool CMobTypeTable::IsSlicedBody(int32_t body) const { return body < 400; }
-int32_t GetMountBody(uint16_t) { return 200; }
+bool CMobTypeTable::IsSlicedBody(int32_t body) const {
+    return body < 400;
+}
+int32_t GetMountBody(uint16_t) {
+    return 200;
+}

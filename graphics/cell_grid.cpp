@@ -52,14 +52,18 @@ void TakeOut(CSceneObject* e, CSceneObject*& head) {
 }
 
 void PurgeColumn(int32_t tileX) {
-    for (int32_t row = 0; row < kCellGridSize; ++row) PurgeCell(tileX & 63, row);
+    for (int32_t row = 0; row < kCellGridSize; ++row)
+        PurgeCell(tileX & 63, row);
 }
 
 void PurgeRow(int32_t tileY) {
-    for (int32_t column = 0; column < kCellGridSize; ++column) PurgeCell(column, tileY & 63);
+    for (int32_t column = 0; column < kCellGridSize; ++column)
+        PurgeCell(column, tileY & 63);
 }
 
-bool OnLandDiamond(int32_t u, int32_t v) { return 20 < u + v && u + v < 66 && -22 <= v - u && v - u <= 22; }
+bool OnLandDiamond(int32_t u, int32_t v) {
+    return 20 < u + v && u + v < 66 && -22 <= v - u && v - u <= 22;
+}
 
 bool SeenThroughCircle(CSceneObject* object) {
     if (!g_OptionUseCircleTrans) return false;
@@ -88,7 +92,8 @@ bool Hits(CSceneObject* object, int32_t px, int32_t py, bool skipLand) {
     if (!object->IsWorldObject() || SeenThroughCircle(object)) return false;
     auto* item = static_cast<CStaticObject*>(object);
     if (item->m_RenderFlags == 8 || item->m_RenderFlags == 4) return false;
-    if (item->IsCorpse()) return item->m_Amount <= 999 && HitTestCorpseFrame(static_cast<CCorpse*>(item), px, py);
+    if (item->IsCorpse())
+        return item->m_Amount <= 999 && HitTestCorpseFrame(static_cast<CCorpse*>(item), px, py);
     if (item->IsMobile()) {
         auto* mobile = static_cast<CMobile*>(item);
         if (mobile->m_Graphic >= 1000) return false;
@@ -116,7 +121,8 @@ void BuildCellVisitOrder() {
 }
 
 void ClearCellGrid() {
-    for (CSceneObject*& head : g_CellGrid.m_Heads) head = nullptr;
+    for (CSceneObject*& head : g_CellGrid.m_Heads)
+        head = nullptr;
     g_CellRingX = g_CellRingY = 0;
     g_CellWindowX = g_CellWindowY = -128;
 }
@@ -141,7 +147,8 @@ void PurgeCell(int32_t column, int32_t row) {
 
 void PurgeCellGrid() {
     for (int32_t row = 0; row < kCellGridSize; ++row)
-        for (int32_t column = 0; column < kCellGridSize; ++column) PurgeCell(column, row);
+        for (int32_t column = 0; column < kCellGridSize; ++column)
+            PurgeCell(column, row);
 }
 
 void RecentreCellGrid() {
@@ -164,13 +171,17 @@ void RecentreCellGrid() {
         PurgeCellGrid();
     } else {
         if (dx > 0)
-            for (int32_t x = ox; x < nx; ++x) PurgeColumn(x);
+            for (int32_t x = ox; x < nx; ++x)
+                PurgeColumn(x);
         else
-            for (int32_t x = nx; x < ox; ++x) PurgeColumn(x);
+            for (int32_t x = nx; x < ox; ++x)
+                PurgeColumn(x);
         if (dy > 0)
-            for (int32_t y = oy; y < ny; ++y) PurgeRow(y);
+            for (int32_t y = oy; y < ny; ++y)
+                PurgeRow(y);
         else
-            for (int32_t y = ny; y < oy; ++y) PurgeRow(y);
+            for (int32_t y = ny; y < oy; ++y)
+                PurgeRow(y);
     }
     g_CellWindowX = nx;
     g_CellWindowY = ny;
@@ -185,7 +196,8 @@ CSceneObject* PickObjectAt(int32_t x, int32_t y, bool skipLand) {
         GetVisibleCell(n, column, row);
         CSceneObject* tail = g_CellGrid.Head(column, row);
         if (!tail) continue;
-        while (tail->m_Next) tail = tail->m_Next;
+        while (tail->m_Next)
+            tail = tail->m_Next;
         for (CSceneObject* object = tail; object; object = object->m_Prev) {
             const CRect& r = object->m_ScreenRect;
             if (px < r.left || px >= r.right || py < r.top || py >= r.bottom) continue;
@@ -205,7 +217,8 @@ CSceneObject* FindLandTileAt(int32_t x, int32_t y) {
         for (CSceneObject* object = g_CellGrid.Head(column, row); object; object = object->m_Next) {
             const CRect& r = object->m_ScreenRect;
             if (!object->IsLand() || px < r.left || px >= r.right || py < r.top || py >= r.bottom) continue;
-            const int64_t centreX = (int64_t{r.left} + r.right) >> 1, centreY = (int64_t{r.top} + r.bottom) >> 1;
+            const int64_t centreX = (int64_t{r.left} + r.right) >> 1,
+                          centreY = (int64_t{r.top} + r.bottom) >> 1;
             const int64_t distance = std::llabs(px - centreX) + std::llabs(py - centreY);
             if (distance < best) {
                 best = distance;
@@ -219,7 +232,8 @@ CSceneObject* FindLandTileAt(int32_t x, int32_t y) {
 CSceneObject* GetTopObjectOfCell(int32_t column, int32_t row) {
     CSceneObject* tail = g_CellGrid.Head(column, row);
     if (!tail) return nullptr;
-    while (tail->m_Next) tail = tail->m_Next;
+    while (tail->m_Next)
+        tail = tail->m_Next;
     CSceneObject* before = tail->m_Prev;
     if (!before) return tail;
     const bool roofPiece = (before->GetTiledataFlags() & kTileFlagRoof) && before->IsWorldObject() &&

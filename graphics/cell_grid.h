@@ -16,7 +16,9 @@ inline constexpr int32_t kVisibleCellTotal = 1977;
 class CCellGrid {
 public:
     // The head of cell (column & 63, row & 63).
-    CSceneObject*& Head(int32_t column, int32_t row) { return m_Heads[(row & 63) * kCellGridSize + (column & 63)]; }
+    CSceneObject*& Head(int32_t column, int32_t row) {
+        return m_Heads[(row & 63) * kCellGridSize + (column & 63)];
+    }
 
     CSceneObject* m_Heads[kCellCount] = {};
 };

@@ -25,11 +25,18 @@ void MobileStepCell(const CMobile& mobile, int32_t& column, int32_t& row) {
     if (mobile.m_StepFramesLeft == 0) return;
     switch (mobile.m_Direction) {
     case 0:
-    case 1: ++row; break;
+    case 1:
+        ++row;
+        break;
     case 5:
-    case 6: ++column; break;
-    case 7: ++column, ++row; break;
-    default: break;
+    case 6:
+        ++column;
+        break;
+    case 7:
+        ++column, ++row;
+        break;
+    default:
+        break;
     }
 }
 
@@ -41,11 +48,18 @@ void PlayerStepCell(const CPlayerMobile& player, int32_t& column, int32_t& row) 
     if (g_StepFrame == 0) return;
     switch (player.m_Direction) {
     case 1:
-    case 2: ++column; break;
-    case 3: ++column, ++row; break;
+    case 2:
+        ++column;
+        break;
+    case 3:
+        ++column, ++row;
+        break;
     case 4:
-    case 5: ++row; break;
-    default: break;
+    case 5:
+        ++row;
+        break;
+    default:
+        break;
     }
 }
 

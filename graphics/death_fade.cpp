@@ -38,9 +38,11 @@ void ShowDeathText() {
 
 void DarkenPixels(uint16_t* pixels, int32_t count) {
     if (g_OptionUse565)
-        for (int32_t i = 0; i < count; ++i) pixels[i] = Darken565(pixels[i]);
+        for (int32_t i = 0; i < count; ++i)
+            pixels[i] = Darken565(pixels[i]);
     else
-        for (int32_t i = 0; i < count; ++i) pixels[i] = Darken555(pixels[i]);
+        for (int32_t i = 0; i < count; ++i)
+            pixels[i] = Darken555(pixels[i]);
 }
 
 void StepDeathFade() {

@@ -17,11 +17,14 @@ constexpr uint16_t kMountBandGraphics[] = {16020, 16024, 16061, 16062};
 
 // Every slice is marked linked when it goes into a cell, so that destroying it always
 // takes it out of that cell again.
-void LinkSlice(CDrawSlice* slice, int32_t column, int32_t row) { InsertIntoCell(slice, column, row); }
+void LinkSlice(CDrawSlice* slice, int32_t column, int32_t row) {
+    InsertIntoCell(slice, column, row);
+}
 
 } // namespace
 
-CDrawSlice::CDrawSlice(int32_t column, int32_t row, int32_t bandTop, int32_t bandBottom, CContainerItem* owner)
+CDrawSlice::CDrawSlice(int32_t column, int32_t row, int32_t bandTop, int32_t bandBottom,
+                       CContainerItem* owner)
     : m_BandTop(bandTop), m_BandBottom(bandBottom), m_Owner(owner) {
     if (!owner) ReportFatal("A draw slice needs an owner.\n");
     m_X = static_cast<int16_t>(column);
@@ -56,7 +59,9 @@ void CDrawSlice::Draw(const CRect& clip) {
     m_Owner->Draw(band);
 }
 
-bool CDrawSlice::IsHidden() { return !m_Owner || m_Owner->IsHidden(); }
+bool CDrawSlice::IsHidden() {
+    return !m_Owner || m_Owner->IsHidden();
+}
 
 void MakeDrawSlices(CContainerItem* owner, int32_t column, int32_t row) {
     const CItem* mount = nullptr;
@@ -81,12 +86,15 @@ void MakeDrawSlices(CContainerItem* owner, int32_t column, int32_t row) {
     for (int32_t k = 1; k <= kMaxSliceBands; ++k) {
         const int64_t top = static_cast<int64_t>(foot) + int64_t{kSliceBandHeight} * (k - 1);
         if (top >= bottom) break;
-        const int64_t end = std::min<int64_t>(bottom, static_cast<int64_t>(foot) + int64_t{kSliceBandHeight} * k);
-        auto* slice = new CDrawSlice(column + k, row + k, static_cast<int32_t>(top), static_cast<int32_t>(end), owner);
+        const int64_t end =
+            std::min<int64_t>(bottom, static_cast<int64_t>(foot) + int64_t{kSliceBandHeight} * k);
+        auto* slice =
+            new CDrawSlice(column + k, row + k, static_cast<int32_t>(top), static_cast<int32_t>(end), owner);
         LinkSlice(slice, column + k, row + k);
     }
 }
 
 void DestroyDrawSlices(CContainerItem* owner) {
-    while (CDrawSlice* slice = owner->m_FirstSlice) slice->Destroy(); // each takes itself out of the chain
+    while (CDrawSlice* slice = owner->m_FirstSlice)
+        slice->Destroy(); // each takes itself out of the chain
 }

@@ -22,15 +22,17 @@ void LoadGamePalette() {
     if (g_DesktopIs8Bit) {
         g_DesktopPalette = std::make_unique<CDesktopPalette>();
         for (int32_t i = 0; i < kPaletteColours; ++i)
-            (*g_DesktopPalette)[i] = CDesktopPaletteEntry{g_GamePalette[i].red, g_GamePalette[i].green,
-                                                          g_GamePalette[i].blue, 0};
+            (*g_DesktopPalette)[i] =
+                CDesktopPaletteEntry{g_GamePalette[i].red, g_GamePalette[i].green, g_GamePalette[i].blue, 0};
     }
     BuildGreyTable();
     g_GameAreaGump = nullptr;
     LoadAnimInfo();
 }
 
-void FreeGamePalette() { g_DesktopPalette.reset(); }
+void FreeGamePalette() {
+    g_DesktopPalette.reset();
+}
 
 void BuildGreyTable() {
     g_GreyTable[0] = 0;

@@ -17,7 +17,8 @@ const CStaticObject* FirstRoofPieceNear(int32_t x, int32_t y, int32_t z) {
     for (CSceneObject* object = g_CellGrid.Head(x, y); object; object = object->m_Next) {
         if (!object->IsWorldObject() || object->IsMobile()) continue;
         const auto* piece = static_cast<const CStaticObject*>(object);
-        if ((GetStaticTileFlags(piece->GetTileGraphic()) & kTileFlagRoof) && std::abs(z - piece->m_Z) <= 6) return piece;
+        if ((GetStaticTileFlags(piece->GetTileGraphic()) & kTileFlagRoof) && std::abs(z - piece->m_Z) <= 6)
+            return piece;
     }
     return nullptr;
 }
@@ -26,7 +27,9 @@ const CStaticObject* FirstRoofPieceNear(int32_t x, int32_t y, int32_t z) {
 
 void ResetRoofState() {}
 
-void ClearRoofVisited() { std::memset(g_RoofVisited, 0, sizeof g_RoofVisited); }
+void ClearRoofVisited() {
+    std::memset(g_RoofVisited, 0, sizeof g_RoofVisited);
+}
 
 int32_t FindRoofAbove(int32_t lowest, int32_t x, int32_t y, int32_t z) {
     // A depth-first flood as deep as the roof is wide, kept on a stack of its own: each

@@ -45,7 +45,9 @@ CSceneObject::~CSceneObject() {
     m_Prev = nullptr;
 }
 
-void CSceneObject::Destroy() { delete this; }
+void CSceneObject::Destroy() {
+    delete this;
+}
 
 void CSceneObject::LinkIntoCell() {
     BeginCellLink(this);
@@ -71,7 +73,9 @@ bool CSceneObject::IsWithinRange(int32_t range, int32_t centreX, int32_t centreY
     return std::abs(m_X - centreX) <= range && std::abs(m_Y - centreY) <= range;
 }
 
-bool CSceneObject::IsInViewRange(int32_t range) { return IsWithinRange(range, g_ViewX, g_ViewY); }
+bool CSceneObject::IsInViewRange(int32_t range) {
+    return IsWithinRange(range, g_ViewX, g_ViewY);
+}
 
 bool CSceneObject::IsInUpdateRange() {
     return IsInViewRange(g_Player ? g_Player->m_UpdateRange : kDefaultUpdateRange);
@@ -136,7 +140,8 @@ void LinkIntoCellAt(CSceneObject* object, int32_t& column, int32_t& row) {
     row -= shift;
     CSceneObject*& head = g_CellGrid.Head(column, row);
     CSceneObject* passed = nullptr;
-    for (CSceneObject* e = head; e && e->m_DrawPriority <= object->m_DrawPriority; e = e->m_Next) passed = e;
+    for (CSceneObject* e = head; e && e->m_DrawPriority <= object->m_DrawPriority; e = e->m_Next)
+        passed = e;
     InsertAfter(object, passed, head);
 }
 

@@ -5,10 +5,10 @@
 
 #include <utility>
 
-template <class T>
-class CScopedValue {
+template <class T> class CScopedValue {
 public:
-    CScopedValue(T& value, T temporary) : m_Value(value), m_Saved(std::exchange(value, std::move(temporary))) {}
+    CScopedValue(T& value, T temporary)
+        : m_Value(value), m_Saved(std::exchange(value, std::move(temporary))) {}
     // Keeps the current value and restores it at the end of the scope.
     explicit CScopedValue(T& value) : m_Value(value), m_Saved(value) {}
     CScopedValue(const CScopedValue&) = delete;

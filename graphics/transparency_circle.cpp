@@ -17,4 +17,6 @@ void CTransparencyCircle::SetCentre(int32_t x, int32_t y) {
     m_CentreY = y;
 }
 
-bool ShouldBlendThroughCircle(CSceneObject*) { return false; }
+bool ShouldBlendThroughCircle(CSceneObject*) {
+    return false;
+}

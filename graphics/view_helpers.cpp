@@ -1,9 +1,9 @@
 #include "graphics/view_helpers.h"
 
 #include "frontend/main_menu.h"
-#include "gump/gump_manager.h"
 #include "graphics/cell_grid.h"
 #include "graphics/world_frame.h"
+#include "gump/gump_manager.h"
 #include "windows/game_area.h"
 
 int32_t g_ViewWidth = 640;

@@ -33,9 +33,13 @@ int32_t g_ViewScrollY = 0;
 
 namespace {
 
-int64_t RingSize() { return int64_t{g_BackBufferWidth} * g_BackBufferHeight; }
+int64_t RingSize() {
+    return int64_t{g_BackBufferWidth} * g_BackBufferHeight;
+}
 
-void ClearPixels(uint16_t* pixels, int32_t count) { std::fill(pixels, pixels + count, uint16_t{0}); }
+void ClearPixels(uint16_t* pixels, int32_t count) {
+    std::fill(pixels, pixels + count, uint16_t{0});
+}
 
 // The art target of the world drawing, put back when the frame is done.
 class CArtTargetScope {
@@ -93,7 +97,9 @@ void PlacePreviewAtMouse() {
     PlaceMultiPreviewAtCursor(tileX, tileY);
 }
 
-bool PreviewActive() { return g_MultiPreview && g_MultiPreview->HasPreviewList(); }
+bool PreviewActive() {
+    return g_MultiPreview && g_MultiPreview->HasPreviewList();
+}
 
 } // namespace
 
@@ -121,13 +127,15 @@ void ScrollBackBuffer(int32_t dx, int32_t dy) {
     // What comes into view holds pixels of the far side of the old picture.
     CRect strips[2];
     const int32_t count = GetUncoveredStrips(dx, dy, strips);
-    for (int32_t i = 0; i < count; ++i) ClearViewRect(strips[i]);
+    for (int32_t i = 0; i < count; ++i)
+        ClearViewRect(strips[i]);
     // The listed rectangles move with the content; those pushed out of view are dropped.
     int32_t kept = 0;
     for (int32_t i = 0; i < g_DirtyRectCount; ++i) {
         const CRect& rect = g_DirtyRects[i];
         const CRect moved{std::max(rect.left + dx, 0), std::max(rect.top + dy, 0),
-                          std::min(rect.right + dx, GetViewWidth()), std::min(rect.bottom + dy, GetViewHeight())};
+                          std::min(rect.right + dx, GetViewWidth()),
+                          std::min(rect.bottom + dy, GetViewHeight())};
         if (!moved.IsEmpty()) g_DirtyRects[kept++] = moved;
     }
     g_DirtyRectCount = kept;
@@ -138,7 +146,8 @@ void ScrollWorldView(int32_t dx, int32_t dy) {
     if (g_FullRepaintPending) return;
     CRect strips[2];
     const int32_t count = GetUncoveredStrips(dx, dy, strips);
-    for (int32_t i = 0; i < count; ++i) AddDirtyRect(strips[i]);
+    for (int32_t i = 0; i < count; ++i)
+        AddDirtyRect(strips[i]);
 }
 
 int32_t GetUncoveredStrips(int32_t dx, int32_t dy, CRect (&strips)[2]) {
@@ -247,7 +256,8 @@ void DrawWorldFrame() {
 
 void InvalidateRangeChanges(int32_t x1, int32_t y1, int32_t range1, int32_t x2, int32_t y2, int32_t range2,
                             bool alsoOutside) {
-    const CRect view{g_ViewScrollX, g_ViewScrollY, g_ViewScrollX + GetViewWidth(), g_ViewScrollY + GetViewHeight()};
+    const CRect view{g_ViewScrollX, g_ViewScrollY, g_ViewScrollX + GetViewWidth(),
+                     g_ViewScrollY + GetViewHeight()};
     for (int32_t n = 0; n < g_VisibleCellCount; ++n) {
         int32_t column = 0, row = 0;
         GetVisibleCell(n, column, row);
@@ -265,7 +275,9 @@ void ClearBackBuffer() {
     if (g_BackBufferBase) std::fill(g_BackBufferBase, g_BackBufferBase + RingSize(), uint16_t{0});
 }
 
-void ClearBackBufferRows() { ForEachViewRowPiece(ClearPixels); }
+void ClearBackBufferRows() {
+    ForEachViewRowPiece(ClearPixels);
+}
 
 void ForEachViewRowPiece(void (*routine)(uint16_t* pixels, int32_t count)) {
     if (!g_BackBufferBase) return;

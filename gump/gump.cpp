@@ -8,7 +8,8 @@ namespace {
 
 void Unlink(CGump* gump) {
     CGump** link = gump->m_Parent ? &gump->m_Parent->m_FirstChild : &g_GumpListHead;
-    while (*link && *link != gump) link = &(*link)->m_NextSibling;
+    while (*link && *link != gump)
+        link = &(*link)->m_NextSibling;
     if (*link) *link = gump->m_NextSibling;
     gump->m_NextSibling = nullptr;
     gump->m_Parent = nullptr;
@@ -18,7 +19,8 @@ void Unlink(CGump* gump) {
 
 CGump::~CGump() {
     if (g_FocusGump == this) g_FocusGump = nullptr;
-    while (m_FirstChild) delete m_FirstChild; // each child unlinks itself
+    while (m_FirstChild)
+        delete m_FirstChild; // each child unlinks itself
     Unlink(this);
 }
 

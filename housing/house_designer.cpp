@@ -2,5 +2,9 @@
 
 CHouseDesigner* g_HouseDesigner = nullptr;
 
-int32_t CHouseDesigner::GetCursorHeightOffset() const { return 0; }
-bool CHouseDesigner::IsPlayerInDesign() const { return false; }
+int32_t CHouseDesigner::GetCursorHeightOffset() const {
+    return 0;
+}
+bool CHouseDesigner::IsPlayerInDesign() const {
+    return false;
+}

@@ -26,7 +26,8 @@ std::vector<uint8_t> MakeArt(int width, int height, uint16_t colour) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             // A figure with gaps at its sides, like most statics.
-            if (std::abs(x - width / 2) < width / 2 - (y % 7)) image.At(x, y) = static_cast<uint16_t>(colour + x + y);
+            if (std::abs(x - width / 2) < width / 2 - (y % 7))
+                image.At(x, y) = static_cast<uint16_t>(colour + x + y);
     return EncodeStaticArt(image);
 }
 
@@ -45,9 +46,11 @@ public:
             const int32_t y = top + r;
             if (y < clip.top || y >= clip.bottom) continue;
             const int32_t half = r < 22 ? r + 1 : 44 - r;
-            const int32_t from = std::max(left + 22 - half, clip.left), to = std::min(left + 22 + half, clip.right);
+            const int32_t from = std::max(left + 22 - half, clip.left),
+                          to = std::min(left + 22 + half, clip.right);
             if (from >= to) continue;
-            CopySpan(g_ArtTargetPixels + g_ArtTargetOrigin + int64_t{y} * g_ArtTargetPitch + from, row.data(), to - from);
+            CopySpan(g_ArtTargetPixels + g_ArtTargetOrigin + int64_t{y} * g_ArtTargetPitch + from, row.data(),
+                     to - from);
         }
     }
 };
@@ -63,7 +66,8 @@ public:
         m_ScreenRect.right = m_ScreenRect.left + m_Width;
     }
     void Draw(const CRect& clip) override {
-        DrawArtClipped(CopySpan, m_Art, clip, m_ScreenRect.left - g_ViewScrollX, m_ScreenRect.top - g_ViewScrollY);
+        DrawArtClipped(CopySpan, m_Art, clip, m_ScreenRect.left - g_ViewScrollX,
+                       m_ScreenRect.top - g_ViewScrollY);
     }
 
 private:
@@ -84,7 +88,7 @@ struct Scene {
         g_MapWidth = 64;
         g_ViewX = g_ViewY = kCentre;
         RecentreCellGrid();
-        g_ViewScrollX = (g_MapWidth) * 22 + 22 - 400;
+        g_ViewScrollX = (g_MapWidth)*22 + 22 - 400;
         g_ViewScrollY = 2 * kCentre * 22 + 22 - 300;
         std::mt19937 random(5);
         for (int32_t n = 0; n < g_VisibleCellCount; ++n) {

@@ -42,7 +42,8 @@ protected:
         m_Tiles.Set(kRoof, kTileFlagRoof, 0);
     }
     void TearDown() override {
-        for (CStaticObject* object : m_Objects) object->Destroy();
+        for (CStaticObject* object : m_Objects)
+            object->Destroy();
         TearDownWorldView();
     }
     void Place(uint16_t graphic, int32_t x, int32_t y, int32_t z) {
@@ -60,7 +61,8 @@ protected:
 
 TEST_F(RoofSearch, AWholeGridOfRoofIsSearchedWithoutRecursion) {
     for (int32_t x = 0; x < 64; ++x)
-        for (int32_t y = 0; y < 64; ++y) Place(kRoof, x, y, 40 + ((x + y) % 3));
+        for (int32_t y = 0; y < 64; ++y)
+            Place(kRoof, x, y, 40 + ((x + y) % 3));
     Place(kRoof, 63, 63, 37); // the lowest piece, far from the start, on top of another
     ClearRoofVisited();
     EXPECT_EQ(FindRoofAbove(127, 0, 0, 40), 37);
@@ -71,7 +73,8 @@ TEST_F(RoofSearch, AWholeGridOfRoofIsSearchedWithoutRecursion) {
 TEST_F(RoofSearch, RandomRoofsGiveWhatARecursiveFloodGives) {
     std::mt19937 random(99);
     for (int32_t round = 0; round < 40; ++round) {
-        for (CStaticObject* object : m_Objects) object->Destroy();
+        for (CStaticObject* object : m_Objects)
+            object->Destroy();
         m_Objects.clear();
         for (int32_t x = 0; x < 64; ++x)
             for (int32_t y = 0; y < 64; ++y) {

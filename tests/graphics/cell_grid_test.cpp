@@ -43,7 +43,8 @@ protected:
         ResetWorldView(640, 480, 1000, 1000);
     }
     void TearDown() override {
-        for (CSceneObject* object : m_Owned) object->Destroy();
+        for (CSceneObject* object : m_Owned)
+            object->Destroy();
         TearDownWorldView();
     }
 
@@ -57,7 +58,8 @@ protected:
     }
     static std::set<std::pair<int32_t, int32_t>> LiveTiles() {
         std::set<std::pair<int32_t, int32_t>> tiles;
-        for (CTestSceneObject* object : CTestSceneObject::s_Live) tiles.insert({object->m_X, object->m_Y});
+        for (CTestSceneObject* object : CTestSceneObject::s_Live)
+            tiles.insert({object->m_X, object->m_Y});
         return tiles;
     }
 
@@ -66,7 +68,8 @@ protected:
 };
 
 TEST_F(CellGrid, RecentringPurgesExactlyWhatLeavesTheWindow) {
-    const std::tuple<int32_t, int32_t> moves[] = {{1, 0}, {0, -1}, {30, 0}, {-30, 30}, {64, 0}, {5, -70}, {63, 63}};
+    const std::tuple<int32_t, int32_t> moves[] = {{1, 0},  {0, -1},  {30, 0}, {-30, 30},
+                                                  {64, 0}, {5, -70}, {63, 63}};
     for (const auto& [dx, dy] : moves) {
         SCOPED_TRACE(testing::Message() << dx << "," << dy);
         ResetWorldView(640, 480, 1000, 1000);
@@ -116,7 +119,8 @@ TEST_F(CellGrid, PurgeKeepsThePlayerStaticsAndMultiPieces) {
     auto* kept = new CTestSceneObject(1000, 1000, 0);
     kept->m_DeleteOnPurge = false;
     auto* gone = new CTestSceneObject(1000, 1000, 0);
-    for (CSceneObject* object : std::vector<CSceneObject*>{player, fixed, kept, gone}) object->LinkIntoCell();
+    for (CSceneObject* object : std::vector<CSceneObject*>{player, fixed, kept, gone})
+        object->LinkIntoCell();
     ComposeWorldFrame();
 
     PurgeCell(1000 & 63, 1000 & 63);
@@ -167,7 +171,8 @@ public:
         m_ScreenRect = CRect{left, top, left + 8, top + 8};
         std::vector<uint16_t> pixels(64, 0);
         for (int32_t row = 0; row < 8; ++row)
-            for (int32_t column = 4; column < 8; ++column) pixels[row * 8 + column] = 0x7FFF;
+            for (int32_t column = 4; column < 8; ++column)
+                pixels[row * 8 + column] = 0x7FFF;
         m_Art = MakeStaticArt(8, 8, pixels);
     }
     std::span<const uint8_t> GetArtImage() const override { return m_Art; }
@@ -189,10 +194,10 @@ TEST_F(CellGrid, PickingFindsTheTopmostObjectUnderThePoint) {
     item->LinkIntoCell();
     front->LinkIntoCell();
 
-    EXPECT_EQ(PickObjectAt(125, 122, false), item);   // opaque half of the item
-    EXPECT_EQ(PickObjectAt(121, 122, false), land);   // transparent half: the land shows
-    EXPECT_EQ(PickObjectAt(125, 105, false), front);  // the cell painted later wins
-    EXPECT_EQ(PickObjectAt(121, 122, true), nullptr); // only land under the point
+    EXPECT_EQ(PickObjectAt(125, 122, false), item);    // opaque half of the item
+    EXPECT_EQ(PickObjectAt(121, 122, false), land);    // transparent half: the land shows
+    EXPECT_EQ(PickObjectAt(125, 105, false), front);   // the cell painted later wins
+    EXPECT_EQ(PickObjectAt(121, 122, true), nullptr);  // only land under the point
     EXPECT_EQ(PickObjectAt(101, 101, false), nullptr); // off the diamond
     item->m_RenderFlags = 4;                           // not drawn
     EXPECT_EQ(PickObjectAt(125, 122, false), land);
@@ -269,7 +274,8 @@ TEST_F(CellGrid, LandTilesOfAnIdAreMarkedDirty) {
     CLandTile* land = CreateLandTile(0x8005, PackPosition(1000, 1000), 0);
     m_Owned.push_back(land);
     land->LinkIntoCell();
-    land->m_ScreenRect = CRect{g_ViewScrollX + 10, g_ViewScrollY + 10, g_ViewScrollX + 54, g_ViewScrollY + 54};
+    land->m_ScreenRect =
+        CRect{g_ViewScrollX + 10, g_ViewScrollY + 10, g_ViewScrollX + 54, g_ViewScrollY + 54};
     ComposeWorldFrame();
     InvalidateLandTiles(6);
     EXPECT_EQ(g_DirtyRectCount, 0);

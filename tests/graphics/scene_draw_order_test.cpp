@@ -29,7 +29,8 @@ protected:
         m_Tiles.Set(kBackgroundFlat, 0x1, 0);
     }
     void TearDown() override {
-        for (CSceneObject* object : m_Owned) object->Destroy();
+        for (CSceneObject* object : m_Owned)
+            object->Destroy();
         TearDownWorldView();
     }
 
@@ -47,9 +48,10 @@ protected:
             object = new CDrawSlice(10, 10, 0, 44, Owner());
         } else {
             auto* item = new CStaticObject;
-            item->m_Graphic = kind == "tall" ? kTall : kind == "bgtall" ? kBackgroundTall
-                            : kind == "bgflat"                    ? kBackgroundFlat
-                                                                  : kFlat;
+            item->m_Graphic = kind == "tall"     ? kTall
+                              : kind == "bgtall" ? kBackgroundTall
+                              : kind == "bgflat" ? kBackgroundFlat
+                                                 : kFlat;
             object = item;
         }
         object->m_X = object->m_Y = 10;
@@ -87,10 +89,16 @@ TEST_F(SceneDrawOrder, MixedObjectsOnOneCell) {
         {"a tall static sorts one step up", {{"tall", 0}, {"item", 1}}, {0, 1}},
         {"background and tall cancel out", {{"item", 0}, {"bgtall", 0}}, {0, 1}},
         {"background alone sorts one step down", {{"item", 0}, {"bgflat", 0}}, {1, 0}},
-        {"a flat multi piece goes before its own priority", {{"item", 0}, {"item", 0}, {"multi", 0}}, {2, 0, 1}},
-        {"a flat multi piece stays after lower priorities", {{"item", -3}, {"item", 0}, {"multi", 0}}, {0, 2, 1}},
+        {"a flat multi piece goes before its own priority",
+         {{"item", 0}, {"item", 0}, {"multi", 0}},
+         {2, 0, 1}},
+        {"a flat multi piece stays after lower priorities",
+         {{"item", -3}, {"item", 0}, {"multi", 0}},
+         {0, 2, 1}},
         {"a slice goes just before the land", {{"item", 4}, {"land", 0}, {"slice", 0}}, {2, 1, 0}},
-        {"a slice goes to the end of a cell without land", {{"item", 4}, {"tall", 7}, {"slice", 0}}, {0, 1, 2}},
+        {"a slice goes to the end of a cell without land",
+         {{"item", 4}, {"tall", 7}, {"slice", 0}},
+         {0, 1, 2}},
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,9 +112,11 @@ TEST_F(SceneDrawOrder, MixedObjectsOnOneCell) {
             objects.push_back(object);
         }
         std::vector<CSceneObject*> expected;
-        for (int i : c.expected) expected.push_back(objects[i]);
+        for (int i : c.expected)
+            expected.push_back(objects[i]);
         EXPECT_EQ(CellContents(10, 10), expected);
-        for (CSceneObject* object : objects) object->UnlinkFromCell();
+        for (CSceneObject* object : objects)
+            object->UnlinkFromCell();
         ASSERT_EQ(g_CellGrid.Head(10, 10), nullptr);
         if (m_Owner) {
             DestroyDrawSlices(m_Owner);

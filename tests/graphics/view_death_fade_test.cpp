@@ -24,9 +24,16 @@ TEST(DarkenPixels, StepsEachChannelDownToZero) {
         uint16_t before, after;
     };
     const Case cases[] = {
-        {0, 0x7FFF, 0x7BDE}, {0, 0x0421, 0x0000}, {0, 0x7C00, 0x7800}, {0, 0x0000, 0x0000}, {0, 0x8001, 0x8000},
+        {0, 0x7FFF, 0x7BDE},
+        {0, 0x0421, 0x0000},
+        {0, 0x7C00, 0x7800},
+        {0, 0x0000, 0x0000},
+        {0, 0x8001, 0x8000},
         // 5-6-5: green stepped on its upper five bits, its lowest bit cleared.
-        {1, 0xFFFF, 0xF79E}, {1, 0x0020, 0x0000}, {1, 0x0840, 0x0000}, {1, 0xF800, 0xF000},
+        {1, 0xFFFF, 0xF79E},
+        {1, 0x0020, 0x0000},
+        {1, 0x0840, 0x0000},
+        {1, 0xF800, 0xF000},
     };
     for (const Case& c : cases) {
         g_OptionUse565 = c.use565;
@@ -36,7 +43,8 @@ TEST(DarkenPixels, StepsEachChannelDownToZero) {
     }
     g_OptionUse565 = 0;
     uint16_t white = 0x7FFF;
-    for (int i = 0; i < 31; ++i) DarkenPixels(&white, 1);
+    for (int i = 0; i < 31; ++i)
+        DarkenPixels(&white, 1);
     EXPECT_EQ(white, 0);
 }
 
@@ -58,11 +66,13 @@ protected:
     void TearDown() override {
         delete g_GameConnection;
         g_GameConnection = nullptr;
-        while (g_GumpListHead) delete g_GumpListHead;
+        while (g_GumpListHead)
+            delete g_GumpListHead;
         TearDownWorldView();
         platform::DestroyMainWindowSurface();
         platform::Event event;
-        while (platform::PollEvent(event)) {}
+        while (platform::PollEvent(event)) {
+        }
     }
 };
 
@@ -74,7 +84,8 @@ TEST_F(DeathFade, TheViewIsBlackAfter31StepsAndTheServerIsTold) {
         DrawWorldFrame();
         EXPECT_EQ(g_GumpListHead != nullptr, step >= 15) << step;
     }
-    for (uint16_t pixel : ReadViewPixels()) ASSERT_EQ(pixel, 0x0421); // one step from black
+    for (uint16_t pixel : ReadViewPixels())
+        ASSERT_EQ(pixel, 0x0421); // one step from black
     ASSERT_NE(g_GumpListHead, nullptr);
     auto* text = dynamic_cast<CBarkGump*>(g_GumpListHead);
     ASSERT_NE(text, nullptr);
@@ -87,7 +98,8 @@ TEST_F(DeathFade, TheViewIsBlackAfter31StepsAndTheServerIsTold) {
     EXPECT_EQ(g_DeathFadeFrame, 0);
     EXPECT_EQ(g_RingOffset, 0); // repainted from scratch
     EXPECT_TRUE(g_FullRepaintPending);
-    const std::vector<uint8_t> sent(g_GameConnection->SendQueue().begin(), g_GameConnection->SendQueue().end());
+    const std::vector<uint8_t> sent(g_GameConnection->SendQueue().begin(),
+                                    g_GameConnection->SendQueue().end());
     EXPECT_EQ(sent, (std::vector<uint8_t>{0x2C, 0x02}));
     DrawWorldFrame();
     EXPECT_EQ(beneath->m_DrawCount, 1);

@@ -66,8 +66,10 @@ TEST(ViewHelpers, ThePaletteComesFromTheInstallationOrStaysBlack) {
     CFilesTestEnvironment environment;
     const CTempFolder install;
     std::vector<PaletteColour> colours;
-    for (int i = 0; i < 256; ++i) colours.push_back(SyntheticPaletteColour(i));
-    install.Write("palette.mul", std::string_view(reinterpret_cast<const char*>(EncodePalette(colours).data()), 768));
+    for (int i = 0; i < 256; ++i)
+        colours.push_back(SyntheticPaletteColour(i));
+    install.Write("palette.mul",
+                  std::string_view(reinterpret_cast<const char*>(EncodePalette(colours).data()), 768));
     CFilesTestEnvironment::UseInstallation(install.Dir());
     CMapGump area;
     g_GameAreaGump = &area; // the load clears it

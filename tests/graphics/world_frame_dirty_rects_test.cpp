@@ -25,7 +25,8 @@ protected:
     }
     static bool CrossesWrap(const CRect& r) {
         const int64_t wrap = int64_t{kWidth} * kHeight - g_RingOffset;
-        const int64_t start = int64_t{r.top} * kWidth + r.left, end = int64_t{r.bottom - 1} * kWidth + r.right - 1;
+        const int64_t start = int64_t{r.top} * kWidth + r.left,
+                      end = int64_t{r.bottom - 1} * kWidth + r.right - 1;
         return (start < wrap) != (end < wrap);
     }
 
@@ -45,7 +46,8 @@ TEST_F(DirtyRects, RandomRectanglesMergeIntoDisjointPiecesThatCoverTheUnion) {
             const CRect r{left, top, left + size(random), top + size(random)};
             AddDirtyRect(r);
             for (int32_t py = std::max(r.top, 0); py < std::min(r.bottom, kHeight); ++py)
-                for (int32_t px = std::max(r.left, 0); px < std::min(r.right, kWidth); ++px) wanted[py * kWidth + px] = 1;
+                for (int32_t px = std::max(r.left, 0); px < std::min(r.right, kWidth); ++px)
+                    wanted[py * kWidth + px] = 1;
         }
         ASSERT_FALSE(g_FullRepaintPending); // far below the limit
         std::vector<uint8_t> covered(kWidth * kHeight, 0);
@@ -54,7 +56,8 @@ TEST_F(DirtyRects, RandomRectanglesMergeIntoDisjointPiecesThatCoverTheUnion) {
             ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= kWidth && r.bottom <= kHeight);
             ASSERT_FALSE(CrossesWrap(r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
             for (int32_t py = r.top; py < r.bottom; ++py)
-                for (int32_t px = r.left; px < r.right; ++px) ASSERT_EQ(covered[py * kWidth + px]++, 0) << "overlap";
+                for (int32_t px = r.left; px < r.right; ++px)
+                    ASSERT_EQ(covered[py * kWidth + px]++, 0) << "overlap";
         }
         ASSERT_EQ(covered, wanted) << "round " << round;
     }
@@ -93,7 +96,8 @@ TEST_F(DirtyRects, TooManyRectanglesBecomeAFullRepaint) {
         ResetWorldView(640, 480);
         g_WideDirtyRectLimit = wide;
         const int32_t limit = wide ? kWideDirtyRectLimit : kDirtyRectLimit;
-        for (int32_t i = 0; i < limit; ++i) AddDirtyRect(CRect{(i % 32) * 20, (i / 32) * 10, (i % 32) * 20 + 1, (i / 32) * 10 + 1});
+        for (int32_t i = 0; i < limit; ++i)
+            AddDirtyRect(CRect{(i % 32) * 20, (i / 32) * 10, (i % 32) * 20 + 1, (i / 32) * 10 + 1});
         ASSERT_EQ(g_DirtyRectCount, limit);
         ASSERT_FALSE(g_FullRepaintPending);
         AddDirtyRect(CRect{5, 5, 6, 6});
@@ -117,14 +121,16 @@ TEST_F(DirtyRects, NothingIsTakenWhileTheDeathFadeRuns) {
 }
 
 TEST_F(DirtyRects, ScrollingUncoversStripsWithoutMovingThePixels) {
-    for (size_t i = 0; i < size_t{kWidth} * kHeight; ++i) g_BackBufferBase[i] = static_cast<uint16_t>(i | 1);
+    for (size_t i = 0; i < size_t{kWidth} * kHeight; ++i)
+        g_BackBufferBase[i] = static_cast<uint16_t>(i | 1);
     const std::vector<uint16_t> before(g_BackBufferBase, g_BackBufferBase + kWidth * kHeight);
     AddDirtyRect(CRect{50, 40, 60, 46}); // pushed off the view by the scroll
     ScrollWorldView(22, 11);
     EXPECT_EQ(g_RingOffset, kWidth * kHeight - 22 - 11 * kWidth);
     // The left strip 22 wide and the top strip 11 high right of it (cut at the wrap where
     // they cross it); the rectangle pushed off the view is gone.
-    for (const CRect& r : List()) EXPECT_FALSE(r.IsEmpty());
+    for (const CRect& r : List())
+        EXPECT_FALSE(r.IsEmpty());
     EXPECT_EQ(Area(), 22 * kHeight + (kWidth - 22) * 11);
     const std::vector<uint16_t> view = ReadViewPixels();
     for (int32_t y = 0; y < kHeight; ++y)

@@ -70,7 +70,8 @@ TEST_F(WorldFramePaint, AScrolledRingShowsTheSamePictureAsAFreshOne) {
         g_ViewScrollY -= dy;
         ScrollWorldView(dx, dy);
         if (n % 7 == 3) { // something changes on screen meanwhile
-            auto* object = CTestSceneObject::s_Live[static_cast<size_t>(random()) % CTestSceneObject::s_Live.size()];
+            auto* object =
+                CTestSceneObject::s_Live[static_cast<size_t>(random()) % CTestSceneObject::s_Live.size()];
             object->m_Seed ^= 0x155;
             InvalidateSceneObject(object);
         }
@@ -81,18 +82,21 @@ TEST_F(WorldFramePaint, AScrolledRingShowsTheSamePictureAsAFreshOne) {
     const std::vector<uint16_t> fresh = RenderFresh();
     ASSERT_EQ(g_RingOffset, 0);
     int32_t differing = 0;
-    for (size_t i = 0; i < fresh.size(); ++i) differing += scrolled[i] != fresh[i];
+    for (size_t i = 0; i < fresh.size(); ++i)
+        differing += scrolled[i] != fresh[i];
     EXPECT_EQ(differing, 0);
     EXPECT_FALSE(CTestSceneObject::s_WroteOutside);
-    for (uint16_t pixel : fresh) ASSERT_NE(pixel, 0); // the land covers the view
+    for (uint16_t pixel : fresh)
+        ASSERT_NE(pixel, 0); // the land covers the view
 }
 
 TEST_F(WorldFramePaint, EachCellIsPaintedBackToFrontAndInListOrder) {
     auto* back = new CTestSceneObject(kCentre, kCentre, 0, 1);
     auto* front = new CTestSceneObject(kCentre + 1, kCentre + 1, 0, 2); // one row further down
     auto* onTop = new CTestSceneObject(kCentre, kCentre, 0, 3);         // later in back's cell
-    front->m_OffsetY = -30;                                              // reaches up over back
-    for (CTestSceneObject* object : {front, back, onTop}) object->LinkIntoCell();
+    front->m_OffsetY = -30;                                             // reaches up over back
+    for (CTestSceneObject* object : {front, back, onTop})
+        object->LinkIntoCell();
     onTop->m_Width = 10;
     onTop->LinkIntoCell();
     RenderFresh();
@@ -118,7 +122,9 @@ public:
         g_BlendTable = nullptr;
         SetArtTarget(nullptr, 0, 0, 0);
     }
-    void UpdateScreenRect() override { m_ScreenRect = CRect{g_ViewScrollX, g_ViewScrollY, g_ViewScrollX + 44, g_ViewScrollY + 44}; }
+    void UpdateScreenRect() override {
+        m_ScreenRect = CRect{g_ViewScrollX, g_ViewScrollY, g_ViewScrollX + 44, g_ViewScrollY + 44};
+    }
     bool IsHidden() override { return hidden; }
     bool hidden = false;
     int32_t draws = 0;
@@ -177,7 +183,8 @@ TEST_F(WorldFramePaint, ClearingTheViewRowsFollowsTheRing) {
     std::fill(g_BackBufferBase, g_BackBufferEnd, uint16_t{0x7FFF});
     SetRingOffset(kWidth * 100 + 7);
     ClearBackBufferRows();
-    for (uint16_t pixel : ReadViewPixels()) ASSERT_EQ(pixel, 0);
+    for (uint16_t pixel : ReadViewPixels())
+        ASSERT_EQ(pixel, 0);
 }
 
 } // namespace

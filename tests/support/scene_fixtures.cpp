@@ -12,7 +12,8 @@ std::vector<CTestSceneObject*> CTestSceneObject::s_Live;
 bool CTestSceneObject::s_WroteOutside = false;
 
 uint16_t TestPatternColour(uint16_t seed, int32_t worldX, int32_t worldY) {
-    uint32_t h = static_cast<uint32_t>(worldX) * 2654435761u ^ static_cast<uint32_t>(worldY) * 40503u ^ seed * 97u;
+    uint32_t h =
+        static_cast<uint32_t>(worldX) * 2654435761u ^ static_cast<uint32_t>(worldY) * 40503u ^ seed * 97u;
     h ^= h >> 15;
     return static_cast<uint16_t>((h & 0x7FFF) | 1);
 }
@@ -29,7 +30,9 @@ CTestSceneObject::~CTestSceneObject() {
     s_Live.erase(std::remove(s_Live.begin(), s_Live.end(), this), s_Live.end());
 }
 
-void CTestSceneObject::Destroy() { delete this; }
+void CTestSceneObject::Destroy() {
+    delete this;
+}
 
 void CTestSceneObject::UpdateScreenRect() {
     const int32_t left = m_ColumnKey * 22 + m_OffsetX, top = m_RowKey * 22 - m_Z * 4 + m_OffsetY;
@@ -67,7 +70,8 @@ void ResetWorldView(int32_t width, int32_t height, int32_t viewX, int32_t viewY)
 }
 
 void TearDownWorldView() {
-    while (!CTestSceneObject::s_Live.empty()) CTestSceneObject::s_Live.back()->Destroy();
+    while (!CTestSceneObject::s_Live.empty())
+        CTestSceneObject::s_Live.back()->Destroy();
     CTestSceneObject::s_WroteOutside = false;
     ClearCellGrid();
     g_DeathFadeFrame = 0;
@@ -100,6 +104,7 @@ void CentreScrollOn(int32_t x, int32_t y) {
 
 std::vector<CSceneObject*> CellContents(int32_t column, int32_t row) {
     std::vector<CSceneObject*> out;
-    for (CSceneObject* e = g_CellGrid.Head(column, row); e; e = e->m_Next) out.push_back(e);
+    for (CSceneObject* e = g_CellGrid.Head(column, row); e; e = e->m_Next)
+        out.push_back(e);
     return out;
 }

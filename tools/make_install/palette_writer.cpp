@@ -18,6 +18,7 @@ PaletteColour SyntheticPaletteColour(int index) {
 
 bool WritePaletteFile(const std::filesystem::path& dir) {
     std::vector<PaletteColour> colours;
-    for (size_t i = 0; i < kPaletteFileColours; ++i) colours.push_back(SyntheticPaletteColour(static_cast<int>(i)));
+    for (size_t i = 0; i < kPaletteFileColours; ++i)
+        colours.push_back(SyntheticPaletteColour(static_cast<int>(i)));
     return WriteFileBytes(dir / "palette.mul", EncodePalette(colours));
 }
