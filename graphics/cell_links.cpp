@@ -6,6 +6,7 @@
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/player_walk.h"
+#include "world/tile_data.h"
 #include "world/world_objects.h"
 
 namespace {
@@ -42,7 +43,7 @@ void MobileStepCell(const CMobile& mobile, int32_t& column, int32_t& row) {
 
 // While its own step plays the player is already in the cell of the tile it is entering
 // when that one is painted later.
-void PlayerStepCell(const CPlayerMobile& player, int32_t& column, int32_t& row) {
+void PlayerStepCell(const CMobile& player, int32_t& column, int32_t& row) {
     column = player.m_X;
     row = player.m_Y;
     if (g_StepFrame == 0) return;
@@ -79,6 +80,26 @@ void UnlinkContainerAt(CContainerItem* object, int32_t column, int32_t row) {
     RemoveFromCellList(object, column + shift, row - shift);
 }
 
+using StepCellRule = void (*)(const CMobile& mobile, int32_t& column, int32_t& row);
+
+void LinkMobile(CMobile* mobile, StepCellRule stepCell) {
+    BeginCellLink(mobile);
+    // The mobile classes are 15 high: they sort one step above their z.
+    mobile->m_DrawPriority = mobile->m_Z + (mobile->GetTiledataHeight() > 0 ? 1 : 0);
+    int32_t column = 0, row = 0;
+    stepCell(*mobile, column, row);
+    LinkContainerAt(mobile, column, row);
+    mobile->UpdateFootstepSound();
+}
+
+void UnlinkMobile(CMobile* mobile, StepCellRule stepCell) {
+    if (!mobile->m_Linked) return;
+    DestroyDrawSlices(mobile);
+    int32_t column = 0, row = 0;
+    stepCell(*mobile, column, row);
+    UnlinkContainerAt(mobile, column, row);
+}
+
 } // namespace
 
 void CLandTile::LinkIntoCell() {
@@ -96,7 +117,7 @@ void CStretchedLand::LinkIntoCell() {
 void CStaticObject::LinkIntoCell() {
     BeginCellLink(this);
     int32_t priority = m_Z;
-    if (GetTiledataFlags() & 0x1) --priority;
+    if (GetTiledataFlags() & kTileFlagBackground) --priority;
     if (GetTiledataHeight() > 0) ++priority;
     m_DrawPriority = priority;
     const int32_t shift = IsContainer() ? static_cast<CContainerItem*>(this)->m_CellShift : 0;
@@ -115,35 +136,17 @@ void CCorpse::UnlinkFromCell() {
 }
 
 void CMobile::LinkIntoCell() {
-    BeginCellLink(this);
-    m_DrawPriority = m_Z + (GetTiledataHeight() > 0 ? 1 : 0);
-    int32_t column = 0, row = 0;
-    MobileStepCell(*this, column, row);
-    LinkContainerAt(this, column, row);
-    UpdateFootstepSound();
+    LinkMobile(this, MobileStepCell);
 }
 
 void CMobile::UnlinkFromCell() {
-    if (!m_Linked) return;
-    DestroyDrawSlices(this);
-    int32_t column = 0, row = 0;
-    MobileStepCell(*this, column, row);
-    UnlinkContainerAt(this, column, row);
+    UnlinkMobile(this, MobileStepCell);
 }
 
 void CPlayerMobile::LinkIntoCell() {
-    BeginCellLink(this);
-    m_DrawPriority = m_Z + (GetTiledataHeight() > 0 ? 1 : 0);
-    int32_t column = 0, row = 0;
-    PlayerStepCell(*this, column, row);
-    LinkContainerAt(this, column, row);
-    UpdateFootstepSound();
+    LinkMobile(this, PlayerStepCell);
 }
 
 void CPlayerMobile::UnlinkFromCell() {
-    if (!m_Linked) return;
-    DestroyDrawSlices(this);
-    int32_t column = 0, row = 0;
-    PlayerStepCell(*this, column, row);
-    UnlinkContainerAt(this, column, row);
+    UnlinkMobile(this, PlayerStepCell);
 }
