@@ -98,22 +98,27 @@ void ShutdownFileManager() {
     g_FileManagerInitialised = false;
 }
 
-void FindInstallDir() {
+std::optional<std::string> LocateInstallDir() {
     std::string dir = GetOptionValue("-r");
     if (!dir.empty()) {
         if (!IsPathSeparator(dir.back())) dir += '/';
-        g_InstallDir = dir;
-        g_HaveInstallDir = true;
-        AddSearchPath(dir);
-        return;
+        return dir;
     }
     std::optional<std::string> exePath = platform::RegistryGet(platform::kClientRegistryKey, "ExePath");
-    if (!exePath) ReportFatal("%s", kNotInstalledMessage);
+    if (!exePath) return std::nullopt;
     size_t cut = exePath->size();
     while (cut > 0 && !IsPathSeparator((*exePath)[cut - 1]))
         --cut;
-    g_InstallDir = exePath->substr(0, cut);
+    return exePath->substr(0, cut);
+}
+
+void FindInstallDir() {
+    std::optional<std::string> dir = LocateInstallDir();
+    if (!dir) ReportFatal("%s", kNotInstalledMessage);
+    g_InstallDir = *dir;
     g_HaveInstallDir = true;
+    // A folder given on the command line is searched as well.
+    if (!GetOptionValue("-r").empty()) AddSearchPath(*dir);
 }
 
 void AddCdSearchPath() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,8 +23,11 @@ void InitFileManager();
 // that callers still hold stay open; they belong to the callers.
 void ShutdownFileManager();
 
-// The installation from "-r DIR" (or "-rDIR") on the command line, else the folder of the
-// registry store's "ExePath"; ends the program when neither names one.
+// The installation folder from "-r DIR" (or "-rDIR") on the command line, else the folder
+// of the registry store's "ExePath", with its trailing separator; nullopt when neither
+// names one. Reads nothing else, so it can run before the file manager is up.
+std::optional<std::string> LocateInstallDir();
+// Records the folder LocateInstallDir finds; ends the program when there is none.
 void FindInstallDir();
 void AddCdSearchPath();
 // Ends the program when the path is too long or every slot is taken.

@@ -78,7 +78,8 @@ uint32_t TimeUntilNextTick(uint32_t now, uint32_t base) {
 void RefreshPlayerSerial() {
     if (--g_SerialRefreshCountdown > 0) return;
     g_SerialRefreshCountdown = 100;
-    if (g_Player && g_PlayerSerial != 0 && g_PlayerSerial != g_Player->GetSerial()) g_Player->SetSerial(g_PlayerSerial);
+    if (g_Player && g_PlayerSerial != 0 && g_PlayerSerial != g_Player->GetSerial())
+        g_Player->SetSerial(g_PlayerSerial);
 }
 
 int RunMainLoop(uint32_t baseTime) {

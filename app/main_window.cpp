@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/client_state.h"
+#include "app/config_values.h"
 #include "app/options.h"
 #include "app/text_utf16.h"
 #include "app/text_utf8.h"
@@ -20,7 +21,7 @@
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
-#include "net/connection.h"
+#include "net/network_poll.h"
 #include "platform/exit.h"
 #include "platform/message_box.h"
 #include "world/game_state.h"
@@ -69,7 +70,9 @@ uint32_t g_SwallowCharOfKey = 0;
 // insists on its size is not asked again and again.
 int32_t g_CorrectedFromWidth = -1, g_CorrectedFromHeight = -1;
 
-int32_t RoundUpTo4(int32_t value) { return (value + 3) & ~3; }
+int32_t RoundUpTo4(int32_t value) {
+    return (value + 3) & ~3;
+}
 
 std::string WideToUtf8String(const char16_t* wide) {
     const int32_t needed = WideToUtf8(nullptr, wide, 0);
@@ -98,11 +101,16 @@ std::u16string Utf8ToWideString(const std::string& text) {
 // press gives): Backspace, Tab, Enter, Escape and Ctrl+letter.
 char16_t ControlCharOfKey(uint32_t key, uint32_t mods) {
     switch (key) {
-    case platform::kKeyBack: return 0x08;
-    case platform::kKeyTab: return 0x09;
-    case platform::kKeyReturn: return 0x0D;
-    case platform::kKeyEscape: return 0x1B;
-    default: break;
+    case platform::kKeyBack:
+        return 0x08;
+    case platform::kKeyTab:
+        return 0x09;
+    case platform::kKeyReturn:
+        return 0x0D;
+    case platform::kKeyEscape:
+        return 0x1B;
+    default:
+        break;
     }
     if ((mods & platform::kModCtrl) && key >= 'A' && key <= 'Z') return static_cast<char16_t>(key - 'A' + 1);
     return 0;
@@ -121,7 +129,8 @@ bool IsNavigationKey(uint32_t key) {
 }
 
 void UpdateSystemCursor() {
-    const bool inside = g_MouseX >= 0 && g_MouseY >= 0 && g_MouseX < g_BackBufferWidth && g_MouseY < g_BackBufferHeight;
+    const bool inside =
+        g_MouseX >= 0 && g_MouseY >= 0 && g_MouseX < g_BackBufferWidth && g_MouseY < g_BackBufferHeight;
     const uint8_t wanted = (g_WindowActive && (g_FullScreenActive || inside)) ? 0 : 1;
     if (wanted == g_SystemCursorShown) return;
     platform::ShowSystemCursor(wanted != 0);
@@ -132,7 +141,7 @@ void OnDestroy() {
     // The full-screen switch never ends the program.
     if (g_SwitchingDisplayMode) return;
     SaveDesktop();
-    g_SuppressDisconnect = 1;
+    g_SuppressDisconnect = true;
     platform::PostQuit(0);
 }
 
@@ -197,7 +206,9 @@ void OpenContextHelp() {
 
 bool HandleCommand(int32_t id) {
     switch (id) {
-    case kCommandClose: OnClose(); return true;
+    case kCommandClose:
+        OnClose();
+        return true;
     case kCommandOptions:
     case kCommandOptionsToo:
         if (g_GameViewActive) OpenGumpByArt(nullptr, 5000, 0, 0, 0);
@@ -211,8 +222,12 @@ bool HandleCommand(int32_t id) {
             EnterFullScreen();
         g_SwitchingDisplayMode = 0;
         return true;
-    case kCommandMusic: EnableMusic(!g_MusicEnabled); return true;
-    case kCommandSound: EnableSound(!g_SoundEnabled); return true;
+    case kCommandMusic:
+        EnableMusic(!g_MusicEnabled);
+        return true;
+    case kCommandSound:
+        EnableSound(!g_SoundEnabled);
+        return true;
     case kCommandWarMode:
         if (g_GameViewActive) SetWarMode(-1);
         return true;
@@ -222,10 +237,17 @@ bool HandleCommand(int32_t id) {
     case kCommandRadar:
         if (g_GameViewActive) OpenGumpByArt(nullptr, 5010, 0, 0, 0);
         return true;
-    case kCommandObscenityFilter: g_OptionObscenityFilter = !g_OptionObscenityFilter; return true;
-    case kCommandHelpRequest: SendHelpRequest(); return true;
-    case kCommandFootsteps: g_OptionFootsteps = !g_OptionFootsteps; return true;
-    default: return false; // the default procedure: nothing
+    case kCommandObscenityFilter:
+        g_OptionObscenityFilter = !g_OptionObscenityFilter;
+        return true;
+    case kCommandHelpRequest:
+        SendHelpRequest();
+        return true;
+    case kCommandFootsteps:
+        g_OptionFootsteps = !g_OptionFootsteps;
+        return true;
+    default:
+        return false; // the default procedure: nothing
     }
 }
 
@@ -317,7 +339,9 @@ std::string BuildMainWindowTitle(const char* text) {
     return title;
 }
 
-void SetMainWindowTitle(const char* text) { platform::SetWindowTitle(NarrowToUtf8(BuildMainWindowTitle(text).c_str())); }
+void SetMainWindowTitle(const char* text) {
+    platform::SetWindowTitle(NarrowToUtf8(BuildMainWindowTitle(text).c_str()));
+}
 
 void CreateMainWindow(void* instance, int, const char*, int) {
     g_AppInstance = instance;
@@ -329,7 +353,8 @@ void CreateMainWindow(void* instance, int, const char*, int) {
     desc.resizable = g_ConfigAllowWindowResize != 0;
     g_PlatformKind = 1;
     std::string account;
-    if (g_AccountName[0] && g_AccountLastName[0]) account = std::string(g_AccountName) + " " + g_AccountLastName;
+    if (g_AccountName[0] && g_AccountLastName[0])
+        account = std::string(g_AccountName) + " " + g_AccountLastName;
     desc.title = NarrowToUtf8(BuildMainWindowTitle(account.empty() ? nullptr : account.c_str()).c_str());
     g_MainWindow = platform::CreateMainWindowSurface(desc);
     if (!g_MainWindow) return;
@@ -352,29 +377,43 @@ void MainWndProc(const Event& event) {
     const uint32_t swallowKey = g_SwallowCharOfKey;
     g_PreviousKeyDown = CKeyPress{};
     g_SwallowCharOfKey = 0;
-    if (event.kind == EventKind::MouseMove || event.kind == EventKind::MouseDown || event.kind == EventKind::MouseUp) {
+    if (event.kind == EventKind::MouseMove || event.kind == EventKind::MouseDown ||
+        event.kind == EventKind::MouseUp) {
         g_MouseX = event.x;
         g_MouseY = event.y;
     }
     UpdateSystemCursor();
 
     switch (event.kind) {
-    case EventKind::Close: OnClose(); break;
-    case EventKind::Size: OnSize(event.x, event.y); break;
-    case EventKind::Activate: OnActivate(event.code != 0); break;
+    case EventKind::Close:
+        OnClose();
+        break;
+    case EventKind::Size:
+        OnSize(event.x, event.y);
+        break;
+    case EventKind::Activate:
+        OnActivate(event.code != 0);
+        break;
     case EventKind::KeyDown:
         // The accelerator's command comes first; the key is handled all the same.
         if (const int32_t command = TranslateAccelerator(event)) HandleCommand(command);
         HandleKeyDown(event);
         g_PreviousKeyDown = CKeyPress{true, event.key, event.mods};
         break;
-    case EventKind::KeyUp: HandleKeyUp(event); break;
-    case EventKind::Char: HandleChar(event.ch, previous, swallowKey); break;
-    case EventKind::Command: HandleCommand(event.code); break;
+    case EventKind::KeyUp:
+        HandleKeyUp(event);
+        break;
+    case EventKind::Char:
+        HandleChar(event.ch, previous, swallowKey);
+        break;
+    case EventKind::Command:
+        HandleCommand(event.code);
+        break;
     case EventKind::MouseDown:
         // Coordinates travel as the signed 16-bit halves of a message word.
         if (event.button == 1) OnLeftButtonDown(static_cast<int16_t>(event.x), static_cast<int16_t>(event.y));
-        if (event.button == 3) OnRightButtonDown(static_cast<int16_t>(event.x), static_cast<int16_t>(event.y));
+        if (event.button == 3)
+            OnRightButtonDown(static_cast<int16_t>(event.x), static_cast<int16_t>(event.y));
         break;
     case EventKind::MouseUp:
         if (event.button == 1) OnLeftButtonUp(static_cast<int16_t>(event.x), static_cast<int16_t>(event.y));
@@ -383,7 +422,8 @@ void MainWndProc(const Event& event) {
     case EventKind::User:
         if (event.code == kCursorRedrawRequest) RedrawCursorFromTimer(g_MouseX, g_MouseY);
         break;
-    default: break; // Paint only validates: frames are drawn by the game tick
+    default:
+        break; // Paint only validates: frames are drawn by the game tick
     }
 }
 
@@ -486,7 +526,8 @@ std::u16string ClipPasteText(const std::u16string& text, const CGump* focus) {
 void PasteClipboardUnicode() {
     const std::string clipboard = platform::GetClipboardText();
     if (clipboard.empty()) return;
-    for (char16_t ch : ClipPasteText(Utf8ToWideString(clipboard), g_FocusGump)) DispatchGameKey(ch);
+    for (char16_t ch : ClipPasteText(Utf8ToWideString(clipboard), g_FocusGump))
+        DispatchGameKey(ch);
 }
 
 void PasteClipboardAnsi() {
@@ -497,7 +538,9 @@ void PasteClipboardAnsi() {
         DispatchGameKey(ch <= 0xFF ? ch : u'?');
 }
 
-void PasteClipboardText() { PasteClipboardUnicode(); }
+void PasteClipboardText() {
+    PasteClipboardUnicode();
+}
 
 void SetMainWindowRect(int32_t, int32_t, int32_t clientWidth, int32_t clientHeight) {
     // The platform places the window; only its size is restored.

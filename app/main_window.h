@@ -50,6 +50,7 @@ enum : int32_t {
 void CreateMainWindow(void* instance, int flags, const char* commandLine, int showCommand);
 // The window procedure: every event the main loop takes goes through here.
 void MainWndProc(const platform::Event& event);
+// Leaves full-screen mode when it is on (before a web page or another program opens).
 
 // "Quellmoor", then " - " and the text when one is given, cut to 499 characters.
 std::string BuildMainWindowTitle(const char* text);

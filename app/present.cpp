@@ -31,7 +31,8 @@ platform::PixelFormat BackBufferFormat() {
 
 } // namespace
 
-int32_t ComputeRingStart(int32_t ringOffset, int32_t width, int32_t height, int32_t offsetX, int32_t offsetY) {
+int32_t ComputeRingStart(int32_t ringOffset, int32_t width, int32_t height, int32_t offsetX,
+                         int32_t offsetY) {
     const int64_t total = static_cast<int64_t>(width) * height;
     if (total <= 0) return 0;
     const int64_t d = static_cast<int64_t>(ringOffset) - static_cast<int64_t>(width) * offsetY - offsetX;
@@ -57,8 +58,8 @@ int32_t ComputeRingPieces(int32_t width, int32_t height, int32_t ringStart, CRin
     return count;
 }
 
-void CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring, int32_t width, int32_t height,
-                    int32_t ringStart) {
+void CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring, int32_t width,
+                    int32_t height, int32_t ringStart) {
     const size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (width <= 0 || height <= 0 || picture.size() < total || ring.size() < total) return;
     CRingPiece pieces[4];
@@ -66,8 +67,10 @@ void CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring,
     for (int32_t i = 0; i < count; ++i) {
         const CRingPiece& piece = pieces[i];
         for (int32_t row = 0; row < piece.height; ++row) {
-            const uint16_t* from = ring.data() + static_cast<size_t>(piece.sourceY + row) * width + piece.sourceX;
-            uint16_t* to = picture.data() + static_cast<size_t>(piece.destinationY + row) * width + piece.destinationX;
+            const uint16_t* from =
+                ring.data() + static_cast<size_t>(piece.sourceY + row) * width + piece.sourceX;
+            uint16_t* to =
+                picture.data() + static_cast<size_t>(piece.destinationY + row) * width + piece.destinationX;
             std::copy(from, from + piece.width, to);
         }
     }
@@ -107,7 +110,8 @@ void PresentFrame() {
 
 void CursorTimerProc(uint32_t timerId, uint32_t, uintptr_t user, uintptr_t, uintptr_t) {
     if (!TryAcquireBusyFlag()) return; // this period is skipped
-    if (timerId != 0 && timerId == g_CursorTimerId.load() && user == 1 && !g_CursorRedrawPending.exchange(true)) {
+    if (timerId != 0 && timerId == g_CursorTimerId.load() && user == 1 &&
+        !g_CursorRedrawPending.exchange(true)) {
         platform::Event request;
         request.kind = platform::EventKind::User;
         request.code = kCursorRedrawRequest;
@@ -118,7 +122,8 @@ void CursorTimerProc(uint32_t timerId, uint32_t, uintptr_t user, uintptr_t, uint
 
 void StartCursorTimer() {
     if (!g_OptionMouseThread || g_CursorTimerId.load() != 0) return;
-    const uint32_t id = platform::StartPeriodicTimer(25, [] { CursorTimerProc(g_StartedTimerId.load(), 0, 1, 0, 0); });
+    const uint32_t id =
+        platform::StartPeriodicTimer(25, [] { CursorTimerProc(g_StartedTimerId.load(), 0, 1, 0, 0); });
     g_StartedTimerId.store(id);
     g_CursorTimerId.store(id);
 }

@@ -31,15 +31,16 @@ struct CRingPiece {
 int32_t ComputeRingPieces(int32_t width, int32_t height, int32_t ringStart, CRingPiece (&pieces)[4]);
 // Applies the pieces: screen pixel (x, y) of `picture` becomes ring pixel
 // (ringStart + y * width + x) modulo width * height.
-void CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring, int32_t width, int32_t height,
-                    int32_t ringStart);
+void CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring, int32_t width,
+                    int32_t height, int32_t ringStart);
 
 // Copies the back buffer to the window, under g_PresentLock.
 void PresentFrame();
 
 // The 25 ms timer callback (timer thread): skips its period while the busy
 // flag is taken, and otherwise asks the main thread to redraw the cursor.
-void CursorTimerProc(uint32_t timerId, uint32_t message, uintptr_t user, uintptr_t reserved1, uintptr_t reserved2);
+void CursorTimerProc(uint32_t timerId, uint32_t message, uintptr_t user, uintptr_t reserved1,
+                     uintptr_t reserved2);
 // Starts the timer when the option "MouseThread" is on (window creation).
 void StartCursorTimer();
 // Stops the timer under g_PresentLock when one runs.

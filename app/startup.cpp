@@ -8,6 +8,7 @@
 #include "app/alias_tables.h"
 #include "app/client_state.h"
 #include "app/command_line.h"
+#include "app/config_values.h"
 #include "app/data_files.h"
 #include "app/file_manager.h"
 #include "app/languages.h"
@@ -140,7 +141,7 @@ void GuardWindowResize() {
     if (width == 640 && height == 480) g_ConfigAllowWindowResize = 0;
     if (width == 800 && height == 600) {
         int viewWidth = 0, viewHeight = 0;
-        std::string size = GetStringOptionValue("GamePlayWindowSize");
+        std::string size = GetStringOption(u"GamePlayWindowSize");
         if (std::sscanf(size.c_str(), "%dx%d", &viewWidth, &viewHeight) == 2 && viewWidth == 800 && viewHeight == 600)
             g_ConfigAllowWindowResize = 0;
     }

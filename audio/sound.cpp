@@ -5,5 +5,6 @@ void InitSoundSettings() {}
 void ShutdownSound() {}
 void InitDirectSound() {}
 void UpdateSoundVoices() {}
-
+int32_t g_SoundVolume = 255;
 void EnableSound(bool on) { g_SoundEnabled = on ? 1 : 0; }
+void SetSoundVolume(int32_t volume) { g_SoundVolume = volume; }

@@ -1,3 +1,4 @@
 #include "community/igr_sessions.h"
 
 void CreateIGRListMutex() {}
+void ReadIGRRegistry() {}

@@ -2,3 +2,5 @@
 #pragma once
 
 void CreateIGRListMutex();
+// Reads the internet-game-room id and address that the installation keeps.
+void ReadIGRRegistry();

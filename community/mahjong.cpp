@@ -2,4 +2,6 @@
 
 CGump* g_MahjongBoardGump = nullptr;
 
-CMahjongBoard* GetMahjongBoard() { return nullptr; }
+CMahjongBoard* GetMahjongBoard() {
+    return nullptr;
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <vector>
 
 #include "app/byte_reader.h"
@@ -14,9 +15,6 @@ int32_t g_ArtTargetRows = 0;
 int64_t g_ArtTargetOrigin = 0;
 
 namespace {
-
-constexpr int32_t kArtIndexRow = 3, kArtDataRow = 4;
-constexpr int32_t kGumpIndexRow = 11, kGumpDataRow = 12;
 
 // A static art entry whose header and row table lie inside the entry.
 struct StaticArt {
@@ -41,7 +39,8 @@ bool OpenStaticArt(ArtData art, StaticArt& out) {
 // until the end marker, the end of the entry, or visit returning false. A run
 // that the entry cuts short keeps only the pixels it holds.
 template <class Visit> void WalkStaticRow(const StaticArt& art, int32_t row, Visit&& visit) {
-    size_t pos = art.runsStart + 2 * static_cast<size_t>(LoadU16LE(art.bytes + 8 + 2 * static_cast<size_t>(row)));
+    size_t pos =
+        art.runsStart + 2 * static_cast<size_t>(LoadU16LE(art.bytes + 8 + 2 * static_cast<size_t>(row)));
     int64_t column = 0;
     while (pos + 4 <= art.size) {
         const uint16_t skip = LoadU16LE(art.bytes + pos);
@@ -60,18 +59,24 @@ template <class Visit> void WalkStaticRow(const StaticArt& art, int32_t row, Vis
 // 16-bit aligned little-endian words; otherwise they are loaded into a copy.
 std::vector<uint16_t> g_RunCopy;
 
-const uint16_t* RunPixels(const uint8_t* bytes, int32_t count) {
+inline const uint16_t* RunPixels(const uint8_t* bytes, int32_t count) {
     if constexpr (std::endian::native == std::endian::little) {
         if ((reinterpret_cast<uintptr_t>(bytes) & 1) == 0) return reinterpret_cast<const uint16_t*>(bytes);
     }
     if (g_RunCopy.size() < static_cast<size_t>(count)) g_RunCopy.resize(count);
-    for (int32_t i = 0; i < count; ++i) g_RunCopy[i] = LoadU16LE(bytes + 2 * static_cast<size_t>(i));
+    for (int32_t i = 0; i < count; ++i)
+        g_RunCopy[i] = LoadU16LE(bytes + 2 * static_cast<size_t>(i));
     return g_RunCopy.data();
 }
 
-// One span call at a linear index of the art target, cut to the target's pixels.
-void WriteTargetSpan(SpanRoutine span, int64_t index, const uint8_t* runBytes, int32_t count) {
-    const int64_t total = static_cast<int64_t>(g_ArtTargetPitch) * g_ArtTargetRows;
+// One span call at a linear index of the art target, cut to the target's
+// `total` pixels.
+inline void WriteTargetSpan(SpanRoutine span, int64_t index, const uint8_t* runBytes, int32_t count,
+                            int64_t total) {
+    if (index >= 0 && index + count <= total) { // the usual case: wholly inside
+        span(g_ArtTargetPixels + index, RunPixels(runBytes, count), count);
+        return;
+    }
     int64_t first = 0;
     if (index < 0) first = -index;
     int64_t last = std::min<int64_t>(count, total - index);
@@ -80,7 +85,12 @@ void WriteTargetSpan(SpanRoutine span, int64_t index, const uint8_t* runBytes, i
     span(g_ArtTargetPixels + index + first, pixels, static_cast<int32_t>(last - first));
 }
 
-bool ArtTargetReady() { return g_ArtTargetPixels && g_ArtTargetPitch > 0 && g_ArtTargetRows > 0; }
+bool ArtTargetReady() {
+    return g_ArtTargetPixels && g_ArtTargetPitch > 0 && g_ArtTargetRows > 0;
+}
+int64_t ArtTargetPixelCount() {
+    return static_cast<int64_t>(g_ArtTargetPitch) * g_ArtTargetRows;
+}
 
 // Gump art that can be decoded: a row offset for every row inside the entry.
 bool IsUsableGumpArt(const CGumpArt& art) {
@@ -96,7 +106,8 @@ void DecodeGumpRow(const CGumpArt& art, int32_t row, uint16_t* out, uint16_t orM
     size_t pos = 4 * static_cast<size_t>(LoadU32LE(bytes + 4 * static_cast<size_t>(row)));
     int32_t filled = 0;
     // Runs that add no pixels are allowed, but a row never walks more than this.
-    for (int32_t runs = 2 * art.width + 16; filled < art.width && runs > 0 && pos + 4 <= size; --runs, pos += 4) {
+    for (int32_t runs = 2 * art.width + 16; filled < art.width && runs > 0 && pos + 4 <= size;
+         --runs, pos += 4) {
         const uint32_t run = LoadU32LE(bytes + pos);
         const int32_t count = static_cast<int16_t>(run >> 16);
         if (count <= 0) continue;
@@ -113,8 +124,8 @@ void DecodeGumpRow(const CGumpArt& art, int32_t row, uint16_t* out, uint16_t orM
 // rowOf, to (x, y) of the buffer: one span call per row. The caller has cut the
 // area to the buffer.
 template <class RowOf>
-void DrawRows(SpanRoutine span, RowOf&& rowOf, int64_t left, int64_t right, int64_t top, int64_t bottom, int32_t x,
-              int32_t y, uint16_t* pixels, int32_t bufferWidth, bool convert565) {
+void DrawRows(SpanRoutine span, RowOf&& rowOf, int64_t left, int64_t right, int64_t top, int64_t bottom,
+              int32_t x, int32_t y, uint16_t* pixels, int32_t bufferWidth, bool convert565) {
     const int32_t count = static_cast<int32_t>(right - left);
     for (int64_t r = top; r < bottom; ++r) {
         const uint16_t* source = rowOf(static_cast<int32_t>(r)) + left;
@@ -128,11 +139,12 @@ void DrawRows(SpanRoutine span, RowOf&& rowOf, int64_t left, int64_t right, int6
 
 // A w x h image given row by row, turned, clipped to the clip and the buffer.
 template <class RowOf>
-void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const CRect& clip, int32_t x, int32_t y,
-                uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn, bool convert565) {
+void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const Rect& clip, int32_t x,
+                int32_t y, uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn,
+                bool convert565) {
     if (turn < 0 || turn > 3 || !pixels || w <= 0 || h <= 0 || bufferWidth <= 0 || bufferHeight <= 0) return;
     // The caller's clip may reach outside the buffer: cut it to the buffer first.
-    const CRect area = IntersectRect(clip, CRect{0, 0, bufferWidth, bufferHeight});
+    const Rect area = IntersectRect(clip, Rect{0, 0, bufferWidth, bufferHeight});
     const int32_t turnedWidth = (turn & 1) ? h : w;
     const int32_t turnedHeight = (turn & 1) ? w : h;
     const int64_t left = std::max<int64_t>(static_cast<int64_t>(area.left) - x, 0);
@@ -151,9 +163,16 @@ void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const CRe
         const uint16_t* row = rowOf(r);
         for (int32_t c = 0; c < w; ++c) {
             int32_t tx, ty;
-            if (turn == 1) { tx = r; ty = w - 1 - c; }
-            else if (turn == 2) { tx = w - 1 - c; ty = h - 1 - r; }
-            else { tx = h - 1 - r; ty = c; }
+            if (turn == 1) {
+                tx = r;
+                ty = w - 1 - c;
+            } else if (turn == 2) {
+                tx = w - 1 - c;
+                ty = h - 1 - r;
+            } else {
+                tx = h - 1 - r;
+                ty = c;
+            }
             if (tx < left || tx >= right || ty < top || ty >= bottom) continue;
             span(pixels + (static_cast<int64_t>(y) + ty) * bufferWidth + x + tx, row + c, 1);
         }
@@ -169,12 +188,15 @@ void SetArtTarget(uint16_t* pixels, int32_t pitch, int32_t rows, int64_t origin)
     g_ArtTargetOrigin = origin;
 }
 
-ArtData GetArtData(int32_t id) {
+ArtData GetArtData(uint32_t id) {
     int32_t length = 0, extra = 0;
-    const uint8_t* data = GetIndexedData(kArtIndexRow, kArtDataRow, id, &length, &extra);
+    if (id > INT32_MAX) return {};
+    const uint8_t* data = GetIndexedData(kRowArtIdx, kRowArt, static_cast<int32_t>(id), &length, &extra);
     if (!data || length <= 0) return {};
     return ArtData(data, static_cast<size_t>(length));
 }
+
+bool GetArtImageSize(uint32_t id, int32_t& width, int32_t& height) { return GetArtSize(GetArtData(id), width, height); }
 
 bool GetArtSize(ArtData art, int32_t& width, int32_t& height) {
     StaticArt image;
@@ -190,36 +212,41 @@ bool GetArtSize(ArtData art, int32_t& width, int32_t& height) {
 void DrawArt(SpanRoutine span, ArtData art, int32_t x, int32_t y) {
     StaticArt image;
     if (!OpenStaticArt(art, image) || !ArtTargetReady()) return;
+    const int64_t total = ArtTargetPixelCount();
     for (int32_t row = 0; row < image.height; ++row) {
         const int64_t rowStart = g_ArtTargetOrigin + (static_cast<int64_t>(y) + row) * g_ArtTargetPitch + x;
         WalkStaticRow(image, row, [&](int64_t column, size_t pos, int32_t count) {
             // A run never reaches past the image's width.
             if (column >= image.width) return false;
             count = static_cast<int32_t>(std::min<int64_t>(count, image.width - column));
-            WriteTargetSpan(span, rowStart + column, image.bytes + pos, count);
+            WriteTargetSpan(span, rowStart + column, image.bytes + pos, count, total);
             return true;
         });
     }
 }
 
-void DrawArtClipped(SpanRoutine span, ArtData art, const CRect& clip, int32_t x, int32_t y) {
+void DrawArtClipped(SpanRoutine span, ArtData art, const Rect& clip, int32_t x, int32_t y) {
     StaticArt image;
     if (!OpenStaticArt(art, image) || !ArtTargetReady()) return;
     const int64_t left = clip.left > x ? static_cast<int64_t>(clip.left) - x : 0;
-    const int64_t right =
-        clip.right < static_cast<int64_t>(x) + image.width ? static_cast<int64_t>(clip.right) - x : image.width;
+    const int64_t right = clip.right < static_cast<int64_t>(x) + image.width
+                              ? static_cast<int64_t>(clip.right) - x
+                              : image.width;
     const int64_t top = clip.top > y ? static_cast<int64_t>(clip.top) - y : 0;
-    const int64_t bottom =
-        clip.bottom < static_cast<int64_t>(y) + image.height ? static_cast<int64_t>(clip.bottom) - y : image.height;
+    const int64_t bottom = clip.bottom < static_cast<int64_t>(y) + image.height
+                               ? static_cast<int64_t>(clip.bottom) - y
+                               : image.height;
     if (left >= right || top >= bottom) return;
+    const int64_t total = ArtTargetPixelCount();
     for (int64_t row = top; row < bottom; ++row) {
         const int64_t rowStart = g_ArtTargetOrigin + (y + row) * g_ArtTargetPitch + x;
         WalkStaticRow(image, static_cast<int32_t>(row), [&](int64_t start, size_t pos, int32_t count) {
             if (start >= right) return false;
             const int64_t end = std::min<int64_t>(start + count, right);
             const int64_t from = std::max(start, left);
-            if (end > from) WriteTargetSpan(span, rowStart + from, image.bytes + pos + 2 * (from - start),
-                                            static_cast<int32_t>(end - from));
+            if (end > from)
+                WriteTargetSpan(span, rowStart + from, image.bytes + pos + 2 * (from - start),
+                                static_cast<int32_t>(end - from), total);
             return true;
         });
     }
@@ -245,23 +272,24 @@ uint16_t GetLandArtPixel(ArtData art, int32_t n) {
     return LoadU16LE(art.data() + 2 * static_cast<size_t>(n));
 }
 
-CGumpArt GetGumpArt(int32_t id) {
+CGumpArt GetGumpArt(uint32_t id) {
     int32_t length = 0, extra = 0;
-    const uint8_t* data = GetIndexedData(kGumpIndexRow, kGumpDataRow, id, &length, &extra);
+    if (id > INT32_MAX) return {};
+    const uint8_t* data = GetIndexedData(kRowGumpIdx, kRowGumpArt, static_cast<int32_t>(id), &length, &extra);
     if (!data || length <= 0) return {};
     const uint32_t size = static_cast<uint32_t>(extra);
-    return CGumpArt{std::span<const uint8_t>(data, static_cast<size_t>(length)), static_cast<int32_t>(size >> 16),
-                    static_cast<int32_t>(size & 0xFFFF)};
+    return CGumpArt{std::span<const uint8_t>(data, static_cast<size_t>(length)),
+                    static_cast<int32_t>(size >> 16), static_cast<int32_t>(size & 0xFFFF)};
 }
 
-bool GetGumpArtSize(int32_t id, int32_t& width, int32_t& height) {
+bool GetGumpArtSize(uint32_t id, int32_t& width, int32_t& height) {
     const CGumpArt art = GetGumpArt(id);
     width = art.data.empty() ? 0 : art.width;
     height = art.data.empty() ? 0 : art.height;
     return !art.data.empty();
 }
 
-void DrawGumpArtClipped(SpanRoutine span, const CGumpArt& art, const CRect& clip, int32_t x, int32_t y,
+void DrawGumpArtClipped(SpanRoutine span, const CGumpArt& art, const Rect& clip, int32_t x, int32_t y,
                         uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight) {
     // The scratch row holds 1024 pixels: wider art is refused.
     if (!IsUsableGumpArt(art) || art.width > kGumpArtMaxWidth) return;
@@ -270,15 +298,17 @@ void DrawGumpArtClipped(SpanRoutine span, const CGumpArt& art, const CRect& clip
         DecodeGumpRow(art, row, scratch, 0);
         return static_cast<const uint16_t*>(scratch);
     };
-    DrawTurned(span, rowOf, art.width, art.height, clip, x, y, pixels, bufferWidth, bufferHeight, 0, g_Use565);
+    DrawTurned(span, rowOf, art.width, art.height, clip, x, y, pixels, bufferWidth, bufferHeight, 0,
+               g_Use565);
 }
 
-void DrawGumpArt(SpanRoutine span, const CGumpArt& art, int32_t x, int32_t y, uint16_t* pixels, int32_t bufferWidth,
-                 int32_t bufferHeight) {
-    DrawGumpArtClipped(span, art, CRect{0, 0, bufferWidth, bufferHeight}, x, y, pixels, bufferWidth, bufferHeight);
+void DrawGumpArt(SpanRoutine span, const CGumpArt& art, int32_t x, int32_t y, uint16_t* pixels,
+                 int32_t bufferWidth, int32_t bufferHeight) {
+    DrawGumpArtClipped(span, art, Rect{0, 0, bufferWidth, bufferHeight}, x, y, pixels, bufferWidth,
+                       bufferHeight);
 }
 
-void DrawGumpArtRotated(SpanRoutine span, const CGumpArt& art, const CRect& clip, int32_t x, int32_t y,
+void DrawGumpArtRotated(SpanRoutine span, const CGumpArt& art, const Rect& clip, int32_t x, int32_t y,
                         uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn) {
     if (!IsUsableGumpArt(art) || art.width > kGumpArtMaxWidth) return;
     uint16_t scratch[kGumpArtMaxWidth];
@@ -286,7 +316,8 @@ void DrawGumpArtRotated(SpanRoutine span, const CGumpArt& art, const CRect& clip
         DecodeGumpRow(art, row, scratch, 0x8000);
         return static_cast<const uint16_t*>(scratch);
     };
-    DrawTurned(span, rowOf, art.width, art.height, clip, x, y, pixels, bufferWidth, bufferHeight, turn, false);
+    DrawTurned(span, rowOf, art.width, art.height, clip, x, y, pixels, bufferWidth, bufferHeight, turn,
+               false);
 }
 
 uint16_t GetGumpArtPixel(const CGumpArt& art, int32_t x, int32_t y) {
@@ -308,43 +339,46 @@ uint16_t GetGumpArtPixel(const CGumpArt& art, int32_t x, int32_t y) {
     return 0;
 }
 
-void DrawGumpArt(SpanRoutine span, int32_t id, int32_t x, int32_t y, uint16_t* pixels, int32_t bufferWidth,
+void DrawGumpArt(SpanRoutine span, uint32_t id, int32_t x, int32_t y, uint16_t* pixels, int32_t bufferWidth,
                  int32_t bufferHeight) {
     DrawGumpArt(span, GetGumpArt(id), x, y, pixels, bufferWidth, bufferHeight);
 }
 
-void DrawGumpArtClipped(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y, uint16_t* pixels,
-                        int32_t bufferWidth, int32_t bufferHeight) {
+void DrawGumpArtClipped(SpanRoutine span, uint32_t id, const Rect& clip, int32_t x, int32_t y,
+                        uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight) {
     DrawGumpArtClipped(span, GetGumpArt(id), clip, x, y, pixels, bufferWidth, bufferHeight);
 }
 
-void DrawGumpArtRotated(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y, uint16_t* pixels,
-                        int32_t bufferWidth, int32_t bufferHeight, int32_t turn) {
+void DrawGumpArtRotated(SpanRoutine span, uint32_t id, const Rect& clip, int32_t x, int32_t y,
+                        uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn) {
     DrawGumpArtRotated(span, GetGumpArt(id), clip, x, y, pixels, bufferWidth, bufferHeight, turn);
 }
 
-uint16_t GetGumpArtPixel(int32_t id, int32_t x, int32_t y) { return GetGumpArtPixel(GetGumpArt(id), x, y); }
-
-void BlitPixelsClipped(SpanRoutine span, const uint16_t* source, const CRect& clip, int32_t sourceWidth,
-                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination, int32_t destinationWidth,
-                       int32_t destinationHeight) {
-    if (!source) return;
-    auto rowOf = [&](int32_t row) { return source + static_cast<size_t>(row) * sourceWidth; };
-    DrawTurned(span, rowOf, sourceWidth, sourceHeight, clip, x, y, destination, destinationWidth, destinationHeight, 0,
-               false);
+uint16_t GetGumpArtPixel(uint32_t id, int32_t x, int32_t y) {
+    return GetGumpArtPixel(GetGumpArt(id), x, y);
 }
 
-void BlitPixels(SpanRoutine span, const uint16_t* source, int32_t sourceWidth, int32_t sourceHeight, int32_t x,
-                int32_t y, uint16_t* destination, int32_t destinationWidth, int32_t destinationHeight) {
-    BlitPixelsClipped(span, source, CRect{0, 0, destinationWidth, destinationHeight}, sourceWidth, sourceHeight, x, y,
-                      destination, destinationWidth, destinationHeight);
-}
-
-void BlitPixelsRotated(SpanRoutine span, const uint16_t* source, const CRect& clip, int32_t sourceWidth,
-                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination, int32_t destinationWidth,
-                       int32_t destinationHeight, int32_t turn) {
+void BlitPixelsClipped(SpanRoutine span, const uint16_t* source, const Rect& clip, int32_t sourceWidth,
+                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination,
+                       int32_t destinationWidth, int32_t destinationHeight) {
     if (!source) return;
     auto rowOf = [&](int32_t row) { return source + static_cast<size_t>(row) * sourceWidth; };
-    DrawTurned(span, rowOf, sourceWidth, sourceHeight, clip, x, y, destination, destinationWidth, destinationHeight,
-               turn, false);
+    DrawTurned(span, rowOf, sourceWidth, sourceHeight, clip, x, y, destination, destinationWidth,
+               destinationHeight, 0, false);
+}
+
+void BlitPixels(SpanRoutine span, const uint16_t* source, int32_t sourceWidth, int32_t sourceHeight,
+                int32_t x, int32_t y, uint16_t* destination, int32_t destinationWidth,
+                int32_t destinationHeight) {
+    BlitPixelsClipped(span, source, Rect{0, 0, destinationWidth, destinationHeight}, sourceWidth,
+                      sourceHeight, x, y, destination, destinationWidth, destinationHeight);
+}
+
+void BlitPixelsRotated(SpanRoutine span, const uint16_t* source, const Rect& clip, int32_t sourceWidth,
+                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination,
+                       int32_t destinationWidth, int32_t destinationHeight, int32_t turn) {
+    if (!source) return;
+    auto rowOf = [&](int32_t row) { return source + static_cast<size_t>(row) * sourceWidth; };
+    DrawTurned(span, rowOf, sourceWidth, sourceHeight, clip, x, y, destination, destinationWidth,
+               destinationHeight, turn, false);
 }

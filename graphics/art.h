@@ -29,12 +29,14 @@ extern int32_t g_ArtTargetRows;
 extern int64_t g_ArtTargetOrigin;
 void SetArtTarget(uint16_t* pixels, int32_t pitch, int32_t rows, int64_t origin = 0);
 
-// Static art (art ids from 0x4000; land art below).
-ArtData GetArtData(int32_t id);
+// Art id's entry (land below 0x4000, static art from it); empty when there is none.
+ArtData GetArtData(uint32_t id);
+// The width and height of static art id; false and 0 x 0 when there is none.
+bool GetArtImageSize(uint32_t id, int32_t& width, int32_t& height);
 // The width and height of a static art entry; false for an entry too short to hold them.
 bool GetArtSize(ArtData art, int32_t& width, int32_t& height);
 void DrawArt(SpanRoutine span, ArtData art, int32_t x, int32_t y);
-void DrawArtClipped(SpanRoutine span, ArtData art, const CRect& clip, int32_t x, int32_t y);
+void DrawArtClipped(SpanRoutine span, ArtData art, const Rect& clip, int32_t x, int32_t y);
 // 0 outside the image, in a gap, or for a damaged entry.
 uint16_t GetArtPixel(ArtData art, int32_t x, int32_t y);
 // Pixel n (0 to 1011) of a land art entry; 0 past the entry's end.
@@ -46,34 +48,35 @@ struct CGumpArt {
     int32_t width = 0;
     int32_t height = 0;
 };
-CGumpArt GetGumpArt(int32_t id);
-bool GetGumpArtSize(int32_t id, int32_t& width, int32_t& height);
+CGumpArt GetGumpArt(uint32_t id);
+bool GetGumpArtSize(uint32_t id, int32_t& width, int32_t& height);
 
-void DrawGumpArt(SpanRoutine span, const CGumpArt& art, int32_t x, int32_t y, uint16_t* pixels, int32_t bufferWidth,
-                 int32_t bufferHeight);
-void DrawGumpArtClipped(SpanRoutine span, const CGumpArt& art, const CRect& clip, int32_t x, int32_t y,
+void DrawGumpArt(SpanRoutine span, const CGumpArt& art, int32_t x, int32_t y, uint16_t* pixels,
+                 int32_t bufferWidth, int32_t bufferHeight);
+void DrawGumpArtClipped(SpanRoutine span, const CGumpArt& art, const Rect& clip, int32_t x, int32_t y,
                         uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight);
 // Turn 0 as is, 1 a quarter turn counter-clockwise, 2 a half turn, 3 a quarter
 // turn clockwise; other turns draw nothing. Drawn pixels carry bit 15.
-void DrawGumpArtRotated(SpanRoutine span, const CGumpArt& art, const CRect& clip, int32_t x, int32_t y,
+void DrawGumpArtRotated(SpanRoutine span, const CGumpArt& art, const Rect& clip, int32_t x, int32_t y,
                         uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn);
 uint16_t GetGumpArtPixel(const CGumpArt& art, int32_t x, int32_t y);
 
 // The same by gump-art id, looked up in the data files.
-void DrawGumpArt(SpanRoutine span, int32_t id, int32_t x, int32_t y, uint16_t* pixels, int32_t bufferWidth,
+void DrawGumpArt(SpanRoutine span, uint32_t id, int32_t x, int32_t y, uint16_t* pixels, int32_t bufferWidth,
                  int32_t bufferHeight);
-void DrawGumpArtClipped(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y, uint16_t* pixels,
-                        int32_t bufferWidth, int32_t bufferHeight);
-void DrawGumpArtRotated(SpanRoutine span, int32_t id, const CRect& clip, int32_t x, int32_t y, uint16_t* pixels,
-                        int32_t bufferWidth, int32_t bufferHeight, int32_t turn);
-uint16_t GetGumpArtPixel(int32_t id, int32_t x, int32_t y);
+void DrawGumpArtClipped(SpanRoutine span, uint32_t id, const Rect& clip, int32_t x, int32_t y,
+                        uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight);
+void DrawGumpArtRotated(SpanRoutine span, uint32_t id, const Rect& clip, int32_t x, int32_t y,
+                        uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn);
+uint16_t GetGumpArtPixel(uint32_t id, int32_t x, int32_t y);
 
 // Raw blocks of sourceWidth x sourceHeight pixels (no header), cut to the destination.
-void BlitPixels(SpanRoutine span, const uint16_t* source, int32_t sourceWidth, int32_t sourceHeight, int32_t x,
-                int32_t y, uint16_t* destination, int32_t destinationWidth, int32_t destinationHeight);
-void BlitPixelsClipped(SpanRoutine span, const uint16_t* source, const CRect& clip, int32_t sourceWidth,
-                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination, int32_t destinationWidth,
-                       int32_t destinationHeight);
-void BlitPixelsRotated(SpanRoutine span, const uint16_t* source, const CRect& clip, int32_t sourceWidth,
-                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination, int32_t destinationWidth,
-                       int32_t destinationHeight, int32_t turn);
+void BlitPixels(SpanRoutine span, const uint16_t* source, int32_t sourceWidth, int32_t sourceHeight,
+                int32_t x, int32_t y, uint16_t* destination, int32_t destinationWidth,
+                int32_t destinationHeight);
+void BlitPixelsClipped(SpanRoutine span, const uint16_t* source, const Rect& clip, int32_t sourceWidth,
+                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination,
+                       int32_t destinationWidth, int32_t destinationHeight);
+void BlitPixelsRotated(SpanRoutine span, const uint16_t* source, const Rect& clip, int32_t sourceWidth,
+                       int32_t sourceHeight, int32_t x, int32_t y, uint16_t* destination,
+                       int32_t destinationWidth, int32_t destinationHeight, int32_t turn);

@@ -23,8 +23,9 @@ namespace {
 std::unique_ptr<uint16_t[]> g_BackBufferPixels;
 
 template <class Convert>
-void CopyRows(std::span<uint16_t> destination, std::span<const uint16_t> ring, int32_t start, int32_t sourceOffset,
-              int32_t destinationPitch, int32_t count, int32_t width, Convert&& convert) {
+void CopyRows(std::span<uint16_t> destination, std::span<const uint16_t> ring, int32_t start,
+              int32_t sourceOffset, int32_t destinationPitch, int32_t count, int32_t width,
+              Convert&& convert) {
     if (count <= 0 || width <= 0 || start < 0 || sourceOffset < 0) return;
     int64_t position = start;
     size_t source = static_cast<size_t>(sourceOffset);
@@ -34,9 +35,10 @@ void CopyRows(std::span<uint16_t> destination, std::span<const uint16_t> ring, i
         const int64_t piece = std::min<int64_t>(left, width - column);
         const int64_t to = row * destinationPitch + column;
         if (to < 0 || to + piece > static_cast<int64_t>(destination.size())) return;
-        const uint16_t* from = ring.data() + source;
-        uint16_t* out = destination.data() + to;
-        for (int64_t i = 0; i < piece; ++i) out[i] = convert(from[i]);
+        const uint16_t* __restrict from = ring.data() + source;
+        uint16_t* __restrict out = destination.data() + to;
+        for (int64_t i = 0; i < piece; ++i)
+            out[i] = convert(from[i]);
         position += piece;
         source += static_cast<size_t>(piece);
         left -= piece;
@@ -67,11 +69,13 @@ void DestroyBackBuffer() {
 
 void CopyRowsAs565(std::span<uint16_t> destination, std::span<const uint16_t> ring, int32_t start,
                    int32_t sourceOffset, int32_t destinationPitch, int32_t count, int32_t width) {
-    CopyRows(destination, ring, start, sourceOffset, destinationPitch, count, width,
-             [](uint16_t p) { return static_cast<uint16_t>(((p & 0xFFE0u) << 1) | (p & 0x001Fu)); });
+    CopyRows(destination, ring, start, sourceOffset, destinationPitch, count, width, [](uint16_t p) {
+        return static_cast<uint16_t>(static_cast<uint16_t>((p & 0xFFE0u) << 1) | (p & 0x001Fu));
+    });
 }
 
 void CopyRowsToSurface(std::span<uint16_t> destination, std::span<const uint16_t> ring, int32_t start,
                        int32_t sourceOffset, int32_t destinationPitch, int32_t count, int32_t width) {
-    CopyRows(destination, ring, start, sourceOffset, destinationPitch, count, width, [](uint16_t p) { return p; });
+    CopyRows(destination, ring, start, sourceOffset, destinationPitch, count, width,
+             [](uint16_t p) { return p; });
 }

@@ -22,7 +22,9 @@ int32_t g_LandRowOffset[44];
 
 namespace {
 
-int32_t Shade(int32_t channel, int32_t darkness) { return channel * (32 - darkness) / 32; }
+int32_t Shade(int32_t channel, int32_t darkness) {
+    return channel * (32 - darkness) / 32;
+}
 
 // Built before main: nothing draws before every table exists.
 struct TableBuilder {
@@ -77,19 +79,19 @@ struct TableBuilder {
 // The turned walk shared by the four blitters: write(pixel, source) for every
 // image pixel that lands inside the clip and inside the back buffer.
 template <class Write>
-void DrawTurnedArt(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y, int32_t angle,
-                   const CRect& clip, Write&& write) {
+void DrawTurnedArt(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y, int32_t angle,
+                   const Rect& clip, Write&& write) {
     int32_t w = 0, h = 0;
     if (!GetArtSize(art, w, h) || !g_BackBuffer) return;
     const int64_t sine = g_SineTable[angle & 255], cosine = g_CosineTable[angle & 255];
     const int64_t bufferWidth = g_BackBufferWidth;
     const int64_t total = bufferWidth * g_BackBufferHeight;
     const int64_t firstColumn = clip.left > x ? static_cast<int64_t>(clip.left) - x : 0;
-    const int64_t endColumn =
-        std::min<int64_t>(static_cast<int64_t>(local.right) - local.left, static_cast<int64_t>(clip.right) - x);
+    const int64_t endColumn = std::min<int64_t>(static_cast<int64_t>(local.right) - local.left,
+                                                static_cast<int64_t>(clip.right) - x);
     const int64_t firstRow = clip.top > y ? static_cast<int64_t>(clip.top) - y : 0;
-    const int64_t endRow =
-        std::min<int64_t>(static_cast<int64_t>(local.bottom) - local.top, static_cast<int64_t>(clip.bottom) - y);
+    const int64_t endRow = std::min<int64_t>(static_cast<int64_t>(local.bottom) - local.top,
+                                             static_cast<int64_t>(clip.bottom) - y);
     for (int64_t j = firstRow; j < endRow; ++j) {
         const int64_t ty = local.top + j - h / 2;
         for (int64_t i = firstColumn; i < endColumn; ++i) {
@@ -110,7 +112,9 @@ void DrawTurnedArt(std::span<const uint8_t> art, const CRect& local, int32_t x, 
 
 } // namespace
 
-bool IsPlainRenderMode(int32_t mode) { return (mode & 0xF) == 0; }
+bool IsPlainRenderMode(int32_t mode) {
+    return (mode & 0xF) == 0;
+}
 
 int32_t GetRenderModeTable(int32_t mode) {
     const int32_t m = mode & 0xF;
@@ -119,7 +123,7 @@ int32_t GetRenderModeTable(int32_t mode) {
     return m;
 }
 
-void GetRotatedBounds(int32_t angle, CRect& rect) {
+void GetRotatedBounds(int32_t angle, Rect& rect) {
     const int64_t sine = g_SineTable[angle & 255], cosine = g_CosineTable[angle & 255];
     const int64_t cx = rect.left + ((static_cast<int64_t>(rect.right) - rect.left) >> 1);
     const int64_t cy = rect.top + ((static_cast<int64_t>(rect.bottom) - rect.top) >> 1);
@@ -133,29 +137,32 @@ void GetRotatedBounds(int32_t angle, CRect& rect) {
             minX = std::min(minX, tx), maxX = std::max(maxX, tx);
             minY = std::min(minY, ty), maxY = std::max(maxY, ty);
         }
-    rect = CRect{static_cast<int32_t>(minX), static_cast<int32_t>(minY), static_cast<int32_t>(maxX),
+    rect = Rect{static_cast<int32_t>(minX), static_cast<int32_t>(minY), static_cast<int32_t>(maxX),
                  static_cast<int32_t>(maxY)};
 }
 
-void DrawRotatedArtBlended(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y, int32_t angle,
-                           const CRect& clip) {
-    DrawTurnedArt(art, local, x, y, angle, clip, [](uint16_t& d, uint16_t s) { d = BlendThroughTable(g_BlendTable, d, s); });
+void DrawRotatedArtBlended(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y,
+                           int32_t angle, const Rect& clip) {
+    DrawTurnedArt(art, local, x, y, angle, clip,
+                  [](uint16_t& d, uint16_t s) { d = BlendThroughTable(g_BlendTable, d, s); });
 }
 
-void DrawRotatedArtHuedBlended(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y,
-                               int32_t angle, const CRect& clip, int32_t hue) {
+void DrawRotatedArtHuedBlended(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y,
+                               int32_t angle, const Rect& clip, int32_t hue) {
+    const uint16_t* colours = HueColors(static_cast<uint32_t>(hue));
+    DrawTurnedArt(art, local, x, y, angle, clip, [&](uint16_t& d, uint16_t s) {
+        d = BlendThroughTable(g_BlendTable, d, colours[(s >> 5) & 31]);
+    });
+}
+
+void DrawRotatedArtGreyHued(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y,
+                            int32_t angle, const Rect& clip, int32_t hue) {
     const uint16_t* colours = HueColors(static_cast<uint32_t>(hue));
     DrawTurnedArt(art, local, x, y, angle, clip,
-                  [&](uint16_t& d, uint16_t s) { d = BlendThroughTable(g_BlendTable, d, colours[(s >> 5) & 31]); });
+                  [&](uint16_t& d, uint16_t s) { d = colours[g_GreyLevelTable[s]]; });
 }
 
-void DrawRotatedArtGreyHued(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y, int32_t angle,
-                            const CRect& clip, int32_t hue) {
-    const uint16_t* colours = HueColors(static_cast<uint32_t>(hue));
-    DrawTurnedArt(art, local, x, y, angle, clip, [&](uint16_t& d, uint16_t s) { d = colours[g_GreyLevelTable[s]]; });
-}
-
-void DrawRotatedArt(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y, int32_t angle,
-                    const CRect& clip) {
+void DrawRotatedArt(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y, int32_t angle,
+                    const Rect& clip) {
     DrawTurnedArt(art, local, x, y, angle, clip, [](uint16_t& d, uint16_t s) { d = s; });
 }

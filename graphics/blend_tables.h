@@ -30,16 +30,16 @@ bool IsPlainRenderMode(int32_t mode);
 // Makes the mode's table current (g_BlendTable) and returns mode & 0xF.
 int32_t GetRenderModeTable(int32_t mode);
 // The bounding box of the rectangle's corners turned by the angle about its centre.
-void GetRotatedBounds(int32_t angle, CRect& rect);
+void GetRotatedBounds(int32_t angle, Rect& rect);
 
 // Turned static art, written into the back buffer (ring shift included) and only
 // inside it. `local` is the part of the image plane to cover, its top-left going
 // to (x, y) of the view; `clip` is in view pixels.
-void DrawRotatedArtBlended(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y, int32_t angle,
-                           const CRect& clip);
-void DrawRotatedArtHuedBlended(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y,
-                               int32_t angle, const CRect& clip, int32_t hue);
-void DrawRotatedArtGreyHued(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y, int32_t angle,
-                            const CRect& clip, int32_t hue);
-void DrawRotatedArt(std::span<const uint8_t> art, const CRect& local, int32_t x, int32_t y, int32_t angle,
-                    const CRect& clip);
+void DrawRotatedArtBlended(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y,
+                           int32_t angle, const Rect& clip);
+void DrawRotatedArtHuedBlended(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y,
+                               int32_t angle, const Rect& clip, int32_t hue);
+void DrawRotatedArtGreyHued(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y,
+                            int32_t angle, const Rect& clip, int32_t hue);
+void DrawRotatedArt(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y, int32_t angle,
+                    const Rect& clip);

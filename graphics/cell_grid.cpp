@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/config_values.h"
 #include "app/options.h"
 #include "graphics/art.h"
 #include "graphics/draw_slice.h"
@@ -84,7 +85,7 @@ bool HitsStatic(CStaticObject* object, int32_t px, int32_t py) {
 // The pick tests of one object whose rectangle holds the point.
 bool Hits(CSceneObject* object, int32_t px, int32_t py, bool skipLand) {
     if (object->IsHidden() || object->IsDrawSlice() || object->IsEffect()) return false;
-    const CRect& r = object->m_ScreenRect;
+    const Rect& r = object->m_ScreenRect;
     if (object->IsLand()) {
         if (skipLand || (g_ViewUnderground && object->m_Z > g_UndergroundCutZ)) return false;
         return OnLandDiamond(px - r.left, py - r.top);
@@ -199,7 +200,7 @@ CSceneObject* PickObjectAt(int32_t x, int32_t y, bool skipLand) {
         while (tail->m_Next)
             tail = tail->m_Next;
         for (CSceneObject* object = tail; object; object = object->m_Prev) {
-            const CRect& r = object->m_ScreenRect;
+            const Rect& r = object->m_ScreenRect;
             if (px < r.left || px >= r.right || py < r.top || py >= r.bottom) continue;
             if (Hits(object, px, py, skipLand)) return object;
         }
@@ -215,7 +216,7 @@ CSceneObject* FindLandTileAt(int32_t x, int32_t y) {
         int32_t column = 0, row = 0;
         GetVisibleCell(n, column, row);
         for (CSceneObject* object = g_CellGrid.Head(column, row); object; object = object->m_Next) {
-            const CRect& r = object->m_ScreenRect;
+            const Rect& r = object->m_ScreenRect;
             if (!object->IsLand() || px < r.left || px >= r.right || py < r.top || py >= r.bottom) continue;
             const int64_t centreX = (int64_t{r.left} + r.right) >> 1,
                           centreY = (int64_t{r.top} + r.bottom) >> 1;

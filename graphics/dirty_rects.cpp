@@ -7,26 +7,26 @@
 #include "graphics/view_helpers.h"
 #include "graphics/world_frame.h"
 
-CRect g_DirtyRects[kWideDirtyRectLimit];
+Rect g_DirtyRects[kWideDirtyRectLimit];
 int32_t g_DirtyRectCount = 0;
 int32_t g_WideDirtyRectLimit = 0;
 int32_t g_FullRepaintPending = 0;
 
 namespace {
 
-bool OutsideView(const CRect& r) {
+bool OutsideView(const Rect& r) {
     return r.left >= GetViewWidth() || r.right <= 0 || r.top >= GetViewHeight() || r.bottom <= 0;
 }
 
-bool Overlaps(const CRect& r, const CRect& e) {
+bool Overlaps(const Rect& r, const Rect& e) {
     return r.right > e.left && r.left < e.right && r.bottom > e.top && r.top < e.bottom;
 }
 
 } // namespace
 
-void AddDirtyRect(const CRect& rect) {
+void AddDirtyRect(const Rect& rect) {
     if (g_FullRepaintPending || g_DeathFadeFrame || OutsideView(rect)) return;
-    const CRect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, GetViewWidth()),
+    const Rect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, GetViewWidth()),
                   std::min(rect.bottom, GetViewHeight())};
     if (r.IsEmpty()) return;
     const int64_t width = g_BackBufferWidth, height = g_BackBufferHeight;
@@ -44,27 +44,27 @@ void AddDirtyRect(const CRect& rect) {
     const int32_t wrapRow = static_cast<int32_t>(wrap / width);
     const int32_t wrapColumn = static_cast<int32_t>(wrap % width);
     if (wrapColumn <= r.left) {
-        MergeDirtyRect(CRect{r.left, r.top, r.right, wrapRow});
-        MergeDirtyRect(CRect{r.left, wrapRow, r.right, r.bottom});
+        MergeDirtyRect(Rect{r.left, r.top, r.right, wrapRow});
+        MergeDirtyRect(Rect{r.left, wrapRow, r.right, r.bottom});
     } else if (wrapColumn >= r.right) {
-        MergeDirtyRect(CRect{r.left, r.top, r.right, wrapRow + 1});
-        MergeDirtyRect(CRect{r.left, wrapRow + 1, r.right, r.bottom});
+        MergeDirtyRect(Rect{r.left, r.top, r.right, wrapRow + 1});
+        MergeDirtyRect(Rect{r.left, wrapRow + 1, r.right, r.bottom});
     } else {
-        MergeDirtyRect(CRect{r.left, r.top, wrapColumn, wrapRow + 1});
-        MergeDirtyRect(CRect{wrapColumn, r.top, r.right, wrapRow});
-        MergeDirtyRect(CRect{wrapColumn, wrapRow, r.right, r.bottom});
-        MergeDirtyRect(CRect{r.left, wrapRow + 1, wrapColumn, r.bottom});
+        MergeDirtyRect(Rect{r.left, r.top, wrapColumn, wrapRow + 1});
+        MergeDirtyRect(Rect{wrapColumn, r.top, r.right, wrapRow});
+        MergeDirtyRect(Rect{wrapColumn, wrapRow, r.right, r.bottom});
+        MergeDirtyRect(Rect{r.left, wrapRow + 1, wrapColumn, r.bottom});
     }
 }
 
-void MergeDirtyRect(const CRect& rect) {
+void MergeDirtyRect(const Rect& rect) {
     // The parts still to merge, worked off depth first in the order left, right, above,
     // below of each cut, as a recursion would, but without its unbounded depth.
-    static std::vector<CRect> pending;
+    static std::vector<Rect> pending;
     pending.clear();
     pending.push_back(rect);
     while (!pending.empty()) {
-        const CRect r = pending.back();
+        const Rect r = pending.back();
         pending.pop_back();
         if (g_FullRepaintPending) break;
         if (r.right <= r.left || r.bottom <= r.top || OutsideView(r)) continue;
@@ -73,19 +73,19 @@ void MergeDirtyRect(const CRect& rect) {
             RepaintAll();
             continue;
         }
-        const CRect* hit = nullptr;
+        const Rect* hit = nullptr;
         for (int32_t i = 0; i < g_DirtyRectCount && !hit; ++i)
             if (Overlaps(r, g_DirtyRects[i])) hit = &g_DirtyRects[i];
         if (!hit) {
             g_DirtyRects[g_DirtyRectCount++] = r;
             continue;
         }
-        const CRect e = *hit;
+        const Rect e = *hit;
         const int32_t top = std::max(r.top, e.top), bottom = std::min(r.bottom, e.bottom);
-        if (e.bottom < r.bottom) pending.push_back(CRect{r.left, e.bottom, r.right, r.bottom});
-        if (e.top > r.top) pending.push_back(CRect{r.left, r.top, r.right, e.top});
-        if (e.right < r.right) pending.push_back(CRect{e.right, top, r.right, bottom});
-        if (e.left > r.left) pending.push_back(CRect{r.left, top, e.left, bottom});
+        if (e.bottom < r.bottom) pending.push_back(Rect{r.left, e.bottom, r.right, r.bottom});
+        if (e.top > r.top) pending.push_back(Rect{r.left, r.top, r.right, e.top});
+        if (e.right < r.right) pending.push_back(Rect{e.right, top, r.right, bottom});
+        if (e.left > r.left) pending.push_back(Rect{r.left, top, e.left, bottom});
     }
     pending.clear();
 }
@@ -94,7 +94,7 @@ void RepaintAll() {
     if (g_FullRepaintPending || g_DeathFadeFrame || !g_BackBuffer) return;
     SetRingOffset(0);
     g_DirtyRectCount = 0;
-    const CRect view{0, 0, GetViewWidth(), GetViewHeight()};
+    const Rect view{0, 0, GetViewWidth(), GetViewHeight()};
     if (!view.IsEmpty()) g_DirtyRects[g_DirtyRectCount++] = view;
     g_FullRepaintPending = 1;
     ClearBackBuffer();

@@ -12,7 +12,7 @@ inline constexpr int32_t kDirtyRectLimit = 256;
 inline constexpr int32_t kWideDirtyRectLimit = 1024;
 
 // View pixels, right and bottom exclusive.
-extern CRect g_DirtyRects[kWideDirtyRectLimit];
+extern Rect g_DirtyRects[kWideDirtyRectLimit];
 extern int32_t g_DirtyRectCount;
 extern int32_t g_WideDirtyRectLimit;
 // Set by a full repaint until the frame is composed; further rectangles are ignored.
@@ -20,10 +20,10 @@ extern int32_t g_FullRepaintPending;
 
 // The one way to ask for a view rectangle to be repainted: clipped to the view, split at
 // the ring's wrap and merged. Ignored while a full repaint is pending or the death fade runs.
-void AddDirtyRect(const CRect& rect);
+void AddDirtyRect(const Rect& rect);
 // Puts a rectangle (already clipped, not crossing the wrap) into the list: only the parts
 // not yet covered are added; past the limit the frame becomes a full repaint.
-void MergeDirtyRect(const CRect& rect);
+void MergeDirtyRect(const Rect& rect);
 // Repaints the whole view: ring back to 0, the list one view-sized rectangle, the back
 // buffer cleared. Nothing while one is pending, while the death fade runs, or without a
 // back buffer.

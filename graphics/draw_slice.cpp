@@ -32,7 +32,7 @@ CDrawSlice::CDrawSlice(int32_t column, int32_t row, int32_t bandTop, int32_t ban
     m_NextSlice = owner->m_FirstSlice;
     if (m_NextSlice) m_NextSlice->m_PrevSlice = this;
     owner->m_FirstSlice = this;
-    m_ScreenRect = CRect{owner->m_ScreenRect.left, bandTop, owner->m_ScreenRect.right, bandBottom};
+    m_ScreenRect = Rect{owner->m_ScreenRect.left, bandTop, owner->m_ScreenRect.right, bandBottom};
     m_ColumnKey = owner->m_ColumnKey;
     m_DrawPriority = owner->m_DrawPriority;
     m_RowKey = m_X + m_Y;
@@ -49,9 +49,9 @@ CDrawSlice::~CDrawSlice() {
     m_NextSlice = m_PrevSlice = nullptr;
 }
 
-void CDrawSlice::Draw(const CRect& clip) {
+void CDrawSlice::Draw(const Rect& clip) {
     if (!m_Owner) return;
-    CRect band = clip;
+    Rect band = clip;
     band.top = std::max(band.top, m_BandTop - g_ViewScrollY);
     band.bottom = std::min(band.bottom, m_BandBottom - g_ViewScrollY);
     if (band.IsEmpty()) return;

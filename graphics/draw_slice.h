@@ -26,7 +26,7 @@ public:
     ~CDrawSlice() override;
 
     void Destroy() override { delete this; }
-    void Draw(const CRect& clip) override;
+    void Draw(const Rect& clip) override;
     void UpdateScreenRect() override {}
     bool IsDrawSlice() const override { return true; }
     bool IsHidden() override;

@@ -6,8 +6,8 @@
 #include "graphics/back_buffer.h"
 #include "graphics/world_frame.h"
 #include "gump/gump_manager.h"
+#include "net/network_poll.h"
 #include "platform/window.h"
-#include "net/connection.h"
 
 bool ParseDisplayMode(const char* text, int32_t& width, int32_t& height) {
     int w = 0, h = 0;
@@ -24,7 +24,7 @@ bool ParseDisplayMode(const char* text, int32_t& width, int32_t& height) {
 void CreateDirectDrawDisplay() {
     platform::SetFullScreen(true);
     int32_t width = 640, height = 480;
-    if (g_GameViewActive && !ParseDisplayMode(GetStringOptionValue("FullScreenRes").c_str(), width, height)) {
+    if (g_GameViewActive && !ParseDisplayMode(GetStringOption(u"FullScreenRes").c_str(), width, height)) {
         width = 640;
         height = 480;
     }

@@ -1,6 +1,5 @@
 #include "graphics/hues.h"
 
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -25,7 +24,8 @@ int32_t HexDigit(char c) {
 // atoi: leading blanks, a sign, digits up to the first other character.
 int64_t DecimalValue(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     int64_t value = 0;
@@ -47,7 +47,8 @@ void LoadHuesFromBytes(std::span<const uint8_t> file) {
         CHueEntry& hue = g_HueTable[i];
         uint8_t colours[64], start[2], end[2];
         if (read(colours, sizeof colours))
-            for (int k = 0; k < 32; ++k) hue.colors[k] = LoadU16LE(colours + 2 * k);
+            for (int k = 0; k < 32; ++k)
+                hue.colors[k] = LoadU16LE(colours + 2 * k);
         if (read(start, 2)) hue.startColor = LoadU16LE(start);
         if (read(end, 2)) hue.endColor = LoadU16LE(end);
         read(hue.name, sizeof hue.name);
@@ -62,12 +63,9 @@ void LoadHuesFromBytes(std::span<const uint8_t> file) {
 }
 
 void LoadHues() {
-    std::vector<uint8_t> bytes;
-    if (FILE* file = OpenFileOnSearchPaths("hues.mul", "rb")) {
-        bytes.resize(kHueFileSize);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-        CloseOpenFile(file);
-    }
+    // Bytes past the 3000 entries are never read.
+    std::vector<uint8_t> bytes(kHueFileSize);
+    bytes.resize(ReadWholeFile("hues.mul", std::span<uint8_t>(bytes)));
     LoadHuesFromBytes(bytes);
 }
 

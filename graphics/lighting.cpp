@@ -3,5 +3,5 @@
 void LoadLights() {}
 void FreeLights() {}
 void InvalidateObjectLight(CSceneObject*) {}
-void ApplyColoredLighting(const CRect&) {}
-void ApplyPlainLighting(const CRect&) {}
+void ApplyColoredLighting(const Rect&) {}
+void ApplyPlainLighting(const Rect&) {}

@@ -10,8 +10,8 @@ void FreeLights();
 // Marks the screen area of an object's light dirty.
 void InvalidateObjectLight(CSceneObject* object);
 
-struct CRect;
+struct Rect;
 // Light one dirty rectangle of the view just painted (view pixels; the ring shift of the
 // rectangle is in g_BackBufferShift).
-void ApplyColoredLighting(const CRect& rect);
-void ApplyPlainLighting(const CRect& rect);
+void ApplyColoredLighting(const Rect& rect);
+void ApplyPlainLighting(const Rect& rect);

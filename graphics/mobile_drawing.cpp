@@ -3,7 +3,7 @@
 
 #include "world/mobile.h"
 
-void CMobile::Draw(const CRect&) {}
+void CMobile::Draw(const Rect&) {}
 void CMobile::UpdateScreenRect() {}
 void CMobile::PrepareDrawFrame() {}
 void CMobile::GetDrawAnchor(int32_t& x, int32_t& y) {
@@ -12,7 +12,7 @@ void CMobile::GetDrawAnchor(int32_t& x, int32_t& y) {
 bool CMobile::HitTestPixel(int32_t, int32_t) {
     return false;
 }
-void CCorpse::Draw(const CRect&) {}
+void CCorpse::Draw(const Rect&) {}
 void CCorpse::UpdateScreenRect() {}
 
 // Nothing is drawn of a body yet, so nothing of it can be hit.

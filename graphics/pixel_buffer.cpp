@@ -15,18 +15,21 @@ namespace {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 // The walk shared by the three line routines: plot(x, y) for every pixel.
 template <class Plot> void WalkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot&& plot) {
     if (x1 == x2) {
-        for (int32_t y = std::min(y1, y2), end = std::max(y1, y2); y <= end; ++y) plot(x1, y);
+        for (int32_t y = std::min(y1, y2), end = std::max(y1, y2); y <= end; ++y)
+            plot(x1, y);
         return;
     }
     if (y1 == y2) {
-        for (int32_t x = std::min(x1, x2), end = std::max(x1, x2); x <= end; ++x) plot(x, y1);
+        for (int32_t x = std::min(x1, x2), end = std::max(x1, x2); x <= end; ++x)
+            plot(x, y1);
         return;
     }
     const int64_t dx = std::abs(static_cast<int64_t>(x2) - x1);
@@ -83,7 +86,8 @@ int32_t FillSurfaceRect(int32_t left, int32_t top, int32_t right, int32_t bottom
     return 1;
 }
 
-int32_t DrawSurfaceLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour, CPixelBuffer& buffer) {
+int32_t DrawSurfaceLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour,
+                        CPixelBuffer& buffer) {
     WalkLine(x1, y1, x2, y2, [&](int32_t x, int32_t y) {
         if (Inside(buffer, x, y)) buffer.At(x, y) = colour;
     });

@@ -21,7 +21,9 @@ extern bool g_Use565;
 void ApplyUse565Setting(std::string_view value);
 
 // Red and green move up one bit, the new lowest green bit is 0, blue stays.
-inline uint16_t ConvertTo565(uint16_t p) { return static_cast<uint16_t>(((p & 0x7FE0u) << 1) | (p & 0x001Fu)); }
+inline uint16_t ConvertTo565(uint16_t p) {
+    return static_cast<uint16_t>(((p & 0x7FE0u) << 1) | (p & 0x001Fu));
+}
 
 // Width x height pixels, row-major, top row first; the pitch equals the width.
 class CPixelBuffer {
@@ -51,7 +53,8 @@ private:
 int32_t FillSurfaceRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour,
                         CPixelBuffer& buffer);
 // Both end points inclusive; a 16.16 fixed-point walk along the longer axis.
-int32_t DrawSurfaceLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour, CPixelBuffer& buffer);
+int32_t DrawSurfaceLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour,
+                        CPixelBuffer& buffer);
 // The same walk; each pixel becomes half itself plus half white.
 int32_t DrawTranslucentLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, CPixelBuffer& buffer);
 // The same walk; each pixel takes the source's pixel at the same place (both

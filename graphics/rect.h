@@ -1,10 +1,10 @@
-// Rectangles handed to the drawing routines: right and bottom are exclusive.
+// Rectangles of drawing and dirty areas.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
-struct CRect {
+// Signed 32-bit edges; right and bottom are exclusive.
+struct Rect {
     int32_t left = 0;
     int32_t top = 0;
     int32_t right = 0;
@@ -13,12 +13,13 @@ struct CRect {
     bool IsEmpty() const { return left >= right || top >= bottom; }
 };
 
-inline CRect IntersectRect(const CRect& a, const CRect& b) {
-    return CRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                 std::min(a.bottom, b.bottom)};
+// True when the two rectangles overlap.
+inline bool RectsIntersect(const Rect& a, const Rect& b) {
+    return b.left < a.right && a.left < b.right && b.top < a.bottom && a.top < b.bottom;
 }
 
-// True when the two rectangles overlap.
-inline bool RectsIntersect(const CRect& a, const CRect& b) {
-    return b.left < a.right && a.left < b.right && b.top < a.bottom && a.top < b.bottom;
+// The part two rectangles share (empty when they do not overlap).
+inline Rect IntersectRect(const Rect& a, const Rect& b) {
+    return Rect{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
 }

@@ -40,7 +40,7 @@ void InsertAfter(CSceneObject* object, CSceneObject* passed, CSceneObject*& head
 
 CSceneObject::~CSceneObject() {
     if (m_Linked) CSceneObject::UnlinkFromCell();
-    m_ScreenRect = CRect{};
+    m_ScreenRect = Rect{};
     m_Next = nullptr;
     m_Prev = nullptr;
 }
@@ -82,8 +82,8 @@ bool CSceneObject::IsInUpdateRange() {
 }
 
 void InvalidateScreenRect(const CSceneObject& object) {
-    const CRect& r = object.m_ScreenRect;
-    AddDirtyRect(CRect{r.left - g_ViewScrollX, r.top - g_ViewScrollY, r.right - g_ViewScrollX,
+    const Rect& r = object.m_ScreenRect;
+    AddDirtyRect(Rect{r.left - g_ViewScrollX, r.top - g_ViewScrollY, r.right - g_ViewScrollX,
                        r.bottom - g_ViewScrollY});
 }
 

@@ -23,7 +23,7 @@ public:
     // The only way other code deletes a scene object: pooled classes go back to their pool.
     virtual void Destroy();
     // Draws into the back buffer, clipped to a dirty rectangle in view pixels.
-    virtual void Draw(const CRect& clip) = 0;
+    virtual void Draw(const Rect& clip) = 0;
     // Recomputes m_ScreenRect.
     virtual void UpdateScreenRect() = 0;
     // Inserts the object into its cell list (unlinking it first when it is linked) and marks
@@ -53,7 +53,7 @@ public:
     // Whether the cell grid destroys the object when its cell is purged.
     virtual bool DeleteOnPurge() const { return true; }
 
-    CRect m_ScreenRect;             // world-screen pixels
+    Rect m_ScreenRect;             // world-screen pixels
     CSceneObject* m_Next = nullptr; // cell list; m_Prev is null for the head
     CSceneObject* m_Prev = nullptr;
     int32_t m_Linked = 0;

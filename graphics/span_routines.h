@@ -4,19 +4,25 @@
 
 #include <cstdint>
 
+#include "app/config_values.h"
+
 // (destination, source, count): combines count pixels left to right; 0 does nothing.
 using SpanRoutine = void (*)(uint16_t* destination, const uint16_t* source, int32_t count);
 
 // State read at call time.
-extern int32_t g_DrawHue;               // hue of the hued routines; callers set it before drawing
-extern const uint16_t* g_BlendTable;    // current 32 x 32 channel table, [destination * 32 + source]
-extern uint16_t g_CheckerPhase;         // inverted by every CheckerSpan call, never reset
-extern uint16_t g_ConfigCensoredBloodColor; // the settings key "CensoredBloodColor"
+extern int32_t g_DrawHue;                   // hue of the hued routines; callers set it before drawing
+extern const uint16_t* g_BlendTable;        // current 32 x 32 channel table, [destination * 32 + source]
+extern uint16_t g_CheckerPhase;             // inverted by every CheckerSpan call, never reset
+// g_ConfigCensoredBloodColor (the settings key "CensoredBloodColor") is read as well.
 
 // The translucent 75/25 mix: three quarters source, one quarter destination, never 0.
-inline uint16_t MixTranslucent(uint32_t source, uint32_t destination, uint32_t quarterMask, uint32_t blendMask) {
-    return static_cast<uint16_t>(
-        (((((destination & quarterMask) + (source & quarterMask)) >> 1) + (source & blendMask)) >> 1) | 1);
+// Every step fits 16 bits (the masks keep a spare bit per channel), which lets
+// the compiler mix eight pixels per vector step.
+inline uint16_t MixTranslucent(uint16_t source, uint16_t destination, uint16_t quarterMask,
+                               uint16_t blendMask) {
+    const auto quarters = static_cast<uint16_t>((destination & quarterMask) + (source & quarterMask));
+    const auto sum = static_cast<uint16_t>(static_cast<uint16_t>(quarters >> 1) + (source & blendMask));
+    return static_cast<uint16_t>(static_cast<uint16_t>(sum >> 1) | 1);
 }
 
 // Per channel through a 32 x 32 table: d.c = table[d.c * 32 + s.c].
@@ -28,7 +34,9 @@ inline uint16_t BlendThroughTable(const uint16_t* table, uint16_t d, uint16_t s)
 }
 
 // A pixel is grey when its red, green and blue fields are equal.
-inline bool IsGreyPixel(uint16_t p) { return (p >> 5) == (p & 0x3FF); }
+inline bool IsGreyPixel(uint16_t p) {
+    return (p >> 5) == (p & 0x3FF);
+}
 
 // The hue routines take the hue colour by the source's red level (s >> 10, 5 bits)
 // unless named ...ByGreen; "Opaque" routines and CheckerSpan skip zero sources.

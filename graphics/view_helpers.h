@@ -8,6 +8,8 @@
 #include "graphics/death_fade.h"
 #include "graphics/palette.h"
 
+// Exactly 800 x 600 selects that size, anything else 640 x 480.
+void SetViewSize(int32_t width, int32_t height);
 extern int32_t g_ViewWidth;  // 640 or 800
 extern int32_t g_ViewHeight; // 480 or 600
 

@@ -63,7 +63,7 @@ bool IsFoliage(const CSceneObject* object) {
 }
 
 // One object's Draw; whatever drawing state it changes stays its own.
-void DrawObject(CSceneObject* object, const CRect& rect) {
+void DrawObject(CSceneObject* object, const Rect& rect) {
     CScopedValue hue(g_DrawHue);
     CScopedValue blend(g_BlendTable);
     CArtTargetScope target;
@@ -72,7 +72,7 @@ void DrawObject(CSceneObject* object, const CRect& rect) {
 
 // Hidden foliage (above the roof cut-off, or in front of the player) is drawn see-through
 // instead of being left out.
-void DrawHiddenFoliage(CSceneObject* object, const CRect& rect) {
+void DrawHiddenFoliage(CSceneObject* object, const Rect& rect) {
     const int32_t graphic = static_cast<CStaticObject*>(object)->GetTileGraphic();
     if (!g_StaticTiledata || graphic < 0 || graphic >= kTiledataCount) return;
     uint32_t& flags = g_StaticTiledata[graphic].flags;
@@ -125,15 +125,15 @@ void ScrollBackBuffer(int32_t dx, int32_t dy) {
     }
     SetRingOffset(int64_t{g_RingOffset} - dx - int64_t{dy} * g_BackBufferWidth);
     // What comes into view holds pixels of the far side of the old picture.
-    CRect strips[2];
+    Rect strips[2];
     const int32_t count = GetUncoveredStrips(dx, dy, strips);
     for (int32_t i = 0; i < count; ++i)
         ClearViewRect(strips[i]);
     // The listed rectangles move with the content; those pushed out of view are dropped.
     int32_t kept = 0;
     for (int32_t i = 0; i < g_DirtyRectCount; ++i) {
-        const CRect& rect = g_DirtyRects[i];
-        const CRect moved{std::max(rect.left + dx, 0), std::max(rect.top + dy, 0),
+        const Rect& rect = g_DirtyRects[i];
+        const Rect moved{std::max(rect.left + dx, 0), std::max(rect.top + dy, 0),
                           std::min(rect.right + dx, GetViewWidth()),
                           std::min(rect.bottom + dy, GetViewHeight())};
         if (!moved.IsEmpty()) g_DirtyRects[kept++] = moved;
@@ -144,28 +144,28 @@ void ScrollBackBuffer(int32_t dx, int32_t dy) {
 void ScrollWorldView(int32_t dx, int32_t dy) {
     ScrollBackBuffer(dx, dy);
     if (g_FullRepaintPending) return;
-    CRect strips[2];
+    Rect strips[2];
     const int32_t count = GetUncoveredStrips(dx, dy, strips);
     for (int32_t i = 0; i < count; ++i)
         AddDirtyRect(strips[i]);
 }
 
-int32_t GetUncoveredStrips(int32_t dx, int32_t dy, CRect (&strips)[2]) {
+int32_t GetUncoveredStrips(int32_t dx, int32_t dy, Rect (&strips)[2]) {
     const int32_t wv = GetViewWidth(), hv = GetViewHeight();
     int32_t count = 0;
     if (dx > 0)
-        strips[count++] = CRect{0, 0, dx, hv};
+        strips[count++] = Rect{0, 0, dx, hv};
     else if (dx < 0)
-        strips[count++] = CRect{wv + dx, 0, wv, hv};
+        strips[count++] = Rect{wv + dx, 0, wv, hv};
     const int32_t left = dx > 0 ? dx : 0, right = dx < 0 ? wv + dx : wv;
     if (dy > 0)
-        strips[count++] = CRect{left, 0, right, dy};
+        strips[count++] = Rect{left, 0, right, dy};
     else if (dy < 0)
-        strips[count++] = CRect{left, hv + dy, right, hv};
+        strips[count++] = Rect{left, hv + dy, right, hv};
     return count;
 }
 
-void ClearViewRect(const CRect& rect) {
+void ClearViewRect(const Rect& rect) {
     if (!g_BackBufferBase) return;
     const int64_t size = RingSize();
     const int32_t left = std::max(rect.left, 0), right = std::min(rect.right, g_BackBufferWidth);
@@ -178,7 +178,7 @@ void ClearViewRect(const CRect& rect) {
     }
 }
 
-void PaintDirtyRect(const CRect& rect) {
+void PaintDirtyRect(const Rect& rect) {
     if (!g_BackBuffer) return;
     const int32_t width = g_BackBufferWidth;
     SetArtTarget(g_BackBufferBase, width, g_BackBufferHeight, g_BackBufferShift);
@@ -192,7 +192,7 @@ void PaintDirtyRect(const CRect& rect) {
             std::fill(g_BackBufferBase + start, g_BackBufferBase + end, uint16_t{0});
         }
     }
-    const CRect world{rect.left + g_ViewScrollX, rect.top + g_ViewScrollY, rect.right + g_ViewScrollX,
+    const Rect world{rect.left + g_ViewScrollX, rect.top + g_ViewScrollY, rect.right + g_ViewScrollX,
                       rect.bottom + g_ViewScrollY};
     for (int32_t n = 0; n < g_VisibleCellCount; ++n) {
         int32_t column = 0, row = 0;
@@ -200,7 +200,7 @@ void PaintDirtyRect(const CRect& rect) {
         CSceneObject* next = nullptr;
         for (CSceneObject* object = g_CellGrid.Head(column, row); object; object = next) {
             next = object->m_Next;
-            const CRect& r = object->m_ScreenRect;
+            const Rect& r = object->m_ScreenRect;
             if (r.top > world.bottom || r.bottom < world.top || r.left > world.right || r.right < world.left)
                 continue;
             if (!object->IsHidden())
@@ -218,7 +218,7 @@ void ComposeWorldFrame() {
         const int64_t width = g_BackBufferWidth, size = RingSize();
         // The list may grow while it is painted; what is added is painted in this frame too.
         for (int32_t i = 0; i < g_DirtyRectCount; ++i) {
-            CRect rect = g_DirtyRects[i];
+            Rect rect = g_DirtyRects[i];
             rect.left = std::max(rect.left, 0);
             rect.top = std::max(rect.top, 0);
             rect.right = std::min(rect.right, GetViewWidth());
@@ -250,13 +250,13 @@ void DrawWorldFrame() {
         StepDeathFade();
     else
         ComposeWorldFrame();
-    RepaintGumps(CRect{0, 0, g_BackBufferWidth, g_BackBufferHeight}, 1);
+    RepaintGumps(Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight}, 1);
     RefreshSpeechLineFrame();
 }
 
 void InvalidateRangeChanges(int32_t x1, int32_t y1, int32_t range1, int32_t x2, int32_t y2, int32_t range2,
                             bool alsoOutside) {
-    const CRect view{g_ViewScrollX, g_ViewScrollY, g_ViewScrollX + GetViewWidth(),
+    const Rect view{g_ViewScrollX, g_ViewScrollY, g_ViewScrollX + GetViewWidth(),
                      g_ViewScrollY + GetViewHeight()};
     for (int32_t n = 0; n < g_VisibleCellCount; ++n) {
         int32_t column = 0, row = 0;

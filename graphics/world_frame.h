@@ -32,13 +32,13 @@ void ScrollBackBuffer(int32_t dx, int32_t dy);
 void ScrollWorldView(int32_t dx, int32_t dy);
 // The view rectangles a scroll uncovers: the column strip first, then the row strip beside
 // it. Returns how many.
-int32_t GetUncoveredStrips(int32_t dx, int32_t dy, CRect (&strips)[2]);
+int32_t GetUncoveredStrips(int32_t dx, int32_t dy, Rect (&strips)[2]);
 // Clears view pixels through the ring.
-void ClearViewRect(const CRect& rect);
+void ClearViewRect(const Rect& rect);
 
 // Paints the objects that meet one dirty rectangle (view pixels), the ring shift of the
 // rectangle already in g_BackBufferShift.
-void PaintDirtyRect(const CRect& rect);
+void PaintDirtyRect(const Rect& rect);
 // Paints and lights every dirty rectangle, then empties the list.
 void ComposeWorldFrame();
 // The frame of one world step: nothing without a game connection; a step of the death fade

@@ -1,4 +1,4 @@
-// The base of every window and control (the parts other subsystems use).
+// The base of every window and control.
 #pragma once
 
 #include <cstdint>
@@ -12,21 +12,8 @@ public:
     CGump() = default;
     CGump(const CGump&) = delete;
     CGump& operator=(const CGump&) = delete;
-    // Unlinks the gump from its parent (or the top-level list), deletes its children and
-    // clears every manager pointer to it.
+    // Unlinks the gump from its parent (or the top-level list) and deletes its children.
     ~CGump() override;
-
-    // One key code; navigation keys arrive as the virtual key plus 0xE000.
-    virtual void OnKey(int32_t key) {}
-    // Called on the options window after a raw key was captured into its key field.
-    virtual void OnChildChanged(CGump* child) {}
-    virtual void ClampToScreen() {}
-    virtual void BringToFront(int32_t flag) {}
-    virtual bool IsOptionsGump() const { return false; }
-    virtual bool IsInputControlGump() const { return false; }
-    virtual bool IsUnicodeInputControlGump() const { return false; }
-    // The options window's key field (null for every other gump).
-    virtual CGump* GetKeyField() { return nullptr; }
 
     virtual bool IsPaperdollGump() const { return false; }
     virtual bool IsContainerGump() const { return false; }
@@ -38,6 +25,18 @@ public:
     virtual bool IsSpellbookGump() const { return false; }
     virtual bool IsBulletinboardGump() const { return false; }
     virtual bool IsTradeGump() const { return false; }
+    virtual bool IsOptionsGump() const { return false; }
+    virtual bool IsInputControlGump() const { return false; }
+    virtual bool IsUnicodeInputControlGump() const { return false; }
+
+    // One key code; navigation keys arrive as the virtual key plus 0xE000.
+    virtual void OnKey(int32_t key) {}
+    // Called on the options window after a raw key was captured into its key field.
+    virtual void OnChildChanged(CGump* child) {}
+    virtual void ClampToScreen() {}
+    virtual void BringToFront(int32_t flag) {}
+    // The options window's key field (null for every other gump).
+    virtual CGump* GetKeyField() { return nullptr; }
 
     // Links the gump as the newest (front) child of the parent, or at the front of the
     // top-level list when the parent is null.

@@ -32,7 +32,7 @@ void ResetGumpDC() {
 
 // Least bodies until the gump layer lands: no gumps to draw, so the frame only steps the
 // animations and is presented.
-void RepaintGumps(const CRect&, int32_t present) {
+void RepaintGumps(const Rect&, int32_t present) {
     StepAnimations();
     if (present) PresentFrame();
 }

@@ -24,7 +24,7 @@ void ShowAllNames(bool on);
 void ResetGumpDC();
 // Repaints the gump layer over a rectangle of the screen buffer; inside it the animations
 // step and, with present set, the frame is presented.
-void RepaintGumps(const CRect& rect, int32_t present);
+void RepaintGumps(const Rect& rect, int32_t present);
 // The top-most visible gump under a screen point (not the excluded one), or null.
 CGump* GumpAtPoint(int32_t x, int32_t y, CGump* exclude, int32_t flag);
 // The land tile under a point in game-area pixels, or -1, -1.

@@ -13,8 +13,8 @@ CBarkGump::CBarkGump(CStaticObject* owner, uint16_t hue, uint16_t font, int32_t 
     m_Owner->m_OverheadTexts = this;
 }
 
-CBarkGump::CBarkGump(CStaticObject* owner, const char* text, uint16_t hue, uint16_t font, int32_t displayValue,
-                     int32_t keep)
+CBarkGump::CBarkGump(CStaticObject* owner, const char* text, uint16_t hue, uint16_t font,
+                     int32_t displayValue, int32_t keep)
     : CBarkGump(owner, hue, font, keep) {
     m_Text = text ? text : "";
     m_DisplayValue = displayValue;
@@ -26,7 +26,8 @@ CBarkGump::~CBarkGump() {
     if (m_Newer) m_Newer->m_Older = m_Older;
     if (m_Older) m_Older->m_Newer = m_Newer;
     if (m_Owner && m_Owner->m_OverheadTexts == this) m_Owner->m_OverheadTexts = m_Older;
-    if (m_Owner && m_Owner->m_OverheadTexts && !g_DeletingOverheadTexts) m_Owner->m_OverheadTexts->ArrangeStack();
+    if (m_Owner && m_Owner->m_OverheadTexts && !g_DeletingOverheadTexts)
+        m_Owner->m_OverheadTexts->ArrangeStack();
     m_Owner = nullptr;
     m_Older = m_Newer = nullptr;
 }

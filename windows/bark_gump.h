@@ -42,8 +42,8 @@ protected:
 
 class CUnicodeBarkGump : public CBarkGump {
 public:
-    CUnicodeBarkGump(CStaticObject* owner, const char16_t* text, uint16_t hue, uint16_t font, const char* language,
-                     CGump* tiedGump);
+    CUnicodeBarkGump(CStaticObject* owner, const char16_t* text, uint16_t hue, uint16_t font,
+                     const char* language, CGump* tiedGump);
     bool IsSingleByteText() const override { return false; }
 
     std::u16string m_WideText;

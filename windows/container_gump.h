@@ -10,7 +10,7 @@ class CContainerGump : public CGump {
 public:
     bool IsContainerGump() const override { return true; }
     // Redraws part of the window (container pixels).
-    void RenderItems(const CRect& area);
+    void RenderItems(const Rect& area);
     // Places a newly added item in the window.
     void PlaceItem(CItem* item);
 };

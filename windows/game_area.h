@@ -1,5 +1,7 @@
-// The game-area view that takes mouse input on the world.
+// The game-area view that takes mouse input on the world, and the edge gumps around it.
 #pragma once
+
+#include <cstdint>
 
 #include "gump/gump.h"
 
@@ -10,3 +12,7 @@ public:
 };
 
 extern CMapGump* g_GameAreaGump;
+
+// Lays the four edge gumps around the game area out for the current view size.
+void RebuildGameAreaEdges();
+extern int32_t g_GameAreaEdgeLayouts; // how often the edges were laid out

@@ -23,8 +23,8 @@ constexpr size_t kBodyConversionLineLength = 255;
 // One decimal number with an optional sign after optional blanks, as "%d" reads it.
 bool ReadNumber(std::string_view& text, int32_t& value) {
     size_t pos = 0;
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r' || text[pos] == '\n' ||
-                                 text[pos] == '\v' || text[pos] == '\f'))
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r' ||
+                                 text[pos] == '\n' || text[pos] == '\v' || text[pos] == '\f'))
         ++pos;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';

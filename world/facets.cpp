@@ -16,7 +16,9 @@ const FacetRow g_FacetTable[kFacetCount + 1] = {
 
 uint8_t g_CurrentFacet = 0;
 
-bool IsValidFacet(int facet) { return facet >= 0 && facet < kFacetCount; }
+bool IsValidFacet(int facet) {
+    return facet >= 0 && facet < kFacetCount;
+}
 
 bool SetCurrentFacet(int facet) {
     if (!IsValidFacet(facet)) return false;
@@ -33,18 +35,40 @@ const FacetRow& FacetOrFatal(int facet) {
 
 } // namespace
 
-int32_t GetFacetWidth(int facet) { return FacetOrFatal(facet).width; }
-int32_t GetFacetHeight(int facet) { return FacetOrFatal(facet).height; }
-int32_t GetFacetWrapWidth(int facet) { return FacetOrFatal(facet).wrapWidth; }
-int32_t GetFacetWrapHeight(int facet) { return FacetOrFatal(facet).wrapHeight; }
-int32_t GetFacetStaticsFileId(int facet) { return FacetOrFatal(facet).staticsFile; }
-int32_t GetFacetStaticsIndexFileId(int facet) { return FacetOrFatal(facet).staticsIndexFile; }
-int32_t GetFacetMapPatchFileId(int facet) { return FacetOrFatal(facet).mapPatchFile; }
-int32_t GetFacetStaticsPatchFileId(int facet) { return FacetOrFatal(facet).staticsPatchFile; }
-int32_t GetFacetStaticsPatchIndexFileId(int facet) { return FacetOrFatal(facet).staticsPatchIndexFile; }
-int32_t GetFacetMapFileId(int facet) { return FacetOrFatal(facet).mapFile; }
+int32_t GetFacetWidth(int facet) {
+    return FacetOrFatal(facet).width;
+}
+int32_t GetFacetHeight(int facet) {
+    return FacetOrFatal(facet).height;
+}
+int32_t GetFacetWrapWidth(int facet) {
+    return FacetOrFatal(facet).wrapWidth;
+}
+int32_t GetFacetWrapHeight(int facet) {
+    return FacetOrFatal(facet).wrapHeight;
+}
+int32_t GetFacetStaticsFileId(int facet) {
+    return FacetOrFatal(facet).staticsFile;
+}
+int32_t GetFacetStaticsIndexFileId(int facet) {
+    return FacetOrFatal(facet).staticsIndexFile;
+}
+int32_t GetFacetMapPatchFileId(int facet) {
+    return FacetOrFatal(facet).mapPatchFile;
+}
+int32_t GetFacetStaticsPatchFileId(int facet) {
+    return FacetOrFatal(facet).staticsPatchFile;
+}
+int32_t GetFacetStaticsPatchIndexFileId(int facet) {
+    return FacetOrFatal(facet).staticsPatchIndexFile;
+}
+int32_t GetFacetMapFileId(int facet) {
+    return FacetOrFatal(facet).mapFile;
+}
 
-const char* GetFacetName(int facet) { return g_FacetTable[IsValidFacet(facet) ? facet : kUnknownFacetRow].name; }
+const char* GetFacetName(int facet) {
+    return g_FacetTable[IsValidFacet(facet) ? facet : kUnknownFacetRow].name;
+}
 
 int FindFacetByName(std::string_view text) {
     for (int row = 0; row <= kUnknownFacetRow; ++row)

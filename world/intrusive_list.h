@@ -4,8 +4,7 @@
 // T is the class that declares the two link fields; members may be of derived classes.
 // New members join at the head. An object is a member while its previous link is set
 // or it heads the list, so both operations are safe to repeat.
-template <class T, T* T::*Next, T* T::*Prev>
-class CIntrusiveList {
+template <class T, T* T::*Next, T* T::*Prev> class CIntrusiveList {
 public:
     T* Head() const { return m_Head; }
     T* Tail() const { return m_Tail; }
@@ -17,8 +16,10 @@ public:
         if (Contains(object)) return;
         object->*Prev = nullptr;
         object->*Next = m_Head;
-        if (m_Head) m_Head->*Prev = object;
-        else m_Tail = object;
+        if (m_Head)
+            m_Head->*Prev = object;
+        else
+            m_Tail = object;
         m_Head = object;
     }
 
@@ -26,10 +27,14 @@ public:
         if (!Contains(object)) return;
         T* next = object->*Next;
         T* prev = object->*Prev;
-        if (prev) prev->*Next = next;
-        else m_Head = next;
-        if (next) next->*Prev = prev;
-        else m_Tail = prev;
+        if (prev)
+            prev->*Next = next;
+        else
+            m_Head = next;
+        if (next)
+            next->*Prev = prev;
+        else
+            m_Tail = prev;
         object->*Next = nullptr;
         object->*Prev = nullptr;
     }

@@ -1,10 +1,14 @@
 // The journal of shown texts and its log file.
 #pragma once
 
+#include <string>
 #include <cstdint>
 
 void InitJournal();
 void FreeJournal();
 void CloseJournalLog();
 
+// The journal log's file name (a bare name inside the character's folder; the
+// settings key "JournalSaveFile").
+extern std::string g_ConfigJournalSaveFile;
 void ShowSystemMessage(int32_t hue, int32_t font, const char* text);

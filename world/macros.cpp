@@ -1,5 +1,7 @@
 #include "world/macros.h"
 
+int LoadMacros() { return 0; }
+void FreeMacros() {}
 CMacro* g_MacroList = nullptr;
 uint8_t g_MacroRunning = 0;
 CMacro* g_CurrentMacro = nullptr;

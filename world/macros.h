@@ -1,8 +1,12 @@
-// Macros: key combinations bound to lists of actions.
+// Macros: key combinations bound to lists of actions, and key names.
 #pragma once
 
 #include <cstdint>
 
+// Reads "keynames.txt" and "macros.txt"; 0 when no macro file could be read.
+int LoadMacros();
+// Frees the macros and key names.
+void FreeMacros();
 class CMacro {
 public:
     uint32_t virtualKey = 0;

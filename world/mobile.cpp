@@ -55,7 +55,9 @@ CItem* CMobile::GetLayer(int32_t layer) const {
     return m_Layers[layer];
 }
 
-int32_t CMobile::GetArtImageId() const { return -1; }
+int32_t CMobile::GetArtImageId() const {
+    return -1;
+}
 
 bool CMobile::MayHelpFreely() const {
     int32_t kind = m_Notoriety % 100;

@@ -27,7 +27,7 @@ public:
     ~CMobile() override;
 
     void Destroy() override { delete this; }
-    void Draw(const CRect& clip) override;
+    void Draw(const Rect& clip) override;
     void UpdateScreenRect() override;
     void LinkIntoCell() override;
     void UnlinkFromCell() override;
@@ -51,7 +51,7 @@ public:
     virtual bool IsNotInnocent() const { return m_Notoriety % 100 != 1; }
     virtual bool MayHelpFreely() const;
     // A rectangle of the mount graphic's size centred on (x, y).
-    virtual void GetMountRect(uint16_t mountGraphic, int32_t x, int32_t y, CRect& rect);
+    virtual void GetMountRect(uint16_t mountGraphic, int32_t x, int32_t y, Rect& rect);
 
     bool IsMounted() const { return m_Mounted != 0; }
     void EndActionAnimation();

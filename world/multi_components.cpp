@@ -5,4 +5,6 @@ void CMultiComponents::Clear() {
     m_MultiId = -1;
 }
 
-bool BuildMultiFromData(int32_t, CItem*) { return false; }
+bool BuildMultiFromData(int32_t, CItem*) {
+    return false;
+}

@@ -2,7 +2,9 @@
 
 CMultiPreview* g_MultiPreview = nullptr;
 void ClearHighlightedObjects() {}
-HighlightNode* FindHighlight(CMobile*) { return nullptr; }
+HighlightNode* FindHighlight(CMobile*) {
+    return nullptr;
+}
 void RemoveHighlight(HighlightNode*) {}
 void PlaceMultiPreviewAtCursor(int32_t, int32_t) {}
 void ClearPlacedStatics() {}

@@ -30,5 +30,9 @@ void UnlinkWorldObject(CItem* item) {
     g_WorldObjects.Remove(item);
 }
 
-void AddToMultiComponentList(CStaticObject* object) { g_MultiComponentObjects.PushFront(object); }
-void RemoveFromMultiComponentList(CStaticObject* object) { g_MultiComponentObjects.Remove(object); }
+void AddToMultiComponentList(CStaticObject* object) {
+    g_MultiComponentObjects.PushFront(object);
+}
+void RemoveFromMultiComponentList(CStaticObject* object) {
+    g_MultiComponentObjects.Remove(object);
+}

@@ -13,9 +13,12 @@ using CWorldObjectList = CIntrusiveList<CItem, &CItem::m_WorldNext, &CItem::m_Wo
 using CMobileList = CIntrusiveList<CMobile, &CMobile::m_MobileNext, &CMobile::m_MobilePrev>;
 using CLightList = CIntrusiveList<CStaticObject, &CStaticObject::m_LightNext, &CStaticObject::m_LightPrev>;
 using CAnimatedList = CIntrusiveList<CStaticObject, &CStaticObject::m_AnimNext, &CStaticObject::m_AnimPrev>;
-using CFoliageList = CIntrusiveList<CStaticObject, &CStaticObject::m_FoliageNext, &CStaticObject::m_FoliagePrev>;
-using CMultiComponentList = CIntrusiveList<CStaticObject, &CStaticObject::m_MultiNext, &CStaticObject::m_MultiPrev>;
-using CPlacedStaticList = CIntrusiveList<CPlacedStatic, &CPlacedStatic::m_PlacedNext, &CPlacedStatic::m_PlacedPrev>;
+using CFoliageList =
+    CIntrusiveList<CStaticObject, &CStaticObject::m_FoliageNext, &CStaticObject::m_FoliagePrev>;
+using CMultiComponentList =
+    CIntrusiveList<CStaticObject, &CStaticObject::m_MultiNext, &CStaticObject::m_MultiPrev>;
+using CPlacedStaticList =
+    CIntrusiveList<CPlacedStatic, &CPlacedStatic::m_PlacedNext, &CPlacedStatic::m_PlacedPrev>;
 
 // Objects placed directly in the world.
 extern CTopLevelList g_TopLevelObjects;

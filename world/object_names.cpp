@@ -18,12 +18,11 @@ struct GraphicRange {
 };
 
 constexpr GraphicRange kFleshGraphics[] = {{6941, 6942}, {7389, 7408}, {7583, 7588}, {7597, 7602}};
-constexpr GraphicRange kBloodGraphics[] = {{3616, 3616}, {3618, 3619}, {4379, 4385}, {4622, 4630}, {4650, 4656},
-                                           {4677, 4685}, {4702, 4705}, {4719, 4722}, {4728, 4731}, {7367, 7388},
-                                           {7409, 7442}, {7570, 7582}};
+constexpr GraphicRange kBloodGraphics[] = {{3616, 3616}, {3618, 3619}, {4379, 4385}, {4622, 4630},
+                                           {4650, 4656}, {4677, 4685}, {4702, 4705}, {4719, 4722},
+                                           {4728, 4731}, {7367, 7388}, {7409, 7442}, {7570, 7582}};
 
-template <size_t N>
-bool InRanges(const GraphicRange (&ranges)[N], int32_t graphic) {
+template <size_t N> bool InRanges(const GraphicRange (&ranges)[N], int32_t graphic) {
     for (const GraphicRange& range : ranges)
         if (graphic >= range.first && graphic <= range.last) return true;
     return false;
@@ -56,21 +55,29 @@ std::string FormatTiledataName(int32_t graphic, bool plural) {
         }
         ++i; // the opening '%'
         if (plural) {
-            while (i < name.size() && name[i] != '/' && name[i] != '%') out += name[i++];
+            while (i < name.size() && name[i] != '/' && name[i] != '%')
+                out += name[i++];
         } else {
-            while (i < name.size() && name[i] != '/' && name[i] != '%') ++i;
+            while (i < name.size() && name[i] != '/' && name[i] != '%')
+                ++i;
             if (i < name.size() && name[i] == '/')
-                for (++i; i < name.size() && name[i] != '%'; ++i) out += name[i];
+                for (++i; i < name.size() && name[i] != '%'; ++i)
+                    out += name[i];
         }
-        while (i < name.size() && name[i] != '%') ++i;
+        while (i < name.size() && name[i] != '%')
+            ++i;
         if (i >= name.size()) break; // no closing '%': the name ends
         ++i;
     }
     return out;
 }
 
-bool IsFleshGraphic(int32_t graphic) { return InRanges(kFleshGraphics, graphic); }
-bool IsBloodGraphic(int32_t graphic) { return InRanges(kBloodGraphics, graphic); }
+bool IsFleshGraphic(int32_t graphic) {
+    return InRanges(kFleshGraphics, graphic);
+}
+bool IsBloodGraphic(int32_t graphic) {
+    return InRanges(kBloodGraphics, graphic);
+}
 
 // ---- names of objects -----------------------------------------------------------------
 
@@ -88,8 +95,12 @@ CWideString CStaticObject::GetLocalizedName() const {
     return name;
 }
 
-bool CStaticObject::IsFleshGraphic() const { return ::IsFleshGraphic(GetTileGraphic()); }
-bool CStaticObject::IsBloodGraphic() const { return ::IsBloodGraphic(GetTileGraphic()); }
+bool CStaticObject::IsFleshGraphic() const {
+    return ::IsFleshGraphic(GetTileGraphic());
+}
+bool CStaticObject::IsBloodGraphic() const {
+    return ::IsBloodGraphic(GetTileGraphic());
+}
 
 // ---- overhead texts -------------------------------------------------------------------
 
@@ -99,7 +110,8 @@ CBarkGump* CStaticObject::AddOverheadText(const char* text, uint16_t hue, uint16
     return new CBarkGump(this, text, hue, font, displayValue, keep);
 }
 
-CBarkGump* CStaticObject::ReplaceOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue) {
+CBarkGump* CStaticObject::ReplaceOverheadText(const char* text, uint16_t hue, uint16_t font,
+                                              int32_t displayValue) {
     ClearOverheadTexts();
     return new CBarkGump(this, text, hue, font, displayValue, 0);
 }
@@ -119,7 +131,8 @@ void CStaticObject::TrimOverheadTexts() {
     }
     while (count >= 3) {
         CBarkGump* victim = oldest;
-        while (victim && victim->IsKept()) victim = victim->m_Newer;
+        while (victim && victim->IsKept())
+            victim = victim->m_Newer;
         if (!victim) break; // every remaining text is kept
         if (victim == oldest) oldest = victim->m_Newer;
         delete victim;
@@ -138,6 +151,7 @@ void CStaticObject::ClearOverheadTexts() {
 void CStaticObject::DeleteOverheadTexts() {
     uint8_t wasDeleting = g_DeletingOverheadTexts;
     g_DeletingOverheadTexts = 1;
-    while (m_OverheadTexts) delete m_OverheadTexts;
+    while (m_OverheadTexts)
+        delete m_OverheadTexts;
     g_DeletingOverheadTexts = wasDeleting;
 }

@@ -15,8 +15,7 @@ ObjectPoolRecord g_StretchedLandPool;
 namespace {
 
 // One allocation: the element count, then the objects.
-template <class T, int N>
-struct PoolBlock {
+template <class T, int N> struct PoolBlock {
     uint32_t count = N;
     alignas(T) std::byte storage[N * sizeof(T)];
 };
@@ -24,8 +23,7 @@ struct PoolBlock {
 // Takes an object from the pool, making a block of N when the free list is empty. Link
 // gives the field that chains a free object to the next. Objects on the free list carry
 // no tag, so that the validity check refuses them.
-template <class T, int N, class Link>
-T* TakeFromPool(ObjectPoolRecord& pool, Link link) {
+template <class T, int N, class Link> T* TakeFromPool(ObjectPoolRecord& pool, Link link) {
     T* object = nullptr;
     if (pool.freeHead) {
         object = static_cast<T*>(pool.freeHead);
@@ -57,8 +55,7 @@ T* TakeFromPool(ObjectPoolRecord& pool, Link link) {
 
 // False for an object that is already back (a second Destroy must not put it on the free
 // list twice).
-template <class T, class Link>
-bool PushToPool(ObjectPoolRecord& pool, T* object, Link link) {
+template <class T, class Link> bool PushToPool(ObjectPoolRecord& pool, T* object, Link link) {
     if (object->m_Tag != kObjectTag) return false;
     --pool.inUse;
     object->m_Tag = 0;
@@ -112,7 +109,8 @@ CStretchedLand* CreateStretchedLand(uint32_t landId, uint32_t position, const in
     tile->m_X = static_cast<int16_t>(position & 0xFFFF);
     tile->m_Y = static_cast<int16_t>(position >> 16);
     tile->m_Z = cornerZ ? cornerZ[0] : 0;
-    for (int i = 0; i < 4; ++i) tile->m_CornerZ[i] = cornerZ ? cornerZ[i] : 0;
+    for (int i = 0; i < 4; ++i)
+        tile->m_CornerZ[i] = cornerZ ? cornerZ[i] : 0;
     return tile;
 }
 

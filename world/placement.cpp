@@ -64,8 +64,7 @@ void LeaveLightSources(CStaticObject* object) {
 
 // Every top-level gump, and every child of one, in list order; the visitor returns true
 // when it deleted the gump it was given (the walk then starts again from the front).
-template <class Visit>
-void ForEachWindow(Visit visit, bool children) {
+template <class Visit> void ForEachWindow(Visit visit, bool children) {
     for (bool restart = true; restart;) {
         restart = false;
         for (CGump* gump = g_GumpListHead; gump && !restart; gump = gump->m_NextSibling) {
@@ -86,7 +85,8 @@ void ForEachWindow(Visit visit, bool children) {
 void RefreshPaperdolls(const CItem* mobile) {
     ForEachWindow(
         [mobile](CGump* gump) {
-            if (gump->IsPaperdollGump() && gump->m_Object == mobile) static_cast<CPaperdollGump*>(gump)->Invalidate();
+            if (gump->IsPaperdollGump() && gump->m_Object == mobile)
+                static_cast<CPaperdollGump*>(gump)->Invalidate();
             return false;
         },
         false);
@@ -105,17 +105,22 @@ void InsertContent(CContainerItem* container, CItem* item, CItem* before) {
     if (before) {
         item->m_LinkNext = before;
         item->m_LinkPrev = before->m_LinkPrev;
-        if (before->m_LinkPrev) before->m_LinkPrev->m_LinkNext = item;
-        else container->m_FirstContent = item;
+        if (before->m_LinkPrev)
+            before->m_LinkPrev->m_LinkNext = item;
+        else
+            container->m_FirstContent = item;
         before->m_LinkPrev = item;
         return;
     }
     CStaticObject* last = container->m_FirstContent;
-    while (last && last->m_LinkNext) last = last->m_LinkNext;
+    while (last && last->m_LinkNext)
+        last = last->m_LinkNext;
     item->m_LinkNext = nullptr;
     item->m_LinkPrev = last;
-    if (last) last->m_LinkNext = item;
-    else container->m_FirstContent = item;
+    if (last)
+        last->m_LinkNext = item;
+    else
+        container->m_FirstContent = item;
 }
 
 void LeaveContents(CItem* container, CItem* item) {
@@ -128,21 +133,20 @@ void LeaveContents(CItem* container, CItem* item) {
     item->m_LinkPrev = item->m_LinkNext = nullptr;
 }
 
-template <class Matches>
-CItem* FirstContentWhere(const CContainerItem* container, Matches matches) {
+template <class Matches> CItem* FirstContentWhere(const CContainerItem* container, Matches matches) {
     for (CStaticObject* content = container->m_FirstContent; content; content = content->m_LinkNext)
         if (matches(static_cast<CItem*>(content))) return static_cast<CItem*>(content);
     return nullptr;
 }
 
 // Where an item lies inside its container window.
-CRect ContainerItemRect(const CItem* item) {
+Rect ContainerItemRect(const CItem* item) {
     int32_t width = 0, height = 0;
     if (item->m_Graphic >= kFirstGumpArtItem && item->m_Graphic <= kLastGumpArtItem)
-        GetGumpArtSize(item->m_Graphic - kGumpArtItemBase, width, height);
+        GetGumpArtSize(static_cast<uint32_t>(item->m_Graphic - kGumpArtItemBase), width, height);
     else if (int32_t art = item->GetArtImageId(); art >= 0)
-        GetArtSize(GetArtData(art), width, height);
-    return CRect{item->m_X, item->m_Y, item->m_X + width, item->m_Y + height};
+        GetArtImageSize(static_cast<uint32_t>(art), width, height);
+    return Rect{item->m_X, item->m_Y, item->m_X + width, item->m_Y + height};
 }
 
 } // namespace
@@ -226,13 +230,14 @@ void CItem::RemoveFromWorld() {
     g_TopLevelObjects.Remove(this);
     m_Removed = 1;
 
-    if (CMahjongBoard* board = GetMahjongBoard(); board && board->m_Serial == m_Serial && g_MahjongBoardGump) {
+    if (CMahjongBoard* board = GetMahjongBoard();
+        board && board->m_Serial == m_Serial && g_MahjongBoardGump) {
         delete g_MahjongBoardGump;
         g_MahjongBoardGump = nullptr;
     }
 
     if (parent) {
-        CRect area = ContainerItemRect(this);
+        Rect area = ContainerItemRect(this);
         ForEachWindow(
             [parent, &area](CGump* gump) {
                 if (gump->IsContainerGump() && gump->m_Object == parent)
@@ -284,7 +289,8 @@ bool CItem::AddToContainer(CContainerItem* container, uint32_t position, int16_t
 
     CGump* window = IsValidObject(container->m_OpenGump) ? container->m_OpenGump : nullptr;
     if (container->m_Graphic == kVendorStockGraphic) {
-        InsertContent(container, this, FirstContentWhere(container, [this](CItem* c) { return c->m_X >= m_X; }));
+        InsertContent(container, this,
+                      FirstContentWhere(container, [this](CItem* c) { return c->m_X >= m_X; }));
         if (window && window->IsContainerGump()) static_cast<CContainerGump*>(window)->PlaceItem(this);
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling)
             if (gump->IsShopGump() && container->m_Parent && gump->m_Object == container->m_Parent &&
@@ -293,7 +299,8 @@ bool CItem::AddToContainer(CContainerItem* container, uint32_t position, int16_t
                 static_cast<CShopGump*>(gump)->Redraw();
             }
     } else if (container->m_Graphic == kDescendingStackGraphic) {
-        InsertContent(container, this, FirstContentWhere(container, [this](CItem* c) { return c->m_Y <= m_Y; }));
+        InsertContent(container, this,
+                      FirstContentWhere(container, [this](CItem* c) { return c->m_Y <= m_Y; }));
         if (window && window->IsContainerGump()) static_cast<CContainerGump*>(window)->PlaceItem(this);
     } else if (container->IsSpellbookGraphic()) {
         InsertContent(container, this,
@@ -418,8 +425,10 @@ int32_t GetSurfaceTopZ(int32_t x, int32_t y) {
 }
 
 void RebuildLightAndAnimatedLists() {
-    while (CStaticObject* object = g_LightSources.Head()) LeaveLightSources(object);
-    while (CStaticObject* object = g_AnimatedObjects.Head()) g_AnimatedObjects.Remove(object);
+    while (CStaticObject* object = g_LightSources.Head())
+        LeaveLightSources(object);
+    while (CStaticObject* object = g_AnimatedObjects.Head())
+        g_AnimatedObjects.Remove(object);
     for (CStaticObject* object = g_TopLevelObjects.Head(); object; object = object->m_LinkNext) {
         if (HasAnimatedArt(object)) g_AnimatedObjects.PushFront(object);
         if (object->GivesLight()) JoinLightSources(object);

@@ -15,5 +15,6 @@ CPlayerMobile::~CPlayerMobile() {
 void CPlayerMobile::SetNotoriety(int32_t notoriety) {
     m_Notoriety = notoriety;
     // Highlight colours of every mobile depend on the player's notoriety.
-    for (CMobile* mobile = g_Mobiles.Head(); mobile; mobile = mobile->m_MobileNext) InvalidateSceneObject(mobile);
+    for (CMobile* mobile = g_Mobiles.Head(); mobile; mobile = mobile->m_MobileNext)
+        InvalidateSceneObject(mobile);
 }

@@ -22,7 +22,9 @@ std::unique_ptr<SerialSlot[]> g_Slots;
 size_t g_SlotCount = 0; // a power of two
 size_t g_UsedSlots = 0;
 
-size_t HomeSlot(uint32_t serial) { return (serial * 0x9E3779B1u) & (g_SlotCount - 1); }
+size_t HomeSlot(uint32_t serial) {
+    return (serial * 0x9E3779B1u) & (g_SlotCount - 1);
+}
 
 SerialSlot* FindSlot(uint32_t serial) {
     if (!g_SlotCount) return nullptr;
@@ -34,7 +36,8 @@ SerialSlot* FindSlot(uint32_t serial) {
 
 SerialSlot& InsertSlot(uint32_t serial) {
     size_t i = HomeSlot(serial);
-    while (g_Slots[i].head && g_Slots[i].serial != serial) i = (i + 1) & (g_SlotCount - 1);
+    while (g_Slots[i].head && g_Slots[i].serial != serial)
+        i = (i + 1) & (g_SlotCount - 1);
     g_Slots[i].serial = serial;
     return g_Slots[i];
 }
@@ -72,7 +75,8 @@ void AddToSerialIndex(CItem* item) {
     if (!slot.head) ++g_UsedSlots;
     // Keep the chain in list order: newest first.
     CItem** link = &slot.head;
-    while (*link && (*link)->m_WorldSequence > item->m_WorldSequence) link = &(*link)->m_SerialNext;
+    while (*link && (*link)->m_WorldSequence > item->m_WorldSequence)
+        link = &(*link)->m_SerialNext;
     item->m_SerialNext = *link;
     *link = item;
 }
@@ -90,7 +94,9 @@ void RemoveFromSerialIndex(CItem* item) {
     if (!slot->head) FreeSlot(slot);
 }
 
-int32_t GetSerialIndexCount() { return static_cast<int32_t>(g_UsedSlots); }
+int32_t GetSerialIndexCount() {
+    return static_cast<int32_t>(g_UsedSlots);
+}
 
 CItem* FindObjectBySerial(uint32_t serial) {
     if (g_Player && g_Player->GetSerial() == serial) return g_Player;

@@ -1,9 +1,10 @@
 #include "world/speech_entry.h"
 
-#include "net/connection.h"
+#include "net/network_poll.h"
 #include "platform/window.h"
 
 CSpeechEntry* g_SpeechEntry = nullptr;
+uint16_t g_PartyChatHue = 144;
 
 // Least bodies until the speech entry lands: outside the game view every key is
 // taken, inside none; characters are collected in the line.

@@ -16,5 +16,6 @@ public:
 };
 extern CSpeechEntry* g_SpeechEntry;
 
+extern uint16_t g_PartyChatHue; // hue of party chat lines
 // The help-request command of the menu.
 void SendHelpRequest();

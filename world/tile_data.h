@@ -77,10 +77,18 @@ void FreeTiledata();
 // hostile offset, say) or tables not yet allocated give an all-zero row.
 const LandTiledata& GetLandTiledata(int32_t landId);
 const StaticTiledata& GetStaticTiledata(int32_t artId);
-inline uint32_t GetLandTileFlags(int32_t landId) { return GetLandTiledata(landId).flags; }
-inline uint32_t GetStaticTileFlags(int32_t artId) { return GetStaticTiledata(artId).flags; }
-inline uint8_t GetStaticTileHeight(int32_t artId) { return GetStaticTiledata(artId).height; }
-inline uint8_t GetStaticTileWeight(int32_t artId) { return GetStaticTiledata(artId).weight; }
+inline uint32_t GetLandTileFlags(int32_t landId) {
+    return GetLandTiledata(landId).flags;
+}
+inline uint32_t GetStaticTileFlags(int32_t artId) {
+    return GetStaticTiledata(artId).flags;
+}
+inline uint8_t GetStaticTileHeight(int32_t artId) {
+    return GetStaticTiledata(artId).height;
+}
+inline uint8_t GetStaticTileWeight(int32_t artId) {
+    return GetStaticTiledata(artId).weight;
+}
 
 // Server tile-data patches (message 0x41): one group of 32 entries, a 4-byte header first,
 // in the file's layout. Only the rows in memory change; the installed file is never

@@ -8,5 +8,9 @@ int32_t g_UndergroundCutZ = 0;
 int8_t g_LandCornerHeights[4] = {};
 
 void InitViewCentre() {}
-const int8_t* GetLandCornerHeights(int32_t, int32_t) { return g_LandCornerHeights; }
-bool LineOfSight(const TilePoint&, const TilePoint&, uint32_t) { return true; }
+const int8_t* GetLandCornerHeights(int32_t, int32_t) {
+    return g_LandCornerHeights;
+}
+bool LineOfSight(const TilePoint&, const TilePoint&, uint32_t) {
+    return true;
+}

@@ -9,8 +9,8 @@
 #include "net/network_poll.h"
 #include "windows/bark_gump.h"
 #include "world/multi_components.h"
-#include "world/object_lists.h"
 #include "world/multi_preview.h"
+#include "world/object_lists.h"
 #include "world/object_pools.h"
 #include "world/placement.h"
 #include "world/player.h"
@@ -22,7 +22,9 @@ namespace {
 constexpr uint16_t kHueIndexMask = 0x3FFF;
 constexpr uint16_t kHueCount = 3000;
 
-const CAliasTable* ArtAliases() { return g_AliasTables.Get(CAliasTables::kArt); }
+const CAliasTable* ArtAliases() {
+    return g_AliasTables.Get(CAliasTables::kArt);
+}
 
 // Forgets the object in a window that shows it, so that the window never reaches a
 // destroyed object.
@@ -100,13 +102,17 @@ void InitialiseStaticGraphic(CStaticObject* object, uint16_t graphic) {
 // ---- land -----------------------------------------------------------------------------
 
 void CLandTile::Destroy() {
-    if (m_PoolOwned) ReturnLandTileToPool(this);
-    else delete this;
+    if (m_PoolOwned)
+        ReturnLandTileToPool(this);
+    else
+        delete this;
 }
 
 void CStretchedLand::Destroy() {
-    if (m_PoolOwned) ReturnStretchedLandToPool(this);
-    else delete this;
+    if (m_PoolOwned)
+        ReturnStretchedLandToPool(this);
+    else
+        delete this;
 }
 
 // ---- statics --------------------------------------------------------------------------
@@ -125,11 +131,15 @@ CStaticObject::~CStaticObject() {
 }
 
 void CStaticObject::Destroy() {
-    if (m_PoolOwned) ReturnStaticToPool(this);
-    else delete this;
+    if (m_PoolOwned)
+        ReturnStaticToPool(this);
+    else
+        delete this;
 }
 
-uint32_t CStaticObject::GetTiledataFlags() const { return GetStaticTileFlags(GetTileGraphic()); }
+uint32_t CStaticObject::GetTiledataFlags() const {
+    return GetStaticTileFlags(GetTileGraphic());
+}
 
 int16_t CStaticObject::GetTopZ() const {
     int32_t height = GetTiledataHeight();
@@ -137,9 +147,13 @@ int16_t CStaticObject::GetTopZ() const {
     return static_cast<int16_t>(m_Z + height);
 }
 
-int32_t CStaticObject::GetTiledataHeight() const { return GetStaticTileHeight(GetTileGraphic()); }
+int32_t CStaticObject::GetTiledataHeight() const {
+    return GetStaticTileHeight(GetTileGraphic());
+}
 
-uint16_t CStaticObject::GetTiledataWord3() const { return GetStaticTiledata(GetTileGraphic()).data3; }
+uint16_t CStaticObject::GetTiledataWord3() const {
+    return GetStaticTiledata(GetTileGraphic()).data3;
+}
 
 int32_t CStaticObject::GetArtImageId() const {
     if (m_ShownGraphic > kFirstStaticArt) return -1;
@@ -155,7 +169,8 @@ int32_t CStaticObject::GetArtImageId() const {
 
 std::span<const uint8_t> CStaticObject::GetArtImage() const {
     int32_t id = GetArtImageId();
-    return id < 0 ? ArtData{} : GetArtData(id);
+    if (id < 0) return {};
+    return GetArtData(static_cast<uint32_t>(id));
 }
 
 bool CStaticObject::ShowsPile() const {
@@ -228,8 +243,10 @@ CItem::~CItem() {
 }
 
 void CItem::Destroy() {
-    if (m_PoolOwned) ReturnItemToPool(this);
-    else delete this;
+    if (m_PoolOwned)
+        ReturnItemToPool(this);
+    else
+        delete this;
 }
 
 void CItem::ReleaseItemResources() {
@@ -285,7 +302,8 @@ void CItem::SetSerial(uint32_t serial) {
 
 const CItem* CItem::GetOutermostHolder() const {
     const CItem* holder = this;
-    while (holder->m_Parent) holder = holder->m_Parent;
+    while (holder->m_Parent)
+        holder = holder->m_Parent;
     return holder;
 }
 
@@ -360,7 +378,8 @@ void CContainerItem::DeleteContents() {
 
 int32_t CContainerItem::CountContents() const {
     int32_t count = 0;
-    for (const CStaticObject* content = m_FirstContent; content; content = content->m_LinkNext) ++count;
+    for (const CStaticObject* content = m_FirstContent; content; content = content->m_LinkNext)
+        ++count;
     return count;
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <span>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,7 +53,7 @@ void InitialiseStaticGraphic(CStaticObject* object, uint16_t graphic);
 class CLandTile : public CSceneObject {
 public:
     void Destroy() override;
-    void Draw(const CRect& clip) override;
+    void Draw(const Rect& clip) override;
     void UpdateScreenRect() override;
     void LinkIntoCell() override;
     bool IsLand() const override { return true; }
@@ -65,7 +65,7 @@ public:
 class CStretchedLand : public CSceneObject {
 public:
     void Destroy() override;
-    void Draw(const CRect& clip) override;
+    void Draw(const Rect& clip) override;
     void UpdateScreenRect() override;
     void LinkIntoCell() override;
     bool IsLand() const override { return true; }
@@ -84,7 +84,7 @@ public:
 
     // Pooled statics go back to the statics pool; others are deleted.
     void Destroy() override;
-    void Draw(const CRect& clip) override;
+    void Draw(const Rect& clip) override;
     void UpdateScreenRect() override;
     void LinkIntoCell() override;
     bool IsWorldObject() const override { return true; }
@@ -126,7 +126,8 @@ public:
     CWideString GetLocalizedName() const;
     bool IsFleshGraphic() const;
     bool IsBloodGraphic() const;
-    CBarkGump* AddOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue, int32_t keep);
+    CBarkGump* AddOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue,
+                               int32_t keep);
     CBarkGump* ReplaceOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue);
     CBarkGump* AddUnicodeOverheadText(const char16_t* text, uint16_t hue, uint16_t font, const char* language,
                                       CGump* attachedGump);
@@ -269,7 +270,13 @@ public:
     void Destroy() override { delete this; }
     bool IsMapItem() const override { return true; }
 
-    enum PinOperation : uint8_t { kPinAppend = 1, kPinInsert = 2, kPinMove = 3, kPinRemove = 4, kPinClear = 5 };
+    enum PinOperation : uint8_t {
+        kPinAppend = 1,
+        kPinInsert = 2,
+        kPinMove = 3,
+        kPinRemove = 4,
+        kPinClear = 5
+    };
     // Edits the course: append, insert after pin index - 1, move or remove pin index, clear.
     // An index that names no pin changes nothing. Returns the number of pins.
     int32_t EditPin(uint8_t operation, uint8_t index, int16_t x, int16_t y);
@@ -311,7 +318,7 @@ class CCorpse : public CContainerItem {
 public:
     CCorpse(uint32_t serial, uint16_t graphic);
     ~CCorpse() override;
-    void Draw(const CRect& clip) override;
+    void Draw(const Rect& clip) override;
     void UpdateScreenRect() override;
     void LinkIntoCell() override;
     void UnlinkFromCell() override;

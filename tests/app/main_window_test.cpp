@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config_values.h"
 #include "app/main_window.h"
 #include "app/options.h"
 #include "audio/music.h"
@@ -15,7 +16,7 @@
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
-#include "net/connection.h"
+#include "net/network_poll.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "world/game_state.h"
@@ -35,8 +36,12 @@ Event Key(EventKind kind, uint32_t key, uint32_t mods = 0, bool repeat = false) 
     e.repeat = repeat;
     return e;
 }
-Event Down(uint32_t key, uint32_t mods = 0, bool repeat = false) { return Key(EventKind::KeyDown, key, mods, repeat); }
-Event Up(uint32_t key, uint32_t mods = 0) { return Key(EventKind::KeyUp, key, mods); }
+Event Down(uint32_t key, uint32_t mods = 0, bool repeat = false) {
+    return Key(EventKind::KeyDown, key, mods, repeat);
+}
+Event Up(uint32_t key, uint32_t mods = 0) {
+    return Key(EventKind::KeyUp, key, mods);
+}
 Event Char(char16_t ch) {
     Event e;
     e.kind = EventKind::Char;
@@ -93,7 +98,7 @@ protected:
         g_MacroRunning = 0;
         g_CurrentMacro = nullptr;
         g_PendingWarMode = -1;
-        g_SuppressDisconnect = 0;
+        g_SuppressDisconnect = false;
         g_AllNamesShown = false;
         g_LastOpenGumpArtRequest = 0;
         g_SpeechEntry = &m_Speech;
@@ -113,10 +118,7 @@ protected:
         g_FocusGump = nullptr;
         delete g_ContextHelpGump;
     }
-    static void DrainEvents() {
-        Event e;
-        while (platform::PollEvent(e)) {}
-    }
+    static void DrainEvents() { platform::ClearEventQueue(); }
     // What the main loop does: every event to the window procedure until a quit.
     void Pump() {
         Event e;
@@ -147,6 +149,23 @@ TEST_F(MainWindow, OpensAtTheClassicSizeAndSizesThePicture) {
     EXPECT_EQ(g_BackBufferWidth, 640);
     EXPECT_EQ(g_BackBufferHeight, 480);
     EXPECT_NE(g_BackBuffer, nullptr);
+}
+
+TEST_F(MainWindow, TheFirstClientAreaFitsTheScreen) {
+    struct {
+        int screenWidth, screenHeight, width, height;
+    } cases[] = {{1024, 768, 640, 480}, {600, 400, 600, 400}, {640, 480, 640, 480}};
+    for (const auto& c : cases) {
+        platform::DestroyMainWindowSurface();
+        DrainEvents();
+        platform::HeadlessSetDesktop(c.screenWidth, c.screenHeight, 32);
+        CreateMainWindow(nullptr, 0, nullptr, 1);
+        int w = 0, h = 0;
+        platform::GetWindowClientSize(w, h);
+        EXPECT_EQ(w, c.width) << c.screenWidth;
+        EXPECT_EQ(h, c.height) << c.screenHeight;
+    }
+    platform::HeadlessSetDesktop(1920, 1080, 32);
 }
 
 TEST(MainWindowTitle, ProductNameThenTextCutTo499) {
@@ -249,7 +268,8 @@ TEST_F(MainWindow, AnAltMacroDropsOnlyItsOwnCharacter) {
     g_MacroList = &macro;
     g_GameViewActive = 1;
     // The event after the key is a click: it is delivered, not removed.
-    Send({Down('M', platform::kModAlt), Mouse(EventKind::MouseDown, 1, 33, 44), Mouse(EventKind::MouseUp, 1, 33, 44)});
+    Send({Down('M', platform::kModAlt), Mouse(EventKind::MouseDown, 1, 33, 44),
+          Mouse(EventKind::MouseUp, 1, 33, 44)});
     EXPECT_TRUE(g_MacroRunning);
     int32_t x = 0, y = 0;
     GetLastClickPosition(x, y);
@@ -307,7 +327,7 @@ TEST_F(MainWindow, CloseOutsideTheGameViewDestroysAndQuits) {
     EXPECT_FALSE(platform::MainWindowExists());
     EXPECT_FALSE(g_MainWindow);
     EXPECT_EQ(m_QuitCodes, (std::vector<int>{0}));
-    EXPECT_EQ(g_SuppressDisconnect, 1);
+    EXPECT_TRUE(g_SuppressDisconnect);
     EXPECT_EQ(g_DesktopSaveCount, saves + 1);
 }
 
@@ -316,7 +336,7 @@ TEST_F(MainWindow, CloseWhilePlayingAsksTheGameToQuit) {
     Send({Simple(EventKind::Close)});
     EXPECT_TRUE(platform::MainWindowExists());
     EXPECT_EQ(m_QuitCodes.size(), 1u); // through the game's quit
-    EXPECT_EQ(g_SuppressDisconnect, 0);
+    EXPECT_FALSE(g_SuppressDisconnect);
 }
 
 TEST_F(MainWindow, ResizingRoundsThePictureAndKeepsTheViewSize) {
@@ -345,7 +365,7 @@ TEST_F(MainWindow, ConstrainedClientSizes) {
         uint8_t allow;
         int32_t w, h, ew, eh;
     } cases[] = {
-        {1, 803, 600, 804, 600}, {1, 100, 100, 640, 480}, {1, 641, 481, 644, 484},
+        {1, 803, 600, 804, 600},     {1, 100, 100, 640, 480}, {1, 641, 481, 644, 484},
         {1, 100000, 100000, -1, -1}, {0, 803, 600, 640, 480}, {0, 100, 100, 640, 480},
     };
     int screenW = 0, screenH = 0;
@@ -395,6 +415,26 @@ TEST_F(MainWindow, MouseButtonsGoToTheMouseModule) {
     EXPECT_EQ(g_WindowActive, 0);
 }
 
+TEST_F(MainWindow, CtrlVTypesTheClipboard) {
+    g_GameViewActive = 1;
+    ASSERT_TRUE(platform::SetClipboardText(std::string(300, 'a')));
+    Send({Down('V', platform::kModCtrl)});
+    EXPECT_EQ(m_Speech.m_Line, std::u16string(240, u'a'));
+
+    // UTF-8 arrives as UTF-16; a single-line entry stops at the line break.
+    CRecordingGump entry;
+    entry.singleLine = true;
+    g_FocusGump = &entry;
+    ASSERT_TRUE(platform::SetClipboardText("gr\xC3\xBC\xC3\x9F dich\nzweite Zeile"));
+    Send({Down('V', platform::kModCtrl)});
+    EXPECT_EQ(entry.keys, (std::vector<int32_t>{'g', 'r', 0xFC, 0xDF, ' ', 'd', 'i', 'c', 'h'}));
+    g_FocusGump = nullptr;
+    // Ctrl+Shift+V is no paste.
+    m_Speech.m_Line.clear();
+    Send({Down('V', platform::kModCtrl | platform::kModShift)});
+    EXPECT_TRUE(m_Speech.m_Line.empty());
+}
+
 TEST(PasteLimits, ByTheFocusedGump) {
     CRecordingGump singleLine;
     singleLine.singleLine = true;
@@ -417,7 +457,8 @@ TEST(PasteLimits, ByTheFocusedGump) {
         {"and ends a single line", u"ab\ncd", nullptr, u"ab"},
         {"8-bit characters keep their codes", u"caf\u00E9 \u00FF", nullptr, u"caf\u00E9 \u00FF"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ClipPasteText(c.text, c.focus), c.expected) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(ClipPasteText(c.text, c.focus), c.expected) << c.what;
     EXPECT_EQ(ClipPasteText(std::u16string(1500, u'b'), &multiLine).size(), 1000u);
 }
 

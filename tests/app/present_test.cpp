@@ -25,13 +25,15 @@ std::vector<uint16_t> ByFormula(const std::vector<uint16_t>& ring, int32_t w, in
     std::vector<uint16_t> out(ring.size());
     const int64_t total = static_cast<int64_t>(w) * h;
     for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) out[y * w + x] = ring[(d + static_cast<int64_t>(y) * w + x) % total];
+        for (int32_t x = 0; x < w; ++x)
+            out[y * w + x] = ring[(d + static_cast<int64_t>(y) * w + x) % total];
     return out;
 }
 
 std::vector<uint16_t> Numbered(size_t n) {
     std::vector<uint16_t> out(n);
-    for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint16_t>(i + 1);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<uint16_t>(i + 1);
     return out;
 }
 
@@ -39,9 +41,9 @@ TEST(RingPresent, StartIsATrueModulo) {
     struct {
         int32_t ring, w, h, offX, offY, expected;
     } cases[] = {
-        {0, 10, 4, 0, 0, 0},        {13, 10, 4, 0, 0, 13},      {5, 10, 4, 6, 0, 39},
-        {0, 10, 4, 0, 1, 30},       {0, 10, 4, 5, 9, 25},       // -95: more than one buffer below 0
-        {40, 10, 4, 0, 0, 0},       {3, 10, 4, -7, -1, 20},     {0, 10, 4, 0, 400, 0},
+        {0, 10, 4, 0, 0, 0},  {13, 10, 4, 0, 0, 13},  {5, 10, 4, 6, 0, 39},
+        {0, 10, 4, 0, 1, 30}, {0, 10, 4, 5, 9, 25}, // -95: more than one buffer below 0
+        {40, 10, 4, 0, 0, 0}, {3, 10, 4, -7, -1, 20}, {0, 10, 4, 0, 400, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ComputeRingStart(c.ring, c.w, c.h, c.offX, c.offY), c.expected)
@@ -126,7 +128,8 @@ protected:
         g_BackBufferWidth = g_BackBufferHeight = 0;
         platform::DestroyMainWindowSurface();
         platform::Event e;
-        while (platform::PollEvent(e)) {}
+        while (platform::PollEvent(e)) {
+        }
     }
     const platform::PresentedFrame& Last() { return platform::HeadlessPresentedFrames().back(); }
     std::vector<uint16_t> m_Ring;
@@ -151,7 +154,8 @@ TEST_F(Presenting, FullScreenCopiesInTwoRunsAndConvertsForA565Display) {
     g_RingOffset = 13;
     PresentFrame();
     std::vector<uint16_t> expected = ByFormula(m_Ring, 10, 4, 13);
-    for (uint16_t& p : expected) p = ConvertTo565(p);
+    for (uint16_t& p : expected)
+        p = ConvertTo565(p);
     EXPECT_EQ(Last().pixels, expected);
     EXPECT_EQ(Last().format, platform::PixelFormat::Rgb565);
     g_Surface565 = false;

@@ -36,10 +36,10 @@ class CBenchLand : public CSceneObject {
 public:
     void UpdateScreenRect() override {
         const int32_t left = m_ColumnKey * 22, top = m_RowKey * 22 - m_Z * 4;
-        m_ScreenRect = CRect{left, top, left + 44, top + 44};
+        m_ScreenRect = Rect{left, top, left + 44, top + 44};
     }
     bool IsLand() const override { return true; }
-    void Draw(const CRect& clip) override {
+    void Draw(const Rect& clip) override {
         static const std::vector<uint16_t> row(44, kLandColour);
         const int32_t left = m_ScreenRect.left - g_ViewScrollX, top = m_ScreenRect.top - g_ViewScrollY;
         for (int32_t r = 0; r < 44; ++r) {
@@ -62,10 +62,10 @@ public:
     bool IsDynamic() const override { return false; }
     void UpdateScreenRect() override {
         const int32_t bottom = m_RowKey * 22 - m_Z * 4 + 43;
-        m_ScreenRect = CRect{m_ColumnKey * 22 + 22 - m_Width / 2, bottom - m_Height, 0, bottom};
+        m_ScreenRect = Rect{m_ColumnKey * 22 + 22 - m_Width / 2, bottom - m_Height, 0, bottom};
         m_ScreenRect.right = m_ScreenRect.left + m_Width;
     }
-    void Draw(const CRect& clip) override {
+    void Draw(const Rect& clip) override {
         DrawArtClipped(CopySpan, m_Art, clip, m_ScreenRect.left - g_ViewScrollX,
                        m_ScreenRect.top - g_ViewScrollY);
     }

@@ -33,7 +33,8 @@ TEST(BlendTables, RenderModesSelectTheirTables) {
     }
     EXPECT_TRUE(IsPlainRenderMode(0x10));
     EXPECT_FALSE(IsPlainRenderMode(1));
-    for (uint16_t v : g_RenderModeTables[7]) ASSERT_EQ(v, 0);
+    for (uint16_t v : g_RenderModeTables[7])
+        ASSERT_EQ(v, 0);
     auto at = [](int t, int d, int s) { return g_RenderModeTables[t][d * 32 + s]; };
     EXPECT_EQ(at(0, 3, 10), 7);
     EXPECT_EQ(at(0, 10, 3), 0);
@@ -73,13 +74,13 @@ TEST(BlendTables, LandRows) {
 }
 
 TEST(BlendTables, RotatedBounds) {
-    CRect rect{0, 0, 10, 6};
+    Rect rect{0, 0, 10, 6};
     GetRotatedBounds(0, rect);
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.top, 0);
     EXPECT_EQ(rect.right, 10);
     EXPECT_EQ(rect.bottom, 6);
-    rect = CRect{0, 0, 10, 6};
+    rect = Rect{0, 0, 10, 6};
     GetRotatedBounds(64, rect); // a quarter turn swaps the extents about the centre (5, 3)
     EXPECT_EQ(rect.right - rect.left, 6);
     EXPECT_EQ(rect.bottom - rect.top, 10);
@@ -102,16 +103,19 @@ protected:
 
 TEST_F(RotatedArt, AngleZeroCopiesAndClipHolds) {
     std::vector<uint16_t> image(8 * 4);
-    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint16_t>(0x100 + i);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<uint16_t>(0x100 + i);
     const auto art = MakeStaticArt(8, 4, image);
-    DrawRotatedArt(art, CRect{0, 0, 8, 4}, 10, 10, 0, CRect{0, 0, 64, 48});
+    DrawRotatedArt(art, Rect{0, 0, 8, 4}, 10, 10, 0, Rect{0, 0, 64, 48});
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(At(10 + x, 10 + y), image[y * 8 + x]);
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(At(10 + x, 10 + y), image[y * 8 + x]);
     // A left part clipped away: nothing drawn past clip.right either.
     std::fill(g_BackBuffer, g_BackBufferEnd, uint16_t{0});
-    DrawRotatedArt(art, CRect{0, 0, 8, 4}, 10, 10, 0, CRect{13, 0, 15, 48});
+    DrawRotatedArt(art, Rect{0, 0, 8, 4}, 10, 10, 0, Rect{13, 0, 15, 48});
     for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x) EXPECT_EQ(At(x, y) != 0, x >= 13 && x < 15 && y >= 10 && y < 14) << x << "," << y;
+        for (int x = 0; x < 64; ++x)
+            EXPECT_EQ(At(x, y) != 0, x >= 13 && x < 15 && y >= 10 && y < 14) << x << "," << y;
 }
 
 TEST_F(RotatedArt, WritesStayInsideTheBufferWhateverTheShift) {
@@ -121,9 +125,9 @@ TEST_F(RotatedArt, WritesStayInsideTheBufferWhateverTheShift) {
     GetRenderModeTable(2);
     for (int32_t shift : {-3000, -100, 0, 100, 3000}) {
         g_BackBufferShift = shift;
-        CRect local{0, 0, 20, 20};
+        Rect local{0, 0, 20, 20};
         GetRotatedBounds(40, local);
-        const CRect everywhere{-1000, -1000, 1000, 1000};
+        const Rect everywhere{-1000, -1000, 1000, 1000};
         DrawRotatedArt(art, local, -10, 40, 40, everywhere);
         DrawRotatedArtBlended(art, local, 60, -5, 40, everywhere);
         DrawRotatedArtHuedBlended(art, local, 30, 30, 40, everywhere, 5000);
@@ -136,7 +140,7 @@ TEST_F(RotatedArt, WritesStayInsideTheBufferWhateverTheShift) {
 TEST_F(RotatedArt, GreyHuedUsesTheGreyLevel) {
     LoadFixtureHues();
     const auto art = MakeStaticArt(1, 1, {0x7FFF});
-    DrawRotatedArtGreyHued(art, CRect{0, 0, 1, 1}, 3, 3, 0, CRect{0, 0, 64, 48}, 7);
+    DrawRotatedArtGreyHued(art, Rect{0, 0, 1, 1}, 3, 3, 0, Rect{0, 0, 64, 48}, 7);
     EXPECT_EQ(At(3, 3), FixtureHueColour(7, (31 + 15 + 31) / 3));
 }
 

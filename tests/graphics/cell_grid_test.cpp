@@ -136,7 +136,7 @@ TEST_F(CellGrid, APurgedMobileTakesItsSlicesAlong) {
         SCOPED_TRACE(order);
         auto* beast = new CMobile(9, 200, 0);
         beast->m_X = beast->m_Y = 1000;
-        beast->m_ScreenRect = CRect{0, 0, 44, 120};
+        beast->m_ScreenRect = Rect{0, 0, 44, 120};
         beast->m_FootLine = 40;
         beast->LinkIntoCell();
         ASSERT_NE(g_CellGrid.Head(1001, 1001), nullptr);
@@ -154,7 +154,7 @@ TEST_F(CellGrid, APurgedMobileTakesItsSlicesAlong) {
     auto* player = new CPlayerMobile(5, 200);
     m_Owned.push_back(player);
     player->m_X = player->m_Y = 1000;
-    player->m_ScreenRect = CRect{0, 0, 44, 70};
+    player->m_ScreenRect = Rect{0, 0, 44, 70};
     player->m_FootLine = 40;
     player->LinkIntoCell();
     PurgeCell(1000 & 63, 1000 & 63);
@@ -168,7 +168,7 @@ public:
     CPictureStatic(int32_t x, int32_t y, int32_t left, int32_t top) {
         m_X = static_cast<int16_t>(x);
         m_Y = static_cast<int16_t>(y);
-        m_ScreenRect = CRect{left, top, left + 8, top + 8};
+        m_ScreenRect = Rect{left, top, left + 8, top + 8};
         std::vector<uint16_t> pixels(64, 0);
         for (int32_t row = 0; row < 8; ++row)
             for (int32_t column = 4; column < 8; ++column)
@@ -186,7 +186,7 @@ TEST_F(CellGrid, PickingFindsTheTopmostObjectUnderThePoint) {
     CLandTile* land = CreateLandTile(1, PackPosition(1000, 1000), 0);
     m_Owned.push_back(land);
     land->LinkIntoCell();
-    land->m_ScreenRect = CRect{100, 100, 144, 144};
+    land->m_ScreenRect = Rect{100, 100, 144, 144};
     auto* item = new CPictureStatic(1000, 1000, 120, 120);
     auto* front = new CPictureStatic(1001, 1001, 120, 100);
     m_Owned.push_back(item);
@@ -223,9 +223,9 @@ TEST_F(CellGrid, FindLandTileAtPrefersTheNearestCentreThenTheFront) {
         m_Owned.push_back(land);
         land->LinkIntoCell();
     }
-    back->m_ScreenRect = CRect{0, 0, 44, 44};
-    front->m_ScreenRect = CRect{0, 20, 44, 64}; // centre (22, 42)
-    far->m_ScreenRect = CRect{-40, 0, 44, 44};  // centre (2, 22)
+    back->m_ScreenRect = Rect{0, 0, 44, 44};
+    front->m_ScreenRect = Rect{0, 20, 44, 64}; // centre (22, 42)
+    far->m_ScreenRect = Rect{-40, 0, 44, 44};  // centre (2, 22)
     EXPECT_EQ(FindLandTileAt(22, 32), front);   // 10 from both back and front: the front one
     EXPECT_EQ(FindLandTileAt(20, 22), back);
     EXPECT_EQ(FindLandTileAt(2, 24), far);
@@ -275,7 +275,7 @@ TEST_F(CellGrid, LandTilesOfAnIdAreMarkedDirty) {
     m_Owned.push_back(land);
     land->LinkIntoCell();
     land->m_ScreenRect =
-        CRect{g_ViewScrollX + 10, g_ViewScrollY + 10, g_ViewScrollX + 54, g_ViewScrollY + 54};
+        Rect{g_ViewScrollX + 10, g_ViewScrollY + 10, g_ViewScrollX + 54, g_ViewScrollY + 54};
     ComposeWorldFrame();
     InvalidateLandTiles(6);
     EXPECT_EQ(g_DirtyRectCount, 0);

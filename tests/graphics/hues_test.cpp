@@ -14,19 +14,25 @@ protected:
 };
 
 TEST_F(Hues, EntriesLandInFileOrderAndZeroOrBit15BecomeOne) {
-    const auto file = MakeHuesFile([](int32_t hue, uint16_t* colours, uint16_t& start, uint16_t& end, char* name) {
-        for (int k = 0; k < 32; ++k) colours[k] = FixtureHueColour(hue, k);
-        if (hue == 1) colours[3] = 0x8000;            // bit 15: no colour
-        if (hue == 2) std::memset(colours, 0, 64);    // all 0, start and end 0
-        if (hue == 3) { colours[5] = 0; start = 0x1234; }
-        if (hue == 2999) std::strcpy(name, "Last hue");
-    });
+    const auto file =
+        MakeHuesFile([](int32_t hue, uint16_t* colours, uint16_t& start, uint16_t& end, char* name) {
+            for (int k = 0; k < 32; ++k)
+                colours[k] = FixtureHueColour(hue, k);
+            if (hue == 1) colours[3] = 0x8000;         // bit 15: no colour
+            if (hue == 2) std::memset(colours, 0, 64); // all 0, start and end 0
+            if (hue == 3) {
+                colours[5] = 0;
+                start = 0x1234;
+            }
+            if (hue == 2999) std::strcpy(name, "Last hue");
+        });
     ASSERT_EQ(file.size(), 375u * 4 + 3000u * 88);
     LoadHuesFromBytes(file);
     EXPECT_EQ(g_HueTable[0].colors[31], FixtureHueColour(0, 31));
     EXPECT_EQ(g_HueTable[1500].colors[7], FixtureHueColour(1500, 7));
     EXPECT_EQ(g_HueTable[1].colors[3], 1);
-    for (uint16_t colour : g_HueTable[2].colors) EXPECT_EQ(colour, 1);
+    for (uint16_t colour : g_HueTable[2].colors)
+        EXPECT_EQ(colour, 1);
     EXPECT_EQ(g_HueTable[3].colors[5], 1);
     EXPECT_EQ(g_HueTable[3].startColor, 0x1234);
     EXPECT_STREQ(g_HueTable[2999].name, "Last hue");
@@ -36,7 +42,8 @@ TEST_F(Hues, EntriesLandInFileOrderAndZeroOrBit15BecomeOne) {
 
 TEST_F(Hues, AShortFileFillsWhatItHoldsAndLeavesTheRestAtOne) {
     auto file = MakeHuesFile([](int32_t hue, uint16_t* colours, uint16_t&, uint16_t&, char*) {
-        for (int k = 0; k < 32; ++k) colours[k] = FixtureHueColour(hue, k);
+        for (int k = 0; k < 32; ++k)
+            colours[k] = FixtureHueColour(hue, k);
     });
     // Cut inside the colours of hue 9 (the second group): hue 9 keeps nothing.
     file.resize(4 + 8 * 88 + 4 + 88 + 40);
@@ -51,7 +58,8 @@ TEST_F(Hues, AShortFileFillsWhatItHoldsAndLeavesTheRestAtOne) {
 TEST_F(Hues, NoFileGivesNearBlackEverywhere) {
     LoadHuesFromBytes({});
     for (const CHueEntry& hue : g_HueTable)
-        for (uint16_t colour : hue.colors) ASSERT_EQ(colour, 1);
+        for (uint16_t colour : hue.colors)
+            ASSERT_EQ(colour, 1);
 }
 
 TEST_F(Hues, TheAccessorStaysInsideTheTable) {
@@ -67,11 +75,22 @@ TEST(ParseColorText, Forms) {
         const char* text;
         int32_t expected;
     } cases[] = {
-        {"#FF0000", 0x7C00}, {"#ffffff", 0x7FFF}, {"#00ff00", 0x03E0}, {"#0000Ff", 0x001F},
-        {"16711680", 0x7C00}, {"-5", -5}, {"#zz0000", 0}, {"255", 0x001F},
-        {"#F", 0x7800}, {"#FF", 0x7C00}, {"#", 0}, {"", 0}, {"#FFFFFFFF", 0x7FFF},
+        {"#FF0000", 0x7C00},
+        {"#ffffff", 0x7FFF},
+        {"#00ff00", 0x03E0},
+        {"#0000Ff", 0x001F},
+        {"16711680", 0x7C00},
+        {"-5", -5},
+        {"#zz0000", 0},
+        {"255", 0x001F},
+        {"#F", 0x7800},
+        {"#FF", 0x7C00},
+        {"#", 0},
+        {"", 0},
+        {"#FFFFFFFF", 0x7FFF},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseColorText(c.text), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseColorText(c.text), c.expected) << c.text;
 }
 
 TEST(ParseColorText, ShortTextsReadNothingPastTheirEnd) {

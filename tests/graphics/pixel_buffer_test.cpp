@@ -47,7 +47,8 @@ TEST(PixelBuffer, FillWritesPairsFromAnEvenColumn) {
     FillSurfaceRect(3, 1, 10, 2, 0x1234, buffer);
     std::set<std::pair<int, int>> expected;
     for (int y = 1; y <= 2; ++y)
-        for (int x = 2; x <= 9; ++x) expected.insert({x, y});
+        for (int x = 2; x <= 9; ++x)
+            expected.insert({x, y});
     EXPECT_EQ(Painted(buffer), expected);
 
     CPixelBuffer odd(12, 1);
@@ -72,9 +73,11 @@ TEST(PixelBuffer, TranslucentLineIsHalfWhite) {
 
 TEST(PixelBuffer, CopyLineTakesTheSourcePixels) {
     CPixelBuffer source(4, 4), destination(4, 4);
-    for (int i = 0; i < 16; ++i) source.Pixels()[i] = static_cast<uint16_t>(100 + i);
+    for (int i = 0; i < 16; ++i)
+        source.Pixels()[i] = static_cast<uint16_t>(100 + i);
     CopySurfaceLine(0, 0, 3, 3, destination, source);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(destination.At(i, i), 100 + 5 * i);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(destination.At(i, i), 100 + 5 * i);
 }
 
 TEST(PixelBuffer, Convert565AndTheSetting) {

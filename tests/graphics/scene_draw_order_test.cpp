@@ -189,7 +189,7 @@ TEST_F(SceneDrawOrder, StepsPutMobilesInTheCellPaintedLater) {
 TEST_F(SceneDrawOrder, CorpseSlicesCoverTheImageBelowTheFootLine) {
     CCorpse* corpse = Owner();
     corpse->m_X = corpse->m_Y = 10;
-    corpse->m_ScreenRect = CRect{100, 0, 144, 150};
+    corpse->m_ScreenRect = Rect{100, 0, 144, 150};
     corpse->m_FootLine = 100; // 50 rows below it
     CSceneObject* land = Make("land", 0);
     land->m_X = land->m_Y = 11;
@@ -224,7 +224,7 @@ TEST_F(SceneDrawOrder, OnlySlicedBodiesGetSlices) {
     m_Owned.push_back(beast);
     for (CMobile* mobile : {human, beast}) {
         mobile->m_X = mobile->m_Y = mobile == human ? 10 : 30;
-        mobile->m_ScreenRect = CRect{0, 0, 44, 90};
+        mobile->m_ScreenRect = Rect{0, 0, 44, 90};
         mobile->m_FootLine = 80;
         mobile->LinkIntoCell();
     }
@@ -258,13 +258,13 @@ TEST_F(SceneDrawOrder, LinkingAgainMarksOldAndNewRectangles) {
     CentreScrollOn(32, 32);
     object->LinkIntoCell();
     ComposeWorldFrame();
-    const CRect before = object->m_ScreenRect;
+    const Rect before = object->m_ScreenRect;
     object->m_X = 33;
     object->LinkIntoCell();
-    const CRect after = object->m_ScreenRect;
+    const Rect after = object->m_ScreenRect;
     int64_t covered = 0;
     for (int32_t i = 0; i < g_DirtyRectCount; ++i) {
-        const CRect& r = g_DirtyRects[i];
+        const Rect& r = g_DirtyRects[i];
         covered += int64_t{r.right - r.left} * (r.bottom - r.top);
     }
     // One tile east: the rectangles share a quarter, the union is 7/4 of one of them.

@@ -24,7 +24,9 @@ uint16_t RefHue(int32_t hue, uint32_t level) {
     if (n >= 3000) n = 0;
     return g_HueTable[n].colors[level & 31];
 }
-uint16_t RefByRed(uint16_t s) { return RefHue(g_DrawHue, (s >> 10) & 31); }
+uint16_t RefByRed(uint16_t s) {
+    return RefHue(g_DrawHue, (s >> 10) & 31);
+}
 
 struct Case {
     const char* name;
@@ -37,14 +39,19 @@ const Case kCases[] = {
     {"CopySpan", CopySpan, false, [](uint16_t s, uint16_t) { return s; }},
     {"CopyOpaqueSpan", CopyOpaqueSpan, true, [](uint16_t s, uint16_t) { return s; }},
     {"HueSpan", HueSpan, false, [](uint16_t s, uint16_t) { return RefByRed(s); }},
-    {"HueSpanByGreen", HueSpanByGreen, false, [](uint16_t s, uint16_t) { return RefHue(g_DrawHue, (s >> 5) & 31); }},
-    {"PartialHueSpan", PartialHueSpan, false, [](uint16_t s, uint16_t) { return RefGrey(s) ? RefByRed(s) : s; }},
+    {"HueSpanByGreen", HueSpanByGreen, false,
+     [](uint16_t s, uint16_t) { return RefHue(g_DrawHue, (s >> 5) & 31); }},
+    {"PartialHueSpan", PartialHueSpan, false,
+     [](uint16_t s, uint16_t) { return RefGrey(s) ? RefByRed(s) : s; }},
     {"TranslucentSpan", TranslucentSpan, false, [](uint16_t s, uint16_t d) { return RefT75(s, d); }},
-    {"TranslucentSpanLight", TranslucentSpanLight, false, [](uint16_t s, uint16_t d) { return RefT75(d, s); }},
-    {"HuedTranslucentSpan", HuedTranslucentSpan, false, [](uint16_t s, uint16_t d) { return RefT75(RefByRed(s), d); }},
+    {"TranslucentSpanLight", TranslucentSpanLight, false,
+     [](uint16_t s, uint16_t d) { return RefT75(d, s); }},
+    {"HuedTranslucentSpan", HuedTranslucentSpan, false,
+     [](uint16_t s, uint16_t d) { return RefT75(RefByRed(s), d); }},
     {"PartialHuedTranslucentSpan", PartialHuedTranslucentSpan, false,
      [](uint16_t s, uint16_t d) { return RefGrey(s) ? RefT75(RefByRed(s), d) : s; }},
-    {"OpaqueTranslucentSpan", OpaqueTranslucentSpan, true, [](uint16_t s, uint16_t d) { return RefT75(s, d); }},
+    {"OpaqueTranslucentSpan", OpaqueTranslucentSpan, true,
+     [](uint16_t s, uint16_t d) { return RefT75(s, d); }},
     {"BlendSpan50", BlendSpan50, true,
      [](uint16_t s, uint16_t d) { return static_cast<uint16_t>((((d & 0x7BDE) + (s & 0x7BDE)) >> 1) | 1); }},
     {"OpaqueHueSpan", OpaqueHueSpan, true, [](uint16_t s, uint16_t) { return RefByRed(s); }},
@@ -105,6 +112,30 @@ TEST_F(SpanRoutines, MatchTheReferenceOnRandomRows) {
     }
 }
 
+TEST_F(SpanRoutines, OverlappingRowsWalkAsThePlainLoops) {
+    // Rows inside one buffer, one pixel apart: the result depends on the walk's
+    // direction, which is right to left for CopyOpaqueSpan only.
+    std::mt19937 random(7);
+    for (const Case& c : kCases) {
+        if (c.span == CopySpan) continue; // a block copy, like memmove
+        for (int shift : {-1, 1}) {
+            std::vector<uint16_t> buffer(40);
+            for (uint16_t& p : buffer)
+                p = (random() % 5 == 0) ? 0 : static_cast<uint16_t>(random() & 0x7FFF);
+            std::vector<uint16_t> expected = buffer;
+            uint16_t* d = expected.data() + 5 + shift;
+            const uint16_t* s = expected.data() + 5;
+            const bool backward = c.span == CopyOpaqueSpan;
+            for (int k = 0; k < 30; ++k) {
+                const int i = backward ? 29 - k : k;
+                if (!(c.skipsZero && s[i] == 0)) d[i] = c.reference(s[i], d[i]);
+            }
+            c.span(buffer.data() + 5 + shift, buffer.data() + 5, 30);
+            EXPECT_EQ(buffer, expected) << c.name << " shift " << shift;
+        }
+    }
+}
+
 TEST_F(SpanRoutines, CountZeroTouchesNothing) {
     for (const Case& c : kCases) {
         uint16_t d = 0x1234;
@@ -156,7 +187,8 @@ TEST_F(SpanRoutines, BlendThroughTheRenderModeTables) {
         GetRenderModeTable(mode);
         const uint16_t* table = g_BlendTable;
         for (int i = 0; i < 200; ++i) {
-            const uint16_t s = static_cast<uint16_t>(random() & 0x7FFF), d0 = static_cast<uint16_t>(random() & 0x7FFF);
+            const uint16_t s = static_cast<uint16_t>(random() & 0x7FFF),
+                           d0 = static_cast<uint16_t>(random() & 0x7FFF);
             uint16_t d = d0;
             BlendSpanThroughTable(&d, &s, 1);
             auto ch = [&](int shift) { return table[((d0 >> shift) & 31) * 32 + ((s >> shift) & 31)]; };

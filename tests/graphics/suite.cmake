@@ -1,2 +1,2 @@
-# The graphics suite writes its data-file fixtures with the installation writer's library.
+# The graphics suites encode their art fixtures with the installation writer's library.
 target_link_libraries(test_${name} PRIVATE qm_install_writer)

@@ -42,8 +42,10 @@ TEST(TestCard, MatchesThePictureOnFile) {
     const platform::PresentedFrame& frame = platform::HeadlessPresentedFrames().back();
     ASSERT_EQ(frame.width, kTestCardWidth);
     ASSERT_EQ(frame.height, kTestCardHeight);
-    const std::vector<uint8_t> actual = PixelsToRgb(frame.pixels, frame.format == platform::PixelFormat::Rgb565);
-    ASSERT_TRUE(WritePng(std::string(QM_BUILD_DIR) + "/test_card_actual.png", frame.width, frame.height, actual));
+    const std::vector<uint8_t> actual =
+        PixelsToRgb(frame.pixels, frame.format == platform::PixelFormat::Rgb565);
+    ASSERT_TRUE(
+        WritePng(std::string(QM_BUILD_DIR) + "/test_card_actual.png", frame.width, frame.height, actual));
     if (std::getenv("QM_WRITE_TEST_CARD")) {
         ASSERT_TRUE(WritePng(kExpected, frame.width, frame.height, actual));
     }
@@ -56,16 +58,18 @@ TEST(TestCard, MatchesThePictureOnFile) {
     int differing = 0;
     std::string report;
     for (int32_t i = 0; i < width * height; ++i) {
-        if (std::equal(actual.begin() + 3 * i, actual.begin() + 3 * i + 3, expected.begin() + 3 * i)) continue;
+        if (std::equal(actual.begin() + 3 * i, actual.begin() + 3 * i + 3, expected.begin() + 3 * i))
+            continue;
         if (++differing <= 12) {
             char line[96];
-            std::snprintf(line, sizeof line, "  (%d, %d): %02x%02x%02x, expected %02x%02x%02x\n", i % width, i / width,
-                          actual[3 * i], actual[3 * i + 1], actual[3 * i + 2], expected[3 * i], expected[3 * i + 1],
-                          expected[3 * i + 2]);
+            std::snprintf(line, sizeof line, "  (%d, %d): %02x%02x%02x, expected %02x%02x%02x\n", i % width,
+                          i / width, actual[3 * i], actual[3 * i + 1], actual[3 * i + 2], expected[3 * i],
+                          expected[3 * i + 1], expected[3 * i + 2]);
             report += line;
         }
     }
-    EXPECT_EQ(differing, 0) << differing << " pixels differ (the card is in test_card_actual.png of the build):\n"
+    EXPECT_EQ(differing, 0) << differing
+                            << " pixels differ (the card is in test_card_actual.png of the build):\n"
                             << report;
     DestroyBackBuffer();
     platform::DestroyMainWindowSurface();
@@ -83,7 +87,8 @@ TEST(TestCard, ShownInARealWindow) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(showMs));
     while (std::chrono::steady_clock::now() < end) {
         platform::Event event;
-        while (platform::PollEvent(event)) {}
+        while (platform::PollEvent(event)) {
+        }
         PresentFrame();
         platform::WaitForActivity({}, 50);
     }

@@ -16,14 +16,14 @@ protected:
     void SetUp() override { ResetWorldView(kWidth, kHeight); }
     void TearDown() override { TearDownWorldView(); }
 
-    static std::vector<CRect> List() { return {g_DirtyRects, g_DirtyRects + g_DirtyRectCount}; }
+    static std::vector<Rect> List() { return {g_DirtyRects, g_DirtyRects + g_DirtyRectCount}; }
     static int64_t Area() {
         int64_t area = 0;
-        for (const CRect& r : List())
+        for (const Rect& r : List())
             if (!r.IsEmpty()) area += int64_t{r.right - r.left} * (r.bottom - r.top);
         return area;
     }
-    static bool CrossesWrap(const CRect& r) {
+    static bool CrossesWrap(const Rect& r) {
         const int64_t wrap = int64_t{kWidth} * kHeight - g_RingOffset;
         const int64_t start = int64_t{r.top} * kWidth + r.left,
                       end = int64_t{r.bottom - 1} * kWidth + r.right - 1;
@@ -43,7 +43,7 @@ TEST_F(DirtyRects, RandomRectanglesMergeIntoDisjointPiecesThatCoverTheUnion) {
         std::uniform_int_distribution<int32_t> x(-20, kWidth + 10), y(-20, kHeight + 10), size(0, 30);
         for (int32_t i = 0; i < count; ++i) {
             const int32_t left = x(random), top = y(random);
-            const CRect r{left, top, left + size(random), top + size(random)};
+            const Rect r{left, top, left + size(random), top + size(random)};
             AddDirtyRect(r);
             for (int32_t py = std::max(r.top, 0); py < std::min(r.bottom, kHeight); ++py)
                 for (int32_t px = std::max(r.left, 0); px < std::min(r.right, kWidth); ++px)
@@ -51,7 +51,7 @@ TEST_F(DirtyRects, RandomRectanglesMergeIntoDisjointPiecesThatCoverTheUnion) {
         }
         ASSERT_FALSE(g_FullRepaintPending); // far below the limit
         std::vector<uint8_t> covered(kWidth * kHeight, 0);
-        for (const CRect& r : List()) {
+        for (const Rect& r : List()) {
             ASSERT_FALSE(r.IsEmpty());
             ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= kWidth && r.bottom <= kHeight);
             ASSERT_FALSE(CrossesWrap(r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
@@ -66,27 +66,27 @@ TEST_F(DirtyRects, RandomRectanglesMergeIntoDisjointPiecesThatCoverTheUnion) {
 TEST_F(DirtyRects, ARectangleAcrossTheWrapIsCutIntoPiecesOnEitherSide) {
     // Wrap point at view row 30, column 20.
     SetRingOffset(int64_t{kWidth} * kHeight - (30 * kWidth + 20));
-    AddDirtyRect(CRect{10, 25, 40, 35}); // wrap column inside: four pieces
+    AddDirtyRect(Rect{10, 25, 40, 35}); // wrap column inside: four pieces
     EXPECT_EQ(g_DirtyRectCount, 4);
     EXPECT_EQ(Area(), 30 * 10);
     g_DirtyRectCount = 0;
-    AddDirtyRect(CRect{20, 25, 40, 35}); // wrap column at the left edge: two
+    AddDirtyRect(Rect{20, 25, 40, 35}); // wrap column at the left edge: two
     EXPECT_EQ(g_DirtyRectCount, 2);
     EXPECT_EQ(List()[0].bottom, 30);
     g_DirtyRectCount = 0;
-    AddDirtyRect(CRect{0, 25, 15, 35}); // wrap column right of it: two, cut one row lower
+    AddDirtyRect(Rect{0, 25, 15, 35}); // wrap column right of it: two, cut one row lower
     EXPECT_EQ(g_DirtyRectCount, 2);
     EXPECT_EQ(List()[0].bottom, 31);
 }
 
 TEST_F(DirtyRects, OnlyTheUncoveredPartsAreAdded) {
-    AddDirtyRect(CRect{10, 10, 30, 30});
-    AddDirtyRect(CRect{12, 12, 20, 20});
+    AddDirtyRect(Rect{10, 10, 30, 30});
+    AddDirtyRect(Rect{12, 12, 20, 20});
     EXPECT_EQ(g_DirtyRectCount, 1);
-    AddDirtyRect(CRect{20, 5, 40, 25});
+    AddDirtyRect(Rect{20, 5, 40, 25});
     EXPECT_EQ(Area(), 20 * 20 + 20 * 20 - 10 * 15);
-    AddDirtyRect(CRect{-50, -50, 0, 10}); // outside
-    AddDirtyRect(CRect{5, 5, 5, 40});     // empty
+    AddDirtyRect(Rect{-50, -50, 0, 10}); // outside
+    AddDirtyRect(Rect{5, 5, 5, 40});     // empty
     EXPECT_EQ(Area(), 650);
 }
 
@@ -97,13 +97,13 @@ TEST_F(DirtyRects, TooManyRectanglesBecomeAFullRepaint) {
         g_WideDirtyRectLimit = wide;
         const int32_t limit = wide ? kWideDirtyRectLimit : kDirtyRectLimit;
         for (int32_t i = 0; i < limit; ++i)
-            AddDirtyRect(CRect{(i % 32) * 20, (i / 32) * 10, (i % 32) * 20 + 1, (i / 32) * 10 + 1});
+            AddDirtyRect(Rect{(i % 32) * 20, (i / 32) * 10, (i % 32) * 20 + 1, (i / 32) * 10 + 1});
         ASSERT_EQ(g_DirtyRectCount, limit);
         ASSERT_FALSE(g_FullRepaintPending);
-        AddDirtyRect(CRect{5, 5, 6, 6});
+        AddDirtyRect(Rect{5, 5, 6, 6});
         EXPECT_TRUE(g_FullRepaintPending);
         ASSERT_EQ(g_DirtyRectCount, 1);
-        AddDirtyRect(CRect{7, 7, 8, 8}); // ignored from now on
+        AddDirtyRect(Rect{7, 7, 8, 8}); // ignored from now on
         EXPECT_EQ(g_DirtyRectCount, 1);
         EXPECT_EQ(List()[0].right, 640);
         g_WideDirtyRectLimit = 0;
@@ -113,7 +113,7 @@ TEST_F(DirtyRects, TooManyRectanglesBecomeAFullRepaint) {
 TEST_F(DirtyRects, NothingIsTakenWhileTheDeathFadeRuns) {
     g_BackBufferBase[0] = 0x1234;
     g_DeathFadeFrame = 5;
-    AddDirtyRect(CRect{0, 0, 10, 10});
+    AddDirtyRect(Rect{0, 0, 10, 10});
     RepaintAll();
     EXPECT_EQ(g_DirtyRectCount, 0);
     EXPECT_FALSE(g_FullRepaintPending);
@@ -124,12 +124,12 @@ TEST_F(DirtyRects, ScrollingUncoversStripsWithoutMovingThePixels) {
     for (size_t i = 0; i < size_t{kWidth} * kHeight; ++i)
         g_BackBufferBase[i] = static_cast<uint16_t>(i | 1);
     const std::vector<uint16_t> before(g_BackBufferBase, g_BackBufferBase + kWidth * kHeight);
-    AddDirtyRect(CRect{50, 40, 60, 46}); // pushed off the view by the scroll
+    AddDirtyRect(Rect{50, 40, 60, 46}); // pushed off the view by the scroll
     ScrollWorldView(22, 11);
     EXPECT_EQ(g_RingOffset, kWidth * kHeight - 22 - 11 * kWidth);
     // The left strip 22 wide and the top strip 11 high right of it (cut at the wrap where
     // they cross it); the rectangle pushed off the view is gone.
-    for (const CRect& r : List())
+    for (const Rect& r : List())
         EXPECT_FALSE(r.IsEmpty());
     EXPECT_EQ(Area(), 22 * kHeight + (kWidth - 22) * 11);
     const std::vector<uint16_t> view = ReadViewPixels();

@@ -115,7 +115,7 @@ TEST_F(WorldFramePaint, EachCellIsPaintedBackToFrontAndInListOrder) {
 // A static whose Draw records what it saw and leaves drawing state changed behind it.
 class CRecordingStatic : public CStaticObject {
 public:
-    void Draw(const CRect&) override {
+    void Draw(const Rect&) override {
         ++draws;
         translucentSeen = (GetTiledataFlags() & kTileFlagTranslucent) != 0;
         g_DrawHue = 77;
@@ -123,7 +123,7 @@ public:
         SetArtTarget(nullptr, 0, 0, 0);
     }
     void UpdateScreenRect() override {
-        m_ScreenRect = CRect{g_ViewScrollX, g_ViewScrollY, g_ViewScrollX + 44, g_ViewScrollY + 44};
+        m_ScreenRect = Rect{g_ViewScrollX, g_ViewScrollY, g_ViewScrollX + 44, g_ViewScrollY + 44};
     }
     bool IsHidden() override { return hidden; }
     bool hidden = false;

@@ -1,5 +1,6 @@
-// Writers of the art, gump-art and hue formats for tests: images built from a
-// pixel grid (0 is transparent) and raw byte helpers for damaged entries.
+// Art, gump-art and hue fixtures for tests: images from a pixel grid (0 is
+// transparent) through the installation writer's encoders (suites that use these
+// link qm_install_writer), and raw byte helpers for damaged entries.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,8 @@ struct CGumpArtFixture {
 CGumpArtFixture MakeGumpArt(int32_t width, int32_t height, const std::vector<uint16_t>& pixels);
 
 // A "hues.mul" of 3000 hues; fill(hue, colours, start, end, name) sets each entry.
-std::vector<uint8_t> MakeHuesFile(
-    const std::function<void(int32_t hue, uint16_t* colours, uint16_t& start, uint16_t& end, char* name)>& fill);
+std::vector<uint8_t> MakeHuesFile(const std::function<void(int32_t hue, uint16_t* colours, uint16_t& start,
+                                                           uint16_t& end, char* name)>& fill);
 // Ramps that tests recognise: hue n, level k is a colour made from n and k, never 0.
 uint16_t FixtureHueColour(int32_t hue, int32_t level);
 // Loads MakeHuesFile with FixtureHueColour into g_HueTable.

@@ -36,14 +36,14 @@ void CTestSceneObject::Destroy() {
 
 void CTestSceneObject::UpdateScreenRect() {
     const int32_t left = m_ColumnKey * 22 + m_OffsetX, top = m_RowKey * 22 - m_Z * 4 + m_OffsetY;
-    m_ScreenRect = CRect{left, top, left + m_Width, top + m_Height};
+    m_ScreenRect = Rect{left, top, left + m_Width, top + m_Height};
 }
 
-void CTestSceneObject::Draw(const CRect& clip) {
+void CTestSceneObject::Draw(const Rect& clip) {
     ++m_DrawCount;
-    const CRect mine{m_ScreenRect.left - g_ViewScrollX, m_ScreenRect.top - g_ViewScrollY,
+    const Rect mine{m_ScreenRect.left - g_ViewScrollX, m_ScreenRect.top - g_ViewScrollY,
                      m_ScreenRect.right - g_ViewScrollX, m_ScreenRect.bottom - g_ViewScrollY};
-    const CRect area = IntersectRect(mine, clip);
+    const Rect area = IntersectRect(mine, clip);
     const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
     for (int32_t y = area.top; y < area.bottom; ++y) {
         for (int32_t x = area.left; x < area.right; ++x) {

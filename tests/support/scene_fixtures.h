@@ -17,7 +17,7 @@ public:
     ~CTestSceneObject() override;
 
     void Destroy() override;
-    void Draw(const CRect& clip) override;
+    void Draw(const Rect& clip) override;
     void UpdateScreenRect() override;
     bool IsLand() const override { return m_Land; }
     bool IsDynamic() const override { return m_Dynamic; }

@@ -14,7 +14,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 2;
+inline constexpr int kSyntheticInstallVersion = 3;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -122,9 +122,43 @@ PaletteColour SyntheticPaletteColour(int index);
 std::vector<uint8_t> EncodeIffChunk(std::string_view tag, std::span<const uint8_t> data);
 std::vector<uint8_t> EncodeIffForm(std::string_view formType, std::span<const uint8_t> children);
 
+// Cliloc files: localized texts by number.
+struct ClilocEntry {
+    int32_t id = 0;
+    std::string text; // UTF-8
+};
+std::vector<uint8_t> EncodeCliloc(std::span<const ClilocEntry> entries);
+
+// IFF string tables and the language list.
+struct StringTableEntry {
+    std::u16string text;
+    int32_t firstId = 0, lastId = 0; // TIME
+    int32_t x = 0, y = 0;            // POSN
+    int32_t red = 0, green = 0, blue = 0; // COLR
+    int32_t font = 0;                // FONT
+    std::vector<int32_t> keys;       // TKEY
+};
+struct StringTableDesc {
+    std::string languageCode;
+    std::string fileIdentity;
+    bool wide = false; // UTF-16 texts instead of 8-bit ones
+    std::vector<StringTableEntry> strings;
+    bool withIdRanges = false;
+    bool withLayout = false;
+    bool withKeys = false;
+};
+std::vector<uint8_t> EncodeStringTable(const StringTableDesc& table);
+struct LanguageEntry {
+    std::string code;
+    uint32_t id = 0;
+    std::string name;
+    std::string region;
+};
+std::vector<uint8_t> EncodeLanguageList(std::span<const LanguageEntry> languages);
+
 // The whole installation: every required data file, the optional patch files and their
-// lists, tile data, the ".def" alias files, "bodyconv.def", "animinfo.mul" and
-// "palette.mul". Writes the
+// lists, tile data, the ".def" alias files, "bodyconv.def", "animinfo.mul", the cliloc files, the
+// string tables of the "language" folder, "login.cfg" and "palette.mul". Writes the
 // version file last. False when a file cannot be written.
 bool WriteSyntheticInstallation(const std::filesystem::path& dir);
 
@@ -143,4 +177,7 @@ bool WriteTiledataFile(const std::filesystem::path& dir);
 bool WriteAliasFiles(const std::filesystem::path& dir);
 bool WriteBodyConversionFile(const std::filesystem::path& dir);
 bool WriteAnimInfoFile(const std::filesystem::path& dir);
+bool WriteClilocFiles(const std::filesystem::path& dir);
+bool WriteStringTableFiles(const std::filesystem::path& dir);
+bool WriteLoginConfigFile(const std::filesystem::path& dir);
 bool WritePaletteFile(const std::filesystem::path& dir);

@@ -12,7 +12,8 @@ bool WriteSyntheticInstallation(const std::filesystem::path& dir) {
     bool (*const kWriters[])(const std::filesystem::path&) = {
         WriteMapFiles,     WriteStaticsFiles, WriteArtFiles,           WriteAnimationFiles, WriteSoundFiles,
         WriteTextureFiles, WriteGumpArtFiles, WriteMultiFiles,         WriteSkillsFiles,    WritePatchFiles,
-        WriteTiledataFile, WriteAliasFiles,   WriteBodyConversionFile, WriteAnimInfoFile,   WritePaletteFile,
+        WriteTiledataFile, WriteAliasFiles,   WriteBodyConversionFile, WriteAnimInfoFile,
+        WriteClilocFiles,  WriteStringTableFiles, WriteLoginConfigFile, WritePaletteFile,
     };
     for (auto writer : kWriters)
         if (!writer(dir)) return false;

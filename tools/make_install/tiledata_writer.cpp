@@ -3,8 +3,7 @@
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/synthetic_world.h"
 
-std::vector<uint8_t> EncodeTiledata(std::span<const LandTileInfo> land,
-                                    std::span<const StaticTileInfo> statics) {
+std::vector<uint8_t> EncodeTiledata(std::span<const LandTileInfo> land, std::span<const StaticTileInfo> statics) {
     constexpr int kGroups = 512, kPerGroup = 32;
     CByteWriter out;
     for (int g = 0; g < kGroups; ++g) {
@@ -29,26 +28,23 @@ std::vector<uint8_t> EncodeTiledata(std::span<const LandTileInfo> land,
 
 bool WriteTiledataFile(const std::filesystem::path& dir) {
     using namespace synthetic;
-    constexpr uint32_t kImpassable = 0x40, kWet = 0x80, kSurface = 0x200, kStackable = 0x800,
-                       kFoliage = 0x20000, kPartialHue = 0x40000, kContainer = 0x200000,
-                       kLightSource = 0x800000;
+    constexpr uint32_t kImpassable = 0x40, kWet = 0x80, kSurface = 0x200, kStackable = 0x800, kArticleA = 0x4000,
+                       kFoliage = 0x20000, kPartialHue = 0x40000, kContainer = 0x200000, kLightSource = 0x800000;
     std::vector<LandTileInfo> land(kLandCount);
-    const char* const kLandNames[kLandCount] = {"void",  "grass", "dirt", "water",
-                                                "stone", "sand",  "snow", "road"};
-    for (uint16_t id = 0; id < kLandCount; ++id)
-        land[id] = {0, id, kLandNames[id]};
+    const char* const kLandNames[kLandCount] = {"void", "grass", "dirt", "water", "stone", "sand", "snow", "road"};
+    for (uint16_t id = 0; id < kLandCount; ++id) land[id] = {0, id, kLandNames[id]};
     land[kLandWater].flags = kImpassable | kWet;
     land[kLandVoid].flags = kImpassable;
 
     std::vector<StaticTileInfo> statics(kStaticCount);
-    statics[kStaticTree] = {kImpassable | kFoliage, 255, 0, 0, 0, 0, 0, 20, "tree"};
+    statics[kStaticTree] = {kImpassable | kFoliage | kArticleA, 255, 0, 0, 0, 0, 0, 20, "tree"};
     statics[kStaticWall] = {kImpassable, 255, 0, 0, 0, 0, 0, 20, "stone wall"};
-    statics[kStaticCrate] = {kContainer | kSurface, 20, 0, 1, 0, 0, 0, 5, "crate"};
-    statics[kStaticLamp] = {kImpassable | kLightSource, 255, 1, 0, 0, 0, 0, 15, "lamp post"};
+    statics[kStaticCrate] = {kContainer | kSurface | kArticleA, 20, 0, 1, 0, 0, 0, 5, "crate"};
+    statics[kStaticLamp] = {kImpassable | kLightSource | kArticleA, 255, 1, 0, 0, 0, 0, 15, "lamp post"};
     statics[kStaticRock] = {kImpassable, 255, 0, 0, 0, 0, 0, 3, "rock"};
     statics[kStaticSign] = {kImpassable, 255, 0, 0, 0, 0, 0, 10, "signpost"};
     statics[kStaticFloor] = {kSurface, 255, 0, 0, 0, 0, 0, 0, "stone floor"};
-    statics[kStaticCoins] = {kStackable, 0, 0, 1, 0, 0, 0, 0, "coin%s%"};
-    statics[kStaticCloak] = {kPartialHue, 5, 0, 1, 0, 0, 0, 1, "cloak"};
+    statics[kStaticCoins] = {kStackable | kArticleA, 0, 0, 1, 0, 0, 0, 0, "coin%s%"};
+    statics[kStaticCloak] = {kPartialHue | kArticleA, 5, 0, 1, 0, 0, 0, 1, "cloak"};
     return WriteFileBytes(dir / "tiledata.mul", EncodeTiledata(land, statics));
 }
