@@ -27,7 +27,7 @@ bool Overlaps(const Rect& r, const Rect& e) {
 void AddDirtyRect(const Rect& rect) {
     if (g_FullRepaintPending || g_DeathFadeFrame || OutsideView(rect)) return;
     const Rect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, GetViewWidth()),
-                  std::min(rect.bottom, GetViewHeight())};
+                 std::min(rect.bottom, GetViewHeight())};
     if (r.IsEmpty()) return;
     const int64_t width = g_BackBufferWidth, height = g_BackBufferHeight;
     if (width <= 0 || height <= 0) {

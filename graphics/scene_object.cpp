@@ -84,7 +84,7 @@ bool CSceneObject::IsInUpdateRange() {
 void InvalidateScreenRect(const CSceneObject& object) {
     const Rect& r = object.m_ScreenRect;
     AddDirtyRect(Rect{r.left - g_ViewScrollX, r.top - g_ViewScrollY, r.right - g_ViewScrollX,
-                       r.bottom - g_ViewScrollY});
+                      r.bottom - g_ViewScrollY});
 }
 
 void InvalidateSceneObject(CSceneObject* object) {

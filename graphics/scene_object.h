@@ -53,7 +53,7 @@ public:
     // Whether the cell grid destroys the object when its cell is purged.
     virtual bool DeleteOnPurge() const { return true; }
 
-    Rect m_ScreenRect;             // world-screen pixels
+    Rect m_ScreenRect;              // world-screen pixels
     CSceneObject* m_Next = nullptr; // cell list; m_Prev is null for the head
     CSceneObject* m_Prev = nullptr;
     int32_t m_Linked = 0;

@@ -134,8 +134,8 @@ void ScrollBackBuffer(int32_t dx, int32_t dy) {
     for (int32_t i = 0; i < g_DirtyRectCount; ++i) {
         const Rect& rect = g_DirtyRects[i];
         const Rect moved{std::max(rect.left + dx, 0), std::max(rect.top + dy, 0),
-                          std::min(rect.right + dx, GetViewWidth()),
-                          std::min(rect.bottom + dy, GetViewHeight())};
+                         std::min(rect.right + dx, GetViewWidth()),
+                         std::min(rect.bottom + dy, GetViewHeight())};
         if (!moved.IsEmpty()) g_DirtyRects[kept++] = moved;
     }
     g_DirtyRectCount = kept;
@@ -193,7 +193,7 @@ void PaintDirtyRect(const Rect& rect) {
         }
     }
     const Rect world{rect.left + g_ViewScrollX, rect.top + g_ViewScrollY, rect.right + g_ViewScrollX,
-                      rect.bottom + g_ViewScrollY};
+                     rect.bottom + g_ViewScrollY};
     for (int32_t n = 0; n < g_VisibleCellCount; ++n) {
         int32_t column = 0, row = 0;
         GetVisibleCell(n, column, row);
@@ -257,7 +257,7 @@ void DrawWorldFrame() {
 void InvalidateRangeChanges(int32_t x1, int32_t y1, int32_t range1, int32_t x2, int32_t y2, int32_t range2,
                             bool alsoOutside) {
     const Rect view{g_ViewScrollX, g_ViewScrollY, g_ViewScrollX + GetViewWidth(),
-                     g_ViewScrollY + GetViewHeight()};
+                    g_ViewScrollY + GetViewHeight()};
     for (int32_t n = 0; n < g_VisibleCellCount; ++n) {
         int32_t column = 0, row = 0;
         GetVisibleCell(n, column, row);

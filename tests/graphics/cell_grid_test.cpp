@@ -226,7 +226,7 @@ TEST_F(CellGrid, FindLandTileAtPrefersTheNearestCentreThenTheFront) {
     back->m_ScreenRect = Rect{0, 0, 44, 44};
     front->m_ScreenRect = Rect{0, 20, 44, 64}; // centre (22, 42)
     far->m_ScreenRect = Rect{-40, 0, 44, 44};  // centre (2, 22)
-    EXPECT_EQ(FindLandTileAt(22, 32), front);   // 10 from both back and front: the front one
+    EXPECT_EQ(FindLandTileAt(22, 32), front);  // 10 from both back and front: the front one
     EXPECT_EQ(FindLandTileAt(20, 22), back);
     EXPECT_EQ(FindLandTileAt(2, 24), far);
     EXPECT_EQ(FindLandTileAt(500, 500), nullptr);
@@ -274,8 +274,7 @@ TEST_F(CellGrid, LandTilesOfAnIdAreMarkedDirty) {
     CLandTile* land = CreateLandTile(0x8005, PackPosition(1000, 1000), 0);
     m_Owned.push_back(land);
     land->LinkIntoCell();
-    land->m_ScreenRect =
-        Rect{g_ViewScrollX + 10, g_ViewScrollY + 10, g_ViewScrollX + 54, g_ViewScrollY + 54};
+    land->m_ScreenRect = Rect{g_ViewScrollX + 10, g_ViewScrollY + 10, g_ViewScrollX + 54, g_ViewScrollY + 54};
     ComposeWorldFrame();
     InvalidateLandTiles(6);
     EXPECT_EQ(g_DirtyRectCount, 0);

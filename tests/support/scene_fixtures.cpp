@@ -42,7 +42,7 @@ void CTestSceneObject::UpdateScreenRect() {
 void CTestSceneObject::Draw(const Rect& clip) {
     ++m_DrawCount;
     const Rect mine{m_ScreenRect.left - g_ViewScrollX, m_ScreenRect.top - g_ViewScrollY,
-                     m_ScreenRect.right - g_ViewScrollX, m_ScreenRect.bottom - g_ViewScrollY};
+                    m_ScreenRect.right - g_ViewScrollX, m_ScreenRect.bottom - g_ViewScrollY};
     const Rect area = IntersectRect(mine, clip);
     const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
     for (int32_t y = area.top; y < area.bottom; ++y) {
