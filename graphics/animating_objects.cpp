@@ -14,3 +14,5 @@ int RemoveAnimatingObject(CMobile*, uint8_t) {
 void CMobile::GetMountRect(uint16_t, int32_t x, int32_t y, Rect& rect) {
     rect = Rect{x, y, x, y};
 }
+
+void StepAnimations() {}

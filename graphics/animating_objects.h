@@ -12,3 +12,5 @@ extern int32_t g_Season;
 uint16_t RemapStaticForSeason(uint16_t graphic);
 // Takes a mobile out of the animating list; 1 when a death link was released.
 int RemoveAnimatingObject(CMobile* mobile, uint8_t flag);
+// Steps the animations of every animating mobile; once per presented frame.
+void StepAnimations();

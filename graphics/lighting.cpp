@@ -3,3 +3,5 @@
 void LoadLights() {}
 void FreeLights() {}
 void InvalidateObjectLight(CSceneObject*) {}
+void ApplyColoredLighting(const Rect&) {}
+void ApplyPlainLighting(const Rect&) {}

@@ -9,6 +9,8 @@ struct Rect {
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
+
+    bool IsEmpty() const { return left >= right || top >= bottom; }
 };
 
 // True when the two rectangles overlap.

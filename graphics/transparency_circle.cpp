@@ -16,3 +16,7 @@ void CTransparencyCircle::SetCentre(int32_t x, int32_t y) {
     m_CentreX = x;
     m_CentreY = y;
 }
+
+bool ShouldBlendThroughCircle(CSceneObject*) {
+    return false;
+}

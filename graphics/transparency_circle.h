@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class CSceneObject;
+
 class CTransparencyCircle {
 public:
     // Radius 2 to 256.
@@ -14,3 +16,6 @@ public:
     int32_t m_CentreY = 240;
 };
 extern CTransparencyCircle g_TransparencyCircle;
+
+// Whether a static high above the player that covers the circle is seen through it.
+bool ShouldBlendThroughCircle(CSceneObject* object);

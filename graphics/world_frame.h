@@ -1,22 +1,60 @@
-// Composition of the world frame from dirty rectangles.
+// Composition of the world frame. The back buffer is a ring: view pixel (x, y) lies at
+// index (g_RingOffset + y * W + x) modulo W * H, so scrolling the view moves one offset
+// instead of the pixels. Each frame paints only the dirty rectangles, back to front, lights
+// them, and lets the gump layer draw over the result and present it.
 #pragma once
 
 #include <cstdint>
 
+#include "graphics/dirty_rects.h"
 #include "graphics/rect.h"
 
+// Linear index of the view's first pixel inside the ring back buffer (0 to W * H - 1), and
+// that index's column and row.
+extern int32_t g_RingOffset;
+extern int32_t g_RingOffsetColumn;
+extern int32_t g_RingOffsetRow;
+// Where the game area lies in the window, relative to the ring start.
+extern int32_t g_GameAreaOffsetX;
+extern int32_t g_GameAreaOffsetY;
 // The view's scroll position in world-screen pixels.
 extern int32_t g_ViewScrollX;
 extern int32_t g_ViewScrollY;
 
-// Linear index of the view's first pixel inside the ring back buffer (0 to W * H).
-extern int32_t g_RingOffset;
-// Where the game area lies in the window, relative to the ring start.
-extern int32_t g_GameAreaOffsetX;
-extern int32_t g_GameAreaOffsetY;
-extern uint8_t g_FullRepaintPending;
+// Sets the ring offset, brought into 0 to W * H - 1, with its column and row.
+void SetRingOffset(int64_t offset);
 
-// Asks for a rectangle of the view (view pixels) to be repainted.
-void AddDirtyRect(const Rect& rect);
-// Repaints the whole view.
-void RepaintAll();
+// Scrolls the ring by dx, dy pixels (positive: the content moves right and down): the
+// strips that come into view are cleared and the listed rectangles move with the content.
+// A scroll by a whole view or more repaints everything.
+void ScrollBackBuffer(int32_t dx, int32_t dy);
+// ScrollBackBuffer, then the uncovered strips become dirty.
+void ScrollWorldView(int32_t dx, int32_t dy);
+// The view rectangles a scroll uncovers: the column strip first, then the row strip beside
+// it. Returns how many.
+int32_t GetUncoveredStrips(int32_t dx, int32_t dy, Rect (&strips)[2]);
+// Clears view pixels through the ring.
+void ClearViewRect(const Rect& rect);
+
+// Paints the objects that meet one dirty rectangle (view pixels), the ring shift of the
+// rectangle already in g_BackBufferShift.
+void PaintDirtyRect(const Rect& rect);
+// Paints and lights every dirty rectangle, then empties the list.
+void ComposeWorldFrame();
+// The frame of one world step: nothing without a game connection; a step of the death fade
+// or the composed world; then the gump layer over everything, presented.
+void DrawWorldFrame();
+
+// Marks dirty every object in view whose answer to IsWithinRange(range1, x1, y1) differs
+// from its answer to IsWithinRange(range2, x2, y2), or, with alsoOutside, that is not
+// within the second range. Hidden objects count only when they are foliage.
+void InvalidateRangeChanges(int32_t x1, int32_t y1, int32_t range1, int32_t x2, int32_t y2, int32_t range2,
+                            bool alsoOutside);
+
+// All W * H pixels to 0.
+void ClearBackBuffer();
+// The view's rows to 0, following the ring.
+void ClearBackBufferRows();
+// Calls the routine on every view row in ring order, a row that crosses the buffer's end in
+// two pieces.
+void ForEachViewRowPiece(void (*routine)(uint16_t* pixels, int32_t count));

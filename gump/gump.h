@@ -71,6 +71,9 @@ public:
 
     int32_t m_X = 0;
     int32_t m_Y = 0;
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    uint8_t m_Visible = 1;
     CGump* m_Parent = nullptr;
     CGump* m_NextSibling = nullptr;
     CGump* m_FirstChild = nullptr;
@@ -78,9 +81,6 @@ public:
     CSceneObject* m_Object = nullptr;
     // Lower-case type name such as "container gump".
     const char* m_TypeName = "";
-    int32_t m_Width = 0;
-    int32_t m_Height = 0;
-    uint8_t m_Visible = 1;
     // Set while a held press drags the gump.
     uint8_t m_Dragging = 0;
     int32_t m_MinWidth = 0;

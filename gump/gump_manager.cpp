@@ -1,4 +1,7 @@
 #include "gump/gump_manager.h"
+
+#include "app/present.h"
+#include "graphics/animating_objects.h"
 #include "graphics/back_buffer.h"
 #include "graphics/world_frame.h"
 
@@ -26,3 +29,5 @@ void ResetGumpDC() {
     if (g_GameAreaOffsetX < 0 || g_GameAreaOffsetX >= g_BackBufferWidth) g_GameAreaOffsetX = 0;
     if (g_GameAreaOffsetY < 0 || g_GameAreaOffsetY >= g_BackBufferHeight) g_GameAreaOffsetY = 0;
 }
+
+

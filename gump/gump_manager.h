@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "graphics/rect.h"
+
 void InitGumpSystem();
 void ShutdownGumpSystem();
 
@@ -20,6 +22,11 @@ void SaveDesktop();
 void ShowAllNames(bool on);
 // Rebuilds the screen buffers after the back-buffer size changed.
 void ResetGumpDC();
+// RepaintGumps is in gump/gump_update.h, GumpAtPoint in gump/gump_list.h and
+// ScreenPointToTile in gump/mouse_tracking.h.
+#include "gump/gump_list.h"
+#include "gump/gump_update.h"
+#include "gump/mouse_tracking.h"
 
 // What the least bodies above record until the gump manager lands.
 extern int32_t g_LastOpenGumpArtRequest;

@@ -1,5 +1,7 @@
 #include "gump/gump_update.h"
 
+#include "app/present.h"
+#include "graphics/animating_objects.h"
 #include "graphics/rect.h"
 #include "gump/gump.h"
 
@@ -13,6 +15,11 @@ void UpdateGumps() {
     }
 }
 
-void RepaintGumps(const Rect&, int32_t) {}
+// Least bodies until the gump layer lands: no gumps to draw, so the frame only steps the
+// animations and is presented.
+void RepaintGumps(const Rect&, int32_t present) {
+    StepAnimations();
+    if (present) PresentFrame();
+}
 void InvalidateGumpRect(const Rect&) {}
 void RefreshAttachedGumps() {}

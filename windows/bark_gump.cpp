@@ -23,6 +23,8 @@ CBarkGump::CBarkGump(CStaticObject* owner, const char* text, uint16_t hue, uint1
     m_DisplayValue = displayValue;
 }
 
+CBarkGump::CBarkGump(const char* text, int32_t) : CBarkGump(nullptr, 0, 0, 0) { m_Text = text ? text : ""; }
+
 CBarkGump::~CBarkGump() {
     if (m_Newer) m_Newer->m_Older = m_Older;
     if (m_Older) m_Older->m_Newer = m_Newer;

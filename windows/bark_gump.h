@@ -18,6 +18,8 @@ public:
     // Links itself in front of the owner's overhead texts as the newest.
     CBarkGump(CStaticObject* owner, const char* text, uint16_t hue, uint16_t font, int32_t displayValue,
               int32_t keep);
+    // A system text without a speaker, shown in the system-message area.
+    CBarkGump(const char* text, int32_t messageType);
     // Takes itself out of the owner's chain.
     ~CBarkGump() override;
 

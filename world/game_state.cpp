@@ -22,3 +22,5 @@ void SetWarMode(int32_t mode) {
 }
 
 bool IsWarModeActive() { return g_PendingWarMode == 1; }
+
+void RefreshSpeechLineFrame() {}

@@ -14,3 +14,6 @@ void DispatchGameKey(int32_t key);
 void SetWarMode(int32_t mode);
 // The pending war mode while a request is pending, else the player's war flag.
 bool IsWarModeActive();
+// Per drawn frame: keeps the frame-rate prefix of the speech line current while the setting
+// "FrameCounter" is on.
+void RefreshSpeechLineFrame();

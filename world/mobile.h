@@ -29,6 +29,8 @@ public:
     void Destroy() override { delete this; }
     void Draw(const Rect& clip) override;
     void UpdateScreenRect() override;
+    void LinkIntoCell() override;
+    void UnlinkFromCell() override;
     bool IsMobile() const override { return true; }
     uint32_t GetTiledataFlags() const override { return 0; }
     bool IsMovable() const override { return false; }

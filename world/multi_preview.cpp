@@ -6,3 +6,5 @@ HighlightNode* FindHighlight(CMobile*) {
     return nullptr;
 }
 void RemoveHighlight(HighlightNode*) {}
+void PlaceMultiPreviewAtCursor(int32_t, int32_t) {}
+void ClearPlacedStatics() {}

@@ -23,3 +23,7 @@ struct HighlightNode;
 HighlightNode* FindHighlight(CMobile* mobile);
 // Clears the mobile's highlighted word, marks it dirty and unlinks the node.
 void RemoveHighlight(HighlightNode* node);
+// Places the preview's objects at a tile (the mouse over the game area).
+void PlaceMultiPreviewAtCursor(int32_t x, int32_t y);
+// Deletes every placed preview static, marking where each stood dirty.
+void ClearPlacedStatics();

@@ -14,6 +14,8 @@ public:
     explicit CPlayerMobile(uint32_t serial, uint16_t body = 0, int8_t graphicOffset = 0);
     ~CPlayerMobile() override;
 
+    void LinkIntoCell() override;
+    void UnlinkFromCell() override;
     bool IsPlayer() const override { return true; }
     bool IsWithinRange(int32_t range, int32_t centreX, int32_t centreY) override { return true; }
     void GetStepOffset() override;

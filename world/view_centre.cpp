@@ -4,6 +4,7 @@ int32_t g_ViewX = 0;
 int32_t g_ViewY = 0;
 int32_t g_ViewZ = 0;
 uint8_t g_ViewUnderground = 0;
+int32_t g_UndergroundCutZ = 0;
 int8_t g_LandCornerHeights[4] = {};
 
 void InitViewCentre() {}

@@ -9,6 +9,8 @@ extern int32_t g_ViewY;
 extern int32_t g_ViewZ;
 // Non-zero while the view centre is underground.
 extern uint8_t g_ViewUnderground;
+// The view z + 16 at which the underground state was entered or last changed.
+extern int32_t g_UndergroundCutZ;
 
 // The heights of cells (x, y), (x + 1, y), (x + 1, y + 1) and (x, y + 1), filled by
 // GetLandCornerHeights; one shared buffer that each call overwrites.

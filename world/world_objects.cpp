@@ -4,6 +4,7 @@
 
 #include "app/alias_tables.h"
 #include "graphics/art.h"
+#include "graphics/draw_slice.h"
 #include "gump/gump.h"
 #include "net/network_poll.h"
 #include "windows/bark_gump.h"
@@ -356,7 +357,8 @@ CContainerItem::CContainerItem(uint32_t serial, uint16_t graphic, int8_t graphic
 }
 
 CContainerItem::~CContainerItem() {
-    m_FirstSlice = nullptr;
+    // A slice left behind would still draw this object after it is gone.
+    DestroyDrawSlices(this);
     if (IsValidObject(m_OpenGump)) delete m_OpenGump;
     m_OpenGump = nullptr;
     DeleteContents();

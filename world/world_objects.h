@@ -12,6 +12,7 @@
 #include "graphics/scene_object.h"
 
 class CBarkGump;
+class CDrawSlice;
 class CGump;
 class CItem;
 class CMobile;
@@ -54,6 +55,7 @@ public:
     void Destroy() override;
     void Draw(const Rect& clip) override;
     void UpdateScreenRect() override;
+    void LinkIntoCell() override;
     bool IsLand() const override { return true; }
 
     uint32_t m_LandId = 0;
@@ -65,6 +67,7 @@ public:
     void Destroy() override;
     void Draw(const Rect& clip) override;
     void UpdateScreenRect() override;
+    void LinkIntoCell() override;
     bool IsLand() const override { return true; }
     bool IsStretchedLand() const override { return true; }
 
@@ -83,6 +86,7 @@ public:
     void Destroy() override;
     void Draw(const Rect& clip) override;
     void UpdateScreenRect() override;
+    void LinkIntoCell() override;
     bool IsWorldObject() const override { return true; }
     bool IsDynamic() const override { return false; }
     uint32_t GetTiledataFlags() const override;
@@ -297,7 +301,7 @@ public:
 
     CItem* m_FirstContent = nullptr;
     CGump* m_OpenGump = nullptr;
-    CSceneObject* m_FirstSlice = nullptr;
+    CDrawSlice* m_FirstSlice = nullptr;
     int32_t m_FootLine = 0;
     int32_t m_CellShift = 0;
 };
@@ -316,6 +320,8 @@ public:
     ~CCorpse() override;
     void Draw(const Rect& clip) override;
     void UpdateScreenRect() override;
+    void LinkIntoCell() override;
+    void UnlinkFromCell() override;
     uint32_t GetTiledataFlags() const override { return 0; }
     bool IsCorpse() const override { return true; }
     int32_t GetTiledataHeight() const override { return 6; }

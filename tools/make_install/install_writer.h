@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 3;
+inline constexpr int kSyntheticInstallVersion = 4;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -107,6 +107,18 @@ std::vector<uint8_t> EncodeTiledata(std::span<const LandTileInfo> land,
                                     std::span<const StaticTileInfo> statics);
 inline constexpr size_t kTiledataFileSize = 1036288;
 
+// "palette.mul": 256 colours of 8-bit red, green and blue; colours missing from the span
+// are black.
+struct PaletteColour {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+};
+inline constexpr size_t kPaletteFileColours = 256;
+std::vector<uint8_t> EncodePalette(std::span<const PaletteColour> colours);
+// Colour n of the installation's palette.
+PaletteColour SyntheticPaletteColour(int index);
+
 // IFF blocks: a chunk (padded to an even size) and a FORM around children.
 std::vector<uint8_t> EncodeIffChunk(std::string_view tag, std::span<const uint8_t> data);
 std::vector<uint8_t> EncodeIffForm(std::string_view formType, std::span<const uint8_t> children);
@@ -147,7 +159,7 @@ std::vector<uint8_t> EncodeLanguageList(std::span<const LanguageEntry> languages
 
 // The whole installation: every required data file, the optional patch files and their
 // lists, tile data, the ".def" alias files, "bodyconv.def", "animinfo.mul", the cliloc files, the
-// string tables of the "language" folder and "login.cfg". Writes the
+// string tables of the "language" folder, "login.cfg" and "palette.mul". Writes the
 // version file last. False when a file cannot be written.
 bool WriteSyntheticInstallation(const std::filesystem::path& dir);
 
@@ -169,6 +181,7 @@ bool WriteAnimInfoFile(const std::filesystem::path& dir);
 bool WriteClilocFiles(const std::filesystem::path& dir);
 bool WriteStringTableFiles(const std::filesystem::path& dir);
 bool WriteLoginConfigFile(const std::filesystem::path& dir);
+bool WritePaletteFile(const std::filesystem::path& dir);
 bool WriteHuesFile(const std::filesystem::path& dir);
 
 // "hues.mul": every hue filled in by the caller, in groups of eight with their headers.

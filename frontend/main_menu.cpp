@@ -1,0 +1,3 @@
+#include "frontend/main_menu.h"
+
+CMainMenuGump* g_MainMenuGump = nullptr;

@@ -1,0 +1,9 @@
+// The start screen of the front end.
+#pragma once
+
+#include "gump/gump.h"
+
+// The 640 x 480 start screen.
+class CMainMenuGump : public CGump {};
+
+extern CMainMenuGump* g_MainMenuGump;

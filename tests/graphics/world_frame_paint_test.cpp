@@ -1,0 +1,190 @@
+// Painting the dirty rectangles: back to front through the ring, the same picture however
+// the ring was scrolled, hidden foliage, and the drawing state each object leaves behind.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "graphics/art.h"
+#include "graphics/back_buffer.h"
+#include "graphics/cell_grid.h"
+#include "graphics/span_routines.h"
+#include "graphics/view_helpers.h"
+#include "graphics/world_frame.h"
+#include "support/scene_fixtures.h"
+#include "world/tile_data.h"
+#include "world/world_objects.h"
+
+namespace {
+
+class WorldFramePaint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetWorldView(kWidth, kHeight, kCentre, kCentre);
+        g_MapWidth = 64;
+        CentreScrollOn(kCentre, kCentre);
+    }
+    void TearDown() override { TearDownWorldView(); }
+
+    // Land on every tile of the window and a few taller objects standing on it.
+    static void BuildScene() {
+        std::mt19937 random(7);
+        for (int32_t x = g_CellWindowX; x < g_CellWindowX + 64; ++x)
+            for (int32_t y = g_CellWindowY; y < g_CellWindowY + 64; ++y) {
+                auto* land = new CTestSceneObject(x, y, 0, static_cast<uint16_t>(x * 64 + y));
+                land->m_Land = true;
+                land->LinkIntoCell();
+                if (random() % 3) continue;
+                auto* thing = new CTestSceneObject(x, y, static_cast<int32_t>(random() % 8),
+                                                   static_cast<uint16_t>(random()));
+                thing->m_Width = 20 + static_cast<int32_t>(random() % 40);
+                thing->m_Height = 30 + static_cast<int32_t>(random() % 60);
+                thing->m_OffsetY = 44 - thing->m_Height;
+                thing->LinkIntoCell();
+            }
+    }
+
+    static std::vector<uint16_t> RenderFresh() {
+        RepaintAll();
+        ComposeWorldFrame();
+        return ReadViewPixels();
+    }
+
+    static constexpr int32_t kWidth = 320, kHeight = 240, kCentre = 2000;
+};
+
+TEST_F(WorldFramePaint, AScrolledRingShowsTheSamePictureAsAFreshOne) {
+    BuildScene();
+    RenderFresh();
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int32_t> step(-23, 23);
+    int32_t travelledX = 0, travelledY = 0;
+    for (int32_t n = 0; n < 60; ++n) {
+        int32_t dx = step(random), dy = step(random) / 2;
+        // Stay near the centre, so that the window's land covers the whole view.
+        if (std::abs(travelledX + dx) > 60) dx = -dx;
+        if (std::abs(travelledY + dy) > 40) dy = -dy;
+        travelledX += dx;
+        travelledY += dy;
+        g_ViewScrollX -= dx;
+        g_ViewScrollY -= dy;
+        ScrollWorldView(dx, dy);
+        if (n % 7 == 3) { // something changes on screen meanwhile
+            auto* object =
+                CTestSceneObject::s_Live[static_cast<size_t>(random()) % CTestSceneObject::s_Live.size()];
+            object->m_Seed ^= 0x155;
+            InvalidateSceneObject(object);
+        }
+        ComposeWorldFrame();
+    }
+    ASSERT_NE(g_RingOffset, 0);
+    const std::vector<uint16_t> scrolled = ReadViewPixels();
+    const std::vector<uint16_t> fresh = RenderFresh();
+    ASSERT_EQ(g_RingOffset, 0);
+    int32_t differing = 0;
+    for (size_t i = 0; i < fresh.size(); ++i)
+        differing += scrolled[i] != fresh[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(CTestSceneObject::s_WroteOutside);
+    for (uint16_t pixel : fresh)
+        ASSERT_NE(pixel, 0); // the land covers the view
+}
+
+TEST_F(WorldFramePaint, EachCellIsPaintedBackToFrontAndInListOrder) {
+    auto* back = new CTestSceneObject(kCentre, kCentre, 0, 1);
+    auto* front = new CTestSceneObject(kCentre + 1, kCentre + 1, 0, 2); // one row further down
+    auto* onTop = new CTestSceneObject(kCentre, kCentre, 0, 3);         // later in back's cell
+    front->m_OffsetY = -30;                                             // reaches up over back
+    for (CTestSceneObject* object : {front, back, onTop})
+        object->LinkIntoCell();
+    onTop->m_Width = 10;
+    onTop->LinkIntoCell();
+    RenderFresh();
+    const std::vector<uint16_t> view = ReadViewPixels();
+    // A point of back's rectangle, in view pixels, and the colour an object paints there.
+    const int32_t x0 = back->m_ScreenRect.left - g_ViewScrollX, y0 = back->m_ScreenRect.top - g_ViewScrollY;
+    auto shown = [&](int32_t dx, int32_t dy) { return view[(y0 + dy) * kWidth + x0 + dx]; };
+    auto colour = [&](const CTestSceneObject* o, int32_t dx, int32_t dy) {
+        return TestPatternColour(o->m_Seed, x0 + dx + g_ViewScrollX, y0 + dy + g_ViewScrollY);
+    };
+    EXPECT_EQ(shown(30, 40), colour(front, 30, 40)); // the cell in front is painted later
+    EXPECT_EQ(shown(2, 2), colour(onTop, 2, 2));     // later in the same cell
+    EXPECT_EQ(shown(20, 2), colour(back, 20, 2));
+}
+
+// A static whose Draw records what it saw and leaves drawing state changed behind it.
+class CRecordingStatic : public CStaticObject {
+public:
+    void Draw(const Rect&) override {
+        ++draws;
+        translucentSeen = (GetTiledataFlags() & kTileFlagTranslucent) != 0;
+        g_DrawHue = 77;
+        g_BlendTable = nullptr;
+        SetArtTarget(nullptr, 0, 0, 0);
+    }
+    void UpdateScreenRect() override {
+        m_ScreenRect = Rect{g_ViewScrollX, g_ViewScrollY, g_ViewScrollX + 44, g_ViewScrollY + 44};
+    }
+    bool IsHidden() override { return hidden; }
+    bool hidden = false;
+    int32_t draws = 0;
+    bool translucentSeen = false;
+};
+
+TEST_F(WorldFramePaint, HiddenFoliageIsDrawnSeeThroughAndNothingLeaks) {
+    CTestTiledata tiles;
+    tiles.Set(500, kTileFlagFoliage, 0);
+    auto* tree = new CRecordingStatic;
+    auto* wall = new CRecordingStatic;
+    tree->m_Graphic = 500;
+    wall->m_Graphic = 501;
+    for (CRecordingStatic* object : {tree, wall}) {
+        object->m_X = object->m_Y = kCentre;
+        object->hidden = true;
+        object->LinkIntoCell();
+    }
+    const int32_t hue = g_DrawHue;
+    const uint16_t* oldBlend = g_BlendTable;
+    uint16_t blend[1024] = {};
+    g_BlendTable = blend;
+    SetArtTarget(nullptr, 7, 7, 7);
+    RenderFresh();
+    EXPECT_EQ(tree->draws, 1);
+    EXPECT_TRUE(tree->translucentSeen);
+    EXPECT_EQ(g_StaticTiledata[500].flags, kTileFlagFoliage); // put back
+    EXPECT_EQ(wall->draws, 0);
+    EXPECT_EQ(g_DrawHue, hue);
+    EXPECT_EQ(g_BlendTable, blend);
+    EXPECT_EQ(g_ArtTargetPitch, 7);
+    wall->hidden = false;
+    RenderFresh();
+    EXPECT_EQ(wall->draws, 1);
+    EXPECT_FALSE(wall->translucentSeen);
+    g_BlendTable = oldBlend;
+    tree->Destroy();
+    wall->Destroy();
+}
+
+TEST_F(WorldFramePaint, RangeChangesMarkOnlyObjectsThatCrossTheRange) {
+    auto* near = new CTestSceneObject(kCentre, kCentre, 0);
+    auto* edge = new CTestSceneObject(kCentre + 3, kCentre, 0);
+    near->LinkIntoCell();
+    edge->LinkIntoCell();
+    ComposeWorldFrame();
+    InvalidateRangeChanges(kCentre, kCentre, 5, kCentre, kCentre, 2, false); // edge leaves the range
+    ASSERT_EQ(g_DirtyRectCount, 1);
+    EXPECT_EQ(g_DirtyRects[0].left, edge->m_ScreenRect.left - g_ViewScrollX);
+    ComposeWorldFrame();
+    InvalidateRangeChanges(kCentre, kCentre, 5, kCentre, kCentre, 5, true); // both in range
+    EXPECT_EQ(g_DirtyRectCount, 0);
+}
+
+TEST_F(WorldFramePaint, ClearingTheViewRowsFollowsTheRing) {
+    std::fill(g_BackBufferBase, g_BackBufferEnd, uint16_t{0x7FFF});
+    SetRingOffset(kWidth * 100 + 7);
+    ClearBackBufferRows();
+    for (uint16_t pixel : ReadViewPixels())
+        ASSERT_EQ(pixel, 0);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "scene_fixtures.h"
+
+#include <algorithm>
+
+#include "graphics/back_buffer.h"
+#include "graphics/cell_grid.h"
+#include "graphics/view_helpers.h"
+#include "graphics/world_frame.h"
+#include "world/view_centre.h"
+
+std::vector<CTestSceneObject*> CTestSceneObject::s_Live;
+bool CTestSceneObject::s_WroteOutside = false;
+
+uint16_t TestPatternColour(uint16_t seed, int32_t worldX, int32_t worldY) {
+    uint32_t h =
+        static_cast<uint32_t>(worldX) * 2654435761u ^ static_cast<uint32_t>(worldY) * 40503u ^ seed * 97u;
+    h ^= h >> 15;
+    return static_cast<uint16_t>((h & 0x7FFF) | 1);
+}
+
+CTestSceneObject::CTestSceneObject(int32_t x, int32_t y, int32_t z, uint16_t seed) : m_Seed(seed) {
+    m_X = static_cast<int16_t>(x);
+    m_Y = static_cast<int16_t>(y);
+    m_Z = static_cast<int16_t>(z);
+    s_Live.push_back(this);
+}
+
+CTestSceneObject::~CTestSceneObject() {
+    if (m_Linked) CSceneObject::UnlinkFromCell();
+    s_Live.erase(std::remove(s_Live.begin(), s_Live.end(), this), s_Live.end());
+}
+
+void CTestSceneObject::Destroy() {
+    delete this;
+}
+
+void CTestSceneObject::UpdateScreenRect() {
+    const int32_t left = m_ColumnKey * 22 + m_OffsetX, top = m_RowKey * 22 - m_Z * 4 + m_OffsetY;
+    m_ScreenRect = Rect{left, top, left + m_Width, top + m_Height};
+}
+
+void CTestSceneObject::Draw(const Rect& clip) {
+    ++m_DrawCount;
+    const Rect mine{m_ScreenRect.left - g_ViewScrollX, m_ScreenRect.top - g_ViewScrollY,
+                    m_ScreenRect.right - g_ViewScrollX, m_ScreenRect.bottom - g_ViewScrollY};
+    const Rect area = IntersectRect(mine, clip);
+    const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        for (int32_t x = area.left; x < area.right; ++x) {
+            const int64_t index = g_BackBufferShift + int64_t{y} * g_BackBufferWidth + x;
+            if (index < 0 || index >= size) {
+                s_WroteOutside = true;
+                continue;
+            }
+            g_BackBufferBase[index] = TestPatternColour(m_Seed, x + g_ViewScrollX, y + g_ViewScrollY);
+        }
+    }
+}
+
+void ResetWorldView(int32_t width, int32_t height, int32_t viewX, int32_t viewY) {
+    TearDownWorldView();
+    g_ViewWidth = width;
+    g_ViewHeight = height;
+    g_BackBufferWidth = g_BackBufferHeight = 0;
+    ResizeBackBuffer();
+    g_ViewX = viewX;
+    g_ViewY = viewY;
+    RecentreCellGrid();
+    ComposeWorldFrame(); // takes the start-up repaint
+}
+
+void TearDownWorldView() {
+    while (!CTestSceneObject::s_Live.empty())
+        CTestSceneObject::s_Live.back()->Destroy();
+    CTestSceneObject::s_WroteOutside = false;
+    ClearCellGrid();
+    g_DeathFadeFrame = 0;
+    g_FullRepaintPending = 0;
+    g_DirtyRectCount = 0;
+    g_WideDirtyRectLimit = 0;
+    g_ViewScrollX = g_ViewScrollY = 0;
+    g_ViewX = g_ViewY = 0;
+    g_MapWidth = 0;
+    SetRingOffset(0);
+    DestroyBackBuffer();
+    g_BackBufferWidth = g_BackBufferHeight = 0;
+    g_ViewWidth = 640;
+    g_ViewHeight = 480;
+}
+
+std::vector<uint16_t> ReadViewPixels() {
+    std::vector<uint16_t> pixels;
+    const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
+    for (int32_t y = 0; y < GetViewHeight(); ++y)
+        for (int32_t x = 0; x < GetViewWidth(); ++x)
+            pixels.push_back(g_BackBufferBase[(g_RingOffset + int64_t{y} * g_BackBufferWidth + x) % size]);
+    return pixels;
+}
+
+void CentreScrollOn(int32_t x, int32_t y) {
+    g_ViewScrollX = (x - y + g_MapWidth) * 22 + 22 - GetViewWidth() / 2;
+    g_ViewScrollY = (x + y) * 22 + 22 - GetViewHeight() / 2;
+}
+
+std::vector<CSceneObject*> CellContents(int32_t column, int32_t row) {
+    std::vector<CSceneObject*> out;
+    for (CSceneObject* e = g_CellGrid.Head(column, row); e; e = e->m_Next)
+        out.push_back(e);
+    return out;
+}
