@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <cstdlib>
 
 #include "audio/mpeg_decoder.h"
 #include "audio/mpeg_huffman_tables.h"
@@ -284,7 +282,7 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
         }
         i += 4;
     }
-    if (r.Tell() != end) { ++m_SpectrumMismatches; if (getenv("MPDBG")) fprintf(stderr, "mismatch gr%d ch%d ts %d %d %d diff %d\n", granule, channel, g.TableSelect[0], g.TableSelect[1], g.TableSelect[2], r.Tell() - end); }
+    if (r.Tell() != end) ++m_SpectrumMismatches;
     if (r.Tell() > end) {
         // The last quadruple crossed the end of the part 3 data: drop it. Big
         // values that already ran past the end stay.
@@ -293,7 +291,6 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
     } else if (r.Tell() < end) {
         r.SkipBits(end - r.Tell());
     }
-    if (getenv("MPDBG2")) { int mx=0, at=0; for (int k=0;k<i&&k<576;k++) if (abs(values[k])>mx) {mx=abs(values[k]); at=k;} fprintf(stderr, "gr%d max %d at %d count %d\n", granule, mx, at, i); }
     m_NonzeroCount[channel] = static_cast<int16_t>(std::min(i, 576));
     for (int32_t k = i; k < 576; ++k) values[k] = 0;
 }

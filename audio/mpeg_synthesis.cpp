@@ -250,15 +250,7 @@ void CMpegAudioDecoder::WindowFixed(int32_t channel, int16_t* pcm, int32_t strid
         const int16_t* row = bank[RowOf(n)];
         const int16_t* coef = &g_FixedWindow[n][16 - start];
         uint32_t sum = 0;
-        if (n != 16) {
-            for (int32_t c = 0; c < 16; ++c) sum += static_cast<uint32_t>(coef[c] * row[c]);
-        } else {
-            // The middle output keeps only the upper 16 bits of each product.
-            for (int32_t c = 0; c < 16; ++c) {
-                const int32_t product = coef[c] * row[c];
-                sum += static_cast<uint32_t>(product >> 16) << 16;
-            }
-        }
+        for (int32_t c = 0; c < 16; ++c) sum += static_cast<uint32_t>(coef[c] * row[c]);
         pcm[(n / step) * stride] = Saturate16(static_cast<int32_t>(sum) >> 13);
     }
 }
