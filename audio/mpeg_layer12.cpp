@@ -62,7 +62,8 @@ struct SLayer12Tables {
         }
         const uint8_t rows3[3] = {1, 0, 2};
         const uint8_t rows5[5] = {17, 18, 0, 19, 20};
-        const uint8_t rows9[9] = {21, 1, 22, 23, 0, 24, 2, 25, 26};
+        // Digit d stands for (2d - 8) / 9: row 25 (4/9) before row 2 (6/9).
+        const uint8_t rows9[9] = {21, 1, 22, 23, 0, 24, 25, 2, 26};
         // Codes past the last legal one still split into legal digits.
         for (int c = 0; c < 32; ++c)
             for (int d = 0, v = c; d < 3; ++d, v /= 3) Group3[c][d] = rows3[v % 3];

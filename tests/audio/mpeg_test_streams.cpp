@@ -199,9 +199,11 @@ std::vector<int16_t> DecodeHandle(mpg123_handle* mh, int32_t* channels, int32_t*
     for (;;) {
         size_t done = 0;
         const int r = mpg123_read(mh, buffer, sizeof(buffer), &done);
-        const size_t old = out.size();
-        out.resize(old + done / 2);
-        std::memcpy(out.data() + old, buffer, done & ~size_t{1});
+        if (done >= 2) {
+            const size_t old = out.size();
+            out.resize(old + done / 2);
+            std::memcpy(out.data() + old, buffer, done & ~size_t{1});
+        }
         if (r == MPG123_NEW_FORMAT || (r == MPG123_OK)) continue;
         break;
     }

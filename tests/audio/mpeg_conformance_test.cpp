@@ -1,0 +1,151 @@
+// Our decoder against the reference library on real encoded files: Layer III
+// from lame, Layer II from twolame, made at test time from sox signals.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "mpeg_fixtures.h"
+#include "mpeg_test_streams.h"
+
+namespace {
+
+class CFixtureCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ec;
+        if (FixtureDir() != "/tmp") std::filesystem::remove_all(FixtureDir(), ec);
+    }
+};
+::testing::Environment* const s_Cleanup = ::testing::AddGlobalTestEnvironment(new CFixtureCleanup);
+
+// A signal of `seconds` made by sox: the -20 dBFS sweep of the compliance test
+// and the other test signals.
+std::string Signal(const std::string& kind, int32_t rate, int32_t channels) {
+    const std::string name = kind + "_" + std::to_string(rate) + "_" + std::to_string(channels) + ".wav";
+    std::vector<std::string> synth;
+    if (kind == "sweep") synth = {"synth", "3", "sine", "20-20000", "vol", "0.1"};
+    if (kind == "multitone") synth = {"synth", "2", "sine", "310", "sine", "2900", "sine", "7100", "vol", "0.2"};
+    if (kind == "noise") synth = {"synth", "2", "whitenoise", "vol", "0.25"};
+    if (kind == "clicks") synth = {"synth", "2", "square", "6", "vol", "0.4"};
+    if (kind == "loud") synth = {"synth", "2", "sine", "997", "vol", "0.95"};
+    const int32_t top = rate / 2 - 100;
+    if (kind == "sweep") synth[3] = "20-" + std::to_string(top);
+    std::vector<std::string> args = {"sox", "-n", "-r", std::to_string(rate), "-c", std::to_string(channels), "-b", "16"};
+    // The output path goes between the format options and the effect.
+    const std::string path = FixtureDir() + "/" + name;
+    if (!std::filesystem::exists(path)) {
+        args.push_back(path);
+        args.insert(args.end(), synth.begin(), synth.end());
+        if (!RunTool(args)) return {};
+    }
+    return path;
+}
+
+struct SLayer3Case {
+    const char* Name;
+    const char* Signal;
+    int32_t Rate;
+    int32_t Channels;
+    std::vector<std::string> LameOptions;
+    bool Sweep; // the compliance signal: the ISO limits apply
+};
+
+std::string EncodeLame(const SLayer3Case& c) {
+    const std::string wav = Signal(c.Signal, c.Rate, c.Channels);
+    if (wav.empty()) return {};
+    std::vector<std::string> args = {"lame", "--quiet"};
+    args.insert(args.end(), c.LameOptions.begin(), c.LameOptions.end());
+    args.push_back(wav);
+    return MakeFixture(std::string(c.Name) + ".mp3", args);
+}
+
+SComparison Measure(const std::string& path, bool fixedSynthesis, const char* label) {
+    const std::vector<uint8_t> stream = ReadWholeFile(path);
+    int32_t channels = 0, rate = 0, ourChannels = 0;
+    const std::vector<int16_t> ref = DecodeWithReferenceFile(path, &channels, &rate);
+    const int32_t saved = g_UseFixedSynthesis;
+    g_UseFixedSynthesis = fixedSynthesis ? 1 : 0;
+    const std::vector<int16_t> ours = DecodeWithOurs(stream, &ourChannels);
+    g_UseFixedSynthesis = saved;
+    EXPECT_EQ(ourChannels, channels) << path;
+    const int32_t offset = KnownStartOffset(stream);
+    // When our output starts later than the reference's, skip the reference's head.
+    const SComparison c = ComparePcm(ours, ref, channels, offset, offset < 0 ? size_t(-offset) : 0);
+    std::printf("[ conformance ] %-28s %-6s rms %.4f LSB  max %d LSB  (%zu samples)\n", label,
+                fixedSynthesis ? "fixed" : "float", c.Rms, c.Max, c.Count);
+    EXPECT_GT(c.Count, ref.size() / 2) << "outputs do not overlap: " << path;
+    return c;
+}
+
+class Layer3Conformance : public ::testing::TestWithParam<SLayer3Case> {};
+
+TEST_P(Layer3Conformance, MatchesReferenceDecoder) {
+    const SLayer3Case& c = GetParam();
+    const std::string path = EncodeLame(c);
+    ASSERT_FALSE(path.empty()) << "lame or sox failed for " << c.Name;
+    const SComparison fixed = Measure(path, true, c.Name);
+    const SComparison rounded = Measure(path, false, c.Name);
+    if (c.Sweep) {
+        EXPECT_LT(fixed.Rms, kLimitedAccuracyRms) << c.Name;
+        EXPECT_LT(rounded.Rms, kFullAccuracyRms) << c.Name;
+        EXPECT_LE(rounded.Max, 2) << c.Name;
+    } else {
+        // Loud signals overload the 16-bit butterflies of the fixed path by
+        // design; the float path must still follow the reference closely.
+        EXPECT_LT(rounded.Rms, kFullAccuracyRms) << c.Name;
+        EXPECT_LE(rounded.Max, 2) << c.Name;
+        if (std::string(c.Signal) != "loud") EXPECT_LT(fixed.Rms, kLimitedAccuracyRms) << c.Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lame, Layer3Conformance,
+    ::testing::Values(
+        SLayer3Case{"sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"}, true},
+        SLayer3Case{"sweep_44k_cbr320_stereo", "sweep", 44100, 2, {"-b", "320", "-m", "s"}, true},
+        SLayer3Case{"sweep_48k_vbr_joint", "sweep", 48000, 2, {"-V", "2", "-m", "j"}, true},
+        SLayer3Case{"sweep_32k_cbr32_mono", "sweep", 32000, 1, {"-b", "32", "-m", "m"}, true},
+        SLayer3Case{"sweep_22k_cbr64_lsf", "sweep", 22050, 2, {"-b", "64"}, true},
+        SLayer3Case{"sweep_24k_cbr48_lsf_mono", "sweep", 24000, 1, {"-b", "48", "-m", "m"}, true},
+        SLayer3Case{"sweep_16k_cbr32_lsf", "sweep", 16000, 2, {"-b", "32"}, true},
+        SLayer3Case{"noise_44k_cbr128_midside", "noise", 44100, 2, {"-b", "128", "-m", "f"}, false},
+        SLayer3Case{"multitone_44k_vbr", "multitone", 44100, 2, {"-V", "4"}, false},
+        SLayer3Case{"clicks_44k_cbr128_nores", "clicks", 44100, 2, {"-b", "128", "--nores"}, false},
+        SLayer3Case{"loud_44k_cbr192", "loud", 44100, 2, {"-b", "192"}, false}),
+    [](const ::testing::TestParamInfo<SLayer3Case>& info) { return std::string(info.param.Name); });
+
+struct SLayer2Case {
+    const char* Name;
+    const char* Signal;
+    int32_t Rate;
+    int32_t Channels;
+    std::vector<std::string> Options;
+};
+
+class Layer2Conformance : public ::testing::TestWithParam<SLayer2Case> {};
+
+TEST_P(Layer2Conformance, WithinLimitedAccuracy) {
+    const SLayer2Case& c = GetParam();
+    const std::string wav = Signal(c.Signal, c.Rate, c.Channels);
+    ASSERT_FALSE(wav.empty());
+    std::vector<std::string> args = {"twolame", "--quiet"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    args.push_back(wav);
+    const std::string path = MakeFixture(std::string(c.Name) + ".mp2", args);
+    ASSERT_FALSE(path.empty()) << "twolame failed for " << c.Name;
+    const SComparison r = Measure(path, true, c.Name);
+    EXPECT_LT(r.Rms, kLimitedAccuracyRms) << c.Name;
+    EXPECT_LE(r.Max, 2) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Twolame, Layer2Conformance,
+    ::testing::Values(SLayer2Case{"l2_sweep_44k_192_joint", "sweep", 44100, 2, {"-b", "192", "-m", "j"}},
+                      SLayer2Case{"l2_sweep_48k_96_mono", "sweep", 48000, 1, {"-b", "96", "-m", "m"}},
+                      SLayer2Case{"l2_sweep_32k_64_stereo", "sweep", 32000, 2, {"-b", "64", "-m", "s"}},
+                      SLayer2Case{"l2_sweep_24k_lsf", "sweep", 24000, 2, {"-b", "96"}},
+                      SLayer2Case{"l2_noise_44k_384_joint", "noise", 44100, 2, {"-b", "384", "-m", "j"}}),
+    [](const ::testing::TestParamInfo<SLayer2Case>& info) { return std::string(info.param.Name); });
+
+} // namespace
