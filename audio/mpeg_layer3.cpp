@@ -295,19 +295,13 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
     for (int32_t k = i; k < 576; ++k) values[k] = 0;
 }
 
-namespace {
-
-// Subband sample to Q14 for the fixed synthesis: nearest, halves to even, and
-// saturated at both ends.
-inline int16_t ToQ14(float v) {
+int16_t SubbandToQ14(float v) {
     const float p = v * 16384.0f;
     if (!(p == p)) return 0;
     if (p >= 32767.0f) return 32767;
     if (p <= -32768.0f) return -32768;
     return static_cast<int16_t>(static_cast<int32_t>(std::nearbyint(p)));
 }
-
-} // namespace
 
 int32_t CMpegAudioDecoder::DecodeLayer3Frame(int16_t* pcm) {
     const int32_t channels = m_Channels;
@@ -382,7 +376,7 @@ int32_t CMpegAudioDecoder::DecodeLayer3Frame(int16_t* pcm) {
                 for (int32_t t = 1; t < 18; t += 2) hybrid[18 * sb + t] = -hybrid[18 * sb + t];
             if (fixed) {
                 for (int32_t sb = 0; sb < 32; ++sb)
-                    for (int32_t t = 0; t < 18; ++t) fixedIn[t][c][sb] = ToQ14(hybrid[18 * sb + t]);
+                    for (int32_t t = 0; t < 18; ++t) fixedIn[t][c][sb] = SubbandToQ14(hybrid[18 * sb + t]);
             } else {
                 for (int32_t sb = 0; sb < 32; ++sb)
                     for (int32_t t = 0; t < 18; ++t) floatIn[t][c][sb] = hybrid[18 * sb + t];

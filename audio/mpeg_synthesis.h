@@ -39,3 +39,6 @@ inline int16_t Saturate16(int32_t v) {
 void ClipSample(int16_t* out, float x);
 // Float to 16 bits: nearest, halves to even, then clipped; NaN gives 0.
 int16_t RoundSample(float x);
+// Subband sample to Q14 for the fixed synthesis: nearest, halves to even,
+// saturated at both ends (a loud positive sample stays positive).
+int16_t SubbandToQ14(float v);

@@ -19,29 +19,6 @@ public:
 };
 ::testing::Environment* const s_Cleanup = ::testing::AddGlobalTestEnvironment(new CFixtureCleanup);
 
-// A signal of `seconds` made by sox: the -20 dBFS sweep of the compliance test
-// and the other test signals.
-std::string Signal(const std::string& kind, int32_t rate, int32_t channels) {
-    const std::string name = kind + "_" + std::to_string(rate) + "_" + std::to_string(channels) + ".wav";
-    std::vector<std::string> synth;
-    if (kind == "sweep") synth = {"synth", "3", "sine", "20-20000", "vol", "0.1"};
-    if (kind == "multitone") synth = {"synth", "2", "sine", "310", "sine", "2900", "sine", "7100", "vol", "0.2"};
-    if (kind == "noise") synth = {"synth", "2", "whitenoise", "vol", "0.25"};
-    if (kind == "clicks") synth = {"synth", "2", "square", "6", "vol", "0.4"};
-    if (kind == "loud") synth = {"synth", "2", "sine", "997", "vol", "0.95"};
-    const int32_t top = rate / 2 - 100;
-    if (kind == "sweep") synth[3] = "20-" + std::to_string(top);
-    std::vector<std::string> args = {"sox", "-n", "-r", std::to_string(rate), "-c", std::to_string(channels), "-b", "16"};
-    // The output path goes between the format options and the effect.
-    const std::string path = FixtureDir() + "/" + name;
-    if (!std::filesystem::exists(path)) {
-        args.push_back(path);
-        args.insert(args.end(), synth.begin(), synth.end());
-        if (!RunTool(args)) return {};
-    }
-    return path;
-}
-
 struct SLayer3Case {
     const char* Name;
     const char* Signal;
@@ -52,12 +29,7 @@ struct SLayer3Case {
 };
 
 std::string EncodeLame(const SLayer3Case& c) {
-    const std::string wav = Signal(c.Signal, c.Rate, c.Channels);
-    if (wav.empty()) return {};
-    std::vector<std::string> args = {"lame", "--quiet"};
-    args.insert(args.end(), c.LameOptions.begin(), c.LameOptions.end());
-    args.push_back(wav);
-    return MakeFixture(std::string(c.Name) + ".mp3", args);
+    return LameFixture(c.Name, c.Signal, c.Rate, c.Channels, c.LameOptions);
 }
 
 SComparison Measure(const std::string& path, bool fixedSynthesis, const char* label) {
@@ -127,7 +99,7 @@ class Layer2Conformance : public ::testing::TestWithParam<SLayer2Case> {};
 
 TEST_P(Layer2Conformance, WithinLimitedAccuracy) {
     const SLayer2Case& c = GetParam();
-    const std::string wav = Signal(c.Signal, c.Rate, c.Channels);
+    const std::string wav = SignalFixture(c.Signal, c.Rate, c.Channels);
     ASSERT_FALSE(wav.empty());
     std::vector<std::string> args = {"twolame", "--quiet"};
     args.insert(args.end(), c.Options.begin(), c.Options.end());

@@ -8,6 +8,8 @@
 
 #include "mpeg_test_streams.h"
 
+#include <algorithm>
+
 std::vector<int16_t> DecodeWithOurs(const std::vector<uint8_t>& stream, int32_t* channels) {
     auto box = MakeDecoder();
     CMpegAudioDecoder& d = box->Decoder;
@@ -79,4 +81,37 @@ std::string MakeFixture(const std::string& name, std::vector<std::string> args) 
     }
     args.push_back(path);
     return RunTool(args) && std::filesystem::exists(path) ? path : std::string();
+}
+
+// A signal of `seconds` made by sox: the -20 dBFS sweep of the compliance test
+// and the other test signals.
+std::string SignalFixture(const std::string& kind, int32_t rate, int32_t channels) {
+    const std::string name = kind + "_" + std::to_string(rate) + "_" + std::to_string(channels) + ".wav";
+    std::vector<std::string> synth;
+    if (kind == "sweep") synth = {"synth", "3", "sine", "20-20000", "vol", "0.1"};
+    if (kind == "multitone") synth = {"synth", "2", "sine", "310", "sine", "2900", "sine", "7100", "vol", "0.2"};
+    if (kind == "noise") synth = {"synth", "2", "whitenoise", "vol", "0.25"};
+    if (kind == "clicks") synth = {"synth", "2", "square", "6", "vol", "0.4"};
+    if (kind == "loud") synth = {"synth", "2", "sine", "997", "vol", "0.95"};
+    const int32_t top = rate / 2 - 100;
+    if (kind == "sweep") synth[3] = "20-" + std::to_string(top);
+    std::vector<std::string> args = {"sox", "-n", "-r", std::to_string(rate), "-c", std::to_string(channels), "-b", "16"};
+    // The output path goes between the format options and the effect.
+    const std::string path = FixtureDir() + "/" + name;
+    if (!std::filesystem::exists(path)) {
+        args.push_back(path);
+        args.insert(args.end(), synth.begin(), synth.end());
+        if (!RunTool(args)) return {};
+    }
+    return path;
+}
+
+std::string LameFixture(const std::string& name, const std::string& signal, int32_t rate, int32_t channels,
+                        const std::vector<std::string>& options) {
+    const std::string wav = SignalFixture(signal, rate, channels);
+    if (wav.empty()) return {};
+    std::vector<std::string> args = {"lame", "--quiet"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(wav);
+    return MakeFixture(name + ".mp3", args);
 }

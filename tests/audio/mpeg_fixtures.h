@@ -45,3 +45,10 @@ std::string MakeFixture(const std::string& name, std::vector<std::string> args);
 // ISO 11172-4 limits, in LSB of 16-bit output.
 inline constexpr double kLimitedAccuracyRms = 32768.0 / 2048.0 / 3.4641016151377544;
 inline constexpr double kFullAccuracyRms = 32768.0 / 32768.0 / 3.4641016151377544;
+
+// A sox signal ("sweep" at -20 dBFS, "multitone", "noise", "clicks", "loud")
+// of a few seconds; the path, or empty when sox failed.
+std::string SignalFixture(const std::string& kind, int32_t rate, int32_t channels);
+// The signal encoded by lame with the given options, cached by name.
+std::string LameFixture(const std::string& name, const std::string& signal, int32_t rate, int32_t channels,
+                        const std::vector<std::string>& options);

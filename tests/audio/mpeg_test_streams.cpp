@@ -29,17 +29,18 @@ void CTestBitWriter::PadTo(size_t bytes) {
 
 std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameSpec& spec) {
     CTestBitWriter w;
-    // sync, MPEG-1, layer I (11), no CRC, 384 kbit/s (14), 48000 Hz (01), no padding
+    // sync, MPEG-1, layer I (11), CRC or not, 384 kbit/s (12), 48000 Hz (01), no padding
     w.Put(0xFFF, 12);
     w.Put(1, 1);
     w.Put(3, 2);
-    w.Put(1, 1);
-    w.Put(14, 4);
+    w.Put(spec.Crc ? 0 : 1, 1);
+    w.Put(12, 4);
     w.Put(1, 2);
     w.Put(0, 2);
     w.Put(static_cast<uint32_t>(spec.Mode), 2);
     w.Put(static_cast<uint32_t>(spec.ModeExtension), 2);
     w.Put(0, 4);
+    if (spec.Crc) w.Put(spec.CrcWord, 16);
     const int32_t channels = spec.Mode == 3 ? 1 : 2;
     const int32_t bound = spec.Mode == 1 ? 4 * (spec.ModeExtension + 1) : 32;
     for (int32_t sb = 0; sb < 32; ++sb) {

@@ -26,6 +26,8 @@ struct SLayer1FrameSpec {
     uint8_t Allocation[32][2] = {};
     uint8_t Scale[32][2] = {};
     uint16_t Codes[12][32][2] = {}; // sample codes of allocation + 1 bits
+    bool Crc = false; // protection bit 0 and a 16-bit check word after the header
+    uint16_t CrcWord = 0;
 };
 std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameSpec& spec);
 
