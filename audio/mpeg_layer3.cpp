@@ -9,6 +9,10 @@
 #include "audio/mpeg_layer3_tables.h"
 #include "audio/mpeg_synthesis.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 const int16_t kLongBands[6][23] = {
     {0, 6, 12, 18, 24, 30, 36, 44, 54, 66, 80, 96, 116, 140, 168, 200, 238, 284, 336, 396, 464, 522, 576},
     {0, 6, 12, 18, 24, 30, 36, 44, 54, 66, 80, 96, 114, 136, 162, 194, 232, 278, 332, 394, 464, 540, 576},
@@ -51,10 +55,9 @@ void CBitReservoir::PutByte(uint32_t byte) {
 
 uint32_t CBitReservoir::PeekBits(int32_t n) const {
     if (n <= 0) return 0;
-    const uint8_t* p = &m_Ring[(m_BitsRead >> 3) & 4095];
-    const uint64_t word = (uint64_t{p[0]} << 56) | (uint64_t{p[1]} << 48) | (uint64_t{p[2]} << 40) |
-                          (uint64_t{p[3]} << 32) | (uint64_t{p[4]} << 24) | (uint64_t{p[5]} << 16) |
-                          (uint64_t{p[6]} << 8) | uint64_t{p[7]};
+    uint64_t word;
+    std::memcpy(&word, &m_Ring[(m_BitsRead >> 3) & 4095], sizeof(word));
+    word = __builtin_bswap64(word);
     return static_cast<uint32_t>((word << (m_BitsRead & 7)) >> (64 - n));
 }
 
@@ -254,14 +257,35 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
             continue;
         }
         const int32_t linbits = table.Linbits;
+        if (linbits == 0) {
+            // Code word and both sign bits fit one 32-bit window.
+            for (; i < stop; i += 2) {
+                const uint32_t window = r.PeekBits(32);
+                int32_t length;
+                const uint32_t xy = LookupHuffmanCode(table, window, &length);
+                int32_t x = static_cast<int32_t>(xy >> 4), y = static_cast<int32_t>(xy & 15);
+                if (x) {
+                    if ((window << length) & 0x80000000u) x = -x;
+                    ++length;
+                }
+                if (y) {
+                    if ((window << length) & 0x80000000u) y = -y;
+                    ++length;
+                }
+                r.SkipBits(length);
+                values[i] = x;
+                values[i + 1] = y;
+            }
+            continue;
+        }
         for (; i < stop; i += 2) {
             int32_t length;
             const uint32_t xy = LookupHuffmanCode(table, r.PeekBits(32), &length);
             r.SkipBits(length);
             int32_t x = static_cast<int32_t>(xy >> 4), y = static_cast<int32_t>(xy & 15);
-            if (linbits && x == 15) x += static_cast<int32_t>(r.GetBits(linbits));
+            if (x == 15) x += static_cast<int32_t>(r.GetBits(linbits));
             if (x && r.GetBit()) x = -x;
-            if (linbits && y == 15) y += static_cast<int32_t>(r.GetBits(linbits));
+            if (y == 15) y += static_cast<int32_t>(r.GetBits(linbits));
             if (y && r.GetBit()) y = -y;
             values[i] = x;
             values[i + 1] = y;
@@ -293,6 +317,24 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
     }
     m_NonzeroCount[channel] = static_cast<int16_t>(std::min(i, 576));
     for (int32_t k = i; k < 576; ++k) values[k] = 0;
+}
+
+void SubbandsToQ14(const float in[576], int16_t out[576]) {
+#if defined(__SSE2__)
+    const __m128 scale = _mm_set1_ps(16384.0f), high = _mm_set1_ps(32767.0f), low = _mm_set1_ps(-32768.0f);
+    for (int32_t i = 0; i < 576; i += 8) {
+        __m128 a = _mm_mul_ps(_mm_load_ps(in + i), scale);
+        __m128 b = _mm_mul_ps(_mm_load_ps(in + i + 4), scale);
+        a = _mm_and_ps(a, _mm_cmpord_ps(a, a)); // NaN -> 0
+        b = _mm_and_ps(b, _mm_cmpord_ps(b, b));
+        a = _mm_max_ps(_mm_min_ps(a, high), low);
+        b = _mm_max_ps(_mm_min_ps(b, high), low);
+        // Conversion rounds to nearest, halves to even (the default rounding mode).
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
+    }
+#else
+    for (int32_t i = 0; i < 576; ++i) out[i] = SubbandToQ14(in[i]);
+#endif
 }
 
 int16_t SubbandToQ14(float v) {
@@ -375,8 +417,10 @@ int32_t CMpegAudioDecoder::DecodeLayer3Frame(int16_t* pcm) {
             for (int32_t sb = 1; sb < 32; sb += 2)
                 for (int32_t t = 1; t < 18; t += 2) hybrid[18 * sb + t] = -hybrid[18 * sb + t];
             if (fixed) {
+                alignas(16) int16_t q14[576];
+                SubbandsToQ14(hybrid, q14);
                 for (int32_t sb = 0; sb < 32; ++sb)
-                    for (int32_t t = 0; t < 18; ++t) fixedIn[t][c][sb] = SubbandToQ14(hybrid[18 * sb + t]);
+                    for (int32_t t = 0; t < 18; ++t) fixedIn[t][c][sb] = q14[18 * sb + t];
             } else {
                 for (int32_t sb = 0; sb < 32; ++sb)
                     for (int32_t t = 0; t < 18; ++t) floatIn[t][c][sb] = hybrid[18 * sb + t];

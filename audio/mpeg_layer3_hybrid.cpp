@@ -21,8 +21,10 @@ struct SLayer3Tables {
     float IntensityRatio[16];
     float LsfIntensity[2][32];
     float Cs[8], Ca[8];
-    // Window x cosine of the 36-point IMDCT per block type, [type][k][i].
-    float Long[4][18][36];
+    // Cosines of the 36-point IMDCT for its 18 distinct outputs (0..8, 18..26),
+    // [k][j], padded to 20, and the windows of the block types.
+    alignas(16) float Half[18][20];
+    float Window[4][36];
     // Window x cosine of the 12-point IMDCT, [k][i].
     float Short[6][12];
     // Short-block reordering per band table row: output line -> input line.
@@ -51,11 +53,14 @@ struct SLayer3Tables {
             window[3][i] = i < 6 ? 0.0 : i < 12 ? std::sin(kPi / 12.0 * (i - 6 + 0.5)) : i < 18 ? 1.0 : longWin;
             window[2][i] = 0.0;
         }
-        for (int32_t t = 0; t < 4; ++t)
-            for (int32_t k = 0; k < 18; ++k)
-                for (int32_t i = 0; i < 36; ++i)
-                    Long[t][k][i] = static_cast<float>(
-                        window[t][i] * std::cos(kPi / 72.0 * (2 * i + 1 + 18) * (2 * k + 1)));
+        for (int32_t k = 0; k < 18; ++k) {
+            for (int32_t j = 0; j < 20; ++j) {
+                const int32_t i = j < 9 ? j : j + 9;
+                Half[k][j] = j < 18 ? static_cast<float>(std::cos(kPi / 72.0 * (2 * i + 1 + 18) * (2 * k + 1))) : 0.0f;
+            }
+        }
+        for (int32_t b = 0; b < 4; ++b)
+            for (int32_t i = 0; i < 36; ++i) Window[b][i] = static_cast<float>(window[b][i]);
         for (int32_t k = 0; k < 6; ++k)
             for (int32_t i = 0; i < 12; ++i)
                 Short[k][i] = static_cast<float>(std::sin(kPi / 12.0 * (i + 0.5)) *
@@ -92,38 +97,33 @@ void CMpegAudioDecoder::Requantize(float xr[576], int32_t channel, int32_t granu
     const SScaleFactors& sf = m_ScaleFactors[channel];
     const int32_t count = std::clamp<int32_t>(m_NonzeroCount[channel], 0, 576);
     const float gain = static_cast<float>(std::pow(2.0, (g.GlobalGain - 210) / 4.0));
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t v = values[i];
-        if (v == 0) {
-            xr[i] = 0.0f;
-        } else {
-            const float m = gain * t.Pow43[std::min(v < 0 ? -v : v, kPow43Size - 1)];
-            xr[i] = v < 0 ? -m : m;
-        }
-    }
     const int16_t* longBands = kLongBands[m_BandRow];
     const int16_t* shortBands = kShortBands[m_BandRow];
-    const int32_t shift = g.ScalefacScale;
+    const int32_t scale = g.ScalefacScale ? 2 : 1;
     const bool shortBlock = g.WindowSwitching && g.BlockType == 2;
     const int32_t longEnd = shortBlock ? (g.MixedBlock ? 36 : 0) : 576;
-    // Long lines, band by band.
+    // Lines [start, stop) take the global gain times one scale factor gain.
+    auto apply = [&](int32_t start, int32_t stop, int32_t index) {
+        const float factor = gain * t.Gain2[index < 63 ? index : 63];
+        stop = stop < count ? stop : count;
+        for (int32_t i = start; i < stop; ++i) {
+            const int32_t v = values[i];
+            const int32_t a = v < 0 ? -v : v;
+            const float m = t.Pow43[a < kPow43Size ? a : kPow43Size - 1] * factor;
+            xr[i] = v < 0 ? -m : m;
+        }
+    };
     const int32_t longStop = longEnd < count ? longEnd : count;
     for (int32_t b = 0; b < 22 && longBands[b] < longStop; ++b) {
-        const int32_t index = (sf.Long[b] + (g.Preflag ? kPretab[b] : 0)) * (shift ? 2 : 1);
-        const float factor = t.Gain2[index < 63 ? index : 63];
-        const int32_t bandEnd = longBands[b + 1];
-        const int32_t stop = bandEnd < longStop ? bandEnd : longStop;
-        for (int32_t i = longBands[b]; i < stop; ++i) xr[i] *= factor;
+        const int32_t bandEnd = longBands[b + 1] < longEnd ? longBands[b + 1] : longEnd;
+        apply(longBands[b], bandEnd, (sf.Long[b] + (g.Preflag ? kPretab[b] : 0)) * scale);
     }
     if (shortBlock) {
         for (int32_t b = g.MixedBlock ? 3 : 0; b < 13 && 3 * shortBands[b] < count; ++b) {
             const int32_t width = shortBands[b + 1] - shortBands[b];
             for (int32_t w = 0; w < 3; ++w) {
-                const int32_t index = 4 * g.SubblockGain[w] + sf.Short[w][b] * (shift ? 2 : 1);
-                const float factor = t.Gain2[std::min(index, 63)];
                 const int32_t start = 3 * shortBands[b] + w * width;
-                const int32_t stop = std::min(start + width, count);
-                for (int32_t i = start; i < stop; ++i) xr[i] *= factor;
+                apply(start, start + width, 4 * g.SubblockGain[w] + sf.Short[w][b] * scale);
             }
         }
     }
@@ -287,13 +287,21 @@ void CMpegAudioDecoder::Antialias(int32_t channel, int32_t granule, float x[576]
 void Imdct(const float in[18], float out[36], int32_t blockType) {
     const SLayer3Tables& t = Tables();
     if (blockType != 2) {
-        for (int32_t i = 0; i < 36; ++i) out[i] = 0.0f;
-        const auto& table = t.Long[blockType & 3];
+        // The 36 outputs have 18 distinct magnitudes: x[17 - i] = -x[i] for
+        // i = 0..8 and x[53 - i] = x[i] for i = 18..26.
+        alignas(16) float raw[20] = {};
         for (int32_t k = 0; k < 18; ++k) {
             const float v = in[k];
             if (v == 0.0f) continue;
-            const float* row = table[k];
-            for (int32_t i = 0; i < 36; ++i) out[i] += v * row[i];
+            const float* row = t.Half[k];
+            for (int32_t j = 0; j < 20; ++j) raw[j] += v * row[j];
+        }
+        const float* window = t.Window[blockType & 3];
+        for (int32_t i = 0; i < 9; ++i) {
+            out[i] = raw[i] * window[i];
+            out[17 - i] = -raw[i] * window[17 - i];
+            out[18 + i] = raw[9 + i] * window[18 + i];
+            out[35 - i] = raw[9 + i] * window[35 - i];
         }
         return;
     }
@@ -313,6 +321,16 @@ void CMpegAudioDecoder::HybridSynthesis(int32_t channel, int32_t granule, float 
     float* overlap = m_Overlap[channel];
     for (int32_t s = 0; s < 32; ++s) {
         const int32_t type = g.WindowSwitching && g.MixedBlock && s < 2 ? 0 : g.BlockType;
+        bool silent = true;
+        for (int32_t t = 0; t < 18 && silent; ++t) silent = x[18 * s + t] == 0.0f;
+        if (silent) {
+            // A silent subband only releases what the previous granule left.
+            for (int32_t t = 0; t < 18; ++t) {
+                x[18 * s + t] = overlap[18 * s + t];
+                overlap[18 * s + t] = 0.0f;
+            }
+            continue;
+        }
         float out[36];
         Imdct(x + 18 * s, out, type);
         for (int32_t t = 0; t < 18; ++t) {

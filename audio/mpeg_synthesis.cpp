@@ -210,7 +210,42 @@ void CMpegAudioDecoder::Dct32Float(int32_t channel, const float x[32]) {
 }
 
 void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
-    int16_t s[16], d[16], y[32];
+    alignas(16) int16_t y[32];
+#if defined(__SSE2__)
+    // Pairwise multiply-adds of 16-bit values into 32-bit sums, as the
+    // arithmetic is defined: wrapping butterflies, floor shift, low 16 bits.
+    auto reverse = [](__m128i v) {
+        v = _mm_shufflelo_epi16(v, 0x1B);
+        v = _mm_shufflehi_epi16(v, 0x1B);
+        return _mm_shuffle_epi32(v, 0x4E);
+    };
+    auto reduce4 = [](__m128i a, __m128i b, __m128i c, __m128i d) {
+        const __m128i ab = _mm_add_epi32(_mm_unpacklo_epi32(a, b), _mm_unpackhi_epi32(a, b));
+        const __m128i cd = _mm_add_epi32(_mm_unpacklo_epi32(c, d), _mm_unpackhi_epi32(c, d));
+        return _mm_add_epi32(_mm_unpacklo_epi64(ab, cd), _mm_unpackhi_epi64(ab, cd));
+    };
+    auto low16 = [](__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(_mm_srai_epi32(v, 14), 16), 16); };
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 8));
+    const __m128i x2 = reverse(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 16)));
+    const __m128i x3 = reverse(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 24)));
+    const __m128i s0 = _mm_add_epi16(x0, x3), s1 = _mm_add_epi16(x1, x2);
+    const __m128i d0 = _mm_sub_epi16(x0, x3), d1 = _mm_sub_epi16(x1, x2);
+    for (int32_t i = 0; i < 16; i += 4) {
+        __m128i even[4], odd[4];
+        for (int32_t r = 0; r < 4; ++r) {
+            const __m128i* ce = reinterpret_cast<const __m128i*>(kFixedCosEven[i + r]);
+            const __m128i* co = reinterpret_cast<const __m128i*>(kFixedCosOdd[i + r]);
+            even[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(ce), s0), _mm_madd_epi16(_mm_loadu_si128(ce + 1), s1));
+            odd[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(co), d0), _mm_madd_epi16(_mm_loadu_si128(co + 1), d1));
+        }
+        const __m128i e = low16(reduce4(even[0], even[1], even[2], even[3]));
+        const __m128i o = low16(reduce4(odd[0], odd[1], odd[2], odd[3]));
+        // y[2i], y[2i + 1], ... interleaved.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 2 * i), _mm_packs_epi32(_mm_unpacklo_epi32(e, o), _mm_unpackhi_epi32(e, o)));
+    }
+#else
+    int16_t s[16], d[16];
     for (int32_t k = 0; k < 16; ++k) {
         s[k] = Wrap16(x[k] + x[31 - k]);
         d[k] = Wrap16(x[k] - x[31 - k]);
@@ -224,6 +259,7 @@ void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
         y[2 * i] = Wrap16(static_cast<int32_t>(even) >> 14);
         y[2 * i + 1] = Wrap16(static_cast<int32_t>(odd) >> 14);
     }
+#endif
     const int32_t p = m_SynthesisPosition;
     const int32_t bankA = p & 1, columnA = (p & 1) ? ((p + 1) & 15) : p;
     const int32_t bankB = 1 - (p & 1), columnB = (p & 1) ? p : p + 1;
@@ -246,13 +282,32 @@ void CMpegAudioDecoder::WindowFixed(int32_t channel, int16_t* pcm, int32_t strid
     const int32_t p = m_SynthesisPosition;
     const int32_t start = p | 1;
     const auto& bank = m_HistoryFixed[channel][1 - (p & 1)];
-    for (int32_t n = 0; n < 32; n += step) {
+    alignas(16) int16_t out[32];
+#if defined(__SSE2__)
+    for (int32_t n = 0; n < 32; n += 4) {
+        __m128i sums[4];
+        for (int32_t r = 0; r < 4; ++r) {
+            const __m128i* row = reinterpret_cast<const __m128i*>(bank[RowOf(n + r)]);
+            const __m128i* coef = reinterpret_cast<const __m128i*>(&g_FixedWindow[n + r][16 - start]);
+            sums[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(coef), _mm_load_si128(row)),
+                                    _mm_madd_epi16(_mm_loadu_si128(coef + 1), _mm_load_si128(row + 1)));
+        }
+        const __m128i ab = _mm_add_epi32(_mm_unpacklo_epi32(sums[0], sums[1]), _mm_unpackhi_epi32(sums[0], sums[1]));
+        const __m128i cd = _mm_add_epi32(_mm_unpacklo_epi32(sums[2], sums[3]), _mm_unpackhi_epi32(sums[2], sums[3]));
+        const __m128i total = _mm_add_epi32(_mm_unpacklo_epi64(ab, cd), _mm_unpackhi_epi64(ab, cd));
+        const __m128i shifted = _mm_srai_epi32(total, 13);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n), _mm_packs_epi32(shifted, shifted));
+    }
+#else
+    for (int32_t n = 0; n < 32; ++n) {
         const int16_t* row = bank[RowOf(n)];
         const int16_t* coef = &g_FixedWindow[n][16 - start];
         uint32_t sum = 0;
         for (int32_t c = 0; c < 16; ++c) sum += static_cast<uint32_t>(coef[c] * row[c]);
-        pcm[(n / step) * stride] = Saturate16(static_cast<int32_t>(sum) >> 13);
+        out[n] = Saturate16(static_cast<int32_t>(sum) >> 13);
     }
+#endif
+    for (int32_t n = 0; n < 32; n += step) pcm[(n / step) * stride] = out[n];
 }
 
 void CMpegAudioDecoder::SynthesizeFixed(int16_t* pcm, const int16_t samples[2][32]) {

@@ -42,3 +42,5 @@ int16_t RoundSample(float x);
 // Subband sample to Q14 for the fixed synthesis: nearest, halves to even,
 // saturated at both ends (a loud positive sample stays positive).
 int16_t SubbandToQ14(float v);
+// The same for the 576 samples of a granule; in and out 16-byte aligned.
+void SubbandsToQ14(const float in[576], int16_t out[576]);
