@@ -296,14 +296,19 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
     const SHuffmanTable& count1 = GetHuffmanTable(g.Count1TableSelect ? 33 : 32);
     // A quadruple must fit below line 576.
     while (r.Tell() < end && i <= 572) {
+        // Code word (at most 6 bits) and four sign bits fit one window.
+        const uint32_t window = r.PeekBits(32);
         int32_t length;
-        const uint32_t vwxy = LookupHuffmanCode(count1, r.PeekBits(32), &length);
-        r.SkipBits(length);
+        const uint32_t vwxy = LookupHuffmanCode(count1, window, &length);
         for (int32_t q = 0; q < 4; ++q) {
             int32_t v = static_cast<int32_t>((vwxy >> (3 - q)) & 1);
-            if (v && r.GetBit()) v = -v;
+            if (v) {
+                if ((window << length) & 0x80000000u) v = -v;
+                ++length;
+            }
             values[i + q] = v;
         }
+        r.SkipBits(length);
         i += 4;
     }
     if (r.Tell() != end) ++m_SpectrumMismatches;

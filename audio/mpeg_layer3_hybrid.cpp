@@ -106,10 +106,11 @@ void CMpegAudioDecoder::Requantize(float xr[576], int32_t channel, int32_t granu
     auto apply = [&](int32_t start, int32_t stop, int32_t index) {
         const float factor = gain * t.Gain2[index < 63 ? index : 63];
         stop = stop < count ? stop : count;
+        const float* pow43 = t.Pow43;
+        // Huffman values never exceed 15 + 2^13 - 1, the last entry of the table.
         for (int32_t i = start; i < stop; ++i) {
             const int32_t v = values[i];
-            const int32_t a = v < 0 ? -v : v;
-            const float m = t.Pow43[a < kPow43Size ? a : kPow43Size - 1] * factor;
+            const float m = pow43[v < 0 ? -v : v] * factor;
             xr[i] = v < 0 ? -m : m;
         }
     };

@@ -307,7 +307,13 @@ void CMpegAudioDecoder::WindowFixed(int32_t channel, int16_t* pcm, int32_t strid
         out[n] = Saturate16(static_cast<int32_t>(sum) >> 13);
     }
 #endif
-    for (int32_t n = 0; n < 32; n += step) pcm[(n / step) * stride] = out[n];
+    if (step == 1 && stride == 2) {
+        for (int32_t n = 0; n < 32; ++n) pcm[2 * n] = out[n];
+    } else if (step == 1 && stride == 1) {
+        std::memcpy(pcm, out, sizeof(out));
+    } else {
+        for (int32_t n = 0; n < 32; n += step) pcm[(n / step) * stride] = out[n];
+    }
 }
 
 void CMpegAudioDecoder::SynthesizeFixed(int16_t* pcm, const int16_t samples[2][32]) {
