@@ -28,6 +28,8 @@ public:
     uint32_t GetBit();
     // The next n bits (0..32) without consuming them.
     uint32_t PeekBits(int32_t n) const;
+    // The next 57 bits, left-aligned in 64 (the low 7 bits are not valid).
+    uint64_t PeekWindow() const;
     void SkipBits(int32_t n) { m_BitsRead += n; }
     void UngetBits(int32_t n) { m_BitsRead -= n; }
     // Keeps the counters small: the ring slots do not move.

@@ -13,8 +13,8 @@ struct SCodeWord {
     uint32_t Value;
 };
 
-constexpr int32_t kPrimaryBits = 8;
-constexpr int32_t kSubBits = 4;
+constexpr int32_t kPrimaryBits = 10;
+constexpr int32_t kSubBits = 5;
 
 // Fills the table of `bits` index bits that follows `prefixLength` bits of prefix.
 void BuildLevel(std::vector<uint32_t>& out, size_t base, uint32_t prefix, int32_t prefixLength, int32_t bits,

@@ -53,12 +53,15 @@ void CBitReservoir::PutByte(uint32_t byte) {
     m_WriteIndex = (m_WriteIndex + 1) & 4095;
 }
 
-uint32_t CBitReservoir::PeekBits(int32_t n) const {
-    if (n <= 0) return 0;
+uint64_t CBitReservoir::PeekWindow() const {
     uint64_t word;
     std::memcpy(&word, &m_Ring[(m_BitsRead >> 3) & 4095], sizeof(word));
-    word = __builtin_bswap64(word);
-    return static_cast<uint32_t>((word << (m_BitsRead & 7)) >> (64 - n));
+    return __builtin_bswap64(word) << (m_BitsRead & 7);
+}
+
+uint32_t CBitReservoir::PeekBits(int32_t n) const {
+    if (n <= 0) return 0;
+    return static_cast<uint32_t>(PeekWindow() >> (64 - n));
 }
 
 uint32_t CBitReservoir::GetBits(int32_t n) {
@@ -278,15 +281,29 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
             }
             continue;
         }
+        // Code word, linbits and signs of a pair: at most 19 + 2 x 14 bits.
         for (; i < stop; i += 2) {
+            const uint64_t window = r.PeekWindow();
             int32_t length;
-            const uint32_t xy = LookupHuffmanCode(table, r.PeekBits(32), &length);
-            r.SkipBits(length);
+            const uint32_t xy = LookupHuffmanCode(table, static_cast<uint32_t>(window >> 32), &length);
             int32_t x = static_cast<int32_t>(xy >> 4), y = static_cast<int32_t>(xy & 15);
-            if (x == 15) x += static_cast<int32_t>(r.GetBits(linbits));
-            if (x && r.GetBit()) x = -x;
-            if (y == 15) y += static_cast<int32_t>(r.GetBits(linbits));
-            if (y && r.GetBit()) y = -y;
+            if (x == 15) {
+                x += static_cast<int32_t>((window << length) >> (64 - linbits));
+                length += linbits;
+            }
+            if (x) {
+                if ((window << length) >> 63) x = -x;
+                ++length;
+            }
+            if (y == 15) {
+                y += static_cast<int32_t>((window << length) >> (64 - linbits));
+                length += linbits;
+            }
+            if (y) {
+                if ((window << length) >> 63) y = -y;
+                ++length;
+            }
+            r.SkipBits(length);
             values[i] = x;
             values[i + 1] = y;
         }
