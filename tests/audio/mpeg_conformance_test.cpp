@@ -25,7 +25,6 @@ struct SLayer3Case {
     int32_t Rate;
     int32_t Channels;
     std::vector<std::string> LameOptions;
-    bool Sweep; // the compliance signal: the ISO limits apply
 };
 
 std::string EncodeLame(const SLayer3Case& c) {
@@ -58,33 +57,27 @@ TEST_P(Layer3Conformance, MatchesReferenceDecoder) {
     ASSERT_FALSE(path.empty()) << "lame or sox failed for " << c.Name;
     const SComparison fixed = Measure(path, true, c.Name);
     const SComparison rounded = Measure(path, false, c.Name);
-    if (c.Sweep) {
-        EXPECT_LT(fixed.Rms, kLimitedAccuracyRms) << c.Name;
-        EXPECT_LT(rounded.Rms, kFullAccuracyRms) << c.Name;
-        EXPECT_LE(rounded.Max, 2) << c.Name;
-    } else {
-        // Loud signals overload the 16-bit butterflies of the fixed path by
-        // design; the float path must still follow the reference closely.
-        EXPECT_LT(rounded.Rms, kFullAccuracyRms) << c.Name;
-        EXPECT_LE(rounded.Max, 2) << c.Name;
-        if (std::string(c.Signal) != "loud") EXPECT_LT(fixed.Rms, kLimitedAccuracyRms) << c.Name;
-    }
+    // The ISO 11172-4 limits hold for the compliance sweep and for the other
+    // signals alike: limited accuracy in fixed point, full accuracy in float.
+    EXPECT_LT(fixed.Rms, kLimitedAccuracyRms) << c.Name;
+    EXPECT_LT(rounded.Rms, kFullAccuracyRms) << c.Name;
+    EXPECT_LE(rounded.Max, 2) << c.Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lame, Layer3Conformance,
     ::testing::Values(
-        SLayer3Case{"sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"}, true},
-        SLayer3Case{"sweep_44k_cbr320_stereo", "sweep", 44100, 2, {"-b", "320", "-m", "s"}, true},
-        SLayer3Case{"sweep_48k_vbr_joint", "sweep", 48000, 2, {"-V", "2", "-m", "j"}, true},
-        SLayer3Case{"sweep_32k_cbr32_mono", "sweep", 32000, 1, {"-b", "32", "-m", "m"}, true},
-        SLayer3Case{"sweep_22k_cbr64_lsf", "sweep", 22050, 2, {"-b", "64"}, true},
-        SLayer3Case{"sweep_24k_cbr48_lsf_mono", "sweep", 24000, 1, {"-b", "48", "-m", "m"}, true},
-        SLayer3Case{"sweep_16k_cbr32_lsf", "sweep", 16000, 2, {"-b", "32"}, true},
-        SLayer3Case{"noise_44k_cbr128_midside", "noise", 44100, 2, {"-b", "128", "-m", "f"}, false},
-        SLayer3Case{"multitone_44k_vbr", "multitone", 44100, 2, {"-V", "4"}, false},
-        SLayer3Case{"clicks_44k_cbr128_nores", "clicks", 44100, 2, {"-b", "128", "--nores"}, false},
-        SLayer3Case{"loud_44k_cbr192", "loud", 44100, 2, {"-b", "192"}, false}),
+        SLayer3Case{"sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"}},
+        SLayer3Case{"sweep_44k_cbr320_stereo", "sweep", 44100, 2, {"-b", "320", "-m", "s"}},
+        SLayer3Case{"sweep_48k_vbr_joint", "sweep", 48000, 2, {"-V", "2", "-m", "j"}},
+        SLayer3Case{"sweep_32k_cbr32_mono", "sweep", 32000, 1, {"-b", "32", "-m", "m"}},
+        SLayer3Case{"sweep_22k_cbr64_lsf", "sweep", 22050, 2, {"-b", "64"}},
+        SLayer3Case{"sweep_24k_cbr48_lsf_mono", "sweep", 24000, 1, {"-b", "48", "-m", "m"}},
+        SLayer3Case{"sweep_16k_cbr32_lsf", "sweep", 16000, 2, {"-b", "32"}},
+        SLayer3Case{"noise_44k_cbr128_midside", "noise", 44100, 2, {"-b", "128", "-m", "f"}},
+        SLayer3Case{"multitone_44k_vbr", "multitone", 44100, 2, {"-V", "4"}},
+        SLayer3Case{"clicks_44k_cbr128_nores", "clicks", 44100, 2, {"-b", "128", "--nores"}},
+        SLayer3Case{"loud_44k_cbr192", "loud", 44100, 2, {"-b", "192"}}),
     [](const ::testing::TestParamInfo<SLayer3Case>& info) { return std::string(info.param.Name); });
 
 struct SLayer2Case {

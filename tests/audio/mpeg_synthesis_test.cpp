@@ -8,6 +8,7 @@
 
 #include "audio/mpeg_synthesis.h"
 #include "mpeg_fixtures.h"
+#include "mpeg_test_streams.h"
 
 namespace {
 
@@ -165,6 +166,42 @@ TEST(MpegSynthesis, ConversionsFollowTheirRangeRules) {
     EXPECT_EQ(SubbandToQ14(-2.5f), -32768);
     EXPECT_EQ(SubbandToQ14(0.5f / 16384.0f), 0);  // halves to even
     EXPECT_EQ(SubbandToQ14(1.5f / 16384.0f), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Half-rate output keeps every second sample of the same synthesis.
+TEST(MpegSynthesis, HalfRateKeepsEverySecondSampleInBothLayer3Forms) {
+    const std::string path = LameFixture("sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"});
+    ASSERT_FALSE(path.empty());
+    const std::vector<uint8_t> stream = ReadWholeFile(path);
+    for (int32_t fixed = 0; fixed < 2; ++fixed) {
+        const int32_t savedFixed = g_UseFixedSynthesis;
+        g_UseFixedSynthesis = fixed;
+        auto decode = [&](int32_t half) {
+            SetHalfRateOutput(half);
+            auto box = MakeDecoder();
+            CMpegAudioDecoder& d = box->Decoder;
+            EXPECT_EQ(d.Open(stream.data(), static_cast<int32_t>(stream.size())), 0);
+            std::vector<int16_t> out;
+            int16_t pcm[kMpegPcmBufferSamples];
+            for (int32_t f = 0; f < 20; ++f) {
+                d.DecodeFrame(pcm);
+                out.insert(out.end(), pcm, pcm + d.GetPcmBytesPerFrame() / 2);
+            }
+            SetHalfRateOutput(0);
+            return out;
+        };
+        const std::vector<int16_t> full = decode(0), half = decode(1);
+        g_UseFixedSynthesis = savedFixed;
+        ASSERT_EQ(half.size() * 2, full.size());
+        for (size_t i = 0; i < half.size(); i += 2) {
+            ASSERT_EQ(half[i], full[2 * i]) << "fixed " << fixed << " at " << i;
+            ASSERT_EQ(half[i + 1], full[2 * i + 1]) << "fixed " << fixed << " at " << i;
+        }
+    }
 }
 
 } // namespace
