@@ -32,3 +32,6 @@ void MainWndProc(const platform::Event& event) {
 }
 
 void KillCursorTimer() {}
+
+uint8_t g_FullScreenActive = 0;
+void SetFullScreen(int on) { g_FullScreenActive = on ? 1 : 0; }

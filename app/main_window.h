@@ -16,3 +16,8 @@ void CreateMainWindow(void* instance, int flags, const char* commandLine, int sh
 void MainWndProc(const platform::Event& event);
 // Stops the cursor timer under the present lock when one runs.
 void KillCursorTimer();
+extern uint8_t g_FullScreenActive;
+// Switches full-screen mode on or off when it differs from the current mode.
+void SetFullScreen(int on);
+// Leaves full-screen mode when it is on (before a web page or another program opens).
+void LeaveFullScreen();

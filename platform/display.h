@@ -1,6 +1,7 @@
 // Presenting a 16-bit frame in the main window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +20,12 @@ struct PresentedFrame {
     PixelFormat format = PixelFormat::Rgb555;
     std::vector<uint16_t> pixels; // width * height, packed
 };
+// Oldest first. Only the newest HeadlessFrameLimit() frames are kept, so a long
+// --headless run does not grow without bound; the count covers every frame.
 const std::vector<PresentedFrame>& HeadlessPresentedFrames();
-void HeadlessClearPresentedFrames();
+void HeadlessClearPresentedFrames(); // also resets the count
+uint64_t HeadlessPresentedFrameCount();
+size_t HeadlessFrameLimit();
+void HeadlessSetFrameLimit(size_t frames); // 0 restores the default (64)
 
 } // namespace platform

@@ -3,6 +3,7 @@
 // through ExitProgram or RunExitHandlers.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace platform {
@@ -21,6 +22,8 @@ void SetExitHandlerTrace(std::function<void(const char*)> trace);
 
 // Runs the exit handlers, then ends the process with the code. Tests replace the
 // final step so a fatal path can be checked without ending the test process.
+// Called from inside a handler, it runs the handlers still on the stack and ends
+// through ExitImmediately (after flushing stdio), never re-entering the exit path.
 [[noreturn]] void ExitProgram(int code);
 // Ends the process at once with the code, running no handler.
 [[noreturn]] void ExitImmediately(int code);

@@ -50,6 +50,7 @@ public:
 
 private:
     int m_Fd = -1;
+    std::string m_Name;
 };
 
 } // namespace platform

@@ -22,4 +22,13 @@ int SpawnProcess(const std::vector<std::string>& argv);
 // Opens an address in the desktop's browser; false when no browser could be started.
 bool LaunchBrowser(const std::string& url);
 
+// As SpawnProcess, with the new program's working folder (empty: ours). The program
+// starts in a session of its own with default signal handling; pid or -1.
+int SpawnProcessInFolder(const std::vector<std::string>& argv, const std::string& folder);
+// The full path of an executable program found on PATH (a name holding a slash is
+// taken as it is); empty when there is none.
+std::string FindProgramOnPath(const std::string& name);
+// The real user id of this process, as ProcessEntry::uid reports others.
+uint32_t CurrentUserId();
+
 } // namespace platform

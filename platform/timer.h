@@ -16,5 +16,7 @@ using TimerCallback = std::function<void()>;
 uint32_t StartPeriodicTimer(uint32_t periodMs, TimerCallback callback);
 // Stops the timer and waits until a callback that is running has returned.
 void StopPeriodicTimer(uint32_t id);
+// Stops every timer still running (shutdown).
+void StopAllPeriodicTimers();
 
 } // namespace platform

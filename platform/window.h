@@ -41,6 +41,11 @@ enum : uint32_t {
     kKeyNumpad0 = 0x60, kKeyMultiply = 0x6A, kKeyAdd = 0x6B, kKeySubtract = 0x6D,
     kKeyDecimal = 0x6E, kKeyDivide = 0x6F, kKeyF1 = 0x70, kKeyF12 = 0x7B, kKeyF24 = 0x87,
     kKeyNumLock = 0x90, kKeyScroll = 0x91,
+    kKeyClear = 0x0C, kKeyPrintScreen = 0x2C, kKeyLeftWin = 0x5B, kKeyRightWin = 0x5C, kKeyApps = 0x5D,
+    // Punctuation keys by their place on a US keyboard.
+    kKeySemicolon = 0xBA, kKeyEquals = 0xBB, kKeyComma = 0xBC, kKeyMinus = 0xBD, kKeyPeriod = 0xBE,
+    kKeySlash = 0xBF, kKeyGrave = 0xC0, kKeyLeftBracket = 0xDB, kKeyBackslash = 0xDC,
+    kKeyRightBracket = 0xDD, kKeyApostrophe = 0xDE,
 };
 
 struct Event {
@@ -80,6 +85,8 @@ void PostEvent(const Event& event);
 void PostQuit(int code);
 // Takes the next event without waiting; false when the queue is empty.
 bool PollEvent(Event& event);
+// Drops every queued event (tests).
+void ClearEventQueue();
 
 // A file descriptor the main loop waits on besides the window's events.
 struct WaitFd {
@@ -89,10 +96,13 @@ struct WaitFd {
 };
 // Waits until an event is queued, one of the descriptors is ready, or the
 // timeout (milliseconds) passes. Returns at once when an event is already queued.
+// Descriptors below 0 are skipped; kWaitForever waits without a time limit.
+inline constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 void WaitForActivity(std::span<const WaitFd> fds, uint32_t timeoutMs);
 
 // Clipboard text as UTF-8; empty when there is none.
 std::string GetClipboardText();
+bool SetClipboardText(const std::string& utf8);
 
 // Desktop facts.
 void GetDesktopSize(int& width, int& height);
@@ -100,5 +110,7 @@ int GetDesktopBitsPerPixel();
 
 // The headless backend's script: tests queue input and read presented frames.
 void HeadlessQueueEvents(std::span<const Event> events);
+// The desktop the headless backend reports (1920 x 1080, 32 bits by default).
+void HeadlessSetDesktop(int width, int height, int bitsPerPixel);
 
 } // namespace platform

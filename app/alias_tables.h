@@ -1,0 +1,83 @@
+// Alias tables: substitutes for content ids that an installation lacks, read from the ten
+// ".def" files of the installation.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct AliasEntry {
+    std::vector<uint16_t> aliases;
+    int32_t hue = 0;
+};
+
+// One accepted data line of a ".def" file.
+struct AliasLine {
+    uint16_t id = 0;
+    AliasEntry entry;
+};
+
+// Accepts or rejects one line (comments and blank lines are rejected too).
+std::optional<AliasLine> ParseAliasLine(std::string_view line);
+
+class CAliasTable {
+public:
+    virtual ~CAliasTable() = default;
+
+    virtual void Load(std::string_view path);
+    virtual bool HasAlias(uint16_t id) const;
+    virtual void SetAlias(uint16_t id, const AliasEntry& entry);
+
+    // The id itself when it has no alias, else one of its aliases picked by the seed: the
+    // same id and seed always give the same alias.
+    uint16_t ResolveAlias(uint16_t id, uint32_t seed) const;
+    // The hue stored with an aliased id (0 for an id without entry).
+    int32_t GetAliasHue(uint16_t id) const;
+
+    int GetLineCount() const { return m_LineCount; }
+    const std::string& GetPath() const { return m_Path; }
+
+protected:
+    void ReadFile(std::string_view path);
+    void StoreEntry(uint16_t id, const AliasEntry& entry) { m_Entries[id] = entry; }
+
+private:
+    std::map<uint16_t, AliasEntry> m_Entries;
+    std::string m_Path;
+    int m_LineCount = 0;
+};
+
+// Art aliases apply only to art the art files lack; loading also adjusts the partial-hue
+// flag of static tiles whose alias lacks it.
+class CArtAliasTable : public CAliasTable {
+public:
+    void Load(std::string_view path) override;
+    void SetAlias(uint16_t id, const AliasEntry& entry) override;
+};
+
+// Sound aliases apply only to sounds without usable data of their own.
+class CSoundAliasTable : public CAliasTable {
+public:
+    void SetAlias(uint16_t id, const AliasEntry& entry) override;
+};
+
+class CAliasTables {
+public:
+    enum Table { kSound, kGump, kAnim1, kAnim2, kAnim3, kAnim4, kArt, kTexErr, kBody, kCorpse, kTableCount };
+
+    // Creates the ten tables and loads each from its file in the install folder; a missing
+    // file leaves its table empty.
+    bool LoadAll();
+    void FreeAll();
+
+    CAliasTable* Get(Table table) const { return m_Tables[table].get(); }
+
+private:
+    std::unique_ptr<CAliasTable> m_Tables[kTableCount];
+};
+
+extern CAliasTables g_AliasTables;

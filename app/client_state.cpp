@@ -1,0 +1,123 @@
+#include "app/client_state.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <new>
+
+#include "app/config_values.h"
+#include "app/file_manager.h"
+#include "app/main_loop.h"
+#include "app/settings_file.h"
+#include "app/tick.h"
+#include "community/igr_sessions.h"
+#include "community/messenger.h"
+#include "frontend/login_state.h"
+#include "platform/exit.h"
+#include "platform/message_box.h"
+#include "world/data_file_paths.h"
+#include "world/filter_lists.h"
+#include "world/macros.h"
+#include "world/outgoing_speech.h"
+#include "world/player.h"
+#include "world/speech_entry.h"
+
+char g_CharacterName[32] = "QM Player";
+char g_AccountName[32] = "";
+char g_AccountLastName[60] = "";
+char g_AccountPassword[32] = "";
+char g_CharacterPassword[256] = "";
+char g_FilterPassword[32] = "";
+char g_CdRomDataPath[260] = "";
+char g_ShardName[32] = "";
+uint8_t g_DoNotStorePassword = 0;
+uint32_t g_MapFileMask = 0;
+
+namespace {
+
+bool g_ClientStateInitialised = false;
+
+void SetFirstValues() {
+    CopyTextSetting(g_CharacterName, "QM Player");
+    g_CharacterPassword[0] = g_FilterPassword[0] = g_AccountName[0] = 0;
+    g_AccountLastName[0] = g_AccountPassword[0] = g_CdRomDataPath[0] = 0;
+    g_SpeechFont = 3;
+    g_EmoteFont = 3;
+    g_SpeechHue = 995;
+    g_EmoteHue = 995;
+    g_PartyChatHue = 144;
+    g_PlayerSerial = 0;
+    g_FrameInterval = 50;
+    ResetConfigValues();
+    g_SpeechEntry = nullptr;
+}
+
+bool IsInstalled(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::exists(GetDataFilePath(name), error);
+}
+
+void FindMapFiles() {
+    g_MapFileMask = 0;
+    for (unsigned n = 0; n < 16; ++n) {
+        if (n == 1) {
+            // The first two facets share the first map file.
+            if (g_MapFileMask) g_MapFileMask |= 2;
+            continue;
+        }
+        char name[16];
+        std::snprintf(name, sizeof name, "map%u.mul", n);
+        if (IsInstalled(name)) g_MapFileMask |= 1u << n;
+    }
+}
+
+} // namespace
+
+void OnOutOfMemory() {
+    platform::ShowMessageBox(
+        "There is not enough memory to continue execution.  If you do not have virtual memory "
+        "enabled, this could be the problem. Otherwise, you may be low on disk space, or may "
+        "need to increase the amount of space allocated for virtual memory.",
+        "Out of memory", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+    platform::ExitProgram(1);
+}
+
+void InitClientState() {
+    if (g_ClientStateInitialised) return;
+    std::set_new_handler(OnOutOfMemory);
+    SetFirstValues();
+
+    // The installation is the one the file manager found ("-r" or the registry).
+    GetInstallDir();
+    ReadIGRRegistry();
+    LoadConfigFile(kSettingsFileName, true);
+    const std::string loginFile =
+        g_LoginServerFileName.empty() ? kLoginServerFileName : g_LoginServerFileName;
+    LoadConfigFile(loginFile.c_str(), false);
+    LoadCharData();
+    LoadMacros();
+    LoadSpeechKeywords();
+
+    ResetLoginState();
+    g_SpamCredit = 0;
+    g_SpamDecayTime = g_TickSource();
+    FindMapFiles();
+    g_ClientStateInitialised = true;
+}
+
+void ShutdownClientState() {
+    if (!g_ClientStateInitialised) return;
+    FreeLoginLists();
+    FreeMessengerWebHistory();
+    g_ClientStateInitialised = false;
+    FreeMacros();
+}
+
+bool IsClientStateInitialised() {
+    return g_ClientStateInitialised;
+}
+
+const char* GetClientVersionText() {
+    static char s_Version[16] = "";
+    if (!s_Version[0]) std::snprintf(s_Version, sizeof s_Version, "%d.%d.%d%s", 4, 0, 11, "c");
+    return s_Version;
+}

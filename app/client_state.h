@@ -1,0 +1,37 @@
+// Client state: defaults, installation path, settings files and stored passwords.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Text settings; each buffer holds its width in characters and the terminator.
+extern char g_CharacterName[32];      // "PlayerName"
+extern char g_AccountName[32];        // "AcctID"
+extern char g_AccountLastName[60];    // "AcctLastName"
+extern char g_AccountPassword[32];    // "AcctPassword"
+extern char g_CharacterPassword[256]; // "Password"
+extern char g_FilterPassword[32];     // "FilterPassword"
+extern char g_CdRomDataPath[260];     // "CdRomDataPath"
+extern char g_ShardName[32];          // the chosen server's name
+// Set while the password is not to be remembered.
+extern uint8_t g_DoNotStorePassword;
+// Bit n set when "map<n>.mul" is installed.
+extern uint32_t g_MapFileMask;
+
+// Copies a text into a fixed buffer, cut to fit and always terminated.
+template <size_t N> void CopyTextSetting(char (&buffer)[N], std::string_view text) {
+    const size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    for (size_t i = 0; i < n; ++i)
+        buffer[i] = text[i];
+    buffer[n] = 0;
+}
+
+// Start-up: first values, then "qm.cfg", "login.cfg" and the per-character files.
+void InitClientState();
+void ShutdownClientState();
+bool IsClientStateInitialised();
+// The handler of a failed object allocation: a box, then the end of the program.
+void OnOutOfMemory();
+// The client's version text, "4.0.11c".
+const char* GetClientVersionText();

@@ -1,0 +1,49 @@
+// Settings of "qm.cfg" that are not options of the option tables.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+extern uint8_t g_ConfigFrameCounter;
+extern uint8_t g_ConfigAutoLogIn;
+extern uint8_t g_ConfigUseVerData;
+extern uint8_t g_ConfigShowTips;
+extern uint8_t g_ConfigChatAntiAlias;
+extern uint8_t g_ConfigCensorFlesh;
+extern uint8_t g_ConfigCensorBlood;
+extern uint8_t g_ConfigOmitBlood;
+extern uint8_t g_ConfigClientFirstLaunch;
+extern uint8_t g_ConfigFilterWeather;
+extern uint8_t g_ConfigRuntimeDebugMsg;
+extern uint8_t g_ConfigAllowWindowResize;
+
+extern int32_t g_ConfigLastTip;
+extern int32_t g_ConfigCurrentVer;
+extern int32_t g_ConfigChatSpaceWidth;
+extern int32_t g_ConfigSpamLimit;
+extern int32_t g_ConfigClientLogin;
+extern int32_t g_ConfigCacheSize;
+extern int32_t g_ConfigAltKeyModNum;
+extern int32_t g_ConfigHdUsage;
+extern int32_t g_ConfigNextLoginKey;
+extern int32_t g_ConfigDefaultChar;
+extern int32_t g_LastServerId;
+
+extern int32_t g_ConfigCensoredBloodColor;
+extern int32_t g_ConfigCombatHueColor;
+extern int32_t g_ConfigProfileColor1;
+extern int32_t g_ConfigProfileColor2;
+// Colours of the six "HighlightColor" keys (their hues are the options).
+extern int32_t g_ConfigHighlightColors[6];
+
+// A direct game server ("EditServer"): a.b.c.d as a << 24 | b << 16 | c << 8 | d.
+extern uint32_t g_EditServerAddress;
+extern uint16_t g_EditServerPort;
+extern uint32_t g_UserCentralAddress;
+extern uint16_t g_UserCentralPort;
+
+// The file read in place of "login.cfg"; empty for none.
+extern std::string g_LoginServerFileName;
+
+// Every setting of this file back to its built-in value (start-up and tests).
+void ResetConfigValues();

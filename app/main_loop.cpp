@@ -1,0 +1,112 @@
+#include "app/main_loop.h"
+
+#include <mutex>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/options.h"
+#include "app/tick.h"
+#include "audio/sound.h"
+#include "community/translation.h"
+#include "net/connection.h"
+#include "net/server_config_files.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "world/game_tick.h"
+#include "world/player.h"
+
+int32_t g_FrameInterval = 50;
+uint8_t g_BusyFlag = 0;
+
+namespace {
+std::mutex g_BusyFlagLock;
+int32_t g_SerialRefreshCountdown = 100;
+} // namespace
+
+void AcquireBusyFlag() {
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(g_BusyFlagLock);
+            if (!g_BusyFlag) {
+                g_BusyFlag = 1;
+                return;
+            }
+        }
+        platform::SleepMs(1);
+    }
+}
+
+void ReleaseBusyFlag() {
+    std::lock_guard<std::mutex> guard(g_BusyFlagLock);
+    g_BusyFlag = 0;
+}
+
+bool TryAcquireBusyFlag() {
+    std::lock_guard<std::mutex> guard(g_BusyFlagLock);
+    if (g_BusyFlag) return false;
+    g_BusyFlag = 1;
+    return true;
+}
+
+int StepFramePacing(uint32_t now, uint32_t& base, bool frameSkipping, GameTickFn tick) {
+    const uint32_t elapsed = TickDifference(now, base);
+    const uint32_t interval = static_cast<uint32_t>(g_FrameInterval);
+    if (elapsed < interval) return 0;
+    if (elapsed < 2 * interval) {
+        tick(0);
+        base += static_cast<uint32_t>(g_FrameInterval); // read again: the tick may change it
+        return 1;
+    }
+    // Fallen behind by a whole interval or more: at most one catch-up tick, then
+    // start again from the present instead of running every missed interval.
+    int ran = 0;
+    if (frameSkipping) {
+        tick(1);
+        ++ran;
+    }
+    tick(0);
+    base = now;
+    return ran + 1;
+}
+
+uint32_t TimeUntilNextTick(uint32_t now, uint32_t base) {
+    const uint32_t elapsed = TickDifference(now, base);
+    const uint32_t interval = static_cast<uint32_t>(g_FrameInterval);
+    return elapsed >= interval ? 0 : interval - elapsed;
+}
+
+void RefreshPlayerSerial() {
+    if (--g_SerialRefreshCountdown > 0) return;
+    g_SerialRefreshCountdown = 100;
+    if (g_Player && g_PlayerSerial != 0 && g_PlayerSerial != g_Player->GetSerial())
+        g_Player->SetSerial(g_PlayerSerial);
+}
+
+int RunMainLoop(uint32_t baseTime) {
+    uint32_t base = baseTime;
+    std::vector<platform::WaitFd> waitFds;
+    for (;;) {
+        RefreshPlayerSerial();
+
+        if (g_ServerConfigFiles.UsesServerFiles() && g_GameViewActive) g_ServerConfigFiles.CheckForChanges(false);
+
+        platform::Event event;
+        while (platform::PollEvent(event)) {
+            if (event.kind == platform::EventKind::Quit) return event.code;
+            MainWndProc(event);
+            UpdateSoundVoices();
+            PollTranslationClient();
+        }
+
+        PollConnections();
+        UpdateSoundVoices();
+
+        StepFramePacing(g_TickSource(), base, g_OptionFrameSkipping != 0, &GameTick);
+
+        // Nothing is due before the next tick: sleep until then, or until an
+        // event or a socket wakes us, instead of spinning a core.
+        waitFds.clear();
+        CollectNetworkWaitFds(waitFds);
+        platform::WaitForActivity(waitFds, TimeUntilNextTick(g_TickSource(), base));
+    }
+}

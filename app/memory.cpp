@@ -1,0 +1,93 @@
+#include "app/memory.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool g_MemoryInitialised = false;
+
+// Every live tagged object, whether or not the registry object exists yet, so
+// that validity never depends on reading memory that may have been freed.
+struct LiveSet {
+    std::mutex lock;
+    std::unordered_set<const CTaggedObject*> objects;
+};
+LiveSet& Live() {
+    static LiveSet* set = new LiveSet; // outlives every static object that carries a tag
+    return *set;
+}
+
+} // namespace
+
+CObjectRegistry* g_ObjectRegistry = nullptr;
+
+void InitMemory() { g_MemoryInitialised = true; }
+void ShutdownMemory() { g_MemoryInitialised = false; }
+
+void* AllocMemory(size_t size) { return std::malloc(size); }
+
+void FreeMemory(void* block, const char*) {
+    if (!IsLivePointer(block)) return;
+    std::free(block);
+}
+
+bool IsLivePointer(const void* pointer) {
+    return pointer != nullptr && reinterpret_cast<uintptr_t>(pointer) != kFreedMemoryPattern;
+}
+
+CTaggedObject::CTaggedObject() {
+    {
+        std::lock_guard<std::mutex> guard(Live().lock);
+        Live().objects.insert(this);
+    }
+    if (g_ObjectRegistry) g_ObjectRegistry->Register(this);
+}
+
+CTaggedObject::CTaggedObject(const CTaggedObject&) : CTaggedObject() {}
+
+CTaggedObject::~CTaggedObject() {
+    if (g_ObjectRegistry) g_ObjectRegistry->Unregister(this);
+    {
+        std::lock_guard<std::mutex> guard(Live().lock);
+        Live().objects.erase(this);
+    }
+    m_Tag = 0;
+}
+
+bool IsValidObject(const CTaggedObject* object) {
+    if (!IsLivePointer(object)) return false;
+    {
+        std::lock_guard<std::mutex> guard(Live().lock);
+        if (!Live().objects.count(object)) return false;
+    }
+    return object->m_Tag == kObjectTag;
+}
+
+void CObjectRegistry::Register(const CTaggedObject* object) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Live.insert(object);
+}
+
+void CObjectRegistry::Unregister(const CTaggedObject* object) {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Live.erase(object);
+}
+
+bool CObjectRegistry::Contains(const CTaggedObject* object) const {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Live.count(object) != 0;
+}
+
+size_t CObjectRegistry::Count() const {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Live.size();
+}
+
+void CreateObjectRegistry() {
+    if (!g_ObjectRegistry) g_ObjectRegistry = new CObjectRegistry;
+}
+
+void DestroyObjectRegistry() {
+    delete g_ObjectRegistry;
+    g_ObjectRegistry = nullptr;
+}

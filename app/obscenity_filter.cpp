@@ -1,0 +1,79 @@
+#include "app/obscenity_filter.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "app/text_search.h"
+#include "world/filter_lists.h"
+
+namespace {
+
+char16_t g_ObscenityLine[kObscenityLineSize];
+
+constexpr char16_t kReplacementChars[7] = {u'!', u'@', u'#', u'$', u'%', u'&', u'*'};
+constexpr size_t kNarrowFilterLimit = 8191;
+
+// One 16-bit unit of the file with the shift taken off; false at the end.
+bool ReadUnit(FILE* file, char16_t& unit) {
+    uint8_t bytes[2];
+    if (std::fread(bytes, 1, 2, file) != 2) return false;
+    unit = static_cast<char16_t>((bytes[0] | (bytes[1] << 8)) - 13);
+    return true;
+}
+
+} // namespace
+
+const char16_t* ReadObscenityLine(FILE* file) {
+    size_t length = 0;
+    char16_t unit = 0;
+    while (file && ReadUnit(file, unit)) {
+        if (unit == u'\r' || unit == u'\n') {
+            // CR LF and LF CR end one line together.
+            char16_t next = 0;
+            if (ReadUnit(file, next) && !((next == u'\r' || next == u'\n') && next != unit))
+                std::fseek(file, -2, SEEK_CUR);
+            break;
+        }
+        if (length + 1 < kObscenityLineSize) g_ObscenityLine[length++] = unit;
+    }
+    g_ObscenityLine[length] = 0;
+    return g_ObscenityLine;
+}
+
+void ApplyObscenityFilterWide(char16_t* text) {
+    if (!text) return;
+    const int32_t count =
+        g_ObscenityWordCount < kObscenityWordCapacity ? g_ObscenityWordCount : kObscenityWordCapacity;
+    for (int32_t i = 0; i < count; ++i) {
+        char16_t word[kObscenityWordSize];
+        std::memcpy(word, g_ObscenityWords[i], sizeof word);
+        word[kObscenityWordSize - 1] = 0;
+        size_t length = 0;
+        while (word[length])
+            ++length;
+        if (length == 0) continue; // an empty word would match everywhere
+        char16_t* from = text;
+        for (;;) {
+            const int32_t found = SearchWideTextNoCase(word, from);
+            if (found < 0) break;
+            char16_t* hit = from + found;
+            for (size_t k = 0; k < length; ++k)
+                hit[k] = kReplacementChars[hit[k] % 7];
+            from = hit + length;
+        }
+    }
+}
+
+void ApplyObscenityFilter(char* text) {
+    if (!text) return;
+    static char16_t wide[kNarrowFilterLimit + 1];
+    size_t length = 0;
+    while (length < kNarrowFilterLimit && text[length]) {
+        wide[length] = static_cast<uint8_t>(text[length]);
+        ++length;
+    }
+    wide[length] = 0;
+    ApplyObscenityFilterWide(wide);
+    for (size_t i = 0; i < length; ++i)
+        text[i] = static_cast<char>(wide[i] & 0xFF);
+}

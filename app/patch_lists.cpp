@@ -1,0 +1,68 @@
+#include "app/patch_lists.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "app/byte_reader.h"
+#include "app/reports.h"
+#include "world/data_file_paths.h"
+#include "world/facets.h"
+
+uint32_t g_StaticsPatchCounts[5] = {};
+uint32_t g_MapPatchCounts[5] = {};
+
+namespace {
+
+std::map<uint32_t, int32_t> g_MapPatches[5];
+std::map<uint32_t, int32_t> g_StaticsPatches[5];
+
+// The terrain code asks for the same block many times in a row.
+struct MapDiffCache {
+    int64_t facet = -1;
+    int64_t block = -1;
+    int32_t result = -1;
+};
+MapDiffCache g_MapDiffCache;
+
+void LoadDiffList(const char* format, int facet, uint32_t count, std::map<uint32_t, int32_t>& patches) {
+    patches.clear();
+    char name[32];
+    std::snprintf(name, sizeof name, format, facet);
+    FILE* file = std::fopen(GetDataFilePath(name).c_str(), "rb");
+    if (!file) return;
+    uint8_t word[4];
+    for (uint32_t i = 0; i < count && i <= INT32_MAX && std::fread(word, 1, sizeof word, file) == sizeof word;
+         ++i)
+        patches[LoadU32LE(word)] = static_cast<int32_t>(i);
+    std::fclose(file);
+}
+
+void CheckFacet(int facet) {
+    if (!IsValidFacet(facet)) ReportFatal("Facet %d is not a valid facet.\n", facet);
+}
+
+} // namespace
+
+void LoadDiffLists() {
+    for (int facet = 0; facet < 5; ++facet)
+        LoadDiffList("stadifl%d.mul", facet, g_StaticsPatchCounts[facet], g_StaticsPatches[facet]);
+    for (int facet = 0; facet < 5; ++facet)
+        LoadDiffList("mapdifl%d.mul", facet, g_MapPatchCounts[facet], g_MapPatches[facet]);
+    g_MapDiffCache = MapDiffCache{};
+}
+
+int32_t FindMapDiff(uint32_t block, int facet) {
+    CheckFacet(facet);
+    if (g_MapDiffCache.facet == facet && g_MapDiffCache.block == block) return g_MapDiffCache.result;
+    auto it = g_MapPatches[facet].find(block);
+    int32_t result = it == g_MapPatches[facet].end() ? -1 : it->second;
+    g_MapDiffCache = {facet, block, result};
+    return result;
+}
+
+int32_t FindStaticsDiff(uint32_t block, int facet) {
+    CheckFacet(facet);
+    auto it = g_StaticsPatches[facet].find(block);
+    return it == g_StaticsPatches[facet].end() ? -1 : it->second;
+}

@@ -1,0 +1,315 @@
+#include "app/patcher.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "app/file_manager.h"
+#include "app/process_table.h"
+#include "app/reports.h"
+#include "app/tick.h"
+#include "platform/plain_files.h"
+#include "platform/registry.h"
+
+namespace {
+
+// "verinfo" is a short list; anything far larger is not one and is left alone.
+constexpr uint64_t kVerinfoSizeLimit = 16u << 20;
+constexpr uint32_t kWaitPollMs = 50;
+constexpr uint32_t kWaitTickMs = 1000;
+// A clock that stands still must not hold the wait forever.
+constexpr uint32_t kWaitPollLimit = 2 * kStarterWaitTicks * kWaitTickMs / kWaitPollMs;
+constexpr int kTerminateChecks = 99;
+constexpr uint32_t kTerminateCheckMs = 100;
+constexpr uint32_t kStarterGuardWaitMs = 5000;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+bool IsSpace(char c) {
+    return IsBlank(c) || c == '\r' || c == '\n';
+}
+
+// Splits at any run of the separators.
+template <typename Separator>
+std::vector<std::string_view> SplitText(std::string_view text, Separator isSeparator) {
+    std::vector<std::string_view> parts;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isSeparator(text[i]))
+            ++i;
+        size_t start = i;
+        while (i < text.size() && !isSeparator(text[i]))
+            ++i;
+        if (i > start) parts.push_back(text.substr(start, i - start));
+    }
+    return parts;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// A whole decimal token in the signed 32-bit range.
+bool ParseInt32(std::string_view token, int32_t& value) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < token.size() && (token[i] == '-' || token[i] == '+')) negative = token[i++] == '-';
+    if (i == token.size()) return false;
+    int64_t magnitude = 0;
+    for (; i < token.size(); ++i) {
+        if (token[i] < '0' || token[i] > '9') return false;
+        magnitude = magnitude * 10 + (token[i] - '0');
+        if (magnitude > int64_t{INT32_MAX} + 1) return false;
+    }
+    int64_t signedValue = negative ? -magnitude : magnitude;
+    if (signedValue > INT32_MAX) return false;
+    value = static_cast<int32_t>(signedValue);
+    return true;
+}
+
+std::optional<std::string> ReadStarterPath() {
+    std::optional<std::string> path = platform::RegistryGet(platform::kClientRegistryKey, "StartExePath");
+    if (!path || path->empty() || path->size() > kStarterPathLimit) return std::nullopt;
+    return path;
+}
+
+void RemoveScript(const std::string& script) {
+    std::error_code error;
+    std::filesystem::remove(script, error);
+}
+
+// Replaces target by source with one rename, so the installation never lacks the
+// file. Only files that already exist are replaced, as the patcher expects.
+void MoveAndReplaceFile(const std::string& dir, std::string_view target, std::string_view source) {
+    if (!IsPlainPatchName(target) || !IsPlainPatchName(source)) {
+        ReportError("Patch script: refused to replace \"%.*s\" by \"%.*s\"", static_cast<int>(target.size()),
+                    target.data(), static_cast<int>(source.size()), source.data());
+        return;
+    }
+    std::string targetPath = dir + std::string(target);
+    std::string sourcePath = dir + std::string(source);
+    if (!platform::IsPlainFile(targetPath) || !platform::IsPlainFile(sourcePath)) return;
+    std::error_code error;
+    std::filesystem::rename(sourcePath, targetPath, error);
+}
+
+void ChangePatchNumber(const std::string& dir, std::string_view name, int32_t number) {
+    std::string path = dir + kVerinfoName;
+    std::vector<VerinfoEntry> entries;
+    if (!ReadVerinfoPairs(path, entries)) return;
+    bool matched = false;
+    for (VerinfoEntry& entry : entries) {
+        if (!entry.name.empty() && entry.name == name) {
+            entry.number = number;
+            matched = true;
+        }
+    }
+    if (matched) WriteVerinfoPairs(path, entries);
+}
+
+void RunPatchScript(const std::string& dir, std::string_view text) {
+    // The script is text: a zero byte ends it.
+    text = text.substr(0, text.find('\0'));
+    for (std::string_view line : SplitText(text, [](char c) { return c == '\r' || c == '\n'; })) {
+        std::vector<std::string_view> words = SplitText(line, IsBlank);
+        if (words.empty()) continue;
+        // A word cut at the length limit would name some other file.
+        bool tooLong = false;
+        for (size_t i = 0; i < words.size() && i < 3; ++i)
+            tooLong |= words[i].size() > kPatchWordLimit;
+        if (tooLong || words.size() < 3) continue;
+        if (EqualsNoCase(words[0], "moveandreplacefile")) {
+            MoveAndReplaceFile(dir, words[1], words[2]);
+        } else if (EqualsNoCase(words[0], "changepatchnumber")) {
+            int32_t number = 0;
+            if (ParseInt32(words[2], number)) ChangePatchNumber(dir, words[1], number);
+        }
+    }
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+std::string FindPatchInstallDir() {
+    std::optional<std::string> dir = LocateInstallDir();
+    return dir ? *dir : std::string();
+}
+
+bool HasPatchFile() {
+    std::string dir = FindPatchInstallDir();
+    return !dir.empty() && platform::IsPlainFile(dir + kPatchScriptName);
+}
+
+bool IsPlainPatchName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        if (c == '/' || c == '\\' || c == '\0') return false;
+    }
+    return name.find("..") == std::string_view::npos;
+}
+
+bool EnumerateProcesses(const ProcessCallback& callback) {
+    for (const platform::ProcessEntry& entry : GetProcessTable().List()) {
+        if (!callback(entry)) break;
+    }
+    return true;
+}
+
+bool MatchStarterProcess(const platform::ProcessEntry& entry, StarterMatch& match) {
+    if (entry.uid != match.uid || entry.executable.empty()) return true;
+    // A program whose file was replaced while it ran shows its path so marked.
+    std::string_view executable = entry.executable;
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (executable.size() > kDeleted.size() &&
+        executable.substr(executable.size() - kDeleted.size()) == kDeleted)
+        executable.remove_suffix(kDeleted.size());
+    if (executable != match.path && executable != match.resolvedPath) return true;
+    match.pid = entry.pid;
+    return false;
+}
+
+bool WaitForStarterExit() {
+    std::optional<std::string> starter = ReadStarterPath();
+    if (!starter) return false;
+    CProcessTable& table = GetProcessTable();
+    StarterMatch match;
+    match.path = *starter;
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(*starter, error);
+    match.resolvedPath = error ? *starter : resolved.string();
+    match.uid = table.UserId();
+
+    EnumerateProcesses(
+        [&](const platform::ProcessEntry& entry) { return MatchStarterProcess(entry, match); });
+    if (match.pid == 0) return true;
+
+    // One look a second for fifteen seconds, timed by the tick source.
+    const uint32_t start = g_TickSource();
+    uint32_t ticks = 0;
+    bool ended = false;
+    bool timedOut = false;
+    for (uint32_t polls = 0; !ended && !timedOut; ++polls) {
+        if (polls >= kWaitPollLimit) {
+            timedOut = true;
+            break;
+        }
+        table.Sleep(kWaitPollMs);
+        uint32_t due = TickDifference(g_TickSource(), start) / kWaitTickMs;
+        while (ticks < due && !ended && !timedOut) {
+            ++ticks;
+            if (ticks >= kStarterWaitTicks)
+                timedOut = true;
+            else if (!table.IsRunning(match.pid))
+                ended = true;
+        }
+    }
+    if (!ended) {
+        table.Terminate(match.pid);
+        for (int i = 0; i < kTerminateChecks && table.IsRunning(match.pid); ++i)
+            table.Sleep(kTerminateCheckMs);
+    }
+    table.Sleep(0);
+    if (table.IsNamedGuardHeld(kStarterGuardName)) table.Sleep(kStarterGuardWaitMs);
+
+    match.pid = 0;
+    EnumerateProcesses(
+        [&](const platform::ProcessEntry& entry) { return MatchStarterProcess(entry, match); });
+    return match.pid == 0;
+}
+
+bool RunPatchHandOver() {
+    std::string dir = FindPatchInstallDir();
+    if (dir.empty()) return false;
+    const std::string script = dir + kPatchScriptName;
+    if (!platform::IsPlainFile(script)) return false;
+
+    // The script stays in place when the starter will not go away, so that the
+    // next start can carry it out.
+    if (!WaitForStarterExit()) ReportFatal("%s", "");
+
+    std::string text;
+    platform::PlainFileStatus status = platform::ReadPlainFile(script, kPatchScriptLimit - 1, text);
+    if (status == platform::PlainFileStatus::Missing) return false;
+    if (status != platform::PlainFileStatus::Ok || text.empty()) {
+        // An unusable script would stop every later start: drop it and start normally.
+        RemoveScript(script);
+        return false;
+    }
+    RunPatchScript(dir, text);
+    RemoveScript(script);
+
+    std::optional<std::string> starter = ReadStarterPath();
+    if (!starter) return true;
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::absolute(*starter, error);
+    if (error) return true;
+    // The starter runs in its own folder in place of the client.
+    GetProcessTable().Spawn({program.string()}, FolderOf(program.string()));
+    return true;
+}
+
+bool ReadVerinfoPairs(const std::string& fileName, std::vector<VerinfoEntry>& entries) {
+    entries.clear();
+    std::string text;
+    if (platform::ReadPlainFile(fileName, kVerinfoSizeLimit, text) != platform::PlainFileStatus::Ok)
+        return false;
+    std::vector<std::string_view> tokens = SplitText(text, IsSpace);
+    size_t i = 0;
+    while (i < tokens.size()) {
+        VerinfoEntry entry;
+        std::string_view name = tokens[i++];
+        if (name == "0") {
+            // Two words and five numbers.
+            constexpr size_t kHeaderTokens = 7;
+            if (tokens.size() - i < kHeaderTokens) return false;
+            for (size_t h = 0; h < kHeaderTokens; ++h) {
+                int32_t ignored = 0;
+                if (h >= 2 && !ParseInt32(tokens[i + h], ignored)) return false;
+                entry.header.emplace_back(tokens[i + h]);
+            }
+            i += kHeaderTokens;
+            if (i == tokens.size()) {
+                entries.push_back(std::move(entry));
+                return true;
+            }
+            name = tokens[i++];
+        }
+        if (name.size() > kVerinfoNameLimit || i == tokens.size()) return false;
+        if (!ParseInt32(tokens[i++], entry.number)) return false;
+        entry.name = std::string(name);
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool WriteVerinfoPairs(const std::string& fileName, std::span<const VerinfoEntry> entries) {
+    std::string text;
+    for (const VerinfoEntry& entry : entries) {
+        if (!entry.header.empty()) {
+            text += '0';
+            for (const std::string& token : entry.header) {
+                text += ' ';
+                text += token;
+            }
+            text += '\n';
+        }
+        if (entry.name.empty()) continue;
+        text += entry.name;
+        text += ' ';
+        text += std::to_string(entry.number);
+        text += '\n';
+    }
+    return platform::ReplaceFileAtomically(fileName, text);
+}

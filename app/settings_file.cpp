@@ -1,0 +1,391 @@
+#include "app/settings_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "app/client_state.h"
+#include "app/config_values.h"
+#include "app/file_manager.h"
+#include "app/options.h"
+#include "app/reports.h"
+#include "app/settings_text.h"
+#include "net/server_config_files.h"
+#include "platform/file_replace.h"
+
+namespace {
+
+bool g_ObscenityDefaultDone = false;
+
+// Keys a character's own copy or a copy kept on the server may set: what the
+// options window saves and other display settings. Everything that names files,
+// folders, servers or accounts, and every password, comes only from the global file.
+constexpr ConfigKeyId kCharacterFileKeys[] = {
+    kKeySound,
+    kKeySoundVol,
+    kKeyMusic,
+    kKeyMusicVol,
+    kKeyObscenityFilter,
+    kKeyObsceneWord,
+    kKeyPageFlip,
+    kKeyGDIFullScreen,
+    kKeyFrameCounter,
+    kKeyFullScreen,
+    kKeyFullScreenRes,
+    kKeyGamePlayWindowSize,
+    kKeyUserLanguageCodeString,
+    kKeyShowIntroAnim,
+    kKeyuse565,
+    kKeyEnableMessenger,
+    kKeyQMMessengerPing,
+    kKeyOrderCache,
+    kKeyOrderCacheOnStartup,
+    kKeyDefaultChar,
+    kKeyMouse,
+    kKeyMouseThread,
+    kKeySaveJournal,
+    kKeyJournalSaveFile,
+    kKeyJournalSaveUnicode,
+    kKeyNotorietyQuery,
+    kKeyUseCircleTrans,
+    kKeyCircleTransRadius,
+    kKeyCircleTransPos,
+    kKeyFilterPWOn,
+    kKeyFootsteps,
+    kKeyShowTips,
+    kKeyLastTip,
+    kKeyBarkTimeModifier,
+    kKeyScaleBarkTimes,
+    kKeyCombatHueColor,
+    kKeyFrameSkipping,
+    kKeyAllowPathfind,
+    kKeyHoldTabForCombat,
+    kKeyOffsetGumps,
+    kKeyAutoArrangeMinimized,
+    kKeyUnicodeSpeech,
+    kKeyAltKeyModNum,
+    kKeySound8Bit,
+    kKeyReverseSpeakers,
+    kKeyChatColorSelfText,
+    kKeyChatColorSelfName,
+    kKeyChatColorOpsText,
+    kKeyChatColorOpsName,
+    kKeyChatColorMutedText,
+    kKeyChatColorMutedName,
+    kKeyChatColorText,
+    kKeyChatColorName,
+    kKeyChatColorMenuOption,
+    kKeyChatColorInput,
+    kKeyChatColorSystemMessage,
+    kKeyChatColorConferenceMenuBackground,
+    kKeyChatColorCommandMenuBackground,
+    kKeyChatColorUserListBackground,
+    kKeyChatColorTextBackground,
+    kKeyChatColorInputBackground,
+    kKeyChatColorDialogBackground,
+    kKeyChatFontNumber,
+    kKeyChatSpaceWidth,
+    kKeyChatAntiAlias,
+    kKeyBarkFontNumber,
+    kKeyProfileColor1,
+    kKeyProfileColor2,
+    kKeyHighlightColorInnocent,
+    kKeyHighlightColorFriend,
+    kKeyHighlightColorCanAttack,
+    kKeyHighlightColorCriminal,
+    kKeyHighlightColorEnemy,
+    kKeyHighlightColorMurderer,
+    kKeyAssumePlayAsGhost,
+    kKeyUseToolTips,
+    kKeyToolTipPreDelay,
+    kKeyToolTipFont,
+    kKeyToolTipTextColor,
+    kKeyPopupHelpEnabled,
+    kKeyPopupHelpPreDelay,
+    kKeyPopupHelpTextColor,
+    kKeyPopupHelpTextFont,
+    kKeyPopupHelpSticky,
+    kKeyPopupHelpPersistant,
+    kKeyPartyMessageColor,
+    kKeyCensorFlesh,
+    kKeyCensorBlood,
+    kKeyCensoredBloodColor,
+    kKeyOmitBlood,
+    kKeyAllowWindowResize,
+    kKeyGMHelpQueueLinesPerRequest,
+    kKeyGMHelpQueueMaxCharactersPerLine,
+    kKeyColoredLighting,
+    kKeyShadedFonts,
+    kKeySkillReportDiff,
+    kKeyShowIncomingNames,
+    kKeyStatReport,
+    kKeyDarkNights,
+    kKeyAlwaysRun,
+    kKeyNewbieDesktop,
+    kKeySaveDesktop,
+    kKeyCancelGumpOpen,
+    kKeyFilterWeather,
+    kKeySeason,
+    kKeyTreeCanopies,
+    kKeyDesolation,
+    kKeyCombatMusic,
+    kKeyColorOutOfRange,
+    kKeyShiftForContext,
+    kKeyQuestionFlags,
+    kKeyDisableMenubar,
+    kKeyItemPropsMode,
+    kKeyItemPropsIcon,
+    kKeyHouseCacheSize,
+    kKeyCollectMetrics,
+    kKeyObjectHandles,
+    kKeyGuildChatColor,
+    kKeyIgnoreGuildChat,
+    kKeyAllianceChatColor,
+    kKeyIgnoreAllianceChat,
+    kKeyLanguage,
+};
+
+bool UsesServerFiles() {
+    return g_ServerConfigFiles.UsesServerFiles();
+}
+
+// A value is one line: anything from a line end (or a zero) on would become
+// lines of its own in the file.
+std::string_view OneLine(std::string_view value) {
+    const size_t end = value.find_first_of(std::string_view("\r\n\t\f\0", 5));
+    return end == std::string_view::npos ? value : value.substr(0, end);
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// Replaces every line of the key by one line with the new value (or removes them
+// all when withhold is set); appends the line when the key has none.
+bool RewriteKey(const std::string& path, int id, std::string_view value, bool withhold) {
+    std::string text;
+    const bool exists = ReadSettingsFileText(path, text);
+    if (!exists && withhold) return true;
+    const std::string newLine =
+        std::string(GetConfigKeyName(id)) + "=" + std::string(OneLine(value)) + "\r\n";
+    std::string out;
+    out.reserve(text.size() + newLine.size() + 2);
+    bool found = false;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        size_t next = end;
+        if (next < text.size()) {
+            const char c = text[next++];
+            if (next < text.size() && (text[next] == '\r' || text[next] == '\n') && text[next] != c) ++next;
+        }
+        const std::string_view line(text.data() + pos, end - pos);
+        if (FindConfigKey(FirstSettingsWord(line)) == id) {
+            if (!found && !withhold) out += newLine;
+            found = true;
+        } else {
+            out.append(text, pos, next - pos);
+        }
+        pos = next;
+    }
+    if (!found) {
+        if (withhold) return true;
+        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += "\r\n";
+        out += newLine;
+    }
+    if (WriteSettingsFileText(path, out)) return true;
+    ReportError("Could not write the settings file %s.", path.c_str());
+    return false;
+}
+
+bool IsReservedFolderName(const std::string& name) {
+    return name.empty() || name == "." || name == "..";
+}
+
+// The file of "login.cfg" or its replacement: found in the installation's folders.
+bool ReadInstalledTextFile(const std::string& name, std::string& text) {
+    FILE* file = OpenFileOnSearchPaths(name, "rb");
+    if (!file) return false;
+    text.clear();
+    char block[4096];
+    for (size_t got; (got = ReadOpenFile(block, 1, sizeof block, file)) > 0;)
+        text.append(block, got);
+    CloseOpenFile(file);
+    return true;
+}
+
+} // namespace
+
+bool IsPasswordStateKey(int id) {
+    return id == kKeyRememberAcctPW || id == kKeyAcctPassword || id == kKeyNumPassTries;
+}
+bool IsRememberedPasswordKey(int id) {
+    return id == kKeyAcctPassword || id == kKeyPassword;
+}
+bool IsPasswordKey(int id) {
+    return id == kKeyAcctPassword || id == kKeyPassword || id == kKeyFilterPassword;
+}
+bool MayRememberPasswords() {
+    return g_OptionRememberAcctPW && !g_DoNotStorePassword;
+}
+
+bool IsKeyAllowedInCharacterFile(int id) {
+    for (ConfigKeyId allowed : kCharacterFileKeys)
+        if (allowed == id) return true;
+    return false;
+}
+
+bool ReadSettingsFileText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteSettingsFileText(const std::string& path, std::string_view text) {
+    return platform::ReplaceFileContents(path, text, 0600);
+}
+
+std::string SanitizeFolderName(std::string_view name) {
+    constexpr std::string_view kSeparators = "\\/:*?\"<>|.";
+    std::string result;
+    if (name.find_first_of(kSeparators) == std::string_view::npos) {
+        result.assign(name);
+    } else {
+        size_t pos = 0;
+        while (pos < name.size()) {
+            const size_t start = name.find_first_not_of(kSeparators, pos);
+            if (start == std::string_view::npos) break;
+            size_t end = name.find_first_of(kSeparators, start);
+            if (end == std::string_view::npos) end = name.size();
+            result.append(name.substr(start, end - start));
+            result += '_';
+            pos = end;
+        }
+    }
+    if (!result.empty() && result.back() == ' ') result.back() = '_';
+    if (result.size() > 29) result.resize(29);
+    return result;
+}
+
+bool GetCharacterFolder(bool allowCommon, std::string& folder) {
+    if (!g_ShardName[0] || !g_CharacterName[0]) return false;
+    if (allowCommon && UsesServerFiles()) {
+        folder = "Desktop/common";
+        return true;
+    }
+    // The shard name comes from the server and the others from what was typed:
+    // each becomes one plain folder name below "Desktop".
+    const std::string parts[3] = {SanitizeFolderName(g_AccountName), SanitizeFolderName(g_ShardName),
+                                  SanitizeFolderName(g_CharacterName)};
+    for (const std::string& part : parts)
+        if (IsReservedFolderName(part)) return false;
+    const std::filesystem::path joined =
+        (std::filesystem::path("Desktop") / parts[0] / parts[1] / parts[2]).lexically_normal();
+    auto it = joined.begin();
+    if (joined.is_absolute() || it == joined.end() || *it != "Desktop" ||
+        std::distance(joined.begin(), joined.end()) != 4)
+        return false;
+    folder = joined.generic_string();
+    return true;
+}
+
+bool BuildCharacterFilePath(std::string_view fileName, bool allowCommon, std::string& path) {
+    std::string folder;
+    if (!GetCharacterFolder(allowCommon, folder)) return false;
+    path = folder + "/" + std::string(fileName);
+    return true;
+}
+
+bool LoadConfigFile(const char* fileName, bool isSettingsFile) {
+    std::string text;
+    bool perCharacter = false;
+    if (isSettingsFile) {
+        if (UsesServerFiles()) ResetOptionsToDefaults();
+        std::string path;
+        if (BuildCharacterFilePath(kSettingsFileName, true, path) && ReadSettingsFileText(path, text))
+            perCharacter = true;
+        else if (!ReadSettingsFileText(kSettingsFileName, text))
+            return false;
+    } else {
+        if (!fileName || !ReadInstalledTextFile(fileName, text)) return false;
+    }
+
+    for (std::string_view line : SplitSettingsLines(text)) {
+        if (line.size() > kSettingsLineLimit) line = line.substr(0, kSettingsLineLimit);
+        const CSettingsLine parsed = ParseSettingsLine(line);
+        if (parsed.value.empty()) continue;
+        const int id = FindConfigKey(parsed.key);
+        if (id < 0) continue;
+        if (perCharacter) {
+            if (!IsKeyAllowedInCharacterFile(id)) continue;
+            if (id == kKeyFullScreen && !UsesServerFiles()) continue;
+        }
+        ApplyConfigKey(id, parsed.value, isSettingsFile);
+    }
+
+    // New players start with the word filter off.
+    if (!g_ObscenityDefaultDone && (g_ConfigClientLogin == 0 || g_ConfigClientLogin == 1)) {
+        g_ObscenityDefaultDone = true;
+        g_OptionObscenityFilter = 0;
+        WriteConfigKey(kKeyObscenityFilter, "off");
+    }
+    return true;
+}
+
+void WriteConfigKey(int id, std::string_view value) {
+    if (!GetConfigKeyName(id)) return;
+    std::string path;
+    const bool perCharacter = BuildCharacterFilePath(kSettingsFileName, true, path);
+    if (perCharacter && IsPasswordKey(id) && id != kKeyAcctPassword) {
+        // A character's copy never holds a password: take any old one out and
+        // keep the password in the global file, as far as it is kept at all.
+        if (FileExists(path)) RewriteKey(path, id, {}, true);
+        WriteGlobalConfigKey(id, value);
+        return;
+    }
+    if (!perCharacter || !FileExists(path)) path = kSettingsFileName;
+    const bool withhold = (IsPasswordStateKey(id) && (perCharacter || g_DoNotStorePassword)) ||
+                          (IsRememberedPasswordKey(id) && !MayRememberPasswords());
+    RewriteKey(path, id, value, withhold);
+}
+
+void WriteConfigKey(std::string_view keyName, std::string_view value) {
+    const int id = FindConfigKey(keyName);
+    if (id >= 0) WriteConfigKey(id, value);
+}
+
+void WriteGlobalConfigKey(int id, std::string_view value) {
+    if (!GetConfigKeyName(id)) return;
+    const bool withhold = (IsPasswordStateKey(id) && g_DoNotStorePassword) ||
+                          (IsRememberedPasswordKey(id) && !MayRememberPasswords());
+    RewriteKey(kSettingsFileName, id, value, withhold);
+}
+
+bool ReadConfigKey(int id, std::string& value) {
+    std::string text, path;
+    if (!(BuildCharacterFilePath(kSettingsFileName, false, path) && ReadSettingsFileText(path, text)) &&
+        !ReadSettingsFileText(kSettingsFileName, text))
+        return false;
+    bool found = false;
+    for (std::string_view line : SplitSettingsLines(text)) {
+        if (line.size() > kSettingsLineLimit) line = line.substr(0, kSettingsLineLimit);
+        const CSettingsLine parsed = ParseSettingsLine(line);
+        if (parsed.value.empty() || FindConfigKey(parsed.key) != id) continue;
+        std::string_view v = parsed.value.substr(0, parsed.value.find(' '));
+        value.assign(v.substr(0, 255));
+        found = true;
+    }
+    return found;
+}
+
+void ResetAppliedSettingsState(); // settings_apply.cpp
+
+void ResetSettingsFileState() {
+    g_ObscenityDefaultDone = false;
+    ResetAppliedSettingsState();
+}

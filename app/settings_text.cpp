@@ -1,0 +1,88 @@
+#include "app/settings_text.h"
+
+#include "app/path_names.h"
+
+namespace {
+
+bool IsKeyDelimiter(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '=';
+}
+bool IsValueEnd(char c) {
+    return c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+} // namespace
+
+std::vector<std::string_view> SplitSettingsLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0, pos = 0;
+    while (pos < text.size()) {
+        const char c = text[pos];
+        if (c != '\r' && c != '\n') {
+            ++pos;
+            continue;
+        }
+        lines.push_back(text.substr(start, pos - start));
+        ++pos;
+        // CR LF and LF CR are one line end; CR CR and LF LF are two.
+        if (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n') && text[pos] != c) ++pos;
+        start = pos;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string_view FirstSettingsWord(std::string_view line) {
+    size_t start = 0;
+    while (start < line.size() && IsKeyDelimiter(line[start]))
+        ++start;
+    size_t end = start;
+    while (end < line.size() && !IsKeyDelimiter(line[end]))
+        ++end;
+    return line.substr(start, end - start);
+}
+
+CSettingsLine ParseSettingsLine(std::string_view line) {
+    CSettingsLine result;
+    result.key = FirstSettingsWord(line);
+    if (result.key.empty()) return result;
+    size_t valueStart = static_cast<size_t>(result.key.data() - line.data()) + result.key.size();
+    if (valueStart >= line.size()) return result; // nothing ended the key: no value
+    ++valueStart;                                 // the single character that ended the key
+    size_t valueEnd = valueStart;
+    while (valueEnd < line.size() && !IsValueEnd(line[valueEnd]))
+        ++valueEnd;
+    result.value = line.substr(valueStart, valueEnd - valueStart);
+    return result;
+}
+
+int32_t ParseDecimal(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos]))
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
+    int64_t value = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        value = value * 10 + (text[pos++] - '0');
+        if (value > INT64_C(0x80000000)) value = INT64_C(0x80000000);
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) value = INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+bool HasDecimal(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos]))
+        ++pos;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) ++pos;
+    return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
+}

@@ -1,0 +1,124 @@
+#include "app/web_pages.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/main_window.h"
+#include "app/reports.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+
+bool g_BrowserFolderInvalid = false;
+
+namespace {
+
+int SystemLauncher(const std::vector<std::string>& argv, const std::string& folder) {
+    if (argv.empty()) return kBrowserStartFailed;
+    std::string program = platform::FindProgramOnPath(argv[0]);
+    if (program.empty()) return kNoBrowser;
+    std::vector<std::string> resolved = argv;
+    resolved[0] = program;
+    int pid = platform::SpawnProcessInFolder(resolved, folder);
+    return pid > 0 ? pid : kBrowserStartFailed;
+}
+
+ProgramLauncher g_ProgramLauncher = SystemLauncher;
+
+bool IsHexDigit(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool IsAddressCharacter(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    // Unreserved and reserved characters stand as they are.
+    return c != 0 &&
+           std::string_view("-._~:/?#[]@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+void ShowBrowserNotFound() {
+    platform::ShowMessageBox("Web browser not found!", "", platform::MessageBoxButtons::Ok,
+                             platform::MessageBoxIcon::Information);
+}
+
+} // namespace
+
+void SetProgramLauncher(ProgramLauncher launcher) {
+    g_ProgramLauncher = launcher ? std::move(launcher) : ProgramLauncher(SystemLauncher);
+}
+
+std::optional<std::string> MakeSafeWebAddress(std::string_view url) {
+    // The address is an 8-bit text: it ends at a zero byte; blanks around it are not part of it.
+    url = url.substr(0, url.find('\0'));
+    while (!url.empty() && static_cast<unsigned char>(url.front()) <= ' ')
+        url.remove_prefix(1);
+    while (!url.empty() && static_cast<unsigned char>(url.back()) <= ' ')
+        url.remove_suffix(1);
+    size_t schemeLength = StartsWithNoCase(url, "http://") ? 7 : StartsWithNoCase(url, "https://") ? 8 : 0;
+    if (schemeLength == 0 || url.size() == schemeLength || url.size() > kWebAddressLimit) return std::nullopt;
+
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string safe;
+    safe.reserve(url.size());
+    for (size_t i = 0; i < url.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        bool escape = c == '%' && i + 2 < url.size() && IsHexDigit(static_cast<unsigned char>(url[i + 1])) &&
+                      IsHexDigit(static_cast<unsigned char>(url[i + 2]));
+        if (IsAddressCharacter(c) || escape) {
+            safe += static_cast<char>(c);
+        } else {
+            safe += '%';
+            safe += kHex[c >> 4];
+            safe += kHex[c & 15];
+        }
+    }
+    if (safe.size() > kWebAddressLimit) return std::nullopt;
+    return safe;
+}
+
+int StartProcessWithCommandLine(const std::vector<std::string>& argv, const std::string& folder) {
+    int result = g_ProgramLauncher(argv, folder);
+    if (result > 0 || result == kNoBrowser) return result;
+    std::error_code error;
+    g_BrowserFolderInvalid = !folder.empty() && !std::filesystem::is_directory(folder, error);
+    return kBrowserStartFailed;
+}
+
+int OpenUrlInBrowser(std::string_view url, const std::string& folder) {
+    std::optional<std::string> safe = MakeSafeWebAddress(url);
+    if (!safe) return kWebAddressRefused;
+    return StartProcessWithCommandLine({kBrowserOpener, *safe}, folder);
+}
+
+bool OpenWebPage(std::string_view url) {
+    int result = OpenUrlInBrowser(url, "");
+    if (result > 0) return true;
+    if (result == kWebAddressRefused) {
+        ReportError("Web page not opened: only http and https addresses of up to %zu bytes are allowed",
+                    kWebAddressLimit);
+        return false;
+    }
+    if (result == kNoBrowser || !g_BrowserFolderInvalid) ShowBrowserNotFound();
+    return false;
+}
+
+bool OpenServerWebPage(std::string_view url) {
+    LeaveFullScreen();
+    std::optional<std::string> safe = MakeSafeWebAddress(url);
+    if (!safe) return OpenWebPage(url);
+    std::string question =
+        "The server asks to open this web page:\n\n" + *safe + "\n\nOpen it in your web browser?";
+    if (platform::ShowMessageBox(question, "Quellmoor", platform::MessageBoxButtons::YesNo,
+                                 platform::MessageBoxIcon::Warning) != platform::MessageBoxResult::Yes)
+        return false;
+    return OpenWebPage(*safe);
+}

@@ -1,0 +1,10 @@
+#include "audio/sound.h"
+
+uint8_t g_SoundEnabled = 1;
+void InitSoundSettings() {}
+void ShutdownSound() {}
+void InitDirectSound() {}
+void UpdateSoundVoices() {}
+int32_t g_SoundVolume = 255;
+void EnableSound(bool on) { g_SoundEnabled = on ? 1 : 0; }
+void SetSoundVolume(int32_t volume) { g_SoundVolume = volume; }

@@ -1,0 +1,10 @@
+#include "community/gm_service.h"
+
+#include "app/reports.h"
+
+CGMSSock* g_GMSSock = nullptr;
+CGMSSock::CGMSSock() {
+    ReportMessage("CGMSSock::CGMSSock(): begin.\n");
+}
+
+void CGMSSock::Poll() {}

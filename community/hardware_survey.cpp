@@ -1,0 +1,3 @@
+#include "community/hardware_survey.h"
+
+void CollectSystemInfo() {}

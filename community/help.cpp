@@ -1,0 +1,3 @@
+#include "community/help.h"
+
+void InitHelp() {}

@@ -1,0 +1,4 @@
+// The help index and help pages.
+#pragma once
+
+void InitHelp();

@@ -1,0 +1,4 @@
+#include "community/igr_sessions.h"
+
+void CreateIGRListMutex() {}
+void ReadIGRRegistry() {}

@@ -1,0 +1,7 @@
+#include "community/mahjong.h"
+
+CGump* g_MahjongBoardGump = nullptr;
+
+CMahjongBoard* GetMahjongBoard() {
+    return nullptr;
+}

@@ -1,0 +1,3 @@
+#include "community/messenger.h"
+
+void FreeMessengerWebHistory() {}

@@ -1,0 +1,62 @@
+#include "community/translation.h"
+
+#include <cstring>
+
+uint8_t g_TranslationEnabled = 0;
+uint8_t g_TranslationAutomatic = 0;
+uint8_t g_TranslationManual = 0;
+uint32_t g_TranslationServerAddress = 0;
+uint16_t g_TranslationServerPort = 0;
+std::string g_TranslatorName;
+std::string g_TranslationNFWMarker;
+char g_TranslationGlossaries = 0;
+char g_TranslationDocumentType = 0;
+uint8_t g_TranslationClientStarted = 0;
+char g_ClientLanguageCode[4] = {};
+
+void PollTranslationClient() {}
+
+void EnableTranslationServer() {
+    g_TranslationEnabled = 1;
+}
+
+void SetTranslationAutomatic(bool on) {
+    g_TranslationAutomatic = on ? 1 : 0;
+    g_TranslationManual = on ? 0 : 1;
+}
+
+void SetTranslationServerAddress(uint32_t address) {
+    g_TranslationServerAddress = address;
+}
+void SetTranslationServerPort(uint16_t port) {
+    g_TranslationServerPort = port;
+}
+void SetTranslatorName(const char* name) {
+    g_TranslatorName = name ? name : "";
+}
+void SetTranslationNFWMarker(const char* marker) {
+    g_TranslationNFWMarker = std::string(marker ? marker : "").substr(0, 15);
+}
+void SetTranslationGlossaries(const char* text) {
+    g_TranslationGlossaries = text ? text[0] : 0;
+}
+void SetTranslationDocumentType(const char* text) {
+    g_TranslationDocumentType = text ? text[0] : 0;
+}
+
+// The translation server is never started in this build.
+void StartTranslationClient() {
+    g_TranslationClientStarted = 1;
+}
+
+void StopTranslationClient() {
+    if (!g_TranslationClientStarted) return;
+    std::memset(g_ClientLanguageCode, 0, sizeof(g_ClientLanguageCode));
+    g_TranslationClientStarted = 0;
+}
+
+void SetClientLanguageCode(const char* code) {
+    if (!code) return;
+    std::memcpy(g_ClientLanguageCode, code, sizeof(g_ClientLanguageCode));
+    g_ClientLanguageCode[3] = 0;
+}

@@ -1,0 +1,35 @@
+// The speech translation client.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+void PollTranslationClient();
+
+// Settings of the translation client (from "qm.cfg").
+extern uint8_t g_TranslationEnabled;
+extern uint8_t g_TranslationAutomatic;
+extern uint8_t g_TranslationManual;
+extern uint32_t g_TranslationServerAddress;
+extern uint16_t g_TranslationServerPort;
+extern std::string g_TranslatorName;
+extern std::string g_TranslationNFWMarker;
+extern char g_TranslationGlossaries;
+extern char g_TranslationDocumentType;
+extern uint8_t g_TranslationClientStarted;
+// The client's own language code: three letters and a zero.
+extern char g_ClientLanguageCode[4];
+
+void EnableTranslationServer();
+// Sets the automatic flag to the value and the manual flag to its opposite.
+void SetTranslationAutomatic(bool on);
+void SetTranslationServerAddress(uint32_t address);
+void SetTranslationServerPort(uint16_t port);
+void SetTranslatorName(const char* name);
+void SetTranslationNFWMarker(const char* marker);
+void SetTranslationGlossaries(const char* text);
+void SetTranslationDocumentType(const char* text);
+void StartTranslationClient();
+void StopTranslationClient();
+// Copies the four bytes of the code; null changes nothing.
+void SetClientLanguageCode(const char* code);

@@ -1,0 +1,4 @@
+#include "frontend/login_state.h"
+
+void ResetLoginState() {}
+void FreeLoginLists() {}

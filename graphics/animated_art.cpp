@@ -1,0 +1,4 @@
+#include "graphics/animated_art.h"
+
+void LoadAnimData() {}
+void FreeAnimData() {}

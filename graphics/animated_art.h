@@ -1,0 +1,5 @@
+// Animated art records from "animdata.mul".
+#pragma once
+
+void LoadAnimData();
+void FreeAnimData();

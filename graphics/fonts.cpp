@@ -1,0 +1,4 @@
+#include "graphics/fonts.h"
+
+void LoadFonts() {}
+void FreeFonts() {}

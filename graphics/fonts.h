@@ -1,0 +1,5 @@
+// Bitmap fonts.
+#pragma once
+
+void LoadFonts();
+void FreeFonts();

@@ -1,0 +1,5 @@
+#include "graphics/lighting.h"
+
+void LoadLights() {}
+void FreeLights() {}
+void InvalidateObjectLight(CSceneObject*) {}

@@ -1,0 +1,17 @@
+// Rectangles of drawing and dirty areas.
+#pragma once
+
+#include <cstdint>
+
+// Signed 32-bit edges; right and bottom are exclusive.
+struct Rect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+// True when the two rectangles overlap.
+inline bool RectsIntersect(const Rect& a, const Rect& b) {
+    return b.left < a.right && a.left < b.right && b.top < a.bottom && a.top < b.bottom;
+}

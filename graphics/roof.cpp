@@ -1,0 +1,3 @@
+#include "graphics/roof.h"
+
+void ResetRoofState() {}

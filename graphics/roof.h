@@ -1,0 +1,4 @@
+// Roof cut-off state.
+#pragma once
+
+void ResetRoofState();

@@ -1,0 +1,4 @@
+#include "graphics/weather.h"
+
+void InitWeather() {}
+void ShutdownWeather() {}

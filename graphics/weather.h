@@ -1,0 +1,5 @@
+// Weather particles.
+#pragma once
+
+void InitWeather();
+void ShutdownWeather();

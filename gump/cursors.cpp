@@ -1,0 +1,3 @@
+#include "gump/cursors.h"
+
+CCursorSet* g_CursorSet = nullptr;

@@ -1,0 +1,4 @@
+#include "gump/gump_manager.h"
+
+void InitGumpSystem() {}
+void ShutdownGumpSystem() {}

@@ -1,0 +1,5 @@
+// The gump manager.
+#pragma once
+
+void InitGumpSystem();
+void ShutdownGumpSystem();

@@ -1,0 +1,5 @@
+#include "gump/mouse.h"
+
+void InitMouseState() {}
+void ShutdownMouseState() {}
+void EnableCursorDrawing(int) {}

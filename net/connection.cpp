@@ -1,0 +1,234 @@
+#include "net/connection.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/settings_file.h"
+#include "net/dispatcher.h"
+#include "net/huffman.h"
+#include "net/message_codec.h"
+#include "net/message_table.h"
+#include "net/network_poll.h"
+#include "platform/net.h"
+
+CConnection::CConnection()
+    : m_Decoded(std::make_unique<uint8_t[]>(kDecodedBufferSize)),
+      m_Raw(std::make_unique<uint8_t[]>(kRawBufferSize)),
+      m_Send(std::make_unique<uint8_t[]>(kSendBufferSize)) {
+    BuildHuffmanTree();
+}
+
+CConnection::~CConnection() {
+    if (IsOpen()) platform::CloseSocket(m_Handle);
+    Reset();
+}
+
+void CConnection::ClearStreamState() {
+    m_CipherPosition = 0;
+    m_DecodedLength = m_CompleteLength = 0;
+    m_BitPosition = 0;
+    m_RawStart = m_RawLength = 0;
+    m_SendLength = 0;
+    paused = false;
+    m_HeldBytes = 0;
+    m_PausedQueue.clear();
+    m_PausedQueue.shrink_to_fit();
+    m_Keystream.ResetPosition();
+    m_ReceivedByteCounter = 0;
+    ++m_Generation;
+}
+
+void CConnection::Reset() {
+    isShard = loginConfirmed = gameServer = gameMode = enciphered = false;
+    m_Scrambler.Clear();
+    ClearStreamState();
+    m_Handle = -1;
+}
+
+void CConnection::AdoptSocket(int handle) {
+    if (IsOpen()) Close();
+    ClearStreamState();
+    m_Handle = handle;
+}
+
+bool CConnection::OnError() {
+    Close();
+    OnDisconnect({});
+    return false;
+}
+
+int CConnection::Connect(uint32_t address, uint16_t port) {
+    if (IsOpen()) Close();
+    ClearStreamState();
+    const int fd = platform::OpenTcpSocket();
+    if (fd == platform::kInvalidSocket) return 0;
+    if (!platform::ConnectSocket(fd, address, port)) {
+        platform::CloseSocket(fd);
+        m_Handle = -1;
+        return 0;
+    }
+    m_Handle = fd;
+    if (g_EditServerAddress == 0) {
+        enciphered = true;
+        if (!SendSeed()) return 0;
+    } else {
+        enciphered = false;
+    }
+    SetNonBlocking();
+    return 1;
+}
+
+bool CConnection::SendSeed() {
+    uint32_t seed = g_LoginSeed;
+    if (seed == 0) {
+        seed = GetLocalIPv4Address();
+        g_LoginSeed = seed;
+    }
+    m_Scrambler.Seed(seed);
+
+    const uint8_t wire[4] = {static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16),
+                             static_cast<uint8_t>(seed >> 8), static_cast<uint8_t>(seed)};
+    SetBlocking();
+    size_t sent = 0;
+    while (sent < sizeof wire) {
+        const platform::IoResult r = platform::SendSocket(m_Handle, std::span(wire).subspan(sent));
+        if (r.status != platform::IoStatus::Ok) {
+            Close();
+            OnDisconnect({});
+            return false;
+        }
+        sent += r.count;
+    }
+    CountSent(sizeof wire);
+
+    m_Keystream.Seed(KeystreamKeyForSeed(seed, gameServer));
+    m_ReceivePad = MakeReceivePad(m_Keystream);
+    m_ReceivedByteCounter = 0;
+    return true;
+}
+
+void CConnection::QueueMessage(std::span<const uint8_t> message) {
+    if (message.empty()) return;
+    const uint16_t length = GetMessageLength(message.data());
+    if (length == 0 || length > message.size()) return;
+    m_SentStats.Record(message[0], length);
+    m_SentTotals.Add(length);
+    if (m_SendLength + length > kSendBufferSize) return;
+
+    uint8_t* out = m_Send.get() + m_SendLength;
+    std::memcpy(out, message.data(), length);
+    if (IsVariableLengthId(out[0])) LengthWordToNetworkOrder(out);
+    if (!gameMode && g_EditServerAddress == 0) m_Scrambler.Apply(std::span(out, length));
+    m_SendLength += length;
+}
+
+bool CConnection::Flush() {
+    if (!IsOpen()) {
+        if (!g_SuppressDisconnect) OnDisconnect({});
+        return false;
+    }
+    if (enciphered && gameMode && m_CipherPosition < m_SendLength) {
+        m_Keystream.Apply(std::span(m_Send.get() + m_CipherPosition, m_SendLength - m_CipherPosition));
+        m_CipherPosition = m_SendLength;
+    }
+    if (m_SendLength == 0) return false;
+
+    const platform::IoResult r = platform::SendSocket(m_Handle, std::span(m_Send.get(), m_SendLength));
+    if (r.status == platform::IoStatus::WouldBlock) return true; // stays queued until writable
+    if (r.status != platform::IoStatus::Ok) {
+        Close();
+        OnDisconnect({});
+        return false;
+    }
+    const size_t n = r.count;
+    if (n > 0) {
+        std::memmove(m_Send.get(), m_Send.get() + n, m_SendLength - n);
+        m_SendLength -= n;
+        m_CipherPosition = m_CipherPosition > n ? m_CipherPosition - n : 0;
+        CountSent(static_cast<uint32_t>(n));
+    }
+    return m_SendLength > 0;
+}
+
+void CConnection::FlushAll() {
+    while (Flush()) {
+        // A non-blocking socket that is full: wait for room, but not forever.
+        platform::PollEntry entry{m_Handle, false, true};
+        if (platform::PollSockets(std::span(&entry, 1), 1000) <= 0 || entry.failed) break;
+    }
+}
+
+void CConnection::CountReceivedMessage(const uint8_t* message) {
+    const uint16_t length = GetMessageLength(message);
+    m_ReceivedStats.Record(message[0], length);
+    m_ReceivedTotals.Add(length);
+}
+
+void CConnection::CompactRawBuffer() {
+    if (m_RawStart == 0) return;
+    std::memmove(m_Raw.get(), m_Raw.get() + m_RawStart, m_RawLength - m_RawStart);
+    m_RawLength -= m_RawStart;
+    m_RawStart = 0;
+}
+
+void CConnection::TakeReceived(size_t count) {
+    uint8_t* bytes = m_Raw.get() + m_RawLength;
+    if (enciphered && gameMode) {
+        for (size_t i = 0; i < count; ++i)
+            bytes[i] ^= m_ReceivePad[m_ReceivedByteCounter++ % kMd5DigestSize];
+    }
+    m_RawLength += count;
+}
+
+bool CConnection::Receive() {
+    if (!IsOpen()) return false;
+    CompactRawBuffer();
+    const uint32_t generation = m_Generation;
+    bool ended = false;
+    while (m_RawLength < kRawBufferSize) {
+        const platform::IoResult r = platform::ReceiveSocket(
+            m_Handle, std::span(m_Raw.get() + m_RawLength, kRawBufferSize - m_RawLength));
+        if (r.status == platform::IoStatus::WouldBlock) break;
+        if (r.status == platform::IoStatus::Failed) {
+            Close();
+            OnDisconnect({});
+            return false;
+        }
+        if (r.status == platform::IoStatus::Closed) {
+            ended = true;
+            break;
+        }
+        TakeReceived(r.count);
+        CountReceived(static_cast<uint32_t>(r.count));
+    }
+    // What arrived before the end of the stream is still delivered.
+    if (m_RawLength > m_RawStart) FrameMessages();
+    if (!StillCurrent(generation)) return false; // closed while framing
+    if (ended) {
+        Close();
+        OnDisconnect({});
+        return false;
+    }
+    return true;
+}
+
+void CConnection::InjectReceived(std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        CompactRawBuffer();
+        const size_t room = kRawBufferSize - m_RawLength;
+        if (room == 0) return;
+        const size_t count = std::min(room, bytes.size());
+        std::memcpy(m_Raw.get() + m_RawLength, bytes.data(), count);
+        TakeReceived(count);
+        bytes = bytes.subspan(count);
+        FrameMessages();
+    }
+}
+
+void CGameConnection::OnDisconnect(std::string_view reason) {
+    OnConnectionLost(*this, reason);
+}
+
+void CGameConnection::Dispatch(uint8_t* message) {
+    DispatchServerMessage(*this, message);
+}

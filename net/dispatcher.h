@@ -1,0 +1,20 @@
+// The dispatcher of incoming messages and the handling of a lost connection.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+class CGameConnection;
+
+// Id of the last message that passed the background filter; -1 before any.
+extern int32_t g_LastMessageId;
+
+// The Dispatch operation of a game connection: one whole message, id first.
+void DispatchServerMessage(CGameConnection& connection, uint8_t* message);
+// The OnDisconnect operation of a game connection.
+void OnConnectionLost(CGameConnection& connection, std::string_view reason);
+
+// Sees every message that passes the filter, before its handler (tests record with it).
+using ServerMessageObserver = std::function<void(CGameConnection& connection, const uint8_t* message)>;
+void SetServerMessageObserver(ServerMessageObserver observer);

@@ -1,0 +1,3 @@
+#include "net/login_messages.h"
+
+bool g_InWorld = false;

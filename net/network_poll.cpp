@@ -1,0 +1,176 @@
+#include "net/network_poll.h"
+
+#include <algorithm>
+
+#include "community/gm_service.h"
+#include "net/connection.h"
+#include "net/login_messages.h"
+#include "net/login_steps.h"
+#include "net/message_builders.h"
+#include "net/shard_connections.h"
+#include "platform/net.h"
+#include "world/game_tick.h"
+
+CGameConnection* g_GameConnection = nullptr;
+std::list<CShardConnectionRecord*> g_ShardConnections;
+CShardConnectionRecord* g_CurrentConnectionRecord = nullptr;
+std::vector<CConnection*> g_ConnectionsToDelete;
+bool g_SuppressDisconnect = false;
+int32_t g_LastKeepAlive = 0;
+uint8_t g_GameViewActive = 0;
+
+namespace {
+
+constexpr size_t kMaxPolledSockets = 64;
+constexpr int32_t kKeepAliveSeconds = 60;
+
+bool IsListed(const CShardConnectionRecord* record) {
+    return std::find(g_ShardConnections.begin(), g_ShardConnections.end(), record) !=
+           g_ShardConnections.end();
+}
+
+void DeleteScheduledConnections() {
+    std::vector<CConnection*> doomed;
+    doomed.swap(g_ConnectionsToDelete);
+    for (CConnection* connection : doomed) {
+        if (connection == g_GameConnection) g_GameConnection = nullptr;
+        delete connection;
+    }
+}
+
+} // namespace
+
+void SendGameMessage(std::span<const uint8_t> message) {
+    if (g_GameConnection) g_GameConnection->QueueMessage(message);
+}
+
+bool IsGameConnectionOpen() {
+    return g_GameConnection && g_GameConnection->IsOpen();
+}
+
+bool HasOpenGameConnection() {
+    return IsGameConnectionOpen();
+}
+
+void CloseGameConnection() {
+    if (IsGameConnectionOpen()) g_GameConnection->Close();
+}
+
+void CreateGameConnection() {
+    g_GameConnection = new (std::nothrow) CGameConnection();
+}
+
+void EnsureGameConnection() {
+    if (!g_GameConnection) CreateGameConnection();
+}
+
+int ConnectGameSocket(uint32_t address, uint16_t port) {
+    return g_GameConnection ? g_GameConnection->Connect(address, port) : 0;
+}
+
+void SetGameServerFlag(bool value) {
+    if (g_GameConnection) g_GameConnection->gameServer = value;
+}
+
+void SetGameMode(bool value) {
+    if (g_GameConnection) g_GameConnection->gameMode = value;
+}
+
+void SetPendingConnect(uint32_t address, uint16_t port) {
+    if (!g_CurrentConnectionRecord) return;
+    g_CurrentConnectionRecord->pendingConnect = true;
+    g_CurrentConnectionRecord->pendingAddress = address;
+    g_CurrentConnectionRecord->pendingPort = port;
+}
+
+void ScheduleConnectionDelete(CConnection* connection) {
+    if (std::find(g_ConnectionsToDelete.begin(), g_ConnectionsToDelete.end(), connection) ==
+        g_ConnectionsToDelete.end())
+        g_ConnectionsToDelete.push_back(connection);
+}
+
+void CloseAllConnections() {
+    DeleteScheduledConnections();
+    if (g_GameConnection) {
+        if (g_GameConnection->IsOpen()) g_GameConnection->Close();
+        delete g_GameConnection;
+        g_GameConnection = nullptr;
+    }
+}
+
+void SendKeepAlive() {
+    const int32_t now = GetTickSeconds();
+    if (!g_InWorld && !(g_GameConnection && g_GameConnection->gameMode)) {
+        g_LastKeepAlive = now;
+        return;
+    }
+    if (now - g_LastKeepAlive > kKeepAliveSeconds) {
+        g_LastKeepAlive = now;
+        SendPing(0);
+    }
+}
+
+uint32_t GetLocalIPv4Address() {
+    return platform::GetLocalHostAddress();
+}
+
+void PollConnections() {
+    DeleteScheduledConnections();
+    if (!g_GameConnection) CreateGameConnection();
+
+    struct Polled {
+        CShardConnectionRecord* record;
+        CConnection* connection;
+    };
+    std::vector<Polled> polled;
+    std::vector<platform::PollEntry> entries;
+    for (auto it = g_ShardConnections.begin(); it != g_ShardConnections.end(); ++it) {
+        CShardConnectionRecord* record = *it;
+        g_CurrentConnectionRecord = record;
+        if (record->closeRequested && record->connection) record->connection->Close();
+        if (record->pendingConnect) {
+            record->pendingConnect = false;
+            ConnectGameServer(record->pendingAddress, record->pendingPort);
+            // A failed connect may have removed this very record.
+            if (g_CurrentConnectionRecord != record || !IsListed(record)) break;
+        }
+        CConnection* connection = record->connection;
+        if (!connection) continue;
+        if (!connection->IsOpen()) {
+            if (!g_SuppressDisconnect) connection->OnDisconnect({});
+            break;
+        }
+        if (entries.size() < kMaxPolledSockets) {
+            polled.push_back({record, connection});
+            entries.push_back({connection->Handle(), true, connection->HasPendingOutput()});
+        }
+    }
+
+    if (!entries.empty() && platform::PollSockets(entries, 0) > 0) {
+        for (size_t i = 0; i < polled.size(); ++i) {
+            CShardConnectionRecord* record = polled[i].record;
+            // Handlers of earlier records may have removed this one or its connection.
+            if (!IsListed(record) || record->connection != polled[i].connection) continue;
+            CConnection* connection = record->connection;
+            if (!connection->IsOpen() || connection->Handle() != entries[i].fd) continue;
+            g_CurrentConnectionRecord = record;
+            if (entries[i].failed) {
+                connection->OnError();
+                continue;
+            }
+            if (entries[i].writable && !connection->OnWritable()) continue;
+            if (entries[i].readable) connection->Receive();
+        }
+    }
+
+    g_CurrentConnectionRecord = nullptr;
+    if (g_GMSSock) g_GMSSock->Poll();
+}
+
+void CollectNetworkWaitFds(std::vector<platform::WaitFd>& out) {
+    for (const CShardConnectionRecord* record : g_ShardConnections) {
+        const CConnection* connection = record->connection;
+        if (connection && connection->IsOpen())
+            out.push_back({connection->Handle(), true, connection->HasPendingOutput()});
+    }
+}

@@ -1,0 +1,57 @@
+// The open connections and the entry points through which the program talks
+// to the servers: the game connection, the poll the main loop runs once per
+// pass, deferred deletion and the keep-alive.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <span>
+#include <vector>
+
+#include "platform/window.h"
+
+class CConnection;
+class CGameConnection;
+struct CShardConnectionRecord;
+
+extern CGameConnection* g_GameConnection;
+// One record per opened connection; a new login connection's record goes first.
+extern std::list<CShardConnectionRecord*> g_ShardConnections;
+// The record being polled or dispatched, else null.
+extern CShardConnectionRecord* g_CurrentConnectionRecord;
+// Connection objects the next poll deletes (never deleted inside their own callbacks).
+extern std::vector<CConnection*> g_ConnectionsToDelete;
+// While set, a closed socket found by the poll or by a flush raises no disconnect.
+extern bool g_SuppressDisconnect;
+// Seconds clock value of the last keep-alive.
+extern int32_t g_LastKeepAlive;
+// Set once the client has switched from the login screens to the game view.
+extern uint8_t g_GameViewActive;
+
+// Queues a built message on the game connection, when there is one.
+void SendGameMessage(std::span<const uint8_t> message);
+bool IsGameConnectionOpen();
+bool HasOpenGameConnection();
+// Closes the game connection when it is open (no disconnect notification).
+void CloseGameConnection();
+void CreateGameConnection();
+void EnsureGameConnection();
+int ConnectGameSocket(uint32_t address, uint16_t port);
+void SetGameServerFlag(bool value);
+void SetGameMode(bool value);
+// On the current record: connect to address:port in the next poll.
+void SetPendingConnect(uint32_t address, uint16_t port);
+void ScheduleConnectionDelete(CConnection* connection);
+// At exit: deletes the scheduled connections and the game connection.
+void CloseAllConnections();
+// From the game tick: message 0x73 after more than 60 s in the world or in game mode.
+void SendKeepAlive();
+// This host's IPv4 address, host order; 0 when the lookup fails.
+uint32_t GetLocalIPv4Address();
+
+// One network pass of the main loop: deferred deletes, pending connects, then
+// every open connection flushed when writable and read when readable.
+void PollConnections();
+// The main loop's wait: every open connection's socket, for reading, and for
+// writing while output is queued.
+void CollectNetworkWaitFds(std::vector<platform::WaitFd>& out);

@@ -1,0 +1,4 @@
+#include "net/server_config_files.h"
+
+CServerConfigFiles g_ServerConfigFiles;
+void CServerConfigFiles::CheckForChanges(bool) {}

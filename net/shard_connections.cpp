@@ -1,0 +1,3 @@
+#include "net/shard_connections.h"
+
+void DeleteConnectionRecord(CShardConnectionRecord* record) {}

@@ -1,0 +1,17 @@
+// Shard connections: one record per open connection to a login or game server.
+#pragma once
+
+#include <cstdint>
+
+class CConnection;
+
+struct CShardConnectionRecord {
+    CConnection* connection = nullptr;
+    bool closeRequested = false; // the next poll closes the connection
+    bool pendingConnect = false; // the next poll connects to the address below
+    uint32_t pendingAddress = 0; // IPv4, host order
+    uint16_t pendingPort = 0;
+};
+
+// Frees what the record owns besides itself.
+void DeleteConnectionRecord(CShardConnectionRecord* record);

@@ -1,0 +1,25 @@
+#include "net/socket.h"
+
+#include "platform/net.h"
+
+CNetSocket::~CNetSocket() {
+    if (IsOpen()) platform::CloseSocket(m_Handle);
+    m_Handle = -1;
+}
+
+void CNetSocket::Invalidate() {
+    m_Handle = -1;
+}
+
+void CNetSocket::Close() {
+    if (IsOpen()) platform::CloseSocket(m_Handle);
+    Invalidate();
+}
+
+bool CNetSocket::SetNonBlocking() {
+    return IsOpen() && platform::SetSocketBlocking(m_Handle, false);
+}
+
+bool CNetSocket::SetBlocking() {
+    return IsOpen() && platform::SetSocketBlocking(m_Handle, true);
+}

@@ -1,0 +1,19 @@
+// Writing a whole file so that a crash or a full disk never leaves it truncated:
+// the data goes to a temporary file beside it, which then replaces it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes the data to path + ".tmp" (created with the given permission bits),
+// flushes it to disk and renames it over path. The file keeps those permission
+// bits. False, with the old file untouched, when any step fails.
+bool ReplaceFileContents(const std::string& path, std::string_view data, unsigned mode = 0600);
+// Appends to a file, creating it with the permission bits when it is missing.
+bool AppendToFile(const std::string& path, std::string_view data, unsigned mode = 0600);
+// The permission bits of a file; -1 when it does not exist.
+int GetFileMode(const std::string& path);
+
+} // namespace platform

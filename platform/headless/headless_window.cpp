@@ -1,0 +1,229 @@
+// The headless backend: a window that exists only as state, input that tests
+// script, and presented frames kept for inspection.
+#include "platform/display.h"
+#include "platform/window.h"
+#include "platform/window_backend.h"
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+
+namespace platform {
+namespace {
+
+constexpr size_t kDefaultFrameLimit = 64;
+
+class CHeadlessWindowBackend final : public CWindowBackend {
+public:
+    bool Init(std::string*) override { return true; }
+
+    void Shutdown() override { DestroyWindow(); }
+
+    bool CreateWindow(const WindowDesc& desc) override {
+        int width, height;
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Exists = true;
+            m_Title = desc.title;
+            m_WindowedWidth = desc.width > 0 ? desc.width : 1;
+            m_WindowedHeight = desc.height > 0 ? desc.height : 1;
+            m_FullScreen = desc.fullScreen;
+            CurrentSizeLocked(width, height);
+        }
+        PostNewWindowEvents(width, height);
+        return true;
+    }
+
+    void DestroyWindow() override {
+        std::lock_guard lock(m_Mutex);
+        m_Exists = false;
+        m_FullScreen = false;
+    }
+
+    bool WindowExists() override {
+        std::lock_guard lock(m_Mutex);
+        return m_Exists;
+    }
+
+    void SetTitle(const std::string& title) override {
+        std::lock_guard lock(m_Mutex);
+        m_Title = title;
+    }
+
+    void SetClientSize(int width, int height) override {
+        if (width <= 0 || height <= 0) return;
+        {
+            std::lock_guard lock(m_Mutex);
+            if (!m_Exists) return;
+            const bool changed = !m_FullScreen && (width != m_WindowedWidth || height != m_WindowedHeight);
+            m_WindowedWidth = width;
+            m_WindowedHeight = height;
+            if (!changed) return;
+        }
+        PostSize(width, height);
+    }
+
+    void GetClientSize(int& width, int& height) override {
+        std::lock_guard lock(m_Mutex);
+        if (m_Exists) CurrentSizeLocked(width, height);
+    }
+
+    void SetFullScreen(bool on) override {
+        int width, height;
+        {
+            std::lock_guard lock(m_Mutex);
+            if (!m_Exists || m_FullScreen == on) return;
+            m_FullScreen = on;
+            CurrentSizeLocked(width, height);
+        }
+        PostSize(width, height);
+    }
+
+    bool IsFullScreen() override {
+        std::lock_guard lock(m_Mutex);
+        return m_FullScreen;
+    }
+
+    void ShowCursor(bool) override {}
+
+    void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) override {
+        std::lock_guard lock(m_Mutex);
+        if (!m_Exists) return;
+        PresentedFrame frame;
+        frame.width = width;
+        frame.height = height;
+        frame.format = format;
+        frame.pixels.resize(static_cast<size_t>(width) * height);
+        for (int row = 0; row < height; ++row) {
+            const uint16_t* source = pixels + static_cast<size_t>(row) * pitch;
+            std::copy(source, source + width, frame.pixels.begin() + static_cast<ptrdiff_t>(row) * width);
+        }
+        if (m_Frames.size() >= m_FrameLimit) m_Frames.erase(m_Frames.begin());
+        m_Frames.push_back(std::move(frame));
+        ++m_PresentedCount;
+    }
+
+    void Pump() override {}
+    uint32_t WaitSliceMs() override { return 0; }
+
+    std::string GetClipboard() override {
+        std::lock_guard lock(m_Mutex);
+        return m_Clipboard;
+    }
+
+    bool SetClipboard(const std::string& utf8) override {
+        std::lock_guard lock(m_Mutex);
+        m_Clipboard = utf8;
+        return true;
+    }
+
+    void GetDesktopSize(int& width, int& height) override {
+        std::lock_guard lock(m_Mutex);
+        width = m_DesktopWidth;
+        height = m_DesktopHeight;
+    }
+
+    int GetDesktopBitsPerPixel() override {
+        std::lock_guard lock(m_Mutex);
+        return m_DesktopBits;
+    }
+
+    std::optional<MessageBoxResult> ShowBox(const std::string&, const std::string&, MessageBoxButtons,
+                                            MessageBoxIcon) override {
+        return std::nullopt;
+    }
+
+    // Script and inspection.
+    void SetDesktop(int width, int height, int bits) {
+        std::lock_guard lock(m_Mutex);
+        m_DesktopWidth = width;
+        m_DesktopHeight = height;
+        m_DesktopBits = bits;
+    }
+    const std::vector<PresentedFrame>& Frames() { return m_Frames; }
+    void ClearFrames() {
+        std::lock_guard lock(m_Mutex);
+        m_Frames.clear();
+        m_PresentedCount = 0;
+    }
+    uint64_t PresentedCount() {
+        std::lock_guard lock(m_Mutex);
+        return m_PresentedCount;
+    }
+    size_t FrameLimit() {
+        std::lock_guard lock(m_Mutex);
+        return m_FrameLimit;
+    }
+    void SetFrameLimit(size_t frames) {
+        std::lock_guard lock(m_Mutex);
+        m_FrameLimit = frames ? frames : kDefaultFrameLimit;
+        if (m_Frames.size() > m_FrameLimit)
+            m_Frames.erase(m_Frames.begin(), m_Frames.end() - static_cast<ptrdiff_t>(m_FrameLimit));
+    }
+
+private:
+    void CurrentSizeLocked(int& width, int& height) const {
+        width = m_FullScreen ? m_DesktopWidth : m_WindowedWidth;
+        height = m_FullScreen ? m_DesktopHeight : m_WindowedHeight;
+    }
+
+    static void PostSize(int width, int height) {
+        Event size;
+        size.kind = EventKind::Size;
+        size.x = width;
+        size.y = height;
+        PostEvent(size);
+    }
+
+    std::mutex m_Mutex;
+    bool m_Exists = false;
+    bool m_FullScreen = false;
+    std::string m_Title;
+    int m_WindowedWidth = 0;
+    int m_WindowedHeight = 0;
+    int m_DesktopWidth = 1920;
+    int m_DesktopHeight = 1080;
+    int m_DesktopBits = 32;
+    std::string m_Clipboard;
+    std::vector<PresentedFrame> m_Frames;
+    size_t m_FrameLimit = kDefaultFrameLimit;
+    uint64_t m_PresentedCount = 0;
+};
+
+CHeadlessWindowBackend& Headless() {
+    static CHeadlessWindowBackend* backend = new CHeadlessWindowBackend;
+    return *backend;
+}
+
+} // namespace
+
+CWindowBackend& HeadlessWindowBackend() {
+    return Headless();
+}
+
+void HeadlessQueueEvents(std::span<const Event> events) {
+    for (const Event& event : events)
+        PostEvent(event);
+}
+
+void HeadlessSetDesktop(int width, int height, int bitsPerPixel) {
+    Headless().SetDesktop(width, height, bitsPerPixel);
+}
+
+const std::vector<PresentedFrame>& HeadlessPresentedFrames() {
+    return Headless().Frames();
+}
+void HeadlessClearPresentedFrames() {
+    Headless().ClearFrames();
+}
+uint64_t HeadlessPresentedFrameCount() {
+    return Headless().PresentedCount();
+}
+size_t HeadlessFrameLimit() {
+    return Headless().FrameLimit();
+}
+void HeadlessSetFrameLimit(size_t frames) {
+    Headless().SetFrameLimit(frames);
+}
+
+} // namespace platform

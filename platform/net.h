@@ -1,0 +1,62 @@
+// Thin TCP sockets over POSIX: non-blocking I/O, poll(), sends that never raise
+// SIGPIPE. Addresses and ports are passed in host order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+inline constexpr int kInvalidSocket = -1;
+
+enum class IoStatus : uint8_t {
+    Ok,         // count bytes moved (count > 0)
+    WouldBlock, // nothing moved now; try again when poll says so
+    Closed,     // receive only: the peer ended the stream
+    Failed,     // any other error; the socket is of no further use
+};
+
+struct IoResult {
+    IoStatus status = IoStatus::Failed;
+    size_t count = 0;
+};
+
+// A new IPv4 stream socket, or kInvalidSocket.
+int OpenTcpSocket();
+void CloseSocket(int fd);
+// Connects in the socket's current mode (blocking sockets wait for the result).
+bool ConnectSocket(int fd, uint32_t address, uint16_t port);
+bool SetSocketBlocking(int fd, bool blocking);
+
+IoResult SendSocket(int fd, std::span<const uint8_t> bytes);
+IoResult ReceiveSocket(int fd, std::span<uint8_t> out);
+
+struct PollEntry {
+    int fd = kInvalidSocket;
+    bool wantRead = true;
+    bool wantWrite = false;
+    // Results.
+    bool readable = false; // data, or the end of the stream, can be read
+    bool writable = false;
+    bool failed = false; // an error is pending on the socket
+};
+// Waits at most timeoutMs (0: just looks) and fills the results; returns the
+// number of entries with any result, or -1 when poll itself fails.
+int PollSockets(std::span<PollEntry> entries, int timeoutMs);
+
+// The first IPv4 address of this host's own name, host order; 0 when it has none.
+uint32_t GetLocalHostAddress();
+
+// Server side, for loopback tools: a listening socket on 127.0.0.1 (port 0 picks
+// a free one, reported through boundPort), and a non-blocking accept that gives
+// kInvalidSocket while nobody is waiting.
+int ListenTcpLoopback(uint16_t port, uint16_t* boundPort);
+int AcceptSocket(int listenFd);
+
+inline constexpr uint32_t kLoopbackAddress = 0x7F000001;
+
+// A connected pair of local stream sockets (tests drive a connection through one end).
+bool MakeSocketPair(int& first, int& second);
+
+} // namespace platform

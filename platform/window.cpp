@@ -1,0 +1,72 @@
+// The main window calls, handed to the backend chosen at start-up.
+#include "platform/window.h"
+
+#include "platform/window_backend.h"
+
+namespace platform {
+
+void PostNewWindowEvents(int width, int height) {
+    Event size;
+    size.kind = EventKind::Size;
+    size.x = width;
+    size.y = height;
+    PostEvent(size);
+    Event activate;
+    activate.kind = EventKind::Activate;
+    activate.code = 1;
+    PostEvent(activate);
+}
+
+bool CreateMainWindowSurface(const WindowDesc& desc) {
+    return ActiveWindowBackend().CreateWindow(desc);
+}
+void DestroyMainWindowSurface() {
+    ActiveWindowBackend().DestroyWindow();
+}
+bool MainWindowExists() {
+    return ActiveWindowBackend().WindowExists();
+}
+void SetWindowTitle(const std::string& title) {
+    ActiveWindowBackend().SetTitle(title);
+}
+void SetWindowClientSize(int width, int height) {
+    ActiveWindowBackend().SetClientSize(width, height);
+}
+
+void GetWindowClientSize(int& width, int& height) {
+    width = height = 0;
+    ActiveWindowBackend().GetClientSize(width, height);
+}
+
+void SetFullScreen(bool on) {
+    ActiveWindowBackend().SetFullScreen(on);
+}
+bool IsFullScreen() {
+    return ActiveWindowBackend().IsFullScreen();
+}
+void ShowSystemCursor(bool show) {
+    ActiveWindowBackend().ShowCursor(show);
+}
+
+std::string GetClipboardText() {
+    return ActiveWindowBackend().GetClipboard();
+}
+bool SetClipboardText(const std::string& utf8) {
+    return ActiveWindowBackend().SetClipboard(utf8);
+}
+
+void GetDesktopSize(int& width, int& height) {
+    width = height = 0;
+    ActiveWindowBackend().GetDesktopSize(width, height);
+}
+
+int GetDesktopBitsPerPixel() {
+    return ActiveWindowBackend().GetDesktopBitsPerPixel();
+}
+
+void PresentPixels(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) {
+    if (!pixels || width <= 0 || height <= 0 || pitch < width) return;
+    ActiveWindowBackend().Present(pixels, width, height, pitch, format);
+}
+
+} // namespace platform

@@ -1,0 +1,59 @@
+// What a window backend (SDL or headless) provides to the common window,
+// display, event and message-box code. Internal to the platform layer.
+#pragma once
+
+#include "platform/display.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class CWindowBackend {
+public:
+    virtual ~CWindowBackend() = default;
+
+    virtual bool Init(std::string* whyNot) = 0;
+    virtual void Shutdown() = 0;
+
+    virtual bool CreateWindow(const WindowDesc& desc) = 0;
+    virtual void DestroyWindow() = 0;
+    virtual bool WindowExists() = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetClientSize(int width, int height) = 0;
+    virtual void GetClientSize(int& width, int& height) = 0;
+    virtual void SetFullScreen(bool on) = 0;
+    virtual bool IsFullScreen() = 0;
+    virtual void ShowCursor(bool show) = 0;
+
+    virtual void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) = 0;
+
+    // Turns input the backend has gathered into queued events (main thread only).
+    virtual void Pump() = 0;
+    // Longest single wait between pumps; 0 when the backend needs no pumping.
+    virtual uint32_t WaitSliceMs() = 0;
+
+    virtual std::string GetClipboard() = 0;
+    virtual bool SetClipboard(const std::string& utf8) = 0;
+    virtual void GetDesktopSize(int& width, int& height) = 0;
+    virtual int GetDesktopBitsPerPixel() = 0;
+
+    // Shows a real box; nothing when the backend has none to show right now.
+    virtual std::optional<MessageBoxResult> ShowBox(const std::string& text, const std::string& caption,
+                                                    MessageBoxButtons buttons, MessageBoxIcon icon) = 0;
+};
+
+// What every new window reports first, as the client's window procedure
+// expects: its client size, and that it is active (without a window manager
+// no focus event would ever say so).
+void PostNewWindowEvents(int width, int height);
+
+CWindowBackend& ActiveWindowBackend();
+CWindowBackend& HeadlessWindowBackend();
+// Null when SDL was not built in.
+CWindowBackend* SdlWindowBackend();
+
+} // namespace platform

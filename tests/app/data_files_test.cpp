@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/data_files.h"
+#include "app/files_test_environment.h"
+#include "app/mapped_file.h"
+#include "app/startup.h"
+#include "support/fatal_trap.h"
+#include "support/message_box_recorder.h"
+#include "tools/make_install/byte_writer.h"
+#include "tools/make_install/indexed_file.h"
+#include "tools/make_install/install_writer.h"
+#include "world/data_file_paths.h"
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class DataFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { installDir = env.MakeSyntheticInstallation(); }
+
+    // Replaces one file of the installation before the data files are opened.
+    void WriteInstalled(const char* name, std::span<const uint8_t> bytes) {
+        ASSERT_TRUE(WriteFileBytes(std::filesystem::path(installDir) / name, bytes));
+    }
+
+    CFilesTestEnvironment env;
+    std::string installDir;
+};
+
+TEST_F(DataFilesTest, SyntheticInstallationMapsEveryDataFileQuietly) {
+    ASSERT_FALSE(installDir.empty());
+    CMessageBoxRecorder boxes;
+    BuildCacheFilePath();
+    OpenDataFiles();
+    for (int row = 0; row < kDataFileCount; ++row) {
+        if (g_DataFileTable[row].required) {
+            EXPECT_TRUE(g_DataFileTable[row].present) << g_DataFileTable[row].name;
+            EXPECT_NE(g_DataFileBase[row], nullptr) << g_DataFileTable[row].name;
+        }
+        EXPECT_EQ(g_DataFileTable[row].present, g_DataFileBase[row] != nullptr) << g_DataFileTable[row].name;
+    }
+    // The first facet's patch files are there, the other facets have none.
+    EXPECT_TRUE(g_DataFileTable[17].present && g_DataFileTable[18].present && g_DataFileTable[27].present);
+    EXPECT_FALSE(g_DataFileTable[19].present || g_DataFileTable[32].present ||
+                 g_DataFileTable[kRowAnim2Idx].present);
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    int32_t length = -7, extra = -7;
+    const uint8_t* gump = GetIndexedData(kRowGumpIdx, kRowGumpArt, 1, &length, &extra);
+    ASSERT_NE(gump, nullptr);
+    EXPECT_EQ(extra, (200 << 16) | 150);
+    EXPECT_GT(length, 150 * 4);
+    EXPECT_NE(GetDataRecord(kRowMap0, 0), nullptr);
+}
+
+TEST_F(DataFilesTest, CachePathIsPerUserAndDeletedAtClose) {
+    BuildCacheFilePath();
+    EXPECT_EQ(g_CacheFilePath.rfind(installDir, 0), std::string::npos);
+    EXPECT_NE(g_CacheFilePath.find("cache0.qm"), std::string::npos);
+    std::string cache = g_CacheFilePath;
+    std::ofstream(cache) << "x";
+    CloseDataFiles();
+    EXPECT_FALSE(std::filesystem::exists(cache));
+}
+
+TEST_F(DataFilesTest, MissingRequiredFileEndsTheProgramNamingIt) {
+    std::filesystem::remove(std::filesystem::path(installDir) / "texmaps.mul");
+    CFatalTrap trap;
+    BuildCacheFilePath();
+    EXPECT_FATAL_EXIT(OpenDataFiles());
+    EXPECT_EQ(trap.LastFatalText(), "Failed to open 'texmaps.mul' from HD using a maximum install. Either "
+                                    "this file is not readable, your "
+                                    "system needs to be rebooted, or the file does not exist and you either "
+                                    "need to reinstall or switch to a "
+                                    "non-maximum install.\n");
+}
+
+TEST_F(DataFilesTest, EmptyFilesShowTheMappingBoxOnlyWhenRequired) {
+    WriteInstalled("skills.mul", {});
+    WriteInstalled("stadif0.mul", {});
+    CMessageBoxRecorder boxes;
+    BuildCacheFilePath();
+    OpenDataFiles();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "File Error");
+    std::string expected = "Failed to create mapping for file " + GetDataFilePath("skills.mul") + ": Error ";
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind(expected, 0), 0u) << boxes.Boxes()[0].text;
+    EXPECT_EQ(g_DataFileBase[kRowSkills], nullptr);
+    EXPECT_TRUE(g_DataFileTable[kRowSkills].present);
+    int32_t length = 0, extra = 0;
+    EXPECT_EQ(GetIndexedData(kRowSkillsIdx, kRowSkills, 0, &length, &extra), nullptr);
+}
+
+TEST_F(DataFilesTest, HostileIndexEntriesReadAsNoData) {
+    CIndexedFileBuilder art;
+    const uint8_t ten[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    art.AppendData(ten);
+    struct Entry {
+        int32_t offset, length;
+        bool valid;
+    } const entries[] = {
+        {0, 10, true},       {2, 8, true},        {-1, 5, false},      {-2, 5, false},
+        {10, 1, false},      {9, 2, false},       {0, -1, false},      {0, 0, false},
+        {INT_MAX, 1, false}, {1, INT_MAX, false}, {5, INT_MIN, false},
+    };
+    for (uint32_t i = 0; i < std::size(entries); ++i)
+        art.SetRawEntry(i, entries[i].offset, entries[i].length, 0x1234 + static_cast<int32_t>(i));
+    ASSERT_TRUE(art.Write(std::filesystem::path(installDir) / "artidx.mul",
+                          std::filesystem::path(installDir) / "art.mul"));
+    BuildCacheFilePath();
+    OpenDataFiles();
+
+    for (uint32_t i = 0; i < std::size(entries); ++i) {
+        int32_t length = -7, extra = -7;
+        const uint8_t* data = GetIndexedData(kRowArtIdx, kRowArt, static_cast<int32_t>(i), &length, &extra);
+        EXPECT_EQ(extra, 0x1234 + static_cast<int32_t>(i)) << i;
+        if (entries[i].valid) {
+            ASSERT_NE(data, nullptr) << i;
+            EXPECT_EQ(length, entries[i].length);
+            EXPECT_EQ(data[0], ten[entries[i].offset]);
+            EXPECT_EQ(data[length - 1], 10);
+        } else {
+            EXPECT_EQ(data, nullptr) << i;
+            EXPECT_EQ(length, 0) << i;
+        }
+    }
+    // Entries outside the index leave the outputs as the caller set them.
+    for (int32_t outside : {static_cast<int32_t>(std::size(entries)), -1, INT_MAX}) {
+        int32_t length = -7, extra = -7;
+        EXPECT_EQ(GetIndexedData(kRowArtIdx, kRowArt, outside, &length, &extra), nullptr);
+        EXPECT_EQ(length, -7);
+        EXPECT_EQ(extra, -7);
+    }
+    EXPECT_EQ(GetIndexedData(-1, kRowArt, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetIndexedData(kRowArtIdx, kDataFileCount, 0, nullptr, nullptr), nullptr);
+}
+
+TEST_F(DataFilesTest, FixedRecordsMustLieWhollyInsideTheFile) {
+    std::vector<uint8_t> map(2 * kMapBlockSize + 100, 0x11);
+    WriteInstalled("map0.mul", map);
+    BuildCacheFilePath();
+    OpenDataFiles();
+    EXPECT_EQ(GetDataRecord(kRowMap0, 1), g_DataFileBase[kRowMap0] + kMapBlockSize);
+    EXPECT_EQ(GetDataRecord(kRowMap0, 2), nullptr);
+    EXPECT_EQ(GetDataRecord(kRowMap0, UINT32_MAX), nullptr);
+    EXPECT_EQ(GetDataRecord(kRowArt, 0), nullptr); // variable-length data has no records
+    EXPECT_EQ(GetDataRecord(32, 0), nullptr);      // absent facet map
+}
+
+TEST_F(DataFilesTest, AnimationSetRedirection) {
+    auto writeSet = [&](const char* index, const char* data, uint8_t marker) {
+        CIndexedFileBuilder set;
+        const uint8_t bytes[4] = {marker, marker, marker, marker};
+        set.SetEntry(0, bytes);
+        ASSERT_TRUE(
+            set.Write(std::filesystem::path(installDir) / index, std::filesystem::path(installDir) / data));
+    };
+    writeSet("anim.idx", "anim.mul", 0xA1);
+    writeSet("anim2.idx", "anim2.mul", 0xA2);
+    writeSet("anim4.idx", "anim4.mul", 0xA4);
+    BuildCacheFilePath();
+    OpenDataFiles();
+    auto lookup = [] {
+        int32_t length = 0, extra = 0;
+        const uint8_t* data = GetIndexedData(kRowAnimIdx, kRowAnim, 0, &length, &extra);
+        return data ? data[0] : 0;
+    };
+
+    struct Case {
+        int set;
+        uint8_t first, second;
+        uint8_t selectorAfter;
+    } const cases[] = {
+        {1, 0xA2, 0xA1, 0}, // set 2 files present: used once
+        {2, 0xA1, 0xA1, 2}, // set 3 files absent: the request stays and the base set is used
+        {3, 0xA4, 0xA1, 0},
+    };
+    for (const Case& c : cases) {
+        g_AnimFileSetSelector = 0;
+        SelectAnimationFileSet(c.set);
+        EXPECT_EQ(lookup(), c.first) << c.set;
+        EXPECT_EQ(lookup(), c.second) << c.set;
+        EXPECT_EQ(g_AnimFileSetSelector, c.selectorAfter) << c.set;
+    }
+    // Other rows never take the request.
+    g_AnimFileSetSelector = 1;
+    int32_t length = 0, extra = 0;
+    EXPECT_NE(GetIndexedData(kRowArtIdx, kRowArt, 1, &length, &extra), nullptr);
+    EXPECT_EQ(g_AnimFileSetSelector, 1);
+}
+
+TEST_F(DataFilesTest, LookupsGiveNothingWhileExiting) {
+    BuildCacheFilePath();
+    OpenDataFiles();
+    g_AppExiting = 1;
+    int32_t length = 99, extra = 0;
+    EXPECT_EQ(GetIndexedData(kRowGumpIdx, kRowGumpArt, 1, &length, &extra), nullptr);
+    EXPECT_EQ(length, 0);
+}
+
+TEST_F(DataFilesTest, PatchesLiveInMemoryAndKeepEarlierPointers) {
+    BuildCacheFilePath();
+    OpenDataFiles();
+    const std::vector<uint8_t> artIndexBefore = ReadBytes(std::filesystem::path(installDir) / "artidx.mul");
+    const std::vector<uint8_t> artBefore = ReadBytes(std::filesystem::path(installDir) / "art.mul");
+
+    int32_t length = 0, extra = 0;
+    const uint8_t* original = GetIndexedData(kRowArtIdx, kRowArt, 1, &length, &extra);
+    ASSERT_NE(original, nullptr);
+    const std::vector<uint8_t> originalBytes(original, original + length);
+
+    std::vector<uint8_t> bigger(3000, 0x5A);
+    ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, 1, 77, bigger, 3000));
+    const uint8_t* patched = GetIndexedData(kRowArtIdx, kRowArt, 1, &length, &extra);
+    ASSERT_NE(patched, nullptr);
+    EXPECT_EQ(length, 3000);
+    EXPECT_EQ(extra, 77);
+    EXPECT_EQ(patched[2999], 0x5A);
+
+    ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, 1, 78, {}, 0));
+    EXPECT_EQ(GetIndexedData(kRowArtIdx, kRowArt, 1, &length, &extra), nullptr);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(extra, 78);
+
+    // Both earlier pointers still read what they read before.
+    EXPECT_EQ(std::vector<uint8_t>(original, original + originalBytes.size()), originalBytes);
+    EXPECT_EQ(patched[0], 0x5A);
+
+    // A patch for an entry past the end of the index is held as well.
+    ASSERT_TRUE(WriteDataPatch(kRowMultiIdx, kRowMulti, 500, 0, bigger, 12));
+    EXPECT_NE(GetIndexedData(kRowMultiIdx, kRowMulti, 500, &length, &extra), nullptr);
+    EXPECT_EQ(length, 12);
+
+    // Lengths beyond the message and entry numbers out of range are refused.
+    EXPECT_FALSE(WriteDataPatch(kRowArtIdx, kRowArt, 2, 0, bigger, 3001));
+    EXPECT_FALSE(WriteDataPatch(kRowArtIdx, kRowArt, -1, 0, bigger, 10));
+    EXPECT_FALSE(WriteDataPatch(kRowArtIdx, kRowArt, kMaxDataPatchEntry + 1, 0, bigger, 10));
+    EXPECT_FALSE(WriteDataPatch(kRowArtIdx, 32, 0, 0, bigger, 10)); // absent data file
+    EXPECT_NE(GetIndexedData(kRowArtIdx, kRowArt, 2, &length, &extra), nullptr);
+
+    EXPECT_EQ(ReadBytes(std::filesystem::path(installDir) / "artidx.mul"), artIndexBefore);
+    EXPECT_EQ(ReadBytes(std::filesystem::path(installDir) / "art.mul"), artBefore);
+}
+
+TEST_F(DataFilesTest, AnimInfo) {
+    CMessageBoxRecorder boxes;
+    InitFileManager();
+    LoadAnimInfo();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(g_AnimInfo[400].stepTiming, 3);
+    EXPECT_EQ(g_AnimInfo[400].otherStepTiming, 1);
+    EXPECT_EQ(g_AnimInfo[10].stepTiming, 4);
+
+    // A short file with a zero byte: every damaged record takes the defaults, one box.
+    std::vector<uint8_t> damaged(1000, 7);
+    damaged[3] = 0;
+    WriteInstalled("animinfo.mul", damaged);
+    LoadAnimInfo();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "File Error");
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              "Your \"animinfo.mul\" file is corrupted!\nYou will need to recopy it from the "
+              "original CD.\n\nDefaulting settings temporarily...");
+    EXPECT_EQ(g_AnimInfo[0].stepTiming, 7);
+    EXPECT_EQ(g_AnimInfo[1].stepTiming, 4);
+    EXPECT_EQ(g_AnimInfo[1].otherStepTiming, 2);
+    EXPECT_EQ(g_AnimInfo[999].stepTiming, 4);
+
+    std::filesystem::remove(std::filesystem::path(installDir) / "animinfo.mul");
+    CFilesTestEnvironment::UseInstallation(installDir);
+    boxes.Clear();
+    LoadAnimInfo();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(g_AnimInfo[0].stepTiming, 4);
+    EXPECT_EQ(g_AnimInfo[0].otherStepTiming, 2);
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// The IFF string tables: loading, keys, id ranges and the language fallbacks.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/client_state.h"
+#include "app/cliloc.h"
+#include "app/languages.h"
+#include "app/login_servers.h"
+#include "app/reports.h"
+#include "app/string_tables.h"
+#include "support/fatal_trap.h"
+#include "support/settings_folder.h"
+
+namespace {
+
+void U32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>(v >> (8 * i));
+}
+
+std::string Block(const char* tag, const std::string& data) {
+    std::string out(tag, 4);
+    const uint32_t size = static_cast<uint32_t>(data.size());
+    for (int i = 3; i >= 0; --i)
+        out += static_cast<char>(size >> (8 * i));
+    out += data;
+    if (size & 1) out += '\0';
+    return out;
+}
+
+std::string Form(const char* type, const std::string& children) {
+    return Block("FORM", std::string(type, 4) + children);
+}
+
+std::string Info(const char* code, uint32_t characterSize, const char* identity, uint32_t count) {
+    std::string info = std::string(code) + '\0';
+    U32(info, characterSize);
+    U32(info, 0);
+    info += std::string(identity) + '\0';
+    U32(info, 0);
+    U32(info, count);
+    return Block("INFO", info);
+}
+
+std::string Table(const std::string& info, const std::string& chunks) {
+    return Form("DATA", Form("LANG", info + chunks));
+}
+
+std::string Texts(std::initializer_list<const char*> texts) {
+    std::string out;
+    for (const char* text : texts)
+        out += std::string(text) + '\0';
+    return Block("TEXT", out);
+}
+
+std::string Ints(const char* tag, std::initializer_list<uint32_t> values) {
+    std::string out;
+    for (uint32_t v : values)
+        U32(out, v);
+    return Block(tag, out);
+}
+
+std::u16string Text(const CWideString* s) {
+    return s && s->GetText() ? std::u16string(s->GetText()) : u"(null)";
+}
+
+} // namespace
+
+TEST(StringTables, KeysRangesAndLayout) {
+    CSettingsTestFolder folder;
+    folder.UseInstallation("install");
+    folder.Write("install/keys.enu",
+                 Table(Info("enu", 1, "keys", 3),
+                       Texts({"zero", "one", "two"}) + Ints("TKEY", {0, 2, 5, 9, 1, 1, 9, 2, 0}) +
+                           Ints("TIME", {100, 199, 150, 250, 300, 300}) + Ints("POSN", {1, 2, 3, 4, 5, 6}) +
+                           Ints("COLR", {255, 128, 1, 0, 0, 0, 1, 2, 3}) + Ints("FONT", {7, 8, 9}) +
+                           Block("JUNK", "xyz") + Form("SKIP", Block("TEXT", "nope"))));
+    CStringTable* table = OpenStringTable("keys", "enu", "keys", false, false, true);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetCount(), 3);
+    EXPECT_EQ(Text(table->GetString(9)), u"zero");
+    EXPECT_EQ(Text(table->GetString(5)), u"zero");
+    EXPECT_EQ(table->GetString(4), nullptr);
+    EXPECT_EQ(table->GetString(0), nullptr); // with keys, numbers are keys, not places
+    int32_t index = 0;
+    EXPECT_EQ(Text(table->FindByIdRange(160, index)), u"zero");
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(Text(table->FindByIdRange(200, index)), u"one");
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(table->FindByIdRange(299, index), nullptr);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(table->GetPositionY(2), 6);
+    EXPECT_EQ(table->GetColor(0), 255 * 65536 + 128 * 256 + 1);
+    EXPECT_EQ(table->GetFont(1), 8);
+    EXPECT_EQ(table->GetFont(3), 0);
+
+    // Opened again: the loaded table, not a second one.
+    EXPECT_EQ(OpenStringTable("KEYS", "ENU", "Keys", false, false, true), table);
+    EXPECT_EQ(g_StringTables->m_Next, nullptr);
+}
+
+TEST(StringTables, WideTextsAndDamagedTables) {
+    CSettingsTestFolder folder;
+    folder.UseInstallation("install");
+    std::string wide;
+    for (char16_t c : std::u16string(u"K\u00f6ln")) {
+        wide += static_cast<char>(c & 0xFF);
+        wide += static_cast<char>(c >> 8);
+    }
+    wide += std::string(2, '\0');
+    folder.Write("install/wide.enu", Table(Info("enu", 2, "wide", 1), Block("TEXT", wide)));
+    CStringTable* table = OpenStringTable("wide", "enu", "wide", false, false, true);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Text(table->GetString(0)), u"K\u00f6ln");
+
+    // More strings announced than the text holds, a key list of 1500 keys, and an
+    // absurd count: nothing is read past the chunks and no key is lost before the thousandth.
+    std::string keys;
+    U32(keys, 0);
+    U32(keys, 1500);
+    for (uint32_t k = 0; k < 1500; ++k)
+        U32(keys, k);
+    folder.Write("install/damaged.enu", Table(Info("enu", 1, "damaged", 4),
+                                              Texts({"only"}) + Block("TKEY", keys) + Ints("TIME", {1, 2})));
+    table = OpenStringTable("damaged", "enu", "damaged", false, false, true);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Text(table->GetString(999)), u"only");
+    EXPECT_EQ(table->GetString(1000), nullptr);
+    int32_t index = 0;
+    EXPECT_EQ(Text(table->FindByIdRange(2, index)), u"only");
+    EXPECT_EQ(table->FindByIdRange(0, index), nullptr); // the missing ranges read as 0..0
+
+    folder.Write("install/huge.enu", Table(Info("enu", 1, "huge", 0x7FFFFFFF), Texts({"a", "b"})));
+    table = OpenStringTable("huge", "enu", "huge", false, false, true);
+    ASSERT_NE(table, nullptr);
+    EXPECT_LT(table->GetCount(), 1000);
+    EXPECT_EQ(Text(table->GetString(1)), u"b");
+}
+
+TEST(StringTables, LanguageFallbacks) {
+    CLocaleScope locale("C");
+    CSettingsTestFolder folder;
+    ASSERT_TRUE(folder.UseSyntheticInstallation());
+    SetReportSink([](const ReportRecord&) {});
+    InitLanguages();
+    SetReportSink(nullptr);
+
+    CStringTable* chat = OpenStringTable("chat", "fra", "chat", false, false, false);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->GetLanguageCode(), "enu");
+    EXPECT_EQ(Text(chat->GetString(1)), u"Join");
+    const CStringTable* head = g_StringTables.get();
+    EXPECT_EQ(OpenStringTable("chat", "fra", "chat", false, false, false), chat); // found, not loaded again
+    EXPECT_EQ(g_StringTables.get(), head);
+    EXPECT_EQ(OpenStringTable("chat", "fra", "chat", false, false, true), nullptr);
+
+    CStringTable* german = OpenStringTable("chat", "deu", "chat", false, false, true);
+    ASSERT_NE(german, nullptr);
+    EXPECT_EQ(Text(german->GetString(0)), u"Konferenz");
+    CStringTable* reloaded = OpenStringTable("chat", "deu", "chat", true, false, true);
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(Text(reloaded->GetString(2)), u"Verlassen");
+
+    CStringTable* options = FindStringTable("optnqmaf", "enu", "optnqmaf", true);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(Text(options->GetString(12)), u"Music on");
+    EXPECT_EQ(OpenStringTable("nosuchtable", "enu", "nosuchtable", false, false, false), nullptr);
+    {
+        CFatalTrap trap;
+        EXPECT_FATAL_EXIT(OpenStringTable("nosuchtable", "enu", "nosuchtable", false, true, false));
+    }
+
+    // A table is known by the language its INFO names, whatever its file is called.
+    folder.Write("misnamed.enu", Table(Info("deu", 1, "misnamed", 1), Texts({"Hallo"})));
+    UseInstallationAt(folder.Path());
+    CStringTable* misnamed = OpenStringTable("misnamed", "enu", "misnamed", false, false, true);
+    ASSERT_NE(misnamed, nullptr);
+    EXPECT_EQ(FindStringTable("misnamed", "enu", "misnamed", true), nullptr);
+    EXPECT_EQ(FindStringTable("misnamed", "deu", "misnamed", true), misnamed);
+}
+
+TEST(StringTables, TheClientStartedOnTheSyntheticInstallationLoadsItsTexts) {
+    CLocaleScope locale("en_US.UTF-8");
+    CSettingsTestFolder folder;
+    ASSERT_TRUE(folder.UseSyntheticInstallation());
+    InitClientState();
+    ASSERT_EQ(g_LoginServerCount, 2);
+    EXPECT_EQ(g_LoginServerAddresses[0], 0x7F000001u);
+    EXPECT_EQ(g_LoginServerPorts[0], 7775);
+    EXPECT_EQ(g_LoginServerHosts[1], "login.quellmoor.invalid,7775");
+    EXPECT_EQ(g_BackupLoginServerPorts[0], 7776);
+    EXPECT_EQ(g_MapFileMask, 3u);
+    InitLanguages();
+    EXPECT_STREQ(GetLanguageCode(), "enu");
+    CWideString text = GetLocalizedString(1000000);
+    FormatLocalizedString(text, u"a lantern", 1000000, false);
+    EXPECT_EQ(std::u16string(text.GetText()), u"You see a lantern.");
+    CStringTable* intro = FindStringTable("intro", "enu", "intro", true);
+    ASSERT_NE(intro, nullptr);
+    int32_t index = 0;
+    EXPECT_EQ(Text(intro->FindByIdRange(150, index)), u"Then the lanterns went out.");
+    EXPECT_EQ(intro->GetPositionY(index), 420);
+}
+
+TEST(StringTables, DamagedFilesNeverReadOutOfBounds) {
+    CSettingsTestFolder folder;
+    folder.UseInstallation("install");
+    const std::string seed =
+        Table(Info("enu", 1, "fuzz", 3), Texts({"a", "bb", "ccc"}) + Ints("TKEY", {0, 1, 4, 1, 2, 5, 6}) +
+                                             Ints("TIME", {1, 2, 3, 4, 5, 6}) + Ints("COLR", {1, 2, 3}));
+    std::string cliloc("\x02\x00\x00\x00\x01\x00", 6);
+    for (int i = 0; i < 4; ++i)
+        cliloc += std::string("\x20\xA1\x07\x00\x00\x05\x00hello", 12);
+    std::mt19937 random(12345);
+    for (int round = 0; round < 150; ++round) {
+        std::string table = seed, texts = cliloc;
+        for (std::string* bytes : {&table, &texts}) {
+            const int edits = 1 + static_cast<int>(random() % 6);
+            for (int e = 0; e < edits; ++e) {
+                const size_t at = random() % bytes->size();
+                switch (random() % 3) {
+                case 0:
+                    (*bytes)[at] = static_cast<char>(random());
+                    break;
+                case 1:
+                    bytes->resize(at + 1);
+                    break;
+                default:
+                    bytes->insert(at, 1, static_cast<char>(random()));
+                    break;
+                }
+            }
+        }
+        folder.Write("install/fuzz.enu", table);
+        folder.Write("install/cliloc.fuzz", texts);
+        if (CStringTable* loaded = OpenStringTable("fuzz", "enu", "fuzz", true, false, true)) {
+            for (int32_t n = -1; n < 8; ++n)
+                loaded->GetString(n);
+            int32_t index = 0;
+            loaded->FindByIdRange(3, index);
+        }
+        CClilocTable clilocTable;
+        clilocTable.Load("cliloc.fuzz");
+    }
+}

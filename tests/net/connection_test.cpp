@@ -1,0 +1,379 @@
+// The connection against the loopback test server: seed, scrambler, keystream,
+// receive pad, the poll, deferred deletion and the keep-alive.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "net/message_builders.h"
+#include "net_test_support.h"
+#include "tools/testserver/test_server.h"
+
+namespace {
+
+constexpr uint32_t kSeed = 0x0A0B0C0D;
+
+bool WaitReadable(int fd, int timeoutMs = 2000) {
+    platform::PollEntry entry{fd, true, false};
+    return platform::PollSockets(std::span(&entry, 1), timeoutMs) > 0 && entry.readable;
+}
+
+// Receives until the connection has delivered count messages or failed.
+void ReceiveMessages(CRecordingConnection& connection, size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (connection.messages.size() < count && connection.IsOpen() &&
+           std::chrono::steady_clock::now() < deadline) {
+        if (WaitReadable(connection.Handle(), 50)) connection.Receive();
+    }
+}
+
+Bytes BuildMessage(uint8_t id, size_t payload, uint8_t fill) {
+    Bytes message(payload + 3);
+    BeginMessage(message.data(), id);
+    for (size_t i = 0; i < payload; ++i)
+        WriteMessageByte(message.data(), static_cast<uint8_t>(fill + i));
+    message.resize(GetMessageLength(message.data()));
+    return message;
+}
+
+Bytes OnTheWire(Bytes message) {
+    if (IsVariableLengthId(message[0])) LengthWordToNetworkOrder(message.data());
+    return message;
+}
+
+class ConnectionTest : public NetStateTest {
+protected:
+    void SetUp() override {
+        NetStateTest::SetUp();
+        g_LoginSeed = kSeed;
+    }
+
+    // Connects the connection to the server and accepts it there.
+    void Open(CConnection& connection, CTestServer& server) {
+        ASSERT_TRUE(server.Listen());
+        ASSERT_EQ(connection.Connect(server.Address(), server.Port()), 1);
+        ASSERT_TRUE(server.AcceptClient(2000));
+        // Reading the seed also keeps a later close by the server a clean end of
+        // stream (unread data would turn it into a reset).
+        if (g_EditServerAddress == 0) {
+            ASSERT_TRUE(server.WaitForSeed(2000));
+        }
+    }
+
+    // The game connection, connected and listed like a login connection.
+    CShardConnectionRecord* OpenGameConnection(CTestServer& server) {
+        EnsureGameConnection();
+        Open(*g_GameConnection, server);
+        auto* record = new CShardConnectionRecord;
+        record->connection = g_GameConnection;
+        g_ShardConnections.push_front(record);
+        return record;
+    }
+};
+
+TEST_F(ConnectionTest, LoginModeSendsTheSeedThenScrambledMessages) {
+    CTestServer server;
+    CRecordingConnection connection;
+    Open(connection, server);
+    const Bytes login = BuildMessage(0x80, 61, 'a'); // fixed 62
+    const Bytes general = BuildMessage(0xBF, 9, 1);
+    connection.QueueMessage(login);
+    connection.QueueMessage(general);
+    EXPECT_FALSE(connection.Flush());
+    ASSERT_TRUE(server.WaitForBytes(login.size() + general.size(), 2000));
+
+    EXPECT_EQ(server.SeedBytes(), (Bytes{0x0A, 0x0B, 0x0C, 0x0D}));
+    EXPECT_NE(server.WireBytes(), Concat({login, OnTheWire(general)}));
+    const auto messages = server.TakeMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], login);
+    EXPECT_EQ(messages[1], OnTheWire(general));
+    EXPECT_EQ(GetMessageLength(general.data()), 12); // the caller's buffer is left in host order
+}
+
+// The game-server form keys the keystream with the seed itself, the login form
+// with the masked seed (the login connection reused for the game).
+class KeystreamTest : public ConnectionTest, public ::testing::WithParamInterface<bool> {
+protected:
+    KeystreamTest() : server(GetParam()) {}
+    void SetUp() override {
+        ConnectionTest::SetUp();
+        connection.gameServer = GetParam();
+        Open(connection, server);
+        connection.gameMode = true;
+        server.SetClientGameMode(true);
+    }
+    CTestServer server;
+    CRecordingConnection connection;
+};
+
+TEST_P(KeystreamTest, GameModeSendsUnderTheKeystreamAcrossPartialSends) {
+    const Bytes first = BuildMessage(0xBF, 197, 3); // 200 bytes
+    const Bytes second = BuildMessage(0xD7, 97, 9); // 100 bytes
+    connection.QueueMessage(first);
+    connection.Flush();
+    EXPECT_EQ(connection.Keystream().Position(), 200u);
+    connection.QueueMessage(second);
+    connection.Flush();
+    EXPECT_EQ(connection.Keystream().Position(), 44u); // re-enciphered once, after byte 255
+    ASSERT_TRUE(server.WaitForBytes(300, 2000));
+    const auto messages = server.TakeMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], OnTheWire(first));
+    EXPECT_EQ(messages[1], OnTheWire(second));
+}
+
+TEST_P(KeystreamTest, TheReceivePadRunsOnAcrossReceives) {
+    EXPECT_EQ(connection.ReceivePad(), server.ReceivePad());
+
+    // Three messages whose coded bytes arrive in pieces of 5, 13 and the rest.
+    const Bytes a = OnTheWire(BuildMessage(0x1C, 30, 'x')), b = {0x73, 0x04},
+                c = OnTheWire(BuildMessage(0xAE, 50, 7));
+    const Bytes coded =
+        Concat({server.EncodeGameMessage(a), server.EncodeGameMessage(b), server.EncodeGameMessage(c)});
+    ASSERT_GT(coded.size(), 16u + 18u);
+    server.SendRaw(std::span(coded).first(5));
+    ASSERT_TRUE(WaitReadable(connection.Handle()));
+    connection.Receive();
+    server.SendRaw(std::span(coded).subspan(5, 13));
+    ASSERT_TRUE(WaitReadable(connection.Handle()));
+    connection.Receive();
+    server.SendRaw(std::span(coded).subspan(18));
+    ReceiveMessages(connection, 3);
+    ASSERT_EQ(connection.messages.size(), 3u);
+    EXPECT_EQ(connection.messages[0], AsDelivered(a));
+    EXPECT_EQ(connection.messages[1], b);
+    EXPECT_EQ(connection.messages[2], AsDelivered(c));
+    EXPECT_EQ(connection.ReceivedByteCounter(), coded.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyForms, KeystreamTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "GameServer" : "LoginServer"; });
+
+TEST_F(ConnectionTest, ADirectGameServerGetsNoSeedAndPlainMessages) {
+    g_EditServerAddress = 0x7F000001;
+    CTestServer server;
+    server.SetDirect(true);
+    CRecordingConnection connection;
+    Open(connection, server);
+    EXPECT_FALSE(connection.enciphered);
+    const Bytes login = BuildMessage(0x91, 64, 1);
+    connection.QueueMessage(login);
+    connection.Flush();
+    ASSERT_TRUE(server.WaitForBytes(login.size(), 2000));
+    EXPECT_EQ(server.WireBytes(), login);
+    EXPECT_TRUE(server.SeedBytes().empty());
+}
+
+TEST_F(ConnectionTest, AMessageThatDoesNotFitIsDroppedAndLaterOnesQueue) {
+    CRecordingConnection connection;
+    const Bytes big = BuildMessage(0xBF, 59997, 0);
+    connection.QueueMessage(big);
+    EXPECT_EQ(connection.SendLength(), 60000u);
+    connection.QueueMessage(BuildMessage(0xBF, 5997, 0));
+    EXPECT_EQ(connection.SendLength(), 60000u);
+    connection.QueueMessage(Bytes{0x73, 0x00});
+    EXPECT_EQ(connection.SendLength(), 60002u);
+    // A buffer shorter than its own length word is never read past.
+    Bytes shortBuffer = BuildMessage(0xBF, 10, 0);
+    shortBuffer.resize(5);
+    connection.QueueMessage(shortBuffer);
+    connection.QueueMessage(Bytes{0xDD, 0x00});
+    EXPECT_EQ(connection.SendLength(), 60002u);
+}
+
+TEST_F(ConnectionTest, ASendThatWouldBlockKeepsTheBytesQueued) {
+    CTestServer server;
+    CRecordingConnection connection;
+    Open(connection, server);
+    size_t queued = 0;
+    int rounds = 0;
+    // The server does not read: fill the socket until it stops taking bytes.
+    for (; rounds < 2000; ++rounds) {
+        const Bytes message = BuildMessage(0xBF, 29997, static_cast<uint8_t>(rounds));
+        connection.QueueMessage(message);
+        queued += message.size();
+        if (connection.Flush()) break;
+    }
+    ASSERT_LT(rounds, 2000);
+    EXPECT_TRUE(connection.IsOpen());
+    EXPECT_GT(connection.SendLength(), 0u);
+    EXPECT_EQ(connection.disconnects, 0);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((connection.SendLength() > 0 || server.PlainBytes().size() < queued) &&
+           std::chrono::steady_clock::now() < deadline) {
+        server.Pump(5);
+        connection.Flush();
+    }
+    EXPECT_EQ(server.PlainBytes().size(), queued);
+    const auto messages = server.TakeMessages();
+    ASSERT_EQ(messages.size(), static_cast<size_t>(rounds + 1));
+    EXPECT_EQ(messages.back(), OnTheWire(BuildMessage(0xBF, 29997, static_cast<uint8_t>(rounds))));
+}
+
+TEST_F(ConnectionTest, AnEndedStreamIsADisconnectAndWritingOnItRaisesNoSignal) {
+    CTestServer server;
+    CRecordingConnection connection;
+    Open(connection, server);
+    server.SendLoginMessage(Bytes{0x73, 0x01});
+    server.CloseClient();
+    ASSERT_TRUE(WaitReadable(connection.Handle()));
+    EXPECT_FALSE(connection.Receive());
+    ASSERT_EQ(connection.messages.size(), 1u); // what came before the end still arrives
+    EXPECT_EQ(connection.disconnects, 1);
+    EXPECT_FALSE(connection.IsOpen());
+
+    CTestServer second;
+    CRecordingConnection writer;
+    Open(writer, second);
+    second.CloseClient();
+    for (int i = 0; i < 50 && writer.IsOpen(); ++i) {
+        writer.QueueMessage(BuildMessage(0xBF, 1000, 0));
+        writer.Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_EQ(writer.disconnects, 1);
+}
+
+TEST_F(ConnectionTest, AServerThatClosesMidMessageLosesTheConnectionAndThePollDeletesIt) {
+    CTestServer server(true);
+    g_GameConnection = new CGameConnection;
+    g_GameConnection->gameServer = true;
+    CShardConnectionRecord* record = OpenGameConnection(server);
+    g_GameConnection->gameMode = true;
+    std::vector<Bytes> seen;
+    SetServerMessageObserver(
+        [&](CGameConnection&, const uint8_t* m) { seen.emplace_back(m, m + GetMessageLength(m)); });
+
+    const Bytes whole = server.EncodeGameMessage(Bytes{0x73, 0x02});
+    const Bytes cut = server.EncodeGameMessage(OnTheWire(BuildMessage(0x1C, 40, 'q')));
+    server.SendRaw(Concat({whole, Bytes(cut.begin(), cut.begin() + 10)}));
+    server.CloseClient();
+    ASSERT_TRUE(WaitReadable(g_GameConnection->Handle()));
+    CGameConnection* lost = g_GameConnection;
+
+    PollConnections();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], (Bytes{0x73, 0x02}));
+    EXPECT_TRUE(g_ShardConnections.empty()); // the record went with the connection
+    EXPECT_EQ(g_GameConnection, lost);       // deleted by the next poll, not inside its callback
+    EXPECT_FALSE(lost->IsOpen());
+    ASSERT_EQ(g_ConnectionsToDelete.size(), 1u);
+
+    PollConnections();
+    EXPECT_TRUE(g_ConnectionsToDelete.empty());
+    ASSERT_NE(g_GameConnection, nullptr); // a fresh, unconnected one
+    EXPECT_FALSE(g_GameConnection->IsOpen());
+    (void)record;
+}
+
+TEST_F(ConnectionTest, AConnectionWhoseQueueEmptiesIsReadInTheNextPoll) {
+    CTestServer server;
+    OpenGameConnection(server);
+    std::vector<uint8_t> ids;
+    SetServerMessageObserver([&](CGameConnection&, const uint8_t* m) { ids.push_back(m[0]); });
+
+    server.SendLoginMessage(Bytes{0x73, 0x07});
+    ASSERT_TRUE(WaitReadable(g_GameConnection->Handle()));
+    SendGameMessage(Bytes{0x73, 0x00});
+    std::vector<platform::WaitFd> fds;
+    CollectNetworkWaitFds(fds);
+    ASSERT_EQ(fds.size(), 1u);
+    EXPECT_TRUE(fds[0].write);
+
+    PollConnections();
+    EXPECT_EQ(g_GameConnection->SendLength(), 0u);
+    EXPECT_TRUE(ids.empty());
+    PollConnections();
+    EXPECT_EQ(ids, std::vector<uint8_t>{0x73});
+    ASSERT_TRUE(server.WaitForBytes(2, 2000));
+    EXPECT_EQ(server.TakeMessages(), std::vector<Bytes>{(Bytes{0x73, 0x00})});
+    fds.clear();
+    CollectNetworkWaitFds(fds);
+    EXPECT_FALSE(fds[0].write);
+}
+
+TEST_F(ConnectionTest, AClosedSocketRaisesOneDisconnectPerPollAndStopsTheWalk) {
+    CTestServer server;
+    CRecordingConnection closed, open;
+    Open(open, server);
+    server.SendLoginMessage(Bytes{0x73, 0x01});
+    ASSERT_TRUE(WaitReadable(open.Handle()));
+    auto* first = new CShardConnectionRecord{&closed};
+    auto* second = new CShardConnectionRecord{&open};
+    g_ShardConnections = {first, second};
+
+    PollConnections();
+    EXPECT_EQ(closed.disconnects, 1);
+    EXPECT_TRUE(open.messages.empty());
+    PollConnections();
+    EXPECT_EQ(closed.disconnects, 2);
+
+    g_SuppressDisconnect = true;
+    PollConnections();
+    EXPECT_EQ(closed.disconnects, 2);
+    g_SuppressDisconnect = false;
+
+    g_ShardConnections = {second, first};
+    PollConnections();
+    EXPECT_EQ(open.messages.size(), 1u);
+    EXPECT_EQ(closed.disconnects, 3);
+}
+
+TEST_F(ConnectionTest, KeepAliveAfterMoreThanSixtySecondsOfSilence) {
+    CTestServer server(true);
+    g_GameConnection = new CGameConnection;
+    g_GameConnection->gameServer = true;
+    OpenGameConnection(server);
+
+    // Login mode outside the world: only the time is noted.
+    g_TickSeconds = 5000;
+    SendKeepAlive();
+    EXPECT_EQ(g_GameConnection->SendLength(), 0u);
+    g_GameConnection->gameMode = true;
+    server.SetClientGameMode(true);
+
+    g_TickSeconds = 5060;
+    SendKeepAlive();
+    EXPECT_EQ(g_GameConnection->SendLength(), 0u);
+    g_TickSeconds = 5061;
+    SendKeepAlive();
+    g_TickSeconds = 5062;
+    SendKeepAlive();
+    EXPECT_EQ(g_GameConnection->SendLength(), 2u);
+    PollConnections();
+    ASSERT_TRUE(server.WaitForBytes(2, 2000));
+    EXPECT_EQ(server.TakeMessages(), std::vector<Bytes>{(Bytes{0x73, 0x00})});
+
+    // In the world the clock runs on in login mode too.
+    g_GameConnection->gameMode = false;
+    g_InWorld = true;
+    g_TickSeconds = 5122;
+    SendKeepAlive();
+    EXPECT_EQ(g_GameConnection->SendLength(), 2u);
+}
+
+TEST_F(ConnectionTest, EntryPointsWithoutAnOpenGameConnectionDoNothing) {
+    CloseGameConnection();
+    SendGameMessage(Bytes{0x73, 0x00});
+    EXPECT_FALSE(IsGameConnectionOpen());
+    EXPECT_EQ(ConnectGameSocket(0x7F000001, 1), 0);
+    EnsureGameConnection();
+    ASSERT_NE(g_GameConnection, nullptr);
+    CGameConnection* first = g_GameConnection;
+    EnsureGameConnection();
+    EXPECT_EQ(g_GameConnection, first);
+    CloseGameConnection();
+    EXPECT_FALSE(HasOpenGameConnection());
+
+    ScheduleConnectionDelete(g_GameConnection);
+    ScheduleConnectionDelete(g_GameConnection);
+    EXPECT_EQ(g_ConnectionsToDelete.size(), 1u);
+    CloseAllConnections();
+    EXPECT_EQ(g_GameConnection, nullptr);
+    EXPECT_TRUE(g_ConnectionsToDelete.empty());
+}
+
+} // namespace

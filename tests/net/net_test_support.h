@@ -1,0 +1,129 @@
+// Helpers of the network suite: a connection that records what the framer
+// delivers, a socket pair to drive it, message makers and a reset of the
+// module state between tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "app/settings_file.h"
+#include "net/connection.h"
+#include "net/dispatcher.h"
+#include "net/login_messages.h"
+#include "net/message_codec.h"
+#include "net/message_table.h"
+#include "net/network_poll.h"
+#include "net/shard_connections.h"
+#include "net/traffic_cipher.h"
+#include "platform/net.h"
+#include "world/game_tick.h"
+
+using Bytes = std::vector<uint8_t>;
+
+// Records every delivered message (length word as delivered, host order) and
+// pauses on a 0x33 with a non-zero byte 1 as the dispatcher does.
+class CRecordingConnection : public CConnection {
+public:
+    void Dispatch(uint8_t* message) override {
+        messages.emplace_back(message, message + DeliveredLength(message));
+        if (message[0] == 0x33 && message[1] != 0) paused = true;
+        if (closeOnId >= 0 && message[0] == closeOnId) Close();
+    }
+    void OnDisconnect(std::string_view) override { ++disconnects; }
+
+    // Unknown ids (login mode skips them as single bytes) have no table length.
+    static size_t DeliveredLength(const uint8_t* message) {
+        const uint16_t length = GetMessageLength(message);
+        return length ? length : 1;
+    }
+
+    std::vector<Bytes> messages;
+    int disconnects = 0;
+    int closeOnId = -1;
+};
+
+// A connection fed through the other end of a local socket pair.
+class CSocketPeer {
+public:
+    explicit CSocketPeer(CConnection& connection) {
+        int mine = -1;
+        EXPECT_TRUE(platform::MakeSocketPair(mine, m_Peer));
+        platform::SetSocketBlocking(mine, false);
+        connection.AdoptSocket(mine);
+    }
+    ~CSocketPeer() { Close(); }
+    void Write(std::span<const uint8_t> bytes) {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            const platform::IoResult r = platform::SendSocket(m_Peer, bytes.subspan(sent));
+            ASSERT_EQ(r.status, platform::IoStatus::Ok);
+            sent += r.count;
+        }
+    }
+    void Close() {
+        platform::CloseSocket(m_Peer);
+        m_Peer = -1;
+    }
+    int fd() const { return m_Peer; }
+
+private:
+    int m_Peer = -1;
+};
+
+// A whole message as on the wire (length word big-endian) with a patterned payload.
+inline Bytes MakeWireMessage(uint8_t id, size_t variableLength = 3, uint32_t seed = 1) {
+    const bool variable = IsVariableLengthId(id);
+    const size_t length = variable ? variableLength : GetFixedMessageLength(id);
+    Bytes message(length);
+    std::mt19937 random(seed + id);
+    for (auto& b : message)
+        b = static_cast<uint8_t>(random());
+    message[0] = id;
+    if (variable) {
+        message[1] = static_cast<uint8_t>(length >> 8);
+        message[2] = static_cast<uint8_t>(length);
+    }
+    return message;
+}
+
+// The same message as the framer delivers it (length word in host order).
+inline Bytes AsDelivered(Bytes message) {
+    if (IsVariableLengthId(message[0])) LengthWordToHostOrder(message.data());
+    return message;
+}
+
+inline Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// Clears the module state that tests touch, before and after each test.
+class NetStateTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetNetState(); }
+    void TearDown() override { ResetNetState(); }
+
+    static void ResetNetState() {
+        for (CShardConnectionRecord* record : g_ShardConnections)
+            delete record;
+        g_ShardConnections.clear();
+        g_CurrentConnectionRecord = nullptr;
+        CloseAllConnections();
+        g_SuppressDisconnect = false;
+        g_LastKeepAlive = 0;
+        g_LoginSeed = 0;
+        g_EditServerAddress = 0;
+        g_EditServerPort = 0;
+        g_InWorld = false;
+        g_TickSeconds = 0;
+        g_LastMessageId = -1;
+        SetServerMessageObserver({});
+    }
+};

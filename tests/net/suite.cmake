@@ -1,0 +1,2 @@
+# The network suite talks to the loopback test server.
+target_link_libraries(test_${name} PRIVATE qm_testserver)

@@ -1,0 +1,138 @@
+#include "platform/display.h"
+#include "platform/platform.h"
+#include "platform/window.h"
+
+#include "platform_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+class HeadlessWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetBackend(Backend::Headless);
+        ASSERT_TRUE(InitBackend(nullptr));
+        ClearEventQueue();
+        HeadlessClearPresentedFrames();
+    }
+    void TearDown() override {
+        DestroyMainWindowSurface();
+        HeadlessSetFrameLimit(0);
+        HeadlessSetDesktop(1920, 1080, 32);
+        HeadlessClearPresentedFrames();
+        ClearEventQueue();
+    }
+
+    static std::vector<Event> Drain() {
+        std::vector<Event> events;
+        for (Event event; PollEvent(event);)
+            events.push_back(event);
+        return events;
+    }
+};
+
+} // namespace
+
+TEST_F(HeadlessWindowTest, WindowSizesAndFullScreenAreReportedAsEvents) {
+    HeadlessSetDesktop(1024, 768, 16);
+    int width = 0, height = 0;
+    GetDesktopSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(GetDesktopBitsPerPixel(), 16);
+
+    ASSERT_TRUE(CreateMainWindowSurface(WindowDesc{"Quellmoor", 640, 480, false, false}));
+    EXPECT_TRUE(MainWindowExists());
+    std::vector<Event> events = Drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, EventKind::Size);
+    EXPECT_EQ(events[0].x, 640);
+    EXPECT_EQ(events[0].y, 480);
+    EXPECT_EQ(events[1].kind, EventKind::Activate);
+    EXPECT_EQ(events[1].code, 1);
+
+    SetFullScreen(true);
+    EXPECT_TRUE(IsFullScreen());
+    GetWindowClientSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    SetWindowClientSize(800, 600); // remembered for the return to a window
+    SetFullScreen(false);
+    GetWindowClientSize(width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    events = Drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].x, 1024);
+    EXPECT_EQ(events[1].x, 800);
+
+    const Event script[] = {{EventKind::KeyDown, 0, 0, 'A'}, {EventKind::Close}};
+    HeadlessQueueEvents(script);
+    events = Drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].key, uint32_t('A'));
+    EXPECT_EQ(events[1].kind, EventKind::Close);
+
+    EXPECT_TRUE(SetClipboardText("copied \xE2\x82\xAC"));
+    EXPECT_EQ(GetClipboardText(), "copied \xE2\x82\xAC");
+
+    DestroyMainWindowSurface();
+    EXPECT_FALSE(MainWindowExists());
+}
+
+TEST_F(HeadlessWindowTest, PresentedFramesAreKeptPackedAndBounded) {
+    const uint16_t noWindow[1] = {7};
+    PresentPixels(noWindow, 1, 1, 1, PixelFormat::Rgb555);
+    EXPECT_TRUE(HeadlessPresentedFrames().empty());
+
+    ASSERT_TRUE(CreateMainWindowSurface(WindowDesc{"Quellmoor", 640, 480, false, false}));
+    // Rows 4 pixels apart, 3 shown.
+    const uint16_t pixels[] = {1, 2, 3, 0xDEAD, 4, 5, 6, 0xBEEF};
+    PresentPixels(pixels, 3, 2, 4, PixelFormat::Rgb555);
+    PresentPixels(pixels, 2, 1, 4, PixelFormat::Rgb565);
+    PresentPixels(pixels, 3, 2, 2, PixelFormat::Rgb555); // pitch below width: refused
+
+    const std::vector<PresentedFrame>& frames = HeadlessPresentedFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].width, 3);
+    EXPECT_EQ(frames[0].height, 2);
+    EXPECT_EQ(frames[0].format, PixelFormat::Rgb555);
+    EXPECT_EQ(frames[0].pixels, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(frames[1].format, PixelFormat::Rgb565);
+    EXPECT_EQ(frames[1].pixels, (std::vector<uint16_t>{1, 2}));
+
+    HeadlessSetFrameLimit(3);
+    for (uint16_t i = 0; i < 5; ++i)
+        PresentPixels(&i, 1, 1, 1, PixelFormat::Rgb555);
+    ASSERT_EQ(HeadlessPresentedFrames().size(), 3u);
+    EXPECT_EQ(HeadlessPresentedFrames().front().pixels[0], 2);
+    EXPECT_EQ(HeadlessPresentedFrames().back().pixels[0], 4);
+    EXPECT_EQ(HeadlessPresentedFrameCount(), 7u);
+}
+
+TEST(BackendChoiceTest, HeadlessByArgumentOrEnvironment) {
+    char program[] = "quellmoor";
+    char headless[] = "--headless";
+    char other[] = "-r";
+    char* withFlag[] = {program, other, headless, nullptr};
+    char* withoutFlag[] = {program, other, nullptr};
+    {
+        CScopedEnv env("QM_PLATFORM", "headless");
+        EXPECT_EQ(ChooseBackend(2, withoutFlag), Backend::Headless);
+    }
+    {
+        CScopedEnv env("QM_PLATFORM", nullptr);
+        EXPECT_EQ(ChooseBackend(3, withFlag), Backend::Headless);
+#ifdef QM_TEST_SDL
+        EXPECT_EQ(ChooseBackend(2, withoutFlag), Backend::Sdl);
+        EXPECT_EQ(CurrentBackend(), Backend::Sdl);
+#else
+        EXPECT_EQ(ChooseBackend(2, withoutFlag), Backend::Headless);
+#endif
+    }
+    SetBackend(Backend::Headless);
+}

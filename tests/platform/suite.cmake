@@ -1,0 +1,4 @@
+# The SDL backend's own test runs where SDL is built in (dummy video driver).
+if(SDL2_FOUND)
+  target_compile_definitions(test_platform PRIVATE QM_TEST_SDL=1)
+endif()

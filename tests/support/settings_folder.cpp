@@ -1,0 +1,157 @@
+#include "settings_folder.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/client_state.h"
+#include "app/cliloc.h"
+#include "app/command_line.h"
+#include "app/config_values.h"
+#include "app/file_manager.h"
+#include "app/languages.h"
+#include "app/login_servers.h"
+#include "app/options.h"
+#include "app/settings_file.h"
+#include "app/string_tables.h"
+#include "net/server_config_files.h"
+#include "platform/registry.h"
+#include "support/child_process.h"
+#include "world/filter_lists.h"
+#include "world/journal.h"
+
+void ResetSettingsModules() {
+    ShutdownClientState();
+    ShutdownLanguages();
+    ResetLanguageChoice();
+    g_ClilocTable.reset();
+    DestroyStringTables();
+    ShutdownFileManager();
+    RestoreOptionStartingValues();
+    ResetConfigValues();
+    ClearLoginServerLists();
+    ResetSettingsFileState();
+    g_ServerConfigFiles.SetUseServerFiles(false);
+    g_DoNotStorePassword = 0;
+    CopyTextSetting(g_CharacterName, "QM Player");
+    for (char* text : {g_AccountName, g_ShardName, g_AccountPassword, g_FilterPassword, g_AccountLastName})
+        text[0] = 0;
+    g_CharacterPassword[0] = 0;
+    g_ConfigJournalSaveFile.clear();
+    g_ObscenityWordCount = 0;
+}
+
+CSettingsTestFolder::CSettingsTestFolder() {
+    m_Path = MakeTempDir("qm-settings-");
+    m_PreviousFolder = std::filesystem::current_path().string();
+    std::filesystem::current_path(m_Path);
+    // The installation comes from "-r" alone, never from the registry store of the machine.
+    platform::SetRegistryFilePath(m_Path + "/registry");
+    SetProgramArguments(std::vector<std::string>{});
+    ResetSettingsModules();
+}
+
+CSettingsTestFolder::~CSettingsTestFolder() {
+    ResetSettingsModules();
+    SetProgramArguments(std::vector<std::string>{});
+    platform::SetRegistryFilePath("");
+    std::error_code error;
+    std::filesystem::current_path(m_PreviousFolder, error);
+    std::filesystem::remove_all(m_Path, error);
+}
+
+void CSettingsTestFolder::Write(const std::string& name, std::string_view text) const {
+    const std::filesystem::path path = std::filesystem::path(m_Path) / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::string CSettingsTestFolder::Read(const std::string& name) const {
+    std::ifstream in(std::filesystem::path(m_Path) / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool CSettingsTestFolder::Exists(const std::string& name) const {
+    return std::filesystem::exists(std::filesystem::path(m_Path) / name);
+}
+
+namespace {} // namespace
+
+void UseInstallationAt(const std::string& full) {
+    std::filesystem::create_directories(full);
+    ShutdownFileManager();
+    SetProgramArguments(std::vector<std::string>{"-r", full + "/"});
+    InitFileManager();
+}
+
+namespace {
+
+// One synthetic installation per test program, written on first use; tests only read it.
+class CSharedInstallation {
+public:
+    ~CSharedInstallation() {
+        std::error_code error;
+        if (!m_Path.empty()) std::filesystem::remove_all(m_Path, error);
+    }
+    const std::string& Get() {
+        if (m_Written) return m_Path;
+        m_Path = MakeTempDir("qm-install-");
+        CChildProcess writer = StartChild(std::string(QM_BUILD_DIR) + "/tools/make_install/qm_make_install",
+                                          {m_Path + "/data"}, {}, m_Path);
+        m_Written = writer.pid > 0 && WaitChild(writer, 60000) == 0;
+        if (!m_Written) m_Path.clear();
+        return m_Path;
+    }
+
+private:
+    std::string m_Path;
+    bool m_Written = false;
+};
+
+CSharedInstallation g_SharedInstallation;
+
+} // namespace
+
+void CSettingsTestFolder::UseInstallation(const std::string& dir) const {
+    UseInstallationAt((std::filesystem::path(m_Path) / dir).string());
+}
+
+bool CSettingsTestFolder::UseSyntheticInstallation() const {
+    const std::string& shared = g_SharedInstallation.Get();
+    if (shared.empty()) return false;
+    UseInstallationAt(shared + "/data");
+    return true;
+}
+
+void CSettingsTestFolder::ChooseCharacter(const char* account, const char* shard,
+                                          const char* character) const {
+    CopyTextSetting(g_AccountName, account);
+    CopyTextSetting(g_ShardName, shard);
+    CopyTextSetting(g_CharacterName, character);
+}
+
+namespace {
+constexpr const char* kLocaleVariables[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+}
+
+CLocaleScope::CLocaleScope(const char* lcAll) {
+    for (const char* name : kLocaleVariables) {
+        const char* value = getenv(name);
+        m_Saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
+    if (lcAll) setenv("LC_ALL", lcAll, 1);
+}
+
+CLocaleScope::~CLocaleScope() {
+    for (size_t i = 0; i < 3; ++i) {
+        if (m_Saved[i])
+            setenv(kLocaleVariables[i], m_Saved[i]->c_str(), 1);
+        else
+            unsetenv(kLocaleVariables[i]);
+    }
+}

@@ -1,0 +1,51 @@
+// A private current folder for tests of the settings files, with the settings,
+// options, languages and file manager back at their starting state.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CSettingsTestFolder {
+public:
+    CSettingsTestFolder();
+    ~CSettingsTestFolder();
+    CSettingsTestFolder(const CSettingsTestFolder&) = delete;
+    CSettingsTestFolder& operator=(const CSettingsTestFolder&) = delete;
+
+    const std::string& Path() const { return m_Path; }
+    // Files relative to the folder; parent folders are made as needed.
+    void Write(const std::string& name, std::string_view text) const;
+    std::string Read(const std::string& name) const;
+    bool Exists(const std::string& name) const;
+    // The folder (relative to this one) becomes the installation ("-r").
+    void UseInstallation(const std::string& dir) const;
+    // Uses the synthetic installation (written once per test program, read only).
+    bool UseSyntheticInstallation() const;
+    // The account, shard and character whose own files are used.
+    void ChooseCharacter(const char* account, const char* shard, const char* character) const;
+
+private:
+    std::string m_Path;
+    std::string m_PreviousFolder;
+};
+
+// Makes an absolute folder the installation ("-r").
+void UseInstallationAt(const std::string& dir);
+
+// Resets every module these tests touch to its state at program start.
+void ResetSettingsModules();
+
+// Sets LC_ALL for one test (clearing LC_MESSAGES and LANG; null clears all three)
+// and puts the old values back.
+class CLocaleScope {
+public:
+    explicit CLocaleScope(const char* lcAll);
+    ~CLocaleScope();
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    std::vector<std::optional<std::string>> m_Saved;
+};

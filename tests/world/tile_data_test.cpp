@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "tools/make_install/install_writer.h"
+#include "world/object_lists.h"
+#include "world/object_pools.h"
+#include "world/placement.h"
+#include "world/tile_data.h"
+#include "world_test_support.h"
+
+namespace {
+
+void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// One group as the patch message carries it: header, then 32 entries in the file layout.
+std::vector<uint8_t> StaticGroup(int firstId, const std::vector<StaticTileInfo>& rows) {
+    std::vector<StaticTileInfo> statics(firstId + rows.size());
+    std::copy(rows.begin(), rows.end(), statics.begin() + firstId);
+    std::vector<uint8_t> file = EncodeTiledata({}, statics);
+    size_t at = kStaticPartOffset + (firstId / 32) * kStaticGroupSize;
+    return {file.begin() + at, file.begin() + at + kStaticGroupSize};
+}
+
+using TiledataTest = WorldTest;
+
+TEST_F(TiledataTest, RowsComeFromTheWorkedOffsets) {
+    // Markers at the offsets of land id 32, static id 0 and static id 16383.
+    std::vector<uint8_t> file(kTiledataFileBytes);
+    PutU32(file, 840, 0x11223344);
+    PutU32(file, 428036, 0x55667788);
+    PutU32(file, 1036251, 0x99AABBCC);
+    ASSERT_EQ(kTiledataFileBytes, 1036288u);
+    ParseTiledata(file);
+    EXPECT_EQ(g_LandTiledata[32].flags, 0x11223344u);
+    EXPECT_EQ(g_StaticTiledata[0].flags, 0x55667788u);
+    EXPECT_EQ(g_StaticTiledata[16383].flags, 0x99AABBCCu);
+    EXPECT_EQ(g_LandTiledata[31].flags, 0u);
+}
+
+TEST_F(TiledataTest, EveryFieldOfAGeneratedFileIsRead) {
+    std::vector<LandTileInfo> land(40);
+    land[33] = {0x40, 0x1234, "water"};
+    std::vector<StaticTileInfo> statics(16384);
+    statics[3000] = {0x800 | 0x4000, 7, 9, 0x00050003, 0x0190, 0x0021, 0xBEEF, 12, "gold coin%s%"};
+    statics[16383] = {0x200, 1, 2, 3, 4, 5, 6, 7, "last of all twenty!!"};
+    ParseTiledata(EncodeTiledata(land, statics));
+
+    EXPECT_EQ(GetLandTileFlags(33), 0x40u);
+    EXPECT_EQ(GetLandTiledata(33).textureId, 0x1234);
+    EXPECT_STREQ(GetLandTiledata(33).name, "water");
+    const StaticTiledata& coin = GetStaticTiledata(3000);
+    EXPECT_EQ(coin.flags, 0x4800u);
+    EXPECT_EQ(coin.weight, 7);
+    EXPECT_EQ(coin.quality, 9);
+    EXPECT_EQ(coin.data1, 0x00050003u);
+    EXPECT_EQ(coin.animation, 0x0190);
+    EXPECT_EQ(coin.data2, 0x0021);
+    EXPECT_EQ(coin.data3, 0xBEEF);
+    EXPECT_EQ(coin.height, 12);
+    EXPECT_STREQ(coin.name, "gold coin%s%");
+    // A name of the full 20 characters has no terminator of its own.
+    EXPECT_EQ(std::string(GetStaticTiledata(16383).name, kTileNameLength), "last of all twenty!!");
+}
+
+TEST_F(TiledataTest, AShortFileFillsOnlyWholeEntriesAndLookupsStayInTheTables) {
+    std::vector<StaticTileInfo> statics(2);
+    statics[1].flags = 0x77;
+    std::vector<uint8_t> file = EncodeTiledata({}, statics);
+    file.resize(kStaticPartOffset + 4 + kStaticTileEntrySize * 2 - 1); // the second entry is cut
+    Tile(1).flags = 0x55;
+    ParseTiledata(file);
+    EXPECT_EQ(Tile(1).flags, 0x55u);
+
+    // Ids outside 0 to 16383 (a graphic plus a hostile offset) read an empty row.
+    for (int32_t id : {-1, -128, 16384, 0x7FFF, INT32_MAX, INT32_MIN}) {
+        EXPECT_EQ(GetStaticTileFlags(id), 0u) << id;
+        EXPECT_EQ(GetLandTileFlags(id), 0u) << id;
+    }
+}
+
+TEST_F(TiledataTest, LoadsThroughTheSearchPathsAndToleratesAMissingFile) {
+    CTempInstall install;
+    Tile(5).flags = 1;
+    LoadTiledata(); // no file: nothing read, nothing reported
+    EXPECT_EQ(Tile(5).flags, 1u);
+
+    std::vector<StaticTileInfo> statics(6);
+    statics[5].flags = kTileFlagFoliage;
+    install.Write("tiledata.mul", EncodeTiledata({}, statics));
+    LoadTiledata();
+    EXPECT_EQ(Tile(5).flags, kTileFlagFoliage);
+}
+
+TEST_F(TiledataTest, GroupPatchesChangeTheRowsOnlyWhenWholeAndInRange) {
+    CTempInstall install;
+    std::vector<uint8_t> original = EncodeTiledata({}, {});
+    install.Write("tiledata.mul", original);
+
+    std::vector<StaticTileInfo> rows(32);
+    rows[4] = {kTileFlagSurface, 3, 0, 0, 0, 0, 0, 8, "table"};
+    std::vector<uint8_t> group = StaticGroup(64, rows);
+    EXPECT_TRUE(WriteStaticTiledataGroup(512 + 2, group));
+    EXPECT_EQ(Tile(68).flags, kTileFlagSurface);
+    EXPECT_EQ(Tile(68).height, 8);
+
+    std::vector<LandTileInfo> land(40);
+    land[35] = {0x40, 99, "lava"};
+    std::vector<uint8_t> landFile = EncodeTiledata(land, {});
+    std::span<const uint8_t> landGroup(landFile.data() + kLandGroupSize, kLandGroupSize);
+    EXPECT_TRUE(WriteLandTiledataGroup(1, landGroup));
+    EXPECT_EQ(GetLandTiledata(35).textureId, 99);
+
+    // Out of range or cut short: refused, nothing changed.
+    rows[4].flags = 0x1;
+    group = StaticGroup(64, rows);
+    for (int32_t bad : {511, 1024, -1, 0})
+        EXPECT_FALSE(WriteStaticTiledataGroup(bad, group)) << bad;
+    EXPECT_FALSE(WriteStaticTiledataGroup(514, std::span(group).first(kStaticGroupSize - 1)));
+    for (int32_t bad : {512, -1, 1023})
+        EXPECT_FALSE(WriteLandTiledataGroup(bad, landGroup)) << bad;
+    EXPECT_FALSE(WriteLandTiledataGroup(1, landGroup.first(100)));
+    EXPECT_EQ(Tile(68).flags, kTileFlagSurface);
+
+    // The installed file is never written.
+    std::vector<uint8_t> after;
+    ReadWholeFile("tiledata.mul", after);
+    EXPECT_EQ(after, original);
+}
+
+TEST_F(TiledataTest, APatchThatMakesALightSourceLightsPlacedObjectsAtOnce) {
+    CStaticObject* lamp = CreatePooledStatic(70);
+    lamp->PlaceInWorld(PackPosition(10, 10), 0);
+    CStaticObject* fire = CreatePooledStatic(71);
+    fire->PlaceInWorld(PackPosition(11, 10), 0);
+    Tile(71).flags = kTileFlagAnimated;
+    RebuildLightAndAnimatedLists();
+    EXPECT_FALSE(lamp->m_InLightList);
+
+    std::vector<StaticTileInfo> rows(32);
+    rows[70 - 64].flags = kTileFlagLightSource;
+    ASSERT_TRUE(WriteStaticTiledataGroup(514, StaticGroup(64, rows)));
+    EXPECT_TRUE(lamp->m_InLightList);
+    EXPECT_EQ(g_LightSources.Head(), lamp);
+    // Row 71 lost its animated bit with the same patch.
+    EXPECT_TRUE(g_AnimatedObjects.IsEmpty());
+}
+
+} // namespace

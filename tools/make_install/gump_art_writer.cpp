@@ -1,0 +1,91 @@
+// Gump art: "gumpidx.mul" and "gumpart.mul".
+#include "tools/make_install/byte_writer.h"
+#include "tools/make_install/indexed_file.h"
+#include "tools/make_install/install_writer.h"
+
+namespace {
+
+// Letters of a 5 x 7 pixel font, enough for the title picture.
+struct Glyph {
+    char letter;
+    uint8_t rows[7];
+};
+const Glyph kGlyphs[] = {
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+};
+
+void DrawText(CImage& image, int x, int y, int scale, const char* text, uint16_t colour) {
+    for (; *text; ++text, x += 6 * scale)
+        for (const Glyph& glyph : kGlyphs) {
+            if (glyph.letter != *text) continue;
+            for (int row = 0; row < 7; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (glyph.rows[row] & (0x10 >> col))
+                        image.FillRect(x + col * scale, y + row * scale, scale, scale, colour);
+        }
+}
+
+void Frame(CImage& image, uint16_t colour, int thickness) {
+    image.FillRect(0, 0, image.width, thickness, colour);
+    image.FillRect(0, image.height - thickness, image.width, thickness, colour);
+    image.FillRect(0, 0, thickness, image.height, colour);
+    image.FillRect(image.width - thickness, 0, thickness, image.height, colour);
+}
+
+CImage Button(uint16_t face) {
+    CImage image(60, 22, face);
+    Frame(image, Rgb555(2, 2, 8), 2);
+    return image;
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeGumpArt(const CImage& image) {
+    CByteWriter out;
+    out.Zeros(4 * static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        out.PatchU32(4 * static_cast<size_t>(y), static_cast<uint32_t>(out.Size() / 4));
+        int x = 0;
+        while (x < image.width) {
+            uint16_t colour = image.At(x, y);
+            int count = 0;
+            while (x < image.width && image.At(x, y) == colour && count < 0x7FFF)
+                ++x, ++count;
+            out.U32(colour | (static_cast<uint32_t>(count) << 16));
+        }
+    }
+    return out.Take();
+}
+
+bool WriteGumpArtFiles(const std::filesystem::path& dir) {
+    CIndexedFileBuilder gumps;
+    auto add = [&](uint32_t id, const CImage& image) {
+        gumps.SetEntry(id, EncodeGumpArt(image), GumpArtExtra(image));
+    };
+
+    // 1: a parchment panel with a frame; 2-4: a button (normal, pressed, hover);
+    // 5: a checkerboard; 6: a colour ramp; 7: the title "QUELLMOOR" on a transparent field.
+    CImage panel(200, 150, Rgb555(28, 25, 18));
+    Frame(panel, Rgb555(12, 8, 4), 4);
+    add(1, panel);
+    add(2, Button(Rgb555(6, 10, 24)));
+    add(3, Button(Rgb555(3, 5, 14)));
+    add(4, Button(Rgb555(10, 16, 31)));
+    CImage board(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            board.At(x, y) = ((x / 8 + y / 8) % 2) ? Rgb555(31, 31, 31) : Rgb555(4, 4, 4);
+    add(5, board);
+    CImage ramp(256, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 256; ++x)
+            ramp.At(x, y) = Rgb555(x / 8, (255 - x) / 8, y * 2);
+    add(6, ramp);
+    CImage title(9 * 6 * 3 + 6, 7 * 3 + 6);
+    DrawText(title, 3, 3, 3, "QUELLMOOR", Rgb555(31, 24, 4));
+    add(7, title);
+    return gumps.Write(dir / "gumpidx.mul", dir / "gumpart.mul");
+}

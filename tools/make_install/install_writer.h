@@ -1,0 +1,170 @@
+// Writers of a synthetic installation: one writer per file format, each in its own source
+// file, plus encoders that tests use to build single fixture records and files.
+//
+// To add a format: put its encoder and its Write...Files function in a new source file,
+// declare both here, call the writer from WriteSyntheticInstallation and raise
+// kSyntheticInstallVersion so that existing installations are written again.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Raised whenever the written installation changes.
+inline constexpr int kSyntheticInstallVersion = 2;
+// The file in the installation folder that holds the version it was written with.
+inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
+
+// A picture of 15-bit pixels; 0 is transparent.
+struct CImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint16_t> pixels;
+
+    CImage() = default;
+    CImage(int w, int h, uint16_t fill = 0) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
+    uint16_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    uint16_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    void FillRect(int x, int y, int w, int h, uint16_t colour);
+};
+
+// Land art: the 44 x 44 diamond of the image, 1012 pixels row by row.
+std::vector<uint8_t> EncodeLandArt(const CImage& image);
+// Static art: run-length rows with transparent gaps.
+std::vector<uint8_t> EncodeStaticArt(const CImage& image);
+// Gump art: run-length rows of single-colour runs; the index extra word is GumpArtExtra.
+std::vector<uint8_t> EncodeGumpArt(const CImage& image);
+inline int32_t GumpArtExtra(const CImage& image) {
+    return (image.width << 16) | image.height;
+}
+// Texture: raw rows of 64 or 128 pixels.
+std::vector<uint8_t> EncodeTexture(const CImage& image);
+
+struct MapCell {
+    uint16_t landId = 0;
+    int8_t z = 0;
+};
+// One 196-byte map block; cells in index order (x & 7) + (y & 7) * 8.
+std::vector<uint8_t> EncodeMapBlock(std::span<const MapCell, 64> cells);
+
+struct StaticRecord {
+    uint16_t graphic = 0;
+    uint8_t x = 0;
+    uint8_t y = 0;
+    int8_t z = 0;
+    uint16_t hue = 0;
+};
+std::vector<uint8_t> EncodeStaticsBlock(std::span<const StaticRecord> records);
+
+struct MultiRecord {
+    uint16_t graphic = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t z = 0;
+    uint32_t flags = 1;
+};
+std::vector<uint8_t> EncodeMulti(std::span<const MultiRecord> records);
+
+// An animation entry: a 256-colour palette and frames of palette indexes (index 0 is not
+// drawn); centre is the frame's anchor point inside the image.
+struct AnimationFrame {
+    int centreX = 0;
+    int centreY = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> indexes; // width * height
+};
+std::vector<uint8_t> EncodeAnimation(std::span<const uint16_t, 256> palette,
+                                     std::span<const AnimationFrame> frames);
+
+// A sound entry: the 40-byte header (a name) and 16-bit mono samples.
+std::vector<uint8_t> EncodeSound(std::string_view name, std::span<const int16_t> samples);
+// One skill entry: the use-button flag and the name.
+std::vector<uint8_t> EncodeSkill(bool usable, std::string_view name);
+
+struct LandTileInfo {
+    uint32_t flags = 0;
+    uint16_t textureId = 0;
+    std::string name;
+};
+struct StaticTileInfo {
+    uint32_t flags = 0;
+    uint8_t weight = 0;
+    uint8_t quality = 0;
+    uint32_t data1 = 0;
+    uint16_t animation = 0;
+    uint16_t hue = 0;
+    uint16_t data3 = 0;
+    uint8_t height = 0;
+    std::string name;
+};
+// The whole tile data file; ids missing from the spans stay zero.
+std::vector<uint8_t> EncodeTiledata(std::span<const LandTileInfo> land,
+                                    std::span<const StaticTileInfo> statics);
+inline constexpr size_t kTiledataFileSize = 1036288;
+
+// IFF blocks: a chunk (padded to an even size) and a FORM around children.
+std::vector<uint8_t> EncodeIffChunk(std::string_view tag, std::span<const uint8_t> data);
+std::vector<uint8_t> EncodeIffForm(std::string_view formType, std::span<const uint8_t> children);
+
+// Cliloc files: localized texts by number.
+struct ClilocEntry {
+    int32_t id = 0;
+    std::string text; // UTF-8
+};
+std::vector<uint8_t> EncodeCliloc(std::span<const ClilocEntry> entries);
+
+// IFF string tables and the language list.
+struct StringTableEntry {
+    std::u16string text;
+    int32_t firstId = 0, lastId = 0; // TIME
+    int32_t x = 0, y = 0;            // POSN
+    int32_t red = 0, green = 0, blue = 0; // COLR
+    int32_t font = 0;                // FONT
+    std::vector<int32_t> keys;       // TKEY
+};
+struct StringTableDesc {
+    std::string languageCode;
+    std::string fileIdentity;
+    bool wide = false; // UTF-16 texts instead of 8-bit ones
+    std::vector<StringTableEntry> strings;
+    bool withIdRanges = false;
+    bool withLayout = false;
+    bool withKeys = false;
+};
+std::vector<uint8_t> EncodeStringTable(const StringTableDesc& table);
+struct LanguageEntry {
+    std::string code;
+    uint32_t id = 0;
+    std::string name;
+    std::string region;
+};
+std::vector<uint8_t> EncodeLanguageList(std::span<const LanguageEntry> languages);
+
+// The whole installation: every required data file, the optional patch files and their
+// lists, tile data, the ".def" alias files, "bodyconv.def", "animinfo.mul", the cliloc files, the
+// string tables of the "language" folder and "login.cfg". Writes the
+// version file last. False when a file cannot be written.
+bool WriteSyntheticInstallation(const std::filesystem::path& dir);
+
+// The writers of the installation, one per format.
+bool WriteArtFiles(const std::filesystem::path& dir);
+bool WriteGumpArtFiles(const std::filesystem::path& dir);
+bool WriteTextureFiles(const std::filesystem::path& dir);
+bool WriteMapFiles(const std::filesystem::path& dir);
+bool WriteStaticsFiles(const std::filesystem::path& dir);
+bool WritePatchFiles(const std::filesystem::path& dir);
+bool WriteAnimationFiles(const std::filesystem::path& dir);
+bool WriteSoundFiles(const std::filesystem::path& dir);
+bool WriteMultiFiles(const std::filesystem::path& dir);
+bool WriteSkillsFiles(const std::filesystem::path& dir);
+bool WriteTiledataFile(const std::filesystem::path& dir);
+bool WriteAliasFiles(const std::filesystem::path& dir);
+bool WriteBodyConversionFile(const std::filesystem::path& dir);
+bool WriteAnimInfoFile(const std::filesystem::path& dir);
+bool WriteClilocFiles(const std::filesystem::path& dir);
+bool WriteStringTableFiles(const std::filesystem::path& dir);
+bool WriteLoginConfigFile(const std::filesystem::path& dir);

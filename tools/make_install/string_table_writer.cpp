@@ -1,0 +1,137 @@
+// The IFF string tables of the "language" folder and its list of languages.
+#include "tools/make_install/byte_writer.h"
+#include "tools/make_install/install_writer.h"
+
+namespace {
+
+std::vector<uint8_t> Chunk(std::string_view tag, const CByteWriter& data) {
+    return EncodeIffChunk(tag, data.Data());
+}
+
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& block) {
+    out.insert(out.end(), block.begin(), block.end());
+}
+
+CByteWriter& Text(CByteWriter& out, std::string_view text) {
+    out.Bytes(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return out.U8(0);
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeStringTable(const StringTableDesc& table) {
+    const uint32_t count = static_cast<uint32_t>(table.strings.size());
+    CByteWriter info;
+    Text(info, table.languageCode).S32(table.wide ? 2 : 1).U32(0);
+    Text(info, table.fileIdentity).U32(0).U32(count);
+    std::vector<uint8_t> children = Chunk("INFO", info);
+
+    CByteWriter text;
+    for (const StringTableEntry& entry : table.strings) {
+        if (table.wide) {
+            for (char16_t c : entry.text)
+                text.U16(c);
+            text.U16(0);
+        } else {
+            for (char16_t c : entry.text)
+                text.U8(static_cast<uint8_t>(c));
+            text.U8(0);
+        }
+    }
+    Append(children, Chunk("TEXT", text));
+
+    if (table.withIdRanges) {
+        CByteWriter time;
+        for (const StringTableEntry& entry : table.strings)
+            time.S32(entry.firstId).S32(entry.lastId);
+        Append(children, Chunk("TIME", time));
+    }
+    if (table.withLayout) {
+        CByteWriter posn, colr, font;
+        for (const StringTableEntry& entry : table.strings) {
+            posn.S32(entry.x).S32(entry.y);
+            colr.S32(entry.red).S32(entry.green).S32(entry.blue);
+            font.S32(entry.font);
+        }
+        Append(children, Chunk("POSN", posn));
+        Append(children, Chunk("COLR", colr));
+        Append(children, Chunk("FONT", font));
+    }
+    if (table.withKeys) {
+        CByteWriter tkey;
+        for (uint32_t i = 0; i < count; ++i) {
+            const std::vector<int32_t>& keys = table.strings[i].keys;
+            tkey.U32(i).U32(static_cast<uint32_t>(keys.size()));
+            for (int32_t key : keys)
+                tkey.S32(key);
+        }
+        Append(children, Chunk("TKEY", tkey));
+    }
+    const std::vector<uint8_t> lang = EncodeIffForm("LANG", children);
+    return EncodeIffForm("DATA", lang);
+}
+
+std::vector<uint8_t> EncodeLanguageList(std::span<const LanguageEntry> languages) {
+    std::vector<uint8_t> codes;
+    for (const LanguageEntry& language : languages) {
+        CByteWriter code;
+        Text(code, language.code).U32(language.id);
+        Text(code, language.name);
+        Text(code, language.region);
+        Append(codes, Chunk("CODE", code));
+    }
+    const std::vector<uint8_t> win3 = EncodeIffForm("WIN3", codes);
+    const std::vector<uint8_t> lang = EncodeIffForm("LANG", win3);
+    return EncodeIffForm("DATA", lang);
+}
+
+bool WriteStringTableFiles(const std::filesystem::path& dir) {
+    const std::filesystem::path language = dir / "language";
+    const LanguageEntry kLanguages[] = {
+        {"enu", 101, "English", "United States"},
+        {"deu", 7, "German", "Germany"},
+        {"fra", 12, "French", "France"},
+    };
+    auto texts = [](std::initializer_list<std::u16string_view> list) {
+        std::vector<StringTableEntry> entries;
+        for (std::u16string_view text : list)
+            entries.emplace_back().text = text;
+        return entries;
+    };
+    StringTableDesc chat;
+    chat.languageCode = "enu";
+    chat.fileIdentity = "chat";
+    chat.strings = texts({u"Conference", u"Join", u"Leave"});
+    StringTableDesc chatGerman = chat;
+    chatGerman.languageCode = "deu";
+    chatGerman.wide = true;
+    chatGerman.strings = texts({u"Konferenz", u"Beitreten", u"Verlassen"});
+    // Subtitles of the intro video, each shown over a range of frame numbers.
+    StringTableDesc intro;
+    intro.languageCode = "enu";
+    intro.fileIdentity = "intro";
+    intro.wide = intro.withIdRanges = intro.withLayout = true;
+    intro.strings = texts({u"Long ago the moor was quiet.", u"Then the lanterns went out."});
+    for (int i = 0; i < 2; ++i) {
+        StringTableEntry& entry = intro.strings[static_cast<size_t>(i)];
+        entry.firstId = i * 100;
+        entry.lastId = i * 100 + 99;
+        entry.x = 40;
+        entry.y = 400 + 20 * i;
+        entry.red = entry.green = entry.blue = 255;
+        entry.font = 1;
+    }
+    // Option texts found by key rather than by place.
+    StringTableDesc options;
+    options.languageCode = "enu";
+    options.fileIdentity = "optnqmaf";
+    options.withKeys = true;
+    options.strings = texts({u"Sound on", u"Music on"});
+    options.strings[0].keys = {5, 9};
+    options.strings[1].keys = {12};
+    return WriteFileBytes(language / "langcode.iff", EncodeLanguageList(kLanguages)) &&
+           WriteFileBytes(language / "chat.enu", EncodeStringTable(chat)) &&
+           WriteFileBytes(language / "chat.deu", EncodeStringTable(chatGerman)) &&
+           WriteFileBytes(language / "intro.enu", EncodeStringTable(intro)) &&
+           WriteFileBytes(language / "optnqmaf.enu", EncodeStringTable(options));
+}

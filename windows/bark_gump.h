@@ -1,0 +1,50 @@
+// Texts shown over an object's head (or, without owner, in the system-message area).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gump/gump.h"
+
+class CStaticObject;
+
+class CBarkGump : public CGump {
+public:
+    // Links itself in front of the owner's overhead texts as the newest.
+    CBarkGump(CStaticObject* owner, const char* text, uint16_t hue, uint16_t font, int32_t displayValue,
+              int32_t keep);
+    // Takes itself out of the owner's chain.
+    ~CBarkGump() override;
+
+    bool IsKept() const { return m_Keep != 0; }
+    virtual bool IsSingleByteText() const { return true; }
+    // Moves the bark with its owner.
+    void FollowOwner();
+    // On the newest bark: stacks the owner's barks.
+    void ArrangeStack();
+
+    CStaticObject* m_Owner = nullptr;
+    CBarkGump* m_Older = nullptr; // next older text of the same owner
+    CBarkGump* m_Newer = nullptr;
+    std::string m_Text;
+    uint16_t m_Hue = 0;
+    uint16_t m_Font = 0;
+    int32_t m_DisplayValue = 0;
+    int32_t m_Keep = 0;
+    uint32_t m_CreatedTick = 0;
+    uint32_t m_DisplayTime = 0;
+
+protected:
+    CBarkGump(CStaticObject* owner, uint16_t hue, uint16_t font, int32_t keep);
+};
+
+class CUnicodeBarkGump : public CBarkGump {
+public:
+    CUnicodeBarkGump(CStaticObject* owner, const char16_t* text, uint16_t hue, uint16_t font,
+                     const char* language, CGump* tiedGump);
+    bool IsSingleByteText() const override { return false; }
+
+    std::u16string m_WideText;
+    char m_Language[4] = {};
+    CGump* m_TiedGump = nullptr;
+};

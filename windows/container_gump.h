@@ -1,0 +1,16 @@
+// Container windows.
+#pragma once
+
+#include "graphics/rect.h"
+#include "gump/gump.h"
+
+class CItem;
+
+class CContainerGump : public CGump {
+public:
+    bool IsContainerGump() const override { return true; }
+    // Redraws part of the window (container pixels).
+    void RenderItems(const Rect& area);
+    // Places a newly added item in the window.
+    void PlaceItem(CItem* item);
+};

@@ -1,0 +1,3 @@
+#include "windows/paperdoll.h"
+
+void CPaperdollGump::Invalidate() {}

@@ -1,0 +1,5 @@
+#include "windows/radar.h"
+
+CRadarGump* g_RadarGump = nullptr;
+
+void CRadarGump::Refresh() {}

@@ -1,0 +1,4 @@
+// Skill names and the skills window.
+#pragma once
+
+void LoadSkillNames();

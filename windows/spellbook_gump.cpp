@@ -1,0 +1,3 @@
+#include "windows/spellbook_gump.h"
+
+void CSpellbookGump::RefreshContent() {}

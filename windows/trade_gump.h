@@ -1,0 +1,14 @@
+// The trade window.
+#pragma once
+
+#include <cstdint>
+
+#include "gump/gump.h"
+
+class CTradeGump : public CGump {
+public:
+    bool IsTradeGump() const override { return true; }
+
+    // The serial of the trade's container.
+    uint32_t m_ContainerSerial = 0;
+};

@@ -1,0 +1,11 @@
+// The server's feature flags.
+#pragma once
+
+#include <cstdint>
+
+extern uint32_t g_FeatureFlags;
+// The character list's flag: the criminal warning applies on every facet.
+extern uint8_t g_CriminalWarningEverywhere;
+
+// Set 1 and 2 need both of their data files and their feature bit; set 3 is always there.
+bool IsAnimationSetAvailable(int set);

@@ -1,0 +1,11 @@
+#include "world/filter_lists.h"
+
+char16_t g_ObscenityWords[kObscenityWordCapacity][kObscenityWordSize] = {};
+int32_t g_ObscenityWordCount = 0;
+uint16_t g_SlotSpeechHues[kCharacterSlots] = {690, 690, 690, 690, 690, 690};
+uint16_t g_SlotEmoteHues[kCharacterSlots] = {549, 549, 549, 549, 549, 549};
+
+void LoadFilterLists() {}
+void LoadCharData() {}
+void SaveCharData() {}
+void LoadSpeechKeywords() {}

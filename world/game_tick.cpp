@@ -1,0 +1,14 @@
+#include "world/game_tick.h"
+
+uint32_t g_TickMilliseconds = 0;
+int32_t g_TickSeconds = 0;
+
+void GameTick(int) {}
+
+uint32_t GetTickMilliseconds() {
+    return g_TickMilliseconds;
+}
+
+int32_t GetTickSeconds() {
+    return g_TickSeconds;
+}

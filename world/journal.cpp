@@ -1,0 +1,6 @@
+#include "world/journal.h"
+
+void InitJournal() {}
+void FreeJournal() {}
+void CloseJournalLog() {}
+std::string g_ConfigJournalSaveFile;

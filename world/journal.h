@@ -1,0 +1,12 @@
+// The journal of shown texts and its log file.
+#pragma once
+
+#include <string>
+
+void InitJournal();
+void FreeJournal();
+void CloseJournalLog();
+
+// The journal log's file name (a bare name inside the character's folder; the
+// settings key "JournalSaveFile").
+extern std::string g_ConfigJournalSaveFile;

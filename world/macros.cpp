@@ -1,0 +1,4 @@
+#include "world/macros.h"
+
+int LoadMacros() { return 0; }
+void FreeMacros() {}

@@ -1,0 +1,70 @@
+#include "world/mobile.h"
+
+#include "app/tick.h"
+#include "graphics/animating_objects.h"
+#include "gump/gump.h"
+#include "net/network_poll.h"
+#include "net/object_messages.h"
+#include "windows/game_area.h"
+#include "windows/trade_gump.h"
+#include "world/death_links.h"
+#include "world/multi_preview.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+
+namespace {
+constexpr uint8_t kTradeActionCancel = 1;
+}
+
+CMobile::CMobile(uint32_t serial, uint16_t body, int8_t graphicOffset)
+    : CContainerItem(serial, body, graphicOffset, 1) {
+    g_Mobiles.PushFront(this);
+    m_LastUpdate = g_TickSource ? g_TickSource() : 0;
+    ++g_MobileCount;
+}
+
+CMobile::~CMobile() {
+    RemoveDeathLink(0, m_Serial, 1);
+    if (m_Linked) UnlinkFromCell();
+    if (!g_SuppressDisconnect) RemoveAnimatingObject(this, 1);
+    if (IsValidObject(m_TradeGump)) {
+        auto* trade = static_cast<CTradeGump*>(m_TradeGump);
+        SendTradeAction(kTradeActionCancel, trade->m_ContainerSerial, 0, 0);
+        trade->m_Object = nullptr;
+        delete trade;
+    }
+    m_TradeGump = nullptr;
+    if (HighlightNode* node = FindHighlight(this)) RemoveHighlight(node);
+    if (g_Player && g_Player != this && g_Player->m_Following && g_Player->m_FollowSerial == m_Serial)
+        g_Player->m_Following = 0;
+    if (!m_Removed) CItem::RemoveFromWorld();
+    for (CItem*& worn : m_Layers) {
+        if (!worn) continue;
+        CItem* item = worn;
+        item->Destroy(); // takes itself out of the slot
+        worn = nullptr;
+    }
+    g_Mobiles.Remove(this);
+    if (IsValidObject(g_GameAreaGump) && g_GameAreaGump->m_HoveredObject == this)
+        g_GameAreaGump->m_HoveredObject = nullptr;
+    --g_MobileCount;
+}
+
+CItem* CMobile::GetLayer(int32_t layer) const {
+    if (layer < 0 || layer >= kLayerCount) return nullptr;
+    return m_Layers[layer];
+}
+
+int32_t CMobile::GetArtImageId() const {
+    return -1;
+}
+
+bool CMobile::MayHelpFreely() const {
+    int32_t kind = m_Notoriety % 100;
+    return kind != 4 && kind != 5 && kind != 6;
+}
+
+void CMobile::SetNotoriety(int32_t notoriety) {
+    m_Notoriety = notoriety;
+    InvalidateSceneObject(this);
+}

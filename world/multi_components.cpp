@@ -1,0 +1,10 @@
+#include "world/multi_components.h"
+
+void CMultiComponents::Clear() {
+    m_Placed = 0;
+    m_MultiId = -1;
+}
+
+bool BuildMultiFromData(int32_t, CItem*) {
+    return false;
+}

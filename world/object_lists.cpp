@@ -1,0 +1,38 @@
+#include "world/object_lists.h"
+
+#include "world/serial_index.h"
+
+CTopLevelList g_TopLevelObjects;
+CWorldObjectList g_WorldObjects;
+CMobileList g_Mobiles;
+CLightList g_LightSources;
+CAnimatedList g_AnimatedObjects;
+CFoliageList g_FoliageObjects;
+CMultiComponentList g_MultiComponentObjects;
+CPlacedStaticList g_PlacedStatics;
+
+int32_t g_MobileCount = 0;
+
+namespace {
+uint64_t g_WorldSequence = 0;
+}
+
+void LinkWorldObject(CItem* item) {
+    if (g_WorldObjects.Contains(item)) return;
+    g_WorldObjects.PushFront(item);
+    item->m_WorldSequence = ++g_WorldSequence;
+    AddToSerialIndex(item);
+}
+
+void UnlinkWorldObject(CItem* item) {
+    if (!g_WorldObjects.Contains(item)) return;
+    RemoveFromSerialIndex(item);
+    g_WorldObjects.Remove(item);
+}
+
+void AddToMultiComponentList(CStaticObject* object) {
+    g_MultiComponentObjects.PushFront(object);
+}
+void RemoveFromMultiComponentList(CStaticObject* object) {
+    g_MultiComponentObjects.Remove(object);
+}

@@ -1,0 +1,157 @@
+#include "world/object_names.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "app/languages.h"
+#include "windows/bark_gump.h"
+#include "world/tile_data.h"
+#include "world/world_objects.h"
+
+uint8_t g_DeletingOverheadTexts = 0;
+
+namespace {
+
+struct GraphicRange {
+    int32_t first;
+    int32_t last;
+};
+
+constexpr GraphicRange kFleshGraphics[] = {{6941, 6942}, {7389, 7408}, {7583, 7588}, {7597, 7602}};
+constexpr GraphicRange kBloodGraphics[] = {{3616, 3616}, {3618, 3619}, {4379, 4385}, {4622, 4630},
+                                           {4650, 4656}, {4677, 4685}, {4702, 4705}, {4719, 4722},
+                                           {4728, 4731}, {7367, 7388}, {7409, 7442}, {7570, 7582}};
+
+template <size_t N> bool InRanges(const GraphicRange (&ranges)[N], int32_t graphic) {
+    for (const GraphicRange& range : ranges)
+        if (graphic >= range.first && graphic <= range.last) return true;
+    return false;
+}
+
+const char* Article(uint32_t flags) {
+    switch (flags & kTileFlagArticleMask) {
+    case kTileFlagArticleA:
+        return "a ";
+    case kTileFlagArticleAn:
+        return "an ";
+    case kTileFlagArticleThe:
+        return "the ";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+std::string FormatTiledataName(int32_t graphic, bool plural) {
+    const StaticTiledata& tile = GetStaticTiledata(graphic);
+    std::string_view name(tile.name, strnlen(tile.name, kTileNameLength));
+    std::string out = plural ? "" : Article(tile.flags);
+    size_t i = 0;
+    while (i < name.size()) {
+        if (name[i] != '%') {
+            out += name[i++];
+            continue;
+        }
+        ++i; // the opening '%'
+        if (plural) {
+            while (i < name.size() && name[i] != '/' && name[i] != '%')
+                out += name[i++];
+        } else {
+            while (i < name.size() && name[i] != '/' && name[i] != '%')
+                ++i;
+            if (i < name.size() && name[i] == '/')
+                for (++i; i < name.size() && name[i] != '%'; ++i)
+                    out += name[i];
+        }
+        while (i < name.size() && name[i] != '%')
+            ++i;
+        if (i >= name.size()) break; // no closing '%': the name ends
+        ++i;
+    }
+    return out;
+}
+
+bool IsFleshGraphic(int32_t graphic) {
+    return InRanges(kFleshGraphics, graphic);
+}
+bool IsBloodGraphic(int32_t graphic) {
+    return InRanges(kBloodGraphics, graphic);
+}
+
+// ---- names of objects -----------------------------------------------------------------
+
+std::string CStaticObject::GetTiledataName() const {
+    bool plural = (GetStaticTileFlags(GetTileGraphic()) & kTileFlagStackable) && m_Amount > 1;
+    return FormatTiledataName(GetTileGraphic(), plural);
+}
+
+CWideString CStaticObject::GetLocalizedName() const {
+    CWideString name = GetLocalizedString(kFirstGraphicNameId + m_Graphic, 0, 0);
+    if ((GetStaticTileFlags(GetTileGraphic()) & kTileFlagStackable) && m_Amount > 1) {
+        name += u" : ";
+        name.AppendNumber(m_Amount);
+    }
+    return name;
+}
+
+bool CStaticObject::IsFleshGraphic() const {
+    return ::IsFleshGraphic(GetTileGraphic());
+}
+bool CStaticObject::IsBloodGraphic() const {
+    return ::IsBloodGraphic(GetTileGraphic());
+}
+
+// ---- overhead texts -------------------------------------------------------------------
+
+CBarkGump* CStaticObject::AddOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue,
+                                          int32_t keep) {
+    TrimOverheadTexts();
+    return new CBarkGump(this, text, hue, font, displayValue, keep);
+}
+
+CBarkGump* CStaticObject::ReplaceOverheadText(const char* text, uint16_t hue, uint16_t font,
+                                              int32_t displayValue) {
+    ClearOverheadTexts();
+    return new CBarkGump(this, text, hue, font, displayValue, 0);
+}
+
+CBarkGump* CStaticObject::AddUnicodeOverheadText(const char16_t* text, uint16_t hue, uint16_t font,
+                                                 const char* language, CGump* attachedGump) {
+    TrimOverheadTexts();
+    return new CUnicodeBarkGump(this, text, hue, font, language, attachedGump);
+}
+
+void CStaticObject::TrimOverheadTexts() {
+    int count = 0;
+    CBarkGump* oldest = nullptr;
+    for (CBarkGump* bark = m_OverheadTexts; bark; bark = bark->m_Older) {
+        ++count;
+        oldest = bark;
+    }
+    while (count >= 3) {
+        CBarkGump* victim = oldest;
+        while (victim && victim->IsKept())
+            victim = victim->m_Newer;
+        if (!victim) break; // every remaining text is kept
+        if (victim == oldest) oldest = victim->m_Newer;
+        delete victim;
+        --count;
+    }
+}
+
+void CStaticObject::ClearOverheadTexts() {
+    for (CBarkGump* bark = m_OverheadTexts; bark;) {
+        CBarkGump* older = bark->m_Older;
+        if (!bark->IsKept()) delete bark;
+        bark = older;
+    }
+}
+
+void CStaticObject::DeleteOverheadTexts() {
+    uint8_t wasDeleting = g_DeletingOverheadTexts;
+    g_DeletingOverheadTexts = 1;
+    while (m_OverheadTexts)
+        delete m_OverheadTexts;
+    g_DeletingOverheadTexts = wasDeleting;
+}

@@ -1,0 +1,20 @@
+// Names of objects (from the tile data and the localized strings), the graphics the blood
+// and flesh options act on, and the overhead-text trimming rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Set while an object deletes all its texts: a deleted bark then leaves the others alone.
+extern uint8_t g_DeletingOverheadTexts;
+
+inline constexpr uint32_t kFirstGraphicNameId = 1020000;
+
+// The tile-data name of a static graphic with its article (singular) and its plural choice
+// ("loa%ves/f%") resolved. Returned by value: every call has its own text.
+std::string FormatTiledataName(int32_t graphic, bool plural);
+
+// The graphics the option "CensorFlesh" replaces.
+bool IsFleshGraphic(int32_t graphic);
+// The graphics the options "CensorBlood" and "OmitBlood" act on.
+bool IsBloodGraphic(int32_t graphic);

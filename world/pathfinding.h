@@ -1,0 +1,5 @@
+// Path search.
+#pragma once
+
+void InitPathfinder();
+void ShutdownPathfinder();

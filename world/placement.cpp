@@ -1,0 +1,440 @@
+#include "world/placement.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/options.h"
+#include "community/mahjong.h"
+#include "community/party.h"
+#include "graphics/animating_objects.h"
+#include "graphics/art.h"
+#include "graphics/lighting.h"
+#include "graphics/world_frame.h"
+#include "gump/gump.h"
+#include "net/object_messages.h"
+#include "windows/bulletin_board.h"
+#include "windows/container_gump.h"
+#include "windows/paperdoll.h"
+#include "windows/radar.h"
+#include "windows/shop_gump.h"
+#include "windows/spellbook_gump.h"
+#include "windows/status_gump.h"
+#include "world/multi_components.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world/view_centre.h"
+
+int32_t g_PersonalLightLevel = 0;
+
+namespace {
+
+constexpr int32_t kMaxPersonalLight = 31;
+constexpr uint16_t kFirstCanopyGraphic = 0x3E3F;
+constexpr uint16_t kLastCanopyGraphic = 0x3EEC;
+constexpr uint16_t kFirstGumpArtItem = 13700;
+constexpr uint16_t kLastGumpArtItem = 13729;
+constexpr int32_t kGumpArtItemBase = 11369;
+constexpr uint8_t kBulletinRequestMessage = 4;
+constexpr int32_t kReachRange = 3;
+constexpr int16_t kEyeHeight = 12;
+
+void RefreshRadarAndRepaint() {
+    if (IsValidObject(g_RadarGump)) g_RadarGump->Refresh();
+    RepaintAll();
+}
+
+bool HasAnimatedArt(const CStaticObject* object) {
+    return (GetStaticTileFlags(object->m_Graphic) & kTileFlagAnimated) != 0;
+}
+
+void JoinLightSources(CStaticObject* object) {
+    if (object->m_InLightList) return;
+    object->m_InLightList = 1;
+    g_LightSources.PushFront(object);
+    InvalidateObjectLight(object);
+}
+
+void LeaveLightSources(CStaticObject* object) {
+    if (!object->m_InLightList) return;
+    object->m_InLightList = 0;
+    g_LightSources.Remove(object);
+    InvalidateObjectLight(object);
+}
+
+// Every top-level gump, and every child of one, in list order; the visitor returns true
+// when it deleted the gump it was given (the walk then starts again from the front).
+template <class Visit> void ForEachWindow(Visit visit, bool children) {
+    for (bool restart = true; restart;) {
+        restart = false;
+        for (CGump* gump = g_GumpListHead; gump && !restart; gump = gump->m_NextSibling) {
+            if (visit(gump)) {
+                restart = true;
+                break;
+            }
+            if (!children) continue;
+            for (CGump* child = gump->m_FirstChild; child; child = child->m_NextSibling)
+                if (visit(child)) {
+                    restart = true;
+                    break;
+                }
+        }
+    }
+}
+
+void RefreshPaperdolls(const CItem* mobile) {
+    ForEachWindow(
+        [mobile](CGump* gump) {
+            if (gump->IsPaperdollGump() && gump->m_Object == mobile)
+                static_cast<CPaperdollGump*>(gump)->Invalidate();
+            return false;
+        },
+        false);
+}
+
+CShopGump* FindBuyShopShowing(const CSceneObject* vendor) {
+    if (!vendor) return nullptr;
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling)
+        if (gump->IsShopGump() && gump->m_Object == vendor && !static_cast<CShopGump*>(gump)->m_IsSellList)
+            return static_cast<CShopGump*>(gump);
+    return nullptr;
+}
+
+// Inserts the item into the container's contents before another content, or at the end.
+void InsertContent(CContainerItem* container, CItem* item, CItem* before) {
+    if (before) {
+        item->m_LinkNext = before;
+        item->m_LinkPrev = before->m_LinkPrev;
+        if (before->m_LinkPrev)
+            before->m_LinkPrev->m_LinkNext = item;
+        else
+            container->m_FirstContent = item;
+        before->m_LinkPrev = item;
+        return;
+    }
+    CStaticObject* last = container->m_FirstContent;
+    while (last && last->m_LinkNext)
+        last = last->m_LinkNext;
+    item->m_LinkNext = nullptr;
+    item->m_LinkPrev = last;
+    if (last)
+        last->m_LinkNext = item;
+    else
+        container->m_FirstContent = item;
+}
+
+void LeaveContents(CItem* container, CItem* item) {
+    if (container->IsContainer()) {
+        auto* holder = static_cast<CContainerItem*>(container);
+        if (holder->m_FirstContent == item) holder->m_FirstContent = static_cast<CItem*>(item->m_LinkNext);
+    }
+    if (item->m_LinkPrev) item->m_LinkPrev->m_LinkNext = item->m_LinkNext;
+    if (item->m_LinkNext) item->m_LinkNext->m_LinkPrev = item->m_LinkPrev;
+    item->m_LinkPrev = item->m_LinkNext = nullptr;
+}
+
+template <class Matches> CItem* FirstContentWhere(const CContainerItem* container, Matches matches) {
+    for (CStaticObject* content = container->m_FirstContent; content; content = content->m_LinkNext)
+        if (matches(static_cast<CItem*>(content))) return static_cast<CItem*>(content);
+    return nullptr;
+}
+
+// Where an item lies inside its container window.
+Rect ContainerItemRect(const CItem* item) {
+    int32_t width = 0, height = 0;
+    if (item->m_Graphic >= kFirstGumpArtItem && item->m_Graphic <= kLastGumpArtItem)
+        GetGumpArtSize(static_cast<uint32_t>(item->m_Graphic - kGumpArtItemBase), width, height);
+    else if (int32_t art = item->GetArtImageId(); art >= 0)
+        GetArtImageSize(static_cast<uint32_t>(art), width, height);
+    return Rect{item->m_X, item->m_Y, item->m_X + width, item->m_Y + height};
+}
+
+} // namespace
+
+void AddPersonalLight(int32_t delta) {
+    g_PersonalLightLevel = std::clamp(g_PersonalLightLevel + delta, 0, kMaxPersonalLight);
+}
+
+// ---- placing and removing -------------------------------------------------------------
+
+void CStaticObject::PlaceInWorld(uint32_t position, int16_t z) {
+    // Linking an object that is still somewhere would tie two lists together.
+    if (!m_Removed) RemoveFromWorld();
+    g_TopLevelObjects.PushFront(this);
+    m_X = static_cast<int16_t>(position & 0xFFFF);
+    m_Y = static_cast<int16_t>(position >> 16);
+    m_Z = z;
+    m_Removed = 0;
+    LinkIntoCell();
+
+    if (HasAnimatedArt(this)) g_AnimatedObjects.PushFront(this);
+
+    if (GetTiledataFlags() & kTileFlagFoliage) {
+        g_FoliageObjects.PushFront(this);
+        bool bareSeason = g_Season == 3 || g_Season == 4;
+        bool canopy = m_Graphic == 1 || (m_Graphic >= kFirstCanopyGraphic && m_Graphic <= kLastCanopyGraphic);
+        if (bareSeason && !g_OptionTreeCanopies && !canopy) UnlinkFromCell();
+    }
+
+    if (GivesLight()) JoinLightSources(this);
+    // The player's own light comes back with the player, as it went when it was removed.
+    if (IsPlayer()) {
+        auto* player = static_cast<CItem*>(this);
+        if (player->m_PersonalLight) {
+            AddPersonalLight(player->m_PersonalLight);
+            RefreshRadarAndRepaint();
+        }
+    }
+}
+
+void CStaticObject::LeaveWorldLists() {
+    g_AnimatedObjects.Remove(this);
+    LeaveLightSources(this);
+    g_FoliageObjects.Remove(this);
+}
+
+void CStaticObject::RemoveFromWorld() {
+    if (m_Linked) UnlinkFromCell();
+    LeaveWorldLists();
+    g_TopLevelObjects.Remove(this);
+    m_Removed = 1;
+}
+
+void CItem::RemoveFromWorld() {
+    CItem* parent = m_Parent;
+    if (!parent) {
+        if (m_Linked) UnlinkFromCell();
+    } else if (parent->IsMobile()) {
+        InvalidateSceneObject(parent);
+    }
+    LeaveWorldLists();
+
+    CShopGump* shop = nullptr;
+    if (parent) {
+        if (parent->IsCorpse()) InvalidateSceneObject(parent);
+        if (IsWorn()) {
+            auto* mobile = static_cast<CMobile*>(parent);
+            for (CItem*& worn : mobile->m_Layers)
+                if (worn == this) worn = nullptr;
+            RefreshPaperdolls(mobile);
+        } else {
+            LeaveContents(parent, this);
+        }
+        m_Parent = nullptr;
+        if (parent->m_Graphic == kVendorStockGraphic) shop = FindBuyShopShowing(parent->m_Parent);
+    } else if (m_PersonalLight) {
+        AddPersonalLight(-m_PersonalLight);
+        RefreshRadarAndRepaint();
+    }
+
+    g_TopLevelObjects.Remove(this);
+    m_Removed = 1;
+
+    if (CMahjongBoard* board = GetMahjongBoard();
+        board && board->m_Serial == m_Serial && g_MahjongBoardGump) {
+        delete g_MahjongBoardGump;
+        g_MahjongBoardGump = nullptr;
+    }
+
+    if (parent) {
+        Rect area = ContainerItemRect(this);
+        ForEachWindow(
+            [parent, &area](CGump* gump) {
+                if (gump->IsContainerGump() && gump->m_Object == parent)
+                    static_cast<CContainerGump*>(gump)->RenderItems(area);
+                return false;
+            },
+            true);
+    }
+    if (shop) {
+        shop->ItemChanged(m_Serial);
+        shop->Redraw();
+    }
+
+    if (IsValidObject(m_AttachedGump)) {
+        CGump* gump = m_AttachedGump;
+        if (gump->IsBblineGump() && IsValidObject(gump->m_Parent) && gump->m_Parent->IsBulletinboardGump()) {
+            static_cast<CBulletinboardGump*>(gump->m_Parent)->RemoveMessageLine(gump);
+        } else if (gump->IsStatusGump() &&
+                   (g_PartyList.Contains(m_Serial) || (g_Player && g_Player->GetSerial() == m_Serial))) {
+            return; // a party member's or the player's status bar stays open
+        } else {
+            delete gump;
+        }
+    }
+    m_AttachedGump = nullptr;
+    if (IsValidObject(m_AttachedGump2)) delete m_AttachedGump2;
+    m_AttachedGump2 = nullptr;
+    if (IsValidObject(m_AmountPicker)) delete m_AmountPicker;
+    m_AmountPicker = nullptr;
+}
+
+// ---- containers and mobiles -----------------------------------------------------------
+
+bool CItem::IsInside(const CItem* container) const {
+    for (const CItem* holder = m_Parent; holder; holder = holder->m_Parent)
+        if (holder == container) return true;
+    return false;
+}
+
+bool CItem::AddToContainer(CContainerItem* container, uint32_t position, int16_t z) {
+    // Holding itself, directly or further down, would make every walk up the holders endless.
+    if (!container || container == this || container->IsInside(this)) return false;
+    if (!m_Removed) RemoveFromWorld();
+    m_Parent = container;
+    m_X = static_cast<int16_t>(position & 0xFFFF);
+    m_Y = static_cast<int16_t>(position >> 16);
+    m_Z = z;
+    m_Removed = 0;
+
+    CGump* window = IsValidObject(container->m_OpenGump) ? container->m_OpenGump : nullptr;
+    if (container->m_Graphic == kVendorStockGraphic) {
+        InsertContent(container, this,
+                      FirstContentWhere(container, [this](CItem* c) { return c->m_X >= m_X; }));
+        if (window && window->IsContainerGump()) static_cast<CContainerGump*>(window)->PlaceItem(this);
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling)
+            if (gump->IsShopGump() && container->m_Parent && gump->m_Object == container->m_Parent &&
+                !static_cast<CShopGump*>(gump)->m_IsSellList) {
+                static_cast<CShopGump*>(gump)->ItemChanged(m_Serial);
+                static_cast<CShopGump*>(gump)->Redraw();
+            }
+    } else if (container->m_Graphic == kDescendingStackGraphic) {
+        InsertContent(container, this,
+                      FirstContentWhere(container, [this](CItem* c) { return c->m_Y <= m_Y; }));
+        if (window && window->IsContainerGump()) static_cast<CContainerGump*>(window)->PlaceItem(this);
+    } else if (container->IsSpellbookGraphic()) {
+        InsertContent(container, this,
+                      FirstContentWhere(container, [this](CItem* c) { return c->m_Amount >= m_Amount; }));
+        if (window && window->IsSpellbookGump()) static_cast<CSpellbookGump*>(window)->RefreshContent();
+    } else {
+        InsertContent(container, this, container->m_FirstContent);
+        if (window && window->IsSpellbookGump())
+            static_cast<CSpellbookGump*>(window)->RefreshContent();
+        else if (window && window->IsContainerGump())
+            static_cast<CContainerGump*>(window)->PlaceItem(this);
+        else if (window && window->IsBulletinboardGump())
+            SendBulletinRequest(kBulletinRequestMessage, container->GetSerial(), m_Serial);
+    }
+
+    // A corpse in the world draws its equipment from its contents.
+    if (container->IsCorpse() && !container->m_Removed && !container->m_Parent && container->m_Linked)
+        container->LinkIntoCell();
+    return true;
+}
+
+bool CItem::EquipOn(CMobile* mobile, uint8_t layer) {
+    if (!mobile || layer >= kLayerCount || mobile == this || mobile->IsInside(this)) return false;
+    if (!m_Removed) RemoveFromWorld();
+    // The slot's former item goes out of the world rather than staying behind with a
+    // holder that no longer knows it.
+    if (CItem* former = mobile->m_Layers[layer]; former && former != this) former->RemoveFromWorld();
+    m_Layer = layer;
+    mobile->m_Layers[layer] = this;
+    m_Parent = mobile;
+    m_LinkPrev = m_LinkNext = nullptr;
+    m_Removed = 0;
+    if (layer == kLayerMount) {
+        mobile->m_Mounted = 1;
+        if (IsMobile() && static_cast<CMobile*>(this)->m_ActionPlaying)
+            static_cast<CMobile*>(this)->EndActionAnimation();
+    }
+    if (layer == 0) return true;
+    if (GivesLight()) JoinLightSources(this);
+    RefreshPaperdolls(mobile);
+    return true;
+}
+
+void CItem::SetStatusFlags(uint8_t flags) {
+    if (IsMobile() && !IsPlayer()) {
+        if ((flags & kStatusHidden) && !(m_StatusFlags & kStatusHidden))
+            ForEachWindow(
+                [this](CGump* gump) {
+                    if (gump->m_Object != this) return false;
+                    delete gump;
+                    return true;
+                },
+                false);
+        auto* mobile = static_cast<CMobile*>(this);
+        mobile->m_WarMode = (flags & kStatusWarMode) && !mobile->IsGhost() ? 1 : 0;
+    }
+    m_StatusFlags = flags;
+}
+
+void CItem::SetPersonalLight(int32_t level) {
+    if (this == g_Player) {
+        AddPersonalLight(level - m_PersonalLight);
+        if (!m_Removed) RefreshRadarAndRepaint();
+    }
+    m_PersonalLight = level;
+}
+
+// ---- distances and reach --------------------------------------------------------------
+
+void GetDistanceToObject(CStaticObject* object, int32_t x, int32_t y, int32_t& dx, int32_t& dy) {
+    dx = dy = 0;
+    if (!object || object == g_Player) return;
+    int32_t px = object->m_X, py = object->m_Y;
+    if (object->IsMobile()) {
+        auto* mobile = static_cast<CMobile*>(object);
+        if (mobile->m_StepCount > 0) {
+            const MobileStep& last = mobile->m_StepQueue[std::min(mobile->m_StepCount, kStepQueueLength) - 1];
+            px = last.x;
+            py = last.y;
+        }
+    } else if (object->IsDynamic()) {
+        const CItem* holder = static_cast<CItem*>(object)->GetOutermostHolder();
+        px = holder->m_X;
+        py = holder->m_Y;
+    }
+    dx = std::abs(x - px);
+    dy = std::abs(y - py);
+}
+
+bool CStaticObject::IsWithinRange(int32_t range, int32_t centreX, int32_t centreY) {
+    int32_t dx = 0, dy = 0;
+    GetDistanceToObject(this, centreX, centreY, dx, dy);
+    return dx <= range && dy <= range;
+}
+
+bool CItem::IsWithinRange(int32_t range, int32_t centreX, int32_t centreY) {
+    if (m_Multi) range += m_Multi->m_Radius;
+    return CStaticObject::IsWithinRange(range, centreX, centreY);
+}
+
+bool IsInPlayerLineOfSight(CStaticObject* object) {
+    if (!object || !g_Player || !object->IsInViewRange(kReachRange)) return false;
+    const CStaticObject* from = object;
+    if (object->IsDynamic()) from = static_cast<CItem*>(object)->GetOutermostHolder();
+    TilePoint start{from->m_X, from->m_Y, from->m_Z};
+    TilePoint eye{g_Player->m_X, g_Player->m_Y, static_cast<int16_t>(g_Player->m_Z + kEyeHeight)};
+    return LineOfSight(start, eye, kTileFlagImpassable);
+}
+
+int32_t GetSurfaceTopZ(int32_t x, int32_t y) {
+    int32_t top = 0;
+    if (!g_ViewUnderground) {
+        const int8_t* corners = GetLandCornerHeights(x, y);
+        top = (corners[1] + corners[3]) / 2;
+    }
+    for (CStaticObject* object = g_TopLevelObjects.Head(); object; object = object->m_LinkNext) {
+        if (object->m_X != x || object->m_Y != y || object->IsHidden()) continue;
+        int32_t objectTop = object->m_Z + GetStaticTileHeight(object->GetTileGraphic());
+        top = std::max(top, objectTop);
+    }
+    return top == -127 ? 0 : top;
+}
+
+void RebuildLightAndAnimatedLists() {
+    while (CStaticObject* object = g_LightSources.Head())
+        LeaveLightSources(object);
+    while (CStaticObject* object = g_AnimatedObjects.Head())
+        g_AnimatedObjects.Remove(object);
+    for (CStaticObject* object = g_TopLevelObjects.Head(); object; object = object->m_LinkNext) {
+        if (HasAnimatedArt(object)) g_AnimatedObjects.PushFront(object);
+        if (object->GivesLight()) JoinLightSources(object);
+    }
+    // Worn lights keep shining: they join the list when they are put on, not when placed.
+    for (CMobile* mobile = g_Mobiles.Head(); mobile; mobile = mobile->m_MobileNext)
+        for (int layer = 1; layer < kLayerCount; ++layer)
+            if (CItem* worn = mobile->m_Layers[layer]; worn && worn->GivesLight()) JoinLightSources(worn);
+}

@@ -1,0 +1,40 @@
+// The player's own mobile.
+#pragma once
+
+#include <cstdint>
+
+#include "world/mobile.h"
+
+class CGump;
+
+inline constexpr uint8_t kDefaultUpdateRange = 18;
+
+class CPlayerMobile : public CMobile {
+public:
+    explicit CPlayerMobile(uint32_t serial, uint16_t body = 0, int8_t graphicOffset = 0);
+    ~CPlayerMobile() override;
+
+    bool IsPlayer() const override { return true; }
+    bool IsWithinRange(int32_t range, int32_t centreX, int32_t centreY) override { return true; }
+    void GetStepOffset() override;
+    void SetNotoriety(int32_t notoriety) override;
+    bool IsNotInnocent() const override { return true; }
+    bool MayHelpFreely() const override { return true; }
+
+    int32_t m_StatusValue = -1;
+    int32_t m_LastStrength = -1;
+    int32_t m_LastDexterity = -1;
+    int32_t m_LastIntelligence = -1;
+    int32_t m_Following = 0;
+    CGump* m_HighlightGump = nullptr;
+    uint32_t m_FollowSerial = 0;
+    uint32_t m_HighlightSerial = 0;
+    uint32_t m_WalkKeys[5] = {};
+    uint8_t m_UpdateRange = kDefaultUpdateRange;
+    uint8_t m_SpeedMode = 0;
+};
+
+// The single instance; cleared by its destructor.
+extern CPlayerMobile* g_Player;
+// The serial the login gave the player.
+extern uint32_t g_PlayerSerial;

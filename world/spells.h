@@ -1,0 +1,4 @@
+// The spell table.
+#pragma once
+
+void BuildSpellTable();

@@ -1,0 +1,26 @@
+// The view centre and terrain streaming.
+#pragma once
+
+#include <cstdint>
+
+// The view centre: the player's tile position and height.
+extern int32_t g_ViewX;
+extern int32_t g_ViewY;
+extern int32_t g_ViewZ;
+// Non-zero while the view centre is underground.
+extern uint8_t g_ViewUnderground;
+
+// The heights of cells (x, y), (x + 1, y), (x + 1, y + 1) and (x, y + 1), filled by
+// GetLandCornerHeights; one shared buffer that each call overwrites.
+extern int8_t g_LandCornerHeights[4];
+
+struct TilePoint {
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t z = 0;
+};
+
+void InitViewCentre();
+const int8_t* GetLandCornerHeights(int32_t x, int32_t y);
+// True when nothing whose tile-data flags meet the mask blocks the straight line.
+bool LineOfSight(const TilePoint& from, const TilePoint& to, uint32_t mask);
