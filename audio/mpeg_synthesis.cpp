@@ -108,6 +108,15 @@ template <int N> void DctFloat(const float* x, float* y) {
     }
 }
 
+// Stores a block's DCT values at ring position p: A = y[16 - r] and
+// B = y[16 + r] in alternate banks (see the layout note at the top).
+template <typename T> void StoreDct(T (&history)[2][18][16], const T y[32], int32_t p) {
+    const int32_t bankA = p & 1, columnA = (p & 1) ? ((p + 1) & 15) : p;
+    const int32_t bankB = 1 - (p & 1), columnB = (p & 1) ? p : p + 1;
+    for (int32_t r = 0; r <= 16; ++r) history[bankA][r][columnA] = y[16 - r];
+    for (int32_t r = 0; r < 16; ++r) history[bankB][r][columnB] = y[16 + r];
+}
+
 // Bank row read by output n.
 inline int32_t RowOf(int32_t n) { return n <= 16 ? n : 32 - n; }
 
@@ -201,12 +210,7 @@ int16_t RoundSample(float x) {
 void CMpegAudioDecoder::Dct32Float(int32_t channel, const float x[32]) {
     float y[32];
     DctFloat<32>(x, y);
-    const int32_t p = m_SynthesisPosition;
-    const int32_t bankA = p & 1, columnA = (p & 1) ? ((p + 1) & 15) : p;
-    const int32_t bankB = 1 - (p & 1), columnB = (p & 1) ? p : p + 1;
-    auto& history = m_HistoryFloat[channel];
-    for (int32_t r = 0; r <= 16; ++r) history[bankA][r][columnA] = y[16 - r];
-    for (int32_t r = 0; r < 16; ++r) history[bankB][r][columnB] = y[16 + r];
+    StoreDct(m_HistoryFloat[channel], y, m_SynthesisPosition);
 }
 
 void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
@@ -260,12 +264,7 @@ void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
         y[2 * i + 1] = Wrap16(static_cast<int32_t>(odd) >> 14);
     }
 #endif
-    const int32_t p = m_SynthesisPosition;
-    const int32_t bankA = p & 1, columnA = (p & 1) ? ((p + 1) & 15) : p;
-    const int32_t bankB = 1 - (p & 1), columnB = (p & 1) ? p : p + 1;
-    auto& history = m_HistoryFixed[channel];
-    for (int32_t r = 0; r <= 16; ++r) history[bankA][r][columnA] = y[16 - r];
-    for (int32_t r = 0; r < 16; ++r) history[bankB][r][columnB] = y[16 + r];
+    StoreDct(m_HistoryFixed[channel], y, m_SynthesisPosition);
 }
 
 float CMpegAudioDecoder::WindowFloat(int32_t channel, int32_t n) const {

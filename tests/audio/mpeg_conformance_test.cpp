@@ -31,32 +31,14 @@ std::string EncodeLame(const SLayer3Case& c) {
     return LameFixture(c.Name, c.Signal, c.Rate, c.Channels, c.LameOptions);
 }
 
-SComparison Measure(const std::string& path, bool fixedSynthesis, const char* label) {
-    const std::vector<uint8_t> stream = ReadWholeFile(path);
-    int32_t channels = 0, rate = 0, ourChannels = 0;
-    const std::vector<int16_t> ref = DecodeWithReferenceFile(path, &channels, &rate);
-    const int32_t saved = g_UseFixedSynthesis;
-    g_UseFixedSynthesis = fixedSynthesis ? 1 : 0;
-    const std::vector<int16_t> ours = DecodeWithOurs(stream, &ourChannels);
-    g_UseFixedSynthesis = saved;
-    EXPECT_EQ(ourChannels, channels) << path;
-    const int32_t offset = KnownStartOffset(stream);
-    // When our output starts later than the reference's, skip the reference's head.
-    const SComparison c = ComparePcm(ours, ref, channels, offset, offset < 0 ? size_t(-offset) : 0);
-    std::printf("[ conformance ] %-28s %-6s rms %.4f LSB  max %d LSB  (%zu samples)\n", label,
-                fixedSynthesis ? "fixed" : "float", c.Rms, c.Max, c.Count);
-    EXPECT_GT(c.Count, ref.size() / 2) << "outputs do not overlap: " << path;
-    return c;
-}
-
 class Layer3Conformance : public ::testing::TestWithParam<SLayer3Case> {};
 
 TEST_P(Layer3Conformance, MatchesReferenceDecoder) {
     const SLayer3Case& c = GetParam();
     const std::string path = EncodeLame(c);
     ASSERT_FALSE(path.empty()) << "lame or sox failed for " << c.Name;
-    const SComparison fixed = Measure(path, true, c.Name);
-    const SComparison rounded = Measure(path, false, c.Name);
+    const SComparison fixed = MeasureAgainstReference(ReadWholeFile(path), c.Name, true);
+    const SComparison rounded = MeasureAgainstReference(ReadWholeFile(path), c.Name, false);
     // The ISO 11172-4 limits hold for the compliance sweep and for the other
     // signals alike: limited accuracy in fixed point, full accuracy in float.
     EXPECT_LT(fixed.Rms, kLimitedAccuracyRms) << c.Name;
@@ -99,7 +81,7 @@ TEST_P(Layer2Conformance, WithinLimitedAccuracy) {
     args.push_back(wav);
     const std::string path = MakeFixture(std::string(c.Name) + ".mp2", args);
     ASSERT_FALSE(path.empty()) << "twolame failed for " << c.Name;
-    const SComparison r = Measure(path, true, c.Name);
+    const SComparison r = MeasureAgainstReference(ReadWholeFile(path), c.Name, true);
     EXPECT_LT(r.Rms, kLimitedAccuracyRms) << c.Name;
     EXPECT_LE(r.Max, 2) << c.Name;
 }

@@ -1,12 +1,15 @@
 #include "mpeg_fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 #include "mpeg_test_streams.h"
+#include "support/child_process.h"
 
 #include <algorithm>
 
@@ -44,6 +47,23 @@ SComparison ComparePcm(const std::vector<int16_t>& ours, const std::vector<int16
     return c;
 }
 
+SComparison MeasureAgainstReference(const std::vector<uint8_t>& stream, const char* label, bool fixed) {
+    int32_t channels = 0, rate = 0, ours = 0;
+    const std::vector<int16_t> ref = DecodeWithReference(stream, &channels, &rate);
+    const int32_t saved = g_UseFixedSynthesis;
+    g_UseFixedSynthesis = fixed ? 1 : 0;
+    const std::vector<int16_t> pcm = DecodeWithOurs(stream, &ours);
+    g_UseFixedSynthesis = saved;
+    EXPECT_EQ(ours, channels) << label;
+    const int32_t offset = KnownStartOffset(stream);
+    // When our output starts later than the reference's, skip the reference's head.
+    const SComparison c = ComparePcm(pcm, ref, channels, offset, offset < 0 ? size_t(-offset) : 0);
+    std::printf("[ conformance ] %-28s %-6s rms %.4f LSB  max %d LSB  (%zu samples)\n", label, fixed ? "fixed" : "float",
+                c.Rms, c.Max, c.Count);
+    EXPECT_GT(c.Count, ref.size() / 2) << "outputs do not overlap: " << label;
+    return c;
+}
+
 int32_t InfoFrameSamples(const std::vector<uint8_t>& stream) {
     if (stream.size() < 64 || stream[0] != 0xFF) return 0;
     const bool lsf = ((stream[1] >> 3) & 1) == 0;
@@ -63,13 +83,7 @@ int32_t KnownStartOffset(const std::vector<uint8_t>& stream) {
 }
 
 const std::string& FixtureDir() {
-    static const std::string s_Dir = [] {
-        std::string base = std::filesystem::temp_directory_path() / "qm_mpeg_XXXXXX";
-        std::vector<char> name(base.begin(), base.end());
-        name.push_back(0);
-        const char* made = mkdtemp(name.data());
-        return std::string(made ? made : "/tmp");
-    }();
+    static const std::string s_Dir = MakeTempDir("qm_mpeg_");
     return s_Dir;
 }
 

@@ -30,6 +30,11 @@ struct SComparison {
 SComparison ComparePcm(const std::vector<int16_t>& ours, const std::vector<int16_t>& ref, int32_t channels,
                        int32_t offset, size_t skipRef = 0);
 
+// Decodes the stream with ours (fixed or float Layer III synthesis) and with
+// the reference library, aligns the outputs by the known start delay, prints
+// and returns the difference.
+SComparison MeasureAgainstReference(const std::vector<uint8_t>& stream, const char* label, bool fixed);
+
 // Samples per channel of an encoder's information frame at the stream start
 // (which the reference library skips), else 0.
 int32_t InfoFrameSamples(const std::vector<uint8_t>& stream);

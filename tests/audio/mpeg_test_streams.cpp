@@ -27,19 +27,25 @@ void CTestBitWriter::PadTo(size_t bytes) {
     m_Bits = m_Bytes.size() * 8;
 }
 
-std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameSpec& spec) {
-    CTestBitWriter w;
-    // sync, MPEG-1, layer I (11), CRC or not, 384 kbit/s (12), 48000 Hz (01), no padding
+void PutMpeg1Header(CTestBitWriter& w, uint32_t layerBits, bool crc, uint32_t bitrateIndex, int32_t mode,
+                    int32_t modeExtension) {
+    // sync, MPEG-1, layer, protection, bitrate, 48000 Hz (01), no padding, private 0
     w.Put(0xFFF, 12);
     w.Put(1, 1);
-    w.Put(3, 2);
-    w.Put(spec.Crc ? 0 : 1, 1);
-    w.Put(12, 4);
+    w.Put(layerBits, 2);
+    w.Put(crc ? 0 : 1, 1);
+    w.Put(bitrateIndex, 4);
     w.Put(1, 2);
     w.Put(0, 2);
-    w.Put(static_cast<uint32_t>(spec.Mode), 2);
-    w.Put(static_cast<uint32_t>(spec.ModeExtension), 2);
-    w.Put(0, 4);
+    w.Put(static_cast<uint32_t>(mode), 2);
+    w.Put(static_cast<uint32_t>(modeExtension), 2);
+    w.Put(0, 4); // copyright, original, emphasis
+}
+
+std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameSpec& spec) {
+    CTestBitWriter w;
+    // Layer I at 384 kbit/s (bitrate index 12).
+    PutMpeg1Header(w, 3, spec.Crc, 12, spec.Mode, spec.ModeExtension);
     if (spec.Crc) w.Put(spec.CrcWord, 16);
     const int32_t channels = spec.Mode == 3 ? 1 : 2;
     const int32_t bound = spec.Mode == 1 ? 4 * (spec.ModeExtension + 1) : 32;
@@ -143,17 +149,8 @@ std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& spec) {
         }
     }
     CTestBitWriter w;
-    // sync, MPEG-1, layer III (01), no CRC, 320 kbit/s (14), 48000 Hz (01), no padding
-    w.Put(0xFFF, 12);
-    w.Put(1, 1);
-    w.Put(1, 2);
-    w.Put(1, 1);
-    w.Put(14, 4);
-    w.Put(1, 2);
-    w.Put(0, 2);
-    w.Put(static_cast<uint32_t>(spec.Mode), 2);
-    w.Put(static_cast<uint32_t>(spec.ModeExtension), 2);
-    w.Put(0, 4);
+    // Layer III at 320 kbit/s (bitrate index 14).
+    PutMpeg1Header(w, 1, false, 14, spec.Mode, spec.ModeExtension);
     w.Put(0, 9); // main_data_begin
     w.Put(0, channels == 1 ? 5 : 3);
     for (int32_t c = 0; c < channels; ++c) w.Put(0, 4); // scfsi
@@ -239,17 +236,6 @@ std::vector<int16_t> DecodeWithReference(const std::vector<uint8_t>& stream, int
     std::vector<int16_t> out;
     if (mpg123_open_feed(mh) == MPG123_OK && mpg123_feed(mh, stream.data(), stream.size()) == MPG123_OK)
         out = DecodeHandle(mh, channels, rate);
-    mpg123_delete(mh);
-    return out;
-}
-
-std::vector<int16_t> DecodeWithReferenceFile(const std::string& path, int32_t* channels, int32_t* rate,
-                                             const char* decoder) {
-    mpg123_handle* mh = NewHandle(decoder);
-    if (!mh) return {};
-    std::vector<int16_t> out;
-    if (mpg123_open(mh, path.c_str()) == MPG123_OK) out = DecodeHandle(mh, channels, rate);
-    mpg123_close(mh);
     mpg123_delete(mh);
     return out;
 }

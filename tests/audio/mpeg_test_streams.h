@@ -19,6 +19,10 @@ private:
     size_t m_Bits = 0;
 };
 
+// An MPEG-1 48000 Hz header; layerBits 3 = Layer I, 1 = Layer III.
+void PutMpeg1Header(CTestBitWriter& w, uint32_t layerBits, bool crc, uint32_t bitrateIndex, int32_t mode,
+                    int32_t modeExtension);
+
 // One Layer I frame, MPEG-1, 48000 Hz, 384 kbit/s (384 bytes), no CRC.
 struct SLayer1FrameSpec {
     int32_t Mode = 0; // 0 stereo, 1 joint stereo, 3 single channel
@@ -59,8 +63,6 @@ std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& spec);
 // frame and skips an encoder's information frame.
 std::vector<int16_t> DecodeWithReference(const std::vector<uint8_t>& stream, int32_t* channels,
                                          int32_t* rate, const char* decoder = nullptr);
-std::vector<int16_t> DecodeWithReferenceFile(const std::string& path, int32_t* channels, int32_t* rate,
-                                             const char* decoder = nullptr);
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 // Runs a shell-free command (argument vector); true on exit status 0.

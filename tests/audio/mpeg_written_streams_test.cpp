@@ -12,22 +12,6 @@
 
 namespace {
 
-SComparison CompareWithReference(const std::vector<uint8_t>& stream, const char* label, bool fixed = true) {
-    int32_t channels = 0, rate = 0, ours = 0;
-    const std::vector<int16_t> ref = DecodeWithReference(stream, &channels, &rate);
-    const int32_t saved = g_UseFixedSynthesis;
-    g_UseFixedSynthesis = fixed ? 1 : 0;
-    const std::vector<int16_t> pcm = DecodeWithOurs(stream, &ours);
-    g_UseFixedSynthesis = saved;
-    EXPECT_EQ(ours, channels) << label;
-    const int32_t offset = KnownStartOffset(stream);
-    const SComparison c = ComparePcm(pcm, ref, channels, offset, offset < 0 ? size_t(-offset) : 0);
-    std::printf("[ conformance ] %-28s %-6s rms %.4f LSB  max %d LSB  (%zu samples)\n", label, fixed ? "fixed" : "float",
-                c.Rms, c.Max, c.Count);
-    EXPECT_GT(c.Count, ref.size() / 2) << label;
-    return c;
-}
-
 // Layer I frames carrying a slow sine in a few subbands with varying
 // allocations; the right channel is quieter and has its own scale factors.
 std::vector<uint8_t> Layer1Stream(int32_t mode, int32_t modeExtension, int32_t frames) {
@@ -61,7 +45,7 @@ TEST(MpegLayer1, AllModesWithinLimitedAccuracyOfTheReference) {
         int32_t Mode, Extension;
     } cases[] = {{"l1_stereo", 0, 0}, {"l1_joint_bound4", 1, 0}, {"l1_joint_bound16", 1, 3}, {"l1_mono", 3, 0}};
     for (const auto& c : cases) {
-        const SComparison r = CompareWithReference(Layer1Stream(c.Mode, c.Extension, 40), c.Name);
+        const SComparison r = MeasureAgainstReference(Layer1Stream(c.Mode, c.Extension, 40), c.Name, true);
         EXPECT_LT(r.Rms, kLimitedAccuracyRms) << c.Name;
         EXPECT_LE(r.Max, 2) << c.Name;
     }
@@ -142,10 +126,10 @@ TEST(MpegLayer3Features, IntensityMixedAndShortBlocksMatchTheReference) {
                  {"l3_mixed_blocks", 0, 0, 2},       {"l3_intensity_mixed", 1, 1, 2}};
     for (const auto& c : cases) {
         const std::vector<uint8_t> stream = Layer3Stream(24, c.Mode, c.Extension, c.Blocks);
-        const SComparison rounded = CompareWithReference(stream, c.Name, false);
+        const SComparison rounded = MeasureAgainstReference(stream, c.Name, false);
         EXPECT_LT(rounded.Rms, kFullAccuracyRms) << c.Name;
         EXPECT_LE(rounded.Max, 2) << c.Name;
-        const SComparison fixed = CompareWithReference(stream, c.Name, true);
+        const SComparison fixed = MeasureAgainstReference(stream, c.Name, true);
         EXPECT_LT(fixed.Rms, kLimitedAccuracyRms) << c.Name;
     }
 }
@@ -159,8 +143,8 @@ TEST(MpegHuffman, EveryCodeWordDecodesAsInTheReference) {
         for (int32_t f = 0; f < 6; ++f) {
             CTestBitWriter w;
             const bool on = f == 1;
-            w.Put(0xFFF, 12), w.Put(1, 1), w.Put(1, 2), w.Put(1, 1), w.Put(14, 4), w.Put(1, 2), w.Put(0, 2);
-            w.Put(3, 2), w.Put(0, 2), w.Put(0, 4), w.Put(0, 9), w.Put(0, 5), w.Put(0, 4);
+            PutMpeg1Header(w, 1, false, 14, 3, 0); // Layer III, single channel
+            w.Put(0, 9), w.Put(0, 5), w.Put(0, 4);      // main_data_begin, private bits, scfsi
             for (int32_t g = 0; g < 2; ++g) {
                 const bool live = on && g == 0;
                 // All-ones padding: negative signs, full linbits, then count1
