@@ -267,14 +267,13 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
                 int32_t length;
                 const uint32_t xy = LookupHuffmanCode(table, window, &length);
                 int32_t x = static_cast<int32_t>(xy >> 4), y = static_cast<int32_t>(xy & 15);
-                if (x) {
-                    if ((window << length) & 0x80000000u) x = -x;
-                    ++length;
-                }
-                if (y) {
-                    if ((window << length) & 0x80000000u) y = -y;
-                    ++length;
-                }
+                // A non-zero value takes the next bit as its sign, without branching on it.
+                int32_t sign = -static_cast<int32_t>((window << length) >> 31) & -(x != 0);
+                x = (x ^ sign) - sign;
+                length += x != 0;
+                sign = -static_cast<int32_t>((window << length) >> 31) & -(y != 0);
+                y = (y ^ sign) - sign;
+                length += y != 0;
                 r.SkipBits(length);
                 values[i] = x;
                 values[i + 1] = y;
@@ -291,18 +290,16 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
                 x += static_cast<int32_t>((window << length) >> (64 - linbits));
                 length += linbits;
             }
-            if (x) {
-                if ((window << length) >> 63) x = -x;
-                ++length;
-            }
+            int32_t sign = -static_cast<int32_t>((window << length) >> 63) & -(x != 0);
+            x = (x ^ sign) - sign;
+            length += x != 0;
             if (y == 15) {
                 y += static_cast<int32_t>((window << length) >> (64 - linbits));
                 length += linbits;
             }
-            if (y) {
-                if ((window << length) >> 63) y = -y;
-                ++length;
-            }
+            sign = -static_cast<int32_t>((window << length) >> 63) & -(y != 0);
+            y = (y ^ sign) - sign;
+            length += y != 0;
             r.SkipBits(length);
             values[i] = x;
             values[i + 1] = y;
@@ -318,12 +315,10 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
         int32_t length;
         const uint32_t vwxy = LookupHuffmanCode(count1, window, &length);
         for (int32_t q = 0; q < 4; ++q) {
-            int32_t v = static_cast<int32_t>((vwxy >> (3 - q)) & 1);
-            if (v) {
-                if ((window << length) & 0x80000000u) v = -v;
-                ++length;
-            }
-            values[i + q] = v;
+            const int32_t v = static_cast<int32_t>((vwxy >> (3 - q)) & 1);
+            const int32_t sign = -static_cast<int32_t>((window << length) >> 31) & -v;
+            values[i + q] = (v ^ sign) - sign;
+            length += v;
         }
         r.SkipBits(length);
         i += 4;

@@ -108,10 +108,15 @@ void CMpegAudioDecoder::Requantize(float xr[576], int32_t channel, int32_t granu
         stop = stop < count ? stop : count;
         const float* pow43 = t.Pow43;
         // Huffman values never exceed 15 + 2^13 - 1, the last entry of the table.
+        // Signs are random: applied without branches.
         for (int32_t i = start; i < stop; ++i) {
             const int32_t v = values[i];
-            const float m = pow43[v < 0 ? -v : v] * factor;
-            xr[i] = v < 0 ? -m : m;
+            const int32_t sign = v >> 31;
+            const float m = pow43[(v ^ sign) - sign] * factor;
+            uint32_t bits;
+            std::memcpy(&bits, &m, sizeof(bits));
+            bits ^= static_cast<uint32_t>(sign) & 0x80000000u;
+            std::memcpy(&xr[i], &bits, sizeof(bits));
         }
     };
     const int32_t longStop = longEnd < count ? longEnd : count;
