@@ -66,7 +66,7 @@ TEST(MpegLayer1, JointStereoScalesSharedSamplesByEachChannelsFactor) {
 // One granule spec with a few tones; channel c, granule g.
 SLayer3GranuleSpec Tones(int32_t c, int32_t g, int32_t frame) {
     SLayer3GranuleSpec s;
-    s.GlobalGain = 150;
+    s.GlobalGain = 172; // peaks of a few thousand
     s.Values[3] = 12 - c;
     s.Values[25 + frame % 4] = -7;
     s.Values[60] = 30 + g;
