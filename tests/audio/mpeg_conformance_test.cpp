@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "mpeg_fixtures.h"
 #include "mpeg_test_streams.h"
@@ -94,5 +95,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SLayer2Case{"l2_sweep_24k_lsf", "sweep", 24000, 2, {"-b", "96"}},
                       SLayer2Case{"l2_noise_44k_384_joint", "noise", 44100, 2, {"-b", "384", "-m", "j"}}),
     [](const ::testing::TestParamInfo<SLayer2Case>& info) { return std::string(info.param.Name); });
+
+} // namespace
+
+namespace {
+
+// The command-line decoder writes what the decoder delivers, as little-endian PCM.
+TEST(Mpadec, WritesTheDecodedPcm) {
+    const std::string path = LameFixture("sweep_22k_mono_cbr32", "sweep", 22050, 1, {"-b", "32", "-m", "m"});
+    ASSERT_FALSE(path.empty());
+    const std::string out = FixtureDir() + "/mpadec.raw";
+    ASSERT_TRUE(RunTool({std::string(QM_BUILD_DIR) + "/tools/mpadec/mpadec", path, out}));
+    const std::vector<uint8_t> raw = ReadWholeFile(out);
+    const std::vector<int16_t> pcm = DecodeWithOurs(ReadWholeFile(path));
+    ASSERT_EQ(raw.size(), pcm.size() * 2);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        ASSERT_EQ(static_cast<int16_t>(raw[2 * i] | (raw[2 * i + 1] << 8)), pcm[i]) << i;
+    // A file without any MPEG audio header is refused.
+    const std::string text = FixtureDir() + "/not_audio.txt";
+    { std::ofstream(text) << "no audio here"; }
+    EXPECT_FALSE(RunTool({std::string(QM_BUILD_DIR) + "/tools/mpadec/mpadec", text, out + ".2"}));
+}
 
 } // namespace
