@@ -132,6 +132,12 @@ public:
     void ReadLsfScaleFactorData(int32_t channel, int32_t granule, const uint8_t lengths[4], int32_t row,
                                 int32_t kind);
     void DecodeHuffmanSpectrum(int32_t channel, int32_t granule, int32_t values[576], int32_t part2Start);
+    // One pair (x, y) of table_select 0..31, or one quadruple v, w, x, y of
+    // the count1 tables (32 = A, 33 = B), with linbits and signs, from the
+    // reservoir. 0 decoded, 2 an unknown table. The spectrum decoder runs
+    // the same steps inline.
+    int32_t DecodeHuffmanCode(int32_t table, int32_t& x, int32_t& y, int32_t& v, int32_t& w);
+    CBitReservoir& GetReservoir() { return m_Reservoir; }
     void Requantize(float xr[576], int32_t channel, int32_t granule, const int32_t values[576]);
     void ProcessStereo(int32_t granule, float lr[2][576], const float xr[2][576], float k[2][576]);
     void ReorderShortBlocks(const float src[576], int32_t channel, int32_t granule, float dst[576]);

@@ -236,6 +236,36 @@ void CMpegAudioDecoder::ReadLsfScaleFactorData(int32_t channel, int32_t granule,
     }
 }
 
+int32_t CMpegAudioDecoder::DecodeHuffmanCode(int32_t select, int32_t& x, int32_t& y, int32_t& v, int32_t& w) {
+    if (select < 0 || select > 33) return 2;
+    const SHuffmanTable& table = GetHuffmanTable(select);
+    CBitReservoir& r = m_Reservoir;
+    if (!table.Lookup) {
+        x = y = 0; // tables 0, 4 and 14 carry no bits
+        return 0;
+    }
+    int32_t length;
+    const uint32_t value = LookupHuffmanCode(table, r.PeekBits(32), &length);
+    r.SkipBits(length);
+    auto signed_ = [&r](int32_t magnitude) {
+        return magnitude && r.GetBit() ? -magnitude : magnitude;
+    };
+    if (select >= 32) {
+        v = signed_(static_cast<int32_t>((value >> 3) & 1));
+        w = signed_(static_cast<int32_t>((value >> 2) & 1));
+        x = signed_(static_cast<int32_t>((value >> 1) & 1));
+        y = signed_(static_cast<int32_t>(value & 1));
+        return 0;
+    }
+    x = static_cast<int32_t>(value >> 4);
+    y = static_cast<int32_t>(value & 15);
+    if (table.Linbits && x == table.Xlen - 1) x += static_cast<int32_t>(r.GetBits(table.Linbits));
+    x = signed_(x);
+    if (table.Linbits && y == table.Xlen - 1) y += static_cast<int32_t>(r.GetBits(table.Linbits));
+    y = signed_(y);
+    return 0;
+}
+
 void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, int32_t values[576],
                                               int32_t part2Start) {
     const SGranuleInfo& g = m_Granules[channel][granule];

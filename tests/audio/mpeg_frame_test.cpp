@@ -1,6 +1,7 @@
 // Header parsing, frame stepping and the PCM buffer with its start-up delay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "mpeg_fixtures.h"
@@ -170,6 +171,26 @@ TEST(MpegFrameStepping, CrcWordIsSkippedWhateverItsValue) {
     const std::vector<int16_t> x = DecodeWithOurs(plain), y = DecodeWithOurs(checked);
     ASSERT_FALSE(x.empty());
     EXPECT_EQ(x, y);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MpegFrameStepping, MainDataBeforeTheStreamStartPlaysSilence) {
+    std::vector<uint8_t> stream = WrittenLayer3Stream(4);
+    stream[4] = 0x10; // main_data_begin 32 in the first frame: bytes never received
+    auto box = MakeDecoder();
+    CMpegAudioDecoder& d = box->Decoder;
+    ASSERT_EQ(d.Open(stream.data(), static_cast<int32_t>(stream.size())), 0);
+    int16_t pcm[kMpegPcmBufferSamples];
+    d.DecodeFrame(pcm);
+    EXPECT_EQ(d.GetFramesSkipped(), 1);
+    for (int16_t v : pcm) ASSERT_EQ(v, 0);
+    d.DecodeFrame(pcm);
+    EXPECT_EQ(d.GetFramesSkipped(), 1);
+    EXPECT_EQ(d.GetSpectrumMismatches(), 0);
+    EXPECT_TRUE(std::any_of(std::begin(pcm), std::end(pcm), [](int16_t v) { return v != 0; }));
 }
 
 } // namespace

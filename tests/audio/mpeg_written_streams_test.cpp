@@ -219,3 +219,50 @@ TEST(MpegHuffman, CodeTablesArePrefixFreeAndComplete) {
 }
 
 } // namespace
+
+namespace {
+
+// Loads bits into a decoder's reservoir, as main data would arrive.
+void LoadBits(CMpegAudioDecoder& d, const CTestBitWriter& w) {
+    for (uint8_t b : w.Bytes()) d.GetReservoir().PutByte(b);
+    for (int32_t i = 0; i < 8; ++i) d.GetReservoir().PutByte(0);
+}
+
+TEST(MpegHuffman, LinbitsComeBeforeTheSignAndEmptyTablesReadNothing) {
+    auto box = MakeDecoder();
+    CMpegAudioDecoder& d = box->Decoder;
+    const SHuffmanCodeTable* t24 = nullptr;
+    for (const SHuffmanCodeTable& t : kHuffmanCodeTables)
+        if (t.Id == 24) t24 = &t;
+    ASSERT_NE(t24, nullptr);
+    CTestBitWriter w;
+    // Table 24 (linbits 4): x = 15 + 9, negative; y = 2, positive.
+    w.Put(t24->Codes[15 * 16 + 2], t24->Lengths[15 * 16 + 2]);
+    w.Put(9, 4);
+    w.Put(1, 1);
+    w.Put(0, 1);
+    // Count1 table B: v w x y = 1 0 1 1 (code 15 - 11 in 4 bits), signs - + -.
+    w.Put(15 - 11, 4);
+    w.Put(1, 1), w.Put(0, 1), w.Put(1, 1);
+    LoadBits(d, w);
+    int32_t x = 7, y = 7, v = 7, q = 7;
+    ASSERT_EQ(d.DecodeHuffmanCode(24, x, y, v, q), 0);
+    EXPECT_EQ(x, -24);
+    EXPECT_EQ(y, 2);
+    const int32_t before = d.GetReservoir().Tell();
+    for (int32_t empty : {0, 4, 14}) {
+        ASSERT_EQ(d.DecodeHuffmanCode(empty, x, y, v, q), 0);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+    }
+    EXPECT_EQ(d.GetReservoir().Tell(), before);
+    ASSERT_EQ(d.DecodeHuffmanCode(33, x, y, v, q), 0);
+    EXPECT_EQ(v, -1);
+    EXPECT_EQ(q, 0);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, -1);
+    EXPECT_EQ(d.GetReservoir().Tell(), w.BitCount());
+    EXPECT_EQ(d.DecodeHuffmanCode(40, x, y, v, q), 2);
+}
+
+} // namespace
