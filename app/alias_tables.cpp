@@ -16,7 +16,6 @@ namespace {
 
 // A line of a ".def" file is read in pieces of at most this many characters.
 constexpr int kAliasLineLength = 254;
-constexpr uint16_t kFirstStaticArtId = 0x4000;
 constexpr uint16_t kFirstNonBodyId = 0x800;
 
 bool IsBlank(char c) {
@@ -155,7 +154,7 @@ void CArtAliasTable::Load(std::string_view path) {
 }
 
 void CArtAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {
-    if (!GetArtData(id)) StoreEntry(id, entry);
+    if (GetArtData(id).empty()) StoreEntry(id, entry);
 }
 
 void CSoundAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {

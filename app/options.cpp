@@ -10,6 +10,7 @@
 #include "app/config_values.h"
 #include "app/crt_random.h"
 #include "app/main_window.h"
+#include "graphics/back_buffer.h"
 #include "app/path_names.h"
 #include "app/settings_file.h"
 #include "app/settings_text.h"

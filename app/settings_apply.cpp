@@ -13,7 +13,7 @@
 #include "app/settings_text.h"
 #include "community/translation.h"
 #include "graphics/hues.h"
-#include "graphics/pixel_format.h"
+#include "graphics/pixel_buffer.h"
 #include "graphics/transparency_circle.h"
 #include "graphics/view_helpers.h"
 #include "gump/popup_help.h"
@@ -446,8 +446,8 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         break;
     }
     case kKeyuse565:
-        ResetPixelFormatConstants();
-        g_OptionUse565 = on ? 1 : 0;
+        ApplyUse565Setting(value);
+        g_OptionUse565 = g_Use565 ? 1 : 0;
         break;
     case kKeyGDIFullScreen:
         g_GdiModeExplicit = true;

@@ -6,3 +6,5 @@ void ShutdownMusic() {}
 int32_t g_MusicVolume = 255;
 void EnableMusic(bool on) { g_MusicEnabled = on ? 1 : 0; }
 void SetMusicVolume(int32_t volume) { g_MusicVolume = volume; }
+void PlayNextMusicTrack() {}
+void UpdateMusic() {}

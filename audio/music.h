@@ -5,9 +5,14 @@
 
 void InitMusic();
 void ShutdownMusic();
+// On starts music again, off stops it; the switch is recorded.
+void EnableMusic(bool on);
 extern uint8_t g_MusicEnabled;
 extern int32_t g_MusicVolume;
-// Switches music on or off and records the switch.
-void EnableMusic(bool on);
 // 0 to 255, for the MIDI output and the MP3 player.
 void SetMusicVolume(int32_t volume);
+
+// A MIDI file ended: starts the next track.
+void PlayNextMusicTrack();
+// Per world step: the combat-music check, the fade between tracks and the volume.
+void UpdateMusic();

@@ -1,4 +1,20 @@
 // The help index and help pages.
 #pragma once
 
+#include <string>
+#include "gump/gump.h"
+
 void InitHelp();
+
+class CContextHelpGump : public CGump {
+public:
+    ~CContextHelpGump() override;
+    // The page text for the window's HTML view.
+    void SetText(const std::u16string& text) { m_Text = text; }
+    std::u16string m_Text;
+};
+
+extern CContextHelpGump* g_ContextHelpGump;
+
+// Fills the text with the HTML of the help page to show first.
+void ShowHelpHistoryOrIndex(std::u16string& text);

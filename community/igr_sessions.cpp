@@ -2,3 +2,4 @@
 
 void CreateIGRListMutex() {}
 void ReadIGRRegistry() {}
+void StopIGRSessions() {}

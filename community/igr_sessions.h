@@ -4,3 +4,5 @@
 void CreateIGRListMutex();
 // Reads the internet-game-room id and address that the installation keeps.
 void ReadIGRRegistry();
+// Tells every running session thread to stop.
+void StopIGRSessions();

@@ -2,6 +2,11 @@
 
 CGump* g_MahjongBoardGump = nullptr;
 
+CMahjongPlayer* CMahjongBoard::FindPlayer(uint32_t) {
+    return nullptr;
+}
+void CMahjongBoard::RedrawGump() {}
+
 CMahjongBoard* GetMahjongBoard() {
     return nullptr;
 }

@@ -4,9 +4,13 @@
 #include <cstdint>
 
 class CGump;
+class CMahjongPlayer;
 
 class CMahjongBoard {
 public:
+    // The seated player with the serial, or null.
+    CMahjongPlayer* FindPlayer(uint32_t serial);
+    void RedrawGump();
     uint32_t m_Serial = 0;
 };
 

@@ -1,6 +1,14 @@
 #include "community/party.h"
 
 CPartyList g_PartyList;
+uint32_t g_PartyInviter = 0;
+uint8_t g_PartyInvitePending = 0;
+uint8_t g_PartyLootAllowed = 0;
+uint8_t g_IsPartyLeader = 0;
+CGump* g_PartyChatGump = nullptr;
+
+void OpenPartyGump() {}
+void OpenPartyChatGump() {}
 
 bool CPartyList::Contains(uint32_t serial) const {
     for (const Entry& entry : m_Entries)

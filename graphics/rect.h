@@ -15,3 +15,9 @@ struct Rect {
 inline bool RectsIntersect(const Rect& a, const Rect& b) {
     return b.left < a.right && a.left < b.right && b.top < a.bottom && a.top < b.bottom;
 }
+
+// The part two rectangles share (empty when they do not overlap).
+inline Rect IntersectRect(const Rect& a, const Rect& b) {
+    return Rect{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}

@@ -9,6 +9,13 @@
 extern int32_t g_ViewScrollX;
 extern int32_t g_ViewScrollY;
 
+// Linear index of the view's first pixel inside the ring back buffer (0 to W * H).
+extern int32_t g_RingOffset;
+// Where the game area lies in the window, relative to the ring start.
+extern int32_t g_GameAreaOffsetX;
+extern int32_t g_GameAreaOffsetY;
+extern uint8_t g_FullRepaintPending;
+
 // Asks for a rectangle of the view (view pixels) to be repainted.
 void AddDirtyRect(const Rect& rect);
 // Repaints the whole view.

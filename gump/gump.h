@@ -5,6 +5,7 @@
 
 #include "app/memory.h"
 
+class CPixelBuffer;
 class CSceneObject;
 
 class CGump : public CTaggedObject {
@@ -25,6 +26,44 @@ public:
     virtual bool IsSpellbookGump() const { return false; }
     virtual bool IsBulletinboardGump() const { return false; }
     virtual bool IsTradeGump() const { return false; }
+    virtual bool IsOptionsGump() const { return false; }
+    virtual bool IsInputControlGump() const { return false; }
+    virtual bool IsUnicodeInputControlGump() const { return false; }
+
+    // One key code; navigation keys arrive as the virtual key plus 0xE000.
+    virtual void OnKey(int32_t key) {}
+    // Called on the options window after a raw key was captured into its key field.
+    virtual void OnChildChanged(CGump* child) {}
+    virtual void ClampToScreen() {}
+    virtual void BringToFront(int32_t flag) {}
+    // The options window's key field (null for every other gump).
+    virtual CGump* GetKeyField() { return nullptr; }
+    virtual bool IsCombatAbilityBookGump() const { return false; }
+    virtual bool IsAbilityiconGump() const { return false; }
+    virtual bool IsTextGump() const { return false; }
+    virtual bool IsSpelliconGump() const { return false; }
+    // Positioned inside the game area rather than on the screen.
+    virtual bool IsGameAreaRelative() const { return false; }
+    virtual bool IsAutoClosable() const { return true; }
+
+    virtual void SaveBackground() {}
+    virtual void Draw() {}
+    // True when the point (relative to the gump) hits it.
+    virtual bool HitTest(int32_t x, int32_t y) { return false; }
+    virtual void OnLeftDown(int32_t x, int32_t y) {}
+    virtual void OnMouseTick() {}
+    // A thumb of this gump moved.
+    virtual void OnThumbMoved(int32_t position, int32_t extent, CGump* thumb) {}
+    virtual void Resize() {}
+    virtual void Tick() {}
+
+    // Adds the positions of the gump and its ancestors up to the top level.
+    void LocalToScreen(int32_t& x, int32_t& y) const;
+    // Subtracts what LocalToScreen adds.
+    void ScreenToLocal(int32_t& x, int32_t& y) const;
+    // Button callbacks: shrink to the minimized art, and back to the saved position.
+    void Minimize();
+    void Restore();
 
     // Links the gump as the newest (front) child of the parent, or at the front of the
     // top-level list when the parent is null.
@@ -37,7 +76,22 @@ public:
     CGump* m_FirstChild = nullptr;
     // The world object the gump shows, or null.
     CSceneObject* m_Object = nullptr;
+    // Lower-case type name such as "container gump".
+    const char* m_TypeName = "";
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    uint8_t m_Visible = 1;
+    // Set while a held press drags the gump.
+    uint8_t m_Dragging = 0;
+    int32_t m_MinWidth = 0;
+    int32_t m_MaxWidth = 0;
+    int32_t m_MinHeight = 0;
+    CPixelBuffer* m_MinimizedImage = nullptr;
+    CPixelBuffer* m_Pixels = nullptr;
 };
+
+// A member function of the parent gump that buttons and other controls call.
+using GumpCallback = void (CGump::*)();
 
 // The front (topmost) gump of the top-level list.
 extern CGump* g_GumpListHead;

@@ -15,3 +15,11 @@ struct CShardConnectionRecord {
 
 // Frees what the record owns besides itself.
 void DeleteConnectionRecord(CShardConnectionRecord* record);
+
+// Makes the shard connection of the socket the main one (-1 asks with the shard
+// menu first); nothing when it already is.
+void ChooseShardByMenu(int32_t socket);
+// Shows the menu of open shard connections; the next poll closes the chosen one.
+void CloseShardByMenu();
+// Opens a further game connection to the named shard without switching to it.
+void OpenShardConnectionByName(const char* name);

@@ -25,16 +25,28 @@ bool WriteAll(int fd, std::string_view data) {
 } // namespace
 
 bool ReplaceFileContents(const std::string& path, std::string_view data, unsigned mode) {
+    if (path.empty()) return false;
     const std::string temporary = path + ".tmp";
-    ::unlink(temporary.c_str()); // a leftover of an earlier crash
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    ::unlink(temporary.c_str()); // a leftover of an earlier crash, or a planted link
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return false;
     // The umask may have taken bits away; the file gets exactly the requested ones.
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself must reach the disk too.
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 bool AppendToFile(const std::string& path, std::string_view data, unsigned mode) {

@@ -10,6 +10,8 @@
 // write never loses the old contents.
 #include "platform/registry.h"
 
+#include "platform/file_replace.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -164,26 +166,6 @@ std::string XdgDir(const char* variable, const char* fallbackUnderHome) {
     return dir;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, 0600) == 0;
-    for (size_t done = 0; ok && done < contents.size();) {
-        const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
-    return ok;
-}
-
 // Another copy of the client may write the store at the same moment.
 class CStoreLock {
 public:
@@ -248,7 +230,7 @@ bool RegistrySet(const std::string& key, const std::string& name, const std::str
         }
     }
     if (!found) values.push_back({key, name, value});
-    return WriteFileAtomically(path, FormatStore(values));
+    return ReplaceFileContents(path, FormatStore(values), 0600);
 }
 
 } // namespace platform

@@ -5,6 +5,9 @@
 #include "world/object_names.h"
 #include "world/world_objects.h"
 
+uint8_t g_BarkPrefixMode = 1;
+std::string g_BarkSpeakerName;
+
 CBarkGump::CBarkGump(CStaticObject* owner, uint16_t hue, uint16_t font, int32_t keep)
     : m_Owner(owner), m_Hue(hue), m_Font(font), m_Keep(keep) {
     if (!m_Owner) return;

@@ -8,6 +8,11 @@
 
 class CStaticObject;
 
+// How the next Unicode bark is prefixed in the journal: 1 plain, 2 the speaker's
+// name and ": ", 3 "You see: ".
+extern uint8_t g_BarkPrefixMode;
+extern std::string g_BarkSpeakerName;
+
 class CBarkGump : public CGump {
 public:
     // Links itself in front of the owner's overhead texts as the newest.

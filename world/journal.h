@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <cstdint>
 
 void InitJournal();
 void FreeJournal();
@@ -10,3 +11,4 @@ void CloseJournalLog();
 // The journal log's file name (a bare name inside the character's folder; the
 // settings key "JournalSaveFile").
 extern std::string g_ConfigJournalSaveFile;
+void ShowSystemMessage(int32_t hue, int32_t font, const char* text);

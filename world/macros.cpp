@@ -2,3 +2,15 @@
 
 int LoadMacros() { return 0; }
 void FreeMacros() {}
+CMacro* g_MacroList = nullptr;
+uint8_t g_MacroRunning = 0;
+CMacro* g_CurrentMacro = nullptr;
+
+void StartMacro(int32_t index) {
+    if (g_MacroRunning) return;
+    CMacro* macro = g_MacroList;
+    for (int32_t i = 0; macro && i < index; ++i) macro = macro->next;
+    if (!macro) return;
+    g_CurrentMacro = macro;
+    g_MacroRunning = 1;
+}

@@ -1,3 +1,5 @@
 #include "world/spells.h"
 
 void BuildSpellTable() {}
+
+void OpenSpellbookBySchool(int32_t) {}

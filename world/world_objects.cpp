@@ -166,9 +166,10 @@ int32_t CStaticObject::GetArtImageId() const {
     return graphic + kFirstStaticArt;
 }
 
-const uint8_t* CStaticObject::GetArtImage() const {
+std::span<const uint8_t> CStaticObject::GetArtImage() const {
     int32_t id = GetArtImageId();
-    return id < 0 ? nullptr : GetArtData(static_cast<uint32_t>(id));
+    if (id < 0) return {};
+    return GetArtData(static_cast<uint32_t>(id));
 }
 
 bool CStaticObject::ShowsPile() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <map>
 #include <string>
 #include <vector>
@@ -105,7 +106,7 @@ public:
     virtual int32_t GetTiledataHeight() const;
     virtual uint16_t GetTiledataWord3() const;
     // The art data to draw or measure, or null.
-    virtual const uint8_t* GetArtImage() const;
+    virtual std::span<const uint8_t> GetArtImage() const;
     // The art entry GetArtImage reads, or -1 for none.
     virtual int32_t GetArtImageId() const;
     virtual bool ShowsPile() const;

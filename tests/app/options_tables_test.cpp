@@ -8,6 +8,7 @@
 #include "app/config_values.h"
 #include "app/main_window.h"
 #include "app/options.h"
+#include "graphics/back_buffer.h"
 #include "app/settings_file.h"
 #include "audio/music.h"
 #include "audio/sound.h"

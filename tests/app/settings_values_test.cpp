@@ -11,7 +11,7 @@
 #include "app/passwords.h"
 #include "app/settings_file.h"
 #include "community/translation.h"
-#include "graphics/pixel_format.h"
+#include "graphics/pixel_buffer.h"
 #include "graphics/transparency_circle.h"
 #include "graphics/view_helpers.h"
 #include "gump/popup_help.h"

@@ -8,13 +8,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 2;
+inline constexpr int kSyntheticInstallVersion = 3;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -168,3 +169,14 @@ bool WriteAnimInfoFile(const std::filesystem::path& dir);
 bool WriteClilocFiles(const std::filesystem::path& dir);
 bool WriteStringTableFiles(const std::filesystem::path& dir);
 bool WriteLoginConfigFile(const std::filesystem::path& dir);
+bool WriteHuesFile(const std::filesystem::path& dir);
+
+// "hues.mul": every hue filled in by the caller, in groups of eight with their headers.
+inline constexpr int32_t kSyntheticHueCount = 3000;
+struct CHueRecord {
+    uint16_t colours[32] = {};
+    uint16_t start = 0;
+    uint16_t end = 0;
+    char name[20] = {};
+};
+std::vector<uint8_t> EncodeHues(const std::function<void(int32_t hue, CHueRecord& record)>& fill);

@@ -13,7 +13,7 @@ bool WriteSyntheticInstallation(const std::filesystem::path& dir) {
         WriteMapFiles,     WriteStaticsFiles, WriteArtFiles,           WriteAnimationFiles, WriteSoundFiles,
         WriteTextureFiles, WriteGumpArtFiles, WriteMultiFiles,         WriteSkillsFiles,    WritePatchFiles,
         WriteTiledataFile, WriteAliasFiles,   WriteBodyConversionFile, WriteAnimInfoFile,
-        WriteClilocFiles,  WriteStringTableFiles, WriteLoginConfigFile,
+        WriteClilocFiles,  WriteStringTableFiles, WriteLoginConfigFile, WriteHuesFile,
     };
     for (auto writer : kWriters)
         if (!writer(dir)) return false;

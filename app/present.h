@@ -1,0 +1,53 @@
+// Presenting the finished back buffer, and the cursor timer that keeps the
+// software cursor moving between slow frames.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+
+// The cursor timer's id, 0 when none runs. Read on the timer's thread.
+extern std::atomic<uint32_t> g_CursorTimerId;
+
+// The event code the cursor timer posts (EventKind::User) to have the main
+// thread redraw the cursor: the timer thread itself never draws.
+inline constexpr int32_t kCursorRedrawRequest = 0x43525352;
+
+// The ring position of the picture's first pixel:
+// (ringOffset - width * offsetY - offsetX) modulo width * height, in 0 .. W*H - 1.
+int32_t ComputeRingStart(int32_t ringOffset, int32_t width, int32_t height, int32_t offsetX, int32_t offsetY);
+
+// One rectangle of the window copy: source in the ring, destination on screen.
+struct CRingPiece {
+    int32_t sourceX = 0;
+    int32_t sourceY = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t destinationX = 0;
+    int32_t destinationY = 0;
+};
+// The copies that rotate the ring onto the screen: one whole copy when the ring
+// starts at 0, else up to four pieces (empty ones left out). Returns the count.
+int32_t ComputeRingPieces(int32_t width, int32_t height, int32_t ringStart, CRingPiece (&pieces)[4]);
+// Applies the pieces: screen pixel (x, y) of `picture` becomes ring pixel
+// (ringStart + y * width + x) modulo width * height.
+void CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring, int32_t width,
+                    int32_t height, int32_t ringStart);
+
+// Copies the back buffer to the window, under g_PresentLock.
+void PresentFrame();
+
+// The 25 ms timer callback (timer thread): skips its period while the busy
+// flag is taken, and otherwise asks the main thread to redraw the cursor.
+void CursorTimerProc(uint32_t timerId, uint32_t message, uintptr_t user, uintptr_t reserved1,
+                     uintptr_t reserved2);
+// Starts the timer when the option "MouseThread" is on (window creation).
+void StartCursorTimer();
+// Stops the timer under g_PresentLock when one runs.
+void KillCursorTimer();
+// The main thread's half of a timer period: (x, y) is the system cursor in
+// client pixels. Places and draws the cursor when it moved or changed.
+void RedrawCursorFromTimer(int32_t x, int32_t y);
+
+// Game cursor ids 1-8 and 31-38 select cursor type 0, every other id 17.
+void ResetGameCursor(int32_t id);

@@ -1,0 +1,4 @@
+#include "audio/video_gump.h"
+
+CVideoGump::CVideoGump(const char* fileName, int32_t step, int32_t flag)
+    : m_FileName(fileName ? fileName : ""), m_Step(step), m_Flag(flag) {}

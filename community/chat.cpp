@@ -1,0 +1,5 @@
+#include "community/chat.h"
+
+CGump* g_ChatGump = nullptr;
+
+void SendOpenChat(uint8_t*, const char16_t*) {}

@@ -1,0 +1,3 @@
+#include "community/gm_calls.h"
+
+uint32_t g_GMCallSubjectSerial = 0;

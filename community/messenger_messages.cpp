@@ -1,0 +1,5 @@
+#include "community/messenger_messages.h"
+
+CGump* g_MessengerMessagesGump = nullptr;
+
+void ShowMessengerMessagesWindow() {}

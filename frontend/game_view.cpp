@@ -1,0 +1,10 @@
+#include "frontend/game_view.h"
+
+#include "gump/gump_manager.h"
+#include "platform/window.h"
+
+// Least body until the front end lands: save the desktop and end the main loop.
+void QuitGame() {
+    SaveDesktop();
+    platform::PostQuit(0);
+}

@@ -1,0 +1,10 @@
+#include "gump/desktop_layout.h"
+
+uint8_t g_ContainerReopenDone = 1;
+
+// Nothing is queued until the desktop reader exists, so the queue is always empty.
+void ProcessContainerReopenQueue() {
+    g_ContainerReopenDone = 1;
+}
+
+void ClearContainerReopenQueue() {}

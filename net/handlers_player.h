@@ -1,0 +1,47 @@
+// Handlers of the messages about the player: login, movement, status and war mode.
+// Each takes one whole message, id first.
+#pragma once
+
+#include <cstdint>
+
+// Serial of the current combat opponent (message 0xAA); 0 when none.
+extern uint32_t g_CombatOpponentSerial;
+
+// Message 0x20: the player update.
+void ApplyPlayerUpdate(const uint8_t* message);
+// Message 0x1B.
+void HandleLoginConfirm(const uint8_t* message);
+// Message 0xA9.
+void HandleCharacterList(const uint8_t* message);
+// Message 0x76.
+void HandleMapBounds(const uint8_t* message);
+// Message 0x22.
+void HandleMoveAck(const uint8_t* message);
+// Message 0x21.
+void HandleMoveReject(const uint8_t* message);
+// Message 0x97.
+void HandleMovePlayer(const uint8_t* message);
+// Message 0x38.
+void HandlePathfind(const uint8_t* message);
+// Message 0x15.
+void HandleFollowStatus(const uint8_t* message);
+// Message 0x2C.
+void HandleDeathStatus(const uint8_t* message);
+// Message 0x5B.
+void HandleGameTime(const uint8_t* message);
+// Message 0x11.
+void HandleStatus(const uint8_t* message);
+// Message 0xC8.
+void HandleUpdateRange(const uint8_t* message);
+// Message 0x72.
+void HandleWarMode(const uint8_t* message);
+// Message 0xB9.
+void HandleFeatureFlags(const uint8_t* message);
+// Message 0xC6.
+void HandleSetMapCheckFlag(const uint8_t* message);
+// Message 0x9A.
+void HandleAsciiPrompt(const uint8_t* message);
+// Message 0xC2.
+void HandleUnicodePrompt(const uint8_t* message);
+// Message 0x57: read and dropped.
+void HandleDiscardedRecord(const uint8_t* message);

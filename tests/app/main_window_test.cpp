@@ -1,0 +1,465 @@
+// The window procedure with scripted events on the headless backend: key
+// routing, commands, closing, resizing, full screen and paste limits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/config_values.h"
+#include "app/main_window.h"
+#include "app/options.h"
+#include "audio/music.h"
+#include "community/help.h"
+#include "graphics/back_buffer.h"
+#include "graphics/view_helpers.h"
+#include "graphics/world_frame.h"
+#include "gump/gump.h"
+#include "gump/gump_manager.h"
+#include "gump/mouse.h"
+#include "net/network_poll.h"
+#include "platform/platform.h"
+#include "platform/window.h"
+#include "world/game_state.h"
+#include "world/macros.h"
+#include "world/speech_entry.h"
+
+namespace {
+
+using platform::Event;
+using platform::EventKind;
+
+Event Key(EventKind kind, uint32_t key, uint32_t mods = 0, bool repeat = false) {
+    Event e;
+    e.kind = kind;
+    e.key = key;
+    e.mods = mods;
+    e.repeat = repeat;
+    return e;
+}
+Event Down(uint32_t key, uint32_t mods = 0, bool repeat = false) {
+    return Key(EventKind::KeyDown, key, mods, repeat);
+}
+Event Up(uint32_t key, uint32_t mods = 0) {
+    return Key(EventKind::KeyUp, key, mods);
+}
+Event Char(char16_t ch) {
+    Event e;
+    e.kind = EventKind::Char;
+    e.ch = ch;
+    return e;
+}
+Event Simple(EventKind kind, int32_t code = 0, int32_t x = 0, int32_t y = 0) {
+    Event e;
+    e.kind = kind;
+    e.code = code;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+Event Mouse(EventKind kind, uint32_t button, int32_t x, int32_t y) {
+    Event e = Simple(kind, 0, x, y);
+    e.button = button;
+    return e;
+}
+
+// A gump that records the keys it is given.
+class CRecordingGump : public CGump {
+public:
+    void OnKey(int32_t key) override { keys.push_back(key); }
+    bool IsInputControlGump() const override { return singleLine; }
+    std::vector<int32_t> keys;
+    bool singleLine = false;
+};
+
+class COptionsWindow : public CGump {
+public:
+    bool IsOptionsGump() const override { return true; }
+    CGump* GetKeyField() override { return keyField; }
+    void OnChildChanged(CGump* child) override { changed = child; }
+    CGump* keyField = nullptr;
+    CGump* changed = nullptr;
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetBackend(platform::Backend::Headless);
+        DrainEvents();
+        g_OptionMouseThread = 0;
+        g_OptionFullScreen = 0;
+        g_OptionHoldTabForCombat = 1;
+        g_OptionObjectHandles = 1;
+        g_OptionFootsteps = 1;
+        g_OptionObscenityFilter = 1;
+        g_ConfigAllowWindowResize = 0;
+        g_GameViewActive = 0;
+        g_FocusGump = nullptr;
+        g_MacroList = nullptr;
+        g_MacroRunning = 0;
+        g_CurrentMacro = nullptr;
+        g_PendingWarMode = -1;
+        g_SuppressDisconnect = false;
+        g_AllNamesShown = false;
+        g_LastOpenGumpArtRequest = 0;
+        g_SpeechEntry = &m_Speech;
+        g_BackBufferWidth = g_BackBufferHeight = 0;
+        CreateMainWindow(nullptr, 0, nullptr, 1);
+        Pump();
+    }
+    void TearDown() override {
+        KillCursorTimer();
+        if (g_FullScreenActive) SetFullScreen(false);
+        platform::DestroyMainWindowSurface();
+        g_MainWindow = false;
+        DrainEvents();
+        DestroyBackBuffer();
+        g_BackBufferWidth = g_BackBufferHeight = 0;
+        g_SpeechEntry = nullptr;
+        g_FocusGump = nullptr;
+        delete g_ContextHelpGump;
+    }
+    static void DrainEvents() { platform::ClearEventQueue(); }
+    // What the main loop does: every event to the window procedure until a quit.
+    void Pump() {
+        Event e;
+        while (platform::PollEvent(e)) {
+            if (e.kind == EventKind::Quit) {
+                m_QuitCodes.push_back(e.code);
+                continue;
+            }
+            MainWndProc(e);
+        }
+    }
+    void Send(std::vector<Event> events) {
+        platform::HeadlessQueueEvents(events);
+        Pump();
+    }
+
+    CSpeechEntry m_Speech;
+    std::vector<int> m_QuitCodes;
+};
+
+TEST_F(MainWindow, OpensAtTheClassicSizeAndSizesThePicture) {
+    int w = 0, h = 0;
+    platform::GetWindowClientSize(w, h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    EXPECT_TRUE(g_MainWindow);
+    EXPECT_EQ(g_WindowActive, 1);
+    EXPECT_EQ(g_BackBufferWidth, 640);
+    EXPECT_EQ(g_BackBufferHeight, 480);
+    EXPECT_NE(g_BackBuffer, nullptr);
+}
+
+TEST_F(MainWindow, TheFirstClientAreaFitsTheScreen) {
+    struct {
+        int screenWidth, screenHeight, width, height;
+    } cases[] = {{1024, 768, 640, 480}, {600, 400, 600, 400}, {640, 480, 640, 480}};
+    for (const auto& c : cases) {
+        platform::DestroyMainWindowSurface();
+        DrainEvents();
+        platform::HeadlessSetDesktop(c.screenWidth, c.screenHeight, 32);
+        CreateMainWindow(nullptr, 0, nullptr, 1);
+        int w = 0, h = 0;
+        platform::GetWindowClientSize(w, h);
+        EXPECT_EQ(w, c.width) << c.screenWidth;
+        EXPECT_EQ(h, c.height) << c.screenHeight;
+    }
+    platform::HeadlessSetDesktop(1920, 1080, 32);
+}
+
+TEST(MainWindowTitle, ProductNameThenTextCutTo499) {
+    EXPECT_EQ(BuildMainWindowTitle(nullptr), "Quellmoor");
+    EXPECT_EQ(BuildMainWindowTitle("Ada Lind"), "Quellmoor - Ada Lind");
+    const std::string long_(800, 'x');
+    EXPECT_EQ(BuildMainWindowTitle(long_.c_str()).size(), 499u);
+}
+
+TEST_F(MainWindow, HoldingTabEntersWarOnceAndReleasingReturnsToPeace) {
+    g_GameViewActive = 1;
+    Send({Down(platform::kKeyTab)});
+    EXPECT_TRUE(IsWarModeActive());
+    Send({Down(platform::kKeyTab, 0, true), Down(platform::kKeyTab, 0, true)});
+    EXPECT_TRUE(IsWarModeActive());
+    Send({Up(platform::kKeyTab)});
+    EXPECT_FALSE(IsWarModeActive());
+
+    g_OptionHoldTabForCombat = 0; // Tab toggles, auto-repeats do nothing
+    Send({Down(platform::kKeyTab), Down(platform::kKeyTab, 0, true), Up(platform::kKeyTab)});
+    EXPECT_TRUE(IsWarModeActive());
+    Send({Down(platform::kKeyTab)});
+    EXPECT_FALSE(IsWarModeActive());
+
+    g_GameViewActive = 0; // outside the game view Tab changes nothing
+    Send({Down(platform::kKeyTab)});
+    EXPECT_FALSE(IsWarModeActive());
+}
+
+TEST_F(MainWindow, CtrlAndShiftTogetherShowAllNames) {
+    g_GameViewActive = 1;
+    Send({Down(platform::kKeyControl, platform::kModCtrl)});
+    EXPECT_FALSE(g_AllNamesShown);
+    Send({Down(platform::kKeyShift, platform::kModCtrl | platform::kModShift)});
+    EXPECT_TRUE(g_AllNamesShown);
+    Send({Up(platform::kKeyShift, platform::kModCtrl)});
+    EXPECT_FALSE(g_AllNamesShown);
+    g_OptionObjectHandles = 0;
+    Send({Down(platform::kKeyShift, platform::kModCtrl | platform::kModShift)});
+    EXPECT_FALSE(g_AllNamesShown);
+}
+
+TEST_F(MainWindow, TheOptionsKeyFieldCapturesRawKeys) {
+    COptionsWindow options;
+    CRecordingGump field;
+    field.m_Parent = &options;
+    options.keyField = &field;
+    g_FocusGump = &field;
+    Send({Down('K', platform::kModShift)});
+    EXPECT_EQ(g_CapturedKeyCode, static_cast<uint32_t>('K'));
+    EXPECT_EQ(g_CapturedKeyData & platform::kModShift, platform::kModShift);
+    EXPECT_EQ(options.changed, &field);
+    g_FocusGump = nullptr;
+}
+
+TEST_F(MainWindow, MacrosStartByKeyAndModifiers) {
+    CMacro first, second, third;
+    first.virtualKey = 'A';
+    second.virtualKey = platform::kKeyF1 + 4;
+    second.ctrl = 1;
+    third.virtualKey = 'M';
+    third.alt = 1;
+    first.next = &second;
+    second.next = &third;
+    g_MacroList = &first;
+    g_GameViewActive = 1;
+
+    Send({Down(platform::kKeyF1 + 4)}); // F5 without Ctrl: no macro
+    EXPECT_FALSE(g_MacroRunning);
+    Send({Down(platform::kKeyF1 + 4, platform::kModCtrl)});
+    EXPECT_TRUE(g_MacroRunning);
+    EXPECT_EQ(g_CurrentMacro, &second);
+    g_MacroRunning = 0;
+    g_MacroList = nullptr;
+}
+
+TEST_F(MainWindow, KeysThatStartNoMacroGoOnToTheLaterSteps) {
+    CMacro macro;
+    macro.virtualKey = 'A';
+    g_MacroList = &macro;
+    // F1 matches no macro: it must still open the help window.
+    Send({Down(platform::kKeyF1)});
+    ASSERT_NE(g_ContextHelpGump, nullptr);
+    CContextHelpGump* first = g_ContextHelpGump;
+    Send({Down(platform::kKeyF1)});
+    EXPECT_EQ(g_ContextHelpGump, first); // open already: raised, not doubled
+    // A navigation key matching no macro reaches the focused gump.
+    CRecordingGump gump;
+    g_FocusGump = &gump;
+    Send({Down(platform::kKeyLeft), Down(platform::kKeyDelete), Down('Q')});
+    EXPECT_EQ(gump.keys, (std::vector<int32_t>{0xE000 + 0x25, 0xE000 + 0x2E}));
+    g_FocusGump = nullptr;
+    g_MacroList = nullptr;
+}
+
+TEST_F(MainWindow, AnAltMacroDropsOnlyItsOwnCharacter) {
+    CMacro macro;
+    macro.virtualKey = 'M';
+    macro.alt = 1;
+    g_MacroList = &macro;
+    g_GameViewActive = 1;
+    // The event after the key is a click: it is delivered, not removed.
+    Send({Down('M', platform::kModAlt), Mouse(EventKind::MouseDown, 1, 33, 44),
+          Mouse(EventKind::MouseUp, 1, 33, 44)});
+    EXPECT_TRUE(g_MacroRunning);
+    int32_t x = 0, y = 0;
+    GetLastClickPosition(x, y);
+    EXPECT_EQ(x, 33);
+    EXPECT_EQ(y, 44);
+    // The key's own character right after it is dropped; later characters arrive.
+    g_MacroRunning = 0;
+    Send({Down('M', platform::kModAlt), Char(u'm'), Char(u'k')});
+    EXPECT_EQ(m_Speech.m_Line, u"k");
+    g_MacroList = nullptr;
+    g_MacroRunning = 0;
+}
+
+TEST_F(MainWindow, CharactersGoToTheFocusedGumpOrTheSpeechLine) {
+    g_GameViewActive = 1;
+    Send({Char(u'h'), Char(u'\u00E9'), Char(u'\u4E2D')}); // typed text of any keyboard
+    EXPECT_EQ(m_Speech.m_Line, u"h\u00E9\u4E2D");
+    CRecordingGump gump;
+    g_FocusGump = &gump;
+    Send({Char(u'z'), Char(9)});
+    EXPECT_EQ(gump.keys, (std::vector<int32_t>{'z', 9}));
+    g_FocusGump = nullptr;
+    // With Alt held a control character is a system character: not typed.
+    Send({Down(platform::kKeyBack, platform::kModAlt), Char(8), Down(platform::kKeyBack), Char(8)});
+    EXPECT_EQ(m_Speech.m_Line, u"h\u00E9");
+}
+
+TEST_F(MainWindow, CommandsAndAccelerators) {
+    Send({Simple(EventKind::Command, kCommandWarMode)});
+    EXPECT_FALSE(IsWarModeActive()); // only in the game view
+    g_GameViewActive = 1;
+    Send({Simple(EventKind::Command, kCommandWarMode)});
+    EXPECT_TRUE(IsWarModeActive());
+    Send({Simple(EventKind::Command, kCommandOptions)});
+    EXPECT_EQ(g_LastOpenGumpArtRequest, 5000);
+    Send({Simple(EventKind::Command, kCommandRadar)});
+    EXPECT_EQ(g_LastOpenGumpArtRequest, 5010);
+    Send({Simple(EventKind::Command, kCommandObscenityFilter)});
+    EXPECT_EQ(g_OptionObscenityFilter, 0);
+    const uint8_t music = g_MusicEnabled;
+    Send({Simple(EventKind::Command, kCommandMusic)});
+    EXPECT_NE(g_MusicEnabled, music);
+    Send({Simple(EventKind::Command, kCommandMusic)});
+    Send({Down('F', platform::kModCtrl | platform::kModShift)});
+    EXPECT_EQ(g_OptionFootsteps, 0);
+    Send({Down('F', platform::kModCtrl)}); // not the accelerator
+    EXPECT_EQ(g_OptionFootsteps, 0);
+    Send({Simple(EventKind::Command, 12345), Down('Z', platform::kModCtrl)}); // no handler
+    EXPECT_TRUE(platform::MainWindowExists());
+}
+
+TEST_F(MainWindow, CloseOutsideTheGameViewDestroysAndQuits) {
+    const int32_t saves = g_DesktopSaveCount;
+    Send({Simple(EventKind::Close)});
+    EXPECT_FALSE(platform::MainWindowExists());
+    EXPECT_FALSE(g_MainWindow);
+    EXPECT_EQ(m_QuitCodes, (std::vector<int>{0}));
+    EXPECT_TRUE(g_SuppressDisconnect);
+    EXPECT_EQ(g_DesktopSaveCount, saves + 1);
+}
+
+TEST_F(MainWindow, CloseWhilePlayingAsksTheGameToQuit) {
+    g_GameViewActive = 1;
+    Send({Simple(EventKind::Close)});
+    EXPECT_TRUE(platform::MainWindowExists());
+    EXPECT_EQ(m_QuitCodes.size(), 1u); // through the game's quit
+    EXPECT_FALSE(g_SuppressDisconnect);
+}
+
+TEST_F(MainWindow, ResizingRoundsThePictureAndKeepsTheViewSize) {
+    g_ConfigAllowWindowResize = 1;
+    Send({Simple(EventKind::Size, 0, 803, 601)});
+    EXPECT_EQ(g_BackBufferWidth, 804);
+    EXPECT_EQ(g_BackBufferHeight, 604);
+    Send({Simple(EventKind::Size, 0, 500, 300)}); // below the view: snaps back
+    EXPECT_EQ(g_BackBufferWidth, 640);
+    EXPECT_EQ(g_BackBufferHeight, 480);
+    int w = 0, h = 0;
+    platform::GetWindowClientSize(w, h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+
+    g_ConfigAllowWindowResize = 0;
+    Send({Simple(EventKind::Size, 0, 900, 700)});
+    EXPECT_EQ(g_BackBufferWidth, 640);
+    EXPECT_EQ(g_BackBufferHeight, 480);
+    Send({Simple(EventKind::Size, 0, 0, 700)}); // minimised: nothing
+    EXPECT_EQ(g_BackBufferWidth, 640);
+}
+
+TEST_F(MainWindow, ConstrainedClientSizes) {
+    struct {
+        uint8_t allow;
+        int32_t w, h, ew, eh;
+    } cases[] = {
+        {1, 803, 600, 804, 600},     {1, 100, 100, 640, 480}, {1, 641, 481, 644, 484},
+        {1, 100000, 100000, -1, -1}, {0, 803, 600, 640, 480}, {0, 100, 100, 640, 480},
+    };
+    int screenW = 0, screenH = 0;
+    platform::GetDesktopSize(screenW, screenH);
+    for (const auto& c : cases) {
+        g_ConfigAllowWindowResize = c.allow;
+        int32_t w = c.w, h = c.h;
+        ConstrainClientSize(w, h);
+        EXPECT_EQ(w, c.ew < 0 ? screenW : c.ew) << c.w;
+        EXPECT_EQ(h, c.eh < 0 ? screenH : c.eh) << c.h;
+    }
+}
+
+TEST_F(MainWindow, AltEnterSwitchesToFullScreenAndBack) {
+    g_ConfigAllowWindowResize = 1;
+    Send({Simple(EventKind::Size, 0, 720, 540)});
+    ASSERT_EQ(g_BackBufferWidth, 720);
+    Send({Down(platform::kKeyReturn, platform::kModAlt), Char(13)});
+    EXPECT_TRUE(g_FullScreenActive);
+    EXPECT_TRUE(platform::IsFullScreen());
+    EXPECT_EQ(g_OptionFullScreen, 1);
+    EXPECT_EQ(g_BackBufferWidth, 640); // the display mode before the game view
+    EXPECT_EQ(g_BackBufferHeight, 480);
+    EXPECT_TRUE(m_Speech.m_Line.empty());
+    Send({Down(platform::kKeyReturn, platform::kModAlt)});
+    EXPECT_FALSE(g_FullScreenActive);
+    EXPECT_FALSE(platform::IsFullScreen());
+    EXPECT_EQ(g_OptionFullScreen, 0);
+    int w = 0, h = 0;
+    platform::GetWindowClientSize(w, h);
+    EXPECT_EQ(w, 720);
+    EXPECT_EQ(h, 540);
+    EXPECT_EQ(g_BackBufferWidth, 720);
+    EXPECT_TRUE(platform::MainWindowExists());
+    EXPECT_TRUE(m_QuitCodes.empty());
+}
+
+TEST_F(MainWindow, MouseButtonsGoToTheMouseModule) {
+    Send({Mouse(EventKind::MouseDown, 1, 12, 34), Mouse(EventKind::MouseDown, 3, 5, 6)});
+    int32_t x = 0, y = 0;
+    GetLastClickPosition(x, y);
+    EXPECT_EQ(x, 12);
+    EXPECT_EQ(y, 34);
+    EXPECT_EQ(g_RightButtonHeld, 1);
+    Send({Mouse(EventKind::MouseUp, 3, 5, 6), Simple(EventKind::Activate, 0)});
+    EXPECT_EQ(g_RightButtonHeld, 0);
+    EXPECT_EQ(g_WindowActive, 0);
+}
+
+TEST_F(MainWindow, CtrlVTypesTheClipboard) {
+    g_GameViewActive = 1;
+    ASSERT_TRUE(platform::SetClipboardText(std::string(300, 'a')));
+    Send({Down('V', platform::kModCtrl)});
+    EXPECT_EQ(m_Speech.m_Line, std::u16string(240, u'a'));
+
+    // UTF-8 arrives as UTF-16; a single-line entry stops at the line break.
+    CRecordingGump entry;
+    entry.singleLine = true;
+    g_FocusGump = &entry;
+    ASSERT_TRUE(platform::SetClipboardText("gr\xC3\xBC\xC3\x9F dich\nzweite Zeile"));
+    Send({Down('V', platform::kModCtrl)});
+    EXPECT_EQ(entry.keys, (std::vector<int32_t>{'g', 'r', 0xFC, 0xDF, ' ', 'd', 'i', 'c', 'h'}));
+    g_FocusGump = nullptr;
+    // Ctrl+Shift+V is no paste.
+    m_Speech.m_Line.clear();
+    Send({Down('V', platform::kModCtrl | platform::kModShift)});
+    EXPECT_TRUE(m_Speech.m_Line.empty());
+}
+
+TEST(PasteLimits, ByTheFocusedGump) {
+    CRecordingGump singleLine;
+    singleLine.singleLine = true;
+    CRecordingGump multiLine;
+    const std::u16string line300(300, u'a');
+    const std::u16string withReturn = u"0123456789\r\nsecond line";
+    struct {
+        const char* what;
+        const std::u16string& text;
+        const CGump* focus;
+        std::u16string expected;
+    } cases[] = {
+        {"no focus: 240", line300, nullptr, std::u16string(240, u'a')},
+        {"single line: 80", line300, &singleLine, std::u16string(80, u'a')},
+        {"other gump: 1000 allowed", line300, &multiLine, line300},
+        {"single line stops at the return", withReturn, &singleLine, u"0123456789"},
+        {"no focus stops at the return", withReturn, nullptr, u"0123456789"},
+        {"multi line keeps the line break", withReturn, &multiLine, withReturn},
+        {"a bare line feed is a line break", u"ab\ncd", &multiLine, u"ab\r\ncd"},
+        {"and ends a single line", u"ab\ncd", nullptr, u"ab"},
+        {"8-bit characters keep their codes", u"caf\u00E9 \u00FF", nullptr, u"caf\u00E9 \u00FF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClipPasteText(c.text, c.focus), c.expected) << c.what;
+    EXPECT_EQ(ClipPasteText(std::u16string(1500, u'b'), &multiLine).size(), 1000u);
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// The test card, drawn into the back buffer and presented, against the picture
+// a person has looked at (tests/fixtures/test_card.png).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "app/present.h"
+#include "graphics/back_buffer.h"
+#include "graphics/view_helpers.h"
+#include "platform/display.h"
+#include "platform/platform.h"
+#include "platform/window.h"
+#include "support/png_writer.h"
+#include "support/test_card.h"
+
+namespace {
+
+const std::string kExpected = std::string(QM_FIXTURE_DIR) + "/test_card.png";
+
+void MakeCardWindow(const char* title) {
+    platform::WindowDesc desc;
+    desc.title = title;
+    desc.width = kTestCardWidth;
+    desc.height = kTestCardHeight;
+    ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
+    g_ViewWidth = kTestCardWidth;
+    g_ViewHeight = kTestCardHeight;
+    g_BackBufferWidth = g_BackBufferHeight = 0;
+    ResizeBackBuffer();
+    DrawTestCard();
+}
+
+TEST(TestCard, MatchesThePictureOnFile) {
+    platform::SetBackend(platform::Backend::Headless);
+    MakeCardWindow("test card");
+    platform::HeadlessClearPresentedFrames();
+    PresentFrame();
+    ASSERT_FALSE(platform::HeadlessPresentedFrames().empty());
+    const platform::PresentedFrame& frame = platform::HeadlessPresentedFrames().back();
+    ASSERT_EQ(frame.width, kTestCardWidth);
+    ASSERT_EQ(frame.height, kTestCardHeight);
+    const std::vector<uint8_t> actual =
+        PixelsToRgb(frame.pixels, frame.format == platform::PixelFormat::Rgb565);
+    ASSERT_TRUE(
+        WritePng(std::string(QM_BUILD_DIR) + "/test_card_actual.png", frame.width, frame.height, actual));
+    if (std::getenv("QM_WRITE_TEST_CARD")) {
+        ASSERT_TRUE(WritePng(kExpected, frame.width, frame.height, actual));
+    }
+
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(ReadPng(kExpected, width, height, expected)) << "cannot read " << kExpected;
+    ASSERT_EQ(width, frame.width);
+    ASSERT_EQ(height, frame.height);
+    int differing = 0;
+    std::string report;
+    for (int32_t i = 0; i < width * height; ++i) {
+        if (std::equal(actual.begin() + 3 * i, actual.begin() + 3 * i + 3, expected.begin() + 3 * i))
+            continue;
+        if (++differing <= 12) {
+            char line[96];
+            std::snprintf(line, sizeof line, "  (%d, %d): %02x%02x%02x, expected %02x%02x%02x\n", i % width,
+                          i / width, actual[3 * i], actual[3 * i + 1], actual[3 * i + 2], expected[3 * i],
+                          expected[3 * i + 1], expected[3 * i + 2]);
+            report += line;
+        }
+    }
+    EXPECT_EQ(differing, 0) << differing
+                            << " pixels differ (the card is in test_card_actual.png of the build):\n"
+                            << report;
+    DestroyBackBuffer();
+    platform::DestroyMainWindowSurface();
+}
+
+// By hand, with a display: QM_TEST_CARD_SHOW_MS=3000 QM_PLATFORM=sdl test_graphics
+// --gtest_filter=TestCard.ShownInARealWindow, and take a picture of the window.
+TEST(TestCard, ShownInARealWindow) {
+    const char* showMs = std::getenv("QM_TEST_CARD_SHOW_MS");
+    if (!showMs) GTEST_SKIP() << "set QM_TEST_CARD_SHOW_MS to show the card in a window";
+    platform::SetBackend(platform::Backend::Sdl);
+    std::string whyNot;
+    ASSERT_TRUE(platform::InitBackend(&whyNot)) << whyNot;
+    MakeCardWindow("Quellmoor test card");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(showMs));
+    while (std::chrono::steady_clock::now() < end) {
+        platform::Event event;
+        while (platform::PollEvent(event)) {
+        }
+        PresentFrame();
+        platform::WaitForActivity({}, 50);
+    }
+    DestroyBackBuffer();
+    platform::DestroyMainWindowSurface();
+    platform::ShutdownBackend();
+}
+
+} // namespace

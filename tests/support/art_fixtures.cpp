@@ -1,0 +1,66 @@
+#include "art_fixtures.h"
+
+#include <cstring>
+
+#include "graphics/hues.h"
+#include "tools/make_install/install_writer.h"
+
+void AppendU16(std::vector<uint8_t>& out, uint16_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
+    AppendU16(out, static_cast<uint16_t>(value));
+    AppendU16(out, static_cast<uint16_t>(value >> 16));
+}
+
+std::vector<uint8_t> MakeStaticArt(int32_t width, int32_t height, const std::vector<uint16_t>& pixels) {
+    CImage image(width, height);
+    image.pixels = pixels;
+    return EncodeStaticArt(image);
+}
+
+std::vector<uint8_t> MakeLandArt(const std::function<uint16_t(int32_t x, int32_t y)>& colour) {
+    CImage image(44, 44);
+    for (int32_t y = 0; y < 44; ++y)
+        for (int32_t x = 0; x < 44; ++x) image.At(x, y) = colour(x, y);
+    return EncodeLandArt(image);
+}
+
+CGumpArtFixture MakeGumpArt(int32_t width, int32_t height, const std::vector<uint16_t>& pixels) {
+    CImage image(width, height);
+    image.pixels = pixels;
+    CGumpArtFixture fixture;
+    fixture.bytes = EncodeGumpArt(image);
+    fixture.width = width;
+    fixture.height = height;
+    return fixture;
+}
+
+std::vector<uint8_t> MakeHuesFile(const std::function<void(int32_t hue, uint16_t* colours, uint16_t& start,
+                                                           uint16_t& end, char* name)>& fill) {
+    return EncodeHues([&](int32_t hue, CHueRecord& record) {
+        fill(hue, record.colours, record.start, record.end, record.name);
+    });
+}
+
+uint16_t FixtureHueColour(int32_t hue, int32_t level) {
+    // Red from the level, green and blue from the hue number.
+    const uint16_t r = static_cast<uint16_t>(level);
+    const uint16_t g = static_cast<uint16_t>((hue * 7) & 31);
+    const uint16_t b = static_cast<uint16_t>((hue * 13 + 1) & 31);
+    return static_cast<uint16_t>(r << 10 | g << 5 | (b ? b : 1));
+}
+
+void LoadFixtureHues() {
+    std::memset(g_HueTable, 0, sizeof g_HueTable);
+    LoadHuesFromBytes(MakeHuesFile([](int32_t hue, uint16_t* colours, uint16_t& start, uint16_t& end, char*) {
+        for (int32_t k = 0; k < 32; ++k)
+            colours[k] = FixtureHueColour(hue, k);
+        start = colours[0];
+        end = colours[31];
+    }));
+}
+
+static_assert(kSyntheticHueCount == kHueCount, "the installation writer writes every hue the client reads");

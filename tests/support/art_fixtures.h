@@ -1,0 +1,36 @@
+// Art, gump-art and hue fixtures for tests: images from a pixel grid (0 is
+// transparent) through the installation writer's encoders (suites that use these
+// link qm_install_writer), and raw byte helpers for damaged entries.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "graphics/art.h"
+
+// Little-endian appends.
+void AppendU16(std::vector<uint8_t>& out, uint16_t value);
+void AppendU32(std::vector<uint8_t>& out, uint32_t value);
+
+// A static art entry: header, row offsets, runs of non-zero pixels between gaps.
+std::vector<uint8_t> MakeStaticArt(int32_t width, int32_t height, const std::vector<uint16_t>& pixels);
+// A land art entry (1012 pixels) from a colour function of the diamond's (x, y).
+std::vector<uint8_t> MakeLandArt(const std::function<uint16_t(int32_t x, int32_t y)>& colour);
+
+// A gump art entry (rows of colour runs) and the image that points into it.
+struct CGumpArtFixture {
+    std::vector<uint8_t> bytes;
+    int32_t width = 0;
+    int32_t height = 0;
+    CGumpArt Art() const { return CGumpArt{bytes, width, height}; }
+};
+CGumpArtFixture MakeGumpArt(int32_t width, int32_t height, const std::vector<uint16_t>& pixels);
+
+// A "hues.mul" of 3000 hues; fill(hue, colours, start, end, name) sets each entry.
+std::vector<uint8_t> MakeHuesFile(const std::function<void(int32_t hue, uint16_t* colours, uint16_t& start,
+                                                           uint16_t& end, char* name)>& fill);
+// Ramps that tests recognise: hue n, level k is a colour made from n and k, never 0.
+uint16_t FixtureHueColour(int32_t hue, int32_t level);
+// Loads MakeHuesFile with FixtureHueColour into g_HueTable.
+void LoadFixtureHues();

@@ -1,0 +1,42 @@
+// "hues.mul": 375 groups of a 4-byte header and eight hues, each 32 colours, the start and
+// end colour and a 20-byte name.
+#include "tools/make_install/byte_writer.h"
+#include "tools/make_install/install_writer.h"
+
+#include <cstdio>
+
+std::vector<uint8_t> EncodeHues(const std::function<void(int32_t hue, CHueRecord& record)>& fill) {
+    CByteWriter out;
+    for (int32_t i = 0; i < kSyntheticHueCount; ++i) {
+        if (i % 8 == 0) out.U32(0xCAFE0000u + static_cast<uint32_t>(i));
+        CHueRecord record;
+        fill(i, record);
+        for (uint16_t c : record.colours)
+            out.U16(c);
+        out.U16(record.start).U16(record.end).FixedText(record.name, 20);
+    }
+    return out.Take();
+}
+
+bool WriteHuesFile(const std::filesystem::path& dir) {
+    // Each hue is a ramp from near black to one colour of a wheel, so a hued picture is
+    // easy to recognise: hue n leans to the colour at n * 37 degrees.
+    return WriteFileBytes(dir / "hues.mul", EncodeHues([](int32_t hue, CHueRecord& record) {
+                              const int phase = (hue * 37) % 360;
+                              auto channel = [&](int offset) {
+                                  int d = (phase - offset + 360) % 360;
+                                  d = d > 180 ? 360 - d : d;
+                                  return d >= 120 ? 0 : 31 - d * 31 / 120;
+                              };
+                              const int r = channel(0), g = channel(120), b = channel(240);
+                              for (int k = 0; k < 32; ++k) {
+                                  const uint16_t rr = static_cast<uint16_t>(r * k / 31);
+                                  const uint16_t gg = static_cast<uint16_t>(g * k / 31);
+                                  const uint16_t bb = static_cast<uint16_t>(b * k / 31);
+                                  record.colours[k] = static_cast<uint16_t>(rr << 10 | gg << 5 | bb);
+                              }
+                              record.start = record.colours[0];
+                              record.end = record.colours[31];
+                              std::snprintf(record.name, sizeof record.name, "hue %d", hue);
+                          }));
+}
