@@ -43,13 +43,23 @@ bool Run(std::vector<std::string> args) {
     return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-const std::string& WorkDir() {
-    static const std::string s_Dir = [] {
+// A temporary folder for the files, removed at exit.
+struct SWorkDir {
+    std::string Path;
+    SWorkDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qm_mpeg_bench_XXXXXX").string();
         const char* made = mkdtemp(pattern.data());
-        return std::string(made ? made : "/tmp");
-    }();
-    return s_Dir;
+        Path = made ? made : "";
+    }
+    ~SWorkDir() {
+        std::error_code ec;
+        if (!Path.empty()) std::filesystem::remove_all(Path, ec);
+    }
+};
+
+const std::string& WorkDir() {
+    static const SWorkDir s_Dir;
+    return s_Dir.Path;
 }
 
 // name -> 60 s of pink noise with a slow tremolo, encoded with the options.
@@ -143,12 +153,5 @@ QM_MPEG_BENCH(cbr128)
 QM_MPEG_BENCH(cbr320)
 QM_MPEG_BENCH(vbr)
 QM_MPEG_BENCH(mpeg2_24k_64k)
-
-struct SCleanup {
-    ~SCleanup() {
-        std::error_code ec;
-        if (WorkDir() != "/tmp") std::filesystem::remove_all(WorkDir(), ec);
-    }
-} s_Cleanup;
 
 } // namespace
