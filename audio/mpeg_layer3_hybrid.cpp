@@ -1,0 +1,348 @@
+// Layer III from Huffman values to subband samples: requantisation, stereo
+// processing, short-block reordering, alias reduction and the hybrid filter bank.
+#include "audio/mpeg_layer3_hybrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "audio/mpeg_decoder.h"
+#include "audio/mpeg_layer3_tables.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+constexpr uint8_t kPretab[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3, 3, 3, 2, 0};
+
+struct SLayer3Tables {
+    float Pow43[kPow43Size];
+    float Gain2[64];
+    float IntensityRatio[16];
+    float LsfIntensity[2][32];
+    float Cs[8], Ca[8];
+    // Cosines of the 36-point IMDCT for its 18 distinct outputs (0..8, 18..26),
+    // [k][j], padded to 20, and the windows of the block types.
+    alignas(16) float Half[18][20];
+    float Window[4][36];
+    // Window x cosine of the 12-point IMDCT, [k][i].
+    float Short[6][12];
+    // Short-block reordering per band table row: output line -> input line.
+    int16_t Reorder[6][576];
+
+    SLayer3Tables() {
+        for (int32_t x = 0; x < kPow43Size; ++x) Pow43[x] = static_cast<float>(std::pow(double(x), 4.0 / 3.0));
+        for (int32_t n = 0; n < 64; ++n) Gain2[n] = static_cast<float>(std::pow(2.0, -n / 2.0));
+        for (int32_t p = 0; p < 16; ++p)
+            IntensityRatio[p] = p == 6 ? 1.0e11f : static_cast<float>(std::tan(p * kPi / 12.0));
+        for (int32_t k = 0; k < 32; ++k) {
+            LsfIntensity[0][k] = static_cast<float>(std::pow(2.0, -0.25 * k));
+            LsfIntensity[1][k] = static_cast<float>(std::pow(2.0, -0.5 * k));
+        }
+        const double ci[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
+        for (int32_t i = 0; i < 8; ++i) {
+            const double s = std::sqrt(1.0 + ci[i] * ci[i]);
+            Cs[i] = static_cast<float>(1.0 / s);
+            Ca[i] = static_cast<float>(ci[i] / s);
+        }
+        double window[4][36];
+        for (int32_t i = 0; i < 36; ++i) {
+            const double longWin = std::sin(kPi / 36.0 * (i + 0.5));
+            window[0][i] = longWin;
+            window[1][i] = i < 18 ? longWin : i < 24 ? 1.0 : i < 30 ? std::sin(kPi / 12.0 * (i - 18 + 0.5)) : 0.0;
+            window[3][i] = i < 6 ? 0.0 : i < 12 ? std::sin(kPi / 12.0 * (i - 6 + 0.5)) : i < 18 ? 1.0 : longWin;
+            window[2][i] = 0.0;
+        }
+        for (int32_t k = 0; k < 18; ++k) {
+            for (int32_t j = 0; j < 20; ++j) {
+                const int32_t i = j < 9 ? j : j + 9;
+                Half[k][j] = j < 18 ? static_cast<float>(std::cos(kPi / 72.0 * (2 * i + 1 + 18) * (2 * k + 1))) : 0.0f;
+            }
+        }
+        for (int32_t b = 0; b < 4; ++b)
+            for (int32_t i = 0; i < 36; ++i) Window[b][i] = static_cast<float>(window[b][i]);
+        for (int32_t k = 0; k < 6; ++k)
+            for (int32_t i = 0; i < 12; ++i)
+                Short[k][i] = static_cast<float>(std::sin(kPi / 12.0 * (i + 0.5)) *
+                                                 std::cos(kPi / 24.0 * (2 * i + 1 + 6) * (2 * k + 1)));
+        for (int32_t row = 0; row < 6; ++row) {
+            const int16_t* s = kShortBands[row];
+            for (int32_t b = 0; b < 13; ++b) {
+                const int32_t width = s[b + 1] - s[b];
+                for (int32_t w = 0; w < 3; ++w)
+                    for (int32_t j = 0; j < width; ++j)
+                        Reorder[row][3 * s[b] + 3 * j + w] = static_cast<int16_t>(3 * s[b] + w * width + j);
+            }
+        }
+    }
+};
+
+const SLayer3Tables& Tables() {
+    static const SLayer3Tables s_Tables;
+    return s_Tables;
+}
+
+const SLayer3Tables& s_Init = Tables();
+
+// Division of a line into subband and time slot for the stereo search.
+inline int32_t SubbandOf(int32_t line) { return line / 18; }
+
+} // namespace
+
+float Pow43(int32_t x) { return Tables().Pow43[std::clamp(x, 0, kPow43Size - 1)]; }
+
+void CMpegAudioDecoder::Requantize(float xr[576], int32_t channel, int32_t granule, const int32_t values[576]) {
+    const SLayer3Tables& t = Tables();
+    const SGranuleInfo& g = m_Granules[channel][granule];
+    const SScaleFactors& sf = m_ScaleFactors[channel];
+    const int32_t count = std::clamp<int32_t>(m_NonzeroCount[channel], 0, 576);
+    const float gain = static_cast<float>(std::pow(2.0, (g.GlobalGain - 210) / 4.0));
+    const int16_t* longBands = kLongBands[m_BandRow];
+    const int16_t* shortBands = kShortBands[m_BandRow];
+    const int32_t scale = g.ScalefacScale ? 2 : 1;
+    const bool shortBlock = g.WindowSwitching && g.BlockType == 2;
+    const int32_t longEnd = shortBlock ? (g.MixedBlock ? 36 : 0) : 576;
+    // Lines [start, stop) take the global gain times one scale factor gain.
+    auto apply = [&](int32_t start, int32_t stop, int32_t index) {
+        const float factor = gain * t.Gain2[index < 63 ? index : 63];
+        stop = stop < count ? stop : count;
+        const float* pow43 = t.Pow43;
+        // Huffman values never exceed 15 + 2^13 - 1, the last entry of the table.
+        // Signs are random: applied without branches.
+        for (int32_t i = start; i < stop; ++i) {
+            const int32_t v = values[i];
+            const int32_t sign = v >> 31;
+            const float m = pow43[(v ^ sign) - sign] * factor;
+            uint32_t bits;
+            std::memcpy(&bits, &m, sizeof(bits));
+            bits ^= static_cast<uint32_t>(sign) & 0x80000000u;
+            std::memcpy(&xr[i], &bits, sizeof(bits));
+        }
+    };
+    const int32_t longStop = longEnd < count ? longEnd : count;
+    for (int32_t b = 0; b < 22 && longBands[b] < longStop; ++b) {
+        const int32_t bandEnd = longBands[b + 1] < longEnd ? longBands[b + 1] : longEnd;
+        apply(longBands[b], bandEnd, (sf.Long[b] + (g.Preflag ? kPretab[b] : 0)) * scale);
+    }
+    if (shortBlock) {
+        for (int32_t b = g.MixedBlock ? 3 : 0; b < 13 && 3 * shortBands[b] < count; ++b) {
+            const int32_t width = shortBands[b + 1] - shortBands[b];
+            for (int32_t w = 0; w < 3; ++w) {
+                const int32_t start = 3 * shortBands[b] + w * width;
+                apply(start, start + width, 4 * g.SubblockGain[w] + sf.Short[w][b] * scale);
+            }
+        }
+    }
+    for (int32_t i = count; i < 576; ++i) xr[i] = 0.0f;
+}
+
+void LsfIntensityFactors(int32_t position, int32_t intensityScale, int32_t line, float k[2][576]) {
+    const SLayer3Tables& t = Tables();
+    const float* i0 = t.LsfIntensity[intensityScale & 1];
+    if (position == 0) {
+        k[0][line] = k[1][line] = 1.0f;
+    } else if (position & 1) {
+        k[0][line] = i0[std::min((position + 1) / 2, 31)];
+        k[1][line] = 1.0f;
+    } else {
+        k[0][line] = 1.0f;
+        k[1][line] = i0[std::min(position / 2, 31)];
+    }
+}
+
+void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const float xr[2][576], float k[2][576]) {
+    if (m_Channels == 1) {
+        std::memcpy(lr[0], xr[0], sizeof(float) * 576);
+        return;
+    }
+    const bool joint = m_Mode == 1;
+    const bool ms = joint && (m_ModeExtension & 2);
+    const bool is = joint && (m_ModeExtension & 1);
+    if (!is) {
+        if (ms) {
+            for (int32_t i = 0; i < 576; ++i) {
+                const float a = xr[0][i], b = xr[1][i];
+                lr[0][i] = (a + b) * 0.70710677f;
+                lr[1][i] = (a - b) * 0.70710677f;
+            }
+        } else {
+            std::memcpy(lr[0], xr[0], sizeof(float) * 576);
+            std::memcpy(lr[1], xr[1], sizeof(float) * 576);
+        }
+        return;
+    }
+
+    uint8_t position[576];
+    std::memset(position, 7, sizeof(position));
+    const SGranuleInfo& g = m_Granules[1][granule];
+    const SScaleFactors& sf = m_ScaleFactors[1];
+    const int16_t* longBands = kLongBands[m_BandRow];
+    const int16_t* shortBands = kShortBands[m_BandRow];
+    const float* right = xr[1];
+    if (g.WindowSwitching && g.BlockType == 2) {
+        const int32_t lowest = g.MixedBlock ? 3 : 0;
+        int32_t firstBand[3];
+        for (int32_t w = 0; w < 3; ++w) {
+            int32_t found = -1;
+            for (int32_t b = 12; b >= lowest && found < 0; --b) {
+                const int32_t width = shortBands[b + 1] - shortBands[b];
+                const int32_t start = 3 * shortBands[b] + w * width;
+                for (int32_t j = width - 1; j >= 0; --j) {
+                    if (right[start + j] != 0.0f) {
+                        found = b;
+                        break;
+                    }
+                }
+            }
+            firstBand[w] = found < 0 ? lowest : found + 1;
+            for (int32_t b = firstBand[w]; b < 13; ++b) {
+                const int32_t width = shortBands[b + 1] - shortBands[b];
+                const int32_t start = 3 * shortBands[b] + w * width;
+                const int32_t pos = sf.Short[w][b < 12 ? b : 11];
+                for (int32_t j = 0; j < width; ++j) position[start + j] = static_cast<uint8_t>(pos);
+            }
+        }
+        if (g.MixedBlock && firstBand[0] <= 3 && firstBand[1] <= 3 && firstBand[2] <= 3) {
+            int32_t highest = -1;
+            for (int32_t i = 53; i >= 0; --i) {
+                if (right[i] != 0.0f) {
+                    highest = i;
+                    break;
+                }
+            }
+            for (int32_t b = 0; b < 22 && longBands[b] < 36; ++b) {
+                if (longBands[b] <= highest) continue;
+                const int32_t stop = std::min<int32_t>(longBands[b + 1], 36);
+                for (int32_t i = longBands[b]; i < stop; ++i) position[i] = static_cast<uint8_t>(sf.Long[b]);
+            }
+        }
+    } else {
+        int32_t highest = -1;
+        for (int32_t i = 575; i >= 0; --i) {
+            if (right[i] != 0.0f) {
+                highest = i;
+                break;
+            }
+        }
+        for (int32_t b = 0; b < 22; ++b) {
+            if (longBands[b] <= highest) continue;
+            const int32_t pos = sf.Long[b < 21 ? b : 20];
+            for (int32_t i = longBands[b]; i < longBands[b + 1]; ++i) position[i] = static_cast<uint8_t>(pos);
+        }
+    }
+
+    const SLayer3Tables& t = Tables();
+    const int32_t intensityScale = g.ScalefacCompress & 1;
+    for (int32_t i = 0; i < 576; ++i) {
+        const float a = xr[0][i], b = xr[1][i];
+        const int32_t pos = position[i];
+        if (pos == 7) {
+            if (ms) {
+                lr[0][i] = (a + b) * 0.70710677f;
+                lr[1][i] = (a - b) * 0.70710677f;
+            } else {
+                lr[0][i] = a;
+                lr[1][i] = b;
+            }
+        } else if (m_Lsf) {
+            LsfIntensityFactors(pos, intensityScale, i, k);
+            lr[0][i] = a * k[0][i];
+            lr[1][i] = a * k[1][i];
+        } else {
+            const float ratio = t.IntensityRatio[pos & 15];
+            lr[1][i] = a / (1.0f + ratio);
+            lr[0][i] = lr[1][i] * ratio;
+        }
+    }
+}
+
+void CMpegAudioDecoder::ReorderShortBlocks(const float src[576], int32_t channel, int32_t granule, float dst[576]) {
+    const SGranuleInfo& g = m_Granules[channel][granule];
+    if (!(g.WindowSwitching && g.BlockType == 2)) {
+        if (dst != src) std::memcpy(dst, src, sizeof(float) * 576);
+        return;
+    }
+    const int16_t* reorder = Tables().Reorder[m_BandRow];
+    if (!g.MixedBlock) {
+        for (int32_t i = 0; i < 576; ++i) dst[i] = src[reorder[i]];
+        return;
+    }
+    std::memcpy(dst, src, sizeof(float) * 36);
+    for (int32_t i = 36; i < 576; ++i) dst[i] = src[reorder[i]];
+}
+
+void CMpegAudioDecoder::Antialias(int32_t channel, int32_t granule, float x[576]) {
+    const SGranuleInfo& g = m_Granules[channel][granule];
+    int32_t boundaries = 31;
+    if (g.WindowSwitching && g.BlockType == 2) {
+        if (!g.MixedBlock) return;
+        boundaries = 1;
+    }
+    const SLayer3Tables& t = Tables();
+    for (int32_t s = 0; s < boundaries; ++s) {
+        float* lo = x + 18 * s + 17;
+        float* hi = x + 18 * s + 18;
+        for (int32_t i = 0; i < 8; ++i) {
+            const float a = lo[-i], b = hi[i];
+            lo[-i] = a * t.Cs[i] - b * t.Ca[i];
+            hi[i] = b * t.Cs[i] + a * t.Ca[i];
+        }
+    }
+}
+
+void Imdct(const float in[18], float out[36], int32_t blockType) {
+    const SLayer3Tables& t = Tables();
+    if (blockType != 2) {
+        // The 36 outputs have 18 distinct magnitudes: x[17 - i] = -x[i] for
+        // i = 0..8 and x[53 - i] = x[i] for i = 18..26.
+        alignas(16) float raw[20] = {};
+        for (int32_t k = 0; k < 18; ++k) {
+            const float v = in[k];
+            if (v == 0.0f) continue;
+            const float* row = t.Half[k];
+            for (int32_t j = 0; j < 20; ++j) raw[j] += v * row[j];
+        }
+        const float* window = t.Window[blockType & 3];
+        for (int32_t i = 0; i < 9; ++i) {
+            out[i] = raw[i] * window[i];
+            out[17 - i] = -raw[i] * window[17 - i];
+            out[18 + i] = raw[9 + i] * window[18 + i];
+            out[35 - i] = raw[9 + i] * window[35 - i];
+        }
+        return;
+    }
+    for (int32_t i = 0; i < 36; ++i) out[i] = 0.0f;
+    for (int32_t w = 0; w < 3; ++w) {
+        float y[12] = {};
+        for (int32_t k = 0; k < 6; ++k) {
+            const float v = in[3 * k + w];
+            for (int32_t i = 0; i < 12; ++i) y[i] += v * t.Short[k][i];
+        }
+        for (int32_t i = 0; i < 12; ++i) out[6 + 6 * w + i] += y[i];
+    }
+}
+
+void CMpegAudioDecoder::HybridSynthesis(int32_t channel, int32_t granule, float x[576]) {
+    const SGranuleInfo& g = m_Granules[channel][granule];
+    float* overlap = m_Overlap[channel];
+    for (int32_t s = 0; s < 32; ++s) {
+        const int32_t type = g.WindowSwitching && g.MixedBlock && s < 2 ? 0 : g.BlockType;
+        bool silent = true;
+        for (int32_t t = 0; t < 18 && silent; ++t) silent = x[18 * s + t] == 0.0f;
+        if (silent) {
+            // A silent subband only releases what the previous granule left.
+            for (int32_t t = 0; t < 18; ++t) {
+                x[18 * s + t] = overlap[18 * s + t];
+                overlap[18 * s + t] = 0.0f;
+            }
+            continue;
+        }
+        float out[36];
+        Imdct(x + 18 * s, out, type);
+        for (int32_t t = 0; t < 18; ++t) {
+            x[18 * s + t] = out[t] + overlap[18 * s + t];
+            overlap[18 * s + t] = out[18 + t];
+        }
+    }
+    (void)SubbandOf;
+}

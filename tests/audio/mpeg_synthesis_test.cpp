@@ -1,0 +1,207 @@
+// The synthesis filter bank: the fixed-point form bit-exact against a plain
+// model of the standard's synthesis, and the float-to-16-bit conversions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "audio/mpeg_synthesis.h"
+#include "mpeg_fixtures.h"
+#include "mpeg_test_streams.h"
+
+namespace {
+
+// The standard's synthesis, step by step, in the fixed-point arithmetic:
+// Q14 inputs, wrapping 16-bit butterflies, Q14 cosines, floor shifts, the
+// Q14 window truncated toward zero, 32-bit sums and saturation.
+class CFixedModel {
+public:
+    void Block(const int16_t x[32], int16_t out[32]) {
+        int16_t s[16], d[16], y[32];
+        for (int k = 0; k < 16; ++k) {
+            s[k] = Wrap16(x[k] + x[31 - k]);
+            d[k] = Wrap16(x[k] - x[31 - k]);
+        }
+        for (int i = 0; i < 16; ++i) {
+            int64_t even = 0, odd = 0;
+            for (int k = 0; k < 16; ++k) {
+                even += int64_t{kFixedCosEven[i][k]} * s[k];
+                odd += int64_t{kFixedCosOdd[i][k]} * d[k];
+            }
+            y[2 * i] = Wrap16(Wrap32(even) >> 14);
+            y[2 * i + 1] = Wrap16(Wrap32(odd) >> 14);
+        }
+        for (int i = 1023; i >= 64; --i) m_V[i] = m_V[i - 64];
+        for (int i = 0; i < 64; ++i) {
+            int32_t v;
+            if (i < 16) v = y[16 + i];
+            else if (i == 16) v = 0;
+            else if (i < 48) v = -y[48 - i];
+            else v = -y[i - 48];
+            m_V[i] = v;
+        }
+        int32_t u[512];
+        for (int j = 0; j < 8; ++j)
+            for (int n = 0; n < 32; ++n) {
+                u[64 * j + n] = m_V[128 * j + n];
+                u[64 * j + 32 + n] = m_V[128 * j + 96 + n];
+            }
+        for (int n = 0; n < 32; ++n) {
+            int64_t sum = 0;
+            for (int j = 0; j < 16; ++j) {
+                const int32_t q = static_cast<int32_t>(std::trunc(16384.0 * SynthesisWindowValue(32 * j + n)));
+                sum += int64_t{q} * u[32 * j + n];
+            }
+            out[n] = Saturate16(Wrap32(sum) >> 13);
+        }
+    }
+
+private:
+    int32_t m_V[1024] = {};
+};
+
+TEST(MpegSynthesis, WindowMatchesTheStandardsTellingValues) {
+    const int32_t expected[16] = {0, -1, -1, -1, -1, -1, -1, -2, -2, -2, -2, -3, -3, -4, -4, -5};
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(kSynthesisWindow[i], expected[i]);
+    EXPECT_EQ(kSynthesisWindow[64], -213);
+    EXPECT_EQ(kSynthesisWindow[128], 2037);
+    EXPECT_EQ(kSynthesisWindow[192], -6574);
+    EXPECT_EQ(kSynthesisWindow[256], 75038);
+    EXPECT_EQ(kFixedCosOdd[0][15], 804);
+    EXPECT_EQ(kFixedCosOdd[1][5], -803);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(kFixedCosEven[0][k], 16384);
+}
+
+TEST(MpegSynthesis, FixedPointIsBitExactAgainstTheModelIncludingOverload) {
+    auto box = MakeDecoder();
+    CMpegAudioDecoder& d = box->Decoder;
+    ASSERT_EQ(d.OpenWithHeader(0xFFFB9044u), 0); // two channels
+    ASSERT_EQ(d.GetChannels(), 2);
+    CFixedModel model[2];
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int> any(-32768, 32767), small(-2000, 2000), pick(0, 9);
+    for (int block = 0; block < 400; ++block) {
+        int16_t samples[2][32];
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < 32; ++k) {
+                const int kind = (block / 20) % 4;
+                // Quiet blocks, random blocks, full-scale blocks of one sign and
+                // blocks that mix the extremes: the butterflies wrap, outputs saturate.
+                int v = kind == 0 ? small(random) : kind == 1 ? any(random) : kind == 2 ? 32767 : (pick(random) < 5 ? -32768 : 32767);
+                samples[c][k] = static_cast<int16_t>(v);
+            }
+        int16_t pcm[64], expected[2][32];
+        d.SynthesizeFixed(pcm, samples);
+        model[0].Block(samples[0], expected[0]);
+        model[1].Block(samples[1], expected[1]);
+        for (int n = 0; n < 32; ++n) {
+            ASSERT_EQ(pcm[2 * n], expected[0][n]) << "block " << block << " n " << n;
+            ASSERT_EQ(pcm[2 * n + 1], expected[1][n]) << "block " << block << " n " << n;
+        }
+    }
+}
+
+TEST(MpegSynthesis, SilenceGivesExactZerosAndOneChannelIsWrittenDensely) {
+    auto box = MakeDecoder();
+    CMpegAudioDecoder& d = box->Decoder;
+    ASSERT_EQ(d.OpenWithHeader(0xFFFB90C4u), 0); // single channel
+    const int16_t zeros[2][32] = {};
+    const float fzeros[2][32] = {};
+    int16_t pcm[64];
+    for (int i = 0; i < 64; ++i) pcm[i] = 99;
+    d.SynthesizeFixed(pcm, zeros);
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(pcm[i], 0);
+    EXPECT_EQ(pcm[32], 99); // one channel: 32 values only
+    d.SynthesizeFloat(pcm, fzeros);
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(pcm[i], 0);
+    d.SynthesizeFloatRounded(pcm, fzeros);
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(pcm[i], 0);
+}
+
+TEST(MpegSynthesis, FloatAndFixedAgreeOnOrdinarySignals) {
+    auto fixedBox = MakeDecoder(), floatBox = MakeDecoder();
+    ASSERT_EQ(fixedBox->Decoder.OpenWithHeader(0xFFFB90C4u), 0);
+    ASSERT_EQ(floatBox->Decoder.OpenWithHeader(0xFFFB90C4u), 0);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> value(-0.2f, 0.2f);
+    double sum = 0.0;
+    int count = 0;
+    for (int block = 0; block < 200; ++block) {
+        float f[2][32] = {};
+        int16_t q[2][32] = {};
+        for (int k = 0; k < 32; ++k) {
+            f[0][k] = value(random);
+            q[0][k] = SubbandToQ14(f[0][k]);
+            f[0][k] = q[0][k] / 16384.0f;
+        }
+        int16_t a[32], b[32];
+        fixedBox->Decoder.SynthesizeFixed(a, q);
+        floatBox->Decoder.SynthesizeFloatRounded(b, f);
+        for (int n = 0; n < 32; ++n) {
+            sum += double(a[n] - b[n]) * (a[n] - b[n]);
+            ++count;
+        }
+    }
+    EXPECT_LT(std::sqrt(sum / count), kLimitedAccuracyRms);
+}
+
+TEST(MpegSynthesis, ConversionsFollowTheirRangeRules) {
+    int16_t out = 0;
+    const struct {
+        float In;
+        int16_t Truncated, Rounded;
+    } cases[] = {{2.7f, 2, 3},       {-2.7f, -2, -3},        {2.5f, 2, 2},          {3.5f, 3, 4},
+                 {-2.5f, -2, -2},    {32766.9f, 32766, 32767}, {40000.0f, 32767, 32767}, {-40000.0f, -32768, -32768},
+                 {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {std::numeric_limits<float>::infinity(), 32767, 32767}};
+    for (const auto& c : cases) {
+        ClipSample(&out, c.In);
+        EXPECT_EQ(out, c.Truncated) << c.In;
+        EXPECT_EQ(RoundSample(c.In), c.Rounded) << c.In;
+    }
+    // A loud positive subband sample saturates instead of turning into -32768.
+    EXPECT_EQ(SubbandToQ14(1.0f), 16384);
+    EXPECT_EQ(SubbandToQ14(2.5f), 32767);
+    EXPECT_EQ(SubbandToQ14(1.0e9f), 32767);
+    EXPECT_EQ(SubbandToQ14(-2.5f), -32768);
+    EXPECT_EQ(SubbandToQ14(0.5f / 16384.0f), 0);  // halves to even
+    EXPECT_EQ(SubbandToQ14(1.5f / 16384.0f), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Half-rate output keeps every second sample of the same synthesis.
+TEST(MpegSynthesis, HalfRateKeepsEverySecondSampleInBothLayer3Forms) {
+    const std::string path = LameFixture("sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"});
+    ASSERT_FALSE(path.empty());
+    const std::vector<uint8_t> stream = ReadWholeFile(path);
+    for (int32_t fixed = 0; fixed < 2; ++fixed) {
+        const int32_t savedFixed = g_UseFixedSynthesis;
+        g_UseFixedSynthesis = fixed;
+        auto decode = [&](int32_t half) {
+            SetHalfRateOutput(half);
+            auto box = MakeDecoder();
+            CMpegAudioDecoder& d = box->Decoder;
+            EXPECT_EQ(d.Open(stream.data(), static_cast<int32_t>(stream.size())), 0);
+            std::vector<int16_t> out;
+            int16_t pcm[kMpegPcmBufferSamples];
+            for (int32_t f = 0; f < 20; ++f) {
+                d.DecodeFrame(pcm);
+                out.insert(out.end(), pcm, pcm + d.GetPcmBytesPerFrame() / 2);
+            }
+            SetHalfRateOutput(0);
+            return out;
+        };
+        const std::vector<int16_t> full = decode(0), half = decode(1);
+        g_UseFixedSynthesis = savedFixed;
+        ASSERT_EQ(half.size() * 2, full.size());
+        for (size_t i = 0; i < half.size(); i += 2) {
+            ASSERT_EQ(half[i], full[2 * i]) << "fixed " << fixed << " at " << i;
+            ASSERT_EQ(half[i + 1], full[2 * i + 1]) << "fixed " << fixed << " at " << i;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// Decoding speed of our MPEG audio decoder against the reference library (its
+// default decoder and its portable "generic" one), on 60-second files made at
+// run time with sox and lame and decoded from memory. Reports "x realtime":
+// seconds of audio decoded per second.
+#include <benchmark/benchmark.h>
+#include <mpg123.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/mpeg_decoder.h"
+
+extern char** environ;
+
+namespace {
+
+struct SFile {
+    std::vector<uint8_t> Data;
+    double Seconds = 60.0;
+};
+
+bool Run(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A temporary folder for the files, removed at exit.
+struct SWorkDir {
+    std::string Path;
+    SWorkDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qm_mpeg_bench_XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
+        Path = made ? made : "";
+    }
+    ~SWorkDir() {
+        std::error_code ec;
+        if (!Path.empty()) std::filesystem::remove_all(Path, ec);
+    }
+};
+
+const std::string& WorkDir() {
+    static const SWorkDir s_Dir;
+    return s_Dir.Path;
+}
+
+// name -> 60 s of pink noise with a slow tremolo, encoded with the options.
+const SFile& File(const std::string& name) {
+    static std::map<std::string, SFile> s_Files;
+    auto found = s_Files.find(name);
+    if (found != s_Files.end()) return found->second;
+    const int rate = name == "mpeg2_24k_64k" ? 24000 : 44100;
+    const std::string wav = WorkDir() + "/" + std::to_string(rate) + ".wav";
+    if (!std::filesystem::exists(wav))
+        Run({"sox", "-n", "-r", std::to_string(rate), "-c", "2", "-b", "16", wav, "synth", "60", "pinknoise", "tremolo",
+             "0.7", "60", "vol", "0.5"});
+    std::vector<std::string> options;
+    if (name == "cbr128") options = {"-b", "128"};
+    if (name == "cbr320") options = {"-b", "320"};
+    if (name == "vbr") options = {"-V", "2"};
+    if (name == "mpeg2_24k_64k") options = {"-b", "64"};
+    const std::string mp3 = WorkDir() + "/" + name + ".mp3";
+    std::vector<std::string> args = {"lame", "--quiet"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(wav);
+    args.push_back(mp3);
+    Run(args);
+    std::ifstream in(mp3, std::ios::binary);
+    SFile file;
+    file.Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return s_Files[name] = std::move(file);
+}
+
+struct SDecoderBox {
+    CMpegAudioDecoder Decoder;
+};
+
+void Ours(benchmark::State& state, const char* name) {
+    const SFile& file = File(name);
+    if (file.Data.empty()) {
+        state.SkipWithError("sox or lame failed");
+        return;
+    }
+    auto box = std::make_unique<SDecoderBox>();
+    std::vector<uint8_t> pcm(4608);
+    const int32_t length = static_cast<int32_t>(file.Data.size());
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        CMpegAudioDecoder& d = box->Decoder;
+        d.Open(file.Data.data(), length);
+        while (d.GetBitPosition() / 8 <= length) bytes += d.ReadPcm(pcm.data(), 4608);
+        benchmark::DoNotOptimize(pcm.data());
+    }
+    state.counters["x realtime"] = benchmark::Counter(file.Seconds * state.iterations(), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(bytes);
+}
+
+void Reference(benchmark::State& state, const char* name, const char* decoder) {
+    const SFile& file = File(name);
+    if (file.Data.empty()) {
+        state.SkipWithError("sox or lame failed");
+        return;
+    }
+    static const bool s_Init = (mpg123_init(), true);
+    (void)s_Init;
+    std::vector<unsigned char> pcm(1 << 16);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        int err = 0;
+        mpg123_handle* mh = mpg123_new(decoder, &err);
+        mpg123_param(mh, MPG123_FLAGS, MPG123_QUIET, 0);
+        mpg123_format_none(mh);
+        mpg123_format(mh, name == std::string("mpeg2_24k_64k") ? 24000 : 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        mpg123_open_feed(mh);
+        mpg123_feed(mh, file.Data.data(), file.Data.size());
+        for (;;) {
+            size_t done = 0;
+            const int r = mpg123_read(mh, pcm.data(), pcm.size(), &done);
+            bytes += static_cast<int64_t>(done);
+            if (r != MPG123_OK && r != MPG123_NEW_FORMAT) break;
+        }
+        state.SetLabel(mpg123_current_decoder(mh));
+        mpg123_delete(mh);
+    }
+    state.counters["x realtime"] = benchmark::Counter(file.Seconds * state.iterations(), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(bytes);
+}
+
+#define QM_MPEG_BENCH(file)                                                                                         \
+    BENCHMARK_CAPTURE(Ours, file, #file)->Unit(benchmark::kMillisecond)->UseRealTime();                            \
+    BENCHMARK_CAPTURE(Reference, file##_default, #file, nullptr)->Unit(benchmark::kMillisecond)->UseRealTime();    \
+    BENCHMARK_CAPTURE(Reference, file##_generic, #file, "generic")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QM_MPEG_BENCH(cbr128)
+QM_MPEG_BENCH(cbr320)
+QM_MPEG_BENCH(vbr)
+QM_MPEG_BENCH(mpeg2_24k_64k)
+
+} // namespace
