@@ -125,16 +125,16 @@ TEST(MpegReadPcm, DelayLongerThanAFrameDecodesOnAndResetDoesNotSkipAgain) {
 std::vector<uint8_t> WrittenLayer3Stream(int32_t frames) {
     std::vector<uint8_t> stream;
     for (int32_t f = 0; f < frames; ++f) {
-        SLayer3FrameSpec spec;
-        spec.Mode = 0;
+        SLayer3FrameSpec layout;
+        layout.Mode = 0;
         for (int32_t gr = 0; gr < 2; ++gr)
             for (int32_t c = 0; c < 2; ++c) {
-                SLayer3GranuleSpec& g = spec.Granules[gr][c];
+                SLayer3GranuleSpec& g = layout.Granules[gr][c];
                 g.Values[10 + c] = 9 - f % 3;
                 g.Values[40] = -5;
                 g.Values[100 + f] = 20;
             }
-        const std::vector<uint8_t> frame = WriteLayer3Frame(spec);
+        const std::vector<uint8_t> frame = WriteLayer3Frame(layout);
         stream.insert(stream.end(), frame.begin(), frame.end());
     }
     return stream;
@@ -150,19 +150,19 @@ TEST(MpegFrameStepping, DamagedHeaderDecodesWithThePreviousParameters) {
 }
 
 TEST(MpegFrameStepping, CrcWordIsSkippedWhateverItsValue) {
-    SLayer1FrameSpec spec;
+    SLayer1FrameSpec layout;
     for (int32_t sb = 0; sb < 8; ++sb) {
-        spec.Allocation[sb][0] = spec.Allocation[sb][1] = 3;
-        spec.Scale[sb][0] = spec.Scale[sb][1] = static_cast<uint8_t>(10 + sb);
-        for (int32_t b = 0; b < 12; ++b) spec.Codes[b][sb][0] = spec.Codes[b][sb][1] = static_cast<uint16_t>((b * 5 + sb) % 15);
+        layout.Allocation[sb][0] = layout.Allocation[sb][1] = 3;
+        layout.Scale[sb][0] = layout.Scale[sb][1] = static_cast<uint8_t>(10 + sb);
+        for (int32_t b = 0; b < 12; ++b) layout.Codes[b][sb][0] = layout.Codes[b][sb][1] = static_cast<uint16_t>((b * 5 + sb) % 15);
     }
     std::vector<uint8_t> plain, checked;
     for (int32_t f = 0; f < 4; ++f) {
-        const std::vector<uint8_t> a = WriteLayer1Frame(spec);
-        spec.Crc = true;
-        spec.CrcWord = static_cast<uint16_t>(0x1234 * (f + 1));
-        const std::vector<uint8_t> b = WriteLayer1Frame(spec);
-        spec.Crc = false;
+        const std::vector<uint8_t> a = WriteLayer1Frame(layout);
+        layout.Crc = true;
+        layout.CrcWord = static_cast<uint16_t>(0x1234 * (f + 1));
+        const std::vector<uint8_t> b = WriteLayer1Frame(layout);
+        layout.Crc = false;
         plain.insert(plain.end(), a.begin(), a.end());
         checked.insert(checked.end(), b.begin(), b.end());
     }

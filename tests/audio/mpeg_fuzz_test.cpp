@@ -29,16 +29,16 @@ std::vector<uint8_t> Seed(const char* kind) {
         s.resize(std::min<size_t>(s.size(), 8000));
         return s;
     }
-    SLayer1FrameSpec spec;
-    spec.Mode = 1;
-    spec.ModeExtension = 2;
+    SLayer1FrameSpec layout;
+    layout.Mode = 1;
+    layout.ModeExtension = 2;
     for (int32_t sb = 0; sb < 20; ++sb) {
-        spec.Allocation[sb][0] = spec.Allocation[sb][1] = static_cast<uint8_t>(1 + sb % 5);
-        spec.Scale[sb][0] = spec.Scale[sb][1] = static_cast<uint8_t>(sb * 3);
+        layout.Allocation[sb][0] = layout.Allocation[sb][1] = static_cast<uint8_t>(1 + sb % 5);
+        layout.Scale[sb][0] = layout.Scale[sb][1] = static_cast<uint8_t>(sb * 3);
     }
     std::vector<uint8_t> s;
     for (int32_t f = 0; f < 6; ++f) {
-        const std::vector<uint8_t> frame = WriteLayer1Frame(spec);
+        const std::vector<uint8_t> frame = WriteLayer1Frame(layout);
         s.insert(s.end(), frame.begin(), frame.end());
     }
     return s;

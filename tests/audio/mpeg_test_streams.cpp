@@ -42,28 +42,28 @@ void PutMpeg1Header(CTestBitWriter& w, uint32_t layerBits, bool crc, uint32_t bi
     w.Put(0, 4); // copyright, original, emphasis
 }
 
-std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameSpec& spec) {
+std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameSpec& layout) {
     CTestBitWriter w;
     // Layer I at 384 kbit/s (bitrate index 12).
-    PutMpeg1Header(w, 3, spec.Crc, 12, spec.Mode, spec.ModeExtension);
-    if (spec.Crc) w.Put(spec.CrcWord, 16);
-    const int32_t channels = spec.Mode == 3 ? 1 : 2;
-    const int32_t bound = spec.Mode == 1 ? 4 * (spec.ModeExtension + 1) : 32;
+    PutMpeg1Header(w, 3, layout.Crc, 12, layout.Mode, layout.ModeExtension);
+    if (layout.Crc) w.Put(layout.CrcWord, 16);
+    const int32_t channels = layout.Mode == 3 ? 1 : 2;
+    const int32_t bound = layout.Mode == 1 ? 4 * (layout.ModeExtension + 1) : 32;
     for (int32_t sb = 0; sb < 32; ++sb) {
         if (sb < bound)
-            for (int32_t c = 0; c < channels; ++c) w.Put(spec.Allocation[sb][c], 4);
+            for (int32_t c = 0; c < channels; ++c) w.Put(layout.Allocation[sb][c], 4);
         else
-            w.Put(spec.Allocation[sb][0], 4);
+            w.Put(layout.Allocation[sb][0], 4);
     }
-    auto alloc = [&](int32_t sb, int32_t c) { return sb < bound ? spec.Allocation[sb][c] : spec.Allocation[sb][0]; };
+    auto alloc = [&](int32_t sb, int32_t c) { return sb < bound ? layout.Allocation[sb][c] : layout.Allocation[sb][0]; };
     for (int32_t sb = 0; sb < 32; ++sb)
         for (int32_t c = 0; c < channels; ++c)
-            if (alloc(sb, c)) w.Put(spec.Scale[sb][c], 6);
+            if (alloc(sb, c)) w.Put(layout.Scale[sb][c], 6);
     for (int32_t b = 0; b < 12; ++b) {
         for (int32_t sb = 0; sb < 32; ++sb) {
             const int32_t readers = sb < bound ? channels : 1;
             for (int32_t c = 0; c < readers; ++c)
-                if (alloc(sb, c)) w.Put(spec.Codes[b][sb][c], alloc(sb, c) + 1);
+                if (alloc(sb, c)) w.Put(layout.Codes[b][sb][c], alloc(sb, c) + 1);
         }
     }
     if (w.BitCount() > 384 * 8) return {};
@@ -117,15 +117,15 @@ struct SSideEntry {
 
 } // namespace
 
-std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& spec) {
+std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& layout) {
     static const uint8_t kSlen1[16] = {0, 0, 0, 0, 3, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4};
     static const uint8_t kSlen2[16] = {0, 1, 2, 3, 0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 2, 3};
-    const int32_t channels = spec.Mode == 3 ? 1 : 2;
+    const int32_t channels = layout.Mode == 3 ? 1 : 2;
     CTestBitWriter main;
     SSideEntry side[2][2];
     for (int32_t gr = 0; gr < 2; ++gr) {
         for (int32_t c = 0; c < channels; ++c) {
-            const SLayer3GranuleSpec& g = spec.Granules[gr][c];
+            const SLayer3GranuleSpec& g = layout.Granules[gr][c];
             const size_t start = main.BitCount();
             const int32_t s1 = kSlen1[g.ScalefacCompress & 15], s2 = kSlen2[g.ScalefacCompress & 15];
             if (g.BlockType == 2) {
@@ -150,13 +150,13 @@ std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& spec) {
     }
     CTestBitWriter w;
     // Layer III at 320 kbit/s (bitrate index 14).
-    PutMpeg1Header(w, 1, false, 14, spec.Mode, spec.ModeExtension);
+    PutMpeg1Header(w, 1, false, 14, layout.Mode, layout.ModeExtension);
     w.Put(0, 9); // main_data_begin
     w.Put(0, channels == 1 ? 5 : 3);
     for (int32_t c = 0; c < channels; ++c) w.Put(0, 4); // scfsi
     for (int32_t gr = 0; gr < 2; ++gr) {
         for (int32_t c = 0; c < channels; ++c) {
-            const SLayer3GranuleSpec& g = spec.Granules[gr][c];
+            const SLayer3GranuleSpec& g = layout.Granules[gr][c];
             const SSideEntry& s = side[gr][c];
             w.Put(static_cast<uint32_t>(s.Part23), 12);
             w.Put(static_cast<uint32_t>(s.BigValues), 9);

@@ -33,7 +33,7 @@ struct SLayer1FrameSpec {
     bool Crc = false; // protection bit 0 and a 16-bit check word after the header
     uint16_t CrcWord = 0;
 };
-std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameSpec& spec);
+std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameSpec& layout);
 
 // One granule of one channel of a Layer III frame.
 struct SLayer3GranuleSpec {
@@ -56,7 +56,7 @@ struct SLayer3FrameSpec {
     SLayer3GranuleSpec Granules[2][2]; // [granule][channel]
 };
 // Empty when the data does not fit the frame.
-std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& spec);
+std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& layout);
 
 // Decoding with the reference library; empty when it fails. channels and
 // rate are filled in. With gapless off the output starts with the first audio

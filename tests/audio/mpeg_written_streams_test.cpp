@@ -17,22 +17,22 @@ namespace {
 std::vector<uint8_t> Layer1Stream(int32_t mode, int32_t modeExtension, int32_t frames) {
     std::vector<uint8_t> stream;
     for (int32_t f = 0; f < frames; ++f) {
-        SLayer1FrameSpec spec;
-        spec.Mode = mode;
-        spec.ModeExtension = modeExtension;
+        SLayer1FrameSpec layout;
+        layout.Mode = mode;
+        layout.ModeExtension = modeExtension;
         for (int32_t sb = 0; sb < 24; ++sb) {
             const uint8_t a = static_cast<uint8_t>(sb < 4 ? 5 : sb < 12 ? 3 : 2);
-            spec.Allocation[sb][0] = spec.Allocation[sb][1] = a;
-            spec.Scale[sb][0] = static_cast<uint8_t>(8 + sb);
-            spec.Scale[sb][1] = static_cast<uint8_t>(14 + sb);
+            layout.Allocation[sb][0] = layout.Allocation[sb][1] = a;
+            layout.Scale[sb][0] = static_cast<uint8_t>(8 + sb);
+            layout.Scale[sb][1] = static_cast<uint8_t>(14 + sb);
             for (int32_t b = 0; b < 12; ++b) {
                 const double phase = 0.37 * (f * 12 + b) + sb;
                 const int32_t top = (1 << (a + 1)) - 2;
                 for (int32_t c = 0; c < 2; ++c)
-                    spec.Codes[b][sb][c] = static_cast<uint16_t>(std::lround((std::sin(phase + c) * 0.5 + 0.5) * top));
+                    layout.Codes[b][sb][c] = static_cast<uint16_t>(std::lround((std::sin(phase + c) * 0.5 + 0.5) * top));
             }
         }
-        const std::vector<uint8_t> frame = WriteLayer1Frame(spec);
+        const std::vector<uint8_t> frame = WriteLayer1Frame(layout);
         EXPECT_EQ(frame.size(), 384u);
         stream.insert(stream.end(), frame.begin(), frame.end());
     }
@@ -63,7 +63,7 @@ TEST(MpegLayer1, JointStereoScalesSharedSamplesByEachChannelsFactor) {
     EXPECT_GT(left, 4.0 * right);
 }
 
-// One granule spec with a few tones; channel c, granule g.
+// One granule layout with a few tones; channel c, granule g.
 SLayer3GranuleSpec Tones(int32_t c, int32_t g, int32_t frame) {
     SLayer3GranuleSpec s;
     s.GlobalGain = 172; // peaks of a few thousand
@@ -79,9 +79,9 @@ SLayer3GranuleSpec Tones(int32_t c, int32_t g, int32_t frame) {
 std::vector<uint8_t> Layer3Stream(int32_t frames, int32_t mode, int32_t extension, int32_t blockPattern) {
     std::vector<uint8_t> stream;
     for (int32_t f = 0; f < frames; ++f) {
-        SLayer3FrameSpec spec;
-        spec.Mode = mode;
-        spec.ModeExtension = extension;
+        SLayer3FrameSpec layout;
+        layout.Mode = mode;
+        layout.ModeExtension = extension;
         for (int32_t g = 0; g < 2; ++g) {
             for (int32_t c = 0; c < 2; ++c) {
                 SLayer3GranuleSpec s = Tones(c, g, f);
@@ -107,10 +107,10 @@ std::vector<uint8_t> Layer3Stream(int32_t frames, int32_t mode, int32_t extensio
                     for (int32_t b = 0; b < 12; ++b)
                         for (int32_t w = 0; w < 3; ++w) s.Short[w][b] = (b + 2 * w + f) % 8;
                 }
-                spec.Granules[g][c] = s;
+                layout.Granules[g][c] = s;
             }
         }
-        const std::vector<uint8_t> frame = WriteLayer3Frame(spec);
+        const std::vector<uint8_t> frame = WriteLayer3Frame(layout);
         EXPECT_EQ(frame.size(), 960u);
         stream.insert(stream.end(), frame.begin(), frame.end());
     }
