@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ protected:
                "XDG_DATA_HOME=" + dir + "/data", "QM_PLATFORM=headless"};
         mkdir((dir + "/run").c_str(), 0700);
         ASSERT_TRUE(WriteSyntheticInstallation(dir + "/install"));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
     }
     CChildProcess Start(const std::string& traceName) {
         std::vector<std::string> childEnv = env;
