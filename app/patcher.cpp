@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/file_manager.h"
+#include "app/path_names.h"
 #include "app/process_table.h"
 #include "app/reports.h"
 #include "app/tick.h"
@@ -44,17 +45,6 @@ std::vector<std::string_view> SplitText(std::string_view text, Separator isSepar
         if (i > start) parts.push_back(text.substr(start, i - start));
     }
     return parts;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // A whole decimal token in the signed 32-bit range.
@@ -126,9 +116,9 @@ void RunPatchScript(const std::string& dir, std::string_view text) {
         for (size_t i = 0; i < words.size() && i < 3; ++i)
             tooLong |= words[i].size() > kPatchWordLimit;
         if (tooLong || words.size() < 3) continue;
-        if (EqualsNoCase(words[0], "moveandreplacefile")) {
+        if (EqualsIgnoreCase(words[0], "moveandreplacefile")) {
             MoveAndReplaceFile(dir, words[1], words[2]);
-        } else if (EqualsNoCase(words[0], "changepatchnumber")) {
+        } else if (EqualsIgnoreCase(words[0], "changepatchnumber")) {
             int32_t number = 0;
             if (ParseInt32(words[2], number)) ChangePatchNumber(dir, words[1], number);
         }

@@ -1,8 +1,9 @@
 #include "graphics/pixel_buffer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
+
+#include "app/path_names.h"
 
 int32_t g_RedShift = 10;
 int32_t g_GreenShift = 5;
@@ -12,13 +13,6 @@ uint16_t g_HalfMask = 0x3DEF;
 bool g_Use565 = false;
 
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // The walk shared by the three line routines: plot(x, y) for every pixel.
 template <class Plot> void WalkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot&& plot) {
@@ -63,7 +57,7 @@ bool Inside(const CPixelBuffer& buffer, int32_t x, int32_t y) {
 } // namespace
 
 void ApplyUse565Setting(std::string_view value) {
-    g_Use565 = EqualsNoCase(value, "on") || EqualsNoCase(value, "yes");
+    g_Use565 = EqualsIgnoreCase(value, "on") || EqualsIgnoreCase(value, "yes");
     g_RedShift = 10;
     g_GreenShift = 5;
     g_BlendMask = 0x7BDE;
