@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/options.h"
-#include "app/tick.h"
+#include "settings/options.h"
+#include "base/tick.h"
 #include "audio/sound.h"
 #include "community/translation.h"
-#include "net/connection.h"
+#include "net/transport/connection.h"
 #include "net/server_config_files.h"
 #include "platform/timer.h"
 #include "platform/window.h"

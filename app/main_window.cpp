@@ -5,11 +5,11 @@
 #include <mutex>
 #include <vector>
 
-#include "app/client_state.h"
-#include "app/config_values.h"
-#include "app/options.h"
-#include "app/text_utf16.h"
-#include "app/text_utf8.h"
+#include "settings/client_state.h"
+#include "settings/config_values.h"
+#include "settings/options.h"
+#include "base/text_utf16.h"
+#include "base/text_utf8.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "community/help.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/present.h"
+#include "graphics/present.h"
 #include "platform/window.h"
 
 class CGump;

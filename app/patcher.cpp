@@ -4,11 +4,11 @@
 #include <optional>
 #include <system_error>
 
-#include "app/file_manager.h"
-#include "app/path_names.h"
+#include "base/file_manager.h"
+#include "base/path_names.h"
 #include "app/process_table.h"
-#include "app/reports.h"
-#include "app/tick.h"
+#include "base/reports.h"
+#include "base/tick.h"
 #include "platform/plain_files.h"
 #include "platform/registry.h"
 

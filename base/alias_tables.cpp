@@ -1,12 +1,12 @@
-#include "app/alias_tables.h"
+#include "base/alias_tables.h"
 
 #include <cstdio>
 
-#include "app/byte_reader.h"
-#include "app/data_files.h"
-#include "graphics/art.h"
+#include "base/byte_reader.h"
+#include "base/data_files.h"
+#include "graphics/pixel/art.h"
 #include "world/body_conversions.h"
-#include "world/data_file_paths.h"
+#include "base/data_file_paths.h"
 #include "world/feature_flags.h"
 #include "world/tile_data.h"
 

@@ -1,12 +1,12 @@
-#include "app/cliloc.h"
+#include "base/cliloc.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "app/file_manager.h"
-#include "app/reports.h"
-#include "app/text_utf16.h"
-#include "app/text_utf8.h"
+#include "base/file_manager.h"
+#include "base/reports.h"
+#include "base/text_utf16.h"
+#include "base/text_utf8.h"
 
 std::unique_ptr<CClilocTable> g_ClilocTable;
 

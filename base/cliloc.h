@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/strings.h"
+#include "base/strings.h"
 
 class CClilocTable {
 public:

@@ -1,7 +1,7 @@
-#include "world/data_file_paths.h"
+#include "base/data_file_paths.h"
 
-#include "app/file_manager.h"
-#include "app/path_names.h"
+#include "base/file_manager.h"
+#include "base/path_names.h"
 
 std::string GetDataFilePath(std::string_view name) {
     std::string dir = GetInstallDir();

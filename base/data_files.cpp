@@ -1,4 +1,4 @@
-#include "app/data_files.h"
+#include "base/data_files.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -7,14 +7,14 @@
 #include <tuple>
 #include <vector>
 
-#include "app/byte_reader.h"
-#include "app/file_manager.h"
-#include "app/mapped_file.h"
-#include "app/reports.h"
+#include "base/byte_reader.h"
+#include "base/file_manager.h"
+#include "base/mapped_file.h"
+#include "base/reports.h"
 #include "app/startup.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
-#include "world/data_file_paths.h"
+#include "base/data_file_paths.h"
 
 DataFileEntry g_DataFileTable[kDataFileCount] = {
     {"map0.mul", 196, true, false},     {"staidx0.mul", 12, true, false},

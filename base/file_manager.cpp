@@ -1,13 +1,13 @@
-#include "app/file_manager.h"
+#include "base/file_manager.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
 
-#include "app/command_line.h"
-#include "app/path_names.h"
-#include "app/reports.h"
+#include "base/command_line.h"
+#include "base/path_names.h"
+#include "base/reports.h"
 #include "platform/registry.h"
 
 namespace {

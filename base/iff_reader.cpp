@@ -1,8 +1,8 @@
-#include "app/iff_reader.h"
+#include "base/iff_reader.h"
 
 #include <algorithm>
 
-#include "app/byte_reader.h"
+#include "base/byte_reader.h"
 
 namespace {
 constexpr uint32_t kFormTag = IffTag("FORM");

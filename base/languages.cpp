@@ -1,17 +1,17 @@
-#include "app/languages.h"
+#include "base/languages.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "app/cliloc.h"
-#include "app/config_keys.h"
-#include "app/file_manager.h"
-#include "app/iff_reader.h"
-#include "app/path_names.h"
-#include "app/settings_file.h"
-#include "app/string_tables.h"
+#include "base/cliloc.h"
+#include "settings/config_keys.h"
+#include "base/file_manager.h"
+#include "base/iff_reader.h"
+#include "base/path_names.h"
+#include "settings/settings_file.h"
+#include "base/string_tables.h"
 #include "community/translation.h"
 
 std::unique_ptr<CLanguage> g_LanguageList;

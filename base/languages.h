@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/cliloc.h" // GetLocalizedString, FormatLocalizedString
+#include "base/cliloc.h" // GetLocalizedString, FormatLocalizedString
 
 // One known language.
 struct CLanguage {

@@ -1,4 +1,4 @@
-#include "app/mapped_file.h"
+#include "base/mapped_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "app/patch_lists.h"
+#include "base/patch_lists.h"
 
 #include <cstdio>
 #include <map>
 #include <string>
 
-#include "app/byte_reader.h"
-#include "app/reports.h"
-#include "world/data_file_paths.h"
+#include "base/byte_reader.h"
+#include "base/reports.h"
+#include "base/data_file_paths.h"
 #include "world/facets.h"
 
 uint32_t g_StaticsPatchCounts[5] = {};

@@ -1,4 +1,4 @@
-#include "app/reports.h"
+#include "base/reports.h"
 
 #include <cstdio>
 #include <cstring>

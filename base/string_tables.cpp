@@ -1,10 +1,10 @@
-#include "app/string_tables.h"
+#include "base/string_tables.h"
 
-#include "app/file_manager.h"
-#include "app/iff_reader.h"
-#include "app/languages.h"
-#include "app/path_names.h"
-#include "app/reports.h"
+#include "base/file_manager.h"
+#include "base/iff_reader.h"
+#include "base/languages.h"
+#include "base/path_names.h"
+#include "base/reports.h"
 
 std::unique_ptr<CStringTable> g_StringTables;
 

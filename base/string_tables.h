@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/strings.h"
+#include "base/strings.h"
 
 class CStringTable {
 public:

@@ -1,6 +1,6 @@
-#include "app/strings.h"
+#include "base/strings.h"
 
-#include "app/text_utf16.h"
+#include "base/text_utf16.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "app/text_line_break.h"
+#include "base/text_line_break.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "app/text_search.h"
+#include "base/text_search.h"
 
-#include "app/text_utf16.h"
+#include "base/text_utf16.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/text_utf16.h"
+#include "base/text_utf16.h"
 
 #include "platform/message_box.h"
 

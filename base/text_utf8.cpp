@@ -1,4 +1,4 @@
-#include "app/text_utf8.h"
+#include "base/text_utf8.h"
 
 namespace {
 

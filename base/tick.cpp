@@ -1,4 +1,4 @@
-#include "app/tick.h"
+#include "base/tick.h"
 
 #include "platform/timer.h"
 

@@ -1,6 +1,6 @@
 #include "community/gm_service.h"
 
-#include "app/reports.h"
+#include "base/reports.h"
 
 CGMSSock* g_GMSSock = nullptr;
 CGMSSock::CGMSSock() {

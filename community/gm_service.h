@@ -1,7 +1,7 @@
 // The GM-service socket object.
 #pragma once
 
-#include "net/socket.h"
+#include "net/transport/socket.h"
 
 class CGMSSock : public CMeteredSocket {
 public:

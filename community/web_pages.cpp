@@ -1,10 +1,10 @@
-#include "app/web_pages.h"
+#include "community/web_pages.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "app/main_window.h"
-#include "app/reports.h"
+#include "base/reports.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/data_files.h"
-#include "graphics/art.h"
+#include "base/data_files.h"
+#include "graphics/pixel/art.h"
 #include "graphics/cell_grid.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "graphics/pixel_buffer.h"
+#include "graphics/pixel/pixel_buffer.h"
 #include "graphics/view_helpers.h"
 #include "graphics/world_frame.h"
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/config_values.h"
-#include "app/options.h"
-#include "graphics/art.h"
+#include "settings/config_values.h"
+#include "settings/options.h"
+#include "graphics/pixel/art.h"
 #include "graphics/draw_slice.h"
 #include "graphics/mobile_drawing.h"
 #include "graphics/scene_object.h"

@@ -1,6 +1,6 @@
 #include "graphics/death_fade.h"
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "graphics/dirty_rects.h"
 #include "graphics/view_helpers.h"
 #include "graphics/world_frame.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "graphics/rect.h"
+#include "graphics/pixel/rect.h"
 
 inline constexpr int32_t kDirtyRectLimit = 256;
 // While the placement preview's objects are deleted after a frame.

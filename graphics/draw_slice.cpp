@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/reports.h"
+#include "base/reports.h"
 #include "graphics/body_types.h"
 #include "graphics/scoped_value.h"
 #include "graphics/world_frame.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "graphics/back_buffer.h"
 #include "graphics/world_frame.h"
 #include "gump/gump_manager.h"

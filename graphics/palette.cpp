@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "app/data_files.h"
-#include "app/file_manager.h"
-#include "graphics/pixel_buffer.h"
+#include "base/data_files.h"
+#include "base/file_manager.h"
+#include "graphics/pixel/pixel_buffer.h"
 #include "platform/window.h"
 #include "windows/game_area.h"
 

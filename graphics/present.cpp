@@ -1,13 +1,13 @@
-#include "app/present.h"
+#include "graphics/present.h"
 
 #include <algorithm>
 #include <mutex>
 #include <vector>
 
 #include "app/main_loop.h"
-#include "app/options.h"
+#include "settings/options.h"
 #include "graphics/back_buffer.h"
-#include "graphics/pixel_buffer.h"
+#include "graphics/pixel/pixel_buffer.h"
 #include "graphics/world_frame.h"
 #include "gump/mouse.h"
 #include "platform/display.h"

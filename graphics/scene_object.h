@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "app/memory.h"
-#include "graphics/rect.h"
+#include "base/memory.h"
+#include "graphics/pixel/rect.h"
 
 class CSceneObject : public CTaggedObject {
 public:

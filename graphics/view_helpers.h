@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "graphics/art.h"
+#include "graphics/pixel/art.h"
 #include "graphics/death_fade.h"
 #include "graphics/palette.h"
 

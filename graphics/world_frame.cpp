@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/options.h"
-#include "graphics/art.h"
+#include "settings/options.h"
+#include "graphics/pixel/art.h"
 #include "graphics/back_buffer.h"
 #include "graphics/cell_grid.h"
 #include "graphics/lighting.h"
 #include "graphics/scene_object.h"
 #include "graphics/scoped_value.h"
-#include "graphics/span_routines.h"
+#include "graphics/pixel/span_routines.h"
 #include "graphics/view_helpers.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "graphics/dirty_rects.h"
-#include "graphics/rect.h"
+#include "graphics/pixel/rect.h"
 
 // Linear index of the view's first pixel inside the ring back buffer (0 to W * H - 1), and
 // that index's column and row.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/memory.h"
+#include "base/memory.h"
 
 class CPixelBuffer;
 class CSceneObject;

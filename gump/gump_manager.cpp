@@ -1,6 +1,6 @@
 #include "gump/gump_manager.h"
 
-#include "app/present.h"
+#include "graphics/present.h"
 #include "graphics/animating_objects.h"
 #include "graphics/back_buffer.h"
 #include "graphics/world_frame.h"

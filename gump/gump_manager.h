@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "graphics/rect.h"
+#include "graphics/pixel/rect.h"
 
 void InitGumpSystem();
 void ShutdownGumpSystem();

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "net/message_codec.h"
+#include "net/transport/message_codec.h"
 #include "net/network_poll.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "community/gm_service.h"
-#include "net/connection.h"
+#include "net/transport/connection.h"
 #include "net/login_messages.h"
 #include "net/login_steps.h"
 #include "net/message_builders.h"

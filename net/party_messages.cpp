@@ -4,7 +4,7 @@
 
 #include "community/party.h"
 #include "net/message_builders.h"
-#include "net/message_codec.h"
+#include "net/transport/message_codec.h"
 #include "net/network_poll.h"
 
 namespace {

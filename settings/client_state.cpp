@@ -1,20 +1,20 @@
-#include "app/client_state.h"
+#include "settings/client_state.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <new>
 
-#include "app/config_values.h"
-#include "app/file_manager.h"
+#include "settings/config_values.h"
+#include "base/file_manager.h"
 #include "app/main_loop.h"
-#include "app/settings_file.h"
-#include "app/tick.h"
+#include "settings/settings_file.h"
+#include "base/tick.h"
 #include "community/igr_sessions.h"
 #include "community/messenger.h"
 #include "frontend/login_state.h"
 #include "platform/exit.h"
 #include "platform/message_box.h"
-#include "world/data_file_paths.h"
+#include "base/data_file_paths.h"
 #include "world/filter_lists.h"
 #include "world/macros.h"
 #include "world/outgoing_speech.h"

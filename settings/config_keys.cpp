@@ -1,6 +1,6 @@
-#include "app/config_keys.h"
+#include "settings/config_keys.h"
 
-#include "app/path_names.h"
+#include "base/path_names.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/config_values.h"
+#include "settings/config_values.h"
 
 #include <algorithm>
 

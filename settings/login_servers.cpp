@@ -1,10 +1,10 @@
-#include "app/login_servers.h"
+#include "settings/login_servers.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/settings_text.h"
+#include "settings/settings_text.h"
 #include "platform/host_lookup.h"
 
 std::string g_LoginServerHosts[kLoginServerListSize];

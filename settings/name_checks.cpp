@@ -1,4 +1,4 @@
-#include "app/name_checks.h"
+#include "settings/name_checks.h"
 
 #include <cctype>
 #include <span>

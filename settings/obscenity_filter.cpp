@@ -1,9 +1,9 @@
-#include "app/obscenity_filter.h"
+#include "settings/obscenity_filter.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "app/text_search.h"
+#include "base/text_search.h"
 #include "world/filter_lists.h"
 
 namespace {

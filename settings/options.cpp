@@ -1,19 +1,19 @@
-#include "app/options.h"
+#include "settings/options.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <span>
 
-#include "app/client_state.h"
-#include "app/config_keys.h"
-#include "app/config_values.h"
-#include "app/crt_random.h"
+#include "settings/client_state.h"
+#include "settings/config_keys.h"
+#include "settings/config_values.h"
+#include "base/crt_random.h"
 #include "app/main_window.h"
 #include "graphics/back_buffer.h"
-#include "app/path_names.h"
-#include "app/settings_file.h"
-#include "app/settings_text.h"
+#include "base/path_names.h"
+#include "settings/settings_file.h"
+#include "settings/settings_text.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "graphics/transparency_circle.h"

@@ -1,4 +1,4 @@
-#include "app/passwords.h"
+#include "settings/passwords.h"
 
 #include <cstdint>
 

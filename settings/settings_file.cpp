@@ -1,16 +1,16 @@
-#include "app/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-#include "app/client_state.h"
-#include "app/config_values.h"
-#include "app/file_manager.h"
-#include "app/options.h"
-#include "app/reports.h"
-#include "app/settings_text.h"
+#include "settings/client_state.h"
+#include "settings/config_values.h"
+#include "base/file_manager.h"
+#include "settings/options.h"
+#include "base/reports.h"
+#include "settings/settings_text.h"
 #include "net/server_config_files.h"
 #include "platform/file_replace.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/config_keys.h"
-#include "app/config_values.h" // g_EditServerAddress and the other settings
+#include "settings/config_keys.h"
+#include "settings/config_values.h" // g_EditServerAddress and the other settings
 
 // The global settings file, in the current folder.
 inline constexpr const char* kSettingsFileName = "qm.cfg";

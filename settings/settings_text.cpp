@@ -1,6 +1,6 @@
-#include "app/settings_text.h"
+#include "settings/settings_text.h"
 
-#include "app/path_names.h"
+#include "base/path_names.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Container windows.
 #pragma once
 
-#include "graphics/rect.h"
+#include "graphics/pixel/rect.h"
 #include "gump/gump.h"
 
 class CItem;

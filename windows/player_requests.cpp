@@ -1,7 +1,7 @@
 #include "windows/player_requests.h"
 
 #include "net/message_builders.h"
-#include "net/message_codec.h"
+#include "net/transport/message_codec.h"
 #include "net/network_poll.h"
 #include "world/player.h"
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "world/data_file_paths.h"
+#include "base/data_file_paths.h"
 
 int32_t g_BodyConversions[kBodyConversionCount][kBodyConversionSets];
 

@@ -1,6 +1,6 @@
 #include "world/facets.h"
 
-#include "app/reports.h"
+#include "base/reports.h"
 #include "world/feature_flags.h"
 
 // clang-format off

@@ -1,6 +1,6 @@
 #include "world/feature_flags.h"
 
-#include "app/data_files.h"
+#include "base/data_files.h"
 
 uint32_t g_FeatureFlags = 1;
 uint8_t g_CriminalWarningEverywhere = 0;

@@ -1,6 +1,6 @@
 #include "world/mobile.h"
 
-#include "app/tick.h"
+#include "base/tick.h"
 #include "graphics/animating_objects.h"
 #include "gump/gump.h"
 #include "net/network_poll.h"

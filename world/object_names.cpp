@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/languages.h"
+#include "base/languages.h"
 #include "windows/bark_gump.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"

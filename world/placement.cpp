@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "community/mahjong.h"
 #include "community/party.h"
 #include "graphics/animating_objects.h"
-#include "graphics/art.h"
+#include "graphics/pixel/art.h"
 #include "graphics/lighting.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"

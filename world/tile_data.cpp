@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/byte_reader.h"
-#include "app/file_manager.h"
+#include "base/byte_reader.h"
+#include "base/file_manager.h"
 #include "graphics/cell_grid.h"
 #include "world/placement.h"
 

@@ -1,5 +1,5 @@
 #include "world/update_range.h"
 
-#include "app/options.h"
+#include "settings/options.h"
 
 void SetColorOutOfRange(bool on) { g_OptionColorOutOfRange = on ? 1 : 0; }

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/alias_tables.h"
-#include "graphics/art.h"
+#include "base/alias_tables.h"
+#include "graphics/pixel/art.h"
 #include "graphics/draw_slice.h"
 #include "gump/gump.h"
 #include "net/network_poll.h"

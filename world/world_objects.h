@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/strings.h"
+#include "base/strings.h"
 #include "graphics/scene_object.h"
 
 class CBarkGump;

@@ -1,11 +1,11 @@
 // First-fit arena with its entry table growing down from the end of the block.
-#include "audio/mpeg_arena.h"
+#include "audio/mpeg/mpeg_arena.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "audio/mpeg_decoder.h"
+#include "audio/mpeg/mpeg_decoder.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Frame layer of the MPEG audio decoder: headers, stepping from frame to frame,
 // the frame-input bit reader and the PCM buffer with its start-up delay.
-#include "audio/mpeg_decoder.h"
+#include "audio/mpeg/mpeg_decoder.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "audio/mpeg_synthesis.h"
+#include "audio/mpeg/mpeg_synthesis.h"
 
 int32_t g_UseFixedSynthesis = 0;
 int32_t g_HalfRateOutput = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "audio/mpeg_huffman_tables.h"
+#include "audio/mpeg/mpeg_huffman_tables.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Huffman code tables of Layer III: code word and length of every pair
 // (x, y) of tables 1..24 and of every quadruple of the count1 tables A and B.
-#include "audio/mpeg_huffman_tables.h"
+#include "audio/mpeg/mpeg_huffman_tables.h"
 
 static const uint16_t kCodes1[4] = {1, 1, 1, 0};
 static const uint8_t kLengths1[4] = {1, 3, 2, 3};

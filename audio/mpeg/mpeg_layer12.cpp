@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "audio/mpeg_decoder.h"
+#include "audio/mpeg/mpeg_decoder.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "audio/mpeg_decoder.h"
-#include "audio/mpeg_huffman_tables.h"
-#include "audio/mpeg_layer3_tables.h"
-#include "audio/mpeg_synthesis.h"
+#include "audio/mpeg/mpeg_decoder.h"
+#include "audio/mpeg/mpeg_huffman_tables.h"
+#include "audio/mpeg/mpeg_layer3_tables.h"
+#include "audio/mpeg/mpeg_synthesis.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

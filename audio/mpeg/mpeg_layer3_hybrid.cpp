@@ -1,13 +1,13 @@
 // Layer III from Huffman values to subband samples: requantisation, stereo
 // processing, short-block reordering, alias reduction and the hybrid filter bank.
-#include "audio/mpeg_layer3_hybrid.h"
+#include "audio/mpeg/mpeg_layer3_hybrid.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "audio/mpeg_decoder.h"
-#include "audio/mpeg_layer3_tables.h"
+#include "audio/mpeg/mpeg_decoder.h"
+#include "audio/mpeg/mpeg_layer3_tables.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 // stores A = y[16 - r] (rows 0..16) and B = y[16 + r] (rows 0..15) of its DCT
 // values in alternate banks, so that the windowing reads one bank whose row r,
 // taken from column (p | 1) on, holds the values of the last 16 blocks by age.
-#include "audio/mpeg_synthesis.h"
+#include "audio/mpeg/mpeg_synthesis.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "audio/mpeg_decoder.h"
+#include "audio/mpeg/mpeg_decoder.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

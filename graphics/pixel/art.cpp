@@ -1,13 +1,13 @@
-#include "graphics/art.h"
+#include "graphics/pixel/art.h"
 
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <vector>
 
-#include "app/byte_reader.h"
-#include "app/data_files.h"
-#include "graphics/pixel_buffer.h"
+#include "base/byte_reader.h"
+#include "base/data_files.h"
+#include "graphics/pixel/pixel_buffer.h"
 
 uint16_t* g_ArtTargetPixels = nullptr;
 int32_t g_ArtTargetPitch = 0;

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <span>
 
-#include "graphics/rect.h"
-#include "graphics/span_routines.h"
+#include "graphics/pixel/rect.h"
+#include "graphics/pixel/span_routines.h"
 
 inline constexpr int32_t kLandArtPixels = 1012;
 inline constexpr int32_t kFirstStaticArtId = 0x4000;

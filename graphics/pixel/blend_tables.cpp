@@ -1,13 +1,13 @@
-#include "graphics/blend_tables.h"
+#include "graphics/pixel/blend_tables.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "graphics/art.h"
+#include "graphics/pixel/art.h"
 #include "graphics/back_buffer.h"
-#include "graphics/hues.h"
-#include "graphics/pixel_buffer.h"
-#include "graphics/span_routines.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/pixel/pixel_buffer.h"
+#include "graphics/pixel/span_routines.h"
 
 int32_t g_SineTable[256];
 int32_t g_CosineTable[256];

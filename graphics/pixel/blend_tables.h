@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "graphics/rect.h"
+#include "graphics/pixel/rect.h"
 
 // 8-bit angles: 256 steps a turn; values are sin and cos times 65536, truncated.
 extern int32_t g_SineTable[256];

@@ -1,4 +1,4 @@
-#include "graphics/fonts.h"
+#include "graphics/pixel/fonts.h"
 
 void LoadFonts() {}
 void FreeFonts() {}

@@ -1,11 +1,11 @@
-#include "graphics/hues.h"
+#include "graphics/pixel/hues.h"
 
 #include <cstring>
 #include <limits>
 #include <vector>
 
-#include "app/byte_reader.h"
-#include "app/file_manager.h"
+#include "base/byte_reader.h"
+#include "base/file_manager.h"
 
 CHueEntry g_HueTable[kHueCount];
 

@@ -1,9 +1,9 @@
-#include "graphics/pixel_buffer.h"
+#include "graphics/pixel/pixel_buffer.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/path_names.h"
+#include "base/path_names.h"
 
 int32_t g_RedShift = 10;
 int32_t g_GreenShift = 5;

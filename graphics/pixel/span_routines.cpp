@@ -1,10 +1,10 @@
-#include "graphics/span_routines.h"
+#include "graphics/pixel/span_routines.h"
 
 #include <cstring>
 
-#include "graphics/blend_tables.h"
-#include "graphics/hues.h"
-#include "graphics/pixel_buffer.h"
+#include "graphics/pixel/blend_tables.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/pixel/pixel_buffer.h"
 
 int32_t g_DrawHue = 0;
 const uint16_t* g_BlendTable = g_RenderModeTables[7];

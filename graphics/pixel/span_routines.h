@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/config_values.h"
+#include "settings/config_values.h"
 
 // (destination, source, count): combines count pixels left to right; 0 does nothing.
 using SpanRoutine = void (*)(uint16_t* destination, const uint16_t* source, int32_t count);

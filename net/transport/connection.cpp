@@ -1,13 +1,13 @@
-#include "net/connection.h"
+#include "net/transport/connection.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/settings_file.h"
+#include "settings/settings_file.h"
 #include "net/dispatcher.h"
-#include "net/huffman.h"
-#include "net/message_codec.h"
-#include "net/message_table.h"
+#include "net/transport/huffman.h"
+#include "net/transport/message_codec.h"
+#include "net/transport/message_table.h"
 #include "net/network_poll.h"
 #include "platform/net.h"
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "net/md5.h"
+#include "net/transport/md5.h"
 #include "net/network_poll.h"
-#include "net/socket.h"
-#include "net/traffic_cipher.h"
+#include "net/transport/socket.h"
+#include "net/transport/traffic_cipher.h"
 
 inline constexpr size_t kRawBufferSize = 524288;
 inline constexpr size_t kDecodedBufferSize = 65536;

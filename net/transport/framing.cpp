@@ -2,11 +2,11 @@
 // and delivers them, or holds them back while the server has paused delivery.
 #include <cstring>
 
-#include "app/reports.h"
-#include "net/connection.h"
-#include "net/huffman.h"
-#include "net/message_codec.h"
-#include "net/message_table.h"
+#include "base/reports.h"
+#include "net/transport/connection.h"
+#include "net/transport/huffman.h"
+#include "net/transport/message_codec.h"
+#include "net/transport/message_table.h"
 
 namespace {
 constexpr uint8_t kPauseMessageId = 0x33;

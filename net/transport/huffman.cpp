@@ -1,4 +1,4 @@
-#include "net/huffman.h"
+#include "net/transport/huffman.h"
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "net/md5.h"
+#include "net/transport/md5.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "net/message_codec.h"
+#include "net/transport/message_codec.h"
 
 #include <cstring>
 
-#include "net/message_table.h"
+#include "net/transport/message_table.h"
 
 uint16_t g_MessageWritePos = 0;
 

@@ -1,4 +1,4 @@
-#include "net/message_table.h"
+#include "net/transport/message_table.h"
 
 namespace {
 constexpr uint16_t kVariable = kVariableLength;

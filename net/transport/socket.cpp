@@ -1,4 +1,4 @@
-#include "net/socket.h"
+#include "net/transport/socket.h"
 
 #include "platform/net.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "net/traffic_meter.h"
+#include "net/transport/traffic_meter.h"
 
 // Holds the socket layer for the program's lifetime. Linux sockets need no
 // start-up, so it only marks where the design brings them up and down.

@@ -1,4 +1,4 @@
-#include "net/traffic_cipher.h"
+#include "net/transport/traffic_cipher.h"
 
 #include <algorithm>
 

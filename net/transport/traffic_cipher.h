@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "net/md5.h"
+#include "net/transport/md5.h"
 
 // The seed, host order: the relay's key, or the local address when that is 0.
 extern uint32_t g_LoginSeed;

@@ -1,6 +1,6 @@
-#include "net/traffic_meter.h"
+#include "net/transport/traffic_meter.h"
 
-#include "app/tick.h"
+#include "base/tick.h"
 
 CTrafficMeter::CTrafficMeter() {
     firstUnit = endUnit = g_TickSource() / unitMs;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "app/tick.h"
+#include "base/tick.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/config_values.h"
+#include "settings/config_values.h"
 #include "app/main_window.h"
-#include "app/options.h"
+#include "settings/options.h"
 #include "audio/music.h"
 #include "community/help.h"
 #include "graphics/back_buffer.h"

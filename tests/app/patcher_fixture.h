@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "base/command_line.h"
 #include "app/process_table.h"
-#include "app/reports.h"
-#include "app/tick.h"
+#include "base/reports.h"
+#include "base/tick.h"
 #include "child_process.h"
 #include "fake_clock.h"
 #include "fatal_trap.h"

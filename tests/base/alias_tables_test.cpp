@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/alias_tables.h"
-#include "app/crt_random.h"
-#include "app/data_files.h"
-#include "app/files_test_environment.h"
+#include "base/alias_tables.h"
+#include "base/crt_random.h"
+#include "base/data_files.h"
+#include "base/files_test_environment.h"
 #include "tools/make_install/indexed_file.h"
 #include "tools/make_install/synthetic_world.h"
 #include "world/body_conversions.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cliloc.h"
-#include "app/languages.h"
-#include "app/reports.h"
-#include "app/string_tables.h"
+#include "base/cliloc.h"
+#include "base/languages.h"
+#include "base/reports.h"
+#include "base/string_tables.h"
 #include "community/translation.h"
 #include "support/settings_folder.h"
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/files_test_environment.h"
-#include "app/patch_lists.h"
+#include "base/files_test_environment.h"
+#include "base/patch_lists.h"
 #include "support/fatal_trap.h"
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/synthetic_world.h"

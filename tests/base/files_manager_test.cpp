@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/file_manager.h"
-#include "app/files_test_environment.h"
+#include "base/command_line.h"
+#include "base/file_manager.h"
+#include "base/files_test_environment.h"
 #include "platform/registry.h"
 #include "support/fatal_trap.h"
 #include "support/message_box_recorder.h"
-#include "world/data_file_paths.h"
+#include "base/data_file_paths.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/data_files.h"
-#include "app/file_manager.h"
+#include "base/command_line.h"
+#include "base/data_files.h"
+#include "base/file_manager.h"
 #include "app/startup.h"
 #include "platform/registry.h"
 #include "support/temp_folder.h"

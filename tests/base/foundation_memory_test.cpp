@@ -3,8 +3,8 @@
 #include <memory>
 #include <new>
 
-#include "app/crt_random.h"
-#include "app/memory.h"
+#include "base/crt_random.h"
+#include "base/memory.h"
 
 namespace {
 

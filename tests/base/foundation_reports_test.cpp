@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/reports.h"
+#include "base/reports.h"
 #include "platform/exit.h"
 #include "platform/message_box.h"
 

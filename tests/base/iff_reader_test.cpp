@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "app/iff_reader.h"
+#include "base/iff_reader.h"
 #include "tools/make_install/install_writer.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/client_state.h"
-#include "app/cliloc.h"
-#include "app/languages.h"
-#include "app/login_servers.h"
-#include "app/reports.h"
-#include "app/string_tables.h"
+#include "settings/client_state.h"
+#include "base/cliloc.h"
+#include "base/languages.h"
+#include "settings/login_servers.h"
+#include "base/reports.h"
+#include "base/string_tables.h"
 #include "support/fatal_trap.h"
 #include "support/settings_folder.h"
 

@@ -1,4 +1,4 @@
-#include "app/text_search.h"
+#include "base/text_search.h"
 
 #include <gtest/gtest.h>
 

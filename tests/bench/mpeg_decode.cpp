@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/mpeg_decoder.h"
+#include "audio/mpeg/mpeg_decoder.h"
 
 extern char** environ;
 

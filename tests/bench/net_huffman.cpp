@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "net/connection.h"
-#include "net/message_table.h"
+#include "net/transport/connection.h"
+#include "net/transport/message_table.h"
 #include "platform/net.h"
 #include "tools/testserver/huffman_encoder.h"
 

@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "graphics/art.h"
+#include "graphics/pixel/art.h"
 #include "graphics/back_buffer.h"
-#include "graphics/blend_tables.h"
-#include "graphics/span_routines.h"
+#include "graphics/pixel/blend_tables.h"
+#include "graphics/pixel/span_routines.h"
 #include "support/art_fixtures.h"
 
 namespace {

@@ -1,2 +1,2 @@
 # The benchmark encodes its art images with the installation writer.
-target_link_libraries(bench_${name} PRIVATE qm_install_writer)
+target_link_libraries(bench_${name} PRIVATE qm_game qm_install_writer)

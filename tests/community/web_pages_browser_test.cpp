@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/web_pages.h"
+#include "community/web_pages.h"
 #include "child_process.h"
 #include "platform/message_box.h"
 #include "platform/process.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/reports.h"
-#include "app/web_pages.h"
+#include "base/reports.h"
+#include "community/web_pages.h"
 #include "platform/message_box.h"
 
 namespace {

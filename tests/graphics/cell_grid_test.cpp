@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "graphics/cell_grid.h"
 #include "graphics/draw_slice.h"
 #include "graphics/world_frame.h"

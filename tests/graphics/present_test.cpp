@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "app/options.h"
-#include "app/present.h"
+#include "settings/options.h"
+#include "graphics/present.h"
 #include "graphics/back_buffer.h"
-#include "graphics/pixel_buffer.h"
+#include "graphics/pixel/pixel_buffer.h"
 #include "graphics/view_helpers.h"
 #include "graphics/world_frame.h"
 #include "gump/mouse.h"

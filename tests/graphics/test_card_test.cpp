@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "app/present.h"
+#include "graphics/present.h"
 #include "graphics/back_buffer.h"
 #include "graphics/view_helpers.h"
 #include "platform/display.h"

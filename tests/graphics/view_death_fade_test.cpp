@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "graphics/back_buffer.h"
 #include "graphics/view_helpers.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
-#include "net/connection.h"
+#include "net/transport/connection.h"
 #include "net/network_poll.h"
 #include "platform/platform.h"
 #include "platform/window.h"

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "app/data_files.h"
-#include "app/files_test_environment.h"
+#include "base/data_files.h"
+#include "base/files_test_environment.h"
 #include "frontend/main_menu.h"
 #include "graphics/back_buffer.h"
 #include "graphics/cell_grid.h"
-#include "graphics/pixel_buffer.h"
+#include "graphics/pixel/pixel_buffer.h"
 #include "graphics/view_helpers.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"

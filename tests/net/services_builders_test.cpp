@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "net/message_builders.h"
-#include "net/message_codec.h"
+#include "net/transport/message_codec.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "app/client_state.h"
-#include "app/config_values.h"
-#include "app/login_servers.h"
-#include "app/name_checks.h"
-#include "app/obscenity_filter.h"
-#include "app/options.h"
-#include "app/passwords.h"
+#include "settings/client_state.h"
+#include "settings/config_values.h"
+#include "settings/login_servers.h"
+#include "settings/name_checks.h"
+#include "settings/obscenity_filter.h"
+#include "settings/options.h"
+#include "settings/passwords.h"
 #include "support/settings_folder.h"
 #include "world/filter_lists.h"
 #include "world/outgoing_speech.h"

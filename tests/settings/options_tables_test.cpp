@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "app/client_state.h"
-#include "app/config_keys.h"
-#include "app/config_values.h"
+#include "settings/client_state.h"
+#include "settings/config_keys.h"
+#include "settings/config_values.h"
 #include "app/main_window.h"
-#include "app/options.h"
+#include "settings/options.h"
 #include "graphics/back_buffer.h"
-#include "app/settings_file.h"
+#include "settings/settings_file.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "graphics/transparency_circle.h"

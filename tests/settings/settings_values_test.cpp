@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/client_state.h"
-#include "app/config_keys.h"
-#include "app/config_values.h"
-#include "app/options.h"
-#include "app/passwords.h"
-#include "app/settings_file.h"
+#include "settings/client_state.h"
+#include "settings/config_keys.h"
+#include "settings/config_values.h"
+#include "settings/options.h"
+#include "settings/passwords.h"
+#include "settings/settings_file.h"
 #include "community/translation.h"
-#include "graphics/pixel_buffer.h"
+#include "graphics/pixel/pixel_buffer.h"
 #include "graphics/transparency_circle.h"
 #include "graphics/view_helpers.h"
 #include "gump/popup_help.h"

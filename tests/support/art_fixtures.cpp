@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "graphics/hues.h"
+#include "graphics/pixel/hues.h"
 #include "tools/make_install/install_writer.h"
 
 void AppendU16(std::vector<uint8_t>& out, uint16_t value) {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "graphics/art.h"
+#include "graphics/pixel/art.h"
 
 // Little-endian appends.
 void AppendU16(std::vector<uint8_t>& out, uint16_t value);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/tick.h"
+#include "base/tick.h"
 
 class CFakeClock {
 public:

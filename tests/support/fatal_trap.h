@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/reports.h"
+#include "base/reports.h"
 
 struct FatalExit {
     int code;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/reports.h"
+#include "base/reports.h"
 #include "platform/exit.h"
 #include "platform/message_box.h"
 #include "world/body_conversions.h"

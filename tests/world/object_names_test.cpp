@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/text_utf16.h"
+#include "base/text_utf16.h"
 #include "windows/bark_gump.h"
 #include "world/object_names.h"
 #include "world/object_pools.h"

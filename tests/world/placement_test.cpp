@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "community/party.h"
 #include "graphics/animating_objects.h"
 #include "windows/container_gump.h"

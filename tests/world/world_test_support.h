@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "app/file_manager.h"
+#include "base/file_manager.h"
 #include "child_process.h"
 #include "platform/registry.h"
 #include "world/object_lists.h"

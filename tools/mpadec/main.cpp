@@ -11,7 +11,7 @@
 #include <iterator>
 #include <vector>
 
-#include "audio/mpeg_decoder.h"
+#include "audio/mpeg/mpeg_decoder.h"
 
 namespace {
 

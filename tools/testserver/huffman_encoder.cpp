@@ -1,6 +1,6 @@
 #include "tools/testserver/huffman_encoder.h"
 
-#include "net/huffman.h"
+#include "net/transport/huffman.h"
 
 void HuffmanEncodeMessage(std::span<const uint8_t> message, std::vector<uint8_t>& out) {
     uint32_t pending = 0; // bits not yet written, right-aligned

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "net/message_table.h"
+#include "net/transport/message_table.h"
 #include "platform/net.h"
 #include "tools/testserver/huffman_encoder.h"
 

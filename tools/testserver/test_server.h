@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "net/md5.h"
-#include "net/traffic_cipher.h"
+#include "net/transport/md5.h"
+#include "net/transport/traffic_cipher.h"
 
 class CTestServer {
 public:

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "audio/mpeg_arena.h"
+#include "audio/mpeg/mpeg_arena.h"
 #include "mpeg_fixtures.h"
 #include "mpeg_test_streams.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/mpeg_decoder.h"
+#include "audio/mpeg/mpeg_decoder.h"
 
 // Decoder objects of their own come from the module arena; tests embed one.
 struct SDecoderBox {

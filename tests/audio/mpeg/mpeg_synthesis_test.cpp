@@ -6,7 +6,7 @@
 #include <limits>
 #include <random>
 
-#include "audio/mpeg_synthesis.h"
+#include "audio/mpeg/mpeg_synthesis.h"
 #include "mpeg_fixtures.h"
 #include "mpeg_test_streams.h"
 

@@ -6,7 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "audio/mpeg_huffman_tables.h"
+#include "audio/mpeg/mpeg_huffman_tables.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <random>
 
-#include "audio/mpeg_huffman_tables.h"
+#include "audio/mpeg/mpeg_huffman_tables.h"
 #include "mpeg_fixtures.h"
 #include "mpeg_test_streams.h"
 

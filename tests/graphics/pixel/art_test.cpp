@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
-#include "graphics/art.h"
+#include "graphics/pixel/art.h"
 #include "graphics/art_patch.h"
-#include "graphics/pixel_buffer.h"
-#include "graphics/span_routines.h"
+#include "graphics/pixel/pixel_buffer.h"
+#include "graphics/pixel/span_routines.h"
 #include "support/art_fixtures.h"
 
 namespace {

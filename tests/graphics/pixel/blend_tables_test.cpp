@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "graphics/back_buffer.h"
-#include "graphics/blend_tables.h"
-#include "graphics/hues.h"
-#include "graphics/span_routines.h"
+#include "graphics/pixel/blend_tables.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/pixel/span_routines.h"
 #include "graphics/view_helpers.h"
 #include "support/art_fixtures.h"
 

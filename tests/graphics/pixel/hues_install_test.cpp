@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "graphics/hues.h"
+#include "graphics/pixel/hues.h"
 #include "tools/make_install/install_writer.h"
 
 TEST(HuesInstallation, WrittenRampsLoadWithNonZeroColours) {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "graphics/hues.h"
+#include "graphics/pixel/hues.h"
 #include "support/art_fixtures.h"
 
 namespace {

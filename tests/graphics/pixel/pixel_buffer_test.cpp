@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "graphics/pixel_buffer.h"
+#include "graphics/pixel/pixel_buffer.h"
 
 namespace {
 

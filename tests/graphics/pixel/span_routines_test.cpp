@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
-#include "graphics/blend_tables.h"
-#include "graphics/hues.h"
-#include "graphics/pixel_buffer.h"
-#include "graphics/span_routines.h"
+#include "graphics/pixel/blend_tables.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/pixel/pixel_buffer.h"
+#include "graphics/pixel/span_routines.h"
 #include "support/art_fixtures.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/reports.h"
+#include "base/reports.h"
 #include "net_test_support.h"
 #include "tools/testserver/huffman_encoder.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <random>
 
-#include "net/huffman.h"
+#include "net/transport/huffman.h"
 #include "net_test_support.h"
 #include "tools/testserver/huffman_encoder.h"
 

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "net/huffman.h"
+#include "net/transport/huffman.h"
 #include "net_test_support.h"
 #include "tools/testserver/huffman_encoder.h"
 

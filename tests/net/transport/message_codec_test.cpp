@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "net/message_codec.h"
-#include "net/message_table.h"
+#include "net/transport/message_codec.h"
+#include "net/transport/message_table.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings_file.h"
-#include "net/connection.h"
+#include "settings/settings_file.h"
+#include "net/transport/connection.h"
 #include "net/dispatcher.h"
 #include "net/login_messages.h"
-#include "net/message_codec.h"
-#include "net/message_table.h"
+#include "net/transport/message_codec.h"
+#include "net/transport/message_table.h"
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
-#include "net/traffic_cipher.h"
+#include "net/transport/traffic_cipher.h"
 #include "platform/net.h"
 #include "world/game_tick.h"
 

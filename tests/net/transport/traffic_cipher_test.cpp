@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "net/md5.h"
-#include "net/traffic_cipher.h"
+#include "net/transport/md5.h"
+#include "net/transport/traffic_cipher.h"
 
 namespace {
 
