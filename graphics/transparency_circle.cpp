@@ -18,5 +18,6 @@ void CTransparencyCircle::SetCentre(int32_t x, int32_t y) {
 }
 
 bool ShouldBlendThroughCircle(CSceneObject*) {
+    // stand-in: the circle of transparency picks the objects it shows through
     return false;
 }

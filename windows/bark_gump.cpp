@@ -35,8 +35,12 @@ CBarkGump::~CBarkGump() {
     m_Older = m_Newer = nullptr;
 }
 
-void CBarkGump::FollowOwner() {}
-void CBarkGump::ArrangeStack() {}
+void CBarkGump::FollowOwner() {
+    // stand-in: the bark moves with its owner
+}
+void CBarkGump::ArrangeStack() {
+    // stand-in: the owner's barks are stacked over its head
+}
 
 CUnicodeBarkGump::CUnicodeBarkGump(CStaticObject* owner, const char16_t* text, uint16_t hue, uint16_t font,
                                    const char* language, CGump* tiedGump)

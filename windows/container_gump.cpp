@@ -1,4 +1,8 @@
 #include "windows/container_gump.h"
 
-void CContainerGump::RenderItems(const Rect&) {}
-void CContainerGump::PlaceItem(CItem*) {}
+void CContainerGump::RenderItems(const Rect&) {
+    // stand-in: the container window redraws its items
+}
+void CContainerGump::PlaceItem(CItem*) {
+    // stand-in: the container window places the new item
+}

@@ -1,3 +1,5 @@
 #include "windows/paperdoll.h"
 
-void CPaperdollGump::Invalidate() {}
+void CPaperdollGump::Invalidate() {
+    // stand-in: the paperdoll redraws after an equipment change
+}

@@ -2,4 +2,6 @@
 
 CRadarGump* g_RadarGump = nullptr;
 
-void CRadarGump::Refresh() {}
+void CRadarGump::Refresh() {
+    // stand-in: the radar window redraws its map
+}

@@ -312,7 +312,9 @@ bool CItem::EnsureMultiComponents(int32_t multiId) {
     return m_Multi != nullptr;
 }
 
-void CItem::PlaceMultiComponents(uint32_t, int16_t) {}
+void CItem::PlaceMultiComponents(uint32_t, int16_t) {
+    // stand-in: the multi's pieces are placed around the item
+}
 
 // ---- maps -----------------------------------------------------------------------------
 
