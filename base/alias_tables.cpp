@@ -140,45 +140,12 @@ int32_t CAliasTable::GetAliasHue(uint16_t id) const {
     return it == m_Entries.end() ? 0 : it->second.hue;
 }
 
-void CArtAliasTable::Load(std::string_view path) {
-    ReadFile(path);
-    if (!g_StaticTiledata) return;
-    // A partially hued static whose alias is not partially hued loses the flag.
-    for (int row = 0; row < kTiledataCount; ++row) {
-        if (!(g_StaticTiledata[row].flags & kTileFlagPartialHue)) continue;
-        uint16_t resolved = ResolveAlias(static_cast<uint16_t>(row + kFirstStaticArtId), 0);
-        if (resolved < kFirstStaticArtId || resolved - kFirstStaticArtId >= kTiledataCount) continue;
-        if (!(g_StaticTiledata[resolved - kFirstStaticArtId].flags & kTileFlagPartialHue))
-            g_StaticTiledata[row].flags &= ~kTileFlagPartialHue;
-    }
-}
-
-void CArtAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {
-    if (GetArtData(id).empty()) StoreEntry(id, entry);
-}
-
 void CSoundAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {
     // A sound entry of 40 bytes or less is only its header: no samples.
     const uint8_t* record = GetDataRecord(kRowSoundIdx, id);
     if (!record || static_cast<int32_t>(LoadU32LE(record)) < 0 ||
         static_cast<int32_t>(LoadU32LE(record + 4)) <= 40)
         StoreEntry(id, entry);
-}
-
-bool CAliasTables::LoadAll() {
-    static const char* const kFiles[kTableCount] = {"sound.def", "gump.def",  "anim1.def", "anim2.def",
-                                                    "anim3.def", "anim4.def", "art.def",   "texterr.def",
-                                                    "body.def",  "corpse.def"};
-    for (int table = 0; table < kTableCount; ++table) {
-        if (table == kSound)
-            m_Tables[table] = std::make_unique<CSoundAliasTable>();
-        else if (table == kArt)
-            m_Tables[table] = std::make_unique<CArtAliasTable>();
-        else
-            m_Tables[table] = std::make_unique<CAliasTable>();
-        m_Tables[table]->Load(GetDataFilePath(kFiles[table]));
-    }
-    return true;
 }
 
 void CAliasTables::FreeAll() {
