@@ -3,12 +3,8 @@
 #include <cstdio>
 
 #include "base/byte_reader.h"
-#include "base/data_files.h"
-#include "graphics/pixel/art.h"
-#include "world/body_conversions.h"
 #include "base/data_file_paths.h"
-#include "world/feature_flags.h"
-#include "world/tile_data.h"
+#include "base/data_files.h"
 
 CAliasTables g_AliasTables;
 
@@ -42,6 +38,8 @@ bool ReadSignedNumber(std::string_view text, size_t& pos, uint32_t& value) {
     if (negative) value = 0u - value;
     return true;
 }
+
+AliasBodyCoverage g_AliasBodyCoverage = nullptr;
 
 // The pick of the classic run-time generator seeded with the seed: one draw.
 uint32_t FirstRandomAfterSeed(uint32_t seed) {
@@ -115,10 +113,7 @@ void CAliasTable::ReadFile(std::string_view path) {
 }
 
 bool CAliasTable::HasAlias(uint16_t id) const {
-    // A body that an available animation set holds is drawn from there, never aliased.
-    if (id < kFirstNonBodyId)
-        for (int set = 1; set <= 3; ++set)
-            if (IsAnimationSetAvailable(set) && g_BodyConversions[id][set - 1] != -1) return false;
+    if (id < kFirstNonBodyId && g_AliasBodyCoverage && g_AliasBodyCoverage(id)) return false;
     return m_Entries.count(id) != 0;
 }
 
@@ -148,7 +143,12 @@ void CSoundAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {
         StoreEntry(id, entry);
 }
 
+void SetAliasBodyCoverage(AliasBodyCoverage coverage) {
+    g_AliasBodyCoverage = coverage;
+}
+
 void CAliasTables::FreeAll() {
     for (auto& table : m_Tables)
         table.reset();
+    g_AliasBodyCoverage = nullptr;
 }

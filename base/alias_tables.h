@@ -57,13 +57,22 @@ public:
     void SetAlias(uint16_t id, const AliasEntry& entry) override;
 };
 
+// Ids below 0x800 are bodies too, in every table: a body that an available animation set
+// holds is drawn from there and never aliased. The world model owns the body conversions and
+// the feature flags that answer this, and installs the answer when it loads the tables;
+// without one no body is covered.
+using AliasBodyCoverage = bool (*)(uint16_t body);
+void SetAliasBodyCoverage(AliasBodyCoverage coverage);
+
 class CAliasTables {
 public:
     enum Table { kSound, kGump, kAnim1, kAnim2, kAnim3, kAnim4, kArt, kTexErr, kBody, kCorpse, kTableCount };
 
     // Creates the ten tables and loads each from its file in the install folder; a missing
-    // file leaves its table empty.
+    // file leaves its table empty. Defined in world/alias_table_variants.cpp: the art table
+    // and the body rule need the world's tile data and body conversions.
     bool LoadAll();
+    // Also forgets the body rule that LoadAll installed.
     void FreeAll();
 
     CAliasTable* Get(Table table) const { return m_Tables[table].get(); }

@@ -1,5 +1,19 @@
 #include "world/alias_table_variants.h"
 
+#include <memory>
+
+#include "base/data_file_paths.h"
+#include "graphics/pixel/art.h"
+#include "world/body_conversions.h"
+#include "world/feature_flags.h"
+#include "world/tile_data.h"
+
+bool IsBodyInAvailableAnimationSet(uint16_t body) {
+    for (int set = 1; set <= kBodyConversionSets; ++set)
+        if (IsAnimationSetAvailable(set) && GetBodyConversion(body, set) != -1) return true;
+    return false;
+}
+
 void CArtAliasTable::Load(std::string_view path) {
     ReadFile(path);
     if (!g_StaticTiledata) return;
@@ -21,6 +35,7 @@ bool CAliasTables::LoadAll() {
     static const char* const kFiles[kTableCount] = {"sound.def", "gump.def",  "anim1.def", "anim2.def",
                                                     "anim3.def", "anim4.def", "art.def",   "texterr.def",
                                                     "body.def",  "corpse.def"};
+    SetAliasBodyCoverage(IsBodyInAvailableAnimationSet);
     for (int table = 0; table < kTableCount; ++table) {
         if (table == kSound)
             m_Tables[table] = std::make_unique<CSoundAliasTable>();
@@ -32,4 +47,3 @@ bool CAliasTables::LoadAll() {
     }
     return true;
 }
-

@@ -7,12 +7,7 @@
 
 #include "base/alias_tables.h"
 #include "base/crt_random.h"
-#include "base/data_files.h"
 #include "base/files_test_environment.h"
-#include "tools/make_install/indexed_file.h"
-#include "tools/make_install/synthetic_world.h"
-#include "world/body_conversions.h"
-#include "world/tile_data.h"
 
 namespace {
 
@@ -63,6 +58,16 @@ TEST(AliasLineTest, RandomLinesNeverReadOutside) {
         (void)ParseAliasLine(std::string_view(exact.data(), exact.size()));
     }
 }
+
+class AliasTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override { CFilesTestEnvironment::UseInstallation(install.Path().string()); }
+    void TearDown() override { g_AliasTables.FreeAll(); }
+    std::string Def(const char* name, const std::string& text) { return install.Write(name, text).string(); }
+
+    CFilesTestEnvironment env;
+    CTempFolder install;
+};
 
 TEST_F(AliasTablesTest, PicksRepeatTheClassicGeneratorWithoutTouchingIt) {
     CAliasTable table;

@@ -1,4 +1,4 @@
-// Cliloc texts, the substitution of arguments, and the choice of the language.
+// Cliloc texts, the substitution of arguments, and the language of the system locale.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,9 +8,8 @@
 #include "base/cliloc.h"
 #include "base/languages.h"
 #include "base/reports.h"
-#include "base/string_tables.h"
-#include "community/translation.h"
-#include "support/settings_folder.h"
+#include "base/texts_test_folder.h"
+#include "support/locale_scope.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ std::u16string Format(const char16_t* text, const char16_t* arguments, int32_t i
 } // namespace
 
 TEST(Cliloc, LoadsRecordsCutsLongTextsAndStopsAtTheFileEnd) {
-    CSettingsTestFolder folder;
+    CTextsTestFolder folder;
     folder.UseInstallation("install");
     folder.Write("install/cliloc.enu", EncodeCliloc({{500000, "Quellmoor"},
                                                      {500001, "first"},
@@ -82,7 +81,7 @@ TEST(Cliloc, LoadsRecordsCutsLongTextsAndStopsAtTheFileEnd) {
 }
 
 TEST(Cliloc, FormatSubstitutesArguments) {
-    CSettingsTestFolder folder;
+    CTextsTestFolder folder;
     folder.UseInstallation("install");
     folder.Write("install/cliloc.enu", EncodeCliloc({{500000, "Quellmoor"}, {1999999, "last"}}));
     g_ClilocTable = std::make_unique<CClilocTable>();
@@ -142,4 +141,3 @@ TEST(Languages, SystemLocaleCodes) {
     setenv("LANG", "it_IT.UTF-8", 1);
     EXPECT_EQ(GetSystemLanguageCode(), "ita");
 }
-

@@ -1,18 +1,13 @@
-// The IFF string tables: loading, keys, id ranges and the language fallbacks.
+// The IFF string tables: loading, keys, id ranges, layout and damaged tables.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "settings/client_state.h"
 #include "base/cliloc.h"
-#include "base/languages.h"
-#include "settings/login_servers.h"
-#include "base/reports.h"
 #include "base/string_tables.h"
-#include "support/fatal_trap.h"
-#include "support/settings_folder.h"
+#include "base/texts_test_folder.h"
 
 namespace {
 
@@ -70,7 +65,7 @@ std::u16string Text(const CWideString* s) {
 } // namespace
 
 TEST(StringTables, KeysRangesAndLayout) {
-    CSettingsTestFolder folder;
+    CTextsTestFolder folder;
     folder.UseInstallation("install");
     folder.Write("install/keys.enu",
                  Table(Info("enu", 1, "keys", 3),
@@ -103,7 +98,7 @@ TEST(StringTables, KeysRangesAndLayout) {
 }
 
 TEST(StringTables, WideTextsAndDamagedTables) {
-    CSettingsTestFolder folder;
+    CTextsTestFolder folder;
     folder.UseInstallation("install");
     std::string wide;
     for (char16_t c : std::u16string(u"K\u00f6ln")) {
@@ -141,7 +136,7 @@ TEST(StringTables, WideTextsAndDamagedTables) {
 }
 
 TEST(StringTables, DamagedFilesNeverReadOutOfBounds) {
-    CSettingsTestFolder folder;
+    CTextsTestFolder folder;
     folder.UseInstallation("install");
     const std::string seed =
         Table(Info("enu", 1, "fuzz", 3), Texts({"a", "bb", "ccc"}) + Ints("TKEY", {0, 1, 4, 1, 2, 5, 6}) +

@@ -1,3 +1,34 @@
+// The languages' start-up steps: the settings file's language over the system's, the
+// translation client told of it, and the texts a started client loads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/cliloc.h"
+#include "base/languages.h"
+#include "base/reports.h"
+#include "base/string_tables.h"
+#include "community/translation.h"
+#include "settings/client_state.h"
+#include "settings/languages_setup.h"
+#include "settings/login_servers.h"
+#include "support/fatal_trap.h"
+#include "support/settings_folder.h"
+#include "tools/make_install/install_writer.h"
+
+namespace {
+
+std::u16string Text(const CWideString& s) {
+    return s.GetText() ? std::u16string(s.GetText()) : std::u16string();
+}
+
+std::u16string Text(const CWideString* s) {
+    return s && s->GetText() ? std::u16string(s->GetText()) : u"(null)";
+}
+
+} // namespace
+
 TEST(Languages, TheSystemLanguageLoadsItsTextsOverTheEnglishOnes) {
     CLocaleScope locale("de_DE.UTF-8");
     CSettingsTestFolder folder;
@@ -101,7 +132,10 @@ TEST(StringTables, LanguageFallbacks) {
     }
 
     // A table is known by the language its INFO names, whatever its file is called.
-    folder.Write("misnamed.enu", Table(Info("deu", 1, "misnamed", 1), Texts({"Hallo"})));
+    StringTableDesc misnamedTable{.languageCode = "deu", .fileIdentity = "misnamed"};
+    misnamedTable.strings.push_back({.text = u"Hallo"});
+    const std::vector<uint8_t> misnamedBytes = EncodeStringTable(misnamedTable);
+    folder.Write("misnamed.enu", std::string(misnamedBytes.begin(), misnamedBytes.end()));
     UseInstallationAt(folder.Path());
     CStringTable* misnamed = OpenStringTable("misnamed", "enu", "misnamed", false, false, true);
     ASSERT_NE(misnamed, nullptr);
@@ -131,4 +165,3 @@ TEST(StringTables, TheClientStartedOnTheSyntheticInstallationLoadsItsTexts) {
     EXPECT_EQ(Text(intro->FindByIdRange(150, index)), u"Then the lanterns went out.");
     EXPECT_EQ(intro->GetPositionY(index), 420);
 }
-

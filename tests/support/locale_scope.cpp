@@ -1,5 +1,7 @@
 #include "locale_scope.h"
 
+#include <stdlib.h>
+
 namespace {
 constexpr const char* kLocaleVariables[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
 }

@@ -1,4 +1,9 @@
+// The locale variables of the environment, set for one test.
 #pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
 
 // Sets LC_ALL for one test (clearing LC_MESSAGES and LANG; null clears all three)
 // and puts the old values back.

@@ -7,18 +7,19 @@
 #include <fstream>
 #include <iterator>
 
-#include "settings/client_state.h"
 #include "base/cliloc.h"
 #include "base/command_line.h"
-#include "settings/config_values.h"
 #include "base/file_manager.h"
 #include "base/languages.h"
-#include "settings/login_servers.h"
-#include "settings/options.h"
-#include "settings/settings_file.h"
 #include "base/string_tables.h"
 #include "net/server_config_files.h"
 #include "platform/registry.h"
+#include "settings/client_state.h"
+#include "settings/config_values.h"
+#include "settings/languages_setup.h"
+#include "settings/login_servers.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
 #include "support/child_process.h"
 #include "world/filter_lists.h"
 #include "world/journal.h"
@@ -133,4 +134,3 @@ void CSettingsTestFolder::ChooseCharacter(const char* account, const char* shard
     CopyTextSetting(g_ShardName, shard);
     CopyTextSetting(g_CharacterName, character);
 }
-

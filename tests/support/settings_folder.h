@@ -2,10 +2,10 @@
 // options, languages and file manager back at their starting state.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "support/locale_scope.h"
 
 class CSettingsTestFolder {
 public:
@@ -36,4 +36,3 @@ void UseInstallationAt(const std::string& dir);
 
 // Resets every module these tests touch to its state at program start.
 void ResetSettingsModules();
-

@@ -1,8 +1,27 @@
+// The alias tables as the world applies them: the body rule, the art table's tile-data pass,
+// and the ten tables of an installation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/alias_tables.h"
+#include "base/data_files.h"
+#include "base/files_test_environment.h"
+#include "tools/make_install/indexed_file.h"
+#include "tools/make_install/synthetic_world.h"
+#include "world/alias_table_variants.h"
+#include "world/body_conversions.h"
+#include "world/tile_data.h"
+
 namespace {
 
 class AliasTablesTest : public ::testing::Test {
 protected:
-    void SetUp() override { CFilesTestEnvironment::UseInstallation(install.Path().string()); }
+    void SetUp() override {
+        CFilesTestEnvironment::UseInstallation(install.Path().string());
+        SetAliasBodyCoverage(IsBodyInAvailableAnimationSet);
+    }
     void TearDown() override {
         for (auto& row : g_BodyConversions)
             row[0] = row[1] = row[2] = -1;
