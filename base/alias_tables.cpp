@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/byte_reader.h"
+#include "base/crt_random.h"
 #include "base/data_file_paths.h"
 #include "base/data_files.h"
 
@@ -40,11 +41,6 @@ bool ReadSignedNumber(std::string_view text, size_t& pos, uint32_t& value) {
 }
 
 AliasBodyCoverage g_AliasBodyCoverage = nullptr;
-
-// The pick of the classic run-time generator seeded with the seed: one draw.
-uint32_t FirstRandomAfterSeed(uint32_t seed) {
-    return ((seed * 214013u + 2531011u) >> 16) & 0x7FFF;
-}
 
 } // namespace
 
@@ -124,10 +120,12 @@ void CAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {
 uint16_t CAliasTable::ResolveAlias(uint16_t id, uint32_t seed) const {
     if (!HasAlias(id)) return id;
     const std::vector<uint16_t>& aliases = m_Entries.at(id).aliases;
+    // The shared generator is reseeded on purpose: the random choices made after a
+    // resolution continue from the caller's seed.
+    CrtSrand(seed);
+    const int value = CrtRand();
     if (aliases.empty()) return id;
-    // The pick repeats what seeding the shared run-time generator and drawing once would
-    // give, without touching that generator: other random choices keep their own sequence.
-    return aliases[FirstRandomAfterSeed(seed) % aliases.size()];
+    return aliases[static_cast<size_t>(value) % aliases.size()];
 }
 
 int32_t CAliasTable::GetAliasHue(uint16_t id) const {

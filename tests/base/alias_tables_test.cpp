@@ -69,24 +69,32 @@ protected:
     CTempFolder install;
 };
 
-TEST_F(AliasTablesTest, PicksRepeatTheClassicGeneratorWithoutTouchingIt) {
+TEST_F(AliasTablesTest, PicksReseedTheSharedGenerator) {
     CAliasTable table;
     table.Load(Def("gump.def", "10 {1, 2, 3} 0\n11 {4, 5} 0\n12 {} 0\n"));
-    EXPECT_EQ(table.ResolveAlias(10, 0), 3); // first draw after seed 0 is 38
-    EXPECT_EQ(table.ResolveAlias(11, 0), 4);
-    EXPECT_EQ(table.ResolveAlias(12, 0), 12);
-    for (uint32_t seed : {1u, 77u, 0xDEADBEEFu}) {
-        CrtSrand(seed);
-        uint16_t expected = static_cast<uint16_t>(1 + CrtRand() % 3);
-        EXPECT_EQ(table.ResolveAlias(10, seed), expected) << seed;
+    // An aliased id seeds the shared generator and draws once, so the next draw is the
+    // seed's second; an id without alias leaves the generator alone.
+    struct Case {
+        uint16_t id;
+        uint32_t seed;
+        uint16_t expected;
+        bool reseeds;
+        int nextDraw;
+    } const cases[] = {
+        {10, 0, 3, true, 7719}, // the first draw after seed 0 is 38: 38 % 3 picks the third
+        {11, 0, 4, true, 7719},  {12, 0, 12, true, 7719}, // an empty list gives the id itself
+        {10, 2, 1, true, 29216}, {10, 7, 2, true, 17422},
+        {11, 1, 5, true, 18467}, {10, 0xDEADBEEFu, 2, true, 16920},
+        {13, 77, 13, false, 0},
+    };
+    for (const Case& c : cases) {
+        CrtSetRandState(4242);
+        EXPECT_EQ(table.ResolveAlias(c.id, c.seed), c.expected) << c.id << " " << c.seed;
+        if (c.reseeds)
+            EXPECT_EQ(CrtRand(), c.nextDraw) << c.id << " " << c.seed;
+        else
+            EXPECT_EQ(CrtRandState(), 4242u) << c.id;
     }
-
-    CrtSrand(4242);
-    const int first = CrtRand();
-    CrtSrand(4242);
-    table.ResolveAlias(10, 0);
-    table.ResolveAlias(11, 99);
-    EXPECT_EQ(CrtRand(), first);
 }
 
 TEST_F(AliasTablesTest, LongLinesAreReadInPieces) {
