@@ -6,16 +6,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/data_file_paths.h"
 #include "base/data_files.h"
 #include "base/files_test_environment.h"
 #include "base/mapped_file.h"
-#include "app/startup.h"
 #include "support/fatal_trap.h"
 #include "support/message_box_recorder.h"
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/indexed_file.h"
 #include "tools/make_install/install_writer.h"
-#include "base/data_file_paths.h"
 
 namespace {
 

@@ -7,18 +7,19 @@
 #include <fstream>
 #include <iterator>
 
-#include "settings/client_state.h"
 #include "base/cliloc.h"
 #include "base/command_line.h"
-#include "settings/config_values.h"
 #include "base/file_manager.h"
 #include "base/languages.h"
-#include "settings/login_servers.h"
-#include "settings/options.h"
-#include "settings/settings_file.h"
 #include "base/string_tables.h"
 #include "net/server_config_files.h"
 #include "platform/registry.h"
+#include "settings/client_state.h"
+#include "settings/config_values.h"
+#include "settings/languages_setup.h"
+#include "settings/login_servers.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
 #include "support/child_process.h"
 #include "world/filter_lists.h"
 #include "world/journal.h"
@@ -132,26 +133,4 @@ void CSettingsTestFolder::ChooseCharacter(const char* account, const char* shard
     CopyTextSetting(g_AccountName, account);
     CopyTextSetting(g_ShardName, shard);
     CopyTextSetting(g_CharacterName, character);
-}
-
-namespace {
-constexpr const char* kLocaleVariables[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-}
-
-CLocaleScope::CLocaleScope(const char* lcAll) {
-    for (const char* name : kLocaleVariables) {
-        const char* value = getenv(name);
-        m_Saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-        unsetenv(name);
-    }
-    if (lcAll) setenv("LC_ALL", lcAll, 1);
-}
-
-CLocaleScope::~CLocaleScope() {
-    for (size_t i = 0; i < 3; ++i) {
-        if (m_Saved[i])
-            setenv(kLocaleVariables[i], m_Saved[i]->c_str(), 1);
-        else
-            unsetenv(kLocaleVariables[i]);
-    }
 }

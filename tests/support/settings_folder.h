@@ -2,10 +2,10 @@
 // options, languages and file manager back at their starting state.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "support/locale_scope.h"
 
 class CSettingsTestFolder {
 public:
@@ -36,16 +36,3 @@ void UseInstallationAt(const std::string& dir);
 
 // Resets every module these tests touch to its state at program start.
 void ResetSettingsModules();
-
-// Sets LC_ALL for one test (clearing LC_MESSAGES and LANG; null clears all three)
-// and puts the old values back.
-class CLocaleScope {
-public:
-    explicit CLocaleScope(const char* lcAll);
-    ~CLocaleScope();
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    std::vector<std::optional<std::string>> m_Saved;
-};
