@@ -447,19 +447,20 @@ std::string FormatOptionLines(bool forCharacter) {
 
 void SaveOptions() {
     std::string text;
-    ReadSettingsFileText(kSettingsFileName, text); // a missing file is made anew
-    WriteSettingsFileText(kSettingsFileName, KeptLines(text, false) + FormatOptionLines(false));
+    if (!ReadUserFileForRewrite(kSettingsFileName, text)) return; // a missing file is made anew
+    WriteUserFile(kSettingsFileName,
+                  ChangeLineEnds(KeptLines(text, false) + FormatOptionLines(false), GetLineEnd(text)));
 }
 
 void SaveCharacterOptions() {
     SaveOptions();
     SaveCharData();
-    std::string path;
-    if (!BuildCharacterFilePath(kSettingsFileName, false, path)) return;
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    std::string relative;
+    if (!GetCharacterFileName(kSettingsFileName, false, relative)) return;
     std::string text;
-    ReadSettingsFileText(path, text);
-    const std::string options = FormatOptionLines(true);
-    if (!WriteSettingsFileText(path, KeptLines(text, true) + options)) platform::AppendToFile(path, options);
+    if (!ReadUserFileForRewrite(relative, text)) return;
+    const std::string_view lineEnd = GetLineEnd(text);
+    const std::string options = ChangeLineEnds(FormatOptionLines(true), lineEnd);
+    if (!WriteUserFile(relative, ChangeLineEnds(KeptLines(text, true), lineEnd) + options))
+        AppendUserFile(relative, options);
 }

@@ -19,8 +19,13 @@
 namespace {
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+    // read() reports a failed read in the stream's state; a stream iterator would throw.
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::vector<uint8_t> bytes;
+    char block[4096];
+    while (in.read(block, sizeof block), in.gcount() > 0)
+        bytes.insert(bytes.end(), block, block + in.gcount());
+    return bytes;
 }
 
 class DataFilesTest : public ::testing::Test {

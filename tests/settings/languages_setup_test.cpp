@@ -74,7 +74,7 @@ TEST(Languages, TheSettingOverridesTheSystemAndUnknownCodesFallBack) {
         CLocaleScope locale(c.locale);
         CSettingsTestFolder folder;
         ASSERT_TRUE(folder.UseSyntheticInstallation());
-        folder.Write("qm.cfg", c.setting);
+        folder.WriteUser("qm.cfg", c.setting);
         SetReportSink([](const ReportRecord&) {}); // there is no "cliloc.fra"
         InitLanguages();
         SetReportSink(nullptr);

@@ -118,7 +118,7 @@ TEST(OptionTables, RestartOptionsKeepAPendingValueUntilTheNextStart) {
     EXPECT_FALSE(GetBooleanOption(u"MouseThread$"));
     EXPECT_EQ(g_OptionMouseThread, 1); // the running client keeps its value
     SaveOptions();
-    EXPECT_NE(folder.Read("qm.cfg").find("\r\nMouseThread=off\r\n"), std::string::npos);
+    EXPECT_NE(folder.ReadUser("qm.cfg").find("\r\nMouseThread=off\r\n"), std::string::npos);
 
     // The next start reads the saved value into the live byte.
     RestoreOptionStartingValues();
@@ -193,13 +193,13 @@ TEST(OptionTables, SaveOptionsWritesTheGoldenFileWhenNoneExists) {
     CSettingsTestFolder folder;
     ResetOptionsToDefaults();
     SaveOptions();
-    EXPECT_EQ(folder.Read("qm.cfg"), kDefaultOptionLines);
-    EXPECT_EQ(platform::GetFileMode("qm.cfg"), 0600);
+    EXPECT_EQ(folder.ReadUser("qm.cfg"), kDefaultOptionLines);
+    EXPECT_EQ(platform::GetFileMode(folder.UserPath("qm.cfg")), 0600);
 }
 
 TEST(OptionTables, SaveOptionsKeepsOtherLinesAndWritesChangedValues) {
     CSettingsTestFolder folder;
-    folder.Write("qm.cfg", "LastServerID=4\r\nSound=off\r\nAcctPassword=abc\r\nMus=on\r\n\r\n\r\n");
+    folder.WriteUser("qm.cfg", "LastServerID=4\r\nSound=off\r\nAcctPassword=abc\r\nMus=on\r\n\r\n\r\n");
     ResetOptionsToDefaults();
     g_OptionChatColorText = 0x7C00;
     g_OptionGuildChatColor = 70;
@@ -207,7 +207,7 @@ TEST(OptionTables, SaveOptionsKeepsOtherLinesAndWritesChangedValues) {
     g_OptionChatFontNumber = 1;
     SetStringOption(u"Language", u"French");
     SaveOptions();
-    const std::string saved = folder.Read("qm.cfg");
+    const std::string saved = folder.ReadUser("qm.cfg");
     // "Mus" names "Music" by prefix, so its line is an option line; the password is not remembered.
     EXPECT_EQ(saved.substr(0, saved.find(';')), "LastServerID=4\r\n");
     EXPECT_NE(
@@ -216,12 +216,12 @@ TEST(OptionTables, SaveOptionsKeepsOtherLinesAndWritesChangedValues) {
         std::string::npos);
 
     g_OptionRememberAcctPW = 1;
-    folder.Write("qm.cfg", "AcctPassword=abc\r\n");
+    folder.WriteUser("qm.cfg", "AcctPassword=abc\r\n");
     SaveOptions();
-    EXPECT_EQ(folder.Read("qm.cfg").substr(0, 18), "AcctPassword=abc\r\n");
+    EXPECT_EQ(folder.ReadUser("qm.cfg").substr(0, 18), "AcctPassword=abc\r\n");
     g_DoNotStorePassword = 1;
     SaveOptions();
-    const std::string withheld = folder.Read("qm.cfg");
+    const std::string withheld = folder.ReadUser("qm.cfg");
     EXPECT_EQ(withheld.find("AcctPassword"), std::string::npos);
     EXPECT_EQ(withheld.find("RememberAcctPW"), std::string::npos);
 }
@@ -230,14 +230,14 @@ TEST(OptionTables, CharacterOptionsGoToTheCharacterFolderWithoutPasswords) {
     CSettingsTestFolder folder;
     folder.ChooseCharacter("acct", "Shard", "Bob");
     g_OptionRememberAcctPW = 1;
-    folder.Write("Desktop/acct/Shard/Bob/qm.cfg", "Password=xyz\r\nNumPassTries=3\r\nDefaultChar=2\r\n");
+    folder.WriteUser("Desktop/acct/Shard/Bob/qm.cfg", "Password=xyz\r\nNumPassTries=3\r\nDefaultChar=2\r\n");
     SaveCharacterOptions();
-    EXPECT_TRUE(folder.Exists("qm.cfg"));
-    const std::string own = folder.Read("Desktop/acct/Shard/Bob/qm.cfg");
+    EXPECT_TRUE(folder.UserExists("qm.cfg"));
+    const std::string own = folder.ReadUser("Desktop/acct/Shard/Bob/qm.cfg");
     EXPECT_EQ(own.substr(0, own.find(';')), "DefaultChar=2\r\n");
     EXPECT_EQ(own.find("RememberAcctPW"), std::string::npos);
     EXPECT_NE(own.find("\r\nSound=on\r\n"), std::string::npos);
-    EXPECT_NE(folder.Read("qm.cfg").find("RememberAcctPW=on"), std::string::npos);
+    EXPECT_NE(folder.ReadUser("qm.cfg").find("RememberAcctPW=on"), std::string::npos);
 }
 
 TEST(OptionTables, OptionLines) {

@@ -19,6 +19,13 @@ public:
     void Write(const std::string& name, std::string_view text) const;
     std::string Read(const std::string& name) const;
     bool Exists(const std::string& name) const;
+    // The user's settings folder: XDG_CONFIG_HOME points into this folder for
+    // the test ("config/quellmoor"), so nothing of the machine's user is touched.
+    std::string UserPath(const std::string& name) const;
+    // Files relative to the user's settings folder.
+    void WriteUser(const std::string& name, std::string_view text) const;
+    std::string ReadUser(const std::string& name) const;
+    bool UserExists(const std::string& name) const;
     // The folder (relative to this one) becomes the installation ("-r").
     void UseInstallation(const std::string& dir) const;
     // Uses the synthetic installation (written once per test program, read only).
@@ -29,6 +36,7 @@ public:
 private:
     std::string m_Path;
     std::string m_PreviousFolder;
+    std::optional<std::string> m_PreviousConfigHome;
 };
 
 // Makes an absolute folder the installation ("-r").
