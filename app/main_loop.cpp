@@ -1,52 +1,22 @@
 #include "app/main_loop.h"
 
-#include <mutex>
 #include <vector>
 
 #include "app/main_window.h"
-#include "settings/options.h"
-#include "base/tick.h"
 #include "audio/sound.h"
+#include "base/tick.h"
 #include "community/translation.h"
-#include "net/transport/connection.h"
 #include "net/server_config_files.h"
+#include "net/transport/connection.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "settings/options.h"
 #include "world/game_tick.h"
 #include "world/player.h"
 
-int32_t g_FrameInterval = 50;
-uint8_t g_BusyFlag = 0;
-
 namespace {
-std::mutex g_BusyFlagLock;
 int32_t g_SerialRefreshCountdown = 100;
 } // namespace
-
-void AcquireBusyFlag() {
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> guard(g_BusyFlagLock);
-            if (!g_BusyFlag) {
-                g_BusyFlag = 1;
-                return;
-            }
-        }
-        platform::SleepMs(1);
-    }
-}
-
-void ReleaseBusyFlag() {
-    std::lock_guard<std::mutex> guard(g_BusyFlagLock);
-    g_BusyFlag = 0;
-}
-
-bool TryAcquireBusyFlag() {
-    std::lock_guard<std::mutex> guard(g_BusyFlagLock);
-    if (g_BusyFlag) return false;
-    g_BusyFlag = 1;
-    return true;
-}
 
 int StepFramePacing(uint32_t now, uint32_t& base, bool frameSkipping, GameTickFn tick) {
     const uint32_t elapsed = TickDifference(now, base);
@@ -88,7 +58,8 @@ int RunMainLoop(uint32_t baseTime) {
     for (;;) {
         RefreshPlayerSerial();
 
-        if (g_ServerConfigFiles.UsesServerFiles() && g_GameViewActive) g_ServerConfigFiles.CheckForChanges(false);
+        if (g_ServerConfigFiles.UsesServerFiles() && g_GameViewActive)
+            g_ServerConfigFiles.CheckForChanges(false);
 
         platform::Event event;
         while (platform::PollEvent(event)) {

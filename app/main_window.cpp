@@ -5,18 +5,15 @@
 #include <mutex>
 #include <vector>
 
-#include "settings/client_state.h"
-#include "settings/config_values.h"
-#include "settings/options.h"
-#include "base/text_utf16.h"
-#include "base/text_utf8.h"
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "base/text_utf16.h"
+#include "base/text_utf8.h"
 #include "community/help.h"
 #include "frontend/game_view.h"
 #include "graphics/back_buffer.h"
 #include "graphics/full_screen.h"
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
@@ -24,6 +21,9 @@
 #include "net/network_poll.h"
 #include "platform/exit.h"
 #include "platform/message_box.h"
+#include "settings/client_state.h"
+#include "settings/config_values.h"
+#include "settings/options.h"
 #include "world/game_state.h"
 #include "world/journal.h"
 #include "world/macros.h"
@@ -345,6 +345,8 @@ void SetMainWindowTitle(const char* text) {
 
 void CreateMainWindow(void* instance, int, const char*, int) {
     g_AppInstance = instance;
+    // Options and web pages switch the display through the window's own command.
+    InstallFullScreenSwitch(ToggleFullScreenCommand);
     int screenWidth = 0, screenHeight = 0;
     platform::GetDesktopSize(screenWidth, screenHeight);
     platform::WindowDesc desc;
@@ -432,22 +434,6 @@ void ToggleFullScreenCommand() {
     command.kind = EventKind::Command;
     command.code = kCommandFullScreen;
     MainWndProc(command);
-}
-
-void LeaveFullScreen() {
-    if (!g_FullScreenActive) return;
-    ToggleFullScreenCommand();
-    g_GameAreaOffsetX = 0;
-    g_GameAreaOffsetY = 0;
-    RepaintAll();
-}
-
-void SetFullScreen(bool on) {
-    if (on == g_FullScreenActive) return;
-    ToggleFullScreenCommand();
-    g_GameAreaOffsetX = 0;
-    g_GameAreaOffsetY = 0;
-    RepaintAll();
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "graphics/transparency_circle.h"
 
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 
 CTransparencyCircle g_TransparencyCircle;
 

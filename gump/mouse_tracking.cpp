@@ -1,6 +1,6 @@
 #include "gump/mouse_tracking.h"
 
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/mouse.h"
 

@@ -1,5 +1,7 @@
 #include "windows/spellbook_gump.h"
 
+#include "windows/window_func.h"
+
 void CSpellbookGump::RefreshContent() {
     // stand-in: the spellbook window shows its spells again
 }
@@ -9,4 +11,8 @@ int32_t CSpellbookGump::GetBookType() const {
 }
 void CSpellbookGump::TurnToLastSpell() {
     // stand-in: the spellbook turns to the last cast spell
+}
+
+void RefreshSpellbookGump(CGump* window) {
+    if (window && window->IsSpellbookGump()) static_cast<CSpellbookGump*>(window)->RefreshContent();
 }

@@ -1,5 +1,6 @@
 #include "world/game_tick.h"
 
+int32_t g_FrameInterval = 50;
 uint32_t g_TickMilliseconds = 0;
 int32_t g_TickSeconds = 0;
 

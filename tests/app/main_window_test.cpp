@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "settings/config_values.h"
 #include "app/main_window.h"
-#include "settings/options.h"
 #include "audio/music.h"
 #include "community/help.h"
 #include "graphics/back_buffer.h"
-#include "graphics/view_helpers.h"
+#include "graphics/full_screen.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
@@ -19,6 +18,8 @@
 #include "net/network_poll.h"
 #include "platform/platform.h"
 #include "platform/window.h"
+#include "settings/config_values.h"
+#include "settings/options.h"
 #include "world/game_state.h"
 #include "world/macros.h"
 #include "world/speech_entry.h"

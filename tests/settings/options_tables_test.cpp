@@ -3,21 +3,21 @@
 
 #include <string>
 
-#include "settings/client_state.h"
-#include "settings/config_keys.h"
-#include "settings/config_values.h"
-#include "app/main_window.h"
-#include "settings/options.h"
-#include "graphics/back_buffer.h"
-#include "settings/settings_file.h"
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "graphics/back_buffer.h"
+#include "graphics/full_screen.h"
 #include "graphics/transparency_circle.h"
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 #include "gump/popup_help.h"
 #include "gump/tooltip.h"
 #include "housing/design_cache.h"
 #include "platform/file_replace.h"
+#include "settings/client_state.h"
+#include "settings/config_keys.h"
+#include "settings/config_values.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
 #include "support/settings_folder.h"
 #include "windows/game_area.h"
 #include "windows/item_props.h"
@@ -75,6 +75,14 @@ const char* const kDefaultOptionLines = ";------------------------------\r\n"
                                         "IgnoreGuildChat=off\r\n"
                                         "IgnoreAllianceChat=off\r\n";
 
+// The shell's full-screen command, reduced to the display switch it makes.
+void SwitchDisplay() {
+    if (g_FullScreenActive)
+        ReleaseDirectDrawDisplay();
+    else
+        CreateDirectDrawDisplay();
+}
+
 } // namespace
 
 TEST(OptionTables, LookupIsByPrefixWithLetterCaseAndAnEmptyNameFindsNothing) {
@@ -128,6 +136,7 @@ TEST(OptionTables, RestartOptionsKeepAPendingValueUntilTheNextStart) {
 
 TEST(OptionTables, SettersCallTheirModules) {
     CSettingsTestFolder folder;
+    InstallFullScreenSwitch(SwitchDisplay);
     SetBooleanOption(u"Sound", false);
     EXPECT_EQ(g_SoundEnabled, 0);
     EXPECT_EQ(g_OptionSound, 0);

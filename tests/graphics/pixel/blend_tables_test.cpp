@@ -7,7 +7,7 @@
 #include "graphics/pixel/blend_tables.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 #include "support/art_fixtures.h"
 
 namespace {
