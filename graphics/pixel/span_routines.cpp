@@ -9,6 +9,7 @@
 int32_t g_DrawHue = 0;
 const uint16_t* g_BlendTable = g_RenderModeTables[7];
 uint16_t g_CheckerPhase = 0;
+int32_t g_ConfigCensoredBloodColor = 0;
 
 namespace {
 

@@ -4,16 +4,15 @@
 
 #include <cstdint>
 
-#include "settings/config_values.h"
-
 // (destination, source, count): combines count pixels left to right; 0 does nothing.
 using SpanRoutine = void (*)(uint16_t* destination, const uint16_t* source, int32_t count);
 
 // State read at call time.
-extern int32_t g_DrawHue;                   // hue of the hued routines; callers set it before drawing
-extern const uint16_t* g_BlendTable;        // current 32 x 32 channel table, [destination * 32 + source]
-extern uint16_t g_CheckerPhase;             // inverted by every CheckerSpan call, never reset
-// g_ConfigCensoredBloodColor (the settings key "CensoredBloodColor") is read as well.
+extern int32_t g_DrawHue;            // hue of the hued routines; callers set it before drawing
+extern const uint16_t* g_BlendTable; // current 32 x 32 channel table, [destination * 32 + source]
+extern uint16_t g_CheckerPhase;      // inverted by every CheckerSpan call, never reset
+// The colour of the settings key "CensoredBloodColor", which the settings reader sets.
+extern int32_t g_ConfigCensoredBloodColor;
 
 // The translucent 75/25 mix: three quarters source, one quarter destination, never 0.
 // Every step fits 16 bits (the masks keep a spare bit per channel), which lets
