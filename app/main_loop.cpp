@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "settings/options.h"
-#include "base/tick.h"
 #include "audio/sound.h"
+#include "base/tick.h"
 #include "community/translation.h"
-#include "net/transport/connection.h"
+#include "net/network_poll.h"
 #include "net/server_config_files.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "settings/options.h"
 #include "world/game_tick.h"
 #include "world/player.h"
 
@@ -88,7 +88,8 @@ int RunMainLoop(uint32_t baseTime) {
     for (;;) {
         RefreshPlayerSerial();
 
-        if (g_ServerConfigFiles.UsesServerFiles() && g_GameViewActive) g_ServerConfigFiles.CheckForChanges(false);
+        if (g_ServerConfigFiles.UsesServerFiles() && g_GameViewActive)
+            g_ServerConfigFiles.CheckForChanges(false);
 
         platform::Event event;
         while (platform::PollEvent(event)) {

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "settings/settings_file.h"
-#include "net/dispatcher.h"
 #include "net/transport/huffman.h"
 #include "net/transport/message_codec.h"
 #include "net/transport/message_table.h"
-#include "net/network_poll.h"
 #include "platform/net.h"
+
+bool g_SuppressDisconnect = false;
 
 CConnection::CConnection()
     : m_Decoded(std::make_unique<uint8_t[]>(kDecodedBufferSize)),
@@ -223,12 +222,4 @@ void CConnection::InjectReceived(std::span<const uint8_t> bytes) {
         bytes = bytes.subspan(count);
         FrameMessages();
     }
-}
-
-void CGameConnection::OnDisconnect(std::string_view reason) {
-    OnConnectionLost(*this, reason);
-}
-
-void CGameConnection::Dispatch(uint8_t* message) {
-    DispatchServerMessage(*this, message);
 }

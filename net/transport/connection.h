@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "net/transport/md5.h"
-#include "net/network_poll.h"
 #include "net/transport/socket.h"
 #include "net/transport/traffic_cipher.h"
 
 inline constexpr size_t kRawBufferSize = 524288;
 inline constexpr size_t kDecodedBufferSize = 65536;
 inline constexpr size_t kSendBufferSize = 65536;
+
+// While set, a closed socket found by the poll or by a flush raises no disconnect
+// (the program is quitting or tearing windows down).
+extern bool g_SuppressDisconnect;
 
 class CConnection : public CMeteredSocket {
 public:
@@ -125,10 +128,4 @@ private:
     CStreamCipher m_Keystream;
     Md5Digest m_ReceivePad{};
     uint32_t m_ReceivedByteCounter = 0;
-};
-
-class CGameConnection : public CConnection {
-public:
-    void OnDisconnect(std::string_view reason) override;
-    void Dispatch(uint8_t* message) override;
 };
