@@ -39,6 +39,8 @@ inline bool IsGreyPixel(uint16_t p) {
 
 // The hue routines take the hue colour by the source's red level (s >> 10, 5 bits)
 // unless named ...ByGreen; "Opaque" routines and CheckerSpan skip zero sources.
+// HueSpan draws every hue number of 3000 or more (flag bits included) as hue 0;
+// the others drop the flag bits first (HueColors).
 void CopySpan(uint16_t* d, const uint16_t* s, int32_t count);
 void CopyOpaqueSpan(uint16_t* d, const uint16_t* s, int32_t count);
 void CheckerSpan(uint16_t* d, const uint16_t* s, int32_t count);
