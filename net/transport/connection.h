@@ -47,7 +47,8 @@ public:
     // configured, and switches to non-blocking. 1 on success, 0 on failure.
     int Connect(uint32_t address, uint16_t port);
     // Queues one built message (length word in host order). A message that does
-    // not fit into the send queue, or is shorter than its own length, is dropped.
+    // not fit into the send queue, or is shorter than its own length, is dropped;
+    // so is a variable-length one whose length word is missing or below 3.
     void QueueMessage(std::span<const uint8_t> message);
     // Sends what the socket takes; true while bytes remain queued.
     bool Flush();

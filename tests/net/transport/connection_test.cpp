@@ -2,6 +2,7 @@
 // receive pad, queueing and the end of the stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -118,6 +119,46 @@ TEST_F(ConnectionTest, AMessageThatDoesNotFitIsDroppedAndLaterOnesQueue) {
     connection.QueueMessage(shortBuffer);
     connection.QueueMessage(Bytes{0xDD, 0x00});
     EXPECT_EQ(connection.SendLength(), 60002u);
+}
+
+TEST_F(ConnectionTest, AVariableLengthMessageWithoutARealLengthWordIsRefused) {
+    auto withLengthWord = [](size_t size, uint16_t word) {
+        Bytes message(size, 0xEE);
+        message[0] = 0xBF;
+        StoreHostLengthWord(message.data(), word);
+        return message;
+    };
+    // Two bytes short of full: a length word turned at the end would run past the queue.
+    CRecordingConnection connection;
+    connection.QueueMessage(BuildMessage(0xBF, 65531, 0));
+    ASSERT_EQ(connection.SendLength(), kSendBufferSize - 2);
+    const Bytes before(connection.SendQueue().begin(), connection.SendQueue().end());
+    const struct {
+        const char* name;
+        Bytes message;
+    } cases[] = {
+        {"word 0", withLengthWord(3, 0)},
+        {"word 1", withLengthWord(3, 1)},
+        {"word 2", withLengthWord(3, 2)},
+        {"word 1 in a buffer of 8", withLengthWord(8, 1)},
+        {"word past the buffer", withLengthWord(3, 4)},
+        {"id only", Bytes{0xBF}},
+        {"half a word", Bytes{0xBF, 0x02}},
+    };
+    for (const auto& c : cases) {
+        connection.QueueMessage(c.message);
+        EXPECT_EQ(connection.SendLength(), kSendBufferSize - 2) << c.name;
+    }
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), connection.SendQueue().begin()));
+    connection.QueueMessage(Bytes{0x73, 0x00}); // later messages still queue
+    EXPECT_EQ(connection.SendLength(), kSendBufferSize);
+
+    // The shortest real one, id and length word alone, is queued.
+    CRecordingConnection shortest;
+    shortest.gameMode = true; // queued as it is, not scrambled
+    shortest.QueueMessage(withLengthWord(3, 3));
+    const Bytes queued(shortest.SendQueue().begin(), shortest.SendQueue().end());
+    EXPECT_EQ(queued, (Bytes{0xBF, 0x00, 0x03}));
 }
 
 TEST_F(ConnectionTest, ASendThatWouldBlockKeepsTheBytesQueued) {
