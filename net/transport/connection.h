@@ -124,7 +124,7 @@ private:
     CLoginScrambler m_Scrambler;
     size_t m_HeldBytes = 0;
     std::vector<HeldMessage> m_PausedQueue;
-    bool m_FramingGameMode = false; // the mode of the framing pass under way
+    bool m_FramingGameMode = false; // the mode of the last framing pass, whose buffer holds the held messages
     uint32_t m_Generation = 0;      // bumped by every Reset, so a pass notices one
     CStreamCipher m_Keystream;
     Md5Digest m_ReceivePad{};
