@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "base/tick.h"
 #include "community/translation.h"
+#include "net/network_poll.h"
 #include "net/server_config_files.h"
 #include "net/transport/connection.h"
 #include "platform/timer.h"

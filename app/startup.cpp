@@ -36,7 +36,7 @@
 #include "gump/cursors.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
-#include "net/transport/connection.h"
+#include "net/network_poll.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/message_box.h"

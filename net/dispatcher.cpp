@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "net/transport/connection.h"
+#include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
 

@@ -9,6 +9,7 @@
 #include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
+#include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "net/transport/connection.h"
 #include "platform/platform.h"
