@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/data_file_paths.h"
 #include "base/file_manager.h"
 #include "base/files_test_environment.h"
 #include "platform/registry.h"
 #include "support/fatal_trap.h"
 #include "support/message_box_recorder.h"
-#include "base/data_file_paths.h"
 
 namespace {
 
