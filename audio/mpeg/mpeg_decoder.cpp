@@ -10,8 +10,12 @@
 int32_t g_UseFixedSynthesis = 0;
 int32_t g_HalfRateOutput = 0;
 
-void SetHalfRateOutput(int32_t on) { g_HalfRateOutput = on; }
-int32_t GetHalfRateOutput() { return g_HalfRateOutput; }
+void SetHalfRateOutput(int32_t on) {
+    g_HalfRateOutput = on;
+}
+int32_t GetHalfRateOutput() {
+    return g_HalfRateOutput;
+}
 
 void InitMpegAudioModule() {
     g_UseFixedSynthesis = 1;
@@ -116,7 +120,8 @@ int32_t CMpegAudioDecoder::NextFrame() {
 
 int32_t CMpegAudioDecoder::ReadFirstHeader() {
     uint32_t word = 0;
-    for (int32_t i = 0; i < 4; ++i) word = (word << 8) | (i < m_InputLength ? m_Input[i] : 0);
+    for (int32_t i = 0; i < 4; ++i)
+        word = (word << 8) | (i < m_InputLength ? m_Input[i] : 0);
     return ParseHeader(word);
 }
 
@@ -181,10 +186,14 @@ int32_t CMpegAudioDecoder::DecodeFrame(int16_t* pcm) {
     if (NextFrame() != 0) return -1;
     if (m_Protection == 0) GetFrameBits(16);
     switch (m_Layer) {
-    case 3: return DecodeLayer3Frame(pcm);
-    case 2: return DecodeLayer2Frame(pcm);
-    case 1: return DecodeLayer1Frame(pcm);
-    default: return 0;
+    case 3:
+        return DecodeLayer3Frame(pcm);
+    case 2:
+        return DecodeLayer2Frame(pcm);
+    case 1:
+        return DecodeLayer1Frame(pcm);
+    default:
+        return 0;
     }
 }
 

@@ -158,7 +158,9 @@ private:
     void Dct32Float(int32_t channel, const float x[32]);
     void WindowFixed(int32_t channel, int16_t* pcm, int32_t stride, int32_t step);
     float WindowFloat(int32_t channel, int32_t n) const;
-    void StepSynthesisPosition() { m_SynthesisPosition = static_cast<uint8_t>((m_SynthesisPosition - 1) & 15); }
+    void StepSynthesisPosition() {
+        m_SynthesisPosition = static_cast<uint8_t>((m_SynthesisPosition - 1) & 15);
+    }
     bool HeaderIsUsable(uint32_t word) const;
 
     // Synthesis history per channel: two banks of 18 rows x 16 ring columns.

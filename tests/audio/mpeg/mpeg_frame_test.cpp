@@ -9,7 +9,9 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::initializer_list<uint8_t> b) { return std::vector<uint8_t>(b); }
+std::vector<uint8_t> Bytes(std::initializer_list<uint8_t> b) {
+    return std::vector<uint8_t>(b);
+}
 
 TEST(MpegHeader, OpensTheFirstHeaderAndDerivesTheFrameSizes) {
     auto box = MakeDecoder();
@@ -79,7 +81,8 @@ std::vector<int16_t> FramesOf(const std::vector<uint8_t>& stream, int32_t frames
 }
 
 TEST(MpegReadPcm, FirstReadSkipsTheLayer3DelayInsideTheFirstFrame) {
-    const std::string path = LameFixture("sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"});
+    const std::string path =
+        LameFixture("sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"});
     ASSERT_FALSE(path.empty());
     const std::vector<uint8_t> stream = ReadWholeFile(path);
     const std::vector<int16_t> frames = FramesOf(stream, 2);
@@ -154,7 +157,8 @@ TEST(MpegFrameStepping, CrcWordIsSkippedWhateverItsValue) {
     for (int32_t sb = 0; sb < 8; ++sb) {
         layout.Allocation[sb][0] = layout.Allocation[sb][1] = 3;
         layout.Scale[sb][0] = layout.Scale[sb][1] = static_cast<uint8_t>(10 + sb);
-        for (int32_t b = 0; b < 12; ++b) layout.Codes[b][sb][0] = layout.Codes[b][sb][1] = static_cast<uint16_t>((b * 5 + sb) % 15);
+        for (int32_t b = 0; b < 12; ++b)
+            layout.Codes[b][sb][0] = layout.Codes[b][sb][1] = static_cast<uint16_t>((b * 5 + sb) % 15);
     }
     std::vector<uint8_t> plain, checked;
     for (int32_t f = 0; f < 4; ++f) {
@@ -186,7 +190,8 @@ TEST(MpegFrameStepping, MainDataBeforeTheStreamStartPlaysSilence) {
     int16_t pcm[kMpegPcmBufferSamples];
     d.DecodeFrame(pcm);
     EXPECT_EQ(d.GetFramesSkipped(), 1);
-    for (int16_t v : pcm) ASSERT_EQ(v, 0);
+    for (int16_t v : pcm)
+        ASSERT_EQ(v, 0);
     d.DecodeFrame(pcm);
     EXPECT_EQ(d.GetFramesSkipped(), 1);
     EXPECT_EQ(d.GetSpectrumMismatches(), 0);

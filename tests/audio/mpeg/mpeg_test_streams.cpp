@@ -23,7 +23,8 @@ void CTestBitWriter::Put(uint32_t value, int32_t bits) {
 }
 
 void CTestBitWriter::PadTo(size_t bytes) {
-    while (m_Bytes.size() < bytes) m_Bytes.push_back(0);
+    while (m_Bytes.size() < bytes)
+        m_Bytes.push_back(0);
     m_Bits = m_Bytes.size() * 8;
 }
 
@@ -51,11 +52,14 @@ std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameSpec& layout) {
     const int32_t bound = layout.Mode == 1 ? 4 * (layout.ModeExtension + 1) : 32;
     for (int32_t sb = 0; sb < 32; ++sb) {
         if (sb < bound)
-            for (int32_t c = 0; c < channels; ++c) w.Put(layout.Allocation[sb][c], 4);
+            for (int32_t c = 0; c < channels; ++c)
+                w.Put(layout.Allocation[sb][c], 4);
         else
             w.Put(layout.Allocation[sb][0], 4);
     }
-    auto alloc = [&](int32_t sb, int32_t c) { return sb < bound ? layout.Allocation[sb][c] : layout.Allocation[sb][0]; };
+    auto alloc = [&](int32_t sb, int32_t c) {
+        return sb < bound ? layout.Allocation[sb][c] : layout.Allocation[sb][0];
+    };
     for (int32_t sb = 0; sb < 32; ++sb)
         for (int32_t c = 0; c < channels; ++c)
             if (alloc(sb, c)) w.Put(layout.Scale[sb][c], 6);
@@ -73,7 +77,7 @@ std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameSpec& layout) {
 
 namespace {
 
-constexpr int16_t kLongBands48[23] = {0,  4,  8,  12, 16, 20, 24, 30, 36, 42, 50, 60,
+constexpr int16_t kLongBands48[23] = {0,  4,  8,   12,  16,  20,  24,  30,  36,  42,  50, 60,
                                       72, 88, 106, 128, 156, 190, 230, 276, 330, 384, 576};
 
 const SHuffmanCodeTable* CodeTable(int32_t id) {
@@ -130,11 +134,14 @@ std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& layout) {
             const int32_t s1 = kSlen1[g.ScalefacCompress & 15], s2 = kSlen2[g.ScalefacCompress & 15];
             if (g.BlockType == 2) {
                 if (g.MixedBlock)
-                    for (int32_t b = 0; b < 8; ++b) main.Put(static_cast<uint32_t>(g.Long[b]), s1);
+                    for (int32_t b = 0; b < 8; ++b)
+                        main.Put(static_cast<uint32_t>(g.Long[b]), s1);
                 for (int32_t b = g.MixedBlock ? 3 : 0; b < 12; ++b)
-                    for (int32_t w = 0; w < 3; ++w) main.Put(static_cast<uint32_t>(g.Short[w][b]), b < 6 ? s1 : s2);
+                    for (int32_t w = 0; w < 3; ++w)
+                        main.Put(static_cast<uint32_t>(g.Short[w][b]), b < 6 ? s1 : s2);
             } else {
-                for (int32_t b = 0; b < 21; ++b) main.Put(static_cast<uint32_t>(g.Long[b]), b < 11 ? s1 : s2);
+                for (int32_t b = 0; b < 21; ++b)
+                    main.Put(static_cast<uint32_t>(g.Long[b]), b < 11 ? s1 : s2);
             }
             int32_t last = -1, maxValue = 0;
             for (int32_t i = 0; i < 576; ++i) {
@@ -144,7 +151,8 @@ std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& layout) {
             int32_t linbits;
             const int32_t table = last < 0 ? 0 : ChooseTable(maxValue, &linbits);
             const int32_t bigValues = (last + 2) / 2;
-            for (int32_t i = 0; table && i < 2 * bigValues; i += 2) PutPair(main, table, linbits, g.Values[i], g.Values[i + 1]);
+            for (int32_t i = 0; table && i < 2 * bigValues; i += 2)
+                PutPair(main, table, linbits, g.Values[i], g.Values[i + 1]);
             side[gr][c] = {static_cast<int32_t>(main.BitCount() - start), bigValues, table};
         }
     }
@@ -153,7 +161,8 @@ std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& layout) {
     PutMpeg1Header(w, 1, false, 14, layout.Mode, layout.ModeExtension);
     w.Put(0, 9); // main_data_begin
     w.Put(0, channels == 1 ? 5 : 3);
-    for (int32_t c = 0; c < channels; ++c) w.Put(0, 4); // scfsi
+    for (int32_t c = 0; c < channels; ++c)
+        w.Put(0, 4); // scfsi
     for (int32_t gr = 0; gr < 2; ++gr) {
         for (int32_t c = 0; c < channels; ++c) {
             const SLayer3GranuleSpec& g = layout.Granules[gr][c];
@@ -168,10 +177,12 @@ std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& layout) {
                 w.Put(static_cast<uint32_t>(g.MixedBlock), 1);
                 w.Put(static_cast<uint32_t>(s.Table), 5);
                 w.Put(static_cast<uint32_t>(s.Table), 5);
-                for (int32_t k = 0; k < 3; ++k) w.Put(static_cast<uint32_t>(g.SubblockGain[k]), 3);
+                for (int32_t k = 0; k < 3; ++k)
+                    w.Put(static_cast<uint32_t>(g.SubblockGain[k]), 3);
             } else {
                 w.Put(0, 1);
-                for (int32_t k = 0; k < 3; ++k) w.Put(static_cast<uint32_t>(s.Table), 5);
+                for (int32_t k = 0; k < 3; ++k)
+                    w.Put(static_cast<uint32_t>(s.Table), 5);
                 w.Put(15, 4); // region0_count
                 w.Put(7, 3);  // region1_count
             }
@@ -223,7 +234,8 @@ mpg123_handle* NewHandle(const char* decoder) {
     mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
     mpg123_format_none(mh);
     static const long kRates[] = {16000, 22050, 24000, 32000, 44100, 48000};
-    for (long rate : kRates) mpg123_format(mh, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    for (long rate : kRates)
+        mpg123_format(mh, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     return mh;
 }
 
@@ -247,7 +259,8 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 
 bool RunTool(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

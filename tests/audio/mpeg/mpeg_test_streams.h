@@ -30,7 +30,7 @@ struct SLayer1FrameSpec {
     uint8_t Allocation[32][2] = {};
     uint8_t Scale[32][2] = {};
     uint16_t Codes[12][32][2] = {}; // sample codes of allocation + 1 bits
-    bool Crc = false; // protection bit 0 and a 16-bit check word after the header
+    bool Crc = false;               // protection bit 0 and a 16-bit check word after the header
     uint16_t CrcWord = 0;
 };
 std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameSpec& layout);
@@ -61,8 +61,8 @@ std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& layout);
 // Decoding with the reference library; empty when it fails. channels and
 // rate are filled in. With gapless off the output starts with the first audio
 // frame and skips an encoder's information frame.
-std::vector<int16_t> DecodeWithReference(const std::vector<uint8_t>& stream, int32_t* channels,
-                                         int32_t* rate, const char* decoder = nullptr);
+std::vector<int16_t> DecodeWithReference(const std::vector<uint8_t>& stream, int32_t* channels, int32_t* rate,
+                                         const char* decoder = nullptr);
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 // Runs a shell-free command (argument vector); true on exit status 0.
