@@ -130,7 +130,10 @@ int32_t CMpegAudioDecoder::Open(const uint8_t* data, int32_t length) {
     m_Open = 1;
     m_Input = data;
     m_InputLength = data ? std::clamp(length, 0, kMaxInputLength) : 0;
-    if (ReadFirstHeader() != 0) return -1;
+    if (ReadFirstHeader() != 0) {
+        ForgetStream();
+        return -1;
+    }
     ClearSynthesis();
     SetupStream();
     Reset();
@@ -142,11 +145,25 @@ int32_t CMpegAudioDecoder::OpenWithHeader(uint32_t word) {
     m_Open = 1;
     m_Input = nullptr;
     m_InputLength = 0;
-    if (ParseHeader(word) != 0) return -1;
+    if (ParseHeader(word) != 0) {
+        ForgetStream();
+        return -1;
+    }
     ClearSynthesis();
     SetupStream();
     Reset();
     return 0;
+}
+
+void CMpegAudioDecoder::ForgetStream() {
+    // A failed open must not let ReadPcm deliver what is left of an earlier
+    // stream's frame, nor decode the new input with that stream's layout.
+    m_Input = nullptr;
+    m_InputLength = 0;
+    m_PcmBytesPerFrame = 0;
+    m_PcmReadPosition = 0;
+    m_BitPosition = 0;
+    m_NextFramePosition = 0;
 }
 
 void CMpegAudioDecoder::Reset() {
@@ -200,7 +217,7 @@ int32_t CMpegAudioDecoder::DecodeFrame(int16_t* pcm) {
 int32_t CMpegAudioDecoder::ReadPcm(void* dest, int32_t byteCount) {
     auto* out = static_cast<uint8_t*>(dest);
     int32_t sum = 0;
-    if (m_PcmBytesPerFrame <= 0) return 0; // never opened on a good header
+    if (m_PcmBytesPerFrame <= 0) return 0; // no good header since the last open
     while (sum < byteCount) {
         if (m_PcmReadPosition >= m_PcmBytesPerFrame) {
             if (DecodeFrame(m_Pcm) != 0) return sum;

@@ -162,6 +162,8 @@ private:
         m_SynthesisPosition = static_cast<uint8_t>((m_SynthesisPosition - 1) & 15);
     }
     bool HeaderIsUsable(uint32_t word) const;
+    // After a failed open: nothing to read until the next successful one.
+    void ForgetStream();
 
     // Synthesis history per channel: two banks of 18 rows x 16 ring columns.
     alignas(16) float m_HistoryFloat[2][2][18][16] = {};

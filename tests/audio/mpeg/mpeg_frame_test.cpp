@@ -143,6 +143,61 @@ std::vector<uint8_t> WrittenLayer3Stream(int32_t frames) {
     return stream;
 }
 
+// Everything ReadPcm delivers from an open decoder, read as the player does.
+std::vector<int16_t> ReadToTheEnd(CMpegAudioDecoder& d, int32_t length) {
+    std::vector<int16_t> out, buffer(2304);
+    while (d.GetBitPosition() / 8 <= length) {
+        const int32_t got = d.ReadPcm(buffer.data(), 4608);
+        if (got <= 0) break;
+        out.insert(out.end(), buffer.begin(), buffer.begin() + got / 2);
+    }
+    return out;
+}
+
+TEST(MpegReadPcm, FailedReopenLeavesNothingToRead) {
+    const std::vector<uint8_t> good = WrittenLayer3Stream(6);
+    const int32_t length = static_cast<int32_t>(good.size());
+    const std::vector<int16_t> fresh = DecodeWithOurs(good);
+    ASSERT_FALSE(fresh.empty());
+    // A stream like the good one whose first header is free format: the header
+    // parses halfway before it is refused.
+    std::vector<uint8_t> freeFormat = good;
+    freeFormat[2] &= 0x0F;
+    struct SCase {
+        const char* What;
+        std::vector<uint8_t> Bytes;
+    };
+    const SCase cases[] = {{"no sync", Bytes({0x00, 0x11, 0x22, 0x33})},
+                           {"free format first header", freeFormat},
+                           {"too short", Bytes({0xFF})},
+                           {"no data", {}}};
+    for (const SCase& c : cases) {
+        auto box = MakeDecoder();
+        CMpegAudioDecoder& d = box->Decoder;
+        ASSERT_EQ(d.Open(good.data(), length), 0);
+        // Part of a frame stays in the PCM buffer.
+        std::vector<int16_t> pcm(1000);
+        ASSERT_EQ(d.ReadPcm(pcm.data(), 2000), 2000);
+        EXPECT_EQ(d.Open(c.Bytes.empty() ? nullptr : c.Bytes.data(), static_cast<int32_t>(c.Bytes.size())),
+                  -1)
+            << c.What;
+        EXPECT_EQ(d.ReadPcm(pcm.data(), 2000), 0) << c.What;
+        EXPECT_EQ(d.ReadPcm(pcm.data(), 2000), 0) << c.What;
+        EXPECT_EQ(d.GetBitPosition(), 0) << c.What;
+        // The next good open decodes as a new decoder does.
+        ASSERT_EQ(d.Open(good.data(), length), 0) << c.What;
+        EXPECT_EQ(ReadToTheEnd(d, length), fresh) << c.What;
+    }
+    // The same through the header-word form of opening.
+    auto box = MakeDecoder();
+    CMpegAudioDecoder& d = box->Decoder;
+    ASSERT_EQ(d.Open(good.data(), length), 0);
+    std::vector<int16_t> pcm(1000);
+    ASSERT_EQ(d.ReadPcm(pcm.data(), 2000), 2000);
+    EXPECT_EQ(d.OpenWithHeader(0xFFFB0044u), -1); // free format
+    EXPECT_EQ(d.ReadPcm(pcm.data(), 2000), 0);
+}
+
 TEST(MpegFrameStepping, DamagedHeaderDecodesWithThePreviousParameters) {
     const std::vector<uint8_t> good = WrittenLayer3Stream(6);
     ASSERT_EQ(good.size(), 6u * 960);
