@@ -171,7 +171,10 @@ void CMpegAudioDecoder::ReadLsfScaleFactors(int32_t channel, int32_t granule) {
     const int32_t kind = g.BlockType == 2 ? (g.MixedBlock ? 2 : 1) : 0;
     uint8_t lengths[4] = {0, 0, 0, 0};
     int32_t row = 0;
-    if (channel == 1 && (m_ModeExtension & 1)) {
+    // The mode extension means intensity stereo only in joint stereo frames;
+    // in the other modes its bits carry nothing and the right channel has
+    // ordinary scale factors.
+    if (channel == 1 && m_Mode == 1 && (m_ModeExtension & 1)) {
         const int32_t c = g.ScalefacCompress / 2;
         g.Preflag = 0;
         if (c < 180) {
@@ -184,12 +187,12 @@ void CMpegAudioDecoder::ReadLsfScaleFactors(int32_t channel, int32_t granule) {
             lengths[1] = static_cast<uint8_t>(((c - 180) % 16) / 4);
             lengths[2] = static_cast<uint8_t>((c - 180) % 4);
             row = 4;
-        } else if (c < 255) {
+        } else {
+            // 244..255: twelve codes of lengths 0..3 and 0..2, as for the codes
+            // 500..511 of the other channel; the last code, 255, follows the rule.
             lengths[0] = static_cast<uint8_t>((c - 244) / 3);
             lengths[1] = static_cast<uint8_t>((c - 244) % 3);
             row = 5;
-        } else {
-            row = 5; // no rule covers 255: no scale factor bits, all positions 0
         }
     } else {
         const int32_t c = g.ScalefacCompress;
