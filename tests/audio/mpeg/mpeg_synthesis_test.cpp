@@ -32,13 +32,18 @@ public:
             y[2 * i] = Wrap16(Wrap32(even) >> 14);
             y[2 * i + 1] = Wrap16(Wrap32(odd) >> 14);
         }
-        for (int i = 1023; i >= 64; --i) m_V[i] = m_V[i - 64];
+        for (int i = 1023; i >= 64; --i)
+            m_V[i] = m_V[i - 64];
         for (int i = 0; i < 64; ++i) {
             int32_t v;
-            if (i < 16) v = y[16 + i];
-            else if (i == 16) v = 0;
-            else if (i < 48) v = -y[48 - i];
-            else v = -y[i - 48];
+            if (i < 16)
+                v = y[16 + i];
+            else if (i == 16)
+                v = 0;
+            else if (i < 48)
+                v = -y[48 - i];
+            else
+                v = -y[i - 48];
             m_V[i] = v;
         }
         int32_t u[512];
@@ -50,7 +55,8 @@ public:
         for (int n = 0; n < 32; ++n) {
             int64_t sum = 0;
             for (int j = 0; j < 16; ++j) {
-                const int32_t q = static_cast<int32_t>(std::trunc(16384.0 * SynthesisWindowValue(32 * j + n)));
+                const int32_t q =
+                    static_cast<int32_t>(std::trunc(16384.0 * SynthesisWindowValue(32 * j + n)));
                 sum += int64_t{q} * u[32 * j + n];
             }
             out[n] = Saturate16(Wrap32(sum) >> 13);
@@ -63,14 +69,16 @@ private:
 
 TEST(MpegSynthesis, WindowMatchesTheStandardsTellingValues) {
     const int32_t expected[16] = {0, -1, -1, -1, -1, -1, -1, -2, -2, -2, -2, -3, -3, -4, -4, -5};
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(kSynthesisWindow[i], expected[i]);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(kSynthesisWindow[i], expected[i]);
     EXPECT_EQ(kSynthesisWindow[64], -213);
     EXPECT_EQ(kSynthesisWindow[128], 2037);
     EXPECT_EQ(kSynthesisWindow[192], -6574);
     EXPECT_EQ(kSynthesisWindow[256], 75038);
     EXPECT_EQ(kFixedCosOdd[0][15], 804);
     EXPECT_EQ(kFixedCosOdd[1][5], -803);
-    for (int k = 0; k < 16; ++k) EXPECT_EQ(kFixedCosEven[0][k], 16384);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(kFixedCosEven[0][k], 16384);
 }
 
 TEST(MpegSynthesis, FixedPointIsBitExactAgainstTheModelIncludingOverload) {
@@ -88,7 +96,10 @@ TEST(MpegSynthesis, FixedPointIsBitExactAgainstTheModelIncludingOverload) {
                 const int kind = (block / 20) % 4;
                 // Quiet blocks, random blocks, full-scale blocks of one sign and
                 // blocks that mix the extremes: the butterflies wrap, outputs saturate.
-                int v = kind == 0 ? small(random) : kind == 1 ? any(random) : kind == 2 ? 32767 : (pick(random) < 5 ? -32768 : 32767);
+                int v = kind == 0   ? small(random)
+                        : kind == 1 ? any(random)
+                        : kind == 2 ? 32767
+                                    : (pick(random) < 5 ? -32768 : 32767);
                 samples[c][k] = static_cast<int16_t>(v);
             }
         int16_t pcm[64], expected[2][32];
@@ -109,14 +120,18 @@ TEST(MpegSynthesis, SilenceGivesExactZerosAndOneChannelIsWrittenDensely) {
     const int16_t zeros[2][32] = {};
     const float fzeros[2][32] = {};
     int16_t pcm[64];
-    for (int i = 0; i < 64; ++i) pcm[i] = 99;
+    for (int i = 0; i < 64; ++i)
+        pcm[i] = 99;
     d.SynthesizeFixed(pcm, zeros);
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(pcm[i], 0);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(pcm[i], 0);
     EXPECT_EQ(pcm[32], 99); // one channel: 32 values only
     d.SynthesizeFloat(pcm, fzeros);
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(pcm[i], 0);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(pcm[i], 0);
     d.SynthesizeFloatRounded(pcm, fzeros);
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(pcm[i], 0);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(pcm[i], 0);
 }
 
 TEST(MpegSynthesis, FloatAndFixedAgreeOnOrdinarySignals) {
@@ -151,9 +166,16 @@ TEST(MpegSynthesis, ConversionsFollowTheirRangeRules) {
     const struct {
         float In;
         int16_t Truncated, Rounded;
-    } cases[] = {{2.7f, 2, 3},       {-2.7f, -2, -3},        {2.5f, 2, 2},          {3.5f, 3, 4},
-                 {-2.5f, -2, -2},    {32766.9f, 32766, 32767}, {40000.0f, 32767, 32767}, {-40000.0f, -32768, -32768},
-                 {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {std::numeric_limits<float>::infinity(), 32767, 32767}};
+    } cases[] = {{2.7f, 2, 3},
+                 {-2.7f, -2, -3},
+                 {2.5f, 2, 2},
+                 {3.5f, 3, 4},
+                 {-2.5f, -2, -2},
+                 {32766.9f, 32766, 32767},
+                 {40000.0f, 32767, 32767},
+                 {-40000.0f, -32768, -32768},
+                 {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+                 {std::numeric_limits<float>::infinity(), 32767, 32767}};
     for (const auto& c : cases) {
         ClipSample(&out, c.In);
         EXPECT_EQ(out, c.Truncated) << c.In;
@@ -164,7 +186,7 @@ TEST(MpegSynthesis, ConversionsFollowTheirRangeRules) {
     EXPECT_EQ(SubbandToQ14(2.5f), 32767);
     EXPECT_EQ(SubbandToQ14(1.0e9f), 32767);
     EXPECT_EQ(SubbandToQ14(-2.5f), -32768);
-    EXPECT_EQ(SubbandToQ14(0.5f / 16384.0f), 0);  // halves to even
+    EXPECT_EQ(SubbandToQ14(0.5f / 16384.0f), 0); // halves to even
     EXPECT_EQ(SubbandToQ14(1.5f / 16384.0f), 2);
 }
 
@@ -174,7 +196,8 @@ namespace {
 
 // Half-rate output keeps every second sample of the same synthesis.
 TEST(MpegSynthesis, HalfRateKeepsEverySecondSampleInBothLayer3Forms) {
-    const std::string path = LameFixture("sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"});
+    const std::string path =
+        LameFixture("sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"});
     ASSERT_FALSE(path.empty());
     const std::vector<uint8_t> stream = ReadWholeFile(path);
     for (int32_t fixed = 0; fixed < 2; ++fixed) {
