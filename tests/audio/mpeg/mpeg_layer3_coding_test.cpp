@@ -82,8 +82,11 @@ SLayer3GranuleSpec CoverageGranule(int32_t k, bool lsf, int32_t frequency, std::
     }
     for (int32_t r = 0; r < 3; ++r)
         g.TableSelect[r] = kBigValueTables[(7 * k + 13 * r) % 30];
-    // Big values run halfway into region 2 (or close to the top), count1 above.
-    const int32_t bigEnd = (region2 < 576 ? region2 + (576 - region2) / 2 : 528) & ~3;
+    // Big values run halfway into region 2 (or close to the top), count1 above,
+    // starting on either pair of a quadruple; now and then big values fill
+    // the whole granule.
+    int32_t bigEnd = (region2 < 576 ? region2 + (576 - region2) / 2 : 528) & (k % 2 ? ~1 : ~3);
+    if (k % 7 == 3) bigEnd = 576;
     g.BigValues = bigEnd / 2;
     g.Count1Table = k % 2;
     auto below = [&random](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
@@ -94,7 +97,8 @@ SLayer3GranuleSpec CoverageGranule(int32_t k, bool lsf, int32_t frequency, std::
         if (top == 0) continue;
         const int32_t plain = std::min(top, 15);
         for (int32_t i = start; i < stop; ++i) {
-            if (below(3) == 0) continue;
+            // Two lines in three carry a value; one in three when big values fill the granule.
+            if (bigEnd == 576 ? below(3) != 0 : below(3) == 0) continue;
             int32_t magnitude = 1 + below(1 + below(plain));
             if (top > 15 && below(6) == 0) magnitude = 15 + below(top - 14);
             g.Values[i] = below(2) ? -magnitude : magnitude;
@@ -106,7 +110,7 @@ SLayer3GranuleSpec CoverageGranule(int32_t k, bool lsf, int32_t frequency, std::
     const int32_t quads = std::min(12, (576 - bigEnd) / 4);
     for (int32_t i = bigEnd; i < bigEnd + 4 * quads; ++i)
         g.Values[i] = below(3) - 1;
-    g.Values[bigEnd + 4 * quads - 1] = 1;
+    if (quads > 0) g.Values[bigEnd + 4 * quads - 1] = 1;
 
     g.ScalefacScale = 1;
     g.ScalefacCompress = lsf ? 399 : 15; // lengths 4, 4, 3, 3 / slen1 4, slen2 3
