@@ -1,7 +1,7 @@
 // Polyphase synthesis: each block of 32 subband samples per channel becomes 32
 // PCM samples per channel. The float form serves Layers I and II (and Layer III
 // when the fixed form is switched off); the fixed form works on Q14 values with
-// 16-bit history, wrapping butterflies and saturating output.
+// 16-bit history; its matrixing and its output saturate, so loud blocks clip.
 //
 // History layout: per channel two banks of 18 rows x 16 ring columns. A block
 // stores A = y[16 - r] (rows 0..16) and B = y[16 + r] (rows 0..15) of its DCT
@@ -492,11 +492,34 @@ void CMpegAudioDecoder::Dct32Float(int32_t channel, const float x[32]) {
     StoreDct(m_HistoryFloat[channel], y, m_SynthesisPosition);
 }
 
+namespace {
+
+// The fixed-point matrixing as it is defined: y[2i] and y[2i + 1] are the
+// sums of C_even[i][k] (x[k] + x[31 - k]) and C_odd[i][k] (x[k] - x[31 - k])
+// over k, exact, shifted right by 14 (floor) and saturated to 16 bits, so a
+// block above full scale clips instead of turning its sign.
+void Dct32FixedExact(const int16_t x[32], int16_t y[32]) {
+    for (int32_t i = 0; i < 16; ++i) {
+        int64_t even = 0, odd = 0;
+        for (int32_t k = 0; k < 16; ++k) {
+            even += int64_t{kFixedCosEven[i][k]} * (x[k] + x[31 - k]);
+            odd += int64_t{kFixedCosOdd[i][k]} * (x[k] - x[31 - k]);
+        }
+        y[2 * i] = Saturate16(even >> 14);
+        y[2 * i + 1] = Saturate16(odd >> 14);
+    }
+}
+
+} // namespace
+
 void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
     alignas(16) int16_t y[32];
 #if defined(__SSE2__)
-    // Pairwise multiply-adds of 16-bit values into 32-bit sums, as the
-    // arithmetic is defined: wrapping butterflies, floor shift, low 16 bits.
+    // Pairwise multiply-adds of 16-bit butterflies into 32-bit sums. While the
+    // butterflies of each kind add up to less than 32767 in magnitude, no sum
+    // of a row (whose cosines are at most 16384) can reach 2^29: the 32-bit
+    // sums are exact and every result fits 16 bits. Layer III keeps its
+    // blocks below that; anything louder takes the exact path.
     auto reverse = [](__m128i v) {
         v = _mm_shufflelo_epi16(v, 0x1B);
         v = _mm_shufflehi_epi16(v, 0x1B);
@@ -507,44 +530,43 @@ void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
         const __m128i cd = _mm_add_epi32(_mm_unpacklo_epi32(c, d), _mm_unpackhi_epi32(c, d));
         return _mm_add_epi32(_mm_unpacklo_epi64(ab, cd), _mm_unpackhi_epi64(ab, cd));
     };
-    auto low16 = [](__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(_mm_srai_epi32(v, 14), 16), 16); };
+    auto magnitude = [](__m128i v) { return _mm_max_epi16(v, _mm_subs_epi16(_mm_setzero_si128(), v)); };
     const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x));
     const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 8));
     const __m128i x2 = reverse(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 16)));
     const __m128i x3 = reverse(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 24)));
-    const __m128i s0 = _mm_add_epi16(x0, x3), s1 = _mm_add_epi16(x1, x2);
-    const __m128i d0 = _mm_sub_epi16(x0, x3), d1 = _mm_sub_epi16(x1, x2);
-    for (int32_t i = 0; i < 16; i += 4) {
-        __m128i even[4], odd[4];
-        for (int32_t r = 0; r < 4; ++r) {
-            const __m128i* ce = reinterpret_cast<const __m128i*>(kFixedCosEven[i + r]);
-            const __m128i* co = reinterpret_cast<const __m128i*>(kFixedCosOdd[i + r]);
-            even[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(ce), s0),
-                                    _mm_madd_epi16(_mm_loadu_si128(ce + 1), s1));
-            odd[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(co), d0),
-                                   _mm_madd_epi16(_mm_loadu_si128(co + 1), d1));
+    const __m128i s0 = _mm_adds_epi16(x0, x3), s1 = _mm_adds_epi16(x1, x2);
+    const __m128i d0 = _mm_subs_epi16(x0, x3), d1 = _mm_subs_epi16(x1, x2);
+    auto total = [&magnitude](__m128i a, __m128i b) {
+        const __m128i ones = _mm_set1_epi16(1);
+        __m128i v = _mm_add_epi32(_mm_madd_epi16(magnitude(a), ones), _mm_madd_epi16(magnitude(b), ones));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0x4E));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0xB1));
+        return _mm_cvtsi128_si32(v);
+    };
+    // A saturated butterfly alone reaches the limit.
+    if (total(s0, s1) >= 32767 || total(d0, d1) >= 32767) {
+        Dct32FixedExact(x, y);
+    } else {
+        for (int32_t i = 0; i < 16; i += 4) {
+            __m128i even[4], odd[4];
+            for (int32_t r = 0; r < 4; ++r) {
+                const __m128i* ce = reinterpret_cast<const __m128i*>(kFixedCosEven[i + r]);
+                const __m128i* co = reinterpret_cast<const __m128i*>(kFixedCosOdd[i + r]);
+                even[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(ce), s0),
+                                        _mm_madd_epi16(_mm_loadu_si128(ce + 1), s1));
+                odd[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(co), d0),
+                                       _mm_madd_epi16(_mm_loadu_si128(co + 1), d1));
+            }
+            const __m128i e = _mm_srai_epi32(reduce4(even[0], even[1], even[2], even[3]), 14);
+            const __m128i o = _mm_srai_epi32(reduce4(odd[0], odd[1], odd[2], odd[3]), 14);
+            // y[2i], y[2i + 1], ... interleaved.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 2 * i),
+                             _mm_packs_epi32(_mm_unpacklo_epi32(e, o), _mm_unpackhi_epi32(e, o)));
         }
-        const __m128i e = low16(reduce4(even[0], even[1], even[2], even[3]));
-        const __m128i o = low16(reduce4(odd[0], odd[1], odd[2], odd[3]));
-        // y[2i], y[2i + 1], ... interleaved.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 2 * i),
-                         _mm_packs_epi32(_mm_unpacklo_epi32(e, o), _mm_unpackhi_epi32(e, o)));
     }
 #else
-    int16_t s[16], d[16];
-    for (int32_t k = 0; k < 16; ++k) {
-        s[k] = Wrap16(x[k] + x[31 - k]);
-        d[k] = Wrap16(x[k] - x[31 - k]);
-    }
-    for (int32_t i = 0; i < 16; ++i) {
-        uint32_t even = 0, odd = 0;
-        for (int32_t k = 0; k < 16; ++k) {
-            even += static_cast<uint32_t>(kFixedCosEven[i][k] * s[k]);
-            odd += static_cast<uint32_t>(kFixedCosOdd[i][k] * d[k]);
-        }
-        y[2 * i] = Wrap16(static_cast<int32_t>(even) >> 14);
-        y[2 * i + 1] = Wrap16(static_cast<int32_t>(odd) >> 14);
-    }
+    Dct32FixedExact(x, y);
 #endif
     StoreDct(m_HistoryFixed[channel], y, m_SynthesisPosition);
 }

@@ -13,24 +13,20 @@
 namespace {
 
 // The standard's synthesis, step by step, in the fixed-point arithmetic:
-// Q14 inputs, wrapping 16-bit butterflies, Q14 cosines, floor shifts, the
-// Q14 window truncated toward zero, 32-bit sums and saturation.
+// Q14 inputs, exact butterflies, Q14 cosines, floor shifts with 16-bit
+// saturation, the Q14 window truncated toward zero, exact sums and saturation.
 class CFixedModel {
 public:
     void Block(const int16_t x[32], int16_t out[32]) {
-        int16_t s[16], d[16], y[32];
-        for (int k = 0; k < 16; ++k) {
-            s[k] = Wrap16(x[k] + x[31 - k]);
-            d[k] = Wrap16(x[k] - x[31 - k]);
-        }
+        int16_t y[32];
         for (int i = 0; i < 16; ++i) {
             int64_t even = 0, odd = 0;
             for (int k = 0; k < 16; ++k) {
-                even += int64_t{kFixedCosEven[i][k]} * s[k];
-                odd += int64_t{kFixedCosOdd[i][k]} * d[k];
+                even += int64_t{kFixedCosEven[i][k]} * (x[k] + x[31 - k]);
+                odd += int64_t{kFixedCosOdd[i][k]} * (x[k] - x[31 - k]);
             }
-            y[2 * i] = Wrap16(Wrap32(even) >> 14);
-            y[2 * i + 1] = Wrap16(Wrap32(odd) >> 14);
+            y[2 * i] = Saturate16(even >> 14);
+            y[2 * i + 1] = Saturate16(odd >> 14);
         }
         for (int i = 1023; i >= 64; --i)
             m_V[i] = m_V[i - 64];
@@ -59,7 +55,7 @@ public:
                     static_cast<int32_t>(std::trunc(16384.0 * SynthesisWindowValue(32 * j + n)));
                 sum += int64_t{q} * u[32 * j + n];
             }
-            out[n] = Saturate16(Wrap32(sum) >> 13);
+            out[n] = Saturate16(sum >> 13);
         }
     }
 
@@ -88,18 +84,22 @@ TEST(MpegSynthesis, FixedPointIsBitExactAgainstTheModelIncludingOverload) {
     ASSERT_EQ(d.GetChannels(), 2);
     CFixedModel model[2];
     std::mt19937 random(1234);
-    std::uniform_int_distribution<int> any(-32768, 32767), small(-2000, 2000), pick(0, 9);
-    for (int block = 0; block < 400; ++block) {
+    std::uniform_int_distribution<int> any(-32768, 32767), small(-2000, 2000), edge(-3100, 3100), pick(0, 9);
+    for (int block = 0; block < 500; ++block) {
         int16_t samples[2][32];
         for (int c = 0; c < 2; ++c)
             for (int k = 0; k < 32; ++k) {
-                const int kind = (block / 20) % 4;
-                // Quiet blocks, random blocks, full-scale blocks of one sign and
-                // blocks that mix the extremes: the butterflies wrap, outputs saturate.
+                const int kind = (block / 20) % 5;
+                // Quiet blocks, random blocks, full-scale blocks of one sign,
+                // blocks that mix the extremes, and blocks whose pair sums and
+                // differences add up to about 32767, where the fast matrixing
+                // hands over to the exact one: the matrixing and the outputs
+                // saturate.
                 int v = kind == 0   ? small(random)
                         : kind == 1 ? any(random)
                         : kind == 2 ? 32767
-                                    : (pick(random) < 5 ? -32768 : 32767);
+                        : kind == 3 ? (pick(random) < 5 ? -32768 : 32767)
+                                    : edge(random);
                 samples[c][k] = static_cast<int16_t>(v);
             }
         int16_t pcm[64], expected[2][32];
