@@ -179,6 +179,7 @@ void CMpegAudioDecoder::Close() {
 void CMpegAudioDecoder::ClearSynthesis() {
     std::memset(m_HistoryFixed, 0, sizeof(m_HistoryFixed));
     std::memset(m_HistoryFloat, 0, sizeof(m_HistoryFloat));
+    m_FloatSynthesis[0] = m_FloatSynthesis[1] = 0;
     m_Primed = 0;
 }
 

@@ -462,6 +462,7 @@ int32_t CMpegAudioDecoder::DecodeLayer3Frame(int16_t* pcm) {
     alignas(16) float floatIn[18][2][32];
     const bool fixed = g_UseFixedSynthesis != 0;
     for (int32_t gr = 0; gr < m_GranulesPerFrame; ++gr) {
+        bool floatChannel[2] = {!fixed, !fixed};
         for (int32_t c = 0; c < channels; ++c) {
             if (usable) {
                 const int32_t part2Start = m_Reservoir.Tell();
@@ -489,17 +490,18 @@ int32_t CMpegAudioDecoder::DecodeLayer3Frame(int16_t* pcm) {
                 for (int32_t sb = 0; sb < 32; ++sb)
                     for (int32_t t = 0; t < 18; ++t)
                         fixedIn[t][c][sb] = q14[18 * sb + t];
-            } else {
+                // A granule too loud for the 16-bit synthesis goes through the
+                // float one instead of saturating.
+                floatChannel[c] = SelectFloatSynthesis(c, fixedIn);
+            }
+            if (floatChannel[c]) {
                 for (int32_t sb = 0; sb < 32; ++sb)
                     for (int32_t t = 0; t < 18; ++t)
                         floatIn[t][c][sb] = hybrid[18 * sb + t];
             }
         }
         for (int32_t t = 0; t < 18; ++t) {
-            if (fixed)
-                SynthesizeFixed(pcm, fixedIn[t]);
-            else
-                SynthesizeFloatRounded(pcm, floatIn[t]);
+            SynthesizeLayer3Block(pcm, fixedIn[t], floatIn[t], floatChannel);
             pcm += m_OutputStep;
         }
     }

@@ -654,3 +654,71 @@ void CMpegAudioDecoder::SynthesizeFloatRounded(int16_t* pcm, const float samples
             pcm[(n / step) * m_Channels + c] = RoundSample(WindowFloat(c, n));
     }
 }
+
+void CMpegAudioDecoder::SynthesizeLayer3Block(int16_t* pcm, const int16_t fixedSamples[2][32],
+                                              const float floatSamples[2][32], const bool floatChannel[2]) {
+    StepSynthesisPosition();
+    const int32_t step = g_HalfRateOutput ? 2 : 1;
+    for (int32_t c = 0; c < m_Channels; ++c) {
+        if (floatChannel[c]) {
+            Dct32Float(c, floatSamples[c]);
+            for (int32_t n = 0; n < 32; n += step)
+                pcm[(n / step) * m_Channels + c] = RoundSample(WindowFloat(c, n));
+        } else {
+            Dct32Fixed(c, fixedSamples[c]);
+            WindowFixed(c, pcm + c, m_Channels, step);
+        }
+    }
+}
+
+namespace {
+
+// Whether the magnitudes of a block's 32 Q14 subband samples add up to 32767
+// or more. Below that the 16-bit matrixing holds every value it forms: each
+// is at most that sum.
+bool ReachesFixedLimit(const int16_t x[32]) {
+#if defined(__SSE2__)
+    // Saturating 16-bit sums of non-negative values stop at 32767 exactly
+    // when the true sum gets there.
+    auto magnitude = [](__m128i v) { return _mm_max_epi16(v, _mm_subs_epi16(_mm_setzero_si128(), v)); };
+    const __m128i* p = reinterpret_cast<const __m128i*>(x);
+    __m128i sum =
+        _mm_adds_epi16(_mm_adds_epi16(magnitude(_mm_loadu_si128(p)), magnitude(_mm_loadu_si128(p + 1))),
+                       _mm_adds_epi16(magnitude(_mm_loadu_si128(p + 2)), magnitude(_mm_loadu_si128(p + 3))));
+    sum = _mm_adds_epi16(sum, _mm_shuffle_epi32(sum, 0x4E));
+    sum = _mm_adds_epi16(sum, _mm_shuffle_epi32(sum, 0xB1));
+    sum = _mm_adds_epi16(sum, _mm_shufflelo_epi16(sum, 0xB1));
+    return _mm_extract_epi16(sum, 0) == 32767;
+#else
+    int32_t sum = 0;
+    for (int32_t k = 0; k < 32; ++k)
+        sum += x[k] < 0 ? -x[k] : x[k];
+    return sum >= 32767;
+#endif
+}
+
+} // namespace
+
+bool CMpegAudioDecoder::SelectFloatSynthesis(int32_t channel, const int16_t blocks[18][2][32]) {
+    float* history = &m_HistoryFloat[channel][0][0][0];
+    int16_t* fixedHistory = &m_HistoryFixed[channel][0][0][0];
+    constexpr int32_t kCount = sizeof(m_HistoryFixed[0]) / sizeof(int16_t);
+    // A sample clamped to Q14 reaches the limit on its own.
+    bool useFloat = false;
+    for (int32_t t = 0; t < 18; ++t)
+        useFloat |= ReachesFixedLimit(blocks[t][channel]);
+    if (!useFloat && m_FloatSynthesis[channel]) {
+        // Back to fixed point only once the last 16 blocks fit it as well.
+        for (int32_t i = 0; i < kCount && !useFloat; ++i)
+            useFloat = !(std::fabs(history[i]) < 32767.0f / 16384.0f); // NaN stays in float
+    }
+    if (useFloat && !m_FloatSynthesis[channel]) {
+        for (int32_t i = 0; i < kCount; ++i)
+            history[i] = static_cast<float>(fixedHistory[i]) * (1.0f / 16384.0f);
+    } else if (!useFloat && m_FloatSynthesis[channel]) {
+        for (int32_t i = 0; i < kCount; ++i)
+            fixedHistory[i] = SubbandToQ14(history[i]);
+    }
+    m_FloatSynthesis[channel] = useFloat ? 1 : 0;
+    return useFloat;
+}

@@ -34,6 +34,8 @@ void ExpectMatchesReference(const std::vector<uint8_t>& stream, const char* name
     EXPECT_LE(rounded.Max, 2) << name;
     const SComparison fixed = MeasureAgainstReference(stream, name, true);
     EXPECT_LT(fixed.Rms, kLimitedAccuracyRms) << name;
+    // Nowhere near a saturated or sign-turned value (those are thousands off).
+    EXPECT_LE(fixed.Max, 32) << name;
     EXPECT_EQ(SpectrumMismatches(stream), 0) << name;
 }
 
@@ -203,6 +205,66 @@ TEST(MpegLayer3Coding, MainDataThroughTheBitReservoirMatchesTheReference) {
         EXPECT_EQ(use.MaxMainDataBegin, lsf ? 255 : 511);
         EXPECT_GT(use.FramesWithinEarlierSlots, static_cast<int32_t>(frames.size()) / 2);
         ExpectMatchesReference(stream, lsf ? "l3_reservoir_24k_112" : "l3_reservoir_48k_192");
+    }
+}
+
+// Coverage granules at levels from quiet to far above full scale, three
+// granules at a time: global gain raised by 0, 36 (64 times full scale),
+// 0, 24 and 12 quarter steps in turn; in stereo the right channel runs the
+// pattern a step later and keeps every second line only; main data through
+// the reservoir. Ends quiet.
+std::vector<uint8_t> LoudStream(bool lsf) {
+    static const int32_t kRaise[5] = {0, 36, 0, 24, 12};
+    std::mt19937 random(lsf ? 77 : 78);
+    std::vector<SLayer3FrameSpec> frames;
+    const int32_t perFrame = lsf ? 1 : 2, channels = lsf ? 2 : 1;
+    for (int32_t k = 0; k < 96; k += perFrame) {
+        SLayer3FrameSpec layout;
+        layout.Mode = channels == 2 ? 0 : 3;
+        layout.Lsf = lsf;
+        for (int32_t gr = 0; gr < perFrame; ++gr) {
+            for (int32_t c = 0; c < channels; ++c) {
+                SLayer3GranuleSpec g = CoverageGranule(k + gr + 40 * c, lsf, 1, random);
+                // Two channels share the smaller MPEG-2 frame: every second line.
+                for (int32_t i = 1; channels == 2 && i < 576; i += 2)
+                    g.Values[i] = 0;
+                const int32_t step = (k + gr) / 3 + c;
+                if (k + gr < 90) g.GlobalGain = std::min(g.GlobalGain + kRaise[step % 5], 255);
+                layout.Granules[gr][c] = g;
+            }
+        }
+        frames.push_back(layout);
+    }
+    const std::vector<uint8_t> stream = WriteLayer3Stream(frames);
+    EXPECT_FALSE(stream.empty());
+    return stream;
+}
+
+TEST(MpegLayer3Coding, GranulesAboveFullScaleClipAsInTheReference) {
+    // The fixed-point synthesis would have to saturate them in 16 bits: such
+    // granules go through the float synthesis, and the channel returns to
+    // fixed point once its blocks and history fit again.
+    for (const bool lsf : {false, true}) {
+        const std::vector<uint8_t> stream = LoudStream(lsf);
+        const char* name = lsf ? "l3_loud_stereo_24k" : "l3_loud_mono_48k";
+        ExpectMatchesReference(stream, name);
+
+        auto box = MakeDecoder();
+        CMpegAudioDecoder& d = box->Decoder;
+        ASSERT_EQ(d.Open(stream.data(), static_cast<int32_t>(stream.size())), 0);
+        int16_t pcm[kMpegPcmBufferSamples];
+        int32_t floatFrames[2] = {}, fixedFrames[2] = {};
+        const int32_t frames = static_cast<int32_t>(stream.size()) / (lsf ? 480 : 960);
+        for (int32_t f = 0; f < frames; ++f) {
+            d.DecodeFrame(pcm);
+            for (int32_t c = 0; c < d.GetChannels(); ++c)
+                ++(d.IsFloatSynthesis(c) ? floatFrames : fixedFrames)[c];
+        }
+        for (int32_t c = 0; c < d.GetChannels(); ++c) {
+            EXPECT_GT(floatFrames[c], 0) << name << " channel " << c;
+            EXPECT_GT(fixedFrames[c], 0) << name << " channel " << c;
+            EXPECT_FALSE(d.IsFloatSynthesis(c)) << name << " channel " << c;
+        }
     }
 }
 
