@@ -168,7 +168,8 @@ private:
     void Dct32Fixed(int32_t channel, const int16_t x[32]);
     void Dct32Float(int32_t channel, const float x[32]);
     void WindowFixed(int32_t channel, int16_t* pcm, int32_t stride, int32_t step);
-    float WindowFloat(int32_t channel, int32_t n) const;
+    // The 32 outputs of the float windowing for the current block.
+    void WindowFloat(int32_t channel, float out[32]) const;
     void StepSynthesisPosition() {
         m_SynthesisPosition = static_cast<uint8_t>((m_SynthesisPosition - 1) & 15);
     }

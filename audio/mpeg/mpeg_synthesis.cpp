@@ -571,15 +571,35 @@ void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
     StoreDct(m_HistoryFixed[channel], y, m_SynthesisPosition);
 }
 
-float CMpegAudioDecoder::WindowFloat(int32_t channel, int32_t n) const {
+void CMpegAudioDecoder::WindowFloat(int32_t channel, float out[32]) const {
     const int32_t p = m_SynthesisPosition;
     const int32_t start = p | 1;
-    const float* row = m_HistoryFloat[channel][1 - (p & 1)][RowOf(n)];
-    const float* coef = &g_FloatWindow[n][16 - start];
-    float sum = 0.0f;
-    for (int32_t c = 0; c < 16; ++c)
-        sum += coef[c] * row[c];
-    return sum;
+    const auto& bank = m_HistoryFloat[channel][1 - (p & 1)];
+#if defined(__SSE2__)
+    // Four outputs at a time, each as four partial sums of four products.
+    for (int32_t n = 0; n < 32; n += 4) {
+        __m128 sums[4];
+        for (int32_t r = 0; r < 4; ++r) {
+            const float* row = bank[RowOf(n + r)];
+            const float* coef = &g_FloatWindow[n + r][16 - start];
+            __m128 acc = _mm_mul_ps(_mm_loadu_ps(coef), _mm_load_ps(row));
+            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(coef + 4), _mm_load_ps(row + 4)));
+            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(coef + 8), _mm_load_ps(row + 8)));
+            sums[r] = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(coef + 12), _mm_load_ps(row + 12)));
+        }
+        _MM_TRANSPOSE4_PS(sums[0], sums[1], sums[2], sums[3]);
+        _mm_storeu_ps(out + n, _mm_add_ps(_mm_add_ps(sums[0], sums[1]), _mm_add_ps(sums[2], sums[3])));
+    }
+#else
+    for (int32_t n = 0; n < 32; ++n) {
+        const float* row = bank[RowOf(n)];
+        const float* coef = &g_FloatWindow[n][16 - start];
+        float sum = 0.0f;
+        for (int32_t c = 0; c < 16; ++c)
+            sum += coef[c] * row[c];
+        out[n] = sum;
+    }
+#endif
 }
 
 void CMpegAudioDecoder::WindowFixed(int32_t channel, int16_t* pcm, int32_t stride, int32_t step) {
@@ -634,13 +654,60 @@ void CMpegAudioDecoder::SynthesizeFixed(int16_t* pcm, const int16_t samples[2][3
     }
 }
 
+namespace {
+
+template <bool Round> void ConvertSamples(const float in[32], int16_t out[32]) {
+#if defined(__SSE2__)
+    const __m128 high = _mm_set1_ps(32767.0f), low = _mm_set1_ps(-32768.0f);
+    auto convert = [&](__m128 v) {
+        v = _mm_and_ps(v, _mm_cmpord_ps(v, v)); // NaN -> 0
+        v = _mm_max_ps(_mm_min_ps(v, high), low);
+        // Rounding: nearest, halves to even (the default rounding mode).
+        return Round ? _mm_cvtps_epi32(v) : _mm_cvttps_epi32(v);
+    };
+    for (int32_t i = 0; i < 32; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packs_epi32(convert(_mm_loadu_ps(in + i)), convert(_mm_loadu_ps(in + i + 4))));
+#else
+    for (int32_t n = 0; n < 32; ++n) {
+        if (Round)
+            out[n] = RoundSample(in[n]);
+        else
+            ClipSample(&out[n], in[n]);
+    }
+#endif
+}
+
+// Writes every step-th of a block's 32 samples at pcm, stride apart.
+void StoreSamples(const int16_t in[32], int16_t* pcm, int32_t stride, int32_t step) {
+    if (step == 1 && stride == 1) {
+        std::memcpy(pcm, in, 32 * sizeof(int16_t));
+    } else {
+        for (int32_t n = 0; n < 32; n += step)
+            pcm[(n / step) * stride] = in[n];
+    }
+}
+
+} // namespace
+
+void RoundSamples(const float in[32], int16_t out[32]) {
+    ConvertSamples<true>(in, out);
+}
+
+void ClipSamples(const float in[32], int16_t out[32]) {
+    ConvertSamples<false>(in, out);
+}
+
 void CMpegAudioDecoder::SynthesizeFloat(int16_t* pcm, const float samples[2][32]) {
     StepSynthesisPosition();
     for (int32_t c = 0; c < m_Channels; ++c) {
         Dct32Float(c, samples[c]);
         if (!pcm) continue;
-        for (int32_t n = 0; n < 32; ++n)
-            ClipSample(&pcm[n * m_Channels + c], WindowFloat(c, n));
+        alignas(16) float out[32];
+        int16_t samples16[32];
+        WindowFloat(c, out);
+        ClipSamples(out, samples16);
+        StoreSamples(samples16, pcm + c, m_Channels, 1);
     }
 }
 
@@ -650,8 +717,11 @@ void CMpegAudioDecoder::SynthesizeFloatRounded(int16_t* pcm, const float samples
     for (int32_t c = 0; c < m_Channels; ++c) {
         Dct32Float(c, samples[c]);
         if (!pcm) continue;
-        for (int32_t n = 0; n < 32; n += step)
-            pcm[(n / step) * m_Channels + c] = RoundSample(WindowFloat(c, n));
+        alignas(16) float out[32];
+        int16_t samples16[32];
+        WindowFloat(c, out);
+        RoundSamples(out, samples16);
+        StoreSamples(samples16, pcm + c, m_Channels, step);
     }
 }
 
@@ -662,8 +732,11 @@ void CMpegAudioDecoder::SynthesizeLayer3Block(int16_t* pcm, const int16_t fixedS
     for (int32_t c = 0; c < m_Channels; ++c) {
         if (floatChannel[c]) {
             Dct32Float(c, floatSamples[c]);
-            for (int32_t n = 0; n < 32; n += step)
-                pcm[(n / step) * m_Channels + c] = RoundSample(WindowFloat(c, n));
+            alignas(16) float out[32];
+            int16_t samples16[32];
+            WindowFloat(c, out);
+            RoundSamples(out, samples16);
+            StoreSamples(samples16, pcm + c, m_Channels, step);
         } else {
             Dct32Fixed(c, fixedSamples[c]);
             WindowFixed(c, pcm + c, m_Channels, step);

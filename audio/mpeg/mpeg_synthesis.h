@@ -34,6 +34,9 @@ inline int16_t Saturate16(int64_t v) {
 void ClipSample(int16_t* out, float x);
 // Float to 16 bits: nearest, halves to even, then clipped; NaN gives 0.
 int16_t RoundSample(float x);
+// The same two rules for the 32 outputs of a synthesis block at once.
+void RoundSamples(const float in[32], int16_t out[32]);
+void ClipSamples(const float in[32], int16_t out[32]);
 // Subband sample to Q14 for the fixed synthesis: nearest, halves to even,
 // saturated at both ends (a loud positive sample stays positive).
 int16_t SubbandToQ14(float v);

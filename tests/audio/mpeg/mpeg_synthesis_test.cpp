@@ -181,6 +181,21 @@ TEST(MpegSynthesis, ConversionsFollowTheirRangeRules) {
         EXPECT_EQ(out, c.Truncated) << c.In;
         EXPECT_EQ(RoundSample(c.In), c.Rounded) << c.In;
     }
+    // The block forms follow the same rules, value for value.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float edges[32] = {2.7f,      -2.7f,     2.5f,        3.5f,     -2.5f,     -3.5f,    0.5f,
+                             -0.5f,     1.5f,      32766.5f,    32766.9f, 32767.0f,  32767.5f, 40000.f,
+                             -32767.5f, -32768.0f, -32768.5f,   -40000.f, nan,       inf,      -inf,
+                             0.0f,      -0.0f,     1.0e-30f,    16383.5f, -16384.5f, 123.456f, -987.654f,
+                             1.0e30f,   -1.0e30f,  0.49999997f, -1.5f};
+    int16_t rounded[32], truncated[32];
+    RoundSamples(edges, rounded);
+    ClipSamples(edges, truncated);
+    for (int i = 0; i < 32; ++i) {
+        ClipSample(&out, edges[i]);
+        EXPECT_EQ(truncated[i], out) << edges[i];
+        EXPECT_EQ(rounded[i], RoundSample(edges[i])) << edges[i];
+    }
     // A loud positive subband sample saturates instead of turning into -32768.
     EXPECT_EQ(SubbandToQ14(1.0f), 16384);
     EXPECT_EQ(SubbandToQ14(2.5f), 32767);
