@@ -7,6 +7,7 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "base/ascii_case.h"
 #include "base/text_utf16.h"
 #include "base/text_utf8.h"
 #include "community/help.h"
@@ -118,7 +119,7 @@ char16_t ControlCharOfKey(uint32_t key, uint32_t mods) {
 
 bool CharIsOfKey(char16_t ch, uint32_t key, uint32_t mods) {
     if (ch < 0x20) return ch == ControlCharOfKey(key, mods);
-    if (key >= 'A' && key <= 'Z') return ch < 0x80 && static_cast<uint32_t>(ch & ~0x20) == key;
+    if (key >= 'A' && key <= 'Z') return ToUpperAscii(ch) == key;
     if (key >= '0' && key <= '9') return ch == key;
     return false;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/byte_reader.h"
+#include "base/byte_order.h"
 #include "base/crt_random.h"
 #include "base/data_file_paths.h"
 #include "base/data_files.h"

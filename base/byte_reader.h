@@ -8,6 +8,8 @@
 #include <cstring>
 #include <span>
 
+#include "base/byte_order.h"
+
 class CByteReader {
 public:
     CByteReader() = default;
@@ -39,16 +41,18 @@ public:
     }
     bool Has(size_t count) const { return count <= Remaining(); }
 
-    uint8_t U8() { return static_cast<uint8_t>(ReadLE(1)); }
+    uint8_t U8() {
+        return Read<uint8_t>([](const uint8_t* p) { return p[0]; });
+    }
     int8_t S8() { return static_cast<int8_t>(U8()); }
-    uint16_t U16LE() { return static_cast<uint16_t>(ReadLE(2)); }
+    uint16_t U16LE() { return Read<uint16_t>(LoadU16LE<uint8_t>); }
     int16_t S16LE() { return static_cast<int16_t>(U16LE()); }
-    uint32_t U32LE() { return static_cast<uint32_t>(ReadLE(4)); }
+    uint32_t U32LE() { return Read<uint32_t>(LoadU32LE<uint8_t>); }
     int32_t S32LE() { return static_cast<int32_t>(U32LE()); }
-    uint64_t U64LE() { return ReadLE(8); }
-    uint16_t U16BE() { return static_cast<uint16_t>(ReadBE(2)); }
+    uint64_t U64LE() { return Read<uint64_t>(LoadU64LE<uint8_t>); }
+    uint16_t U16BE() { return Read<uint16_t>(LoadU16BE<uint8_t>); }
     int16_t S16BE() { return static_cast<int16_t>(U16BE()); }
-    uint32_t U32BE() { return static_cast<uint32_t>(ReadBE(4)); }
+    uint32_t U32BE() { return Read<uint32_t>(LoadU32BE<uint8_t>); }
     int32_t S32BE() { return static_cast<int32_t>(U32BE()); }
 
     // Copies count bytes out; false (nothing copied, no move) when fewer remain.
@@ -73,26 +77,13 @@ public:
     }
 
 private:
-    uint64_t ReadLE(size_t n) {
-        if (n > Remaining()) {
+    template <typename T, typename Load> T Read(Load load) {
+        if (sizeof(T) > Remaining()) {
             m_Overrun = true;
             return 0;
         }
-        uint64_t v = 0;
-        for (size_t i = 0; i < n; ++i)
-            v |= static_cast<uint64_t>(m_Data[m_Pos + i]) << (8 * i);
-        m_Pos += n;
-        return v;
-    }
-    uint64_t ReadBE(size_t n) {
-        if (n > Remaining()) {
-            m_Overrun = true;
-            return 0;
-        }
-        uint64_t v = 0;
-        for (size_t i = 0; i < n; ++i)
-            v = (v << 8) | m_Data[m_Pos + i];
-        m_Pos += n;
+        const T v = load(m_Data + m_Pos);
+        m_Pos += sizeof(T);
         return v;
     }
 
@@ -101,12 +92,3 @@ private:
     size_t m_Pos = 0;
     bool m_Overrun = false;
 };
-
-// Little-endian loads from mapped bytes at a checked offset (no pointer casts).
-inline uint16_t LoadU16LE(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t LoadU32LE(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}

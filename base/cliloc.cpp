@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "base/file_manager.h"
 #include "base/reports.h"
 #include "base/text_utf16.h"
@@ -33,11 +34,6 @@ bool IsTokenId(int32_t id) {
     return id >= kFirstTokenId && id <= kLastTokenId;
 }
 
-uint32_t LoadU32(const std::vector<uint8_t>& bytes, size_t at) {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-           (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
 int32_t ParseNumber(const std::u16string& text) {
     return ParseWideInt(text.c_str());
 }
@@ -65,8 +61,8 @@ bool CClilocTable::Load(const char* fileName) {
     size_t pos = kClilocHeaderBytes;
     // Record: number (32-bit), a flag byte, a 16-bit length, that many bytes of UTF-8.
     while (pos + 7 <= bytes.size()) {
-        const int32_t id = static_cast<int32_t>(LoadU32(bytes, pos));
-        const size_t length = bytes[pos + 5] | (bytes[pos + 6] << 8);
+        const int32_t id = static_cast<int32_t>(LoadU32LE(bytes.data() + pos));
+        const size_t length = LoadU16LE(bytes.data() + pos + 5);
         pos += 7;
         // The last record may claim more than the file holds: it ends with the file.
         const size_t available = std::min(length, bytes.size() - pos);

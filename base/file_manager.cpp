@@ -5,6 +5,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "base/ascii_case.h"
 #include "base/command_line.h"
 #include "base/path_names.h"
 #include "base/reports.h"
@@ -38,13 +39,6 @@ const char* const kNotInstalledMessage =
 
 void EnsureFileManager() {
     if (!g_FileManagerInitialising && !g_FileManagerInitialised) InitFileManager();
-}
-
-std::string LowerKey(std::string_view name) {
-    std::string key(name);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return key;
 }
 
 int32_t MeasureFile(const std::string& path) {
@@ -176,7 +170,7 @@ const char* FindExistingPath(const char* searchPath, std::string_view name) {
 
 FILE* OpenFileOnSearchPaths(std::string_view name, const char* mode) {
     EnsureFileManager();
-    if (FILE* file = ReopenRecorded(LowerKey(name), mode)) return file;
+    if (FILE* file = ReopenRecorded(LowerAsciiText(name), mode)) return file;
     for (const std::string& searchPath : g_SearchPaths) {
         std::string full = JoinSearchPath(searchPath, name);
         if (FILE* file = std::fopen(full.c_str(), mode)) {
@@ -189,7 +183,7 @@ FILE* OpenFileOnSearchPaths(std::string_view name, const char* mode) {
 
 FILE* OpenFileByPath(std::string_view path, const char* mode) {
     EnsureFileManager();
-    if (FILE* file = ReopenRecorded(LowerKey(path), mode)) return file;
+    if (FILE* file = ReopenRecorded(LowerAsciiText(path), mode)) return file;
     std::string full = ResolvePathName("", path);
     FILE* file = std::fopen(full.c_str(), mode);
     if (file) RecordOpenFile(path, full, file);
@@ -200,7 +194,7 @@ void RecordOpenFile(std::string_view name, std::string_view fullPath, FILE* file
     EnsureFileManager();
     if (name.size() > kMaxOpenFileNameLength || fullPath.size() > kMaxOpenFileNameLength)
         ReportFatal("%s", "");
-    OpenFileRecord& record = g_OpenFiles[LowerKey(name)];
+    OpenFileRecord& record = g_OpenFiles[LowerAsciiText(name)];
     record.name = std::string(name);
     record.fullPath = std::string(fullPath);
     if (file) g_OpenStreams[file] = MeasureFile(record.fullPath);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/byte_reader.h"
+#include "base/byte_order.h"
 
 namespace {
 constexpr uint32_t kFormTag = IffTag("FORM");
@@ -15,9 +15,7 @@ CIffReader::CIffReader(std::span<const uint8_t> image) : m_Image(image) {
 
 uint32_t CIffReader::LoadBE(size_t offset) const {
     if (offset > Limit() || Limit() - offset < 4) return 0;
-    const uint8_t* p = m_Image.data() + offset;
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+    return LoadU32BE(m_Image.data() + offset);
 }
 
 uint32_t CIffReader::PeekTag() const {

@@ -8,11 +8,11 @@
 #include <span>
 #include <vector>
 
+#include "base/byte_order.h"
+
 // A tag or form type as a 32-bit value, first character in the most significant byte.
 constexpr uint32_t IffTag(const char (&text)[5]) {
-    return (static_cast<uint32_t>(static_cast<uint8_t>(text[0])) << 24) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 16) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 8) | static_cast<uint8_t>(text[3]);
+    return LoadU32BE(text);
 }
 
 class CIffReader {
@@ -28,6 +28,21 @@ public:
     bool ExitForm(uint32_t formType = 0);
     bool AtBlockEnd() const;
     uint32_t GetRemaining() const;
+
+    // Walks the chunks of the innermost open form in order: each chunk is entered, handed
+    // to visit(tag) and left again however much visit read of it; nested forms are
+    // stepped over whole. Stops at the form's end, at a zero tag, or at a block that runs
+    // past the form.
+    template <typename Visit> void ForEachChunk(Visit&& visit) {
+        while (!AtBlockEnd()) {
+            const uint32_t tag = PeekTag();
+            if (tag == 0) break;
+            const bool form = IsForm(0);
+            if (!EnterChunk(form ? IffTag("FORM") : tag)) break;
+            if (!form) visit(tag);
+            ExitChunk(tag);
+        }
+    }
 
     // Copies the zero-terminated string at the cursor into out, cut to fit and always
     // terminated, and moves past the whole string (or to the block's end when it has no

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "base/cliloc.h"
 #include "base/file_manager.h"
 #include "base/iff_reader.h"
-#include "base/path_names.h"
 #include "base/string_tables.h"
 
 std::unique_ptr<CLanguage> g_LanguageList;
@@ -37,8 +37,7 @@ const CLanguage& DefaultLanguage() {
 
 void SetCode(char (&target)[4], std::string_view code) {
     for (size_t i = 0; i < 3; ++i)
-        target[i] =
-            i < code.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(code[i]))) : 0;
+        target[i] = i < code.size() ? ToLowerAscii(code[i]) : 0;
     target[3] = 0;
 }
 
@@ -122,17 +121,9 @@ bool LoadLanguageList() {
     if (!reader.EnterForm(IffTag("DATA")) || !reader.EnterForm(IffTag("LANG")) ||
         !reader.EnterForm(IffTag("WIN3")))
         return true;
-    while (!reader.AtBlockEnd()) {
-        const uint32_t tag = reader.PeekTag();
-        if (tag == 0) break;
-        if (reader.IsForm(0)) {
-            if (!reader.EnterChunk(IffTag("FORM"))) break;
-        } else {
-            if (!reader.EnterChunk(tag)) break;
-            if (tag == IffTag("CODE") && reader.GetRemaining() <= kMaxCodeChunkBytes) ReadCodeChunk(reader);
-        }
-        reader.ExitChunk(tag);
-    }
+    reader.ForEachChunk([&](uint32_t tag) {
+        if (tag == IffTag("CODE") && reader.GetRemaining() <= kMaxCodeChunkBytes) ReadCodeChunk(reader);
+    });
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "base/byte_reader.h"
+#include "base/byte_order.h"
 #include "base/data_file_paths.h"
 #include "base/reports.h"
 

@@ -4,21 +4,12 @@
 #include <system_error>
 #include <vector>
 
+#include "base/ascii_case.h"
+
 namespace fs = std::filesystem;
 
 bool IsPathSeparator(char c) {
     return c == '/' || c == '\\';
-}
-
-static char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
 }
 
 static bool PathExists(const std::string& path) {

@@ -17,4 +17,3 @@ std::string ResolvePathName(std::string_view base, std::string_view name);
 std::string JoinSearchPath(std::string_view searchPath, std::string_view name);
 
 bool IsPathSeparator(char c);
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);

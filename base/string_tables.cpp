@@ -1,9 +1,10 @@
 #include "base/string_tables.h"
 
+#include "base/ascii_case.h"
+#include "base/byte_order.h"
 #include "base/file_manager.h"
 #include "base/iff_reader.h"
 #include "base/languages.h"
-#include "base/path_names.h"
 #include "base/reports.h"
 
 std::unique_ptr<CStringTable> g_StringTables;
@@ -91,15 +92,7 @@ bool CStringTable::Parse(const std::vector<uint8_t>& image) {
             value = static_cast<int32_t>(reader.ReadInt32(false));
     };
 
-    while (!reader.AtBlockEnd()) {
-        const uint32_t tag = reader.PeekTag();
-        if (tag == 0) break;
-        if (reader.IsForm(0)) {
-            if (!reader.EnterChunk(IffTag("FORM"))) break;
-            reader.ExitChunk();
-            continue;
-        }
-        if (!reader.EnterChunk(tag)) break; // a chunk that runs past its form
+    reader.ForEachChunk([&](uint32_t tag) {
         if (tag == IffTag("TEXT")) {
             std::span<const uint8_t> bytes = reader.GetRemainingBytes();
             size_t pos = 0;
@@ -111,8 +104,8 @@ bool CStringTable::Parse(const std::vector<uint8_t>& image) {
                         text += static_cast<char16_t>(bytes[pos++]);
                     pos += 1;
                 } else {
-                    while (pos + 1 < bytes.size() && (bytes[pos] | bytes[pos + 1])) {
-                        text += static_cast<char16_t>(bytes[pos] | (bytes[pos + 1] << 8));
+                    while (pos + 1 < bytes.size() && LoadU16LE(bytes.data() + pos)) {
+                        text += static_cast<char16_t>(LoadU16LE(bytes.data() + pos));
                         pos += 2;
                     }
                     pos += 2;
@@ -158,8 +151,7 @@ bool CStringTable::Parse(const std::vector<uint8_t>& image) {
                 }
             }
         }
-        reader.ExitChunk(tag);
-    }
+    });
     return true;
 }
 

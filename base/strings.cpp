@@ -1,5 +1,6 @@
 #include "base/strings.h"
 
+#include "base/ascii_case.h"
 #include "base/text_utf16.h"
 
 #include <algorithm>
@@ -211,21 +212,20 @@ const char16_t* CWideString::CharAt(uint32_t index) const {
 
 CWideString& CWideString::ToUpper() {
     for (int32_t i = 0; i < m_Length; ++i)
-        m_Data[i] = ToUpperAsciiWide(m_Data[i]);
+        m_Data[i] = ToUpperAscii(m_Data[i]);
     return *this;
 }
 
 CWideString& CWideString::ToLower() {
     for (int32_t i = 0; i < m_Length; ++i)
-        if (m_Data[i] >= u'A' && m_Data[i] <= u'Z') m_Data[i] = static_cast<char16_t>(m_Data[i] + 0x20);
+        m_Data[i] = ToLowerAscii(m_Data[i]);
     return *this;
 }
 
 CWideString& CWideString::CapitalizeWords() {
     for (int32_t i = 0; i < m_Length; ++i) {
         const char16_t previous = i ? m_Data[i - 1] : u' ';
-        if (previous == u' ' || previous == u'-' || previous == u'\n')
-            m_Data[i] = ToUpperAsciiWide(m_Data[i]);
+        if (previous == u' ' || previous == u'-' || previous == u'\n') m_Data[i] = ToUpperAscii(m_Data[i]);
     }
     return *this;
 }

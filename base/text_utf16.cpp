@@ -1,5 +1,6 @@
 #include "base/text_utf16.h"
 
+#include "base/ascii_case.h"
 #include "platform/message_box.h"
 
 #include <cstring>
@@ -8,10 +9,6 @@ int32_t g_SpaceWidth = 8;
 uint8_t g_UnicodeTextMode = 0;
 
 namespace {
-
-char16_t LowerAsciiWide(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
-}
 
 int32_t CompareUnits(char16_t a, char16_t b) {
     return a < b ? -1 : 1;
@@ -131,7 +128,7 @@ int32_t CompareWideText(const char16_t* a, const char16_t* b) {
 
 int32_t CompareWideTextNoCase(const char16_t* a, const char16_t* b) {
     for (;; ++a, ++b) {
-        char16_t ca = LowerAsciiWide(*a), cb = LowerAsciiWide(*b);
+        char16_t ca = ToLowerAscii(*a), cb = ToLowerAscii(*b);
         if (ca != cb) return CompareUnits(ca, cb);
         if (!ca) return 0;
     }
@@ -139,7 +136,7 @@ int32_t CompareWideTextNoCase(const char16_t* a, const char16_t* b) {
 
 int32_t CompareWideTextNoCaseN(const char16_t* a, const char16_t* b, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
-        char16_t ca = LowerAsciiWide(a[i]), cb = LowerAsciiWide(b[i]);
+        char16_t ca = ToLowerAscii(a[i]), cb = ToLowerAscii(b[i]);
         if (ca != cb) return CompareUnits(ca, cb);
         if (!ca) return 0;
     }

@@ -7,10 +7,10 @@
 // as const char*; their bytes are always taken as unsigned (0xE9 widens to
 // U+00E9, never to a sign-extended value).
 //
-// Related headers: app/text_search.h (case folding and the substring search of
-// the word filters), app/text_line_break.h (where wrapped lines may break),
-// app/text_utf8.h (UTF-8 in both directions), app/strings.h (CWideString and
-// CNarrowString).
+// Related headers: base/ascii_case.h (ASCII case folding of any character type),
+// base/text_search.h (the wider case folding and the substring search of the word
+// filters), base/text_line_break.h (where wrapped lines may break), base/text_utf8.h
+// (UTF-8 in both directions), base/strings.h (CWideString and CNarrowString).
 //
 // Main thread only. No function checks for null pointers unless its comment
 // says so.
@@ -73,11 +73,6 @@ int32_t CompareWideTextNoCase(const char16_t* a, const char16_t* b);
 
 // As CompareWideTextNoCase over at most n characters; n = 0 gives 0.
 int32_t CompareWideTextNoCaseN(const char16_t* a, const char16_t* b, int32_t n);
-
-// a-z become A-Z; anything else is unchanged.
-inline char16_t ToUpperAsciiWide(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
-}
 
 inline bool IsSpaceWide(char16_t c) {
     return c == u' ';

@@ -1,15 +1,16 @@
 #include "community/translation_requests.h"
 
-#include <cctype>
 #include <cstring>
+
+#include "base/ascii_case.h"
 
 char g_TranslationSourceLanguage[4] = {};
 
 bool IsForeignLanguageCode(const char* code, const char* ownCode) {
     if (!code || !ownCode) return false;
     for (int i = 0; i < 2; ++i) {
-        const int a = std::tolower(static_cast<unsigned char>(code[i]));
-        const int b = std::tolower(static_cast<unsigned char>(ownCode[i]));
+        const char a = ToLowerAscii(code[i]);
+        const char b = ToLowerAscii(ownCode[i]);
         if (a != b) return true;
         if (a == 0) break;
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/ascii_case.h"
 #include "base/reports.h"
 #include "graphics/full_screen.h"
 #include "platform/message_box.h"
@@ -35,16 +36,6 @@ bool IsAddressCharacter(unsigned char c) {
            std::string_view("-._~:/?#[]@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
 void ShowBrowserNotFound() {
     platform::ShowMessageBox("Web browser not found!", "", platform::MessageBoxButtons::Ok,
                              platform::MessageBoxIcon::Information);
@@ -63,7 +54,9 @@ std::optional<std::string> MakeSafeWebAddress(std::string_view url) {
         url.remove_prefix(1);
     while (!url.empty() && static_cast<unsigned char>(url.back()) <= ' ')
         url.remove_suffix(1);
-    size_t schemeLength = StartsWithNoCase(url, "http://") ? 7 : StartsWithNoCase(url, "https://") ? 8 : 0;
+    size_t schemeLength = StartsWithIgnoreCase(url, "http://")    ? 7
+                          : StartsWithIgnoreCase(url, "https://") ? 8
+                                                                  : 0;
     if (schemeLength == 0 || url.size() == schemeLength || url.size() > kWebAddressLimit) return std::nullopt;
 
     static constexpr char kHex[] = "0123456789ABCDEF";

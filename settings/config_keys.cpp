@@ -1,6 +1,6 @@
 #include "settings/config_keys.h"
 
-#include "base/path_names.h"
+#include "base/ascii_case.h"
 
 namespace {
 

@@ -32,11 +32,11 @@ size_t SkipDigits(std::string_view text, size_t& pos) {
     return pos - start;
 }
 
-uint32_t PackAddress(unsigned a, unsigned b, unsigned c, unsigned d) {
+} // namespace
+
+uint32_t PackAddress(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     return (a << 24) + (b << 16) + (c << 8) + d;
 }
-
-} // namespace
 
 bool ParseAddressPort(std::string_view text) {
     size_t pos = 0;

@@ -27,6 +27,10 @@ void AddLoginServer(bool backup, std::string_view value);
 // Both lists empty and both indexes -1 (tests).
 void ClearLoginServerLists();
 
+// a.b.c.d as one value. The groups are added, not masked, so a group above 255
+// (address texts are not range-checked) spills into the group before it.
+uint32_t PackAddress(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+
 // True for four groups of 1 to 3 digits joined by ".", then "," and a port of
 // 4 or 5 digits not followed by another digit.
 bool ParseAddressPort(std::string_view text);

@@ -1,7 +1,8 @@
 #include "settings/name_checks.h"
 
-#include <cctype>
 #include <span>
+
+#include "base/ascii_case.h"
 
 namespace {
 
@@ -34,9 +35,6 @@ constexpr std::span<const std::string_view> kWordLists[] = {kTitleWords, kMakerW
 bool IsLetter(uint8_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-uint8_t Lower(uint8_t c) {
-    return static_cast<uint8_t>(std::tolower(c));
-}
 
 bool StandsAlone(std::string_view name, size_t at, size_t length) {
     const bool startsWord = at == 0 || IsNameSeparator(static_cast<uint8_t>(name[at - 1]));
@@ -61,8 +59,7 @@ int32_t FindTextNoCase(std::string_view pattern, std::string_view text) {
     if (pattern.size() > text.size()) return -1;
     for (size_t at = 0; at + pattern.size() <= text.size(); ++at) {
         size_t i = 0;
-        while (i < pattern.size() &&
-               Lower(static_cast<uint8_t>(text[at + i])) == Lower(static_cast<uint8_t>(pattern[i])))
+        while (i < pattern.size() && ToLowerAscii(text[at + i]) == ToLowerAscii(pattern[i]))
             ++i;
         if (i == pattern.size()) return static_cast<int32_t>(at);
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "base/text_search.h"
 #include "world/filter_lists.h"
 
@@ -17,7 +18,7 @@ constexpr size_t kNarrowFilterLimit = 8191;
 bool ReadUnit(FILE* file, char16_t& unit) {
     uint8_t bytes[2];
     if (std::fread(bytes, 1, 2, file) != 2) return false;
-    unit = static_cast<char16_t>((bytes[0] | (bytes[1] << 8)) - 13);
+    unit = static_cast<char16_t>(LoadU16LE(bytes) - 13);
     return true;
 }
 

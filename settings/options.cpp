@@ -7,8 +7,8 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "base/ascii_case.h"
 #include "base/crt_random.h"
-#include "base/path_names.h"
 #include "graphics/back_buffer.h"
 #include "graphics/full_screen.h"
 #include "graphics/transparency_circle.h"
@@ -358,7 +358,7 @@ void SetStringOption(std::u16string_view name, std::u16string_view value) {
 void SetItemPropsModeByText(std::string_view text) {
     static constexpr std::string_view kModes[] = {"At Icon", "Always Up", "Follow Mouse", "Single Click"};
     for (int mode = 0; mode < 4; ++mode)
-        if (StartsWithNoCase(text, kModes[mode])) {
+        if (StartsWithIgnoreCase(text, kModes[mode])) {
             SetItemPropsMode(mode, false);
             return;
         }

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/ascii_case.h"
 #include "base/file_manager.h"
-#include "base/path_names.h"
 #include "community/translation.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/pixel_buffer.h"
@@ -49,7 +49,7 @@ bool ScanAddressPort(std::string_view value, uint32_t& address, uint16_t& port) 
     unsigned a = 0, b = 0, c = 0, d = 0;
     int p = 0;
     if (std::sscanf(copy.c_str(), "%u.%u.%u.%u,%d", &a, &b, &c, &d, &p) != 5) return false;
-    address = (a << 24) + (b << 16) + (c << 8) + d;
+    address = PackAddress(a, b, c, d);
     port = static_cast<uint16_t>(p);
     return true;
 }
@@ -382,8 +382,8 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         if (!ScanAddressPort(value, address, port)) {
             int a, b, c, d, p;
             ResolveHostPort(value, a, b, c, d, p);
-            address = (static_cast<uint32_t>(a) << 24) + (static_cast<uint32_t>(b) << 16) +
-                      (static_cast<uint32_t>(c) << 8) + static_cast<uint32_t>(d);
+            address = PackAddress(static_cast<uint32_t>(a), static_cast<uint32_t>(b),
+                                  static_cast<uint32_t>(c), static_cast<uint32_t>(d));
             port = static_cast<uint16_t>(p);
         }
         g_EditServerAddress = address;

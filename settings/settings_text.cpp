@@ -1,7 +1,5 @@
 #include "settings/settings_text.h"
 
-#include "base/path_names.h"
-
 namespace {
 
 bool IsKeyDelimiter(char c) {
@@ -104,8 +102,4 @@ bool HasDecimal(std::string_view text) {
         ++pos;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) ++pos;
     return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }

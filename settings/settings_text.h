@@ -34,4 +34,3 @@ std::string_view FirstSettingsWord(std::string_view line);
 int32_t ParseDecimal(std::string_view text);
 // True when the text starts, after blanks and a sign, with a decimal number.
 bool HasDecimal(std::string_view text);
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);

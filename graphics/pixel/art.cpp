@@ -5,7 +5,7 @@
 #include <climits>
 #include <vector>
 
-#include "base/byte_reader.h"
+#include "base/byte_order.h"
 #include "base/data_files.h"
 #include "graphics/pixel/pixel_buffer.h"
 

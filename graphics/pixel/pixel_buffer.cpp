@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "base/path_names.h"
+#include "base/ascii_case.h"
 
 int32_t g_RedShift = 10;
 int32_t g_GreenShift = 5;

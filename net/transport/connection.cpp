@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "net/transport/huffman.h"
 #include "net/transport/message_codec.h"
 #include "net/transport/message_table.h"
@@ -85,8 +86,8 @@ bool CConnection::SendSeed() {
     }
     m_Scrambler.Seed(seed);
 
-    const uint8_t wire[4] = {static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16),
-                             static_cast<uint8_t>(seed >> 8), static_cast<uint8_t>(seed)};
+    uint8_t wire[4];
+    StoreU32BE(wire, seed);
     SetBlocking();
     size_t sent = 0;
     while (sent < sizeof wire) {

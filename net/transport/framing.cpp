@@ -2,6 +2,7 @@
 // and delivers them, or holds them back while the server has paused delivery.
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "base/reports.h"
 #include "net/transport/connection.h"
 #include "net/transport/huffman.h"
@@ -129,7 +130,7 @@ void CConnection::FrameLoginMessages() {
         size_t length = 1; // an unknown id is skipped as one byte
         if (variable) {
             if (available < held + 3) return;
-            length = std::max<size_t>(3, static_cast<size_t>((message[1] << 8) | message[2]));
+            length = std::max<size_t>(3, static_cast<size_t>(LoadU16BE(message + 1)));
         } else if (IsKnownMessageId(id)) {
             length = GetFixedMessageLength(id);
         }

@@ -1,7 +1,8 @@
 #include "net/transport/huffman.h"
 
 #include <array>
-#include <cstring>
+
+#include "base/byte_order.h"
 
 namespace {
 
@@ -92,12 +93,6 @@ uint32_t MakePairEntry(uint32_t window) {
     return symbol1 | (symbol2 << 8) | ((length1 + length2) << 16) | (2u << 20);
 }
 
-uint64_t LoadBE64(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return __builtin_bswap64(v);
-}
-
 // The next 11 bits at pos, zero beyond the end of the input.
 uint32_t PeekTail(const uint8_t* in, size_t size, size_t pos) {
     const size_t byte = pos >> 3;
@@ -148,7 +143,7 @@ HuffmanStatus HuffmanDecodeMessage(std::span<const uint8_t> input, size_t& bitPo
     // enough for four looks of 12 bits; the output has room for their eight bytes
     // (a look that gives fewer bytes writes a spare one past the end, unused).
     while ((pos >> 3) + 8 <= size && capacity - length >= 8) {
-        uint64_t window = LoadBE64(in + (pos >> 3)) << (pos & 7);
+        uint64_t window = LoadU64BE(in + (pos >> 3)) << (pos & 7);
         for (int k = 0; k < 4; ++k) {
             const uint32_t entry = g_HuffmanPairTable[window >> (64 - kPairBits)];
             const unsigned bits = (entry >> 16) & 15;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "net/transport/message_table.h"
 
 uint16_t g_MessageWritePos = 0;
@@ -9,10 +10,6 @@ uint16_t g_MessageWritePos = 0;
 namespace {
 
 constexpr uint32_t kMaxMessageLength = 0xFFFF;
-
-uint16_t LoadBE16(const uint8_t* p) {
-    return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
 
 // Reserves count bytes at the write position; null when the message would outgrow 65535 bytes.
 uint8_t* Reserve(uint8_t* message, size_t count) {
@@ -49,13 +46,11 @@ void StoreHostLengthWord(uint8_t* message, uint16_t length) {
 }
 
 void LengthWordToNetworkOrder(uint8_t* message) {
-    const uint16_t v = LoadHostLengthWord(message);
-    message[1] = static_cast<uint8_t>(v >> 8);
-    message[2] = static_cast<uint8_t>(v);
+    StoreU16BE(message + 1, LoadHostLengthWord(message));
 }
 
 void LengthWordToHostOrder(uint8_t* message) {
-    StoreHostLengthWord(message, LoadBE16(message + 1));
+    StoreHostLengthWord(message, LoadU16BE(message + 1));
 }
 
 void BeginMessage(uint8_t* message, uint8_t id) {
@@ -71,17 +66,11 @@ void WriteMessageByte(uint8_t* message, uint8_t value) {
 }
 
 void WriteMessageWord(uint8_t* message, uint16_t value) {
-    if (uint8_t* p = Reserve(message, 2)) {
-        p[0] = static_cast<uint8_t>(value >> 8);
-        p[1] = static_cast<uint8_t>(value);
-    }
+    if (uint8_t* p = Reserve(message, 2)) StoreU16BE(p, value);
 }
 
 void WriteMessageDword(uint8_t* message, uint32_t value) {
-    if (uint8_t* p = Reserve(message, 4)) {
-        for (int i = 0; i < 4; ++i)
-            p[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
-    }
+    if (uint8_t* p = Reserve(message, 4)) StoreU32BE(p, value);
 }
 
 void WriteMessageBytes(uint8_t* message, std::span<const uint8_t> bytes) {
@@ -113,14 +102,14 @@ bool ReadMessageByte(const uint8_t* message, int32_t& cursor, uint8_t& out) {
 
 bool ReadMessageWord(const uint8_t* message, int32_t& cursor, uint16_t& out) {
     const uint8_t* p = FieldAt(message, cursor, 2);
-    out = p ? LoadBE16(p) : 0;
+    out = p ? LoadU16BE(p) : 0;
     if (p) cursor += 2;
     return p != nullptr;
 }
 
 bool ReadMessageDword(const uint8_t* message, int32_t& cursor, uint32_t& out) {
     const uint8_t* p = FieldAt(message, cursor, 4);
-    out = p ? (static_cast<uint32_t>(LoadBE16(p)) << 16) | LoadBE16(p + 2) : 0;
+    out = p ? LoadU32BE(p) : 0;
     if (p) cursor += 4;
     return p != nullptr;
 }

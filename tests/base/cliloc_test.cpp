@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "base/cliloc.h"
 #include "base/languages.h"
 #include "base/reports.h"
@@ -24,11 +25,10 @@ std::string EncodeCliloc(const std::vector<ClilocRecord>& records) {
     for (const ClilocRecord& r : records) {
         const uint32_t id = static_cast<uint32_t>(r.id);
         const uint16_t length = static_cast<uint16_t>(r.claimedLength >= 0 ? r.claimedLength : r.text.size());
-        for (int i = 0; i < 4; ++i)
-            out += static_cast<char>(id >> (8 * i));
-        out += '\0';
-        out += static_cast<char>(length & 0xFF);
-        out += static_cast<char>(length >> 8);
+        char head[7] = {};
+        StoreU32LE(head, id);
+        StoreU16LE(head + 5, length);
+        out.append(head, 7);
         out += r.text;
     }
     return out;

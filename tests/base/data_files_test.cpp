@@ -18,16 +18,6 @@
 
 namespace {
 
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
-    // read() reports a failed read in the stream's state; a stream iterator would throw.
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes;
-    char block[4096];
-    while (in.read(block, sizeof block), in.gcount() > 0)
-        bytes.insert(bytes.end(), block, block + in.gcount());
-    return bytes;
-}
-
 class DataFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { installDir = env.MakeSyntheticInstallation(); }
@@ -215,8 +205,9 @@ TEST_F(DataFilesTest, LookupsGiveNothingWhileExiting) {
 TEST_F(DataFilesTest, PatchesLiveInMemoryAndKeepEarlierPointers) {
     BuildCacheFilePath();
     OpenDataFiles();
-    const std::vector<uint8_t> artIndexBefore = ReadBytes(std::filesystem::path(installDir) / "artidx.mul");
-    const std::vector<uint8_t> artBefore = ReadBytes(std::filesystem::path(installDir) / "art.mul");
+    const std::vector<uint8_t> artIndexBefore =
+        ReadFileBytes(std::filesystem::path(installDir) / "artidx.mul");
+    const std::vector<uint8_t> artBefore = ReadFileBytes(std::filesystem::path(installDir) / "art.mul");
 
     int32_t length = 0, extra = 0;
     const uint8_t* original = GetIndexedData(kRowArtIdx, kRowArt, 1, &length, &extra);
@@ -252,8 +243,8 @@ TEST_F(DataFilesTest, PatchesLiveInMemoryAndKeepEarlierPointers) {
     EXPECT_FALSE(WriteDataPatch(kRowArtIdx, 32, 0, 0, bigger, 10)); // absent data file
     EXPECT_NE(GetIndexedData(kRowArtIdx, kRowArt, 2, &length, &extra), nullptr);
 
-    EXPECT_EQ(ReadBytes(std::filesystem::path(installDir) / "artidx.mul"), artIndexBefore);
-    EXPECT_EQ(ReadBytes(std::filesystem::path(installDir) / "art.mul"), artBefore);
+    EXPECT_EQ(ReadFileBytes(std::filesystem::path(installDir) / "artidx.mul"), artIndexBefore);
+    EXPECT_EQ(ReadFileBytes(std::filesystem::path(installDir) / "art.mul"), artBefore);
 }
 
 TEST_F(DataFilesTest, AnimInfo) {

@@ -2,32 +2,38 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "base/cliloc.h"
 #include "base/string_tables.h"
 #include "base/texts_test_folder.h"
+#include "tools/make_install/install_writer.h"
 
 namespace {
 
 void U32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>(v >> (8 * i));
+    char bytes[4];
+    StoreU32LE(bytes, v);
+    out.append(bytes, 4);
+}
+
+std::span<const uint8_t> AsBytes(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+std::string AsText(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::string Block(const char* tag, const std::string& data) {
-    std::string out(tag, 4);
-    const uint32_t size = static_cast<uint32_t>(data.size());
-    for (int i = 3; i >= 0; --i)
-        out += static_cast<char>(size >> (8 * i));
-    out += data;
-    if (size & 1) out += '\0';
-    return out;
+    return AsText(EncodeIffChunk(tag, AsBytes(data)));
 }
 
 std::string Form(const char* type, const std::string& children) {
-    return Block("FORM", std::string(type, 4) + children);
+    return AsText(EncodeIffForm(type, AsBytes(children)));
 }
 
 std::string Info(const char* code, uint32_t characterSize, const char* identity, uint32_t count) {
@@ -102,8 +108,9 @@ TEST(StringTables, WideTextsAndDamagedTables) {
     folder.UseInstallation("install");
     std::string wide;
     for (char16_t c : std::u16string(u"K\u00f6ln")) {
-        wide += static_cast<char>(c & 0xFF);
-        wide += static_cast<char>(c >> 8);
+        char unit[2];
+        StoreU16LE(unit, c);
+        wide.append(unit, 2);
     }
     wide += std::string(2, '\0');
     folder.Write("install/wide.enu", Table(Info("enu", 2, "wide", 1), Block("TEXT", wide)));

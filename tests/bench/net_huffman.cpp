@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "net/transport/connection.h"
 #include "net/transport/message_table.h"
 #include "platform/net.h"
@@ -44,8 +45,7 @@ const Stream& GetStream() {
                 const size_t length = 8 + (random() % 8 == 0 ? random() % 1500 : random() % 120);
                 message.resize(length);
                 message[0] = id;
-                message[1] = static_cast<uint8_t>(length >> 8);
-                message[2] = static_cast<uint8_t>(length);
+                StoreU16BE(message.data() + 1, static_cast<uint16_t>(length));
                 for (size_t i = 3; i < length; ++i)
                     message[i] = payloadByte();
             } else {

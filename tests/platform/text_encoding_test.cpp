@@ -29,7 +29,4 @@ TEST(TextEncodingTest, Utf8ToUtf16IncludingSurrogatesAndMalformedInput) {
     };
     for (const CCase& entry : cases)
         EXPECT_EQ(Utf8ToUtf16(entry.utf8), entry.utf16) << entry.utf8;
-
-    EXPECT_EQ(Utf16ToUtf8(u"\u00FC\u20AC\U0001F600"), "\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80");
-    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
 }

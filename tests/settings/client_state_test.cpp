@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/byte_order.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "settings/login_servers.h"
@@ -106,9 +107,9 @@ TEST(ClientStateFilter, ReadsTheListAndReplacesEveryOccurrence) {
     std::u16string file = u"darn\r\nheck\n\rgosh\n\nfrak";
     std::string bytes;
     for (char16_t c : file) {
-        const char16_t stored = static_cast<char16_t>(c + 13);
-        bytes += static_cast<char>(stored & 0xFF);
-        bytes += static_cast<char>(stored >> 8);
+        char unit[2];
+        StoreU16LE(unit, static_cast<uint16_t>(c + 13));
+        bytes.append(unit, 2);
     }
     bytes += 'x'; // half a unit at the end
     folder.Write("qmbscene.lst", bytes);

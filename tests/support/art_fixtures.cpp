@@ -5,16 +5,6 @@
 #include "graphics/pixel/hues.h"
 #include "tools/make_install/install_writer.h"
 
-void AppendU16(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
-    AppendU16(out, static_cast<uint16_t>(value));
-    AppendU16(out, static_cast<uint16_t>(value >> 16));
-}
-
 std::vector<uint8_t> MakeStaticArt(int32_t width, int32_t height, const std::vector<uint16_t>& pixels) {
     CImage image(width, height);
     image.pixels = pixels;

@@ -1,6 +1,6 @@
 // Art, gump-art and hue fixtures for tests: images from a pixel grid (0 is
 // transparent) through the installation writer's encoders (suites that use these
-// link qm_install_writer), and raw byte helpers for damaged entries.
+// link qm_install_writer; damaged entries are built with its CByteWriter).
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,6 @@
 #include <vector>
 
 #include "graphics/pixel/art.h"
-
-// Little-endian appends.
-void AppendU16(std::vector<uint8_t>& out, uint16_t value);
-void AppendU32(std::vector<uint8_t>& out, uint32_t value);
 
 // A static art entry: header, row offsets, runs of non-zero pixels between gaps.
 std::vector<uint8_t> MakeStaticArt(int32_t width, int32_t height, const std::vector<uint16_t>& pixels);

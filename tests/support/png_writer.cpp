@@ -8,18 +8,16 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/byte_order.h"
+#include "support/temp_folder.h"
+
 namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 void PutU32BE(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-uint32_t GetU32BE(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-           static_cast<uint32_t>(p[2]) << 8 | p[3];
+    out.resize(out.size() + 4);
+    StoreU32BE(out.data() + out.size() - 4, v);
 }
 
 void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data) {
@@ -67,24 +65,19 @@ bool WritePng(const std::string& path, int32_t width, int32_t height, std::span<
 }
 
 bool ReadPng(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& rgb) {
-    // read() reports a failed read in the stream's state; a stream iterator would throw.
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> bytes;
-    char block[4096];
-    while (file.read(block, sizeof block), file.gcount() > 0)
-        bytes.insert(bytes.end(), block, block + file.gcount());
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
     if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
     std::vector<uint8_t> packed;
     bool haveHeader = false;
     for (size_t pos = 8; pos + 12 <= bytes.size();) {
-        const uint32_t length = GetU32BE(bytes.data() + pos);
+        const uint32_t length = LoadU32BE(bytes.data() + pos);
         if (length > bytes.size() - pos - 12) return false;
         const char* type = reinterpret_cast<const char*>(bytes.data() + pos + 4);
         const uint8_t* data = bytes.data() + pos + 8;
         if (std::memcmp(type, "IHDR", 4) == 0) {
             if (length < 13) return false;
-            width = static_cast<int32_t>(GetU32BE(data));
-            height = static_cast<int32_t>(GetU32BE(data + 4));
+            width = static_cast<int32_t>(LoadU32BE(data));
+            height = static_cast<int32_t>(LoadU32BE(data + 4));
             if (data[8] != 8 || data[9] != 2 || data[12] != 0 || width <= 0 || height <= 0 || width > 16384 ||
                 height > 16384)
                 return false;

@@ -30,3 +30,13 @@ std::filesystem::path CTempFolder::Write(std::string_view relative, std::string_
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     return path;
 }
+
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
+    // read() reports a failed read in the stream's state; a stream iterator would throw.
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes;
+    char block[4096];
+    while (in.read(block, sizeof block), in.gcount() > 0)
+        bytes.insert(bytes.end(), block, block + in.gcount());
+    return bytes;
+}

@@ -1,10 +1,12 @@
 // A fresh folder under the system's temporary folder, removed with everything in it when
-// the object goes.
+// the object goes; and reading a file back whole.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CTempFolder {
 public:
@@ -22,3 +24,6 @@ public:
 private:
     std::filesystem::path m_Path;
 };
+
+// The bytes of a file; empty when it cannot be read.
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "tools/make_install/install_writer.h"
 #include "world/object_lists.h"
 #include "world/object_pools.h"
@@ -11,11 +12,6 @@
 #include "world_test_support.h"
 
 namespace {
-
-void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 // One group as the patch message carries it: header, then 32 entries in the file layout.
 std::vector<uint8_t> StaticGroup(int firstId, const std::vector<StaticTileInfo>& rows) {
@@ -31,9 +27,9 @@ using TiledataTest = WorldTest;
 TEST_F(TiledataTest, RowsComeFromTheWorkedOffsets) {
     // Markers at the offsets of land id 32, static id 0 and static id 16383.
     std::vector<uint8_t> file(kTiledataFileBytes);
-    PutU32(file, 840, 0x11223344);
-    PutU32(file, 428036, 0x55667788);
-    PutU32(file, 1036251, 0x99AABBCC);
+    StoreU32LE(file.data() + 840, 0x11223344);
+    StoreU32LE(file.data() + 428036, 0x55667788);
+    StoreU32LE(file.data() + 1036251, 0x99AABBCC);
     ASSERT_EQ(kTiledataFileBytes, 1036288u);
     ParseTiledata(file);
     EXPECT_EQ(g_LandTiledata[32].flags, 0x11223344u);

@@ -1,6 +1,7 @@
 #include "tools/make_install/byte_writer.h"
 
 #include <fstream>
+#include <stdexcept>
 
 CByteWriter& CByteWriter::FixedText(std::string_view text, size_t width) {
     size_t used = text.size() < width ? text.size() : width;
@@ -9,14 +10,18 @@ CByteWriter& CByteWriter::FixedText(std::string_view text, size_t width) {
     return Zeros(width - used);
 }
 
+uint8_t* CByteWriter::Written(size_t offset, size_t count) {
+    if (offset > m_Bytes.size() || count > m_Bytes.size() - offset)
+        throw std::out_of_range("CByteWriter: patch past the written bytes");
+    return m_Bytes.data() + offset;
+}
+
 void CByteWriter::PatchU32(size_t offset, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        m_Bytes.at(offset + i) = static_cast<uint8_t>(v >> (8 * i));
+    StoreU32LE(Written(offset, 4), v);
 }
 
 void CByteWriter::PatchU16(size_t offset, uint16_t v) {
-    m_Bytes.at(offset) = static_cast<uint8_t>(v);
-    m_Bytes.at(offset + 1) = static_cast<uint8_t>(v >> 8);
+    StoreU16LE(Written(offset, 2), v);
 }
 
 bool WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {

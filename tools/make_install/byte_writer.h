@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_order.h"
+
 class CByteWriter {
 public:
     CByteWriter& U8(uint8_t v) {
@@ -15,15 +17,19 @@ public:
         return *this;
     }
     CByteWriter& S8(int8_t v) { return U8(static_cast<uint8_t>(v)); }
-    CByteWriter& U16(uint16_t v) { return U8(static_cast<uint8_t>(v)).U8(static_cast<uint8_t>(v >> 8)); }
+    CByteWriter& U16(uint16_t v) {
+        StoreU16LE(Grow(2), v);
+        return *this;
+    }
     CByteWriter& S16(int16_t v) { return U16(static_cast<uint16_t>(v)); }
-    CByteWriter& U32(uint32_t v) { return U16(static_cast<uint16_t>(v)).U16(static_cast<uint16_t>(v >> 16)); }
+    CByteWriter& U32(uint32_t v) {
+        StoreU32LE(Grow(4), v);
+        return *this;
+    }
     CByteWriter& S32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
     CByteWriter& U32BE(uint32_t v) {
-        return U8(static_cast<uint8_t>(v >> 24))
-            .U8(static_cast<uint8_t>(v >> 16))
-            .U8(static_cast<uint8_t>(v >> 8))
-            .U8(static_cast<uint8_t>(v));
+        StoreU32BE(Grow(4), v);
+        return *this;
     }
     CByteWriter& Bytes(std::span<const uint8_t> bytes) {
         m_Bytes.insert(m_Bytes.end(), bytes.begin(), bytes.end());
@@ -44,6 +50,14 @@ public:
     std::vector<uint8_t> Take() { return std::move(m_Bytes); }
 
 private:
+    // Appends count zero bytes and returns where they start.
+    uint8_t* Grow(size_t count) {
+        m_Bytes.resize(m_Bytes.size() + count);
+        return m_Bytes.data() + m_Bytes.size() - count;
+    }
+    // count bytes written earlier at the offset; throws std::out_of_range past the end.
+    uint8_t* Written(size_t offset, size_t count);
+
     std::vector<uint8_t> m_Bytes;
 };
 

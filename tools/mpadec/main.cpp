@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio/mpeg/mpeg_decoder.h"
+#include "base/byte_order.h"
 
 namespace {
 
@@ -82,9 +83,9 @@ int main(int argc, char** argv) {
         if (got <= 0) break;
         // PCM is in the processor's byte order; the file is little-endian.
         for (int32_t i = 0; i + 1 < got; i += 2) {
-            const uint16_t v = static_cast<uint16_t>(buffer[i] | (buffer[i + 1] << 8));
-            const uint8_t le[2] = {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8)};
-            std::memcpy(&buffer[i], le, 2);
+            uint16_t v;
+            std::memcpy(&v, &buffer[i], 2);
+            StoreU16LE(&buffer[i], v);
         }
         std::fwrite(buffer.data(), 1, static_cast<size_t>(got), out);
     }

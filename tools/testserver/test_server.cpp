@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/byte_order.h"
 #include "net/transport/message_table.h"
 #include "platform/net.h"
 #include "tools/testserver/huffman_encoder.h"
@@ -40,8 +41,7 @@ void CTestServer::CloseClient() {
 
 uint32_t CTestServer::Seed() const {
     if (!HasSeed()) return 0;
-    return (uint32_t{m_SeedBytes[0]} << 24) | (uint32_t{m_SeedBytes[1]} << 16) |
-           (uint32_t{m_SeedBytes[2]} << 8) | m_SeedBytes[3];
+    return LoadU32BE(m_SeedBytes.data());
 }
 
 void CTestServer::TakeFromClient(std::span<const uint8_t> bytes) {
@@ -117,7 +117,7 @@ std::vector<std::vector<uint8_t>> CTestServer::TakeMessages() {
         size_t length = 1;
         if (IsVariableLengthId(id)) {
             if (m_Plain.size() - pos < 3) break;
-            length = (size_t{m_Plain[pos + 1]} << 8) | m_Plain[pos + 2];
+            length = LoadU16BE(m_Plain.data() + pos + 1);
             if (length < 3) length = 3;
         } else if (IsKnownMessageId(id)) {
             length = GetFixedMessageLength(id);

@@ -9,6 +9,7 @@
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/span_routines.h"
 #include "support/art_fixtures.h"
+#include "tools/make_install/byte_writer.h"
 
 namespace {
 
@@ -124,13 +125,13 @@ TEST(StaticArt, DamagedEntriesStayInsideTheEntryAndTheImage) {
         entries.push_back(e);
     }
     {
-        std::vector<uint8_t> e; // width 2 but a run of 5 pixels at column 0
-        AppendU32(e, 0), AppendU16(e, 2), AppendU16(e, 1), AppendU16(e, 0);
-        AppendU16(e, 0), AppendU16(e, 5);
+        CByteWriter e; // width 2 but a run of 5 pixels at column 0
+        e.U32(0).U16(2).U16(1).U16(0);
+        e.U16(0).U16(5);
         for (int i = 0; i < 5; ++i)
-            AppendU16(e, 0x1111);
-        AppendU32(e, 0);
-        entries.push_back(e);
+            e.U16(0x1111);
+        e.U32(0);
+        entries.push_back(e.Take());
     }
     {
         auto e = good; // the same image at an odd address: pixels are loaded, not cast

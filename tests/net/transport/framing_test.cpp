@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/byte_order.h"
 #include "base/reports.h"
 #include "net_test_support.h"
 #include "tools/testserver/huffman_encoder.h"
@@ -159,8 +160,11 @@ TEST_F(LoginFramingTest, ABurstOfSmallMessagesIsFramedWhole) {
     const uint32_t count = 100000;
     Bytes burst;
     burst.reserve(count * 5 + 2);
-    for (uint32_t i = 0; i < count; ++i)
-        burst.insert(burst.end(), {0x1D, uint8_t(i >> 24), uint8_t(i >> 16), uint8_t(i >> 8), uint8_t(i)});
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t message[5] = {0x1D};
+        StoreU32BE(message + 1, i);
+        burst.insert(burst.end(), message, message + 5);
+    }
     burst.insert(burst.end(), {0x73, 0x00});
     connection.InjectReceived(burst);
     ASSERT_EQ(connection.messages.size(), count + 1);

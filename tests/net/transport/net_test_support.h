@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "net/transport/connection.h"
 #include "net/transport/message_codec.h"
 #include "net/transport/message_table.h"
@@ -81,10 +82,7 @@ inline Bytes MakeWireMessage(uint8_t id, size_t variableLength = 3, uint32_t see
     for (auto& b : message)
         b = static_cast<uint8_t>(random());
     message[0] = id;
-    if (variable) {
-        message[1] = static_cast<uint8_t>(length >> 8);
-        message[2] = static_cast<uint8_t>(length);
-    }
+    if (variable) StoreU16BE(message.data() + 1, static_cast<uint16_t>(length));
     return message;
 }
 
