@@ -83,7 +83,7 @@ TEST(MpegArena, BlocksAndTheEntryTableNeverOverlap) {
 TEST(MpegFloatSource, TwoChannelsShareOneDecoderAndPadTheEnd) {
     const std::string path = LameFixture("source_44k", "multitone", 44100, 2, {"-b", "128"});
     ASSERT_FALSE(path.empty());
-    const std::vector<uint8_t> stream = ReadWholeFile(path);
+    const std::vector<uint8_t> stream = ReadFileBytes(path);
     const std::vector<int16_t> pcm = DecodeWithOurs(stream);
     static std::vector<uint8_t> memory(1 << 20);
     DecoderArenaInit(memory.data(), static_cast<int32_t>(memory.size()));

@@ -38,8 +38,8 @@ TEST_P(Layer3Conformance, MatchesReferenceDecoder) {
     const SLayer3Case& c = GetParam();
     const std::string path = EncodeLame(c);
     ASSERT_FALSE(path.empty()) << "lame or sox failed for " << c.Name;
-    const SComparison fixed = MeasureAgainstReference(ReadWholeFile(path), c.Name, true);
-    const SComparison rounded = MeasureAgainstReference(ReadWholeFile(path), c.Name, false);
+    const SComparison fixed = MeasureAgainstReference(ReadFileBytes(path), c.Name, true);
+    const SComparison rounded = MeasureAgainstReference(ReadFileBytes(path), c.Name, false);
     // The ISO 11172-4 limits hold for the compliance sweep and for the other
     // signals alike: limited accuracy in fixed point, full accuracy in float.
     EXPECT_LT(fixed.Rms, kLimitedAccuracyRms) << c.Name;
@@ -82,7 +82,7 @@ TEST_P(Layer2Conformance, WithinLimitedAccuracy) {
     args.push_back(wav);
     const std::string path = MakeFixture(std::string(c.Name) + ".mp2", args);
     ASSERT_FALSE(path.empty()) << "twolame failed for " << c.Name;
-    const SComparison r = MeasureAgainstReference(ReadWholeFile(path), c.Name, true);
+    const SComparison r = MeasureAgainstReference(ReadFileBytes(path), c.Name, true);
     EXPECT_LT(r.Rms, kLimitedAccuracyRms) << c.Name;
     EXPECT_LE(r.Max, 2) << c.Name;
 }
@@ -106,8 +106,8 @@ TEST(Mpadec, WritesTheDecodedPcm) {
     ASSERT_FALSE(path.empty());
     const std::string out = FixtureDir() + "/mpadec.raw";
     ASSERT_TRUE(RunTool({std::string(QM_BUILD_DIR) + "/tools/mpadec/mpadec", path, out}));
-    const std::vector<uint8_t> raw = ReadWholeFile(out);
-    const std::vector<int16_t> pcm = DecodeWithOurs(ReadWholeFile(path));
+    const std::vector<uint8_t> raw = ReadFileBytes(out);
+    const std::vector<int16_t> pcm = DecodeWithOurs(ReadFileBytes(path));
     ASSERT_EQ(raw.size(), pcm.size() * 2);
     for (size_t i = 0; i < pcm.size(); ++i)
         ASSERT_EQ(static_cast<int16_t>(raw[2 * i] | (raw[2 * i + 1] << 8)), pcm[i]) << i;

@@ -84,7 +84,7 @@ TEST(MpegReadPcm, FirstReadSkipsTheLayer3DelayInsideTheFirstFrame) {
     const std::string path =
         LameFixture("sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"});
     ASSERT_FALSE(path.empty());
-    const std::vector<uint8_t> stream = ReadWholeFile(path);
+    const std::vector<uint8_t> stream = ReadFileBytes(path);
     const std::vector<int16_t> frames = FramesOf(stream, 2);
     auto box = MakeDecoder();
     CMpegAudioDecoder& d = box->Decoder;
@@ -102,7 +102,7 @@ TEST(MpegReadPcm, FirstReadSkipsTheLayer3DelayInsideTheFirstFrame) {
 TEST(MpegReadPcm, DelayLongerThanAFrameDecodesOnAndResetDoesNotSkipAgain) {
     const std::string path = LameFixture("sweep_22k_mono_cbr32", "sweep", 22050, 1, {"-b", "32", "-m", "m"});
     ASSERT_FALSE(path.empty());
-    const std::vector<uint8_t> stream = ReadWholeFile(path);
+    const std::vector<uint8_t> stream = ReadFileBytes(path);
     const std::vector<int16_t> frames = FramesOf(stream, 3);
     auto box = MakeDecoder();
     CMpegAudioDecoder& d = box->Decoder;

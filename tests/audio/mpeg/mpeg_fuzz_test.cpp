@@ -13,19 +13,19 @@ std::vector<uint8_t> Seed(const char* kind) {
     const std::string k = kind;
     if (k == "l3") {
         const std::string path = LameFixture("fuzz_l3", "clicks", 44100, 2, {"-b", "96", "-m", "j"});
-        std::vector<uint8_t> s = ReadWholeFile(path);
+        std::vector<uint8_t> s = ReadFileBytes(path);
         s.resize(std::min<size_t>(s.size(), 12000));
         return s;
     }
     if (k == "l3lsf") {
         const std::string path = LameFixture("fuzz_l3_lsf", "noise", 22050, 1, {"-b", "32", "-m", "m"});
-        std::vector<uint8_t> s = ReadWholeFile(path);
+        std::vector<uint8_t> s = ReadFileBytes(path);
         s.resize(std::min<size_t>(s.size(), 6000));
         return s;
     }
     if (k == "l2") {
         const std::string wav = SignalFixture("multitone", 48000, 2);
-        std::vector<uint8_t> s = ReadWholeFile(MakeFixture("fuzz_l2.mp2", {"twolame", "--quiet", "-b", "128", "-m", "j", wav}));
+        std::vector<uint8_t> s = ReadFileBytes(MakeFixture("fuzz_l2.mp2", {"twolame", "--quiet", "-b", "128", "-m", "j", wav}));
         s.resize(std::min<size_t>(s.size(), 8000));
         return s;
     }

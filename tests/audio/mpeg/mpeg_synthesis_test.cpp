@@ -214,7 +214,7 @@ TEST(MpegSynthesis, HalfRateKeepsEverySecondSampleInBothLayer3Forms) {
     const std::string path =
         LameFixture("sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"});
     ASSERT_FALSE(path.empty());
-    const std::vector<uint8_t> stream = ReadWholeFile(path);
+    const std::vector<uint8_t> stream = ReadFileBytes(path);
     for (int32_t fixed = 0; fixed < 2; ++fixed) {
         const int32_t savedFixed = g_UseFixedSynthesis;
         g_UseFixedSynthesis = fixed;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 class CTestBitWriter {
 public:
     void Put(uint32_t value, int32_t bits);
@@ -117,6 +119,5 @@ extern const uint8_t kLsfPartitionSizes[6][3][4];
 std::vector<int16_t> DecodeWithReference(const std::vector<uint8_t>& stream, int32_t* channels, int32_t* rate,
                                          const char* decoder = nullptr);
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
 // Runs a shell-free command (argument vector); true on exit status 0.
 bool RunTool(const std::vector<std::string>& args);
