@@ -89,6 +89,7 @@ public:
             return false;
         }
         SDL_StartTextInput();
+        Render(); // black, not whatever was on the screen where the window opened
         int width = 0, height = 0;
         SDL_GetWindowSize(m_Window, &width, &height);
         PostNewWindowEvents(width, height);
@@ -207,10 +208,18 @@ public:
         return 32; // every desktop this runs on has at least 16 bits
     }
 
+    bool CanShowBox() override {
+        return m_VideoUp;
+    }
+
     std::optional<MessageBoxResult> ShowBox(const std::string& text, const std::string& caption,
                                             MessageBoxButtons buttons, MessageBoxIcon icon) override {
         if (!m_VideoUp) return std::nullopt;
         return ShowSdlMessageBox(m_Window, text, caption, buttons, icon);
+    }
+
+    void AbortBox(int threadId) override {
+        EndSdlMessageBox(threadId);
     }
 
 private:
@@ -220,9 +229,16 @@ private:
     }
 
     // Draws the last frame as large as fits the window with its own shape,
-    // centred on black; whole-number scales stay sharp.
+    // centred on black; whole-number scales stay sharp. Black alone before the
+    // first frame.
     void Render() {
-        if (!m_Renderer || !m_Texture) return;
+        if (!m_Renderer) return;
+        if (!m_Texture || m_Map.frameWidth <= 0 || m_Map.frameHeight <= 0) {
+            SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+            SDL_RenderClear(m_Renderer);
+            SDL_RenderPresent(m_Renderer);
+            return;
+        }
         CSdlMouseMap& map = m_Map;
         SDL_GetWindowSize(m_Window, &map.windowWidth, &map.windowHeight);
         if (SDL_GetRendererOutputSize(m_Renderer, &map.outputWidth, &map.outputHeight) != 0) {
