@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "settings/options.h"
-#include "base/tick.h"
 #include "audio/sound.h"
+#include "base/tick.h"
 #include "community/translation.h"
-#include "net/transport/connection.h"
 #include "net/server_config_files.h"
+#include "net/transport/connection.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "settings/options.h"
 #include "world/game_tick.h"
 #include "world/player.h"
 
@@ -85,10 +85,13 @@ void RefreshPlayerSerial() {
 int RunMainLoop(uint32_t baseTime) {
     uint32_t base = baseTime;
     std::vector<platform::WaitFd> waitFds;
+    // The window has shown nothing yet, not even black, until a first frame is presented.
+    bool firstPass = true;
     for (;;) {
         RefreshPlayerSerial();
 
-        if (g_ServerConfigFiles.UsesServerFiles() && g_GameViewActive) g_ServerConfigFiles.CheckForChanges(false);
+        if (g_ServerConfigFiles.UsesServerFiles() && g_GameViewActive)
+            g_ServerConfigFiles.CheckForChanges(false);
 
         platform::Event event;
         while (platform::PollEvent(event)) {
@@ -96,6 +99,10 @@ int RunMainLoop(uint32_t baseTime) {
             MainWndProc(event);
             UpdateSoundVoices();
             PollTranslationClient();
+        }
+        if (firstPass) {
+            ShowWindowPicture();
+            firstPass = false;
         }
 
         PollConnections();

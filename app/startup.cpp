@@ -5,24 +5,20 @@
 #include <memory>
 #include <string>
 
-#include "base/alias_tables.h"
-#include "settings/client_state.h"
-#include "base/command_line.h"
-#include "settings/config_values.h"
-#include "base/data_files.h"
-#include "base/file_manager.h"
-#include "base/languages.h"
 #include "app/main_loop.h"
 #include "app/main_window.h"
-#include "base/memory.h"
-#include "settings/options.h"
 #include "app/patcher.h"
-#include "base/reports.h"
-#include "settings/settings_file.h"
-#include "base/tick.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "audio/video.h"
+#include "base/alias_tables.h"
+#include "base/command_line.h"
+#include "base/data_files.h"
+#include "base/file_manager.h"
+#include "base/languages.h"
+#include "base/memory.h"
+#include "base/reports.h"
+#include "base/tick.h"
 #include "community/gm_service.h"
 #include "community/hardware_survey.h"
 #include "community/help.h"
@@ -30,9 +26,9 @@
 #include "graphics/animated_art.h"
 #include "graphics/body_types.h"
 #include "graphics/cell_grid.h"
+#include "graphics/lighting.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/hues.h"
-#include "graphics/lighting.h"
 #include "graphics/roof.h"
 #include "graphics/view_helpers.h"
 #include "graphics/weather.h"
@@ -45,6 +41,10 @@
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/window.h"
+#include "settings/client_state.h"
+#include "settings/config_values.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
 #include "windows/skills.h"
 #include "world/body_conversions.h"
 #include "world/facets.h"
@@ -53,8 +53,8 @@
 #include "world/multi_preview.h"
 #include "world/pathfinding.h"
 #include "world/player.h"
-#include "world/spells.h"
 #include "world/speech_entry.h"
+#include "world/spells.h"
 #include "world/tile_data.h"
 #include "world/view_centre.h"
 
@@ -83,18 +83,24 @@ void OpenTrace() {
     });
 }
 
-#define QM_STEP(call)                                                                                            \
-    do {                                                                                                         \
-        Trace(#call);                                                                                            \
-        call;                                                                                                    \
+#define QM_STEP(call)                                                                                        \
+    do {                                                                                                     \
+        Trace(#call);                                                                                        \
+        call;                                                                                                \
     } while (0)
 
-void AtExit(platform::ExitHandler handler, const char* name) { platform::RegisterExitHandler(handler, name); }
+void AtExit(platform::ExitHandler handler, const char* name) {
+    platform::RegisterExitHandler(handler, name);
+}
 
-void MarkAppExiting() { g_AppExiting = 1; }
+void MarkAppExiting() {
+    g_AppExiting = 1;
+}
 void AppExitHandler() {} // the window menu does not exist on this platform
 void ComUninitialize() {}
-void DestroyAliasTables() { g_AliasTables.FreeAll(); }
+void DestroyAliasTables() {
+    g_AliasTables.FreeAll();
+}
 
 // The single-copy test: one per-user guard named after the window class, held
 // for the life of the process.
@@ -103,8 +109,8 @@ platform::CNamedGuard g_ClientAppGuard;
 
 void SingleCopyTest() {
     if (g_SingleCopyGuard.Acquire("Quellmoor") == platform::CNamedGuard::Result::AlreadyHeld) {
-        platform::ShowMessageBox("Another copy of QM is already running!", "", platform::MessageBoxButtons::Ok,
-                                 platform::MessageBoxIcon::Information);
+        platform::ShowMessageBox("Another copy of QM is already running!", "",
+                                 platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information);
         platform::ExitProgram(0);
     }
 }
@@ -123,15 +129,17 @@ void CheckInstanceGuards() {
     case platform::CNamedGuard::Result::Acquired:
         break;
     }
-    if (platform::CNamedGuard::IsHeldElsewhere("QmPatchApp")) RefuseToStart("An instance of QM Patch is already running.");
+    if (platform::CNamedGuard::IsHeldElsewhere("QmPatchApp"))
+        RefuseToStart("An instance of QM Patch is already running.");
 }
 
 void CheckColourDepth() {
     if (platform::GetDesktopBitsPerPixel() >= 16) return;
-    platform::ShowMessageBox("ERROR: Quellmoor requires that Windows be in 16-bit color mode in order to run.\n\n"
-                             "Please go to the Windows Display Settings in the Control Panel and change the color "
-                             "setting before attempting to run QM.",
-                             "Error: Color Mode", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+    platform::ShowMessageBox(
+        "ERROR: Quellmoor requires that Windows be in 16-bit color mode in order to run.\n\n"
+        "Please go to the Windows Display Settings in the Control Panel and change the color "
+        "setting before attempting to run QM.",
+        "Error: Color Mode", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
     platform::ExitImmediately(1);
 }
 
@@ -142,12 +150,15 @@ void GuardWindowResize() {
     if (width == 800 && height == 600) {
         int viewWidth = 0, viewHeight = 0;
         std::string size = GetStringOption(u"GamePlayWindowSize");
-        if (std::sscanf(size.c_str(), "%dx%d", &viewWidth, &viewHeight) == 2 && viewWidth == 800 && viewHeight == 600)
+        if (std::sscanf(size.c_str(), "%dx%d", &viewWidth, &viewHeight) == 2 && viewWidth == 800 &&
+            viewHeight == 600)
             g_ConfigAllowWindowResize = 0;
     }
 }
 
-void CreatePlayerObject() { g_Player = new CPlayerMobile(g_PlayerSerial); }
+void CreatePlayerObject() {
+    g_Player = new CPlayerMobile(g_PlayerSerial);
+}
 
 void StartLogoVideos() {
     const int step = (g_OptionShowIntroAnim || g_ConfigClientFirstLaunch) ? 1 : 4;
@@ -165,8 +176,29 @@ void CreateGMSSock() {
 
 } // namespace
 
+namespace {
+
+// True when the command line asked for nothing but the usage.
+bool CheckCommandLine() {
+    const ProgramArgumentCheck check = CheckProgramArguments();
+    if (check.help) {
+        std::fputs(ProgramUsage(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    for (const std::string& unknown : check.unknown)
+        std::fprintf(stderr, "quellmoor: unknown argument \"%s\" ignored (--help lists the arguments)\n",
+                     unknown.c_str());
+    if (check.installDirMissing)
+        std::fprintf(stderr, "quellmoor: -r without the installation's folder ignored (-r DIR)\n");
+    return false;
+}
+
+} // namespace
+
 int WinMain(int argc, char** argv) {
     SetProgramArguments(argc, argv);
+    if (CheckCommandLine()) return 0;
     platform::ChooseBackend(argc, argv);
     OpenTrace();
 
@@ -249,7 +281,7 @@ int WinMain(int argc, char** argv) {
     QM_STEP(CreatePlayerObject());
     QM_STEP(LoadSkillNames());
     QM_STEP(CreateMainWindow(nullptr, 0, nullptr, 1));
-    Trace("HideSystemCursor");
+    QM_STEP(HideSystemCursor());
     QM_STEP(EnableCursorDrawing(1));
     QM_STEP(InitDirectSound());
     QM_STEP(InitMusic());
