@@ -1,12 +1,12 @@
 #include "app/main_loop.h"
 
-#include <mutex>
 #include <vector>
 
 #include "app/main_window.h"
 #include "audio/sound.h"
 #include "base/tick.h"
 #include "community/translation.h"
+#include "net/network_poll.h"
 #include "net/server_config_files.h"
 #include "net/transport/connection.h"
 #include "platform/timer.h"
@@ -15,38 +15,9 @@
 #include "world/game_tick.h"
 #include "world/player.h"
 
-int32_t g_FrameInterval = 50;
-uint8_t g_BusyFlag = 0;
-
 namespace {
-std::mutex g_BusyFlagLock;
 int32_t g_SerialRefreshCountdown = 100;
 } // namespace
-
-void AcquireBusyFlag() {
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> guard(g_BusyFlagLock);
-            if (!g_BusyFlag) {
-                g_BusyFlag = 1;
-                return;
-            }
-        }
-        platform::SleepMs(1);
-    }
-}
-
-void ReleaseBusyFlag() {
-    std::lock_guard<std::mutex> guard(g_BusyFlagLock);
-    g_BusyFlag = 0;
-}
-
-bool TryAcquireBusyFlag() {
-    std::lock_guard<std::mutex> guard(g_BusyFlagLock);
-    if (g_BusyFlag) return false;
-    g_BusyFlag = 1;
-    return true;
-}
 
 int StepFramePacing(uint32_t now, uint32_t& base, bool frameSkipping, GameTickFn tick) {
     const uint32_t elapsed = TickDifference(now, base);

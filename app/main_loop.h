@@ -4,18 +4,8 @@
 
 #include <cstdint>
 
-extern int32_t g_FrameInterval;
-extern uint8_t g_BusyFlag;
-
-// The busy flag keeps the cursor timer away while sound voices start or are
-// serviced and while the music track changes.
-void AcquireBusyFlag();
-void ReleaseBusyFlag();
-// Takes the flag only when it is free, in one step (the cursor timer's way).
-bool TryAcquireBusyFlag();
-
-// One frame-pacing decision. Given now and the base time, calls tick with 1 for
-// a catch-up tick and 0 for a normal one, and moves the base. Returns how many
+// One frame-pacing decision (the interval is g_FrameInterval of world/game_tick.h). Given now and the base
+// time, calls tick with 1 for a catch-up tick and 0 for a normal one, and moves the base. Returns how many
 // ticks ran.
 using GameTickFn = void (*)(int catchUp);
 int StepFramePacing(uint32_t now, uint32_t& base, bool frameSkipping, GameTickFn tick);

@@ -13,7 +13,7 @@
 #include "frontend/game_view.h"
 #include "graphics/back_buffer.h"
 #include "graphics/full_screen.h"
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
@@ -349,6 +349,8 @@ void SetMainWindowTitle(const char* text) {
 
 void CreateMainWindow(void* instance, int, const char*, int) {
     g_AppInstance = instance;
+    // Options and web pages switch the display through the window's own command.
+    InstallFullScreenSwitch(ToggleFullScreenCommand);
     int screenWidth = 0, screenHeight = 0;
     platform::GetDesktopSize(screenWidth, screenHeight);
     platform::WindowDesc desc;
@@ -460,22 +462,6 @@ void ToggleFullScreenCommand() {
     command.kind = EventKind::Command;
     command.code = kCommandFullScreen;
     MainWndProc(command);
-}
-
-void LeaveFullScreen() {
-    if (!g_FullScreenActive) return;
-    ToggleFullScreenCommand();
-    g_GameAreaOffsetX = 0;
-    g_GameAreaOffsetY = 0;
-    RepaintAll();
-}
-
-void SetFullScreen(bool on) {
-    if (on == g_FullScreenActive) return;
-    ToggleFullScreenCommand();
-    g_GameAreaOffsetX = 0;
-    g_GameAreaOffsetY = 0;
-    RepaintAll();
 }
 
 namespace {

@@ -57,8 +57,6 @@ void HideSystemCursor();
 void ShowWindowPicture();
 // The window procedure: every event the main loop takes goes through here.
 void MainWndProc(const platform::Event& event);
-// Leaves full-screen mode when it is on (before a web page or another program opens).
-
 // "Quellmoor", then " - " and the text when one is given, cut to 499 characters.
 std::string BuildMainWindowTitle(const char* text);
 void SetMainWindowTitle(const char* text);
@@ -66,10 +64,9 @@ void SetMainWindowTitle(const char* text);
 // The accelerator table: the command of a key press, or 0.
 int32_t TranslateAccelerator(const platform::Event& event);
 
-// Window and full screen.
+// Window and full screen (SetFullScreen and LeaveFullScreen in graphics/full_screen.h
+// run the command through the window procedure).
 void ToggleFullScreenCommand();
-void LeaveFullScreen();
-void SetFullScreen(bool on);
 void EnterFullScreen();
 void EnterWindowedMode();
 // The client size a resize may give: at least the game view's size and a

@@ -71,9 +71,9 @@ std::optional<std::string> ReadStarterPath() {
     return path;
 }
 
-void RemoveScript(const std::string& script) {
+bool RemoveScript(const std::string& script) {
     std::error_code error;
-    std::filesystem::remove(script, error);
+    return std::filesystem::remove(script, error) && !error;
 }
 
 // Replaces target by source with one rename, so the installation never lacks the
@@ -172,7 +172,8 @@ bool MatchStarterProcess(const platform::ProcessEntry& entry, StarterMatch& matc
 
 bool WaitForStarterExit() {
     std::optional<std::string> starter = ReadStarterPath();
-    if (!starter) return false;
+    // No starter recorded: nothing can be running that the script must wait for.
+    if (!starter) return true;
     CProcessTable& table = GetProcessTable();
     StarterMatch match;
     match.path = *starter;
@@ -225,29 +226,54 @@ bool RunPatchHandOver() {
     const std::string script = dir + kPatchScriptName;
     if (!platform::IsPlainFile(script)) return false;
 
-    // The script stays in place when the starter will not go away, so that the
-    // next start can carry it out.
-    if (!WaitForStarterExit()) ReportFatal("%s", "");
+    // Without a starter recorded there is nothing to wait for and nothing to start
+    // again: the script is carried out and the client starts normally.
+    const std::optional<std::string> starter = ReadStarterPath();
+    if (!starter && platform::RegistryGet(platform::kClientRegistryKey, "StartExePath"))
+        ReportError(
+            "The recorded starter program path is empty or longer than %zu characters; it is not used.",
+            kStarterPathLimit);
+    if (starter && !WaitForStarterExit()) {
+        // The script goes with this run, so that the next start is not held up too.
+        RemoveScript(script);
+        ReportFatal("The update could not be finished: the starter program %s is still running and could not "
+                    "be ended. Close it and start Quellmoor again.",
+                    starter->c_str());
+    }
 
     std::string text;
-    platform::PlainFileStatus status = platform::ReadPlainFile(script, kPatchScriptLimit - 1, text);
+    const platform::PlainFileStatus status = platform::ReadPlainFile(script, kPatchScriptLimit - 1, text);
     if (status == platform::PlainFileStatus::Missing) return false;
-    if (status != platform::PlainFileStatus::Ok || text.empty()) {
-        // An unusable script would stop every later start: drop it and start normally.
-        RemoveScript(script);
+    // The script is used once: it goes before it is carried out, so that a script
+    // that fails half-way is never carried out twice and never holds a later start.
+    const bool removed = RemoveScript(script);
+    if (status == platform::PlainFileStatus::TooLarge) {
+        ReportError("The update script %s is %llu bytes or larger; it is not carried out.", script.c_str(),
+                    static_cast<unsigned long long>(kPatchScriptLimit));
+        return false;
+    }
+    if (status != platform::PlainFileStatus::Ok) {
+        ReportError("The update script %s cannot be read; it is not carried out.", script.c_str());
+        return false;
+    }
+    if (text.empty()) {
+        ReportError("The update script %s is empty.", script.c_str());
+        return false;
+    }
+    if (!removed) {
+        ReportError("The update script %s cannot be deleted; it is not carried out.", script.c_str());
         return false;
     }
     RunPatchScript(dir, text);
-    RemoveScript(script);
+    if (!starter) return false;
 
-    std::optional<std::string> starter = ReadStarterPath();
-    if (!starter) return true;
     std::error_code error;
     std::filesystem::path program = std::filesystem::absolute(*starter, error);
-    if (error) return true;
     // The starter runs in its own folder in place of the client.
-    GetProcessTable().Spawn({program.string()}, FolderOf(program.string()));
-    return true;
+    if (!error && GetProcessTable().Spawn({program.string()}, FolderOf(program.string())) > 0) return true;
+    ReportError("The update was carried out, but the starter program %s could not be started.",
+                starter->c_str());
+    return false;
 }
 
 bool ReadVerinfoPairs(const std::string& fileName, std::vector<VerinfoEntry>& entries) {

@@ -31,10 +31,13 @@ std::string FindPatchInstallDir();
 // True when the installation holds a patch script.
 bool HasPatchFile();
 // Waits for the starter, carries out the script and starts the starter again.
-// True: the script ran and the client must end now. False: start normally.
+// True: the script ran and the client must end now. False: start normally; so
+// too when no starter is recorded (the script is carried out first) and after
+// every failure, which is reported in words. A starter that cannot be ended is
+// a fatal report; the script is dropped either way, so it never holds a start.
 bool RunPatchHandOver();
 // Waits until the starter recorded in "StartExePath" no longer runs, ending it
-// when it outstays its time; true when it is gone (or never ran).
+// when it outstays its time; true when it is gone, never ran or none is recorded.
 bool WaitForStarterExit();
 
 // Calls the callback for every process; a false answer ends the walk. False only

@@ -27,15 +27,16 @@
 #include "graphics/body_types.h"
 #include "graphics/cell_grid.h"
 #include "graphics/lighting.h"
+#include "graphics/palette.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/roof.h"
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 #include "graphics/weather.h"
 #include "gump/cursors.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
-#include "net/transport/connection.h"
+#include "net/network_poll.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -43,9 +44,11 @@
 #include "platform/window.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
+#include "settings/languages_setup.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "windows/skills.h"
+#include "windows/startup_gumps.h"
 #include "world/body_conversions.h"
 #include "world/facets.h"
 #include "world/filter_lists.h"
@@ -57,8 +60,6 @@
 #include "world/spells.h"
 #include "world/tile_data.h"
 #include "world/view_centre.h"
-
-uint8_t g_AppExiting = 0;
 
 namespace {
 

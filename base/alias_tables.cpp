@@ -3,12 +3,9 @@
 #include <cstdio>
 
 #include "base/byte_reader.h"
-#include "base/data_files.h"
-#include "graphics/pixel/art.h"
-#include "world/body_conversions.h"
+#include "base/crt_random.h"
 #include "base/data_file_paths.h"
-#include "world/feature_flags.h"
-#include "world/tile_data.h"
+#include "base/data_files.h"
 
 CAliasTables g_AliasTables;
 
@@ -43,10 +40,7 @@ bool ReadSignedNumber(std::string_view text, size_t& pos, uint32_t& value) {
     return true;
 }
 
-// The pick of the classic run-time generator seeded with the seed: one draw.
-uint32_t FirstRandomAfterSeed(uint32_t seed) {
-    return ((seed * 214013u + 2531011u) >> 16) & 0x7FFF;
-}
+AliasBodyCoverage g_AliasBodyCoverage = nullptr;
 
 } // namespace
 
@@ -115,10 +109,7 @@ void CAliasTable::ReadFile(std::string_view path) {
 }
 
 bool CAliasTable::HasAlias(uint16_t id) const {
-    // A body that an available animation set holds is drawn from there, never aliased.
-    if (id < kFirstNonBodyId)
-        for (int set = 1; set <= 3; ++set)
-            if (IsAnimationSetAvailable(set) && g_BodyConversions[id][set - 1] != -1) return false;
+    if (id < kFirstNonBodyId && g_AliasBodyCoverage && g_AliasBodyCoverage(id)) return false;
     return m_Entries.count(id) != 0;
 }
 
@@ -129,32 +120,17 @@ void CAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {
 uint16_t CAliasTable::ResolveAlias(uint16_t id, uint32_t seed) const {
     if (!HasAlias(id)) return id;
     const std::vector<uint16_t>& aliases = m_Entries.at(id).aliases;
+    // The shared generator is reseeded on purpose: the random choices made after a
+    // resolution continue from the caller's seed.
+    CrtSrand(seed);
+    const int value = CrtRand();
     if (aliases.empty()) return id;
-    // The pick repeats what seeding the shared run-time generator and drawing once would
-    // give, without touching that generator: other random choices keep their own sequence.
-    return aliases[FirstRandomAfterSeed(seed) % aliases.size()];
+    return aliases[static_cast<size_t>(value) % aliases.size()];
 }
 
 int32_t CAliasTable::GetAliasHue(uint16_t id) const {
     auto it = m_Entries.find(id);
     return it == m_Entries.end() ? 0 : it->second.hue;
-}
-
-void CArtAliasTable::Load(std::string_view path) {
-    ReadFile(path);
-    if (!g_StaticTiledata) return;
-    // A partially hued static whose alias is not partially hued loses the flag.
-    for (int row = 0; row < kTiledataCount; ++row) {
-        if (!(g_StaticTiledata[row].flags & kTileFlagPartialHue)) continue;
-        uint16_t resolved = ResolveAlias(static_cast<uint16_t>(row + kFirstStaticArtId), 0);
-        if (resolved < kFirstStaticArtId || resolved - kFirstStaticArtId >= kTiledataCount) continue;
-        if (!(g_StaticTiledata[resolved - kFirstStaticArtId].flags & kTileFlagPartialHue))
-            g_StaticTiledata[row].flags &= ~kTileFlagPartialHue;
-    }
-}
-
-void CArtAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {
-    if (GetArtData(id).empty()) StoreEntry(id, entry);
 }
 
 void CSoundAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {
@@ -165,23 +141,12 @@ void CSoundAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {
         StoreEntry(id, entry);
 }
 
-bool CAliasTables::LoadAll() {
-    static const char* const kFiles[kTableCount] = {"sound.def", "gump.def",  "anim1.def", "anim2.def",
-                                                    "anim3.def", "anim4.def", "art.def",   "texterr.def",
-                                                    "body.def",  "corpse.def"};
-    for (int table = 0; table < kTableCount; ++table) {
-        if (table == kSound)
-            m_Tables[table] = std::make_unique<CSoundAliasTable>();
-        else if (table == kArt)
-            m_Tables[table] = std::make_unique<CArtAliasTable>();
-        else
-            m_Tables[table] = std::make_unique<CAliasTable>();
-        m_Tables[table]->Load(GetDataFilePath(kFiles[table]));
-    }
-    return true;
+void SetAliasBodyCoverage(AliasBodyCoverage coverage) {
+    g_AliasBodyCoverage = coverage;
 }
 
 void CAliasTables::FreeAll() {
     for (auto& table : m_Tables)
         table.reset();
+    g_AliasBodyCoverage = nullptr;
 }

@@ -33,7 +33,9 @@ public:
     virtual void SetAlias(uint16_t id, const AliasEntry& entry);
 
     // The id itself when it has no alias, else one of its aliases picked by the seed: the
-    // same id and seed always give the same alias.
+    // same id and seed always give the same alias. An aliased id seeds the shared run-time
+    // generator (CrtSrand) with the seed and draws once, so every later user of that
+    // generator continues from the seed.
     uint16_t ResolveAlias(uint16_t id, uint32_t seed) const;
     // The hue stored with an aliased id (0 for an id without entry).
     int32_t GetAliasHue(uint16_t id) const;
@@ -51,27 +53,28 @@ private:
     int m_LineCount = 0;
 };
 
-// Art aliases apply only to art the art files lack; loading also adjusts the partial-hue
-// flag of static tiles whose alias lacks it.
-class CArtAliasTable : public CAliasTable {
-public:
-    void Load(std::string_view path) override;
-    void SetAlias(uint16_t id, const AliasEntry& entry) override;
-};
-
 // Sound aliases apply only to sounds without usable data of their own.
 class CSoundAliasTable : public CAliasTable {
 public:
     void SetAlias(uint16_t id, const AliasEntry& entry) override;
 };
 
+// Ids below 0x800 are bodies too, in every table: a body that an available animation set
+// holds is drawn from there and never aliased. The world model owns the body conversions and
+// the feature flags that answer this, and installs the answer when it loads the tables;
+// without one no body is covered.
+using AliasBodyCoverage = bool (*)(uint16_t body);
+void SetAliasBodyCoverage(AliasBodyCoverage coverage);
+
 class CAliasTables {
 public:
     enum Table { kSound, kGump, kAnim1, kAnim2, kAnim3, kAnim4, kArt, kTexErr, kBody, kCorpse, kTableCount };
 
     // Creates the ten tables and loads each from its file in the install folder; a missing
-    // file leaves its table empty.
+    // file leaves its table empty. Defined in world/alias_table_variants.cpp: the art table
+    // and the body rule need the world's tile data and body conversions.
     bool LoadAll();
+    // Also forgets the body rule that LoadAll installed.
     void FreeAll();
 
     CAliasTable* Get(Table table) const { return m_Tables[table].get(); }

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "base/byte_reader.h"
+#include "base/data_file_paths.h"
 #include "base/file_manager.h"
 #include "base/mapped_file.h"
 #include "base/reports.h"
-#include "app/startup.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
-#include "base/data_file_paths.h"
 
 DataFileEntry g_DataFileTable[kDataFileCount] = {
     {"map0.mul", 196, true, false},     {"staidx0.mul", 12, true, false},
@@ -48,6 +47,7 @@ std::unique_ptr<CMappedFile> g_DataFileMapping[kDataFileCount];
 uint8_t g_AnimFileSetSelector = 0;
 AnimInfoRecord g_AnimInfo[kAnimInfoCount] = {};
 std::string g_CacheFilePath;
+uint8_t g_AppExiting = 0;
 
 namespace {
 

@@ -64,6 +64,10 @@ extern AnimInfoRecord g_AnimInfo[kAnimInfoCount];
 
 extern std::string g_CacheFilePath;
 
+// Set by the program's first exit handler: from then on data-file lookups give nothing and
+// music requests are ignored.
+extern uint8_t g_AppExiting;
+
 void BuildCacheFilePath();
 void OpenDataFiles();
 void CloseDataFiles();

@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "base/cliloc.h"
-#include "settings/config_keys.h"
 #include "base/file_manager.h"
 #include "base/iff_reader.h"
 #include "base/path_names.h"
-#include "settings/settings_file.h"
 #include "base/string_tables.h"
-#include "community/translation.h"
 
 std::unique_ptr<CLanguage> g_LanguageList;
 
@@ -162,7 +159,7 @@ void LoadStringTables() {
         OpenStringTable(table, code, table, false, false, false);
 }
 
-void InitLanguages() {
+void LoadLanguages(std::string_view configuredCode) {
     if (g_LanguagesInitialised) return;
     auto builtIn = std::make_unique<CLanguage>();
     const CLanguage& source = DefaultLanguage();
@@ -173,23 +170,20 @@ void InitLanguages() {
     AddLanguage(std::move(builtIn));
     LoadLanguageList();
     ChooseLanguage();
-    std::string configured;
-    if (ReadConfigKey(kKeyUserLanguageCodeString, configured) && IsLanguageCode(configured)) {
-        SetCode(g_LanguageCode, configured);
+    if (IsLanguageCode(configuredCode)) {
+        SetCode(g_LanguageCode, configuredCode);
         ChooseLanguage();
     }
     LoadStringTables();
     g_LanguagesInitialised = true;
 }
 
-void InitTranslationForLanguage() {
-    StartTranslationClient();
-    SetClientLanguageCode(GetLanguageCode());
+bool AreLanguagesLoaded() {
+    return g_LanguagesInitialised;
 }
 
-void ShutdownLanguages() {
+void FreeLanguages() {
     if (!g_LanguagesInitialised) return;
-    StopTranslationClient();
     DestroyStringTables();
     g_CurrentLanguage = nullptr;
     while (g_LanguageList)
@@ -221,4 +215,11 @@ const char* GetCurrentLanguageName() {
 void ResetLanguageChoice() {
     g_LanguageCode[0] = 0;
     g_CurrentLanguage = nullptr;
+}
+
+void ResetLanguages() {
+    FreeLanguages();
+    ResetLanguageChoice();
+    g_ClilocTable.reset();
+    DestroyStringTables();
 }

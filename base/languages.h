@@ -20,9 +20,17 @@ struct CLanguage {
 // Known languages, newest first; the built-in English record is the oldest.
 extern std::unique_ptr<CLanguage> g_LanguageList;
 
-void InitLanguages();
-void InitTranslationForLanguage();
-void ShutdownLanguages();
+// The start-up steps InitLanguages, InitTranslationForLanguage and ShutdownLanguages are in
+// settings/languages_setup.h: they bring in the settings file's choice and the translation
+// client. What they run on is here:
+
+// Once per run: the built-in record, the language list, the choice of the language (the
+// configured code, when it is one, over the system's; empty when the settings name none)
+// and the string tables.
+void LoadLanguages(std::string_view configuredCode);
+bool AreLanguagesLoaded();
+// When loaded: frees every string table and language record.
+void FreeLanguages();
 
 // Reads "language\langcode.iff" (else "langcode.iff"); false when neither is there.
 bool LoadLanguageList();
@@ -45,3 +53,6 @@ const char* GetCurrentLanguageName();
 std::string GetSystemLanguageCode();
 // Forgets the chosen language, so the next choice starts over (tests).
 void ResetLanguageChoice();
+// Back to the state at program start: no language records or choice, no cliloc table and no
+// string tables (tests).
+void ResetLanguages();

@@ -5,17 +5,16 @@
 #include <string>
 
 #include "base/byte_reader.h"
-#include "base/reports.h"
 #include "base/data_file_paths.h"
-#include "world/facets.h"
+#include "base/reports.h"
 
-uint32_t g_StaticsPatchCounts[5] = {};
-uint32_t g_MapPatchCounts[5] = {};
+uint32_t g_StaticsPatchCounts[kPatchListFacetCount] = {};
+uint32_t g_MapPatchCounts[kPatchListFacetCount] = {};
 
 namespace {
 
-std::map<uint32_t, int32_t> g_MapPatches[5];
-std::map<uint32_t, int32_t> g_StaticsPatches[5];
+std::map<uint32_t, int32_t> g_MapPatches[kPatchListFacetCount];
+std::map<uint32_t, int32_t> g_StaticsPatches[kPatchListFacetCount];
 
 // The terrain code asks for the same block many times in a row.
 struct MapDiffCache {
@@ -39,15 +38,15 @@ void LoadDiffList(const char* format, int facet, uint32_t count, std::map<uint32
 }
 
 void CheckFacet(int facet) {
-    if (!IsValidFacet(facet)) ReportFatal("Facet %d is not a valid facet.\n", facet);
+    if (facet < 0 || facet >= kPatchListFacetCount) ReportFatal("Facet %d is not a valid facet.\n", facet);
 }
 
 } // namespace
 
 void LoadDiffLists() {
-    for (int facet = 0; facet < 5; ++facet)
+    for (int facet = 0; facet < kPatchListFacetCount; ++facet)
         LoadDiffList("stadifl%d.mul", facet, g_StaticsPatchCounts[facet], g_StaticsPatches[facet]);
-    for (int facet = 0; facet < 5; ++facet)
+    for (int facet = 0; facet < kPatchListFacetCount; ++facet)
         LoadDiffList("mapdifl%d.mul", facet, g_MapPatchCounts[facet], g_MapPatches[facet]);
     g_MapDiffCache = MapDiffCache{};
 }

@@ -3,15 +3,18 @@
 
 #include <cstdint>
 
+// Facets 0 to 4 have patch lists; the world's facet table has the same five.
+inline constexpr int kPatchListFacetCount = 5;
+
 // How many entries of each facet's lists to honour; stored by the server's map-patch
 // message, zero until then.
-extern uint32_t g_StaticsPatchCounts[5];
-extern uint32_t g_MapPatchCounts[5];
+extern uint32_t g_StaticsPatchCounts[kPatchListFacetCount];
+extern uint32_t g_MapPatchCounts[kPatchListFacetCount];
 
 // Reloads the ten list files ("stadifl%d.mul", "mapdifl%d.mul") with the current counts.
 void LoadDiffLists();
 
-// The record of the facet's patch file that replaces the block, or -1. The facet must be
-// valid (IsValidFacet): callers check facets that come from data or messages first.
+// The record of the facet's patch file that replaces the block, or -1. Any other facet than
+// 0 to 4 ends the program: callers check facets that come from data or messages first.
 int32_t FindMapDiff(uint32_t block, int facet);
 int32_t FindStaticsDiff(uint32_t block, int facet);

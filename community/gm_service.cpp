@@ -7,4 +7,6 @@ CGMSSock::CGMSSock() {
     ReportMessage("CGMSSock::CGMSSock(): begin.\n");
 }
 
-void CGMSSock::Poll() {}
+void CGMSSock::Poll() {
+    // stand-in: the GM-service socket is polled
+}

@@ -1,3 +1,5 @@
 #include "community/hardware_survey.h"
 
-void CollectSystemInfo() {}
+void CollectSystemInfo() {
+    // stand-in: the hardware survey records the system and writes the metrics file
+}

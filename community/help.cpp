@@ -1,6 +1,8 @@
 #include "community/help.h"
 
-void InitHelp() {}
+void InitHelp() {
+    // stand-in: the help index is read and becomes the first history entry
+}
 
 CContextHelpGump* g_ContextHelpGump = nullptr;
 
@@ -8,4 +10,7 @@ CContextHelpGump::~CContextHelpGump() {
     if (g_ContextHelpGump == this) g_ContextHelpGump = nullptr;
 }
 
-void ShowHelpHistoryOrIndex(std::u16string& text) { text.clear(); }
+void ShowHelpHistoryOrIndex(std::u16string& text) {
+    // stand-in: the help history gives its current page or the index
+    text.clear();
+}

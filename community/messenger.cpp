@@ -1,3 +1,5 @@
 #include "community/messenger.h"
 
-void FreeMessengerWebHistory() {}
+void FreeMessengerWebHistory() {
+    // stand-in: the messenger's web history is freed
+}

@@ -2,4 +2,6 @@
 
 CGump* g_MessengerMessagesGump = nullptr;
 
-void ShowMessengerMessagesWindow() {}
+void ShowMessengerMessagesWindow() {
+    // stand-in: the messenger message list opens or is raised
+}

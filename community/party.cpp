@@ -7,8 +7,12 @@ uint8_t g_PartyLootAllowed = 0;
 uint8_t g_IsPartyLeader = 0;
 CGump* g_PartyChatGump = nullptr;
 
-void OpenPartyGump() {}
-void OpenPartyChatGump() {}
+void OpenPartyGump() {
+    // stand-in: the party window opens or is raised
+}
+void OpenPartyChatGump() {
+    // stand-in: the party chat window opens or is raised
+}
 
 bool CPartyList::Contains(uint32_t serial) const {
     for (const Entry& entry : m_Entries)

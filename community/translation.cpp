@@ -14,7 +14,9 @@ char g_TranslationDocumentType = 0;
 uint8_t g_TranslationClientStarted = 0;
 char g_ClientLanguageCode[4] = {};
 
-void PollTranslationClient() {}
+void PollTranslationClient() {
+    // stand-in: the translation client hands a reply to its waiting request
+}
 
 void EnableTranslationServer() {
     g_TranslationEnabled = 1;

@@ -19,11 +19,13 @@ bool IsForeignLanguageCode(const char* code, const char* ownCode) {
 // The client's own code lives with the translation settings; until they are
 // wired here nothing counts as foreign.
 bool CheckForeignLanguage(const char* code) {
+    // stand-in: the code is compared with the client's own language
     if (code)
         std::memcpy(g_TranslationSourceLanguage, code, strnlen(code, sizeof g_TranslationSourceLanguage));
     return false;
 }
 
 int32_t RequestTranslation(int32_t, const char16_t*, TranslationCallback, void*, uint32_t) {
+    // stand-in: the translation client queues the request
     return -1;
 }

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/main_window.h"
 #include "base/reports.h"
+#include "graphics/full_screen.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 

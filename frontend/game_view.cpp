@@ -5,6 +5,7 @@
 
 // Least body until the front end lands: save the desktop and end the main loop.
 void QuitGame() {
+    // stand-in: the front end logs out, resets the world and closes the game windows first
     SaveDesktop();
     platform::PostQuit(0);
 }

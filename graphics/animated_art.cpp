@@ -1,4 +1,8 @@
 #include "graphics/animated_art.h"
 
-void LoadAnimData() {}
-void FreeAnimData() {}
+void LoadAnimData() {
+    // stand-in: animdata.mul is read for animated art
+}
+void FreeAnimData() {
+    // stand-in: the animated-art block is freed
+}

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "graphics/pixel/pixel_buffer.h"
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 
 uint16_t* g_BackBuffer = nullptr;

@@ -1,12 +1,11 @@
 #include "graphics/death_fade.h"
 
-#include "settings/options.h"
 #include "graphics/dirty_rects.h"
-#include "graphics/view_helpers.h"
 #include "graphics/world_frame.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
-#include "windows/bark_gump.h"
+#include "settings/options.h"
+#include "windows/window_func.h"
 
 int32_t g_DeathFadeFrame = 0;
 
@@ -27,13 +26,6 @@ uint16_t Darken565(uint16_t p) {
     return static_cast<uint16_t>(r << 11 | g << 6 | b);
 }
 
-void ShowDeathText() {
-    auto* bark = new CBarkGump("You are dead.", 0);
-    bark->m_X = GetViewWidth() / 2 - bark->m_Width / 2;
-    bark->m_Y = GetViewHeight() / 2 - bark->m_Height / 2;
-    CGump::Attach(bark, nullptr, 0);
-}
-
 } // namespace
 
 void DarkenPixels(uint16_t* pixels, int32_t count) {
@@ -49,7 +41,7 @@ void StepDeathFade() {
     if (!g_DeathFadeFrame) return;
     ForEachViewRowPiece(DarkenPixels);
     ++g_DeathFadeFrame;
-    if (g_DeathFadeFrame == kDeathFadeTextFrame) ShowDeathText();
+    if (g_DeathFadeFrame == kDeathFadeTextFrame) ShowViewCentredText("You are dead.");
     if (g_DeathFadeFrame >= kDeathFadeLastFrame) {
         g_DeathFadeFrame = 0;
         RepaintAll();

@@ -2,12 +2,26 @@
 
 #include <cstdio>
 
-#include "settings/options.h"
 #include "graphics/back_buffer.h"
+#include "graphics/dirty_rects.h"
 #include "graphics/world_frame.h"
 #include "gump/gump_manager.h"
 #include "net/network_poll.h"
 #include "platform/window.h"
+#include "settings/options.h"
+
+namespace {
+
+FullScreenSwitch g_FullScreenSwitch = nullptr;
+
+void SwitchAndRepaint() {
+    if (g_FullScreenSwitch) g_FullScreenSwitch();
+    g_GameAreaOffsetX = 0;
+    g_GameAreaOffsetY = 0;
+    RepaintAll();
+}
+
+} // namespace
 
 bool ParseDisplayMode(const char* text, int32_t& width, int32_t& height) {
     int w = 0, h = 0;
@@ -42,4 +56,18 @@ void ReleaseDirectDrawDisplay() {
     if (g_FullScreenActive) platform::SetFullScreen(false);
     g_FlipChain = false;
     g_FullScreenActive = false;
+}
+
+void InstallFullScreenSwitch(FullScreenSwitch toggle) {
+    g_FullScreenSwitch = toggle;
+}
+
+void SetFullScreen(bool on) {
+    if (on == g_FullScreenActive) return;
+    SwitchAndRepaint();
+}
+
+void LeaveFullScreen() {
+    if (!g_FullScreenActive) return;
+    SwitchAndRepaint();
 }

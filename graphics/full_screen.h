@@ -12,3 +12,14 @@ void CreateDirectDrawDisplay();
 void ReleaseDirectDrawDisplay();
 // "%dx%d" as a display mode the screen can show; false when it cannot.
 bool ParseDisplayMode(const char* text, int32_t& width, int32_t& height);
+
+// The switch between full screen and a window, as the main window's command runs it. The
+// shell installs it when it makes the window, so that a switch asked for here goes through
+// the window procedure like the menu's and the accelerator's; none is installed before.
+using FullScreenSwitch = void (*)();
+void InstallFullScreenSwitch(FullScreenSwitch toggle);
+// Switches when `on` is not the current mode, then repaints with the game area at the origin.
+void SetFullScreen(bool on);
+// Back to a window when full screen is on (before a web page or another program opens),
+// the same way.
+void LeaveFullScreen();

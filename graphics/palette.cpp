@@ -6,7 +6,7 @@
 #include "base/file_manager.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "platform/window.h"
-#include "windows/game_area.h"
+#include "windows/window_func.h"
 
 CPaletteColour g_GamePalette[kPaletteColours];
 bool g_DesktopIs8Bit = false;
@@ -26,7 +26,7 @@ void LoadGamePalette() {
                 CDesktopPaletteEntry{g_GamePalette[i].red, g_GamePalette[i].green, g_GamePalette[i].blue, 0};
     }
     BuildGreyTable();
-    g_GameAreaGump = nullptr;
+    ForgetGameAreaGump();
     LoadAnimInfo();
 }
 

@@ -4,15 +4,15 @@
 #include <mutex>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "settings/options.h"
 #include "graphics/back_buffer.h"
+#include "graphics/busy_flag.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/world_frame.h"
 #include "gump/mouse.h"
 #include "platform/display.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "settings/options.h"
 
 std::atomic<uint32_t> g_CursorTimerId{0};
 

@@ -25,7 +25,9 @@ const CStaticObject* FirstRoofPieceNear(int32_t x, int32_t y, int32_t z) {
 
 } // namespace
 
-void ResetRoofState() {}
+void ResetRoofState() {
+    // stand-in: the roof cut-off starts with the underground flag cleared
+}
 
 void ClearRoofVisited() {
     std::memset(g_RoofVisited, 0, sizeof g_RoofVisited);

@@ -1,6 +1,6 @@
 #include "graphics/transparency_circle.h"
 
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 
 CTransparencyCircle g_TransparencyCircle;
 
@@ -18,5 +18,6 @@ void CTransparencyCircle::SetCentre(int32_t x, int32_t y) {
 }
 
 bool ShouldBlendThroughCircle(CSceneObject*) {
+    // stand-in: the circle of transparency picks the objects it shows through
     return false;
 }

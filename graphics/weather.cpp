@@ -1,4 +1,8 @@
 #include "graphics/weather.h"
 
-void InitWeather() {}
-void ShutdownWeather() {}
+void InitWeather() {
+    // stand-in: the weather starts clear
+}
+void ShutdownWeather() {
+    // stand-in: open weather particle gumps are deleted
+}

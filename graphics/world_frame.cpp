@@ -3,20 +3,21 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "settings/options.h"
-#include "graphics/pixel/art.h"
 #include "graphics/back_buffer.h"
 #include "graphics/cell_grid.h"
+#include "graphics/death_fade.h"
 #include "graphics/lighting.h"
+#include "graphics/pixel/art.h"
+#include "graphics/pixel/span_routines.h"
 #include "graphics/scene_object.h"
 #include "graphics/scoped_value.h"
-#include "graphics/pixel/span_routines.h"
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "housing/house_designer.h"
 #include "net/network_poll.h"
-#include "windows/game_area.h"
+#include "settings/options.h"
+#include "windows/window_func.h"
 #include "world/game_state.h"
 #include "world/multi_preview.h"
 #include "world/tile_data.h"
@@ -83,7 +84,8 @@ void DrawHiddenFoliage(CSceneObject* object, const Rect& rect) {
 void PlacePreviewAtMouse() {
     int32_t x = 0, y = 0;
     GetMousePosition(x, y);
-    if (!g_GameAreaGump || GumpAtPoint(x, y, nullptr, 0) != g_GameAreaGump) return;
+    CGump* area = GetGameAreaGump();
+    if (!area || GumpAtPoint(x, y, nullptr, 0) != area) return;
     if (g_HouseDesigner) {
         const int32_t mode = g_HouseDesigner->m_ToolMode;
         if (mode == 0 || mode == 2 || mode == 3 || mode == 4) {

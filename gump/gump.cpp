@@ -66,5 +66,9 @@ void CGump::ScreenToLocal(int32_t& x, int32_t& y) const {
     y -= dy;
 }
 
-void CGump::Minimize() {}
-void CGump::Restore() {}
+void CGump::Minimize() {
+    // stand-in: the gump shrinks to its minimized art
+}
+void CGump::Restore() {
+    // stand-in: the minimized gump goes back to its saved position
+}

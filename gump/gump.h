@@ -34,8 +34,12 @@ public:
     virtual void OnKey(int32_t key) {}
     // Called on the options window after a raw key was captured into its key field.
     virtual void OnChildChanged(CGump* child) {}
-    virtual void ClampToScreen() {}
-    virtual void BringToFront(int32_t flag) {}
+    virtual void ClampToScreen() {
+        // stand-in: the gump is kept inside the screen
+    }
+    virtual void BringToFront(int32_t flag) {
+        // stand-in: the gump is raised above its siblings
+    }
     // The options window's key field (null for every other gump).
     virtual CGump* GetKeyField() { return nullptr; }
     virtual bool IsCombatAbilityBookGump() const { return false; }
@@ -46,10 +50,17 @@ public:
     virtual bool IsGameAreaRelative() const { return false; }
     virtual bool IsAutoClosable() const { return true; }
 
-    virtual void SaveBackground() {}
-    virtual void Draw() {}
+    virtual void SaveBackground() {
+        // stand-in: the pixels under the gump are saved
+    }
+    virtual void Draw() {
+        // stand-in: the gump's frame and its children are drawn
+    }
     // True when the point (relative to the gump) hits it.
-    virtual bool HitTest(int32_t x, int32_t y) { return false; }
+    virtual bool HitTest(int32_t x, int32_t y) {
+        // stand-in: the gump's pixels are tested
+        return false;
+    }
     virtual void OnLeftDown(int32_t x, int32_t y) {}
     virtual void OnMouseTick() {}
     // A thumb of this gump moved.

@@ -52,10 +52,14 @@ void CloseAllGumps() {
     DeleteTopLevelGumps([](const CGump& gump) { return gump.IsAutoClosable(); });
 }
 
-void CloseGameGumps() {}
+void CloseGameGumps() {
+    // stand-in: the game's gumps are closed and the view repainted
+}
 
 void CloseMissileGumps() {
     DeleteTopLevelGumps([](const CGump& gump) { return gump.IsMissileGump(); });
 }
 
-void ShiftMissileGumps(int32_t, int32_t) {}
+void ShiftMissileGumps(int32_t, int32_t) {
+    // stand-in: missile gumps move with the view
+}

@@ -5,8 +5,12 @@
 #include "graphics/back_buffer.h"
 #include "graphics/world_frame.h"
 
-void InitGumpSystem() {}
-void ShutdownGumpSystem() {}
+void InitGumpSystem() {
+    // stand-in: the gump layer's buffer and manager state are set up
+}
+void ShutdownGumpSystem() {
+    // stand-in: every gump and the gump layer's buffer are freed
+}
 
 CGump* g_FocusGump = nullptr;
 int32_t g_LastOpenGumpArtRequest = 0;
@@ -14,13 +18,20 @@ int32_t g_DesktopSaveCount = 0;
 bool g_AllNamesShown = false;
 
 CGump* OpenGumpByArt(CWorldObject*, int32_t artId, int32_t, int32_t, int32_t) {
+    // stand-in: the gump factory opens or raises the window of the art id
     g_LastOpenGumpArtRequest = artId;
     return nullptr;
 }
 
-void SaveDesktop() { ++g_DesktopSaveCount; }
+void SaveDesktop() {
+    // stand-in: the desktop layout file and the macros are saved
+    ++g_DesktopSaveCount;
+}
 
-void ShowAllNames(bool on) { g_AllNamesShown = on; }
+void ShowAllNames(bool on) {
+    // stand-in: name labels over the nearby objects
+    g_AllNamesShown = on;
+}
 
 void ResetGumpDC() {
     DestroyBackBuffer();

@@ -18,8 +18,13 @@ void UpdateGumps() {
 // Least bodies until the gump layer lands: no gumps to draw, so the frame only steps the
 // animations and is presented.
 void RepaintGumps(const Rect&, int32_t present) {
+    // stand-in: the gump layer is drawn over the rectangle
     StepAnimations();
     if (present) PresentFrame();
 }
-void InvalidateGumpRect(const Rect&) {}
-void RefreshAttachedGumps() {}
+void InvalidateGumpRect(const Rect&) {
+    // stand-in: the gump layer repaints the rectangle
+}
+void RefreshAttachedGumps() {
+    // stand-in: barks, damage numbers and name labels follow their objects
+}

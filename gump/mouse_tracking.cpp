@@ -1,6 +1,6 @@
 #include "gump/mouse_tracking.h"
 
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/mouse.h"
 
@@ -23,9 +23,14 @@ bool IsMouseNearPlayer() {
 }
 
 void ScreenPointToTile(int32_t, int32_t, int32_t& tileX, int32_t& tileY) {
+    // stand-in: the point becomes the land tile under it
     tileX = -1;
     tileY = -1;
 }
 
-void UpdateMouse() {}
-void SingleClickObject(CSceneObject*) {}
+void UpdateMouse() {
+    // stand-in: drags and hover notifications per interface step
+}
+void SingleClickObject(CSceneObject*) {
+    // stand-in: the single click asks for the name or shows the properties
+}

@@ -2,4 +2,7 @@
 
 CHouseDesignCache g_HouseDesignCache;
 
-void CHouseDesignCache::TrimToSize() { ++m_TrimCount; }
+void CHouseDesignCache::TrimToSize() {
+    // stand-in: cached designs are dropped down to the option "HouseCacheSize"
+    ++m_TrimCount;
+}

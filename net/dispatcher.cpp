@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "net/transport/connection.h"
+#include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
 
@@ -37,6 +37,7 @@ void DispatchServerMessage(CGameConnection& connection, uint8_t* message) {
         return;
     connection.CountReceivedMessage(message);
     if (g_ServerMessageObserver) g_ServerMessageObserver(connection, message);
+    // stand-in: the message handlers of every other id
     // The handlers of the other ids come with the message handlers.
     if (id == 0x33 && message[1] != 0) connection.paused = true;
     g_LastMessageId = id;
@@ -53,6 +54,7 @@ void OnConnectionLost(CGameConnection& connection, std::string_view reason) {
     DeleteConnectionRecord(record);
     delete record;
     g_CurrentConnectionRecord = nullptr;
+    // stand-in: switching to another shard and the "Connection lost" notice
     // Switching to another shard and the "Connection lost" notice come with the
     // login steps and the gump manager.
 }

@@ -2,22 +2,58 @@
 
 uint32_t g_CombatOpponentSerial = 0;
 
-void ApplyPlayerUpdate(const uint8_t*) {}
-void HandleLoginConfirm(const uint8_t*) {}
-void HandleCharacterList(const uint8_t*) {}
-void HandleMapBounds(const uint8_t*) {}
-void HandleMoveAck(const uint8_t*) {}
-void HandleMoveReject(const uint8_t*) {}
-void HandleMovePlayer(const uint8_t*) {}
-void HandlePathfind(const uint8_t*) {}
-void HandleFollowStatus(const uint8_t*) {}
-void HandleDeathStatus(const uint8_t*) {}
-void HandleGameTime(const uint8_t*) {}
-void HandleStatus(const uint8_t*) {}
-void HandleUpdateRange(const uint8_t*) {}
-void HandleWarMode(const uint8_t*) {}
-void HandleFeatureFlags(const uint8_t*) {}
-void HandleSetMapCheckFlag(const uint8_t*) {}
-void HandleAsciiPrompt(const uint8_t*) {}
-void HandleUnicodePrompt(const uint8_t*) {}
+void ApplyPlayerUpdate(const uint8_t*) {
+    // stand-in: the player update handler (message 0x20)
+}
+void HandleLoginConfirm(const uint8_t*) {
+    // stand-in: the login confirmation handler places the player (message 0x1B)
+}
+void HandleCharacterList(const uint8_t*) {
+    // stand-in: the character list handler (message 0xA9)
+}
+void HandleMapBounds(const uint8_t*) {
+    // stand-in: the map bounds handler (message 0x76)
+}
+void HandleMoveAck(const uint8_t*) {
+    // stand-in: the walk acknowledgement handler (message 0x22)
+}
+void HandleMoveReject(const uint8_t*) {
+    // stand-in: the walk rejection handler (message 0x21)
+}
+void HandleMovePlayer(const uint8_t*) {
+    // stand-in: the forced step handler (message 0x97)
+}
+void HandlePathfind(const uint8_t*) {
+    // stand-in: the pathfinding request handler (message 0x38)
+}
+void HandleFollowStatus(const uint8_t*) {
+    // stand-in: the follow status handler (message 0x15)
+}
+void HandleDeathStatus(const uint8_t*) {
+    // stand-in: the death status handler starts the death fade (message 0x2C)
+}
+void HandleGameTime(const uint8_t*) {
+    // stand-in: the game time handler sets the in-game clock (message 0x5B)
+}
+void HandleStatus(const uint8_t*) {
+    // stand-in: the status handler (message 0x11)
+}
+void HandleUpdateRange(const uint8_t*) {
+    // stand-in: the update range handler (message 0xC8)
+}
+void HandleWarMode(const uint8_t*) {
+    // stand-in: the war mode handler (message 0x72)
+}
+void HandleFeatureFlags(const uint8_t*) {
+    // stand-in: the feature flags handler (message 0xB9)
+}
+void HandleSetMapCheckFlag(const uint8_t*) {
+    // stand-in: the map block check handler (message 0xC6)
+}
+void HandleAsciiPrompt(const uint8_t*) {
+    // stand-in: the 8-bit prompt handler (message 0x9A)
+}
+void HandleUnicodePrompt(const uint8_t*) {
+    // stand-in: the UTF-16 prompt handler (message 0xC2)
+}
 void HandleDiscardedRecord(const uint8_t*) {}

@@ -1,6 +1,14 @@
 #include "net/handlers_world.h"
 
-void HandleWorldItem(const uint8_t*) {}
-void HandleGeneralInfo(const uint8_t*) {}
-void HandlePropertyList(const uint8_t*) {}
-void HandlePropertyRevision(const uint8_t*) {}
+void HandleWorldItem(const uint8_t*) {
+    // stand-in: the world item handler (message 0x1A)
+}
+void HandleGeneralInfo(const uint8_t*) {
+    // stand-in: the general information handler and its sub-commands (message 0xBF)
+}
+void HandlePropertyList(const uint8_t*) {
+    // stand-in: the property list handler (message 0xD6)
+}
+void HandlePropertyRevision(const uint8_t*) {
+    // stand-in: the property revision handler (message 0xDC)
+}

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "community/gm_service.h"
-#include "net/transport/connection.h"
+#include "net/game_connection.h"
 #include "net/login_messages.h"
 #include "net/login_steps.h"
 #include "net/message_builders.h"
@@ -15,7 +15,6 @@ CGameConnection* g_GameConnection = nullptr;
 std::list<CShardConnectionRecord*> g_ShardConnections;
 CShardConnectionRecord* g_CurrentConnectionRecord = nullptr;
 std::vector<CConnection*> g_ConnectionsToDelete;
-bool g_SuppressDisconnect = false;
 int32_t g_LastKeepAlive = 0;
 uint8_t g_GameViewActive = 0;
 
@@ -108,10 +107,6 @@ void SendKeepAlive() {
         g_LastKeepAlive = now;
         SendPing(0);
     }
-}
-
-uint32_t GetLocalIPv4Address() {
-    return platform::GetLocalHostAddress();
 }
 
 void PollConnections() {

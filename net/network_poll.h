@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "net/transport/connection.h" // CConnection, g_SuppressDisconnect
 #include "platform/window.h"
 
-class CConnection;
 class CGameConnection;
 struct CShardConnectionRecord;
 
@@ -21,8 +21,6 @@ extern std::list<CShardConnectionRecord*> g_ShardConnections;
 extern CShardConnectionRecord* g_CurrentConnectionRecord;
 // Connection objects the next poll deletes (never deleted inside their own callbacks).
 extern std::vector<CConnection*> g_ConnectionsToDelete;
-// While set, a closed socket found by the poll or by a flush raises no disconnect.
-extern bool g_SuppressDisconnect;
 // Seconds clock value of the last keep-alive.
 extern int32_t g_LastKeepAlive;
 // Set once the client has switched from the login screens to the game view.
@@ -46,8 +44,6 @@ void ScheduleConnectionDelete(CConnection* connection);
 void CloseAllConnections();
 // From the game tick: message 0x73 after more than 60 s in the world or in game mode.
 void SendKeepAlive();
-// This host's IPv4 address, host order; 0 when the lookup fails.
-uint32_t GetLocalIPv4Address();
 
 // One network pass of the main loop: deferred deletes, pending connects, then
 // every open connection flushed when writable and read when readable.

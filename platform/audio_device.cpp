@@ -14,6 +14,7 @@ bool g_Open = false;
 } // namespace
 
 bool OpenAudioDevice(int sampleRate, AudioFill fill) {
+    // stand-in: SDL audio opens the sound card and pulls the mix from it
     if (sampleRate <= 0 || !fill) return false;
     std::lock_guard lock(g_Mutex);
     g_Fill = std::move(fill);

@@ -27,6 +27,7 @@ bool MidiOpen(const std::string& path) {
 }
 
 bool MidiPlay() {
+    // stand-in: FluidSynth plays the file through a General MIDI SoundFont
     std::lock_guard lock(g_Mutex);
     g_Playing = g_Open;
     return g_Open;

@@ -4,18 +4,18 @@
 #include <filesystem>
 #include <new>
 
-#include "settings/config_values.h"
+#include "base/data_file_paths.h"
 #include "base/file_manager.h"
-#include "app/main_loop.h"
-#include "settings/settings_file.h"
 #include "base/tick.h"
 #include "community/igr_sessions.h"
 #include "community/messenger.h"
 #include "frontend/login_state.h"
 #include "platform/exit.h"
 #include "platform/message_box.h"
-#include "base/data_file_paths.h"
+#include "settings/config_values.h"
+#include "settings/settings_file.h"
 #include "world/filter_lists.h"
+#include "world/game_tick.h"
 #include "world/macros.h"
 #include "world/outgoing_speech.h"
 #include "world/player.h"

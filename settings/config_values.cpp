@@ -27,13 +27,11 @@ int32_t g_ConfigNextLoginKey = 0;
 int32_t g_ConfigDefaultChar = 0;
 int32_t g_LastServerId = 0;
 
-int32_t g_ConfigCensoredBloodColor = 0;
 int32_t g_ConfigCombatHueColor = 0;
 int32_t g_ConfigProfileColor1 = 0;
 int32_t g_ConfigProfileColor2 = 0;
 int32_t g_ConfigHighlightColors[6] = {};
 
-uint32_t g_EditServerAddress = 0;
 uint16_t g_EditServerPort = 0;
 uint32_t g_UserCentralAddress = 0;
 uint16_t g_UserCentralPort = 0;

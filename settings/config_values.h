@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <string>
 
+// Two settings live with the cores that act on them: g_ConfigCensoredBloodColor
+// with the span routines, g_EditServerAddress with the traffic transforms.
+#include "graphics/pixel/span_routines.h"
+#include "net/transport/traffic_cipher.h"
+
 extern uint8_t g_ConfigFrameCounter;
 extern uint8_t g_ConfigAutoLogIn;
 extern uint8_t g_ConfigUseVerData;
@@ -29,15 +34,13 @@ extern int32_t g_ConfigNextLoginKey;
 extern int32_t g_ConfigDefaultChar;
 extern int32_t g_LastServerId;
 
-extern int32_t g_ConfigCensoredBloodColor;
 extern int32_t g_ConfigCombatHueColor;
 extern int32_t g_ConfigProfileColor1;
 extern int32_t g_ConfigProfileColor2;
 // Colours of the six "HighlightColor" keys (their hues are the options).
 extern int32_t g_ConfigHighlightColors[6];
 
-// A direct game server ("EditServer"): a.b.c.d as a << 24 | b << 16 | c << 8 | d.
-extern uint32_t g_EditServerAddress;
+// The port of the direct game server ("EditServer", g_EditServerAddress).
 extern uint16_t g_EditServerPort;
 extern uint32_t g_UserCentralAddress;
 extern uint16_t g_UserCentralPort;

@@ -5,23 +5,23 @@
 #include <filesystem>
 #include <span>
 
-#include "settings/client_state.h"
-#include "settings/config_keys.h"
-#include "settings/config_values.h"
-#include "base/crt_random.h"
-#include "app/main_window.h"
-#include "graphics/back_buffer.h"
-#include "base/path_names.h"
-#include "settings/settings_file.h"
-#include "settings/settings_text.h"
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "base/crt_random.h"
+#include "base/path_names.h"
+#include "graphics/back_buffer.h"
+#include "graphics/full_screen.h"
 #include "graphics/transparency_circle.h"
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 #include "gump/popup_help.h"
 #include "gump/tooltip.h"
 #include "housing/design_cache.h"
 #include "platform/file_replace.h"
+#include "settings/client_state.h"
+#include "settings/config_keys.h"
+#include "settings/config_values.h"
+#include "settings/settings_file.h"
+#include "settings/settings_text.h"
 #include "windows/game_area.h"
 #include "windows/item_props.h"
 #include "world/filter_lists.h"
@@ -447,19 +447,20 @@ std::string FormatOptionLines(bool forCharacter) {
 
 void SaveOptions() {
     std::string text;
-    ReadSettingsFileText(kSettingsFileName, text); // a missing file is made anew
-    WriteSettingsFileText(kSettingsFileName, KeptLines(text, false) + FormatOptionLines(false));
+    if (!ReadUserFileForRewrite(kSettingsFileName, text)) return; // a missing file is made anew
+    WriteUserFile(kSettingsFileName,
+                  ChangeLineEnds(KeptLines(text, false) + FormatOptionLines(false), GetLineEnd(text)));
 }
 
 void SaveCharacterOptions() {
     SaveOptions();
     SaveCharData();
-    std::string path;
-    if (!BuildCharacterFilePath(kSettingsFileName, false, path)) return;
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    std::string relative;
+    if (!GetCharacterFileName(kSettingsFileName, false, relative)) return;
     std::string text;
-    ReadSettingsFileText(path, text);
-    const std::string options = FormatOptionLines(true);
-    if (!WriteSettingsFileText(path, KeptLines(text, true) + options)) platform::AppendToFile(path, options);
+    if (!ReadUserFileForRewrite(relative, text)) return;
+    const std::string_view lineEnd = GetLineEnd(text);
+    const std::string options = ChangeLineEnds(FormatOptionLines(true), lineEnd);
+    if (!WriteUserFile(relative, ChangeLineEnds(KeptLines(text, true), lineEnd) + options))
+        AppendUserFile(relative, options);
 }

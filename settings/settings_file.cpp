@@ -1,18 +1,17 @@
 #include "settings/settings_file.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "base/file_manager.h"
+#include "base/reports.h"
+#include "net/server_config_files.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
-#include "base/file_manager.h"
 #include "settings/options.h"
-#include "base/reports.h"
 #include "settings/settings_text.h"
-#include "net/server_config_files.h"
-#include "platform/file_replace.h"
+#include "settings/user_files.h"
 
 namespace {
 
@@ -157,19 +156,15 @@ std::string_view OneLine(std::string_view value) {
     return end == std::string_view::npos ? value : value.substr(0, end);
 }
 
-bool FileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 // Replaces every line of the key by one line with the new value (or removes them
-// all when withhold is set); appends the line when the key has none.
-bool RewriteKey(const std::string& path, int id, std::string_view value, bool withhold) {
+// all when withhold is set); appends the line when the key has none. The file is
+// the user's copy (relative to the user's settings folder), started from the
+// installation's copy when the user has none; its own line ends are kept.
+bool RewriteKey(std::string_view relative, int id, std::string_view value, bool withhold) {
     std::string text;
-    const bool exists = ReadSettingsFileText(path, text);
-    if (!exists && withhold) return true;
-    const std::string newLine =
-        std::string(GetConfigKeyName(id)) + "=" + std::string(OneLine(value)) + "\r\n";
+    if (!ReadUserFileForRewrite(relative, text)) return false;
+    const std::string_view lineEnd = GetLineEnd(text);
+    const std::string newLine = std::string(GetConfigKeyName(id)) + "=" + std::string(OneLine(value));
     std::string out;
     out.reserve(text.size() + newLine.size() + 2);
     bool found = false;
@@ -185,7 +180,11 @@ bool RewriteKey(const std::string& path, int id, std::string_view value, bool wi
         }
         const std::string_view line(text.data() + pos, end - pos);
         if (FindConfigKey(FirstSettingsWord(line)) == id) {
-            if (!found && !withhold) out += newLine;
+            if (!found && !withhold) {
+                out += newLine;
+                // The line's own end, or none when it was the last line without one.
+                out.append(text, end, next - end);
+            }
             found = true;
         } else {
             out.append(text, pos, next - pos);
@@ -194,12 +193,12 @@ bool RewriteKey(const std::string& path, int id, std::string_view value, bool wi
     }
     if (!found) {
         if (withhold) return true;
-        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += "\r\n";
+        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += lineEnd;
         out += newLine;
+        out += lineEnd;
     }
-    if (WriteSettingsFileText(path, out)) return true;
-    ReportError("Could not write the settings file %s.", path.c_str());
-    return false;
+    if (out == text) return true;
+    return WriteUserFile(relative, out);
 }
 
 bool IsReservedFolderName(const std::string& name) {
@@ -208,14 +207,12 @@ bool IsReservedFolderName(const std::string& name) {
 
 // The file of "login.cfg" or its replacement: found in the installation's folders.
 bool ReadInstalledTextFile(const std::string& name, std::string& text) {
-    FILE* file = OpenFileOnSearchPaths(name, "rb");
-    if (!file) return false;
-    text.clear();
-    char block[4096];
-    for (size_t got; (got = ReadOpenFile(block, 1, sizeof block, file)) > 0;)
-        text.append(block, got);
-    CloseOpenFile(file);
-    return true;
+    if (!LocateInstallDir()) return false;
+    for (int i = 0; i < GetSearchPathCount(); ++i) {
+        const char* found = FindExistingPath(GetSearchPath(i), name);
+        if (found) return ReadSettingsTextFile(found, text) == UserFileStatus::Ok;
+    }
+    return false;
 }
 
 } // namespace
@@ -237,17 +234,6 @@ bool IsKeyAllowedInCharacterFile(int id) {
     for (ConfigKeyId allowed : kCharacterFileKeys)
         if (allowed == id) return true;
     return false;
-}
-
-bool ReadSettingsFileText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool WriteSettingsFileText(const std::string& path, std::string_view text) {
-    return platform::ReplaceFileContents(path, text, 0600);
 }
 
 std::string SanitizeFolderName(std::string_view name) {
@@ -294,10 +280,17 @@ bool GetCharacterFolder(bool allowCommon, std::string& folder) {
     return true;
 }
 
-bool BuildCharacterFilePath(std::string_view fileName, bool allowCommon, std::string& path) {
+bool GetCharacterFileName(std::string_view fileName, bool allowCommon, std::string& relative) {
     std::string folder;
     if (!GetCharacterFolder(allowCommon, folder)) return false;
-    path = folder + "/" + std::string(fileName);
+    relative = folder + "/" + std::string(fileName);
+    return true;
+}
+
+bool BuildCharacterFilePath(std::string_view fileName, bool allowCommon, std::string& path) {
+    std::string relative;
+    if (!GetCharacterFileName(fileName, allowCommon, relative)) return false;
+    path = GetUserSettingsPath(relative);
     return true;
 }
 
@@ -306,10 +299,11 @@ bool LoadConfigFile(const char* fileName, bool isSettingsFile) {
     bool perCharacter = false;
     if (isSettingsFile) {
         if (UsesServerFiles()) ResetOptionsToDefaults();
-        std::string path;
-        if (BuildCharacterFilePath(kSettingsFileName, true, path) && ReadSettingsFileText(path, text))
+        std::string relative;
+        if (GetCharacterFileName(kSettingsFileName, true, relative) &&
+            ReadUserFile(relative, text) != UserFileSource::None)
             perCharacter = true;
-        else if (!ReadSettingsFileText(kSettingsFileName, text))
+        else if (ReadUserFile(kSettingsFileName, text) == UserFileSource::None)
             return false;
     } else {
         if (!fileName || !ReadInstalledTextFile(fileName, text)) return false;
@@ -339,19 +333,19 @@ bool LoadConfigFile(const char* fileName, bool isSettingsFile) {
 
 void WriteConfigKey(int id, std::string_view value) {
     if (!GetConfigKeyName(id)) return;
-    std::string path;
-    const bool perCharacter = BuildCharacterFilePath(kSettingsFileName, true, path);
+    std::string relative;
+    const bool perCharacter = GetCharacterFileName(kSettingsFileName, true, relative);
     if (perCharacter && IsPasswordKey(id) && id != kKeyAcctPassword) {
         // A character's copy never holds a password: take any old one out and
         // keep the password in the global file, as far as it is kept at all.
-        if (FileExists(path)) RewriteKey(path, id, {}, true);
+        if (UserFileExists(relative)) RewriteKey(relative, id, {}, true);
         WriteGlobalConfigKey(id, value);
         return;
     }
-    if (!perCharacter || !FileExists(path)) path = kSettingsFileName;
+    if (!perCharacter || !UserFileExists(relative)) relative = kSettingsFileName;
     const bool withhold = (IsPasswordStateKey(id) && (perCharacter || g_DoNotStorePassword)) ||
                           (IsRememberedPasswordKey(id) && !MayRememberPasswords());
-    RewriteKey(path, id, value, withhold);
+    RewriteKey(relative, id, value, withhold);
 }
 
 void WriteConfigKey(std::string_view keyName, std::string_view value) {
@@ -367,9 +361,10 @@ void WriteGlobalConfigKey(int id, std::string_view value) {
 }
 
 bool ReadConfigKey(int id, std::string& value) {
-    std::string text, path;
-    if (!(BuildCharacterFilePath(kSettingsFileName, false, path) && ReadSettingsFileText(path, text)) &&
-        !ReadSettingsFileText(kSettingsFileName, text))
+    std::string text, relative;
+    if (!(GetCharacterFileName(kSettingsFileName, false, relative) &&
+          ReadUserFile(relative, text) != UserFileSource::None) &&
+        ReadUserFile(kSettingsFileName, text) == UserFileSource::None)
         return false;
     bool found = false;
     for (std::string_view line : SplitSettingsLines(text)) {

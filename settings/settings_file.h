@@ -7,8 +7,10 @@
 
 #include "settings/config_keys.h"
 #include "settings/config_values.h" // g_EditServerAddress and the other settings
+#include "settings/user_files.h"
 
-// The global settings file, in the current folder.
+// The global settings file: the user's copy in the user's settings folder, the
+// installation's copy while the user has none.
 inline constexpr const char* kSettingsFileName = "qm.cfg";
 inline constexpr const char* kLoginServerFileName = "login.cfg";
 
@@ -49,16 +51,15 @@ bool ReadConfigKey(int id, std::string& value);
 // space becomes "_"; at most 29 characters.
 std::string SanitizeFolderName(std::string_view name);
 // "Desktop/<account>/<shard>/<character>", or "Desktop/common" while the
-// settings are stored on the server and allowCommon is set. False when no
-// character is chosen or a name cannot serve as a folder name.
+// settings are stored on the server and allowCommon is set, relative to the
+// user's settings folder. False when no character is chosen or a name cannot
+// serve as a folder name.
 bool GetCharacterFolder(bool allowCommon, std::string& folder);
-// The character folder joined with a bare file name.
+// The character folder joined with a bare file name, relative to the user's
+// settings folder (for the readers and writers of settings/user_files.h).
+bool GetCharacterFileName(std::string_view fileName, bool allowCommon, std::string& relative);
+// The same as a full path in the user's settings folder.
 bool BuildCharacterFilePath(std::string_view fileName, bool allowCommon, std::string& path);
-
-// The whole text of a file; false when it cannot be read.
-bool ReadSettingsFileText(const std::string& path, std::string& text);
-// Writes a settings file through a temporary file; false when it failed.
-bool WriteSettingsFileText(const std::string& path, std::string_view text);
 
 // Forgets what this module remembers between loads (tests).
 void ResetSettingsFileState();

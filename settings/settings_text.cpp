@@ -35,6 +35,29 @@ std::vector<std::string_view> SplitSettingsLines(std::string_view text) {
     return lines;
 }
 
+std::string_view GetLineEnd(std::string_view text) {
+    const size_t pos = text.find_first_of("\r\n");
+    if (pos == std::string_view::npos) return "\r\n";
+    // CR LF and LF CR are one line end; CR CR and LF LF are two.
+    const bool pair = pos + 1 < text.size() && (text[pos + 1] == '\r' || text[pos + 1] == '\n') &&
+                      text[pos + 1] != text[pos];
+    if (text[pos] == '\r') return pair ? "\r\n" : "\r";
+    return pair ? "\n\r" : "\n";
+}
+
+std::string ChangeLineEnds(std::string_view text, std::string_view lineEnd) {
+    if (lineEnd == "\r\n") return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    for (size_t end; (end = text.find("\r\n", pos)) != std::string_view::npos; pos = end + 2) {
+        out.append(text, pos, end - pos);
+        out += lineEnd;
+    }
+    out.append(text, pos);
+    return out;
+}
+
 std::string_view FirstSettingsWord(std::string_view line) {
     size_t start = 0;
     while (start < line.size() && IsKeyDelimiter(line[start]))

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,12 @@ inline constexpr size_t kSettingsLineLimit = 256;
 // The lines of a text. A line ends with CR, LF, CR LF or LF CR; the line ends
 // are not part of the lines. Lines are not cut.
 std::vector<std::string_view> SplitSettingsLines(std::string_view text);
+
+// The line end a text uses: that of its first line ("\r\n", "\n", "\r" or
+// "\n\r"); CR LF, what the writers produce, for a text without one.
+std::string_view GetLineEnd(std::string_view text);
+// A text written with CR LF line ends, with each CR LF turned into lineEnd.
+std::string ChangeLineEnds(std::string_view text, std::string_view lineEnd);
 
 struct CSettingsLine {
     std::string_view key;   // empty when the line has no word

@@ -12,6 +12,8 @@ class CStaticObject;
 // name and ": ", 3 "You see: ".
 extern uint8_t g_BarkPrefixMode;
 extern std::string g_BarkSpeakerName;
+// Set while an object deletes all its texts: a deleted bark then leaves the others alone.
+extern uint8_t g_DeletingOverheadTexts;
 
 class CBarkGump : public CGump {
 public:

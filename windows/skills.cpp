@@ -1,3 +1,5 @@
 #include "windows/skills.h"
 
-void LoadSkillNames() {}
+void LoadSkillNames() {
+    // stand-in: the skill names are read from the skills files
+}

@@ -1,7 +1,18 @@
 #include "windows/spellbook_gump.h"
 
-void CSpellbookGump::RefreshContent() {}
+#include "windows/window_func.h"
+
+void CSpellbookGump::RefreshContent() {
+    // stand-in: the spellbook window shows its spells again
+}
 int32_t CSpellbookGump::GetBookType() const {
+    // stand-in: the school of the shown book, from its graphic
     return 0;
 }
-void CSpellbookGump::TurnToLastSpell() {}
+void CSpellbookGump::TurnToLastSpell() {
+    // stand-in: the spellbook turns to the last cast spell
+}
+
+void RefreshSpellbookGump(CGump* window) {
+    if (window && window->IsSpellbookGump()) static_cast<CSpellbookGump*>(window)->RefreshContent();
+}

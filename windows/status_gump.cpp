@@ -1,3 +1,5 @@
 #include "windows/status_gump.h"
 
-void CStatusGump::Redraw(int, int, int, int) {}
+void CStatusGump::Redraw(int, int, int, int) {
+    // stand-in: the status window redraws its parts
+}

@@ -5,7 +5,15 @@ int32_t g_ObscenityWordCount = 0;
 uint16_t g_SlotSpeechHues[kCharacterSlots] = {690, 690, 690, 690, 690, 690};
 uint16_t g_SlotEmoteHues[kCharacterSlots] = {549, 549, 549, 549, 549, 549};
 
-void LoadFilterLists() {}
-void LoadCharData() {}
-void SaveCharData() {}
-void LoadSpeechKeywords() {}
+void LoadFilterLists() {
+    // stand-in: the obscenity and ignore lists are read
+}
+void LoadCharData() {
+    // stand-in: chardata.mul is read
+}
+void SaveCharData() {
+    // stand-in: chardata.mul is written
+}
+void LoadSpeechKeywords() {
+    // stand-in: the speech keywords are read from speech.mul
+}

@@ -10,6 +10,7 @@ int32_t g_PendingWarMode = -1;
 // Least bodies until the game state lands: no player object, so the pending
 // request is the war mode.
 void DispatchGameKey(int32_t key) {
+    // stand-in: Escape answers a prompt or cancels the target cursor before the focus
     if (g_FocusGump)
         g_FocusGump->OnKey(key);
     else if (g_SpeechEntry)
@@ -17,10 +18,16 @@ void DispatchGameKey(int32_t key) {
 }
 
 void SetWarMode(int32_t mode) {
+    // stand-in: the war mode request goes to the server
     if (mode == -1) mode = IsWarModeActive() ? 0 : 1;
     g_PendingWarMode = mode;
 }
 
-bool IsWarModeActive() { return g_PendingWarMode == 1; }
+bool IsWarModeActive() {
+    // stand-in: the player's war flag, which the server's answer sets
+    return g_PendingWarMode == 1;
+}
 
-void RefreshSpeechLineFrame() {}
+void RefreshSpeechLineFrame() {
+    // stand-in: the speech line's frame-rate prefix is laid out again
+}

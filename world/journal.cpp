@@ -1,8 +1,16 @@
 #include "world/journal.h"
 
-void InitJournal() {}
-void FreeJournal() {}
-void CloseJournalLog() {}
+void InitJournal() {
+    // stand-in: the journal starts empty
+}
+void FreeJournal() {
+    // stand-in: the journal's lines are freed
+}
+void CloseJournalLog() {
+    // stand-in: the journal log file is closed
+}
 std::string g_ConfigJournalSaveFile;
 
-void ShowSystemMessage(int32_t, int32_t, const char*) {}
+void ShowSystemMessage(int32_t, int32_t, const char*) {
+    // stand-in: the text shows in the system-message area and the journal
+}

@@ -1,7 +1,12 @@
 #include "world/macros.h"
 
-int LoadMacros() { return 0; }
-void FreeMacros() {}
+int LoadMacros() {
+    // stand-in: macros.txt is read
+    return 0;
+}
+void FreeMacros() {
+    // stand-in: the macros and key names are freed
+}
 CMacro* g_MacroList = nullptr;
 uint8_t g_MacroRunning = 0;
 CMacro* g_CurrentMacro = nullptr;

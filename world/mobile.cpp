@@ -4,17 +4,11 @@
 #include "graphics/animating_objects.h"
 #include "gump/gump.h"
 #include "net/network_poll.h"
-#include "net/object_messages.h"
-#include "windows/game_area.h"
-#include "windows/trade_gump.h"
+#include "windows/window_func.h"
 #include "world/death_links.h"
 #include "world/multi_preview.h"
 #include "world/object_lists.h"
 #include "world/player.h"
-
-namespace {
-constexpr uint8_t kTradeActionCancel = 1;
-}
 
 CMobile::CMobile(uint32_t serial, uint16_t body, int8_t graphicOffset)
     : CContainerItem(serial, body, graphicOffset, 1) {
@@ -27,12 +21,7 @@ CMobile::~CMobile() {
     RemoveDeathLink(0, m_Serial, 1);
     if (m_Linked) UnlinkFromCell();
     if (!g_SuppressDisconnect) RemoveAnimatingObject(this, 1);
-    if (IsValidObject(m_TradeGump)) {
-        auto* trade = static_cast<CTradeGump*>(m_TradeGump);
-        SendTradeAction(kTradeActionCancel, trade->m_ContainerSerial, 0, 0);
-        trade->m_Object = nullptr;
-        delete trade;
-    }
+    if (IsValidObject(m_TradeGump)) CancelTradeGump(m_TradeGump);
     m_TradeGump = nullptr;
     if (HighlightNode* node = FindHighlight(this)) RemoveHighlight(node);
     if (g_Player && g_Player != this && g_Player->m_Following && g_Player->m_FollowSerial == m_Serial)
@@ -45,8 +34,7 @@ CMobile::~CMobile() {
         worn = nullptr;
     }
     g_Mobiles.Remove(this);
-    if (IsValidObject(g_GameAreaGump) && g_GameAreaGump->m_HoveredObject == this)
-        g_GameAreaGump->m_HoveredObject = nullptr;
+    ForgetHoveredObject(this);
     --g_MobileCount;
 }
 

@@ -9,6 +9,12 @@ void CMobile::EndActionAnimation() {
     RemoveAnimatingObject(this, 0);
 }
 
-void CMobile::UpdateFootstepSound() {}
-void CMobile::GetStepOffset() {}
-void CPlayerMobile::GetStepOffset() {}
+void CMobile::UpdateFootstepSound() {
+    // stand-in: moving mobiles play their footstep sounds
+}
+void CMobile::GetStepOffset() {
+    // stand-in: the pixel offset of a mobile during a step
+}
+void CPlayerMobile::GetStepOffset() {
+    // stand-in: the pixel offset of the player during a step
+}

@@ -6,5 +6,6 @@ void CMultiComponents::Clear() {
 }
 
 bool BuildMultiFromData(int32_t, CItem*) {
+    // stand-in: the multi's pieces are built from the multi data
     return false;
 }

@@ -4,11 +4,8 @@
 #include <string_view>
 
 #include "base/languages.h"
-#include "windows/bark_gump.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
-
-uint8_t g_DeletingOverheadTexts = 0;
 
 namespace {
 
@@ -100,58 +97,4 @@ bool CStaticObject::IsFleshGraphic() const {
 }
 bool CStaticObject::IsBloodGraphic() const {
     return ::IsBloodGraphic(GetTileGraphic());
-}
-
-// ---- overhead texts -------------------------------------------------------------------
-
-CBarkGump* CStaticObject::AddOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue,
-                                          int32_t keep) {
-    TrimOverheadTexts();
-    return new CBarkGump(this, text, hue, font, displayValue, keep);
-}
-
-CBarkGump* CStaticObject::ReplaceOverheadText(const char* text, uint16_t hue, uint16_t font,
-                                              int32_t displayValue) {
-    ClearOverheadTexts();
-    return new CBarkGump(this, text, hue, font, displayValue, 0);
-}
-
-CBarkGump* CStaticObject::AddUnicodeOverheadText(const char16_t* text, uint16_t hue, uint16_t font,
-                                                 const char* language, CGump* attachedGump) {
-    TrimOverheadTexts();
-    return new CUnicodeBarkGump(this, text, hue, font, language, attachedGump);
-}
-
-void CStaticObject::TrimOverheadTexts() {
-    int count = 0;
-    CBarkGump* oldest = nullptr;
-    for (CBarkGump* bark = m_OverheadTexts; bark; bark = bark->m_Older) {
-        ++count;
-        oldest = bark;
-    }
-    while (count >= 3) {
-        CBarkGump* victim = oldest;
-        while (victim && victim->IsKept())
-            victim = victim->m_Newer;
-        if (!victim) break; // every remaining text is kept
-        if (victim == oldest) oldest = victim->m_Newer;
-        delete victim;
-        --count;
-    }
-}
-
-void CStaticObject::ClearOverheadTexts() {
-    for (CBarkGump* bark = m_OverheadTexts; bark;) {
-        CBarkGump* older = bark->m_Older;
-        if (!bark->IsKept()) delete bark;
-        bark = older;
-    }
-}
-
-void CStaticObject::DeleteOverheadTexts() {
-    uint8_t wasDeleting = g_DeletingOverheadTexts;
-    g_DeletingOverheadTexts = 1;
-    while (m_OverheadTexts)
-        delete m_OverheadTexts;
-    g_DeletingOverheadTexts = wasDeleting;
 }

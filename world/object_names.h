@@ -1,12 +1,9 @@
-// Names of objects (from the tile data and the localized strings), the graphics the blood
-// and flesh options act on, and the overhead-text trimming rules.
+// Names of objects (from the tile data and the localized strings), and the graphics the
+// blood and flesh options act on.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-// Set while an object deletes all its texts: a deleted bark then leaves the others alone.
-extern uint8_t g_DeletingOverheadTexts;
 
 inline constexpr uint32_t kFirstGraphicNameId = 1020000;
 

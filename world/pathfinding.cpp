@@ -1,4 +1,8 @@
 #include "world/pathfinding.h"
 
-void InitPathfinder() {}
-void ShutdownPathfinder() {}
+void InitPathfinder() {
+    // stand-in: the pathfinder's lists and work stack are set up
+}
+void ShutdownPathfinder() {
+    // stand-in: the pathfinder's work stack is released
+}

@@ -3,22 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "settings/options.h"
 #include "community/mahjong.h"
 #include "community/party.h"
 #include "graphics/animating_objects.h"
-#include "graphics/pixel/art.h"
 #include "graphics/lighting.h"
+#include "graphics/pixel/art.h"
+#include "graphics/pixel/rect.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
 #include "net/object_messages.h"
-#include "windows/bulletin_board.h"
-#include "windows/container_gump.h"
-#include "windows/paperdoll.h"
-#include "windows/radar.h"
-#include "windows/shop_gump.h"
-#include "windows/spellbook_gump.h"
-#include "windows/status_gump.h"
+#include "settings/options.h"
+#include "windows/window_func.h"
 #include "world/multi_components.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -40,7 +35,7 @@ constexpr int32_t kReachRange = 3;
 constexpr int16_t kEyeHeight = 12;
 
 void RefreshRadarAndRepaint() {
-    if (IsValidObject(g_RadarGump)) g_RadarGump->Refresh();
+    RefreshRadar();
     RepaintAll();
 }
 
@@ -62,41 +57,23 @@ void LeaveLightSources(CStaticObject* object) {
     InvalidateObjectLight(object);
 }
 
-// Every top-level gump, and every child of one, in list order; the visitor returns true
-// when it deleted the gump it was given (the walk then starts again from the front).
-template <class Visit> void ForEachWindow(Visit visit, bool children) {
+// Closes every top-level gump that shows the object; a deletion starts the walk again
+// from the front, as it may take other gumps of the list with it.
+void CloseTopLevelGumpsOf(const CSceneObject* object) {
     for (bool restart = true; restart;) {
         restart = false;
-        for (CGump* gump = g_GumpListHead; gump && !restart; gump = gump->m_NextSibling) {
-            if (visit(gump)) {
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling)
+            if (gump->m_Object == object) {
+                delete gump;
                 restart = true;
                 break;
             }
-            if (!children) continue;
-            for (CGump* child = gump->m_FirstChild; child; child = child->m_NextSibling)
-                if (visit(child)) {
-                    restart = true;
-                    break;
-                }
-        }
     }
 }
 
-void RefreshPaperdolls(const CItem* mobile) {
-    ForEachWindow(
-        [mobile](CGump* gump) {
-            if (gump->IsPaperdollGump() && gump->m_Object == mobile)
-                static_cast<CPaperdollGump*>(gump)->Invalidate();
-            return false;
-        },
-        false);
-}
-
-CShopGump* FindBuyShopShowing(const CSceneObject* vendor) {
-    if (!vendor) return nullptr;
+CGump* FindBuyShopShowing(const CSceneObject* vendor) {
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling)
-        if (gump->IsShopGump() && gump->m_Object == vendor && !static_cast<CShopGump*>(gump)->m_IsSellList)
-            return static_cast<CShopGump*>(gump);
+        if (IsBuyListOf(gump, vendor)) return gump;
     return nullptr;
 }
 
@@ -209,14 +186,14 @@ void CItem::RemoveFromWorld() {
     }
     LeaveWorldLists();
 
-    CShopGump* shop = nullptr;
+    CGump* shop = nullptr;
     if (parent) {
         if (parent->IsCorpse()) InvalidateSceneObject(parent);
         if (IsWorn()) {
             auto* mobile = static_cast<CMobile*>(parent);
             for (CItem*& worn : mobile->m_Layers)
                 if (worn == this) worn = nullptr;
-            RefreshPaperdolls(mobile);
+            InvalidatePaperdollsOf(mobile);
         } else {
             LeaveContents(parent, this);
         }
@@ -236,25 +213,13 @@ void CItem::RemoveFromWorld() {
         g_MahjongBoardGump = nullptr;
     }
 
-    if (parent) {
-        Rect area = ContainerItemRect(this);
-        ForEachWindow(
-            [parent, &area](CGump* gump) {
-                if (gump->IsContainerGump() && gump->m_Object == parent)
-                    static_cast<CContainerGump*>(gump)->RenderItems(area);
-                return false;
-            },
-            true);
-    }
-    if (shop) {
-        shop->ItemChanged(m_Serial);
-        shop->Redraw();
-    }
+    if (parent) RedrawContainerGumpsOf(parent, ContainerItemRect(this));
+    if (shop) BuyListItemChanged(shop, m_Serial);
 
     if (IsValidObject(m_AttachedGump)) {
         CGump* gump = m_AttachedGump;
         if (gump->IsBblineGump() && IsValidObject(gump->m_Parent) && gump->m_Parent->IsBulletinboardGump()) {
-            static_cast<CBulletinboardGump*>(gump->m_Parent)->RemoveMessageLine(gump);
+            RemoveBulletinMessageLine(gump->m_Parent, gump);
         } else if (gump->IsStatusGump() &&
                    (g_PartyList.Contains(m_Serial) || (g_Player && g_Player->GetSerial() == m_Serial))) {
             return; // a party member's or the player's status bar stays open
@@ -291,27 +256,23 @@ bool CItem::AddToContainer(CContainerItem* container, uint32_t position, int16_t
     if (container->m_Graphic == kVendorStockGraphic) {
         InsertContent(container, this,
                       FirstContentWhere(container, [this](CItem* c) { return c->m_X >= m_X; }));
-        if (window && window->IsContainerGump()) static_cast<CContainerGump*>(window)->PlaceItem(this);
+        PlaceInContainerGump(window, this);
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling)
-            if (gump->IsShopGump() && container->m_Parent && gump->m_Object == container->m_Parent &&
-                !static_cast<CShopGump*>(gump)->m_IsSellList) {
-                static_cast<CShopGump*>(gump)->ItemChanged(m_Serial);
-                static_cast<CShopGump*>(gump)->Redraw();
-            }
+            if (IsBuyListOf(gump, container->m_Parent)) BuyListItemChanged(gump, m_Serial);
     } else if (container->m_Graphic == kDescendingStackGraphic) {
         InsertContent(container, this,
                       FirstContentWhere(container, [this](CItem* c) { return c->m_Y <= m_Y; }));
-        if (window && window->IsContainerGump()) static_cast<CContainerGump*>(window)->PlaceItem(this);
+        PlaceInContainerGump(window, this);
     } else if (container->IsSpellbookGraphic()) {
         InsertContent(container, this,
                       FirstContentWhere(container, [this](CItem* c) { return c->m_Amount >= m_Amount; }));
-        if (window && window->IsSpellbookGump()) static_cast<CSpellbookGump*>(window)->RefreshContent();
+        RefreshSpellbookGump(window);
     } else {
         InsertContent(container, this, container->m_FirstContent);
         if (window && window->IsSpellbookGump())
-            static_cast<CSpellbookGump*>(window)->RefreshContent();
+            RefreshSpellbookGump(window);
         else if (window && window->IsContainerGump())
-            static_cast<CContainerGump*>(window)->PlaceItem(this);
+            PlaceInContainerGump(window, this);
         else if (window && window->IsBulletinboardGump())
             SendBulletinRequest(kBulletinRequestMessage, container->GetSerial(), m_Serial);
     }
@@ -340,20 +301,13 @@ bool CItem::EquipOn(CMobile* mobile, uint8_t layer) {
     }
     if (layer == 0) return true;
     if (GivesLight()) JoinLightSources(this);
-    RefreshPaperdolls(mobile);
+    InvalidatePaperdollsOf(mobile);
     return true;
 }
 
 void CItem::SetStatusFlags(uint8_t flags) {
     if (IsMobile() && !IsPlayer()) {
-        if ((flags & kStatusHidden) && !(m_StatusFlags & kStatusHidden))
-            ForEachWindow(
-                [this](CGump* gump) {
-                    if (gump->m_Object != this) return false;
-                    delete gump;
-                    return true;
-                },
-                false);
+        if ((flags & kStatusHidden) && !(m_StatusFlags & kStatusHidden)) CloseTopLevelGumpsOf(this);
         auto* mobile = static_cast<CMobile*>(this);
         mobile->m_WarMode = (flags & kStatusWarMode) && !mobile->IsGhost() ? 1 : 0;
     }

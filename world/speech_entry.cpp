@@ -9,12 +9,14 @@ uint16_t g_PartyChatHue = 144;
 // Least bodies until the speech entry lands: outside the game view every key is
 // taken, inside none; characters are collected in the line.
 bool CSpeechEntry::OnKeyDown(uint32_t key, uint32_t flags) {
+    // stand-in: the speech entry line and its key commands
     if ((flags & platform::kModAlt) && (key == platform::kKeyF1 + 3 || key == platform::kKeyTab)) return false;
     if (!g_GameViewActive || !m_Line.empty()) return true;
     return false;
 }
 
 void CSpeechEntry::HandleChar(int32_t character) {
+    // stand-in: the speech entry line edits, sends and answers prompts
     if (!g_GameViewActive) return;
     if (character == 8) {
         if (!m_Line.empty()) m_Line.pop_back();
@@ -23,4 +25,6 @@ void CSpeechEntry::HandleChar(int32_t character) {
     }
 }
 
-void SendHelpRequest() {}
+void SendHelpRequest() {
+    // stand-in: the help request message is sent
+}

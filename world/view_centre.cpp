@@ -7,10 +7,14 @@ uint8_t g_ViewUnderground = 0;
 int32_t g_UndergroundCutZ = 0;
 int8_t g_LandCornerHeights[4] = {};
 
-void InitViewCentre() {}
+void InitViewCentre() {
+    // stand-in: the view centre starts at the first facet with no terrain loaded
+}
 const int8_t* GetLandCornerHeights(int32_t, int32_t) {
+    // stand-in: the corner heights are read from the map
     return g_LandCornerHeights;
 }
 bool LineOfSight(const TilePoint&, const TilePoint&, uint32_t) {
+    // stand-in: the line-of-sight test over terrain and statics
     return true;
 }

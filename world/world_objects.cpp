@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "base/alias_tables.h"
-#include "graphics/pixel/art.h"
 #include "graphics/draw_slice.h"
+#include "graphics/pixel/art.h"
 #include "gump/gump.h"
 #include "net/network_poll.h"
-#include "windows/bark_gump.h"
 #include "world/multi_components.h"
 #include "world/multi_preview.h"
 #include "world/object_lists.h"
@@ -312,7 +311,9 @@ bool CItem::EnsureMultiComponents(int32_t multiId) {
     return m_Multi != nullptr;
 }
 
-void CItem::PlaceMultiComponents(uint32_t, int16_t) {}
+void CItem::PlaceMultiComponents(uint32_t, int16_t) {
+    // stand-in: the multi's pieces are placed around the item
+}
 
 // ---- maps -----------------------------------------------------------------------------
 

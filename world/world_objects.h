@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -121,11 +121,13 @@ public:
     // Tile-data flag 0x800000, or one of the graphics that always give light.
     bool GivesLight() const;
 
-    // Names and overhead texts.
+    // Names.
     std::string GetTiledataName() const;
     CWideString GetLocalizedName() const;
     bool IsFleshGraphic() const;
     bool IsBloodGraphic() const;
+    // Overhead texts: these methods are defined in windows/overhead_texts.cpp, beside the bark
+    // windows they make and delete.
     CBarkGump* AddOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue,
                                int32_t keep);
     CBarkGump* ReplaceOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue);

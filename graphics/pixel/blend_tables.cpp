@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "graphics/pixel/art.h"
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/span_routines.h"
@@ -77,15 +76,15 @@ struct TableBuilder {
 } g_TableBuilder;
 
 // The turned walk shared by the four blitters: write(pixel, source) for every
-// image pixel that lands inside the clip and inside the back buffer.
+// image pixel that lands inside the clip and inside the target.
 template <class Write>
-void DrawTurnedArt(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y, int32_t angle,
-                   const Rect& clip, Write&& write) {
+void DrawTurnedArt(const TurnedArtTarget& target, std::span<const uint8_t> art, const Rect& local, int32_t x,
+                   int32_t y, int32_t angle, const Rect& clip, Write&& write) {
     int32_t w = 0, h = 0;
-    if (!GetArtSize(art, w, h) || !g_BackBuffer) return;
+    if (!GetArtSize(art, w, h) || !target.pixels || target.pitch <= 0 || target.rows <= 0) return;
     const int64_t sine = g_SineTable[angle & 255], cosine = g_CosineTable[angle & 255];
-    const int64_t bufferWidth = g_BackBufferWidth;
-    const int64_t total = bufferWidth * g_BackBufferHeight;
+    const int64_t bufferWidth = target.pitch;
+    const int64_t total = bufferWidth * target.rows;
     const int64_t firstColumn = clip.left > x ? static_cast<int64_t>(clip.left) - x : 0;
     const int64_t endColumn = std::min<int64_t>(static_cast<int64_t>(local.right) - local.left,
                                                 static_cast<int64_t>(clip.right) - x);
@@ -101,11 +100,10 @@ void DrawTurnedArt(std::span<const uint8_t> art, const Rect& local, int32_t x, i
             if (column < 0 || row < 0 || column >= w || row >= h) continue;
             const uint16_t source = GetArtPixel(art, static_cast<int32_t>(column), static_cast<int32_t>(row));
             if (!source) continue;
-            // Tested against the buffer's fixed base: the ring shift may point
-            // the view's origin anywhere.
-            const int64_t index = g_BackBufferShift + (y + j) * bufferWidth + x + i;
+            // Tested against the buffer's fixed base: the origin may be anywhere.
+            const int64_t index = target.origin + (y + j) * bufferWidth + x + i;
             if (index < 0 || index >= total) continue;
-            write(g_BackBuffer[index], source);
+            write(target.pixels[index], source);
         }
     }
 }
@@ -138,31 +136,31 @@ void GetRotatedBounds(int32_t angle, Rect& rect) {
             minY = std::min(minY, ty), maxY = std::max(maxY, ty);
         }
     rect = Rect{static_cast<int32_t>(minX), static_cast<int32_t>(minY), static_cast<int32_t>(maxX),
-                 static_cast<int32_t>(maxY)};
+                static_cast<int32_t>(maxY)};
 }
 
-void DrawRotatedArtBlended(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y,
-                           int32_t angle, const Rect& clip) {
-    DrawTurnedArt(art, local, x, y, angle, clip,
+void DrawRotatedArtBlended(const TurnedArtTarget& target, std::span<const uint8_t> art, const Rect& local,
+                           int32_t x, int32_t y, int32_t angle, const Rect& clip) {
+    DrawTurnedArt(target, art, local, x, y, angle, clip,
                   [](uint16_t& d, uint16_t s) { d = BlendThroughTable(g_BlendTable, d, s); });
 }
 
-void DrawRotatedArtHuedBlended(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y,
-                               int32_t angle, const Rect& clip, int32_t hue) {
+void DrawRotatedArtHuedBlended(const TurnedArtTarget& target, std::span<const uint8_t> art, const Rect& local,
+                               int32_t x, int32_t y, int32_t angle, const Rect& clip, int32_t hue) {
     const uint16_t* colours = HueColors(static_cast<uint32_t>(hue));
-    DrawTurnedArt(art, local, x, y, angle, clip, [&](uint16_t& d, uint16_t s) {
+    DrawTurnedArt(target, art, local, x, y, angle, clip, [&](uint16_t& d, uint16_t s) {
         d = BlendThroughTable(g_BlendTable, d, colours[(s >> 5) & 31]);
     });
 }
 
-void DrawRotatedArtGreyHued(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y,
-                            int32_t angle, const Rect& clip, int32_t hue) {
+void DrawRotatedArtGreyHued(const TurnedArtTarget& target, std::span<const uint8_t> art, const Rect& local,
+                            int32_t x, int32_t y, int32_t angle, const Rect& clip, int32_t hue) {
     const uint16_t* colours = HueColors(static_cast<uint32_t>(hue));
-    DrawTurnedArt(art, local, x, y, angle, clip,
+    DrawTurnedArt(target, art, local, x, y, angle, clip,
                   [&](uint16_t& d, uint16_t s) { d = colours[g_GreyLevelTable[s]]; });
 }
 
-void DrawRotatedArt(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y, int32_t angle,
-                    const Rect& clip) {
-    DrawTurnedArt(art, local, x, y, angle, clip, [](uint16_t& d, uint16_t s) { d = s; });
+void DrawRotatedArt(const TurnedArtTarget& target, std::span<const uint8_t> art, const Rect& local, int32_t x,
+                    int32_t y, int32_t angle, const Rect& clip) {
+    DrawTurnedArt(target, art, local, x, y, angle, clip, [](uint16_t& d, uint16_t s) { d = s; });
 }

@@ -32,14 +32,25 @@ int32_t GetRenderModeTable(int32_t mode);
 // The bounding box of the rectangle's corners turned by the angle about its centre.
 void GetRotatedBounds(int32_t angle, Rect& rect);
 
-// Turned static art, written into the back buffer (ring shift included) and only
-// inside it. `local` is the part of the image plane to cover, its top-left going
-// to (x, y) of the view; `clip` is in view pixels.
-void DrawRotatedArtBlended(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y,
-                           int32_t angle, const Rect& clip);
-void DrawRotatedArtHuedBlended(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y,
-                               int32_t angle, const Rect& clip, int32_t hue);
-void DrawRotatedArtGreyHued(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y,
-                            int32_t angle, const Rect& clip, int32_t hue);
-void DrawRotatedArt(std::span<const uint8_t> art, const Rect& local, int32_t x, int32_t y, int32_t angle,
-                    const Rect& clip);
+// Where turned art is written: rows of `pitch` pixels, `rows` of them, with the
+// view's origin `origin` pixels after `pixels`. The world view passes its back
+// buffer and ring shift, which may point the origin anywhere; nothing is written
+// outside pixels[0 .. pitch * rows).
+struct TurnedArtTarget {
+    uint16_t* pixels = nullptr;
+    int32_t pitch = 0;
+    int32_t rows = 0;
+    int64_t origin = 0;
+};
+
+// Turned static art, written into the target and only inside it. `local` is the
+// part of the image plane to cover, its top-left going to (x, y) of the view;
+// `clip` is in view pixels.
+void DrawRotatedArtBlended(const TurnedArtTarget& target, std::span<const uint8_t> art, const Rect& local,
+                           int32_t x, int32_t y, int32_t angle, const Rect& clip);
+void DrawRotatedArtHuedBlended(const TurnedArtTarget& target, std::span<const uint8_t> art, const Rect& local,
+                               int32_t x, int32_t y, int32_t angle, const Rect& clip, int32_t hue);
+void DrawRotatedArtGreyHued(const TurnedArtTarget& target, std::span<const uint8_t> art, const Rect& local,
+                            int32_t x, int32_t y, int32_t angle, const Rect& clip, int32_t hue);
+void DrawRotatedArt(const TurnedArtTarget& target, std::span<const uint8_t> art, const Rect& local, int32_t x,
+                    int32_t y, int32_t angle, const Rect& clip);

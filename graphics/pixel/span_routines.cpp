@@ -9,6 +9,7 @@
 int32_t g_DrawHue = 0;
 const uint16_t* g_BlendTable = g_RenderModeTables[7];
 uint16_t g_CheckerPhase = 0;
+int32_t g_ConfigCensoredBloodColor = 0;
 
 namespace {
 
@@ -87,7 +88,10 @@ void CheckerSpan(uint16_t* d, const uint16_t* s, int32_t count) {
 }
 
 void HueSpan(uint16_t* d, const uint16_t* s, int32_t count) {
-    const uint16_t* hue = HueColors(static_cast<uint32_t>(g_DrawHue));
+    // Unlike the other hued routines this one takes the whole number: one that
+    // carries flag bits, or is negative, is 3000 or more and draws as hue 0.
+    const auto number = static_cast<uint32_t>(g_DrawHue);
+    const uint16_t* hue = HueColors(number < static_cast<uint32_t>(kHueCount) ? number : 0);
     for (int32_t i = 0; i < count; ++i)
         d[i] = hue[RedLevel(s[i])];
 }

@@ -4,16 +4,15 @@
 
 #include <cstdint>
 
-#include "settings/config_values.h"
-
 // (destination, source, count): combines count pixels left to right; 0 does nothing.
 using SpanRoutine = void (*)(uint16_t* destination, const uint16_t* source, int32_t count);
 
 // State read at call time.
-extern int32_t g_DrawHue;                   // hue of the hued routines; callers set it before drawing
-extern const uint16_t* g_BlendTable;        // current 32 x 32 channel table, [destination * 32 + source]
-extern uint16_t g_CheckerPhase;             // inverted by every CheckerSpan call, never reset
-// g_ConfigCensoredBloodColor (the settings key "CensoredBloodColor") is read as well.
+extern int32_t g_DrawHue;            // hue of the hued routines; callers set it before drawing
+extern const uint16_t* g_BlendTable; // current 32 x 32 channel table, [destination * 32 + source]
+extern uint16_t g_CheckerPhase;      // inverted by every CheckerSpan call, never reset
+// The colour of the settings key "CensoredBloodColor", which the settings reader sets.
+extern int32_t g_ConfigCensoredBloodColor;
 
 // The translucent 75/25 mix: three quarters source, one quarter destination, never 0.
 // Every step fits 16 bits (the masks keep a spare bit per channel), which lets
@@ -40,6 +39,8 @@ inline bool IsGreyPixel(uint16_t p) {
 
 // The hue routines take the hue colour by the source's red level (s >> 10, 5 bits)
 // unless named ...ByGreen; "Opaque" routines and CheckerSpan skip zero sources.
+// HueSpan draws every hue number of 3000 or more (flag bits included) as hue 0;
+// the others drop the flag bits first (HueColors).
 void CopySpan(uint16_t* d, const uint16_t* s, int32_t count);
 void CopyOpaqueSpan(uint16_t* d, const uint16_t* s, int32_t count);
 void CheckerSpan(uint16_t* d, const uint16_t* s, int32_t count);

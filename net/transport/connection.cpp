@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "settings/settings_file.h"
-#include "net/dispatcher.h"
 #include "net/transport/huffman.h"
 #include "net/transport/message_codec.h"
 #include "net/transport/message_table.h"
-#include "net/network_poll.h"
 #include "platform/net.h"
+
+bool g_SuppressDisconnect = false;
 
 CConnection::CConnection()
     : m_Decoded(std::make_unique<uint8_t[]>(kDecodedBufferSize)),
@@ -109,15 +108,19 @@ bool CConnection::SendSeed() {
 
 void CConnection::QueueMessage(std::span<const uint8_t> message) {
     if (message.empty()) return;
+    // A length word must be there to read and must count at least the id and itself:
+    // turned into network order, one that says 1 or 2 would be written past the message.
+    const bool variable = IsVariableLengthId(message[0]);
+    if (variable && message.size() < 3) return;
     const uint16_t length = GetMessageLength(message.data());
-    if (length == 0 || length > message.size()) return;
+    if (length == 0 || length > message.size() || (variable && length < 3)) return;
     m_SentStats.Record(message[0], length);
     m_SentTotals.Add(length);
     if (m_SendLength + length > kSendBufferSize) return;
 
     uint8_t* out = m_Send.get() + m_SendLength;
     std::memcpy(out, message.data(), length);
-    if (IsVariableLengthId(out[0])) LengthWordToNetworkOrder(out);
+    if (variable) LengthWordToNetworkOrder(out);
     if (!gameMode && g_EditServerAddress == 0) m_Scrambler.Apply(std::span(out, length));
     m_SendLength += length;
 }
@@ -223,12 +226,4 @@ void CConnection::InjectReceived(std::span<const uint8_t> bytes) {
         bytes = bytes.subspan(count);
         FrameMessages();
     }
-}
-
-void CGameConnection::OnDisconnect(std::string_view reason) {
-    OnConnectionLost(*this, reason);
-}
-
-void CGameConnection::Dispatch(uint8_t* message) {
-    DispatchServerMessage(*this, message);
 }

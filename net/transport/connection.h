@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "net/transport/md5.h"
-#include "net/network_poll.h"
 #include "net/transport/socket.h"
 #include "net/transport/traffic_cipher.h"
 
 inline constexpr size_t kRawBufferSize = 524288;
 inline constexpr size_t kDecodedBufferSize = 65536;
 inline constexpr size_t kSendBufferSize = 65536;
+
+// While set, a closed socket found by the poll or by a flush raises no disconnect
+// (the program is quitting or tearing windows down).
+extern bool g_SuppressDisconnect;
 
 class CConnection : public CMeteredSocket {
 public:
@@ -44,7 +47,8 @@ public:
     // configured, and switches to non-blocking. 1 on success, 0 on failure.
     int Connect(uint32_t address, uint16_t port);
     // Queues one built message (length word in host order). A message that does
-    // not fit into the send queue, or is shorter than its own length, is dropped.
+    // not fit into the send queue, or is shorter than its own length, is dropped;
+    // so is a variable-length one whose length word is missing or below 3.
     void QueueMessage(std::span<const uint8_t> message);
     // Sends what the socket takes; true while bytes remain queued.
     bool Flush();
@@ -120,15 +124,9 @@ private:
     CLoginScrambler m_Scrambler;
     size_t m_HeldBytes = 0;
     std::vector<HeldMessage> m_PausedQueue;
-    bool m_FramingGameMode = false; // the mode of the framing pass under way
+    bool m_FramingGameMode = false; // the mode of the last framing pass, whose buffer holds the held messages
     uint32_t m_Generation = 0;      // bumped by every Reset, so a pass notices one
     CStreamCipher m_Keystream;
     Md5Digest m_ReceivePad{};
     uint32_t m_ReceivedByteCounter = 0;
-};
-
-class CGameConnection : public CConnection {
-public:
-    void OnDisconnect(std::string_view reason) override;
-    void Dispatch(uint8_t* message) override;
 };

@@ -13,6 +13,15 @@ constexpr uint8_t kPauseMessageId = 0x33;
 }
 
 void CConnection::FrameMessages() {
+    // Held messages are kept as offsets into the buffer they were framed in (the
+    // raw one in login mode, the decoded one in game mode). When the mode has
+    // changed since, the pause gives way: they are delivered from that buffer, in
+    // order, before anything is framed the new way.
+    if (m_HeldBytes > 0 && gameMode != m_FramingGameMode) {
+        const uint32_t generation = m_Generation;
+        ForceReplay();
+        if (!StillCurrent(generation)) return;
+    }
     m_FramingGameMode = gameMode;
     if (m_FramingGameMode)
         FrameGameMessages();

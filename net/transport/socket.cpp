@@ -2,6 +2,10 @@
 
 #include "platform/net.h"
 
+uint32_t GetLocalIPv4Address() {
+    return platform::GetLocalHostAddress();
+}
+
 CNetSocket::~CNetSocket() {
     if (IsOpen()) platform::CloseSocket(m_Handle);
     m_Handle = -1;

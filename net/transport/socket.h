@@ -6,6 +6,9 @@
 
 #include "net/transport/traffic_meter.h"
 
+// This host's IPv4 address, host order; 0 when the lookup fails.
+uint32_t GetLocalIPv4Address();
+
 // Holds the socket layer for the program's lifetime. Linux sockets need no
 // start-up, so it only marks where the design brings them up and down.
 class CWinsockHolder {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 uint32_t g_LoginSeed = 0;
+uint32_t g_EditServerAddress = 0;
 
 void CLoginScrambler::Seed(uint32_t seed) {
     const uint32_t low = seed & 0xFFFF;

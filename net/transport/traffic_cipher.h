@@ -14,6 +14,10 @@
 
 // The seed, host order: the relay's key, or the local address when that is 0.
 extern uint32_t g_LoginSeed;
+// A direct game server ("EditServer", set by the settings reader): a.b.c.d as
+// a << 24 | b << 16 | c << 8 | d, 0 for none. With one, no seed is sent and none
+// of the three transforms applies.
+extern uint32_t g_EditServerAddress;
 
 // Fixed constants of the login scrambler and of the login form of the keystream
 // key. Client and server must agree on them; the loopback test server reads them here.

@@ -4,11 +4,15 @@
 
 #include "app/main_loop.h"
 #include "base/tick.h"
+#include "graphics/busy_flag.h"
+#include "world/game_tick.h"
 
 namespace {
 
 std::vector<int> g_Ticks;
-void RecordTick(int catchUp) { g_Ticks.push_back(catchUp); }
+void RecordTick(int catchUp) {
+    g_Ticks.push_back(catchUp);
+}
 
 struct PacingCase {
     const char* name;

@@ -40,6 +40,7 @@ public:
     std::vector<int> terminated;
     std::vector<uint32_t> sleeps;
     std::vector<Spawned> spawned;
+    int spawnResult = 4242; // the pid, or -1 for a start that fails
     bool guardHeld = false;
     uint32_t uid = 1000;
     CFakeClock* clock = nullptr;
@@ -59,7 +60,7 @@ public:
     }
     int Spawn(const std::vector<std::string>& argv, const std::string& folder) override {
         spawned.push_back({argv, folder});
-        return 4242;
+        return spawnResult;
     }
     uint32_t UserId() override { return uid; }
     bool IsNamedGuardHeld(const std::string& name) override { return guardHeld && name == "QmStarterApp"; }

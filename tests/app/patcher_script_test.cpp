@@ -1,4 +1,8 @@
 // The patch script carried out in a temporary installation.
+#include <unistd.h>
+
+#include <optional>
+
 #include "app/patcher.h"
 #include "patcher_fixture.h"
 
@@ -234,16 +238,93 @@ TEST_F(PatchScriptTest, VerinfoIsNotWrittenThroughALink) {
     EXPECT_EQ(number, 1);
 }
 
-TEST_F(PatchScriptTest, FailedWaitKeepsTheScript) {
-    platform::RegistrySet(platform::kClientRegistryKey, "StartExePath", std::string(261, 'x'));
+TEST_F(PatchScriptTest, WithNoStarterRecordedTheScriptRunsAndTheClientStarts) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> starterPath; // nullopt: no value recorded at all
+        bool reported;
+    } cases[] = {
+        {"no value", std::nullopt, false},
+        {"empty", std::string(), true},
+        {"too long", std::string(261, 'x'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(root / "registry");
+        if (c.starterPath)
+            platform::RegistrySet(platform::kClientRegistryKey, "StartExePath", *c.starterPath);
+        Write("a", "old");
+        Write("a.new", "new");
+        Write("verinfo", "map0 1\n");
+        Write("patpat.def", "moveandreplacefile a a.new\nchangepatchnumber map0 7\n");
+        const size_t reportsBefore = fatal.Reports().size();
+        // Nothing to wait for and nothing to start again: the client starts normally.
+        EXPECT_TRUE(HasPatchFile());
+        EXPECT_FALSE(RunPatchHandOver());
+        EXPECT_EQ(Read("a"), "new");
+        EXPECT_EQ(Read("verinfo"), "map0 7\n");
+        EXPECT_FALSE(Exists("patpat.def"));
+        EXPECT_FALSE(HasPatchFile()); // the next start is a plain one
+        EXPECT_TRUE(table.spawned.empty());
+        EXPECT_EQ(fatal.LastFatalText(), "");
+        ASSERT_EQ(fatal.Reports().size(), reportsBefore + (c.reported ? 1 : 0));
+        if (c.reported) {
+            EXPECT_EQ(fatal.Reports().back().caption, "error: ");
+            EXPECT_NE(fatal.Reports().back().text.find("starter"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(PatchScriptTest, FailuresAreReportedInWordsAndTheClientStillStarts) {
+    // An unusable script goes unread; the next start is a plain one.
+    struct Case {
+        const char* name;
+        std::string script;
+        const char* words;
+    } cases[] = {
+        {"empty", "", "empty"},
+        {"too large", std::string(kPatchScriptLimit, '\n'), "bytes or larger"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("patpat.def", c.script);
+        EXPECT_FALSE(RunPatchHandOver());
+        EXPECT_FALSE(Exists("patpat.def"));
+        ASSERT_FALSE(fatal.Reports().empty());
+        EXPECT_EQ(fatal.Reports().back().caption, "error: ");
+        EXPECT_NE(fatal.Reports().back().text.find(c.words), std::string::npos)
+            << fatal.Reports().back().text;
+    }
+
+    // The starter cannot be started again: the script has run, so the client starts itself.
+    Write("a", "old");
+    Write("a.new", "new");
     Write("patpat.def", "moveandreplacefile a a.new\n");
-    // The wait cannot find the starter: the fatal report ends the client and the
-    // script is kept for the next start.
-    EXPECT_FATAL_EXIT(RunPatchHandOver());
-    EXPECT_TRUE(Exists("patpat.def"));
+    table.spawnResult = -1;
+    EXPECT_FALSE(RunPatchHandOver());
+    EXPECT_EQ(Read("a"), "new");
+    EXPECT_FALSE(Exists("patpat.def"));
+    ASSERT_EQ(table.spawned.size(), 1u);
+    EXPECT_NE(fatal.Reports().back().text.find("could not be started"), std::string::npos);
+    EXPECT_EQ(fatal.LastFatalText(), "");
+}
+
+TEST_F(PatchScriptTest, AScriptThatCannotBeDeletedIsNotCarriedOut) {
+    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+    Write("a", "old");
+    Write("a.new", "new");
+    Write("patpat.def", "moveandreplacefile a a.new\n");
+    std::filesystem::permissions(install,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::replace);
+    // Carried out on every start, it would replace files again and again.
+    EXPECT_FALSE(RunPatchHandOver());
+    std::filesystem::permissions(install, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    EXPECT_EQ(Read("a"), "old");
+    EXPECT_TRUE(table.spawned.empty());
     ASSERT_FALSE(fatal.Reports().empty());
-    EXPECT_EQ(fatal.Reports().back().caption, "fatal: ");
-    EXPECT_EQ(fatal.Reports().back().text, "");
+    EXPECT_NE(fatal.Reports().back().text.find("cannot be deleted"), std::string::npos);
 }
 
 } // namespace

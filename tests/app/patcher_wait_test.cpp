@@ -72,13 +72,17 @@ TEST_F(StarterWaitTest, StarterThatCannotBeEndedFailsTheWait) {
     // Fifteen ticks, then 99 looks 100 ms apart.
     EXPECT_EQ(Elapsed(), 15000u + 9900u);
 
+    // The hand-over cannot go on: the client ends with a report in words, and the
+    // script goes with it so that the next start is not held up as well.
     Write("a", "old");
     Write("a.new", "new");
     Write("patpat.def", "moveandreplacefile a a.new\n");
     EXPECT_FATAL_EXIT(RunPatchHandOver());
     EXPECT_EQ(Read("a"), "old");
-    EXPECT_TRUE(Exists("patpat.def"));
+    EXPECT_FALSE(Exists("patpat.def"));
     EXPECT_TRUE(table.spawned.empty());
+    EXPECT_NE(fatal.LastFatalText().find("still running"), std::string::npos) << fatal.LastFatalText();
+    EXPECT_NE(fatal.LastFatalText().find(starter), std::string::npos);
 }
 
 TEST_F(StarterWaitTest, StandingClockStillEndsTheWait) {

@@ -1,4 +1,4 @@
-// Cliloc texts, the substitution of arguments, and the choice of the language.
+// Cliloc texts, the substitution of arguments, and the language of the system locale.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,9 +8,8 @@
 #include "base/cliloc.h"
 #include "base/languages.h"
 #include "base/reports.h"
-#include "base/string_tables.h"
-#include "community/translation.h"
-#include "support/settings_folder.h"
+#include "base/texts_test_folder.h"
+#include "support/locale_scope.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ std::u16string Format(const char16_t* text, const char16_t* arguments, int32_t i
 } // namespace
 
 TEST(Cliloc, LoadsRecordsCutsLongTextsAndStopsAtTheFileEnd) {
-    CSettingsTestFolder folder;
+    CTextsTestFolder folder;
     folder.UseInstallation("install");
     folder.Write("install/cliloc.enu", EncodeCliloc({{500000, "Quellmoor"},
                                                      {500001, "first"},
@@ -82,7 +81,7 @@ TEST(Cliloc, LoadsRecordsCutsLongTextsAndStopsAtTheFileEnd) {
 }
 
 TEST(Cliloc, FormatSubstitutesArguments) {
-    CSettingsTestFolder folder;
+    CTextsTestFolder folder;
     folder.UseInstallation("install");
     folder.Write("install/cliloc.enu", EncodeCliloc({{500000, "Quellmoor"}, {1999999, "last"}}));
     g_ClilocTable = std::make_unique<CClilocTable>();
@@ -141,73 +140,4 @@ TEST(Languages, SystemLocaleCodes) {
     EXPECT_EQ(GetSystemLanguageCode(), "enu");
     setenv("LANG", "it_IT.UTF-8", 1);
     EXPECT_EQ(GetSystemLanguageCode(), "ita");
-}
-
-TEST(Languages, TheSystemLanguageLoadsItsTextsOverTheEnglishOnes) {
-    CLocaleScope locale("de_DE.UTF-8");
-    CSettingsTestFolder folder;
-    ASSERT_TRUE(folder.UseSyntheticInstallation());
-    InitLanguages();
-    EXPECT_STREQ(GetLanguageCode(), "deu");
-    EXPECT_STREQ(GetCurrentLanguageName(), "German");
-    ASSERT_NE(GetCurrentLanguage(), nullptr);
-    EXPECT_EQ(GetLanguageId(nullptr), 7);
-    EXPECT_EQ(GetLanguageId("FRA"), 12);
-    EXPECT_EQ(GetLanguageId("xyz"), 101);
-    EXPECT_EQ(Text(GetLocalizedString(3000000)), u"Willkommen in Quellmoor!");
-    EXPECT_EQ(Text(GetLocalizedString(500000)), u"Quellmoor");
-    EXPECT_EQ(Text(GetLocalizedString(3000001)), u"Lanterns of the Moor \u2014 the guild hall");
-    CStringTable* chat = FindStringTable("chat", "deu", "chat", true);
-    ASSERT_NE(chat, nullptr);
-    EXPECT_EQ(Text(*chat->GetString(0)), u"Konferenz");
-    // No German intro: the English one stands in.
-    ASSERT_NE(FindStringTable("intro", "deu", "intro", false), nullptr);
-    EXPECT_EQ(FindStringTable("intro", "deu", "intro", true), nullptr);
-
-    InitTranslationForLanguage();
-    EXPECT_STREQ(g_ClientLanguageCode, "deu");
-    ShutdownLanguages();
-    EXPECT_EQ(g_StringTables, nullptr);
-    EXPECT_EQ(g_LanguageList, nullptr);
-    EXPECT_STREQ(g_ClientLanguageCode, "");
-}
-
-TEST(Languages, TheSettingOverridesTheSystemAndUnknownCodesFallBack) {
-    struct Case {
-        const char* setting;
-        const char* locale;
-        const char* code;
-    } cases[] = {
-        {"UserLanguageCodeString=FRA\r\n", "de_DE", "fra"},
-        {"UserLanguageCodeString=XYZ\r\n", "de_DE", "enu"},
-        {"UserLanguageCodeString=../\r\n", "de_DE", "deu"},
-        {"", "ja_JP", "enu"},
-        {"", nullptr, "enu"},
-    };
-    for (const Case& c : cases) {
-        CLocaleScope locale(c.locale);
-        CSettingsTestFolder folder;
-        ASSERT_TRUE(folder.UseSyntheticInstallation());
-        folder.Write("qm.cfg", c.setting);
-        SetReportSink([](const ReportRecord&) {}); // there is no "cliloc.fra"
-        InitLanguages();
-        SetReportSink(nullptr);
-        EXPECT_STREQ(GetLanguageCode(), c.code) << c.setting << " " << (c.locale ? c.locale : "");
-        EXPECT_EQ(Text(GetLocalizedString(3000000)),
-                  std::string(c.code) == "deu" ? u"Willkommen in Quellmoor!" : u"Welcome to Quellmoor!");
-    }
-}
-
-TEST(Languages, WithoutALanguageListOnlyEnglishIsKnown) {
-    CLocaleScope locale("de_DE");
-    CSettingsTestFolder folder;
-    folder.UseInstallation("install");
-    SetReportSink([](const ReportRecord&) {});
-    InitLanguages();
-    SetReportSink(nullptr);
-    EXPECT_STREQ(GetLanguageCode(), "enu");
-    EXPECT_STREQ(GetCurrentLanguageName(), "English");
-    EXPECT_EQ(GetLanguageId(nullptr), 101);
-    EXPECT_STREQ(GetDefaultLanguageCode(), "enu");
-    EXPECT_EQ(Text(GetLocalizedString(3000000, 0, 1)), u"");
 }

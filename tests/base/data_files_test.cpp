@@ -6,22 +6,26 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/data_file_paths.h"
 #include "base/data_files.h"
 #include "base/files_test_environment.h"
 #include "base/mapped_file.h"
-#include "app/startup.h"
 #include "support/fatal_trap.h"
 #include "support/message_box_recorder.h"
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/indexed_file.h"
 #include "tools/make_install/install_writer.h"
-#include "base/data_file_paths.h"
 
 namespace {
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+    // read() reports a failed read in the stream's state; a stream iterator would throw.
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::vector<uint8_t> bytes;
+    char block[4096];
+    while (in.read(block, sizeof block), in.gcount() > 0)
+        bytes.insert(bytes.end(), block, block + in.gcount());
+    return bytes;
 }
 
 class DataFilesTest : public ::testing::Test {

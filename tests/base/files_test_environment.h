@@ -10,7 +10,6 @@
 #include "base/command_line.h"
 #include "base/data_files.h"
 #include "base/file_manager.h"
-#include "app/startup.h"
 #include "platform/registry.h"
 #include "support/temp_folder.h"
 #include "tools/make_install/install_writer.h"

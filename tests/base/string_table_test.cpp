@@ -1,18 +1,13 @@
-// The IFF string tables: loading, keys, id ranges and the language fallbacks.
+// The IFF string tables: loading, keys, id ranges, layout and damaged tables.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "settings/client_state.h"
 #include "base/cliloc.h"
-#include "base/languages.h"
-#include "settings/login_servers.h"
-#include "base/reports.h"
 #include "base/string_tables.h"
-#include "support/fatal_trap.h"
-#include "support/settings_folder.h"
+#include "base/texts_test_folder.h"
 
 namespace {
 
@@ -70,7 +65,7 @@ std::u16string Text(const CWideString* s) {
 } // namespace
 
 TEST(StringTables, KeysRangesAndLayout) {
-    CSettingsTestFolder folder;
+    CTextsTestFolder folder;
     folder.UseInstallation("install");
     folder.Write("install/keys.enu",
                  Table(Info("enu", 1, "keys", 3),
@@ -103,7 +98,7 @@ TEST(StringTables, KeysRangesAndLayout) {
 }
 
 TEST(StringTables, WideTextsAndDamagedTables) {
-    CSettingsTestFolder folder;
+    CTextsTestFolder folder;
     folder.UseInstallation("install");
     std::string wide;
     for (char16_t c : std::u16string(u"K\u00f6ln")) {
@@ -140,73 +135,8 @@ TEST(StringTables, WideTextsAndDamagedTables) {
     EXPECT_EQ(Text(table->GetString(1)), u"b");
 }
 
-TEST(StringTables, LanguageFallbacks) {
-    CLocaleScope locale("C");
-    CSettingsTestFolder folder;
-    ASSERT_TRUE(folder.UseSyntheticInstallation());
-    SetReportSink([](const ReportRecord&) {});
-    InitLanguages();
-    SetReportSink(nullptr);
-
-    CStringTable* chat = OpenStringTable("chat", "fra", "chat", false, false, false);
-    ASSERT_NE(chat, nullptr);
-    EXPECT_EQ(chat->GetLanguageCode(), "enu");
-    EXPECT_EQ(Text(chat->GetString(1)), u"Join");
-    const CStringTable* head = g_StringTables.get();
-    EXPECT_EQ(OpenStringTable("chat", "fra", "chat", false, false, false), chat); // found, not loaded again
-    EXPECT_EQ(g_StringTables.get(), head);
-    EXPECT_EQ(OpenStringTable("chat", "fra", "chat", false, false, true), nullptr);
-
-    CStringTable* german = OpenStringTable("chat", "deu", "chat", false, false, true);
-    ASSERT_NE(german, nullptr);
-    EXPECT_EQ(Text(german->GetString(0)), u"Konferenz");
-    CStringTable* reloaded = OpenStringTable("chat", "deu", "chat", true, false, true);
-    ASSERT_NE(reloaded, nullptr);
-    EXPECT_EQ(Text(reloaded->GetString(2)), u"Verlassen");
-
-    CStringTable* options = FindStringTable("optnqmaf", "enu", "optnqmaf", true);
-    ASSERT_NE(options, nullptr);
-    EXPECT_EQ(Text(options->GetString(12)), u"Music on");
-    EXPECT_EQ(OpenStringTable("nosuchtable", "enu", "nosuchtable", false, false, false), nullptr);
-    {
-        CFatalTrap trap;
-        EXPECT_FATAL_EXIT(OpenStringTable("nosuchtable", "enu", "nosuchtable", false, true, false));
-    }
-
-    // A table is known by the language its INFO names, whatever its file is called.
-    folder.Write("misnamed.enu", Table(Info("deu", 1, "misnamed", 1), Texts({"Hallo"})));
-    UseInstallationAt(folder.Path());
-    CStringTable* misnamed = OpenStringTable("misnamed", "enu", "misnamed", false, false, true);
-    ASSERT_NE(misnamed, nullptr);
-    EXPECT_EQ(FindStringTable("misnamed", "enu", "misnamed", true), nullptr);
-    EXPECT_EQ(FindStringTable("misnamed", "deu", "misnamed", true), misnamed);
-}
-
-TEST(StringTables, TheClientStartedOnTheSyntheticInstallationLoadsItsTexts) {
-    CLocaleScope locale("en_US.UTF-8");
-    CSettingsTestFolder folder;
-    ASSERT_TRUE(folder.UseSyntheticInstallation());
-    InitClientState();
-    ASSERT_EQ(g_LoginServerCount, 2);
-    EXPECT_EQ(g_LoginServerAddresses[0], 0x7F000001u);
-    EXPECT_EQ(g_LoginServerPorts[0], 7775);
-    EXPECT_EQ(g_LoginServerHosts[1], "login.quellmoor.invalid,7775");
-    EXPECT_EQ(g_BackupLoginServerPorts[0], 7776);
-    EXPECT_EQ(g_MapFileMask, 3u);
-    InitLanguages();
-    EXPECT_STREQ(GetLanguageCode(), "enu");
-    CWideString text = GetLocalizedString(1000000);
-    FormatLocalizedString(text, u"a lantern", 1000000, false);
-    EXPECT_EQ(std::u16string(text.GetText()), u"You see a lantern.");
-    CStringTable* intro = FindStringTable("intro", "enu", "intro", true);
-    ASSERT_NE(intro, nullptr);
-    int32_t index = 0;
-    EXPECT_EQ(Text(intro->FindByIdRange(150, index)), u"Then the lanterns went out.");
-    EXPECT_EQ(intro->GetPositionY(index), 420);
-}
-
 TEST(StringTables, DamagedFilesNeverReadOutOfBounds) {
-    CSettingsTestFolder folder;
+    CTextsTestFolder folder;
     folder.UseInstallation("install");
     const std::string seed =
         Table(Info("enu", 1, "fuzz", 3), Texts({"a", "bb", "ccc"}) + Ints("TKEY", {0, 1, 4, 1, 2, 5, 6}) +

@@ -83,9 +83,12 @@ const SFile& File(const std::string& name) {
     args.push_back(wav);
     args.push_back(mp3);
     Run(args);
+    // read() reports a failed read in the stream's state; a stream iterator would throw.
     std::ifstream in(mp3, std::ios::binary);
     SFile file;
-    file.Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    char block[4096];
+    while (in.read(block, sizeof block), in.gcount() > 0)
+        file.Data.insert(file.Data.end(), block, block + in.gcount());
     return s_Files[name] = std::move(file);
 }
 

@@ -6,12 +6,12 @@
 #include <random>
 #include <vector>
 
-#include "graphics/pixel/art.h"
 #include "graphics/back_buffer.h"
 #include "graphics/cell_grid.h"
-#include "graphics/scene_object.h"
+#include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/view_helpers.h"
+#include "graphics/scene_object.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "tools/make_install/install_writer.h"
 #include "world/view_centre.h"

@@ -6,17 +6,17 @@
 #include <thread>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "settings/options.h"
-#include "graphics/present.h"
 #include "graphics/back_buffer.h"
+#include "graphics/busy_flag.h"
 #include "graphics/pixel/pixel_buffer.h"
-#include "graphics/view_helpers.h"
+#include "graphics/present.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/mouse.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
+#include "settings/options.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "graphics/present.h"
 #include "graphics/back_buffer.h"
-#include "graphics/view_helpers.h"
+#include "graphics/present.h"
+#include "graphics/view_size.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"

@@ -1,22 +1,23 @@
-// View sizes, the projection, colour packing, the palette and its grey table, art with a
-// fallback.
+// View sizes, the projection, colour packing and the grey table, art with a fallback (the
+// palette's load is in the windows suite, as it drops the game-area gump).
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "base/data_files.h"
 #include "base/files_test_environment.h"
-#include "frontend/main_menu.h"
+#include "graphics/art_fallback.h"
 #include "graphics/back_buffer.h"
 #include "graphics/cell_grid.h"
+#include "graphics/palette.h"
 #include "graphics/pixel/pixel_buffer.h"
-#include "graphics/view_helpers.h"
+#include "graphics/view_projection.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
 #include "support/art_fixtures.h"
 #include "support/scene_fixtures.h"
 #include "tools/make_install/install_writer.h"
-#include "windows/game_area.h"
 
 namespace {
 
@@ -62,38 +63,6 @@ TEST(ViewHelpers, PackRgbAndTheGreyTable) {
     EXPECT_EQ(g_GreyTable[0x0001], 0); // too dark for a level
 }
 
-TEST(ViewHelpers, ThePaletteComesFromTheInstallationOrStaysBlack) {
-    CFilesTestEnvironment environment;
-    const CTempFolder install;
-    std::vector<PaletteColour> colours;
-    for (int i = 0; i < 256; ++i)
-        colours.push_back(SyntheticPaletteColour(i));
-    install.Write("palette.mul",
-                  std::string_view(reinterpret_cast<const char*>(EncodePalette(colours).data()), 768));
-    CFilesTestEnvironment::UseInstallation(install.Dir());
-    CMapGump area;
-    g_GameAreaGump = &area; // the load clears it
-    LoadGamePalette();
-    EXPECT_EQ(g_GameAreaGump, nullptr);
-    for (int i : {0, 1, 128, 255}) {
-        EXPECT_EQ(g_GamePalette[i].red, SyntheticPaletteColour(i).red);
-        EXPECT_EQ(g_GamePalette[i].green, SyntheticPaletteColour(i).green);
-        EXPECT_EQ(g_GamePalette[i].blue, SyntheticPaletteColour(i).blue);
-    }
-    EXPECT_EQ(g_DesktopPalette, nullptr); // the headless desktop has 32 bits
-
-    // A short file leaves the rest black; a missing one the whole palette.
-    install.Write("palette.mul", "\x10\x20\x30\x40");
-    LoadGamePalette();
-    EXPECT_EQ(g_GamePalette[0].blue, 0x30);
-    EXPECT_EQ(g_GamePalette[1].red, 0x40);
-    EXPECT_EQ(g_GamePalette[1].green, 0);
-    std::filesystem::remove(install.Path() / "palette.mul");
-    LoadGamePalette();
-    EXPECT_EQ(g_GamePalette[0].blue, 0);
-    FreeGamePalette();
-}
-
 TEST(ViewHelpers, ArtFallsBackToArtZero) {
     CFilesTestEnvironment environment;
     g_DataFileTable[kRowArtIdx].present = g_DataFileTable[kRowArt].present = true;
@@ -106,25 +75,6 @@ TEST(ViewHelpers, ArtFallsBackToArtZero) {
     EXPECT_EQ(GetArtOrDefault(0x4006).data(), GetArtData(0).data());
     ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, 0x4005, 0, {}, -1)); // removed: art 0 again
     EXPECT_EQ(GetArtOrDefault(0x4005).data(), GetArtData(0).data());
-}
-
-} // namespace
-
-namespace {
-
-TEST(ViewHelpers, StartupMakesAHiddenGameAreaAndTheStartScreenOnTop) {
-    CreateStartupGumps();
-    ASSERT_NE(g_GameAreaGump, nullptr);
-    EXPECT_EQ(g_GameAreaGump->m_Visible, 0);
-    ASSERT_NE(g_MainMenuGump, nullptr);
-    EXPECT_EQ(g_GumpListHead, g_MainMenuGump);
-    EXPECT_NE(g_BackBuffer, nullptr);
-    delete g_MainMenuGump;
-    delete g_GameAreaGump;
-    g_MainMenuGump = nullptr;
-    g_GameAreaGump = nullptr;
-    EXPECT_EQ(g_GumpListHead, nullptr);
-    TearDownWorldView();
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "graphics/back_buffer.h"
-#include "graphics/view_helpers.h"
+#include "graphics/death_fade.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "support/scene_fixtures.h"
 

@@ -5,11 +5,11 @@
 #include <random>
 #include <vector>
 
-#include "graphics/pixel/art.h"
 #include "graphics/back_buffer.h"
 #include "graphics/cell_grid.h"
+#include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "support/scene_fixtures.h"
 #include "world/tile_data.h"

@@ -153,7 +153,7 @@ TEST(ClientState, InitialisesFromTheInstallationTheFileManagerFound) {
     folder.Write("install/map0.mul", "x");
     folder.Write("install/MAP4.MUL", "x");
     folder.Write("install/alt.cfg", "LoginServer=10.0.0.2,7775\r\n");
-    folder.Write("qm.cfg", "ClientLogin=3\r\nLoginServerFile=alt.cfg\r\nSoundVol=9\r\n");
+    folder.WriteUser("qm.cfg", "ClientLogin=3\r\nLoginServerFile=alt.cfg\r\nSoundVol=9\r\n");
     g_SpeechHue = 1;
     InitClientState();
     EXPECT_TRUE(IsClientStateInitialised());

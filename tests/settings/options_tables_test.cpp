@@ -3,21 +3,21 @@
 
 #include <string>
 
-#include "settings/client_state.h"
-#include "settings/config_keys.h"
-#include "settings/config_values.h"
-#include "app/main_window.h"
-#include "settings/options.h"
-#include "graphics/back_buffer.h"
-#include "settings/settings_file.h"
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "graphics/back_buffer.h"
+#include "graphics/full_screen.h"
 #include "graphics/transparency_circle.h"
-#include "graphics/view_helpers.h"
+#include "graphics/view_size.h"
 #include "gump/popup_help.h"
 #include "gump/tooltip.h"
 #include "housing/design_cache.h"
 #include "platform/file_replace.h"
+#include "settings/client_state.h"
+#include "settings/config_keys.h"
+#include "settings/config_values.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
 #include "support/settings_folder.h"
 #include "windows/game_area.h"
 #include "windows/item_props.h"
@@ -75,6 +75,14 @@ const char* const kDefaultOptionLines = ";------------------------------\r\n"
                                         "IgnoreGuildChat=off\r\n"
                                         "IgnoreAllianceChat=off\r\n";
 
+// The shell's full-screen command, reduced to the display switch it makes.
+void SwitchDisplay() {
+    if (g_FullScreenActive)
+        ReleaseDirectDrawDisplay();
+    else
+        CreateDirectDrawDisplay();
+}
+
 } // namespace
 
 TEST(OptionTables, LookupIsByPrefixWithLetterCaseAndAnEmptyNameFindsNothing) {
@@ -118,7 +126,7 @@ TEST(OptionTables, RestartOptionsKeepAPendingValueUntilTheNextStart) {
     EXPECT_FALSE(GetBooleanOption(u"MouseThread$"));
     EXPECT_EQ(g_OptionMouseThread, 1); // the running client keeps its value
     SaveOptions();
-    EXPECT_NE(folder.Read("qm.cfg").find("\r\nMouseThread=off\r\n"), std::string::npos);
+    EXPECT_NE(folder.ReadUser("qm.cfg").find("\r\nMouseThread=off\r\n"), std::string::npos);
 
     // The next start reads the saved value into the live byte.
     RestoreOptionStartingValues();
@@ -128,6 +136,7 @@ TEST(OptionTables, RestartOptionsKeepAPendingValueUntilTheNextStart) {
 
 TEST(OptionTables, SettersCallTheirModules) {
     CSettingsTestFolder folder;
+    InstallFullScreenSwitch(SwitchDisplay);
     SetBooleanOption(u"Sound", false);
     EXPECT_EQ(g_SoundEnabled, 0);
     EXPECT_EQ(g_OptionSound, 0);
@@ -193,13 +202,13 @@ TEST(OptionTables, SaveOptionsWritesTheGoldenFileWhenNoneExists) {
     CSettingsTestFolder folder;
     ResetOptionsToDefaults();
     SaveOptions();
-    EXPECT_EQ(folder.Read("qm.cfg"), kDefaultOptionLines);
-    EXPECT_EQ(platform::GetFileMode("qm.cfg"), 0600);
+    EXPECT_EQ(folder.ReadUser("qm.cfg"), kDefaultOptionLines);
+    EXPECT_EQ(platform::GetFileMode(folder.UserPath("qm.cfg")), 0600);
 }
 
 TEST(OptionTables, SaveOptionsKeepsOtherLinesAndWritesChangedValues) {
     CSettingsTestFolder folder;
-    folder.Write("qm.cfg", "LastServerID=4\r\nSound=off\r\nAcctPassword=abc\r\nMus=on\r\n\r\n\r\n");
+    folder.WriteUser("qm.cfg", "LastServerID=4\r\nSound=off\r\nAcctPassword=abc\r\nMus=on\r\n\r\n\r\n");
     ResetOptionsToDefaults();
     g_OptionChatColorText = 0x7C00;
     g_OptionGuildChatColor = 70;
@@ -207,7 +216,7 @@ TEST(OptionTables, SaveOptionsKeepsOtherLinesAndWritesChangedValues) {
     g_OptionChatFontNumber = 1;
     SetStringOption(u"Language", u"French");
     SaveOptions();
-    const std::string saved = folder.Read("qm.cfg");
+    const std::string saved = folder.ReadUser("qm.cfg");
     // "Mus" names "Music" by prefix, so its line is an option line; the password is not remembered.
     EXPECT_EQ(saved.substr(0, saved.find(';')), "LastServerID=4\r\n");
     EXPECT_NE(
@@ -216,12 +225,12 @@ TEST(OptionTables, SaveOptionsKeepsOtherLinesAndWritesChangedValues) {
         std::string::npos);
 
     g_OptionRememberAcctPW = 1;
-    folder.Write("qm.cfg", "AcctPassword=abc\r\n");
+    folder.WriteUser("qm.cfg", "AcctPassword=abc\r\n");
     SaveOptions();
-    EXPECT_EQ(folder.Read("qm.cfg").substr(0, 18), "AcctPassword=abc\r\n");
+    EXPECT_EQ(folder.ReadUser("qm.cfg").substr(0, 18), "AcctPassword=abc\r\n");
     g_DoNotStorePassword = 1;
     SaveOptions();
-    const std::string withheld = folder.Read("qm.cfg");
+    const std::string withheld = folder.ReadUser("qm.cfg");
     EXPECT_EQ(withheld.find("AcctPassword"), std::string::npos);
     EXPECT_EQ(withheld.find("RememberAcctPW"), std::string::npos);
 }
@@ -230,14 +239,14 @@ TEST(OptionTables, CharacterOptionsGoToTheCharacterFolderWithoutPasswords) {
     CSettingsTestFolder folder;
     folder.ChooseCharacter("acct", "Shard", "Bob");
     g_OptionRememberAcctPW = 1;
-    folder.Write("Desktop/acct/Shard/Bob/qm.cfg", "Password=xyz\r\nNumPassTries=3\r\nDefaultChar=2\r\n");
+    folder.WriteUser("Desktop/acct/Shard/Bob/qm.cfg", "Password=xyz\r\nNumPassTries=3\r\nDefaultChar=2\r\n");
     SaveCharacterOptions();
-    EXPECT_TRUE(folder.Exists("qm.cfg"));
-    const std::string own = folder.Read("Desktop/acct/Shard/Bob/qm.cfg");
+    EXPECT_TRUE(folder.UserExists("qm.cfg"));
+    const std::string own = folder.ReadUser("Desktop/acct/Shard/Bob/qm.cfg");
     EXPECT_EQ(own.substr(0, own.find(';')), "DefaultChar=2\r\n");
     EXPECT_EQ(own.find("RememberAcctPW"), std::string::npos);
     EXPECT_NE(own.find("\r\nSound=on\r\n"), std::string::npos);
-    EXPECT_NE(folder.Read("qm.cfg").find("RememberAcctPW=on"), std::string::npos);
+    EXPECT_NE(folder.ReadUser("qm.cfg").find("RememberAcctPW=on"), std::string::npos);
 }
 
 TEST(OptionTables, OptionLines) {

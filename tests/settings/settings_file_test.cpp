@@ -45,12 +45,12 @@ TEST(SettingsText, LineEndsKeysAndValues) {
 
 TEST(SettingsFile, ReadsTheGlobalFileWithItsLastDuplicateWinningAndLongLinesCut) {
     CSettingsTestFolder folder;
-    folder.Write("qm.cfg", "ClientLogin=7\r\n"
-                           "; a comment line\r\n"
-                           "Music=off\nSoundVol=10\rSoundVol=20\n\r"
-                           "UnknownKey=on\r\n"
-                           "Footsteps=\r\n" +
-                               std::string("AcctLastName=") + std::string(300, 'x') + "\r\n");
+    folder.WriteUser("qm.cfg", "ClientLogin=7\r\n"
+                               "; a comment line\r\n"
+                               "Music=off\nSoundVol=10\rSoundVol=20\n\r"
+                               "UnknownKey=on\r\n"
+                               "Footsteps=\r\n" +
+                                   std::string("AcctLastName=") + std::string(300, 'x') + "\r\n");
     ASSERT_TRUE(LoadConfigFile(kSettingsFileName, true));
     EXPECT_EQ(g_OptionMusic, 0);
     EXPECT_EQ(g_OptionSoundVol, 20);
@@ -62,10 +62,10 @@ TEST(SettingsFile, ReadsTheGlobalFileWithItsLastDuplicateWinningAndLongLinesCut)
 TEST(SettingsFile, ANewPlayerStartsWithTheWordFilterOffOnce) {
     CSettingsTestFolder folder;
     folder.UseInstallation("install");
-    folder.Write("qm.cfg", "ClientLogin=1\r\nObscenityFilter=on\r\n");
+    folder.WriteUser("qm.cfg", "ClientLogin=1\r\nObscenityFilter=on\r\n");
     ASSERT_TRUE(LoadConfigFile(kSettingsFileName, true));
     EXPECT_EQ(g_OptionObscenityFilter, 0);
-    EXPECT_EQ(folder.Read("qm.cfg"), "ClientLogin=1\r\nObscenityFilter=off\r\n");
+    EXPECT_EQ(folder.ReadUser("qm.cfg"), "ClientLogin=1\r\nObscenityFilter=off\r\n");
     ASSERT_TRUE(LoadConfigFile(kSettingsFileName, true));
     EXPECT_EQ(g_OptionObscenityFilter, 0);
     g_OptionObscenityFilter = 1;
@@ -82,7 +82,7 @@ TEST(SettingsFile, LoginServersComeOnlyFromTheLoginList) {
     for (int i = 0; i < 7; ++i)
         list += "LoginServer=10.0.0." + std::to_string(10 + i) + ",7775\r\n";
     folder.Write("install/login.cfg", list);
-    folder.Write("qm.cfg", "ClientLogin=5\r\nLoginServer=192.168.0.1,7775\r\n");
+    folder.WriteUser("qm.cfg", "ClientLogin=5\r\nLoginServer=192.168.0.1,7775\r\n");
 
     ASSERT_TRUE(LoadConfigFile(kSettingsFileName, true));
     EXPECT_EQ(g_LoginServerCount, 0);
@@ -119,18 +119,18 @@ TEST(SettingsFile, ACharacterCopyAppliesOnlyHarmlessKeys) {
     ASSERT_TRUE(GetCharacterFolder(true, folderPath));
     EXPECT_EQ(folderPath, "Desktop/acct/Shard One/Bob");
     // What a server could send as the stored settings of a character.
-    folder.Write(folderPath + "/qm.cfg", "ClientLogin=9\r\n"
-                                         "Music=off\r\n"
-                                         "SoundVol=3\r\n"
-                                         "AcctPassword=stolen\r\n"
-                                         "NextLoginKey=99\r\n"
-                                         "EditServer=10.9.9.9,2593\r\n"
-                                         "FileManagerAddSearchPath=/tmp/\r\n"
-                                         "LoginServerFile=/etc/passwd\r\n"
-                                         "CdRomDataPath=/somewhere\r\n"
-                                         "PlayerName=Mallory\r\n"
-                                         "FullScreen=on\r\n"
-                                         "JournalSaveFile=../../../.bashrc\r\n");
+    folder.WriteUser(folderPath + "/qm.cfg", "ClientLogin=9\r\n"
+                                             "Music=off\r\n"
+                                             "SoundVol=3\r\n"
+                                             "AcctPassword=stolen\r\n"
+                                             "NextLoginKey=99\r\n"
+                                             "EditServer=10.9.9.9,2593\r\n"
+                                             "FileManagerAddSearchPath=/tmp/\r\n"
+                                             "LoginServerFile=/etc/passwd\r\n"
+                                             "CdRomDataPath=/somewhere\r\n"
+                                             "PlayerName=Mallory\r\n"
+                                             "FullScreen=on\r\n"
+                                             "JournalSaveFile=../../../.bashrc\r\n");
     const int searchPaths = GetSearchPathCount();
     ASSERT_TRUE(LoadConfigFile(kSettingsFileName, true));
     EXPECT_EQ(g_OptionMusic, 0);
@@ -147,11 +147,11 @@ TEST(SettingsFile, ACharacterCopyAppliesOnlyHarmlessKeys) {
     EXPECT_EQ(g_ConfigJournalSaveFile, ".bashrc");
     std::string journal;
     ASSERT_TRUE(BuildCharacterFilePath(g_ConfigJournalSaveFile, false, journal));
-    EXPECT_EQ(journal, "Desktop/acct/Shard One/Bob/.bashrc");
+    EXPECT_EQ(journal, folder.UserPath("Desktop/acct/Shard One/Bob/.bashrc"));
 
     // The copy kept on the server lies in the common folder.
     g_ServerConfigFiles.SetUseServerFiles(true);
-    folder.Write("Desktop/common/qm.cfg", "FullScreen=on\r\nEditServer=10.9.9.9,2593\r\n");
+    folder.WriteUser("Desktop/common/qm.cfg", "FullScreen=on\r\nEditServer=10.9.9.9,2593\r\n");
     ASSERT_TRUE(LoadConfigFile(kSettingsFileName, true));
     EXPECT_EQ(g_OptionFullScreen, 1);
     EXPECT_EQ(g_EditServerAddress, 0u);
@@ -209,50 +209,50 @@ TEST(SettingsFile, FolderNamesAreSanitisedAndHostileNamesRefused) {
 
 TEST(SettingsFile, WriteConfigKeyReplacesEveryLineOfTheKeyThroughATemporaryFile) {
     CSettingsTestFolder folder;
-    folder.Write("qm.cfg", "Sound=on\r\nLastServerID=1\r\nMusic=on\nlastserverid=2\r\n; end\r\n");
+    folder.WriteUser("qm.cfg", "Sound=on\r\nLastServerID=1\r\nMusic=on\nlastserverid=2\r\n; end\r\n");
     WriteConfigKey(kKeyLastServerID, "5");
-    EXPECT_EQ(folder.Read("qm.cfg"), "Sound=on\r\nLastServerID=5\r\nMusic=on\n; end\r\n");
+    EXPECT_EQ(folder.ReadUser("qm.cfg"), "Sound=on\r\nLastServerID=5\r\nMusic=on\n; end\r\n");
     std::string value;
     ASSERT_TRUE(ReadConfigKey(kKeyLastServerID, value));
     EXPECT_EQ(value, "5");
-    EXPECT_FALSE(folder.Exists("qm.cfg.tmp"));
-    EXPECT_EQ(platform::GetFileMode("qm.cfg"), 0600);
+    EXPECT_FALSE(folder.UserExists("qm.cfg.tmp"));
+    EXPECT_EQ(platform::GetFileMode(folder.UserPath("qm.cfg")), 0600);
 
     // A missing key is appended, also after a last line without a line end.
-    folder.Write("qm.cfg", "Sound=on");
+    folder.WriteUser("qm.cfg", "Sound=on");
     WriteConfigKey("clientfirstlaunch", "no");
-    EXPECT_EQ(folder.Read("qm.cfg"), "Sound=on\r\nClientFirstLaunch=no\r\n");
+    EXPECT_EQ(folder.ReadUser("qm.cfg"), "Sound=on\r\nClientFirstLaunch=no\r\n");
     // A value never becomes more than one line.
     WriteConfigKey(kKeyPlayerName, "Eve\r\nEditServer=10.6.6.6,2593");
-    EXPECT_EQ(folder.Read("qm.cfg"), "Sound=on\r\nClientFirstLaunch=no\r\nPlayerName=Eve\r\n");
+    EXPECT_EQ(folder.ReadUser("qm.cfg"), "Sound=on\r\nClientFirstLaunch=no\r\nPlayerName=Eve\r\n");
 
     // No file yet: it is made.
-    std::remove("qm.cfg");
+    std::remove(folder.UserPath("qm.cfg").c_str());
     WriteGlobalConfigKey(kKeySoundVol, "12");
-    EXPECT_EQ(folder.Read("qm.cfg"), "SoundVol=12\r\n");
+    EXPECT_EQ(folder.ReadUser("qm.cfg"), "SoundVol=12\r\n");
 }
 
 TEST(SettingsFile, AFileThatCannotBeRewrittenIsReportedAndKept) {
     CSettingsTestFolder folder;
-    folder.Write("qm.cfg", "Sound=on\r\n");
-    folder.Write("qm.cfg.tmp/blocker", ""); // the temporary file's name is taken by a folder
+    folder.WriteUser("qm.cfg", "Sound=on\r\n");
+    folder.WriteUser("qm.cfg.tmp/blocker", ""); // the temporary file's name is taken by a folder
     std::vector<std::string> reports;
     SetReportSink([&](const ReportRecord& record) { reports.push_back(record.text); });
     WriteConfigKey(kKeySound, "off");
     SetReportSink(nullptr);
-    EXPECT_EQ(folder.Read("qm.cfg"), "Sound=on\r\n");
+    EXPECT_EQ(folder.ReadUser("qm.cfg"), "Sound=on\r\n");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("qm.cfg"), std::string::npos);
 }
 
 TEST(SettingsFile, ReadConfigKeyTakesTheLastValueUpToASpace) {
     CSettingsTestFolder folder;
-    folder.Write("qm.cfg", "UserLanguageCodeString=FRA\r\nuserlanguagecodestring=DEU extra\r\n");
+    folder.WriteUser("qm.cfg", "UserLanguageCodeString=FRA\r\nuserlanguagecodestring=DEU extra\r\n");
     std::string value;
     ASSERT_TRUE(ReadConfigKey(kKeyUserLanguageCodeString, value));
     EXPECT_EQ(value, "DEU");
     folder.ChooseCharacter("acct", "Shard", "Bob");
-    folder.Write("Desktop/acct/Shard/Bob/qm.cfg", "UserLanguageCodeString=ESP\r\n");
+    folder.WriteUser("Desktop/acct/Shard/Bob/qm.cfg", "UserLanguageCodeString=ESP\r\n");
     ASSERT_TRUE(ReadConfigKey(kKeyUserLanguageCodeString, value));
     EXPECT_EQ(value, "ESP");
     EXPECT_FALSE(ReadConfigKey(kKeySoundVol, value));
@@ -264,31 +264,31 @@ TEST(SettingsPasswords, StoredOnlyWhenRememberedAndOnlyInTheGlobalFile) {
     ScrambleConfigString(scrambled);
 
     // Not remembered (the default): nothing is written, and an old line goes.
-    folder.Write("qm.cfg", "AcctPassword=old\r\n");
+    folder.WriteUser("qm.cfg", "AcctPassword=old\r\n");
     WriteConfigKey(kKeyAcctPassword, scrambled);
     WriteConfigKey(kKeyPassword, scrambled);
-    EXPECT_EQ(folder.Read("qm.cfg"), "");
+    EXPECT_EQ(folder.ReadUser("qm.cfg"), "");
 
     g_OptionRememberAcctPW = 1;
     WriteConfigKey(kKeyAcctPassword, scrambled);
-    EXPECT_EQ(folder.Read("qm.cfg"), std::string("AcctPassword=") + scrambled + "\r\n");
-    EXPECT_EQ(platform::GetFileMode("qm.cfg"), 0600);
-    EXPECT_EQ(folder.Read("qm.cfg").find("hunter2"), std::string::npos);
+    EXPECT_EQ(folder.ReadUser("qm.cfg"), std::string("AcctPassword=") + scrambled + "\r\n");
+    EXPECT_EQ(platform::GetFileMode(folder.UserPath("qm.cfg")), 0600);
+    EXPECT_EQ(folder.ReadUser("qm.cfg").find("hunter2"), std::string::npos);
 
     // A chosen character: its copy never holds a password.
     folder.ChooseCharacter("acct", "Shard", "Bob");
-    folder.Write("Desktop/acct/Shard/Bob/qm.cfg", "AcctPassword=old\r\nPassword=old\r\nSound=on\r\n");
+    folder.WriteUser("Desktop/acct/Shard/Bob/qm.cfg", "AcctPassword=old\r\nPassword=old\r\nSound=on\r\n");
     WriteConfigKey(kKeyAcctPassword, scrambled);
     WriteConfigKey(kKeyPassword, scrambled);
     WriteConfigKey(kKeyRememberAcctPW, "on");
-    EXPECT_EQ(folder.Read("Desktop/acct/Shard/Bob/qm.cfg"), "Sound=on\r\n");
+    EXPECT_EQ(folder.ReadUser("Desktop/acct/Shard/Bob/qm.cfg"), "Sound=on\r\n");
     // The character password is kept in the global file instead.
-    EXPECT_EQ(folder.Read("qm.cfg"),
+    EXPECT_EQ(folder.ReadUser("qm.cfg"),
               std::string("AcctPassword=") + scrambled + "\r\nPassword=" + scrambled + "\r\n");
 
     // The player asked not to store it: the password lines leave the global file.
     g_DoNotStorePassword = 1;
     WriteGlobalConfigKey(kKeyAcctPassword, "");
     WriteGlobalConfigKey(kKeyPassword, scrambled);
-    EXPECT_EQ(folder.Read("qm.cfg"), "");
+    EXPECT_EQ(folder.ReadUser("qm.cfg"), "");
 }

@@ -67,9 +67,12 @@ bool WritePng(const std::string& path, int32_t width, int32_t height, std::span<
 }
 
 bool ReadPng(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& rgb) {
+    // read() reports a failed read in the stream's state; a stream iterator would throw.
     std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                     std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    char block[4096];
+    while (file.read(block, sizeof block), file.gcount() > 0)
+        bytes.insert(bytes.end(), block, block + file.gcount());
     if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
     std::vector<uint8_t> packed;
     bool haveHeader = false;

@@ -4,7 +4,8 @@
 
 #include "graphics/back_buffer.h"
 #include "graphics/cell_grid.h"
-#include "graphics/view_helpers.h"
+#include "graphics/death_fade.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "world/view_centre.h"
 

@@ -7,18 +7,19 @@
 #include <fstream>
 #include <iterator>
 
-#include "settings/client_state.h"
 #include "base/cliloc.h"
 #include "base/command_line.h"
-#include "settings/config_values.h"
 #include "base/file_manager.h"
 #include "base/languages.h"
-#include "settings/login_servers.h"
-#include "settings/options.h"
-#include "settings/settings_file.h"
 #include "base/string_tables.h"
 #include "net/server_config_files.h"
 #include "platform/registry.h"
+#include "settings/client_state.h"
+#include "settings/config_values.h"
+#include "settings/languages_setup.h"
+#include "settings/login_servers.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
 #include "support/child_process.h"
 #include "world/filter_lists.h"
 #include "world/journal.h"
@@ -48,6 +49,8 @@ CSettingsTestFolder::CSettingsTestFolder() {
     m_Path = MakeTempDir("qm-settings-");
     m_PreviousFolder = std::filesystem::current_path().string();
     std::filesystem::current_path(m_Path);
+    if (const char* home = getenv("XDG_CONFIG_HOME")) m_PreviousConfigHome = home;
+    setenv("XDG_CONFIG_HOME", (m_Path + "/config").c_str(), 1);
     // The installation comes from "-r" alone, never from the registry store of the machine.
     platform::SetRegistryFilePath(m_Path + "/registry");
     SetProgramArguments(std::vector<std::string>{});
@@ -58,6 +61,10 @@ CSettingsTestFolder::~CSettingsTestFolder() {
     ResetSettingsModules();
     SetProgramArguments(std::vector<std::string>{});
     platform::SetRegistryFilePath("");
+    if (m_PreviousConfigHome)
+        setenv("XDG_CONFIG_HOME", m_PreviousConfigHome->c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
     std::error_code error;
     std::filesystem::current_path(m_PreviousFolder, error);
     std::filesystem::remove_all(m_Path, error);
@@ -71,15 +78,28 @@ void CSettingsTestFolder::Write(const std::string& name, std::string_view text) 
 }
 
 std::string CSettingsTestFolder::Read(const std::string& name) const {
-    std::ifstream in(std::filesystem::path(m_Path) / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadFileText((std::filesystem::path(m_Path) / name).string());
 }
 
 bool CSettingsTestFolder::Exists(const std::string& name) const {
     return std::filesystem::exists(std::filesystem::path(m_Path) / name);
 }
 
-namespace {} // namespace
+std::string CSettingsTestFolder::UserPath(const std::string& name) const {
+    return m_Path + "/config/quellmoor/" + name;
+}
+
+void CSettingsTestFolder::WriteUser(const std::string& name, std::string_view text) const {
+    Write("config/quellmoor/" + name, text);
+}
+
+std::string CSettingsTestFolder::ReadUser(const std::string& name) const {
+    return Read("config/quellmoor/" + name);
+}
+
+bool CSettingsTestFolder::UserExists(const std::string& name) const {
+    return Exists("config/quellmoor/" + name);
+}
 
 void UseInstallationAt(const std::string& full) {
     std::filesystem::create_directories(full);
@@ -132,26 +152,4 @@ void CSettingsTestFolder::ChooseCharacter(const char* account, const char* shard
     CopyTextSetting(g_AccountName, account);
     CopyTextSetting(g_ShardName, shard);
     CopyTextSetting(g_CharacterName, character);
-}
-
-namespace {
-constexpr const char* kLocaleVariables[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-}
-
-CLocaleScope::CLocaleScope(const char* lcAll) {
-    for (const char* name : kLocaleVariables) {
-        const char* value = getenv(name);
-        m_Saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-        unsetenv(name);
-    }
-    if (lcAll) setenv("LC_ALL", lcAll, 1);
-}
-
-CLocaleScope::~CLocaleScope() {
-    for (size_t i = 0; i < 3; ++i) {
-        if (m_Saved[i])
-            setenv(kLocaleVariables[i], m_Saved[i]->c_str(), 1);
-        else
-            unsetenv(kLocaleVariables[i]);
-    }
 }

@@ -2,10 +2,10 @@
 // options, languages and file manager back at their starting state.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "support/locale_scope.h"
 
 class CSettingsTestFolder {
 public:
@@ -19,6 +19,13 @@ public:
     void Write(const std::string& name, std::string_view text) const;
     std::string Read(const std::string& name) const;
     bool Exists(const std::string& name) const;
+    // The user's settings folder: XDG_CONFIG_HOME points into this folder for
+    // the test ("config/quellmoor"), so nothing of the machine's user is touched.
+    std::string UserPath(const std::string& name) const;
+    // Files relative to the user's settings folder.
+    void WriteUser(const std::string& name, std::string_view text) const;
+    std::string ReadUser(const std::string& name) const;
+    bool UserExists(const std::string& name) const;
     // The folder (relative to this one) becomes the installation ("-r").
     void UseInstallation(const std::string& dir) const;
     // Uses the synthetic installation (written once per test program, read only).
@@ -29,6 +36,7 @@ public:
 private:
     std::string m_Path;
     std::string m_PreviousFolder;
+    std::optional<std::string> m_PreviousConfigHome;
 };
 
 // Makes an absolute folder the installation ("-r").
@@ -36,16 +44,3 @@ void UseInstallationAt(const std::string& dir);
 
 // Resets every module these tests touch to its state at program start.
 void ResetSettingsModules();
-
-// Sets LC_ALL for one test (clearing LC_MESSAGES and LANG; null clears all three)
-// and puts the old values back.
-class CLocaleScope {
-public:
-    explicit CLocaleScope(const char* lcAll);
-    ~CLocaleScope();
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    std::vector<std::optional<std::string>> m_Saved;
-};

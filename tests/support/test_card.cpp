@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "art_fixtures.h"
-#include "graphics/pixel/art.h"
 #include "graphics/back_buffer.h"
+#include "graphics/pixel/art.h"
 #include "graphics/pixel/blend_tables.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/span_routines.h"
@@ -119,8 +119,8 @@ void DrawTestCard() {
         DrawGumpArtRotated(CopyOpaqueSpan, flag.Art(), whole, 70 + turn * 56, 130, pixels, kTestCardWidth,
                            kTestCardHeight, turn);
     // A clip that cuts the flag, partly outside the card.
-    DrawGumpArtClipped(CopyOpaqueSpan, flag.Art(), Rect{-20, 140, 310, 150}, 290, 130, pixels,
-                       kTestCardWidth, kTestCardHeight);
+    DrawGumpArtClipped(CopyOpaqueSpan, flag.Art(), Rect{-20, 140, 310, 150}, 290, 130, pixels, kTestCardWidth,
+                       kTestCardHeight);
 
     // Mixes of a colour gradient over checks: one strip per span routine.
     std::vector<uint16_t> gradient(96 * 14);
@@ -187,19 +187,20 @@ void DrawTestCard() {
     // Into the back buffer, then the turned art that draws straight into it.
     BlitPixels(CopySpan, pixels, kTestCardWidth, kTestCardHeight, 0, 0, g_BackBuffer, g_BackBufferWidth,
                g_BackBufferHeight);
+    const TurnedArtTarget backBuffer{g_BackBuffer, g_BackBufferWidth, g_BackBufferHeight, g_BackBufferShift};
     for (int i = 0; i < 4; ++i) {
         const int angle = i * 24;
         Rect local{0, 0, pw, ph};
         GetRotatedBounds(angle, local);
         const Rect clip{0, 0, g_BackBufferWidth, g_BackBufferHeight};
         if (i % 2 == 0)
-            DrawRotatedArt(pillar, local, 260 + i * 90, 380, angle, clip);
+            DrawRotatedArt(backBuffer, pillar, local, 260 + i * 90, 380, angle, clip);
         else
-            DrawRotatedArtGreyHued(pillar, local, 260 + i * 90, 380, angle, clip, 8);
+            DrawRotatedArtGreyHued(backBuffer, pillar, local, 260 + i * 90, 380, angle, clip, 8);
     }
     GetRenderModeTable(2);
     Rect local{0, 0, pw, ph};
     GetRotatedBounds(160, local);
-    DrawRotatedArtBlended(pillar, local, 600 - (local.right - local.left), 390, 160,
+    DrawRotatedArtBlended(backBuffer, pillar, local, 600 - (local.right - local.left), 390, 160,
                           Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
 }

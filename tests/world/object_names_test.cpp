@@ -2,10 +2,8 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "base/text_utf16.h"
-#include "windows/bark_gump.h"
 #include "world/object_names.h"
 #include "world/object_pools.h"
 #include "world_test_support.h"
@@ -84,52 +82,6 @@ TEST(GraphicSetTest, BloodAndFlesh) {
         EXPECT_TRUE(IsFleshGraphic(g)) << g;
     for (int g : {6940, 6943, 7388, 7409, 7589, 7596, 7603})
         EXPECT_FALSE(IsFleshGraphic(g)) << g;
-}
-
-std::vector<std::string> Texts(const CStaticObject* object) {
-    std::vector<std::string> out; // newest first
-    for (CBarkGump* bark = object->m_OverheadTexts; bark; bark = bark->m_Older)
-        out.push_back(bark->m_Text);
-    return out;
-}
-
-using OverheadTextTest = WorldTest;
-
-TEST_F(OverheadTextTest, TrimmingKeepsAtMostThreeUnkeptTexts) {
-    struct Case {
-        std::vector<int> keeps; // oldest first
-        std::vector<std::string> after;
-    } cases[] = {
-        {{0, 0, 0}, {"new", "2", "1"}}, {{1, 1, 1}, {"new", "2", "1", "0"}},
-        {{0, 1, 0}, {"new", "2", "1"}}, {{1, 0, 0, 0}, {"new", "3", "0"}},
-        {{0, 0}, {"new", "1", "0"}},
-    };
-    for (const Case& c : cases) {
-        CStaticObject* object = CreatePooledStatic(1);
-        for (size_t i = 0; i < c.keeps.size(); ++i)
-            new CBarkGump(object, std::to_string(i).c_str(), 0, 0, 0, c.keeps[i]);
-        object->AddOverheadText("new", 0, 0, 0, 0);
-        EXPECT_EQ(Texts(object), c.after);
-        object->Destroy(); // deletes every text, kept or not
-        EXPECT_EQ(object->m_OverheadTexts, nullptr);
-    }
-}
-
-TEST_F(OverheadTextTest, ReplaceClearsTheUnkeptTextsAndUnicodeTextsTrimToo) {
-    CStaticObject* object = CreatePooledStatic(1);
-    object->AddOverheadText("a", 0, 0, 0, 1);
-    object->AddOverheadText("b", 0, 0, 0, 0);
-    object->AddOverheadText("c", 0, 0, 0, 0);
-    object->ReplaceOverheadText("d", 0, 0, 0);
-    EXPECT_EQ(Texts(object), (std::vector<std::string>{"d", "a"}));
-    object->AddOverheadText("e", 0, 0, 0, 0);
-    CBarkGump* wide = object->AddUnicodeOverheadText(u"f", 0, 0, "ENU", nullptr);
-    EXPECT_FALSE(wide->IsSingleByteText());
-    EXPECT_EQ(Texts(object).size(), 3u); // "d" went, "a" is kept
-    EXPECT_EQ(Texts(object).back(), "a");
-    object->ClearOverheadTexts();
-    EXPECT_EQ(Texts(object), std::vector<std::string>{"a"});
-    object->Destroy();
 }
 
 } // namespace

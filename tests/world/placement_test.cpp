@@ -2,11 +2,10 @@
 
 #include <vector>
 
-#include "settings/options.h"
 #include "community/party.h"
 #include "graphics/animating_objects.h"
-#include "windows/container_gump.h"
-#include "windows/status_gump.h"
+#include "gump/gump.h"
+#include "settings/options.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/object_pools.h"
@@ -23,6 +22,12 @@ std::vector<const CStaticObject*> Members(const List& list, CStaticObject* CStat
         out.push_back(o);
     return out;
 }
+
+// A status window as the world model sees one: a gump that says it is a status window.
+class CStatusBarStandIn : public CGump {
+public:
+    bool IsStatusGump() const override { return true; }
+};
 
 std::vector<int> ContentXs(const CContainerItem* box) {
     std::vector<int> xs;
@@ -283,7 +288,7 @@ TEST_F(PlacementTest, PersonalLightStaysWithinItsRange) {
 
 TEST_F(PlacementTest, StatusFlagsAndWindowsOfHiddenMobiles) {
     auto* mobile = new CMobile(0x2, 400, 0);
-    auto* bar = new CStatusGump;
+    auto* bar = new CStatusBarStandIn;
     bar->m_Object = mobile;
     CGump::Attach(bar, nullptr, 1);
     mobile->SetStatusFlags(kStatusWarMode);
@@ -306,9 +311,9 @@ TEST_F(PlacementTest, AttachedWindowsWhenAnItemLeavesTheWorld) {
     auto* member = new CMobile(0x2, 400, 0);
     auto* stranger = new CMobile(0x3, 400, 0);
     g_PartyList.m_Entries[3].serial = 0x2;
-    auto* memberBar = new CStatusGump;
-    auto* strangerBar = new CStatusGump;
-    auto* playerBar = new CStatusGump;
+    auto* memberBar = new CStatusBarStandIn;
+    auto* strangerBar = new CStatusBarStandIn;
+    auto* playerBar = new CStatusBarStandIn;
     member->m_AttachedGump = memberBar;
     stranger->m_AttachedGump = strangerBar;
     g_Player->m_AttachedGump = playerBar;

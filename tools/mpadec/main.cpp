@@ -52,7 +52,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mpadec: cannot read %s\n", inPath);
         return 1;
     }
-    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // read() reports a failed read in the stream's state; a stream iterator would throw.
+    std::vector<uint8_t> data;
+    char block[4096];
+    while (in.read(block, sizeof block), in.gcount() > 0)
+        data.insert(data.end(), block, block + in.gcount());
+    if (in.bad()) {
+        std::fprintf(stderr, "mpadec: cannot read %s\n", inPath);
+        return 1;
+    }
     const size_t start = FindStreamStart(data);
     const int32_t length = static_cast<int32_t>(std::min<size_t>(data.size() - start, 0x7FFFFFFF));
     // Decoders allocated on their own come from the module arena; this one is embedded.

@@ -241,8 +241,13 @@ std::vector<int16_t> DecodeWithReference(const std::vector<uint8_t>& stream, int
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+    // read() reports a failed read in the stream's state; a stream iterator would throw.
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    char block[4096];
+    while (in.read(block, sizeof block), in.gcount() > 0)
+        bytes.insert(bytes.end(), block, block + in.gcount());
+    return bytes;
 }
 
 bool RunTool(const std::vector<std::string>& args) {

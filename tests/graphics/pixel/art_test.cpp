@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "graphics/pixel/art.h"
-#include "graphics/art_patch.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/span_routines.h"
 #include "support/art_fixtures.h"
@@ -185,8 +184,7 @@ TEST(GumpArt, ClipReachingOutsideTheBufferIsCutToIt) {
     EXPECT_EQ(target.At(0, 0), 0x1234);
     EXPECT_EQ(target.At(7, 7), 0x1234);
     for (int turn = 0; turn < 4; ++turn)
-        DrawGumpArtRotated(CopySpan, gump.Art(), Rect{-50, -50, 50, 50}, -4, -9, target.Pixels(), 8, 8,
-                           turn);
+        DrawGumpArtRotated(CopySpan, gump.Art(), Rect{-50, -50, 50, 50}, -4, -9, target.Pixels(), 8, 8, turn);
     EXPECT_TRUE(target.MarginsIntact());
 }
 
@@ -346,21 +344,6 @@ TEST(LandArt, PixelsFollowTheDiamondRows) {
     EXPECT_EQ(GetLandArtPixel(land, 506), 22 * 64 + 0 + 1); // row 22 starts at column 0
     EXPECT_EQ(GetLandArtPixel(land, 1011), 43 * 64 + 22 + 1);
     EXPECT_EQ(GetLandArtPixel(land, 1012), 0);
-}
-
-} // namespace
-
-namespace {
-
-TEST(ArtPatch, LengthComesFromTheMessage) {
-    std::vector<uint8_t> staticImage = MakeStaticArt(6, 3, SmallImage());
-    // The image header's first word claims far more than the message carries.
-    staticImage[0] = 0xFF, staticImage[1] = 0xFF, staticImage[2] = 0xFF;
-    EXPECT_EQ(ArtPatchLength(0x4001, staticImage), static_cast<int32_t>(staticImage.size()));
-    EXPECT_EQ(ArtPatchLength(0x10, std::vector<uint8_t>(2048 + 10)), 2048);
-    EXPECT_EQ(ArtPatchLength(0x10, std::vector<uint8_t>(100)), 100);
-    EXPECT_EQ(ArtPatchLength(0x10000, staticImage), -1);
-    EXPECT_EQ(ArtPatchLength(-1, staticImage), -1);
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 // The lookup tables by their rules and the turned-art blitters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/blend_tables.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/view_helpers.h"
 #include "support/art_fixtures.h"
 
 namespace {
@@ -86,19 +86,13 @@ TEST(BlendTables, RotatedBounds) {
     EXPECT_EQ(rect.bottom - rect.top, 10);
 }
 
+// A 64 x 48 buffer such as the world view's back buffer.
 class RotatedArt : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_ViewWidth = 64, g_ViewHeight = 48;
-        g_BackBufferWidth = g_BackBufferHeight = 0;
-        ResizeBackBuffer();
-    }
-    void TearDown() override {
-        DestroyBackBuffer();
-        g_ViewWidth = 640, g_ViewHeight = 480;
-        g_BackBufferWidth = g_BackBufferHeight = 0;
-    }
-    uint16_t At(int x, int y) { return g_BackBuffer[y * g_BackBufferWidth + x]; }
+    static constexpr int32_t kWidth = 64, kHeight = 48;
+    TurnedArtTarget Target(int64_t origin = 0) { return {pixels.data(), kWidth, kHeight, origin}; }
+    uint16_t At(int x, int y) { return pixels[y * kWidth + x]; }
+    std::vector<uint16_t> pixels = std::vector<uint16_t>(kWidth * kHeight, 0);
 };
 
 TEST_F(RotatedArt, AngleZeroCopiesAndClipHolds) {
@@ -106,13 +100,13 @@ TEST_F(RotatedArt, AngleZeroCopiesAndClipHolds) {
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<uint16_t>(0x100 + i);
     const auto art = MakeStaticArt(8, 4, image);
-    DrawRotatedArt(art, Rect{0, 0, 8, 4}, 10, 10, 0, Rect{0, 0, 64, 48});
+    DrawRotatedArt(Target(), art, Rect{0, 0, 8, 4}, 10, 10, 0, Rect{0, 0, 64, 48});
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x)
             EXPECT_EQ(At(10 + x, 10 + y), image[y * 8 + x]);
     // A left part clipped away: nothing drawn past clip.right either.
-    std::fill(g_BackBuffer, g_BackBufferEnd, uint16_t{0});
-    DrawRotatedArt(art, Rect{0, 0, 8, 4}, 10, 10, 0, Rect{13, 0, 15, 48});
+    std::fill(pixels.begin(), pixels.end(), uint16_t{0});
+    DrawRotatedArt(Target(), art, Rect{0, 0, 8, 4}, 10, 10, 0, Rect{13, 0, 15, 48});
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x)
             EXPECT_EQ(At(x, y) != 0, x >= 13 && x < 15 && y >= 10 && y < 14) << x << "," << y;
@@ -124,23 +118,22 @@ TEST_F(RotatedArt, WritesStayInsideTheBufferWhateverTheShift) {
     LoadFixtureHues();
     GetRenderModeTable(2);
     for (int32_t shift : {-3000, -100, 0, 100, 3000}) {
-        g_BackBufferShift = shift;
+        const TurnedArtTarget target = Target(shift);
         Rect local{0, 0, 20, 20};
         GetRotatedBounds(40, local);
         const Rect everywhere{-1000, -1000, 1000, 1000};
-        DrawRotatedArt(art, local, -10, 40, 40, everywhere);
-        DrawRotatedArtBlended(art, local, 60, -5, 40, everywhere);
-        DrawRotatedArtHuedBlended(art, local, 30, 30, 40, everywhere, 5000);
-        DrawRotatedArtGreyHued(art, local, 50, 45, 40, everywhere, 12);
+        DrawRotatedArt(target, art, local, -10, 40, 40, everywhere);
+        DrawRotatedArtBlended(target, art, local, 60, -5, 40, everywhere);
+        DrawRotatedArtHuedBlended(target, art, local, 30, 30, 40, everywhere, 5000);
+        DrawRotatedArtGreyHued(target, art, local, 50, 45, 40, everywhere, 12);
     }
-    g_BackBufferShift = 0;
     SUCCEED(); // AddressSanitizer watches the buffer's edges
 }
 
 TEST_F(RotatedArt, GreyHuedUsesTheGreyLevel) {
     LoadFixtureHues();
     const auto art = MakeStaticArt(1, 1, {0x7FFF});
-    DrawRotatedArtGreyHued(art, Rect{0, 0, 1, 1}, 3, 3, 0, Rect{0, 0, 64, 48}, 7);
+    DrawRotatedArtGreyHued(Target(), art, Rect{0, 0, 1, 1}, 3, 3, 0, Rect{0, 0, 64, 48}, 7);
     EXPECT_EQ(At(3, 3), FixtureHueColour(7, (31 + 15 + 31) / 3));
 }
 

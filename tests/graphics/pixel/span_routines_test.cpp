@@ -27,6 +27,11 @@ uint16_t RefHue(int32_t hue, uint32_t level) {
 uint16_t RefByRed(uint16_t s) {
     return RefHue(g_DrawHue, (s >> 10) & 31);
 }
+// HueSpan keeps the flag bits: every number from 3000 up is hue 0.
+uint16_t RefHueSpan(uint16_t s) {
+    const auto n = static_cast<uint32_t>(g_DrawHue);
+    return g_HueTable[n < 3000 ? n : 0].colors[(s >> 10) & 31];
+}
 
 struct Case {
     const char* name;
@@ -38,7 +43,7 @@ struct Case {
 const Case kCases[] = {
     {"CopySpan", CopySpan, false, [](uint16_t s, uint16_t) { return s; }},
     {"CopyOpaqueSpan", CopyOpaqueSpan, true, [](uint16_t s, uint16_t) { return s; }},
-    {"HueSpan", HueSpan, false, [](uint16_t s, uint16_t) { return RefByRed(s); }},
+    {"HueSpan", HueSpan, false, [](uint16_t s, uint16_t) { return RefHueSpan(s); }},
     {"HueSpanByGreen", HueSpanByGreen, false,
      [](uint16_t s, uint16_t) { return RefHue(g_DrawHue, (s >> 5) & 31); }},
     {"PartialHueSpan", PartialHueSpan, false,
@@ -154,6 +159,22 @@ TEST_F(SpanRoutines, HueNumbersAtOrAbove3000UseHueZero) {
     g_DrawHue = 0x4000 | 9; // flag bits fall away
     OpaqueHueSpan(&d, &s, 1);
     EXPECT_EQ(d, FixtureHueColour(9, 31));
+}
+
+TEST_F(SpanRoutines, HueSpanDrawsEveryNumberFrom3000AsHueZero) {
+    const struct {
+        int32_t drawHue;
+        int32_t hue; // the hue HueSpan draws with
+    } cases[] = {{0, 0},          {5, 5},           {2999, 2999}, {3000, 0},       {0x3FFF, 0},
+                 {0x4000 | 7, 0}, {0x8000 | 12, 0}, {0x4000, 0},  {0x7FFF0005, 0}, {-1, 0}};
+    const uint16_t s[2] = {31 << 10, 4 << 10};
+    for (const auto& c : cases) {
+        g_DrawHue = c.drawHue;
+        uint16_t d[2] = {};
+        HueSpan(d, s, 2);
+        EXPECT_EQ(d[0], FixtureHueColour(c.hue, 31)) << c.drawHue;
+        EXPECT_EQ(d[1], FixtureHueColour(c.hue, 4)) << c.drawHue;
+    }
 }
 
 TEST_F(SpanRoutines, CheckerAlternatesItsStartingPixel) {

@@ -1,75 +1,14 @@
 // The connection against the loopback test server: seed, scrambler, keystream,
-// receive pad, the poll, deferred deletion and the keep-alive.
+// receive pad, queueing and the end of the stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
-#include "net/message_builders.h"
 #include "net_test_support.h"
-#include "tools/testserver/test_server.h"
 
 namespace {
-
-constexpr uint32_t kSeed = 0x0A0B0C0D;
-
-bool WaitReadable(int fd, int timeoutMs = 2000) {
-    platform::PollEntry entry{fd, true, false};
-    return platform::PollSockets(std::span(&entry, 1), timeoutMs) > 0 && entry.readable;
-}
-
-// Receives until the connection has delivered count messages or failed.
-void ReceiveMessages(CRecordingConnection& connection, size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (connection.messages.size() < count && connection.IsOpen() &&
-           std::chrono::steady_clock::now() < deadline) {
-        if (WaitReadable(connection.Handle(), 50)) connection.Receive();
-    }
-}
-
-Bytes BuildMessage(uint8_t id, size_t payload, uint8_t fill) {
-    Bytes message(payload + 3);
-    BeginMessage(message.data(), id);
-    for (size_t i = 0; i < payload; ++i)
-        WriteMessageByte(message.data(), static_cast<uint8_t>(fill + i));
-    message.resize(GetMessageLength(message.data()));
-    return message;
-}
-
-Bytes OnTheWire(Bytes message) {
-    if (IsVariableLengthId(message[0])) LengthWordToNetworkOrder(message.data());
-    return message;
-}
-
-class ConnectionTest : public NetStateTest {
-protected:
-    void SetUp() override {
-        NetStateTest::SetUp();
-        g_LoginSeed = kSeed;
-    }
-
-    // Connects the connection to the server and accepts it there.
-    void Open(CConnection& connection, CTestServer& server) {
-        ASSERT_TRUE(server.Listen());
-        ASSERT_EQ(connection.Connect(server.Address(), server.Port()), 1);
-        ASSERT_TRUE(server.AcceptClient(2000));
-        // Reading the seed also keeps a later close by the server a clean end of
-        // stream (unread data would turn it into a reset).
-        if (g_EditServerAddress == 0) {
-            ASSERT_TRUE(server.WaitForSeed(2000));
-        }
-    }
-
-    // The game connection, connected and listed like a login connection.
-    CShardConnectionRecord* OpenGameConnection(CTestServer& server) {
-        EnsureGameConnection();
-        Open(*g_GameConnection, server);
-        auto* record = new CShardConnectionRecord;
-        record->connection = g_GameConnection;
-        g_ShardConnections.push_front(record);
-        return record;
-    }
-};
 
 TEST_F(ConnectionTest, LoginModeSendsTheSeedThenScrambledMessages) {
     CTestServer server;
@@ -182,6 +121,46 @@ TEST_F(ConnectionTest, AMessageThatDoesNotFitIsDroppedAndLaterOnesQueue) {
     EXPECT_EQ(connection.SendLength(), 60002u);
 }
 
+TEST_F(ConnectionTest, AVariableLengthMessageWithoutARealLengthWordIsRefused) {
+    auto withLengthWord = [](size_t size, uint16_t word) {
+        Bytes message(size, 0xEE);
+        message[0] = 0xBF;
+        StoreHostLengthWord(message.data(), word);
+        return message;
+    };
+    // Two bytes short of full: a length word turned at the end would run past the queue.
+    CRecordingConnection connection;
+    connection.QueueMessage(BuildMessage(0xBF, 65531, 0));
+    ASSERT_EQ(connection.SendLength(), kSendBufferSize - 2);
+    const Bytes before(connection.SendQueue().begin(), connection.SendQueue().end());
+    const struct {
+        const char* name;
+        Bytes message;
+    } cases[] = {
+        {"word 0", withLengthWord(3, 0)},
+        {"word 1", withLengthWord(3, 1)},
+        {"word 2", withLengthWord(3, 2)},
+        {"word 1 in a buffer of 8", withLengthWord(8, 1)},
+        {"word past the buffer", withLengthWord(3, 4)},
+        {"id only", Bytes{0xBF}},
+        {"half a word", Bytes{0xBF, 0x02}},
+    };
+    for (const auto& c : cases) {
+        connection.QueueMessage(c.message);
+        EXPECT_EQ(connection.SendLength(), kSendBufferSize - 2) << c.name;
+    }
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), connection.SendQueue().begin()));
+    connection.QueueMessage(Bytes{0x73, 0x00}); // later messages still queue
+    EXPECT_EQ(connection.SendLength(), kSendBufferSize);
+
+    // The shortest real one, id and length word alone, is queued.
+    CRecordingConnection shortest;
+    shortest.gameMode = true; // queued as it is, not scrambled
+    shortest.QueueMessage(withLengthWord(3, 3));
+    const Bytes queued(shortest.SendQueue().begin(), shortest.SendQueue().end());
+    EXPECT_EQ(queued, (Bytes{0xBF, 0x00, 0x03}));
+}
+
 TEST_F(ConnectionTest, ASendThatWouldBlockKeepsTheBytesQueued) {
     CTestServer server;
     CRecordingConnection connection;
@@ -235,145 +214,6 @@ TEST_F(ConnectionTest, AnEndedStreamIsADisconnectAndWritingOnItRaisesNoSignal) {
     }
     EXPECT_FALSE(writer.IsOpen());
     EXPECT_EQ(writer.disconnects, 1);
-}
-
-TEST_F(ConnectionTest, AServerThatClosesMidMessageLosesTheConnectionAndThePollDeletesIt) {
-    CTestServer server(true);
-    g_GameConnection = new CGameConnection;
-    g_GameConnection->gameServer = true;
-    CShardConnectionRecord* record = OpenGameConnection(server);
-    g_GameConnection->gameMode = true;
-    std::vector<Bytes> seen;
-    SetServerMessageObserver(
-        [&](CGameConnection&, const uint8_t* m) { seen.emplace_back(m, m + GetMessageLength(m)); });
-
-    const Bytes whole = server.EncodeGameMessage(Bytes{0x73, 0x02});
-    const Bytes cut = server.EncodeGameMessage(OnTheWire(BuildMessage(0x1C, 40, 'q')));
-    server.SendRaw(Concat({whole, Bytes(cut.begin(), cut.begin() + 10)}));
-    server.CloseClient();
-    ASSERT_TRUE(WaitReadable(g_GameConnection->Handle()));
-    CGameConnection* lost = g_GameConnection;
-
-    PollConnections();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], (Bytes{0x73, 0x02}));
-    EXPECT_TRUE(g_ShardConnections.empty()); // the record went with the connection
-    EXPECT_EQ(g_GameConnection, lost);       // deleted by the next poll, not inside its callback
-    EXPECT_FALSE(lost->IsOpen());
-    ASSERT_EQ(g_ConnectionsToDelete.size(), 1u);
-
-    PollConnections();
-    EXPECT_TRUE(g_ConnectionsToDelete.empty());
-    ASSERT_NE(g_GameConnection, nullptr); // a fresh, unconnected one
-    EXPECT_FALSE(g_GameConnection->IsOpen());
-    (void)record;
-}
-
-TEST_F(ConnectionTest, AConnectionWhoseQueueEmptiesIsReadInTheNextPoll) {
-    CTestServer server;
-    OpenGameConnection(server);
-    std::vector<uint8_t> ids;
-    SetServerMessageObserver([&](CGameConnection&, const uint8_t* m) { ids.push_back(m[0]); });
-
-    server.SendLoginMessage(Bytes{0x73, 0x07});
-    ASSERT_TRUE(WaitReadable(g_GameConnection->Handle()));
-    SendGameMessage(Bytes{0x73, 0x00});
-    std::vector<platform::WaitFd> fds;
-    CollectNetworkWaitFds(fds);
-    ASSERT_EQ(fds.size(), 1u);
-    EXPECT_TRUE(fds[0].write);
-
-    PollConnections();
-    EXPECT_EQ(g_GameConnection->SendLength(), 0u);
-    EXPECT_TRUE(ids.empty());
-    PollConnections();
-    EXPECT_EQ(ids, std::vector<uint8_t>{0x73});
-    ASSERT_TRUE(server.WaitForBytes(2, 2000));
-    EXPECT_EQ(server.TakeMessages(), std::vector<Bytes>{(Bytes{0x73, 0x00})});
-    fds.clear();
-    CollectNetworkWaitFds(fds);
-    EXPECT_FALSE(fds[0].write);
-}
-
-TEST_F(ConnectionTest, AClosedSocketRaisesOneDisconnectPerPollAndStopsTheWalk) {
-    CTestServer server;
-    CRecordingConnection closed, open;
-    Open(open, server);
-    server.SendLoginMessage(Bytes{0x73, 0x01});
-    ASSERT_TRUE(WaitReadable(open.Handle()));
-    auto* first = new CShardConnectionRecord{&closed};
-    auto* second = new CShardConnectionRecord{&open};
-    g_ShardConnections = {first, second};
-
-    PollConnections();
-    EXPECT_EQ(closed.disconnects, 1);
-    EXPECT_TRUE(open.messages.empty());
-    PollConnections();
-    EXPECT_EQ(closed.disconnects, 2);
-
-    g_SuppressDisconnect = true;
-    PollConnections();
-    EXPECT_EQ(closed.disconnects, 2);
-    g_SuppressDisconnect = false;
-
-    g_ShardConnections = {second, first};
-    PollConnections();
-    EXPECT_EQ(open.messages.size(), 1u);
-    EXPECT_EQ(closed.disconnects, 3);
-}
-
-TEST_F(ConnectionTest, KeepAliveAfterMoreThanSixtySecondsOfSilence) {
-    CTestServer server(true);
-    g_GameConnection = new CGameConnection;
-    g_GameConnection->gameServer = true;
-    OpenGameConnection(server);
-
-    // Login mode outside the world: only the time is noted.
-    g_TickSeconds = 5000;
-    SendKeepAlive();
-    EXPECT_EQ(g_GameConnection->SendLength(), 0u);
-    g_GameConnection->gameMode = true;
-    server.SetClientGameMode(true);
-
-    g_TickSeconds = 5060;
-    SendKeepAlive();
-    EXPECT_EQ(g_GameConnection->SendLength(), 0u);
-    g_TickSeconds = 5061;
-    SendKeepAlive();
-    g_TickSeconds = 5062;
-    SendKeepAlive();
-    EXPECT_EQ(g_GameConnection->SendLength(), 2u);
-    PollConnections();
-    ASSERT_TRUE(server.WaitForBytes(2, 2000));
-    EXPECT_EQ(server.TakeMessages(), std::vector<Bytes>{(Bytes{0x73, 0x00})});
-
-    // In the world the clock runs on in login mode too.
-    g_GameConnection->gameMode = false;
-    g_InWorld = true;
-    g_TickSeconds = 5122;
-    SendKeepAlive();
-    EXPECT_EQ(g_GameConnection->SendLength(), 2u);
-}
-
-TEST_F(ConnectionTest, EntryPointsWithoutAnOpenGameConnectionDoNothing) {
-    CloseGameConnection();
-    SendGameMessage(Bytes{0x73, 0x00});
-    EXPECT_FALSE(IsGameConnectionOpen());
-    EXPECT_EQ(ConnectGameSocket(0x7F000001, 1), 0);
-    EnsureGameConnection();
-    ASSERT_NE(g_GameConnection, nullptr);
-    CGameConnection* first = g_GameConnection;
-    EnsureGameConnection();
-    EXPECT_EQ(g_GameConnection, first);
-    CloseGameConnection();
-    EXPECT_FALSE(HasOpenGameConnection());
-
-    ScheduleConnectionDelete(g_GameConnection);
-    ScheduleConnectionDelete(g_GameConnection);
-    EXPECT_EQ(g_ConnectionsToDelete.size(), 1u);
-    CloseAllConnections();
-    EXPECT_EQ(g_GameConnection, nullptr);
-    EXPECT_TRUE(g_ConnectionsToDelete.empty());
 }
 
 } // namespace

@@ -82,6 +82,47 @@ TEST_P(FramingTest, HeldMessagesThatOverflowTheBufferEndThePause) {
 INSTANTIATE_TEST_SUITE_P(BothModes, FramingTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GameMode" : "LoginMode"; });
 
+// Messages held in one mode's buffer when the connection changes its framing
+// mode (the parameter is the mode they were framed in).
+class FramingModeChangeTest : public FramingTest {
+protected:
+    void FeedIn(bool gameMode, std::initializer_list<Bytes> messages) {
+        Bytes stream;
+        for (const Bytes& m : messages) {
+            const Bytes coded = gameMode ? HuffmanEncodeMessage(m) : m;
+            stream.insert(stream.end(), coded.begin(), coded.end());
+        }
+        connection.InjectReceived(stream);
+    }
+};
+
+TEST_P(FramingModeChangeTest, HeldMessagesAreDeliveredFromTheirOwnBufferFirst) {
+    const bool before = GetParam(), after = !GetParam();
+    const Bytes a = MakeWireMessage(0x1D), b = MakeWireMessage(0xBF, 300), c = MakeWireMessage(0x20),
+                d = MakeWireMessage(0xA9, 40), e = MakeWireMessage(0x2E);
+    FeedIn(before, {kPause, a, b, c});
+    ASSERT_EQ(connection.HeldMessageCount(), 3u);
+    connection.gameMode = after;
+    FeedIn(after, {d, kPause, e});
+    EXPECT_TRUE(connection.IsOpen());
+    ASSERT_EQ(connection.messages.size(), 6u);
+    EXPECT_EQ(connection.messages[1], AsDelivered(a));
+    EXPECT_EQ(connection.messages[2], AsDelivered(b));
+    EXPECT_EQ(connection.messages[3], AsDelivered(c));
+    EXPECT_EQ(connection.messages[4], AsDelivered(d));
+    EXPECT_EQ(connection.messages[5], kPause);
+    // The new mode pauses and resumes in its own buffer.
+    EXPECT_TRUE(connection.paused);
+    EXPECT_EQ(connection.HeldMessageCount(), 1u);
+    FeedIn(after, {kResume});
+    ASSERT_EQ(connection.messages.size(), 7u);
+    EXPECT_EQ(connection.messages[6], AsDelivered(e));
+    EXPECT_EQ(connection.HeldByteCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothChanges, FramingModeChangeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "GameToLogin" : "LoginToGame"; });
+
 class LoginFramingTest : public ::testing::Test {
 protected:
     LoginFramingTest() : peer(connection) {}

@@ -1,27 +1,24 @@
-// Helpers of the network suite: a connection that records what the framer
-// delivers, a socket pair to drive it, message makers and a reset of the
-// module state between tests.
+// Helpers of the transport suite: a connection that records what the framer
+// delivers, a socket pair to drive it, message makers, a reset of the
+// transport's state between tests and a fixture that connects to the loopback
+// test server.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include "settings/settings_file.h"
 #include "net/transport/connection.h"
-#include "net/dispatcher.h"
-#include "net/login_messages.h"
 #include "net/transport/message_codec.h"
 #include "net/transport/message_table.h"
-#include "net/network_poll.h"
-#include "net/shard_connections.h"
 #include "net/transport/traffic_cipher.h"
 #include "platform/net.h"
-#include "world/game_tick.h"
+#include "tools/testserver/test_server.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -104,26 +101,67 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-// Clears the module state that tests touch, before and after each test.
+inline bool WaitReadable(int fd, int timeoutMs = 2000) {
+    platform::PollEntry entry{fd, true, false};
+    return platform::PollSockets(std::span(&entry, 1), timeoutMs) > 0 && entry.readable;
+}
+
+// Receives until the connection has delivered count messages or failed.
+inline void ReceiveMessages(CRecordingConnection& connection, size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (connection.messages.size() < count && connection.IsOpen() &&
+           std::chrono::steady_clock::now() < deadline) {
+        if (WaitReadable(connection.Handle(), 50)) connection.Receive();
+    }
+}
+
+// A message as the client builds it (length word in host order), payload fill, fill + 1, ...
+inline Bytes BuildMessage(uint8_t id, size_t payload, uint8_t fill) {
+    Bytes message(payload + 3);
+    BeginMessage(message.data(), id);
+    for (size_t i = 0; i < payload; ++i)
+        WriteMessageByte(message.data(), static_cast<uint8_t>(fill + i));
+    message.resize(GetMessageLength(message.data()));
+    return message;
+}
+
+inline Bytes OnTheWire(Bytes message) {
+    if (IsVariableLengthId(message[0])) LengthWordToNetworkOrder(message.data());
+    return message;
+}
+
+// Clears the transport state that tests touch, before and after each test.
 class NetStateTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetNetState(); }
     void TearDown() override { ResetNetState(); }
 
     static void ResetNetState() {
-        for (CShardConnectionRecord* record : g_ShardConnections)
-            delete record;
-        g_ShardConnections.clear();
-        g_CurrentConnectionRecord = nullptr;
-        CloseAllConnections();
         g_SuppressDisconnect = false;
-        g_LastKeepAlive = 0;
         g_LoginSeed = 0;
         g_EditServerAddress = 0;
-        g_EditServerPort = 0;
-        g_InWorld = false;
-        g_TickSeconds = 0;
-        g_LastMessageId = -1;
-        SetServerMessageObserver({});
+    }
+};
+
+// Connections against the loopback test server, with a fixed seed.
+class ConnectionTest : public NetStateTest {
+protected:
+    static constexpr uint32_t kSeed = 0x0A0B0C0D;
+
+    void SetUp() override {
+        NetStateTest::SetUp();
+        g_LoginSeed = kSeed;
+    }
+
+    // Connects the connection to the server and accepts it there.
+    void Open(CConnection& connection, CTestServer& server) {
+        ASSERT_TRUE(server.Listen());
+        ASSERT_EQ(connection.Connect(server.Address(), server.Port()), 1);
+        ASSERT_TRUE(server.AcceptClient(2000));
+        // Reading the seed also keeps a later close by the server a clean end of
+        // stream (unread data would turn it into a reset).
+        if (g_EditServerAddress == 0) {
+            ASSERT_TRUE(server.WaitForSeed(2000));
+        }
     }
 };

@@ -4,15 +4,17 @@
 
 #include <vector>
 
-#include "settings/options.h"
 #include "graphics/back_buffer.h"
-#include "graphics/view_helpers.h"
+#include "graphics/death_fade.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
-#include "net/transport/connection.h"
+#include "net/game_connection.h"
 #include "net/network_poll.h"
+#include "net/transport/connection.h"
 #include "platform/platform.h"
 #include "platform/window.h"
+#include "settings/options.h"
 #include "support/scene_fixtures.h"
 #include "windows/bark_gump.h"
 

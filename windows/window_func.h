@@ -1,0 +1,63 @@
+// What the world model and the world view tell the windows: they never see a window's
+// class, only these calls, whose bodies live beside each window in windows/.
+#pragma once
+
+#include <cstdint>
+
+class CGump;
+class CItem;
+class CSceneObject;
+struct Rect;
+
+// ---- radar (radar.cpp) ------------------------------------------------------------------
+
+// Rebuilds the open radar's picture; nothing when none is open.
+void RefreshRadar();
+
+// ---- paperdolls (paperdoll.cpp) ---------------------------------------------------------
+
+// Redraws every top-level paperdoll that shows the mobile.
+void InvalidatePaperdollsOf(const CItem* mobile);
+
+// ---- containers (container_gump.cpp) ----------------------------------------------------
+
+// Redraws the area in every container window (top-level or child) showing the container.
+void RedrawContainerGumpsOf(const CItem* container, const Rect& area);
+// Places a newly added item in the window when it is a container window.
+void PlaceInContainerGump(CGump* window, CItem* item);
+
+// ---- spellbooks (spellbook_gump.cpp) ----------------------------------------------------
+
+// Refreshes the window's book content when it is a spellbook window.
+void RefreshSpellbookGump(CGump* window);
+
+// ---- shops (shop_gump.cpp) --------------------------------------------------------------
+
+// True when the gump is a buy list (not a sell list) of the vendor; never for a null vendor.
+bool IsBuyListOf(const CGump* gump, const CSceneObject* vendor);
+// The item's amount changed or the item went away: the buy list shows it again.
+void BuyListItemChanged(CGump* list, uint32_t serial);
+
+// ---- bulletin boards (bulletin_board.cpp) -----------------------------------------------
+
+// Takes a message line off its board (and deletes it); nothing when the board is none.
+void RemoveBulletinMessageLine(CGump* board, CGump* line);
+
+// ---- trade (trade_gump.cpp) -------------------------------------------------------------
+
+// Cancels the trade with the server, then closes its window.
+void CancelTradeGump(CGump* trade);
+
+// ---- game area (game_area.cpp) ----------------------------------------------------------
+
+// The game-area gump, or null before start-up made it.
+CGump* GetGameAreaGump();
+// Drops the game-area gump without deleting it.
+void ForgetGameAreaGump();
+// The object goes away: the game area no longer takes it for the hovered one.
+void ForgetHoveredObject(const CSceneObject* object);
+
+// ---- texts (bark_gump.cpp) --------------------------------------------------------------
+
+// A system text without a speaker, centred in the game view.
+void ShowViewCentredText(const char* text);
