@@ -76,7 +76,9 @@ public:
         DestroyWindow();
         m_WindowedWidth = desc.width > 0 ? desc.width : 640;
         m_WindowedHeight = desc.height > 0 ? desc.height : 480;
-        uint32_t flags = SDL_WINDOW_SHOWN;
+        // Shown only once it can draw: a window on the screen before its renderer is up
+        // shows whatever lay beneath it until the first frame.
+        uint32_t flags = SDL_WINDOW_HIDDEN;
         if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (desc.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         m_Window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -89,6 +91,8 @@ public:
             return false;
         }
         SDL_StartTextInput();
+        Render();
+        SDL_ShowWindow(m_Window);
         Render(); // black, not whatever was on the screen where the window opened
         int width = 0, height = 0;
         SDL_GetWindowSize(m_Window, &width, &height);
