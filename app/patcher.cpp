@@ -4,9 +4,9 @@
 #include <optional>
 #include <system_error>
 
+#include "app/process_table.h"
 #include "base/file_manager.h"
 #include "base/path_names.h"
-#include "app/process_table.h"
 #include "base/reports.h"
 #include "base/tick.h"
 #include "platform/plain_files.h"
