@@ -219,7 +219,12 @@ public:
     std::optional<MessageBoxResult> ShowBox(const std::string& text, const std::string& caption,
                                             MessageBoxButtons buttons, MessageBoxIcon icon) override {
         if (!m_VideoUp) return std::nullopt;
-        return ShowSdlMessageBox(m_Window, text, caption, buttons, icon);
+        const std::optional<MessageBoxResult> answer =
+            ShowSdlMessageBox(m_Window, text, caption, buttons, icon);
+        // The box's thread is about to end, and SDL frees what it keeps for a thread
+        // (its error text) only for threads of its own.
+        SDL_TLSCleanup();
+        return answer;
     }
 
     void AbortBox(int threadId) override {

@@ -2,7 +2,8 @@
 // again after it is uncovered, resized, and switched to full screen and back. The window
 // is read back from the server, as a person would see it. The test is the server's window
 // manager as well (a small one: it maps, moves and sizes windows as asked and makes a
-// window full screen), so that Alt+Enter really changes the window.
+// window full screen), so that Alt+Enter really changes the window. And a second copy's
+// message box, shown by SDL, goes away with that copy when a signal ends it.
 //
 // Runs only under run_under_xvfb.sh (QM_XVFB_TEST=1), never on a desktop.
 #ifdef QM_TEST_X11
@@ -17,6 +18,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +78,17 @@ protected:
         if (m_Display) XCloseDisplay(m_Display);
         std::error_code ignored;
         if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+    }
+
+    CChildProcess StartAnotherClient(const std::string& traceName) {
+        const std::vector<std::string> env = {"QM_PLATFORM=sdl",
+                                              "SDL_VIDEODRIVER=x11",
+                                              "SDL_AUDIODRIVER=dummy",
+                                              "XDG_RUNTIME_DIR=" + dir + "/run",
+                                              "XDG_CONFIG_HOME=" + dir + "/config",
+                                              "XDG_DATA_HOME=" + dir + "/data",
+                                              "QM_STARTUP_TRACE=" + dir + "/" + traceName};
+        return StartChild(QuellmoorBinary(), {"-r", dir + "/install"}, env, dir);
     }
 
     void StartClient() {
@@ -196,6 +209,22 @@ protected:
         }
         if (children) XFree(children);
         return found;
+    }
+
+    // Every top-level window on the screen now.
+    std::vector<Window> ViewableWindows() {
+        std::vector<Window> viewable;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_Display, m_Root, &root, &parent, &children, &count)) return viewable;
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(m_Display, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                viewable.push_back(children[i]);
+        }
+        if (children) XFree(children);
+        return viewable;
     }
 
     bool WaitForClientWindow(int timeoutMs) {
@@ -345,6 +374,42 @@ TEST_F(RealWindowTest, BlackFromTheStartAndAfterUncoverResizeAndFullScreen) {
 
     SignalChild(client, SIGTERM);
     EXPECT_EQ(WaitChild(client, 20000), 0) << ReadFileText(client.stderrPath);
+}
+
+// The second copy's box ("Another copy of QM is already running!") is up and nobody answers
+// it: SIGTERM ends that copy at once, and its box goes with it.
+TEST_F(RealWindowTest, ASignalEndsTheSecondCopyAndTakesItsBoxAway) {
+    StartClient();
+    ASSERT_TRUE(WaitForClientWindow(30000)) << ReadFileText(client.stderrPath);
+    ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(client.stderrPath);
+    Serve(200);
+    const std::vector<Window> before = ViewableWindows();
+
+    CChildProcess second = StartAnotherClient("trace-second");
+    ASSERT_GT(second.pid, 0);
+    Window box = 0;
+    for (const Clock::time_point end = Clock::now() + std::chrono::seconds(30); !box && Clock::now() < end;) {
+        Serve(50);
+        for (Window window : ViewableWindows())
+            if (std::find(before.begin(), before.end(), window) == before.end()) box = window;
+    }
+    ASSERT_NE(box, 0u) << "no box: " << ReadFileText(second.stderrPath);
+    Serve(300);
+    EXPECT_EQ(kill(second.pid, 0), 0) << "the box holds the second copy";
+
+    SignalChild(second, SIGTERM);
+    const Clock::time_point signalled = Clock::now();
+    EXPECT_EQ(WaitChild(second, 20000), 0) << ReadFileText(second.stderrPath);
+    EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(5));
+    bool boxGone = false;
+    for (const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
+         !boxGone && Clock::now() < end;) {
+        Serve(50);
+        const std::vector<Window> now = ViewableWindows();
+        boxGone = std::find(now.begin(), now.end(), box) == now.end();
+    }
+    EXPECT_TRUE(boxGone) << "the box outlived its program";
+    EXPECT_EQ(kill(client.pid, 0), 0) << "the first copy keeps running";
 }
 
 #endif
