@@ -22,12 +22,18 @@ public:
 
     // Moves to an absolute position; false (and no move) past the end.
     bool Seek(size_t pos) {
-        if (pos > m_Size) { m_Overrun = true; return false; }
+        if (pos > m_Size) {
+            m_Overrun = true;
+            return false;
+        }
         m_Pos = pos;
         return true;
     }
     bool Skip(size_t count) {
-        if (count > Remaining()) { m_Overrun = true; return false; }
+        if (count > Remaining()) {
+            m_Overrun = true;
+            return false;
+        }
         m_Pos += count;
         return true;
     }
@@ -47,14 +53,20 @@ public:
 
     // Copies count bytes out; false (nothing copied, no move) when fewer remain.
     bool Bytes(void* out, size_t count) {
-        if (count > Remaining()) { m_Overrun = true; return false; }
+        if (count > Remaining()) {
+            m_Overrun = true;
+            return false;
+        }
         if (count) std::memcpy(out, m_Data + m_Pos, count);
         m_Pos += count;
         return true;
     }
     // A view of the next count bytes without copying; empty when fewer remain.
     std::span<const uint8_t> Take(size_t count) {
-        if (count > Remaining()) { m_Overrun = true; return {}; }
+        if (count > Remaining()) {
+            m_Overrun = true;
+            return {};
+        }
         std::span<const uint8_t> out(m_Data + m_Pos, count);
         m_Pos += count;
         return out;
@@ -62,16 +74,24 @@ public:
 
 private:
     uint64_t ReadLE(size_t n) {
-        if (n > Remaining()) { m_Overrun = true; return 0; }
+        if (n > Remaining()) {
+            m_Overrun = true;
+            return 0;
+        }
         uint64_t v = 0;
-        for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(m_Data[m_Pos + i]) << (8 * i);
+        for (size_t i = 0; i < n; ++i)
+            v |= static_cast<uint64_t>(m_Data[m_Pos + i]) << (8 * i);
         m_Pos += n;
         return v;
     }
     uint64_t ReadBE(size_t n) {
-        if (n > Remaining()) { m_Overrun = true; return 0; }
+        if (n > Remaining()) {
+            m_Overrun = true;
+            return 0;
+        }
         uint64_t v = 0;
-        for (size_t i = 0; i < n; ++i) v = (v << 8) | m_Data[m_Pos + i];
+        for (size_t i = 0; i < n; ++i)
+            v = (v << 8) | m_Data[m_Pos + i];
         m_Pos += n;
         return v;
     }
@@ -83,7 +103,9 @@ private:
 };
 
 // Little-endian loads from mapped bytes at a checked offset (no pointer casts).
-inline uint16_t LoadU16LE(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t LoadU16LE(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline uint32_t LoadU32LE(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);

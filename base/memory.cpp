@@ -21,10 +21,16 @@ LiveSet& Live() {
 
 CObjectRegistry* g_ObjectRegistry = nullptr;
 
-void InitMemory() { g_MemoryInitialised = true; }
-void ShutdownMemory() { g_MemoryInitialised = false; }
+void InitMemory() {
+    g_MemoryInitialised = true;
+}
+void ShutdownMemory() {
+    g_MemoryInitialised = false;
+}
 
-void* AllocMemory(size_t size) { return std::malloc(size); }
+void* AllocMemory(size_t size) {
+    return std::malloc(size);
+}
 
 void FreeMemory(void* block, const char*) {
     if (!IsLivePointer(block)) return;

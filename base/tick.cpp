@@ -3,9 +3,13 @@
 #include "platform/timer.h"
 
 namespace {
-uint32_t SystemTick() { return platform::SystemTickMs(); }
+uint32_t SystemTick() {
+    return platform::SystemTickMs();
+}
 } // namespace
 
 TickSourceFn g_TickSource = &SystemTick;
 
-void SetTickSource(TickSourceFn source) { g_TickSource = source ? source : &SystemTick; }
+void SetTickSource(TickSourceFn source) {
+    g_TickSource = source ? source : &SystemTick;
+}

@@ -1,8 +1,8 @@
 // The help index and help pages.
 #pragma once
 
-#include <string>
 #include "gump/gump.h"
+#include <string>
 
 void InitHelp();
 

@@ -3,15 +3,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "settings/config_values.h"
-#include "settings/options.h"
-#include "graphics/pixel/art.h"
 #include "graphics/draw_slice.h"
 #include "graphics/mobile_drawing.h"
+#include "graphics/pixel/art.h"
 #include "graphics/scene_object.h"
 #include "graphics/transparency_circle.h"
 #include "graphics/world_frame.h"
 #include "housing/house_designer.h"
+#include "settings/config_values.h"
+#include "settings/options.h"
 #include "world/facets.h"
 #include "world/mobile.h"
 #include "world/tile_data.h"

@@ -1,8 +1,8 @@
 #include "gump/gump_manager.h"
 
-#include "graphics/present.h"
 #include "graphics/animating_objects.h"
 #include "graphics/back_buffer.h"
+#include "graphics/present.h"
 #include "graphics/world_frame.h"
 
 void InitGumpSystem() {
@@ -40,5 +40,3 @@ void ResetGumpDC() {
     if (g_GameAreaOffsetX < 0 || g_GameAreaOffsetX >= g_BackBufferWidth) g_GameAreaOffsetX = 0;
     if (g_GameAreaOffsetY < 0 || g_GameAreaOffsetY >= g_BackBufferHeight) g_GameAreaOffsetY = 0;
 }
-
-

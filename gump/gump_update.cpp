@@ -1,8 +1,8 @@
 #include "gump/gump_update.h"
 
-#include "graphics/present.h"
 #include "graphics/animating_objects.h"
 #include "graphics/pixel/rect.h"
+#include "graphics/present.h"
 #include "gump/gump.h"
 
 void UpdateGumps() {

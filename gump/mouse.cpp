@@ -64,7 +64,9 @@ void SetMousePosition(int32_t x, int32_t y) {
 void UpdateCursorShape() {
     // stand-in: the cursor image follows the state and direction
 }
-bool IsCursorChanged() { return g_CursorChanged; }
+bool IsCursorChanged() {
+    return g_CursorChanged;
+}
 
 void DrawSoftwareCursor(int32_t takeLock) {
     // stand-in: the software cursor is drawn on the screen

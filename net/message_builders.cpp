@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "net/transport/message_codec.h"
 #include "net/network_poll.h"
+#include "net/transport/message_codec.h"
 
 namespace {
 

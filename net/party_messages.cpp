@@ -4,8 +4,8 @@
 
 #include "community/party.h"
 #include "net/message_builders.h"
-#include "net/transport/message_codec.h"
 #include "net/network_poll.h"
+#include "net/transport/message_codec.h"
 
 namespace {
 

@@ -6,6 +6,7 @@ public:
     bool UsesServerFiles() const { return m_UseServerFiles; }
     void SetUseServerFiles(bool on) { m_UseServerFiles = on; }
     void CheckForChanges(bool force);
+
 private:
     bool m_UseServerFiles = false;
 };

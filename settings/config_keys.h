@@ -4,6 +4,7 @@
 #include <string_view>
 
 // Every known key in table order; a key's id is its place in this list.
+// clang-format off
 #define QM_CONFIG_KEYS(X)                                                                                        \
     X(CdRomDataPath) X(CacheSize) X(HdUsage) X(PlayerName) X(Password) X(Sound) X(SoundVol) X(Music)              \
     X(MusicVol) X(ObscenityFilter) X(ObsceneWord) X(FilterPassword) X(PageFlip) X(GDIFullScreen)                  \
@@ -36,12 +37,13 @@
     X(ColorOutOfRange) X(RuntimeDebugMsg) X(ShiftForContext) X(QuestionFlags) X(DisableMenubar)                  \
     X(ItemPropsMode) X(ItemPropsIcon) X(HouseCacheSize) X(CollectMetrics) X(ObjectHandles) X(GuildChatColor)     \
     X(IgnoreGuildChat) X(AllianceChatColor) X(IgnoreAllianceChat) X(Language)
+// clang-format on
 
 enum ConfigKeyId : int {
 #define QM_CONFIG_KEY_ID(name) kKey##name,
     QM_CONFIG_KEYS(QM_CONFIG_KEY_ID)
 #undef QM_CONFIG_KEY_ID
-    kConfigKeyCount
+        kConfigKeyCount
 };
 
 // The key's name as written in the files; null outside the table.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings_text.h"
 #include "platform/host_lookup.h"
+#include "settings/settings_text.h"
 
 std::string g_LoginServerHosts[kLoginServerListSize];
 uint32_t g_LoginServerAddresses[kLoginServerListSize] = {};

@@ -7,6 +7,7 @@
 #include <string_view>
 
 // name, default, starting value
+// clang-format off
 #define QM_BOOLEAN_OPTIONS(X)                                                                                    \
     X(Sound, 1, 1) X(Music, 1, 1) X(Footsteps, 1, 1) X(AllowPathfind, 1, 1) X(HoldTabForCombat, 1, 1)             \
     X(OffsetGumps, 1, 1) X(AutoArrangeMinimized, 1, 1) X(AssumePlayAsGhost, 0, 1) X(UseCircleTrans, 0, 0)       \
@@ -53,6 +54,7 @@
     X(FullScreenRes, "640x480") X(GamePlayWindowSize, "640x480") X(Language, "English")                         \
     X(ItemPropsMode, "Follow Mouse")
 
+// clang-format on
 // A string option's buffer holds this many characters and the terminator.
 inline constexpr size_t kStringOptionSize = 512;
 

@@ -1,8 +1,8 @@
 #include "windows/player_requests.h"
 
 #include "net/message_builders.h"
-#include "net/transport/message_codec.h"
 #include "net/network_poll.h"
+#include "net/transport/message_codec.h"
 #include "world/player.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The journal of shown texts and its log file.
 #pragma once
 
-#include <string>
 #include <cstdint>
+#include <string>
 
 void InitJournal();
 void FreeJournal();

@@ -14,7 +14,8 @@ CMacro* g_CurrentMacro = nullptr;
 void StartMacro(int32_t index) {
     if (g_MacroRunning) return;
     CMacro* macro = g_MacroList;
-    for (int32_t i = 0; macro && i < index; ++i) macro = macro->next;
+    for (int32_t i = 0; macro && i < index; ++i)
+        macro = macro->next;
     if (!macro) return;
     g_CurrentMacro = macro;
     g_MacroRunning = 1;

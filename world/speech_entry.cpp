@@ -10,7 +10,8 @@ uint16_t g_PartyChatHue = 144;
 // taken, inside none; characters are collected in the line.
 bool CSpeechEntry::OnKeyDown(uint32_t key, uint32_t flags) {
     // stand-in: the speech entry line and its key commands
-    if ((flags & platform::kModAlt) && (key == platform::kKeyF1 + 3 || key == platform::kKeyTab)) return false;
+    if ((flags & platform::kModAlt) && (key == platform::kKeyF1 + 3 || key == platform::kKeyTab))
+        return false;
     if (!g_GameViewActive || !m_Line.empty()) return true;
     return false;
 }

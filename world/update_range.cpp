@@ -2,4 +2,6 @@
 
 #include "settings/options.h"
 
-void SetColorOutOfRange(bool on) { g_OptionColorOutOfRange = on ? 1 : 0; }
+void SetColorOutOfRange(bool on) {
+    g_OptionColorOutOfRange = on ? 1 : 0;
+}

@@ -10,8 +10,12 @@
 int32_t g_UseFixedSynthesis = 0;
 int32_t g_HalfRateOutput = 0;
 
-void SetHalfRateOutput(int32_t on) { g_HalfRateOutput = on; }
-int32_t GetHalfRateOutput() { return g_HalfRateOutput; }
+void SetHalfRateOutput(int32_t on) {
+    g_HalfRateOutput = on;
+}
+int32_t GetHalfRateOutput() {
+    return g_HalfRateOutput;
+}
 
 void InitMpegAudioModule() {
     g_UseFixedSynthesis = 1;
@@ -116,7 +120,8 @@ int32_t CMpegAudioDecoder::NextFrame() {
 
 int32_t CMpegAudioDecoder::ReadFirstHeader() {
     uint32_t word = 0;
-    for (int32_t i = 0; i < 4; ++i) word = (word << 8) | (i < m_InputLength ? m_Input[i] : 0);
+    for (int32_t i = 0; i < 4; ++i)
+        word = (word << 8) | (i < m_InputLength ? m_Input[i] : 0);
     return ParseHeader(word);
 }
 
@@ -125,7 +130,10 @@ int32_t CMpegAudioDecoder::Open(const uint8_t* data, int32_t length) {
     m_Open = 1;
     m_Input = data;
     m_InputLength = data ? std::clamp(length, 0, kMaxInputLength) : 0;
-    if (ReadFirstHeader() != 0) return -1;
+    if (ReadFirstHeader() != 0) {
+        ForgetStream();
+        return -1;
+    }
     ClearSynthesis();
     SetupStream();
     Reset();
@@ -137,11 +145,25 @@ int32_t CMpegAudioDecoder::OpenWithHeader(uint32_t word) {
     m_Open = 1;
     m_Input = nullptr;
     m_InputLength = 0;
-    if (ParseHeader(word) != 0) return -1;
+    if (ParseHeader(word) != 0) {
+        ForgetStream();
+        return -1;
+    }
     ClearSynthesis();
     SetupStream();
     Reset();
     return 0;
+}
+
+void CMpegAudioDecoder::ForgetStream() {
+    // A failed open must not let ReadPcm deliver what is left of an earlier
+    // stream's frame, nor decode the new input with that stream's layout.
+    m_Input = nullptr;
+    m_InputLength = 0;
+    m_PcmBytesPerFrame = 0;
+    m_PcmReadPosition = 0;
+    m_BitPosition = 0;
+    m_NextFramePosition = 0;
 }
 
 void CMpegAudioDecoder::Reset() {
@@ -157,6 +179,7 @@ void CMpegAudioDecoder::Close() {
 void CMpegAudioDecoder::ClearSynthesis() {
     std::memset(m_HistoryFixed, 0, sizeof(m_HistoryFixed));
     std::memset(m_HistoryFloat, 0, sizeof(m_HistoryFloat));
+    m_FloatSynthesis[0] = m_FloatSynthesis[1] = 0;
     m_Primed = 0;
 }
 
@@ -181,17 +204,21 @@ int32_t CMpegAudioDecoder::DecodeFrame(int16_t* pcm) {
     if (NextFrame() != 0) return -1;
     if (m_Protection == 0) GetFrameBits(16);
     switch (m_Layer) {
-    case 3: return DecodeLayer3Frame(pcm);
-    case 2: return DecodeLayer2Frame(pcm);
-    case 1: return DecodeLayer1Frame(pcm);
-    default: return 0;
+    case 3:
+        return DecodeLayer3Frame(pcm);
+    case 2:
+        return DecodeLayer2Frame(pcm);
+    case 1:
+        return DecodeLayer1Frame(pcm);
+    default:
+        return 0;
     }
 }
 
 int32_t CMpegAudioDecoder::ReadPcm(void* dest, int32_t byteCount) {
     auto* out = static_cast<uint8_t*>(dest);
     int32_t sum = 0;
-    if (m_PcmBytesPerFrame <= 0) return 0; // never opened on a good header
+    if (m_PcmBytesPerFrame <= 0) return 0; // no good header since the last open
     while (sum < byteCount) {
         if (m_PcmReadPosition >= m_PcmBytesPerFrame) {
             if (DecodeFrame(m_Pcm) != 0) return sum;

@@ -119,6 +119,17 @@ public:
     void SynthesizeFixed(int16_t* pcm, const int16_t samples[2][32]);
     void SynthesizeFloat(int16_t* pcm, const float samples[2][32]);
     void SynthesizeFloatRounded(int16_t* pcm, const float samples[2][32]);
+    // One Layer III block: channel c in floating point when floatChannel[c]
+    // is set (rounded, as SynthesizeFloatRounded), else in fixed point.
+    void SynthesizeLayer3Block(int16_t* pcm, const int16_t fixedSamples[2][32],
+                               const float floatSamples[2][32], const bool floatChannel[2]);
+    // Layer III with the fixed-point synthesis on: whether a channel's
+    // granule, given as its 18 blocks of Q14 samples, is synthesised in
+    // floating point. A granule too loud for the 16-bit matrixing is, and the
+    // channel stays there until its blocks and its history fit again; the
+    // history moves between the two forms when the choice changes.
+    bool SelectFloatSynthesis(int32_t channel, const int16_t blocks[18][2][32]);
+    bool IsFloatSynthesis(int32_t channel) const { return m_FloatSynthesis[channel & 1] != 0; }
 
     // Layer decoders; each writes one frame of PCM at pcm.
     int32_t DecodeLayer1Frame(int16_t* pcm);
@@ -157,9 +168,14 @@ private:
     void Dct32Fixed(int32_t channel, const int16_t x[32]);
     void Dct32Float(int32_t channel, const float x[32]);
     void WindowFixed(int32_t channel, int16_t* pcm, int32_t stride, int32_t step);
-    float WindowFloat(int32_t channel, int32_t n) const;
-    void StepSynthesisPosition() { m_SynthesisPosition = static_cast<uint8_t>((m_SynthesisPosition - 1) & 15); }
+    // The 32 outputs of the float windowing for the current block.
+    void WindowFloat(int32_t channel, float out[32]) const;
+    void StepSynthesisPosition() {
+        m_SynthesisPosition = static_cast<uint8_t>((m_SynthesisPosition - 1) & 15);
+    }
     bool HeaderIsUsable(uint32_t word) const;
+    // After a failed open: nothing to read until the next successful one.
+    void ForgetStream();
 
     // Synthesis history per channel: two banks of 18 rows x 16 ring columns.
     alignas(16) float m_HistoryFloat[2][2][18][16] = {};
@@ -201,6 +217,9 @@ private:
     uint8_t m_Mode = 0;
     uint8_t m_ModeExtension = 0;
     uint8_t m_Primed = 0;
+    // Per channel: the Layer III synthesis runs (and keeps its history) in
+    // floating point because the signal is too loud for the fixed point.
+    uint8_t m_FloatSynthesis[2] = {};
     uint8_t m_Channels = 0;
     int32_t m_OutputStep = 0;
     int32_t m_PcmReadPosition = 0;

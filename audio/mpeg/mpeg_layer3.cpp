@@ -38,9 +38,9 @@ constexpr uint8_t kSlen[2][16] = {{0, 0, 0, 0, 3, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 
 
 // Scale factors per partition, by [row][block kind: long, short, mixed][partition].
 constexpr uint8_t kLsfPartitions[6][3][4] = {
-    {{6, 5, 5, 5}, {9, 9, 9, 9}, {6, 9, 9, 9}},     {{6, 5, 7, 3}, {9, 9, 12, 6}, {6, 9, 12, 6}},
+    {{6, 5, 5, 5}, {9, 9, 9, 9}, {6, 9, 9, 9}},       {{6, 5, 7, 3}, {9, 9, 12, 6}, {6, 9, 12, 6}},
     {{11, 10, 0, 0}, {18, 18, 0, 0}, {15, 18, 0, 0}}, {{7, 7, 7, 0}, {12, 12, 12, 0}, {6, 15, 12, 0}},
-    {{6, 6, 6, 3}, {12, 9, 9, 6}, {6, 12, 9, 6}},   {{8, 8, 5, 0}, {15, 12, 9, 0}, {6, 18, 9, 0}},
+    {{6, 6, 6, 3}, {12, 9, 9, 6}, {6, 12, 9, 6}},     {{8, 8, 5, 0}, {15, 12, 9, 0}, {6, 18, 9, 0}},
 };
 
 } // namespace
@@ -75,7 +75,9 @@ uint32_t CBitReservoir::GetBits(int32_t n) {
     return value;
 }
 
-uint32_t CBitReservoir::GetBit() { return GetBits(1); }
+uint32_t CBitReservoir::GetBit() {
+    return GetBits(1);
+}
 
 int32_t CMpegAudioDecoder::ParseSideInfo() {
     const int32_t channels = m_Channels;
@@ -83,7 +85,8 @@ int32_t CMpegAudioDecoder::ParseSideInfo() {
         m_MainDataBegin = static_cast<int32_t>(GetFrameBits(9));
         m_PrivateBits = static_cast<int32_t>(GetFrameBits(channels == 1 ? 5 : 3));
         for (int32_t c = 0; c < channels; ++c)
-            for (int32_t g = 0; g < 4; ++g) m_Scfsi[c][g] = static_cast<int32_t>(GetFrameBits(1));
+            for (int32_t g = 0; g < 4; ++g)
+                m_Scfsi[c][g] = static_cast<int32_t>(GetFrameBits(1));
     } else {
         m_MainDataBegin = static_cast<int32_t>(GetFrameBits(8));
         m_PrivateBits = static_cast<int32_t>(GetFrameBits(channels == 1 ? 1 : 2));
@@ -103,7 +106,8 @@ int32_t CMpegAudioDecoder::ParseSideInfo() {
                 g.TableSelect[0] = static_cast<int32_t>(GetFrameBits(5));
                 g.TableSelect[1] = static_cast<int32_t>(GetFrameBits(5));
                 g.TableSelect[2] = 0;
-                for (int32_t w = 0; w < 3; ++w) g.SubblockGain[w] = static_cast<int32_t>(GetFrameBits(3));
+                for (int32_t w = 0; w < 3; ++w)
+                    g.SubblockGain[w] = static_cast<int32_t>(GetFrameBits(3));
                 if (g.BlockType == 0) return 0;
                 if (!m_Lsf) {
                     g.Region0Count = g.BlockType == 2 && !g.MixedBlock ? 8 : 7;
@@ -115,7 +119,8 @@ int32_t CMpegAudioDecoder::ParseSideInfo() {
                     g.Region0Count = 8;
                 }
             } else {
-                for (int32_t r = 0; r < 3; ++r) g.TableSelect[r] = static_cast<int32_t>(GetFrameBits(5));
+                for (int32_t r = 0; r < 3; ++r)
+                    g.TableSelect[r] = static_cast<int32_t>(GetFrameBits(5));
                 g.Region0Count = static_cast<int32_t>(GetFrameBits(4));
                 g.Region1Count = static_cast<int32_t>(GetFrameBits(3));
                 g.BlockType = 0;
@@ -138,14 +143,17 @@ void CMpegAudioDecoder::ReadScaleFactors(int32_t channel, int32_t granule) {
     if (g.WindowSwitching && g.BlockType == 2) {
         int32_t firstShort = 0;
         if (g.MixedBlock) {
-            for (int32_t b = 0; b < 8; ++b) sf.Long[b] = static_cast<int32_t>(r.GetBits(slen1));
+            for (int32_t b = 0; b < 8; ++b)
+                sf.Long[b] = static_cast<int32_t>(r.GetBits(slen1));
             firstShort = 3;
         }
         for (int32_t b = firstShort; b < 12; ++b) {
             const int32_t len = b < 6 ? slen1 : slen2;
-            for (int32_t w = 0; w < 3; ++w) sf.Short[w][b] = static_cast<int32_t>(r.GetBits(len));
+            for (int32_t w = 0; w < 3; ++w)
+                sf.Short[w][b] = static_cast<int32_t>(r.GetBits(len));
         }
-        for (int32_t w = 0; w < 3; ++w) sf.Short[w][12] = 0;
+        for (int32_t w = 0; w < 3; ++w)
+            sf.Short[w][12] = 0;
         return;
     }
     static constexpr int32_t kGroupStart[5] = {0, 6, 11, 16, 21};
@@ -163,7 +171,10 @@ void CMpegAudioDecoder::ReadLsfScaleFactors(int32_t channel, int32_t granule) {
     const int32_t kind = g.BlockType == 2 ? (g.MixedBlock ? 2 : 1) : 0;
     uint8_t lengths[4] = {0, 0, 0, 0};
     int32_t row = 0;
-    if (channel == 1 && (m_ModeExtension & 1)) {
+    // The mode extension means intensity stereo only in joint stereo frames;
+    // in the other modes its bits carry nothing and the right channel has
+    // ordinary scale factors.
+    if (channel == 1 && m_Mode == 1 && (m_ModeExtension & 1)) {
         const int32_t c = g.ScalefacCompress / 2;
         g.Preflag = 0;
         if (c < 180) {
@@ -176,12 +187,12 @@ void CMpegAudioDecoder::ReadLsfScaleFactors(int32_t channel, int32_t granule) {
             lengths[1] = static_cast<uint8_t>(((c - 180) % 16) / 4);
             lengths[2] = static_cast<uint8_t>((c - 180) % 4);
             row = 4;
-        } else if (c < 255) {
+        } else {
+            // 244..255: twelve codes of lengths 0..3 and 0..2, as for the codes
+            // 500..511 of the other channel; the last code, 255, follows the rule.
             lengths[0] = static_cast<uint8_t>((c - 244) / 3);
             lengths[1] = static_cast<uint8_t>((c - 244) % 3);
             row = 5;
-        } else {
-            row = 5; // no rule covers 255: no scale factor bits, all positions 0
         }
     } else {
         const int32_t c = g.ScalefacCompress;
@@ -222,17 +233,23 @@ void CMpegAudioDecoder::ReadLsfScaleFactorData(int32_t channel, int32_t granule,
             values[n++] = static_cast<int32_t>(m_Reservoir.GetBits(lengths[part]));
     SScaleFactors& sf = m_ScaleFactors[channel];
     if (kind == 0) {
-        for (int32_t b = 0; b < 21; ++b) sf.Long[b] = values[b];
+        for (int32_t b = 0; b < 21; ++b)
+            sf.Long[b] = values[b];
         sf.Long[21] = sf.Long[22] = 0;
     } else if (kind == 1) {
         for (int32_t b = 0; b < 12; ++b)
-            for (int32_t w = 0; w < 3; ++w) sf.Short[w][b] = values[3 * b + w];
-        for (int32_t w = 0; w < 3; ++w) sf.Short[w][12] = 0;
+            for (int32_t w = 0; w < 3; ++w)
+                sf.Short[w][b] = values[3 * b + w];
+        for (int32_t w = 0; w < 3; ++w)
+            sf.Short[w][12] = 0;
     } else {
-        for (int32_t b = 0; b < 6; ++b) sf.Long[b] = values[b];
+        for (int32_t b = 0; b < 6; ++b)
+            sf.Long[b] = values[b];
         for (int32_t b = 3; b < 12; ++b)
-            for (int32_t w = 0; w < 3; ++w) sf.Short[w][b] = values[6 + 3 * (b - 3) + w];
-        for (int32_t w = 0; w < 3; ++w) sf.Short[w][12] = 0;
+            for (int32_t w = 0; w < 3; ++w)
+                sf.Short[w][b] = values[6 + 3 * (b - 3) + w];
+        for (int32_t w = 0; w < 3; ++w)
+            sf.Short[w][12] = 0;
     }
 }
 
@@ -247,9 +264,7 @@ int32_t CMpegAudioDecoder::DecodeHuffmanCode(int32_t select, int32_t& x, int32_t
     int32_t length;
     const uint32_t value = LookupHuffmanCode(table, r.PeekBits(32), &length);
     r.SkipBits(length);
-    auto signed_ = [&r](int32_t magnitude) {
-        return magnitude && r.GetBit() ? -magnitude : magnitude;
-    };
+    auto signed_ = [&r](int32_t magnitude) { return magnitude && r.GetBit() ? -magnitude : magnitude; };
     if (select >= 32) {
         v = signed_(static_cast<int32_t>((value >> 3) & 1));
         w = signed_(static_cast<int32_t>((value >> 2) & 1));
@@ -286,7 +301,8 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
         const int32_t stop = std::min(region == 0 ? region1 : (region == 1 ? region2 : 576), bigEnd);
         const SHuffmanTable& table = GetHuffmanTable(g.TableSelect[region]);
         if (!table.Lookup) {
-            for (; i < stop; i += 2) values[i] = values[i + 1] = 0;
+            for (; i < stop; i += 2)
+                values[i] = values[i + 1] = 0;
             continue;
         }
         const int32_t linbits = table.Linbits;
@@ -363,7 +379,8 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
         r.SkipBits(end - r.Tell());
     }
     m_NonzeroCount[channel] = static_cast<int16_t>(std::min(i, 576));
-    for (int32_t k = i; k < 576; ++k) values[k] = 0;
+    for (int32_t k = i; k < 576; ++k)
+        values[k] = 0;
 }
 
 void SubbandsToQ14(const float in[576], int16_t out[576]) {
@@ -377,10 +394,12 @@ void SubbandsToQ14(const float in[576], int16_t out[576]) {
         a = _mm_max_ps(_mm_min_ps(a, high), low);
         b = _mm_max_ps(_mm_min_ps(b, high), low);
         // Conversion rounds to nearest, halves to even (the default rounding mode).
-        _mm_store_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + i),
+                        _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
     }
 #else
-    for (int32_t i = 0; i < 576; ++i) out[i] = SubbandToQ14(in[i]);
+    for (int32_t i = 0; i < 576; ++i)
+        out[i] = SubbandToQ14(in[i]);
 #endif
 }
 
@@ -443,6 +462,7 @@ int32_t CMpegAudioDecoder::DecodeLayer3Frame(int16_t* pcm) {
     alignas(16) float floatIn[18][2][32];
     const bool fixed = g_UseFixedSynthesis != 0;
     for (int32_t gr = 0; gr < m_GranulesPerFrame; ++gr) {
+        bool floatChannel[2] = {!fixed, !fixed};
         for (int32_t c = 0; c < channels; ++c) {
             if (usable) {
                 const int32_t part2Start = m_Reservoir.Tell();
@@ -462,22 +482,26 @@ int32_t CMpegAudioDecoder::DecodeLayer3Frame(int16_t* pcm) {
             Antialias(c, gr, hybrid);
             HybridSynthesis(c, gr, hybrid);
             for (int32_t sb = 1; sb < 32; sb += 2)
-                for (int32_t t = 1; t < 18; t += 2) hybrid[18 * sb + t] = -hybrid[18 * sb + t];
+                for (int32_t t = 1; t < 18; t += 2)
+                    hybrid[18 * sb + t] = -hybrid[18 * sb + t];
             if (fixed) {
                 alignas(16) int16_t q14[576];
                 SubbandsToQ14(hybrid, q14);
                 for (int32_t sb = 0; sb < 32; ++sb)
-                    for (int32_t t = 0; t < 18; ++t) fixedIn[t][c][sb] = q14[18 * sb + t];
-            } else {
+                    for (int32_t t = 0; t < 18; ++t)
+                        fixedIn[t][c][sb] = q14[18 * sb + t];
+                // A granule too loud for the 16-bit synthesis goes through the
+                // float one instead of saturating.
+                floatChannel[c] = SelectFloatSynthesis(c, fixedIn);
+            }
+            if (floatChannel[c]) {
                 for (int32_t sb = 0; sb < 32; ++sb)
-                    for (int32_t t = 0; t < 18; ++t) floatIn[t][c][sb] = hybrid[18 * sb + t];
+                    for (int32_t t = 0; t < 18; ++t)
+                        floatIn[t][c][sb] = hybrid[18 * sb + t];
             }
         }
         for (int32_t t = 0; t < 18; ++t) {
-            if (fixed)
-                SynthesizeFixed(pcm, fixedIn[t]);
-            else
-                SynthesizeFloatRounded(pcm, floatIn[t]);
+            SynthesizeLayer3Block(pcm, fixedIn[t], floatIn[t], floatChannel);
             pcm += m_OutputStep;
         }
     }

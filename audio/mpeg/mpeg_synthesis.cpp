@@ -1,7 +1,7 @@
 // Polyphase synthesis: each block of 32 subband samples per channel becomes 32
 // PCM samples per channel. The float form serves Layers I and II (and Layer III
 // when the fixed form is switched off); the fixed form works on Q14 values with
-// 16-bit history, wrapping butterflies and saturating output.
+// 16-bit history; its matrixing and its output saturate, so loud blocks clip.
 //
 // History layout: per channel two banks of 18 rows x 16 ring columns. A block
 // stores A = y[16 - r] (rows 0..16) and B = y[16 + r] (rows 0..15) of its DCT
@@ -19,29 +19,265 @@
 #endif
 
 const int32_t kSynthesisWindow[257] = {
-    0,      -1,     -1,     -1,     -1,     -1,     -1,     -2,     -2,     -2,     -2,     -3,     -3,
-    -4,     -4,     -5,     -5,     -6,     -7,     -7,     -8,     -9,     -10,    -11,    -13,    -14,
-    -16,    -17,    -19,    -21,    -24,    -26,    -29,    -31,    -35,    -38,    -41,    -45,    -49,
-    -53,    -58,    -63,    -68,    -73,    -79,    -85,    -91,    -97,    -104,   -111,   -117,   -125,
-    -132,   -139,   -147,   -154,   -161,   -169,   -176,   -183,   -190,   -196,   -202,   -208,
+    0,
+    -1,
+    -1,
+    -1,
+    -1,
+    -1,
+    -1,
+    -2,
+    -2,
+    -2,
+    -2,
+    -3,
+    -3,
+    -4,
+    -4,
+    -5,
+    -5,
+    -6,
+    -7,
+    -7,
+    -8,
+    -9,
+    -10,
+    -11,
+    -13,
+    -14,
+    -16,
+    -17,
+    -19,
+    -21,
+    -24,
+    -26,
+    -29,
+    -31,
+    -35,
+    -38,
+    -41,
+    -45,
+    -49,
+    -53,
+    -58,
+    -63,
+    -68,
+    -73,
+    -79,
+    -85,
+    -91,
+    -97,
+    -104,
+    -111,
+    -117,
+    -125,
+    -132,
+    -139,
+    -147,
+    -154,
+    -161,
+    -169,
+    -176,
+    -183,
+    -190,
+    -196,
+    -202,
+    -208,
     // 64..127 (sign flipped)
-    -213,   -218,   -222,   -225,   -227,   -228,   -228,   -227,   -224,   -221,   -215,   -208,   -200,
-    -189,   -177,   -163,   -146,   -127,   -106,   -83,    -57,    -29,    2,      36,     72,     111,
-    153,    197,    244,    294,    347,    401,    459,    519,    581,    645,    711,    779,    848,
-    919,    991,    1064,   1137,   1210,   1283,   1356,   1428,   1498,   1567,   1634,   1698,   1759,
-    1817,   1870,   1919,   1962,   2001,   2032,   2057,   2075,   2085,   2087,   2080,   2063,
+    -213,
+    -218,
+    -222,
+    -225,
+    -227,
+    -228,
+    -228,
+    -227,
+    -224,
+    -221,
+    -215,
+    -208,
+    -200,
+    -189,
+    -177,
+    -163,
+    -146,
+    -127,
+    -106,
+    -83,
+    -57,
+    -29,
+    2,
+    36,
+    72,
+    111,
+    153,
+    197,
+    244,
+    294,
+    347,
+    401,
+    459,
+    519,
+    581,
+    645,
+    711,
+    779,
+    848,
+    919,
+    991,
+    1064,
+    1137,
+    1210,
+    1283,
+    1356,
+    1428,
+    1498,
+    1567,
+    1634,
+    1698,
+    1759,
+    1817,
+    1870,
+    1919,
+    1962,
+    2001,
+    2032,
+    2057,
+    2075,
+    2085,
+    2087,
+    2080,
+    2063,
     // 128..191
-    2037,   2000,   1952,   1893,   1822,   1739,   1644,   1535,   1414,   1280,   1131,   970,    794,
-    605,    402,    185,    -45,    -288,   -545,   -814,   -1095,  -1388,  -1692,  -2006,  -2330,  -2663,
-    -3004,  -3351,  -3705,  -4063,  -4425,  -4788,  -5153,  -5517,  -5879,  -6237,  -6589,  -6935,  -7271,
-    -7597,  -7910,  -8209,  -8491,  -8755,  -8998,  -9219,  -9416,  -9585,  -9727,  -9838,  -9916,  -9959,
-    -9966,  -9935,  -9863,  -9750,  -9592,  -9389,  -9139,  -8840,  -8492,  -8092,  -7640,  -7134,
+    2037,
+    2000,
+    1952,
+    1893,
+    1822,
+    1739,
+    1644,
+    1535,
+    1414,
+    1280,
+    1131,
+    970,
+    794,
+    605,
+    402,
+    185,
+    -45,
+    -288,
+    -545,
+    -814,
+    -1095,
+    -1388,
+    -1692,
+    -2006,
+    -2330,
+    -2663,
+    -3004,
+    -3351,
+    -3705,
+    -4063,
+    -4425,
+    -4788,
+    -5153,
+    -5517,
+    -5879,
+    -6237,
+    -6589,
+    -6935,
+    -7271,
+    -7597,
+    -7910,
+    -8209,
+    -8491,
+    -8755,
+    -8998,
+    -9219,
+    -9416,
+    -9585,
+    -9727,
+    -9838,
+    -9916,
+    -9959,
+    -9966,
+    -9935,
+    -9863,
+    -9750,
+    -9592,
+    -9389,
+    -9139,
+    -8840,
+    -8492,
+    -8092,
+    -7640,
+    -7134,
     // 192..255 (sign flipped)
-    -6574,  -5959,  -5288,  -4561,  -3776,  -2935,  -2037,  -1082,  -70,    998,    2122,   3300,   4533,
-    5818,   7154,   8540,   9975,   11455,  12980,  14548,  16155,  17799,  19478,  21189,  22929,  24694,
-    26482,  28289,  30112,  31947,  33791,  35640,  37489,  39336,  41176,  43006,  44821,  46617,  48390,
-    50137,  51853,  53534,  55178,  56778,  58333,  59838,  61289,  62684,  64019,  65290,  66494,  67629,
-    68692,  69679,  70590,  71420,  72169,  72835,  73415,  73908,  74313,  74630,  74856,  74992,
+    -6574,
+    -5959,
+    -5288,
+    -4561,
+    -3776,
+    -2935,
+    -2037,
+    -1082,
+    -70,
+    998,
+    2122,
+    3300,
+    4533,
+    5818,
+    7154,
+    8540,
+    9975,
+    11455,
+    12980,
+    14548,
+    16155,
+    17799,
+    19478,
+    21189,
+    22929,
+    24694,
+    26482,
+    28289,
+    30112,
+    31947,
+    33791,
+    35640,
+    37489,
+    39336,
+    41176,
+    43006,
+    44821,
+    46617,
+    48390,
+    50137,
+    51853,
+    53534,
+    55178,
+    56778,
+    58333,
+    59838,
+    61289,
+    62684,
+    64019,
+    65290,
+    66494,
+    67629,
+    68692,
+    69679,
+    70590,
+    71420,
+    72169,
+    72835,
+    73415,
+    73908,
+    74313,
+    74630,
+    74856,
+    74992,
     // 256
     75038,
 };
@@ -67,7 +303,8 @@ struct SDctFactors {
     SDctFactors() {
         const double pi = 3.14159265358979323846;
         auto fill = [&](float* f, int n) {
-            for (int k = 0; k < n / 2; ++k) f[k] = static_cast<float>(1.0 / (2.0 * std::cos((2 * k + 1) * pi / (2.0 * n))));
+            for (int k = 0; k < n / 2; ++k)
+                f[k] = static_cast<float>(1.0 / (2.0 * std::cos((2 * k + 1) * pi / (2.0 * n))));
         };
         fill(F32, 32);
         fill(F16, 16);
@@ -80,11 +317,16 @@ const SDctFactors s_Dct;
 
 const float* DctFactors(int n) {
     switch (n) {
-    case 32: return s_Dct.F32;
-    case 16: return s_Dct.F16;
-    case 8: return s_Dct.F8;
-    case 4: return s_Dct.F4;
-    default: return s_Dct.F2;
+    case 32:
+        return s_Dct.F32;
+    case 16:
+        return s_Dct.F16;
+    case 8:
+        return s_Dct.F8;
+    case 4:
+        return s_Dct.F4;
+    default:
+        return s_Dct.F2;
     }
 }
 
@@ -113,52 +355,87 @@ template <int N> void DctFloat(const float* x, float* y) {
 template <typename T> void StoreDct(T (&history)[2][18][16], const T y[32], int32_t p) {
     const int32_t bankA = p & 1, columnA = (p & 1) ? ((p + 1) & 15) : p;
     const int32_t bankB = 1 - (p & 1), columnB = (p & 1) ? p : p + 1;
-    for (int32_t r = 0; r <= 16; ++r) history[bankA][r][columnA] = y[16 - r];
-    for (int32_t r = 0; r < 16; ++r) history[bankB][r][columnB] = y[16 + r];
+    for (int32_t r = 0; r <= 16; ++r)
+        history[bankA][r][columnA] = y[16 - r];
+    for (int32_t r = 0; r < 16; ++r)
+        history[bankB][r][columnB] = y[16 + r];
 }
 
 // Bank row read by output n.
-inline int32_t RowOf(int32_t n) { return n <= 16 ? n : 32 - n; }
+inline int32_t RowOf(int32_t n) {
+    return n <= 16 ? n : 32 - n;
+}
 
 } // namespace
 
 // Q14(cos((2i + 1)(2k + 1) pi / 64)) and Q14(cos(i (2k + 1) pi / 32)).
 const int16_t kFixedCosOdd[16][16] = {
     {16364, 16207, 15893, 15426, 14811, 14053, 13160, 12140, 11003, 9760, 8423, 7005, 5520, 3981, 2404, 804},
-    {16207, 14811, 12140, 8423, 3981, -803, -5519, -9759, -13159, -15425, -16363, -15892, -14052, -11002, -7004, -2403},
-    {15893, 12140, 5520, -2403, -9759, -14810, -16363, -14052, -8422, -803, 7005, 13160, 16207, 15426, 11003, 3981},
-    {15426, 8423, -2403, -12139, -16363, -13159, -3980, 7005, 14811, 15893, 9760, -803, -11002, -16206, -14052, -5519},
-    {14811, 3981, -9759, -16363, -11002, 2404, 14053, 15426, 5520, -8422, -16206, -12139, 804, 13160, 15893, 7005},
-    {14053, -803, -14810, -13159, 2404, 15426, 12140, -3980, -15892, -11002, 5520, 16207, 9760, -7004, -16363, -8422},
-    {13160, -5519, -16363, -3980, 14053, 12140, -7004, -16206, -2403, 14811, 11003, -8422, -15892, -803, 15426, 9760},
-    {12140, -9759, -14052, 7005, 15426, -3980, -16206, 804, 16364, 2404, -15892, -5519, 14811, 8423, -13159, -11002},
-    {11003, -13159, -8422, 14811, 5520, -15892, -2403, 16364, -803, -16206, 3981, 15426, -7004, -14052, 9760, 12140},
-    {9760, -15425, -803, 15893, -8422, -11002, 14811, 2404, -16206, 7005, 12140, -14052, -3980, 16364, -5519, -13159},
-    {8423, -16363, 7005, 9760, -16206, 5520, 11003, -15892, 3981, 12140, -15425, 2404, 13160, -14810, 804, 14053},
-    {7005, -15892, 13160, -803, -12139, 16207, -8422, -5519, 15426, -14052, 2404, 11003, -16363, 9760, 3981, -14810},
-    {5520, -14052, 16207, -11002, 804, 9760, -15892, 14811, -7004, -3980, 13160, -16363, 12140, -2403, -8422, 15426},
-    {3981, -11002, 15426, -16206, 13160, -7004, -803, 8423, -14052, 16364, -14810, 9760, -2403, -5519, 12140, -15892},
-    {2404, -7004, 11003, -14052, 15893, -16363, 15426, -13159, 9760, -5519, 804, 3981, -8422, 12140, -14810, 16207},
-    {804, -2403, 3981, -5519, 7005, -8422, 9760, -11002, 12140, -13159, 14053, -14810, 15426, -15892, 16207, -16363},
+    {16207, 14811, 12140, 8423, 3981, -803, -5519, -9759, -13159, -15425, -16363, -15892, -14052, -11002,
+     -7004, -2403},
+    {15893, 12140, 5520, -2403, -9759, -14810, -16363, -14052, -8422, -803, 7005, 13160, 16207, 15426, 11003,
+     3981},
+    {15426, 8423, -2403, -12139, -16363, -13159, -3980, 7005, 14811, 15893, 9760, -803, -11002, -16206,
+     -14052, -5519},
+    {14811, 3981, -9759, -16363, -11002, 2404, 14053, 15426, 5520, -8422, -16206, -12139, 804, 13160, 15893,
+     7005},
+    {14053, -803, -14810, -13159, 2404, 15426, 12140, -3980, -15892, -11002, 5520, 16207, 9760, -7004, -16363,
+     -8422},
+    {13160, -5519, -16363, -3980, 14053, 12140, -7004, -16206, -2403, 14811, 11003, -8422, -15892, -803,
+     15426, 9760},
+    {12140, -9759, -14052, 7005, 15426, -3980, -16206, 804, 16364, 2404, -15892, -5519, 14811, 8423, -13159,
+     -11002},
+    {11003, -13159, -8422, 14811, 5520, -15892, -2403, 16364, -803, -16206, 3981, 15426, -7004, -14052, 9760,
+     12140},
+    {9760, -15425, -803, 15893, -8422, -11002, 14811, 2404, -16206, 7005, 12140, -14052, -3980, 16364, -5519,
+     -13159},
+    {8423, -16363, 7005, 9760, -16206, 5520, 11003, -15892, 3981, 12140, -15425, 2404, 13160, -14810, 804,
+     14053},
+    {7005, -15892, 13160, -803, -12139, 16207, -8422, -5519, 15426, -14052, 2404, 11003, -16363, 9760, 3981,
+     -14810},
+    {5520, -14052, 16207, -11002, 804, 9760, -15892, 14811, -7004, -3980, 13160, -16363, 12140, -2403, -8422,
+     15426},
+    {3981, -11002, 15426, -16206, 13160, -7004, -803, 8423, -14052, 16364, -14810, 9760, -2403, -5519, 12140,
+     -15892},
+    {2404, -7004, 11003, -14052, 15893, -16363, 15426, -13159, 9760, -5519, 804, 3981, -8422, 12140, -14810,
+     16207},
+    {804, -2403, 3981, -5519, 7005, -8422, 9760, -11002, 12140, -13159, 14053, -14810, 15426, -15892, 16207,
+     -16363},
 };
 
 const int16_t kFixedCosEven[16][16] = {
-    {16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384},
-    {16305, 15679, 14449, 12665, 10394, 7723, 4756, 1606, -1605, -4755, -7722, -10393, -12664, -14448, -15678, -16304},
-    {16069, 13623, 9102, 3196, -3195, -9101, -13622, -16068, -16068, -13622, -9101, -3195, 3196, 9102, 13623, 16069},
-    {15679, 10394, 1606, -7722, -14448, -16304, -12664, -4755, 4756, 12665, 16305, 14449, 7723, -1605, -10393, -15678},
-    {15137, 6270, -6269, -15136, -15136, -6269, 6270, 15137, 15137, 6270, -6269, -15136, -15136, -6269, 6270, 15137},
-    {14449, 1606, -12664, -15678, -4755, 10394, 16305, 7723, -7722, -16304, -10393, 4756, 15679, 12665, -1605, -14448},
-    {13623, -3195, -16068, -9101, 9102, 16069, 3196, -13622, -13622, 3196, 16069, 9102, -9101, -16068, -3195, 13623},
-    {12665, -7722, -15678, 1606, 16305, 4756, -14448, -10393, 10394, 14449, -4755, -16304, -1605, 15679, 7723, -12664},
-    {11585, -11584, -11584, 11585, 11585, -11584, -11584, 11585, 11585, -11584, -11584, 11585, 11585, -11584, -11584, 11585},
-    {10394, -14448, -4755, 16305, -1605, -15678, 7723, 12665, -12664, -7722, 15679, 1606, -16304, 4756, 14449, -10393},
-    {9102, -16068, 3196, 13623, -13622, -3195, 16069, -9101, -9101, 16069, -3195, -13622, 13623, 3196, -16068, 9102},
-    {7723, -16304, 10394, 4756, -15678, 12665, 1606, -14448, 14449, -1605, -12664, 15679, -4755, -10393, 16305, -7722},
-    {6270, -15136, 15137, -6269, -6269, 15137, -15136, 6270, 6270, -15136, 15137, -6269, -6269, 15137, -15136, 6270},
-    {4756, -12664, 16305, -14448, 7723, 1606, -10393, 15679, -15678, 10394, -1605, -7722, 14449, -16304, 12665, -4755},
-    {3196, -9101, 13623, -16068, 16069, -13622, 9102, -3195, -3195, 9102, -13622, 16069, -16068, 13623, -9101, 3196},
-    {1606, -4755, 7723, -10393, 12665, -14448, 15679, -16304, 16305, -15678, 14449, -12664, 10394, -7722, 4756, -1605},
+    {16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384,
+     16384},
+    {16305, 15679, 14449, 12665, 10394, 7723, 4756, 1606, -1605, -4755, -7722, -10393, -12664, -14448, -15678,
+     -16304},
+    {16069, 13623, 9102, 3196, -3195, -9101, -13622, -16068, -16068, -13622, -9101, -3195, 3196, 9102, 13623,
+     16069},
+    {15679, 10394, 1606, -7722, -14448, -16304, -12664, -4755, 4756, 12665, 16305, 14449, 7723, -1605, -10393,
+     -15678},
+    {15137, 6270, -6269, -15136, -15136, -6269, 6270, 15137, 15137, 6270, -6269, -15136, -15136, -6269, 6270,
+     15137},
+    {14449, 1606, -12664, -15678, -4755, 10394, 16305, 7723, -7722, -16304, -10393, 4756, 15679, 12665, -1605,
+     -14448},
+    {13623, -3195, -16068, -9101, 9102, 16069, 3196, -13622, -13622, 3196, 16069, 9102, -9101, -16068, -3195,
+     13623},
+    {12665, -7722, -15678, 1606, 16305, 4756, -14448, -10393, 10394, 14449, -4755, -16304, -1605, 15679, 7723,
+     -12664},
+    {11585, -11584, -11584, 11585, 11585, -11584, -11584, 11585, 11585, -11584, -11584, 11585, 11585, -11584,
+     -11584, 11585},
+    {10394, -14448, -4755, 16305, -1605, -15678, 7723, 12665, -12664, -7722, 15679, 1606, -16304, 4756, 14449,
+     -10393},
+    {9102, -16068, 3196, 13623, -13622, -3195, 16069, -9101, -9101, 16069, -3195, -13622, 13623, 3196, -16068,
+     9102},
+    {7723, -16304, 10394, 4756, -15678, 12665, 1606, -14448, 14449, -1605, -12664, 15679, -4755, -10393,
+     16305, -7722},
+    {6270, -15136, 15137, -6269, -6269, 15137, -15136, 6270, 6270, -15136, 15137, -6269, -6269, 15137, -15136,
+     6270},
+    {4756, -12664, 16305, -14448, 7723, 1606, -10393, 15679, -15678, 10394, -1605, -7722, 14449, -16304,
+     12665, -4755},
+    {3196, -9101, 13623, -16068, 16069, -13622, 9102, -3195, -3195, 9102, -13622, 16069, -16068, 13623, -9101,
+     3196},
+    {1606, -4755, 7723, -10393, 12665, -14448, 15679, -16304, 16305, -15678, 14449, -12664, 10394, -7722,
+     4756, -1605},
 };
 
 int16_t g_FixedWindow[32][32];
@@ -186,7 +463,9 @@ void BuildFixedWindow() {
     }
 }
 
-void BuildFixedWindowTables() { BuildFixedWindow(); }
+void BuildFixedWindowTables() {
+    BuildFixedWindow();
+}
 
 void ClipSample(int16_t* out, float x) {
     if (!(x == x)) {
@@ -213,11 +492,34 @@ void CMpegAudioDecoder::Dct32Float(int32_t channel, const float x[32]) {
     StoreDct(m_HistoryFloat[channel], y, m_SynthesisPosition);
 }
 
+namespace {
+
+// The fixed-point matrixing as it is defined: y[2i] and y[2i + 1] are the
+// sums of C_even[i][k] (x[k] + x[31 - k]) and C_odd[i][k] (x[k] - x[31 - k])
+// over k, exact, shifted right by 14 (floor) and saturated to 16 bits, so a
+// block above full scale clips instead of turning its sign.
+void Dct32FixedExact(const int16_t x[32], int16_t y[32]) {
+    for (int32_t i = 0; i < 16; ++i) {
+        int64_t even = 0, odd = 0;
+        for (int32_t k = 0; k < 16; ++k) {
+            even += int64_t{kFixedCosEven[i][k]} * (x[k] + x[31 - k]);
+            odd += int64_t{kFixedCosOdd[i][k]} * (x[k] - x[31 - k]);
+        }
+        y[2 * i] = Saturate16(even >> 14);
+        y[2 * i + 1] = Saturate16(odd >> 14);
+    }
+}
+
+} // namespace
+
 void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
     alignas(16) int16_t y[32];
 #if defined(__SSE2__)
-    // Pairwise multiply-adds of 16-bit values into 32-bit sums, as the
-    // arithmetic is defined: wrapping butterflies, floor shift, low 16 bits.
+    // Pairwise multiply-adds of 16-bit butterflies into 32-bit sums. While the
+    // butterflies of each kind add up to less than 32767 in magnitude, no sum
+    // of a row (whose cosines are at most 16384) can reach 2^29: the 32-bit
+    // sums are exact and every result fits 16 bits. Layer III keeps its
+    // blocks below that; anything louder takes the exact path.
     auto reverse = [](__m128i v) {
         v = _mm_shufflelo_epi16(v, 0x1B);
         v = _mm_shufflehi_epi16(v, 0x1B);
@@ -228,53 +530,76 @@ void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
         const __m128i cd = _mm_add_epi32(_mm_unpacklo_epi32(c, d), _mm_unpackhi_epi32(c, d));
         return _mm_add_epi32(_mm_unpacklo_epi64(ab, cd), _mm_unpackhi_epi64(ab, cd));
     };
-    auto low16 = [](__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(_mm_srai_epi32(v, 14), 16), 16); };
+    auto magnitude = [](__m128i v) { return _mm_max_epi16(v, _mm_subs_epi16(_mm_setzero_si128(), v)); };
     const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x));
     const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 8));
     const __m128i x2 = reverse(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 16)));
     const __m128i x3 = reverse(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 24)));
-    const __m128i s0 = _mm_add_epi16(x0, x3), s1 = _mm_add_epi16(x1, x2);
-    const __m128i d0 = _mm_sub_epi16(x0, x3), d1 = _mm_sub_epi16(x1, x2);
-    for (int32_t i = 0; i < 16; i += 4) {
-        __m128i even[4], odd[4];
-        for (int32_t r = 0; r < 4; ++r) {
-            const __m128i* ce = reinterpret_cast<const __m128i*>(kFixedCosEven[i + r]);
-            const __m128i* co = reinterpret_cast<const __m128i*>(kFixedCosOdd[i + r]);
-            even[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(ce), s0), _mm_madd_epi16(_mm_loadu_si128(ce + 1), s1));
-            odd[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(co), d0), _mm_madd_epi16(_mm_loadu_si128(co + 1), d1));
+    const __m128i s0 = _mm_adds_epi16(x0, x3), s1 = _mm_adds_epi16(x1, x2);
+    const __m128i d0 = _mm_subs_epi16(x0, x3), d1 = _mm_subs_epi16(x1, x2);
+    auto total = [&magnitude](__m128i a, __m128i b) {
+        const __m128i ones = _mm_set1_epi16(1);
+        __m128i v = _mm_add_epi32(_mm_madd_epi16(magnitude(a), ones), _mm_madd_epi16(magnitude(b), ones));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0x4E));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0xB1));
+        return _mm_cvtsi128_si32(v);
+    };
+    // A saturated butterfly alone reaches the limit.
+    if (total(s0, s1) >= 32767 || total(d0, d1) >= 32767) {
+        Dct32FixedExact(x, y);
+    } else {
+        for (int32_t i = 0; i < 16; i += 4) {
+            __m128i even[4], odd[4];
+            for (int32_t r = 0; r < 4; ++r) {
+                const __m128i* ce = reinterpret_cast<const __m128i*>(kFixedCosEven[i + r]);
+                const __m128i* co = reinterpret_cast<const __m128i*>(kFixedCosOdd[i + r]);
+                even[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(ce), s0),
+                                        _mm_madd_epi16(_mm_loadu_si128(ce + 1), s1));
+                odd[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(co), d0),
+                                       _mm_madd_epi16(_mm_loadu_si128(co + 1), d1));
+            }
+            const __m128i e = _mm_srai_epi32(reduce4(even[0], even[1], even[2], even[3]), 14);
+            const __m128i o = _mm_srai_epi32(reduce4(odd[0], odd[1], odd[2], odd[3]), 14);
+            // y[2i], y[2i + 1], ... interleaved.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 2 * i),
+                             _mm_packs_epi32(_mm_unpacklo_epi32(e, o), _mm_unpackhi_epi32(e, o)));
         }
-        const __m128i e = low16(reduce4(even[0], even[1], even[2], even[3]));
-        const __m128i o = low16(reduce4(odd[0], odd[1], odd[2], odd[3]));
-        // y[2i], y[2i + 1], ... interleaved.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 2 * i), _mm_packs_epi32(_mm_unpacklo_epi32(e, o), _mm_unpackhi_epi32(e, o)));
     }
 #else
-    int16_t s[16], d[16];
-    for (int32_t k = 0; k < 16; ++k) {
-        s[k] = Wrap16(x[k] + x[31 - k]);
-        d[k] = Wrap16(x[k] - x[31 - k]);
-    }
-    for (int32_t i = 0; i < 16; ++i) {
-        uint32_t even = 0, odd = 0;
-        for (int32_t k = 0; k < 16; ++k) {
-            even += static_cast<uint32_t>(kFixedCosEven[i][k] * s[k]);
-            odd += static_cast<uint32_t>(kFixedCosOdd[i][k] * d[k]);
-        }
-        y[2 * i] = Wrap16(static_cast<int32_t>(even) >> 14);
-        y[2 * i + 1] = Wrap16(static_cast<int32_t>(odd) >> 14);
-    }
+    Dct32FixedExact(x, y);
 #endif
     StoreDct(m_HistoryFixed[channel], y, m_SynthesisPosition);
 }
 
-float CMpegAudioDecoder::WindowFloat(int32_t channel, int32_t n) const {
+void CMpegAudioDecoder::WindowFloat(int32_t channel, float out[32]) const {
     const int32_t p = m_SynthesisPosition;
     const int32_t start = p | 1;
-    const float* row = m_HistoryFloat[channel][1 - (p & 1)][RowOf(n)];
-    const float* coef = &g_FloatWindow[n][16 - start];
-    float sum = 0.0f;
-    for (int32_t c = 0; c < 16; ++c) sum += coef[c] * row[c];
-    return sum;
+    const auto& bank = m_HistoryFloat[channel][1 - (p & 1)];
+#if defined(__SSE2__)
+    // Four outputs at a time, each as four partial sums of four products.
+    for (int32_t n = 0; n < 32; n += 4) {
+        __m128 sums[4];
+        for (int32_t r = 0; r < 4; ++r) {
+            const float* row = bank[RowOf(n + r)];
+            const float* coef = &g_FloatWindow[n + r][16 - start];
+            __m128 acc = _mm_mul_ps(_mm_loadu_ps(coef), _mm_load_ps(row));
+            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(coef + 4), _mm_load_ps(row + 4)));
+            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(coef + 8), _mm_load_ps(row + 8)));
+            sums[r] = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(coef + 12), _mm_load_ps(row + 12)));
+        }
+        _MM_TRANSPOSE4_PS(sums[0], sums[1], sums[2], sums[3]);
+        _mm_storeu_ps(out + n, _mm_add_ps(_mm_add_ps(sums[0], sums[1]), _mm_add_ps(sums[2], sums[3])));
+    }
+#else
+    for (int32_t n = 0; n < 32; ++n) {
+        const float* row = bank[RowOf(n)];
+        const float* coef = &g_FloatWindow[n][16 - start];
+        float sum = 0.0f;
+        for (int32_t c = 0; c < 16; ++c)
+            sum += coef[c] * row[c];
+        out[n] = sum;
+    }
+#endif
 }
 
 void CMpegAudioDecoder::WindowFixed(int32_t channel, int16_t* pcm, int32_t stride, int32_t step) {
@@ -291,8 +616,10 @@ void CMpegAudioDecoder::WindowFixed(int32_t channel, int16_t* pcm, int32_t strid
             sums[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(coef), _mm_load_si128(row)),
                                     _mm_madd_epi16(_mm_loadu_si128(coef + 1), _mm_load_si128(row + 1)));
         }
-        const __m128i ab = _mm_add_epi32(_mm_unpacklo_epi32(sums[0], sums[1]), _mm_unpackhi_epi32(sums[0], sums[1]));
-        const __m128i cd = _mm_add_epi32(_mm_unpacklo_epi32(sums[2], sums[3]), _mm_unpackhi_epi32(sums[2], sums[3]));
+        const __m128i ab =
+            _mm_add_epi32(_mm_unpacklo_epi32(sums[0], sums[1]), _mm_unpackhi_epi32(sums[0], sums[1]));
+        const __m128i cd =
+            _mm_add_epi32(_mm_unpacklo_epi32(sums[2], sums[3]), _mm_unpackhi_epi32(sums[2], sums[3]));
         const __m128i total = _mm_add_epi32(_mm_unpacklo_epi64(ab, cd), _mm_unpackhi_epi64(ab, cd));
         const __m128i shifted = _mm_srai_epi32(total, 13);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n), _mm_packs_epi32(shifted, shifted));
@@ -302,16 +629,19 @@ void CMpegAudioDecoder::WindowFixed(int32_t channel, int16_t* pcm, int32_t strid
         const int16_t* row = bank[RowOf(n)];
         const int16_t* coef = &g_FixedWindow[n][16 - start];
         uint32_t sum = 0;
-        for (int32_t c = 0; c < 16; ++c) sum += static_cast<uint32_t>(coef[c] * row[c]);
+        for (int32_t c = 0; c < 16; ++c)
+            sum += static_cast<uint32_t>(coef[c] * row[c]);
         out[n] = Saturate16(static_cast<int32_t>(sum) >> 13);
     }
 #endif
     if (step == 1 && stride == 2) {
-        for (int32_t n = 0; n < 32; ++n) pcm[2 * n] = out[n];
+        for (int32_t n = 0; n < 32; ++n)
+            pcm[2 * n] = out[n];
     } else if (step == 1 && stride == 1) {
         std::memcpy(pcm, out, sizeof(out));
     } else {
-        for (int32_t n = 0; n < 32; n += step) pcm[(n / step) * stride] = out[n];
+        for (int32_t n = 0; n < 32; n += step)
+            pcm[(n / step) * stride] = out[n];
     }
 }
 
@@ -324,12 +654,60 @@ void CMpegAudioDecoder::SynthesizeFixed(int16_t* pcm, const int16_t samples[2][3
     }
 }
 
+namespace {
+
+template <bool Round> void ConvertSamples(const float in[32], int16_t out[32]) {
+#if defined(__SSE2__)
+    const __m128 high = _mm_set1_ps(32767.0f), low = _mm_set1_ps(-32768.0f);
+    auto convert = [&](__m128 v) {
+        v = _mm_and_ps(v, _mm_cmpord_ps(v, v)); // NaN -> 0
+        v = _mm_max_ps(_mm_min_ps(v, high), low);
+        // Rounding: nearest, halves to even (the default rounding mode).
+        return Round ? _mm_cvtps_epi32(v) : _mm_cvttps_epi32(v);
+    };
+    for (int32_t i = 0; i < 32; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packs_epi32(convert(_mm_loadu_ps(in + i)), convert(_mm_loadu_ps(in + i + 4))));
+#else
+    for (int32_t n = 0; n < 32; ++n) {
+        if (Round)
+            out[n] = RoundSample(in[n]);
+        else
+            ClipSample(&out[n], in[n]);
+    }
+#endif
+}
+
+// Writes every step-th of a block's 32 samples at pcm, stride apart.
+void StoreSamples(const int16_t in[32], int16_t* pcm, int32_t stride, int32_t step) {
+    if (step == 1 && stride == 1) {
+        std::memcpy(pcm, in, 32 * sizeof(int16_t));
+    } else {
+        for (int32_t n = 0; n < 32; n += step)
+            pcm[(n / step) * stride] = in[n];
+    }
+}
+
+} // namespace
+
+void RoundSamples(const float in[32], int16_t out[32]) {
+    ConvertSamples<true>(in, out);
+}
+
+void ClipSamples(const float in[32], int16_t out[32]) {
+    ConvertSamples<false>(in, out);
+}
+
 void CMpegAudioDecoder::SynthesizeFloat(int16_t* pcm, const float samples[2][32]) {
     StepSynthesisPosition();
     for (int32_t c = 0; c < m_Channels; ++c) {
         Dct32Float(c, samples[c]);
         if (!pcm) continue;
-        for (int32_t n = 0; n < 32; ++n) ClipSample(&pcm[n * m_Channels + c], WindowFloat(c, n));
+        alignas(16) float out[32];
+        int16_t samples16[32];
+        WindowFloat(c, out);
+        ClipSamples(out, samples16);
+        StoreSamples(samples16, pcm + c, m_Channels, 1);
     }
 }
 
@@ -339,6 +717,81 @@ void CMpegAudioDecoder::SynthesizeFloatRounded(int16_t* pcm, const float samples
     for (int32_t c = 0; c < m_Channels; ++c) {
         Dct32Float(c, samples[c]);
         if (!pcm) continue;
-        for (int32_t n = 0; n < 32; n += step) pcm[(n / step) * m_Channels + c] = RoundSample(WindowFloat(c, n));
+        alignas(16) float out[32];
+        int16_t samples16[32];
+        WindowFloat(c, out);
+        RoundSamples(out, samples16);
+        StoreSamples(samples16, pcm + c, m_Channels, step);
     }
+}
+
+void CMpegAudioDecoder::SynthesizeLayer3Block(int16_t* pcm, const int16_t fixedSamples[2][32],
+                                              const float floatSamples[2][32], const bool floatChannel[2]) {
+    StepSynthesisPosition();
+    const int32_t step = g_HalfRateOutput ? 2 : 1;
+    for (int32_t c = 0; c < m_Channels; ++c) {
+        if (floatChannel[c]) {
+            Dct32Float(c, floatSamples[c]);
+            alignas(16) float out[32];
+            int16_t samples16[32];
+            WindowFloat(c, out);
+            RoundSamples(out, samples16);
+            StoreSamples(samples16, pcm + c, m_Channels, step);
+        } else {
+            Dct32Fixed(c, fixedSamples[c]);
+            WindowFixed(c, pcm + c, m_Channels, step);
+        }
+    }
+}
+
+namespace {
+
+// Whether the magnitudes of a block's 32 Q14 subband samples add up to 32767
+// or more. Below that the 16-bit matrixing holds every value it forms: each
+// is at most that sum.
+bool ReachesFixedLimit(const int16_t x[32]) {
+#if defined(__SSE2__)
+    // Saturating 16-bit sums of non-negative values stop at 32767 exactly
+    // when the true sum gets there.
+    auto magnitude = [](__m128i v) { return _mm_max_epi16(v, _mm_subs_epi16(_mm_setzero_si128(), v)); };
+    const __m128i* p = reinterpret_cast<const __m128i*>(x);
+    __m128i sum =
+        _mm_adds_epi16(_mm_adds_epi16(magnitude(_mm_loadu_si128(p)), magnitude(_mm_loadu_si128(p + 1))),
+                       _mm_adds_epi16(magnitude(_mm_loadu_si128(p + 2)), magnitude(_mm_loadu_si128(p + 3))));
+    sum = _mm_adds_epi16(sum, _mm_shuffle_epi32(sum, 0x4E));
+    sum = _mm_adds_epi16(sum, _mm_shuffle_epi32(sum, 0xB1));
+    sum = _mm_adds_epi16(sum, _mm_shufflelo_epi16(sum, 0xB1));
+    return _mm_extract_epi16(sum, 0) == 32767;
+#else
+    int32_t sum = 0;
+    for (int32_t k = 0; k < 32; ++k)
+        sum += x[k] < 0 ? -x[k] : x[k];
+    return sum >= 32767;
+#endif
+}
+
+} // namespace
+
+bool CMpegAudioDecoder::SelectFloatSynthesis(int32_t channel, const int16_t blocks[18][2][32]) {
+    float* history = &m_HistoryFloat[channel][0][0][0];
+    int16_t* fixedHistory = &m_HistoryFixed[channel][0][0][0];
+    constexpr int32_t kCount = sizeof(m_HistoryFixed[0]) / sizeof(int16_t);
+    // A sample clamped to Q14 reaches the limit on its own.
+    bool useFloat = false;
+    for (int32_t t = 0; t < 18; ++t)
+        useFloat |= ReachesFixedLimit(blocks[t][channel]);
+    if (!useFloat && m_FloatSynthesis[channel]) {
+        // Back to fixed point only once the last 16 blocks fit it as well.
+        for (int32_t i = 0; i < kCount && !useFloat; ++i)
+            useFloat = !(std::fabs(history[i]) < 32767.0f / 16384.0f); // NaN stays in float
+    }
+    if (useFloat && !m_FloatSynthesis[channel]) {
+        for (int32_t i = 0; i < kCount; ++i)
+            history[i] = static_cast<float>(fixedHistory[i]) * (1.0f / 16384.0f);
+    } else if (!useFloat && m_FloatSynthesis[channel]) {
+        for (int32_t i = 0; i < kCount; ++i)
+            fixedHistory[i] = SubbandToQ14(history[i]);
+    }
+    m_FloatSynthesis[channel] = useFloat ? 1 : 0;
+    return useFloat;
 }

@@ -25,13 +25,8 @@ extern float g_FloatWindow[32][32];
 void BuildFixedWindow();
 void BuildFixedWindowTables();
 
-// 16- and 32-bit arithmetic that wraps around like the processor's.
-inline int16_t Wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
-inline int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
-inline int32_t AddWrap32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-inline int16_t Saturate16(int32_t v) {
+// Clamps to the 16-bit range.
+inline int16_t Saturate16(int64_t v) {
     return static_cast<int16_t>(v > 32767 ? 32767 : (v < -32768 ? -32768 : v));
 }
 
@@ -39,6 +34,9 @@ inline int16_t Saturate16(int32_t v) {
 void ClipSample(int16_t* out, float x);
 // Float to 16 bits: nearest, halves to even, then clipped; NaN gives 0.
 int16_t RoundSample(float x);
+// The same two rules for the 32 outputs of a synthesis block at once.
+void RoundSamples(const float in[32], int16_t out[32]);
+void ClipSamples(const float in[32], int16_t out[32]);
 // Subband sample to Q14 for the fixed synthesis: nearest, halves to even,
 // saturated at both ends (a loud positive sample stays positive).
 int16_t SubbandToQ14(float v);

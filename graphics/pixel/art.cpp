@@ -139,9 +139,8 @@ void DrawRows(SpanRoutine span, RowOf&& rowOf, int64_t left, int64_t right, int6
 
 // A w x h image given row by row, turned, clipped to the clip and the buffer.
 template <class RowOf>
-void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const Rect& clip, int32_t x,
-                int32_t y, uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn,
-                bool convert565) {
+void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const Rect& clip, int32_t x, int32_t y,
+                uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight, int32_t turn, bool convert565) {
     if (turn < 0 || turn > 3 || !pixels || w <= 0 || h <= 0 || bufferWidth <= 0 || bufferHeight <= 0) return;
     // The caller's clip may reach outside the buffer: cut it to the buffer first.
     const Rect area = IntersectRect(clip, Rect{0, 0, bufferWidth, bufferHeight});
@@ -196,7 +195,9 @@ ArtData GetArtData(uint32_t id) {
     return ArtData(data, static_cast<size_t>(length));
 }
 
-bool GetArtImageSize(uint32_t id, int32_t& width, int32_t& height) { return GetArtSize(GetArtData(id), width, height); }
+bool GetArtImageSize(uint32_t id, int32_t& width, int32_t& height) {
+    return GetArtSize(GetArtData(id), width, height);
+}
 
 bool GetArtSize(ArtData art, int32_t& width, int32_t& height) {
     StaticArt image;

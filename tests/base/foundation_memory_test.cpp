@@ -60,7 +60,8 @@ TEST(Memory, FreeIgnoresNullAndTheFreedPattern) {
 TEST(CrtRandom, FollowsTheClassicSequence) {
     CrtSrand(1);
     const int expected[] = {41, 18467, 6334, 26500, 19169, 15724};
-    for (int e : expected) EXPECT_EQ(CrtRand(), e);
+    for (int e : expected)
+        EXPECT_EQ(CrtRand(), e);
     CrtSrand(0);
     EXPECT_EQ(CrtRand(), 38);
     EXPECT_EQ(CrtRand(), 7719);

@@ -13,7 +13,9 @@ struct ExitCalled {
     int code;
 };
 
-[[noreturn]] void ThrowingExit(int code) { throw ExitCalled{code}; }
+[[noreturn]] void ThrowingExit(int code) {
+    throw ExitCalled{code};
+}
 
 class ReportsTest : public ::testing::Test {
 protected:
@@ -38,8 +40,12 @@ protected:
 };
 
 bool g_HandlerRan = false;
-void MarkHandler() { g_HandlerRan = true; }
-void FatalInsideHandler() { ReportFatal("late %d", 3); }
+void MarkHandler() {
+    g_HandlerRan = true;
+}
+void FatalInsideHandler() {
+    ReportFatal("late %d", 3);
+}
 
 TEST_F(ReportsTest, FatalShowsItsBoxRunsHandlersAndEndsWithCodeOne) {
     g_HandlerRan = false;
@@ -97,13 +103,15 @@ TEST(DebugScreen, ScrollingKeepsTheNewestRows) {
     // Put the cursor back at the top by filling the screen once without scrolling.
     int column = 0, row = 0;
     DebugScreenCursor(column, row);
-    for (int i = 0; i < 2000 - (row * 80 + column); ++i) DebugScreenPutChar('.');
+    for (int i = 0; i < 2000 - (row * 80 + column); ++i)
+        DebugScreenPutChar('.');
     DebugScreenCursor(column, row);
     ASSERT_EQ(column, 0);
     ASSERT_EQ(row, 0);
 
     SetDebugScreenMode(2);
-    for (int i = 0; i < 2000; ++i) DebugScreenPutChar(static_cast<char>('A' + (i / 80) % 26));
+    for (int i = 0; i < 2000; ++i)
+        DebugScreenPutChar(static_cast<char>('A' + (i / 80) % 26));
     DebugScreenPutChar('!');
     EXPECT_EQ(DebugScreenCharAt(0, 24), '!');
     EXPECT_EQ(DebugScreenAttributeAt(0, 24), 7);

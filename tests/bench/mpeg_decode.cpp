@@ -3,8 +3,8 @@
 // run time with sox and lame and decoded from memory. Reports "x realtime":
 // seconds of audio decoded per second.
 #include <benchmark/benchmark.h>
-#include <mpg123.h>
 #include <fcntl.h>
+#include <mpg123.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +31,8 @@ struct SFile {
 
 bool Run(std::vector<std::string> args) {
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -70,8 +71,8 @@ const SFile& File(const std::string& name) {
     const int rate = name == "mpeg2_24k_64k" ? 24000 : 44100;
     const std::string wav = WorkDir() + "/" + std::to_string(rate) + ".wav";
     if (!std::filesystem::exists(wav))
-        Run({"sox", "-n", "-r", std::to_string(rate), "-c", "2", "-b", "16", wav, "synth", "60", "pinknoise", "tremolo",
-             "0.7", "60", "vol", "0.5"});
+        Run({"sox", "-n", "-r", std::to_string(rate), "-c", "2", "-b", "16", wav, "synth", "60", "pinknoise",
+             "tremolo", "0.7", "60", "vol", "0.5"});
     std::vector<std::string> options;
     if (name == "cbr128") options = {"-b", "128"};
     if (name == "cbr320") options = {"-b", "320"};
@@ -109,10 +110,12 @@ void Ours(benchmark::State& state, const char* name) {
     for (auto _ : state) {
         CMpegAudioDecoder& d = box->Decoder;
         d.Open(file.Data.data(), length);
-        while (d.GetBitPosition() / 8 <= length) bytes += d.ReadPcm(pcm.data(), 4608);
+        while (d.GetBitPosition() / 8 <= length)
+            bytes += d.ReadPcm(pcm.data(), 4608);
         benchmark::DoNotOptimize(pcm.data());
     }
-    state.counters["x realtime"] = benchmark::Counter(file.Seconds * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["x realtime"] =
+        benchmark::Counter(file.Seconds * state.iterations(), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(bytes);
 }
 
@@ -131,7 +134,8 @@ void Reference(benchmark::State& state, const char* name, const char* decoder) {
         mpg123_handle* mh = mpg123_new(decoder, &err);
         mpg123_param(mh, MPG123_FLAGS, MPG123_QUIET, 0);
         mpg123_format_none(mh);
-        mpg123_format(mh, name == std::string("mpeg2_24k_64k") ? 24000 : 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        mpg123_format(mh, name == std::string("mpeg2_24k_64k") ? 24000 : 44100, MPG123_STEREO,
+                      MPG123_ENC_SIGNED_16);
         mpg123_open_feed(mh);
         mpg123_feed(mh, file.Data.data(), file.Data.size());
         for (;;) {
@@ -143,14 +147,19 @@ void Reference(benchmark::State& state, const char* name, const char* decoder) {
         state.SetLabel(mpg123_current_decoder(mh));
         mpg123_delete(mh);
     }
-    state.counters["x realtime"] = benchmark::Counter(file.Seconds * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["x realtime"] =
+        benchmark::Counter(file.Seconds * state.iterations(), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(bytes);
 }
 
-#define QM_MPEG_BENCH(file)                                                                                         \
-    BENCHMARK_CAPTURE(Ours, file, #file)->Unit(benchmark::kMillisecond)->UseRealTime();                            \
-    BENCHMARK_CAPTURE(Reference, file##_default, #file, nullptr)->Unit(benchmark::kMillisecond)->UseRealTime();    \
-    BENCHMARK_CAPTURE(Reference, file##_generic, #file, "generic")->Unit(benchmark::kMillisecond)->UseRealTime();
+#define QM_MPEG_BENCH(file)                                                                                  \
+    BENCHMARK_CAPTURE(Ours, file, #file)->Unit(benchmark::kMillisecond)->UseRealTime();                      \
+    BENCHMARK_CAPTURE(Reference, file##_default, #file, nullptr)                                             \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->UseRealTime();                                                                                     \
+    BENCHMARK_CAPTURE(Reference, file##_generic, #file, "generic")                                           \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->UseRealTime();
 
 QM_MPEG_BENCH(cbr128)
 QM_MPEG_BENCH(cbr320)

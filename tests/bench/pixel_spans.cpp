@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "graphics/pixel/art.h"
 #include "graphics/back_buffer.h"
+#include "graphics/pixel/art.h"
 #include "graphics/pixel/blend_tables.h"
 #include "graphics/pixel/span_routines.h"
 #include "support/art_fixtures.h"

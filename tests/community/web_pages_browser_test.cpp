@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "community/web_pages.h"
 #include "child_process.h"
+#include "community/web_pages.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "temp_folder.h"

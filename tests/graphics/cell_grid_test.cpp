@@ -5,10 +5,10 @@
 #include <tuple>
 #include <vector>
 
-#include "settings/options.h"
 #include "graphics/cell_grid.h"
 #include "graphics/draw_slice.h"
 #include "graphics/world_frame.h"
+#include "settings/options.h"
 #include "support/art_fixtures.h"
 #include "support/scene_fixtures.h"
 #include "world/facets.h"

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "base/file_manager.h"
+#include "base/reports.h"
+#include "net/server_config_files.h"
+#include "platform/file_replace.h"
 #include "settings/client_state.h"
 #include "settings/config_keys.h"
 #include "settings/config_values.h"
-#include "base/file_manager.h"
 #include "settings/login_servers.h"
 #include "settings/options.h"
 #include "settings/passwords.h"
-#include "base/reports.h"
 #include "settings/settings_file.h"
 #include "settings/settings_text.h"
-#include "net/server_config_files.h"
-#include "platform/file_replace.h"
 #include "support/settings_folder.h"
 #include "world/journal.h"
 

@@ -24,7 +24,8 @@ std::vector<uint8_t> MakeStaticArt(int32_t width, int32_t height, const std::vec
 std::vector<uint8_t> MakeLandArt(const std::function<uint16_t(int32_t x, int32_t y)>& colour) {
     CImage image(44, 44);
     for (int32_t y = 0; y < 44; ++y)
-        for (int32_t x = 0; x < 44; ++x) image.At(x, y) = colour(x, y);
+        for (int32_t x = 0; x < 44; ++x)
+            image.At(x, y) = colour(x, y);
     return EncodeLandArt(image);
 }
 

@@ -7,7 +7,10 @@
 
 class CFakeClock {
 public:
-    CFakeClock() { s_Now = 0; SetTickSource(&Now); }
+    CFakeClock() {
+        s_Now = 0;
+        SetTickSource(&Now);
+    }
     ~CFakeClock() { SetTickSource(nullptr); }
     void Set(uint32_t ms) { s_Now = ms; }
     void Advance(uint32_t ms) { s_Now += ms; }

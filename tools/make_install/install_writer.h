@@ -133,11 +133,11 @@ std::vector<uint8_t> EncodeCliloc(std::span<const ClilocEntry> entries);
 // IFF string tables and the language list.
 struct StringTableEntry {
     std::u16string text;
-    int32_t firstId = 0, lastId = 0; // TIME
-    int32_t x = 0, y = 0;            // POSN
+    int32_t firstId = 0, lastId = 0;      // TIME
+    int32_t x = 0, y = 0;                 // POSN
     int32_t red = 0, green = 0, blue = 0; // COLR
-    int32_t font = 0;                // FONT
-    std::vector<int32_t> keys;       // TKEY
+    int32_t font = 0;                     // FONT
+    std::vector<int32_t> keys;            // TKEY
 };
 struct StringTableDesc {
     std::string languageCode;

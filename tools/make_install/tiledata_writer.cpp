@@ -3,7 +3,8 @@
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/synthetic_world.h"
 
-std::vector<uint8_t> EncodeTiledata(std::span<const LandTileInfo> land, std::span<const StaticTileInfo> statics) {
+std::vector<uint8_t> EncodeTiledata(std::span<const LandTileInfo> land,
+                                    std::span<const StaticTileInfo> statics) {
     constexpr int kGroups = 512, kPerGroup = 32;
     CByteWriter out;
     for (int g = 0; g < kGroups; ++g) {
@@ -28,11 +29,14 @@ std::vector<uint8_t> EncodeTiledata(std::span<const LandTileInfo> land, std::spa
 
 bool WriteTiledataFile(const std::filesystem::path& dir) {
     using namespace synthetic;
-    constexpr uint32_t kImpassable = 0x40, kWet = 0x80, kSurface = 0x200, kStackable = 0x800, kArticleA = 0x4000,
-                       kFoliage = 0x20000, kPartialHue = 0x40000, kContainer = 0x200000, kLightSource = 0x800000;
+    constexpr uint32_t kImpassable = 0x40, kWet = 0x80, kSurface = 0x200, kStackable = 0x800,
+                       kArticleA = 0x4000, kFoliage = 0x20000, kPartialHue = 0x40000, kContainer = 0x200000,
+                       kLightSource = 0x800000;
     std::vector<LandTileInfo> land(kLandCount);
-    const char* const kLandNames[kLandCount] = {"void", "grass", "dirt", "water", "stone", "sand", "snow", "road"};
-    for (uint16_t id = 0; id < kLandCount; ++id) land[id] = {0, id, kLandNames[id]};
+    const char* const kLandNames[kLandCount] = {"void",  "grass", "dirt", "water",
+                                                "stone", "sand",  "snow", "road"};
+    for (uint16_t id = 0; id < kLandCount; ++id)
+        land[id] = {0, id, kLandNames[id]};
     land[kLandWater].flags = kImpassable | kWet;
     land[kLandVoid].flags = kImpassable;
 

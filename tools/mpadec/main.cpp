@@ -3,10 +3,10 @@
 // little-endian PCM, channels interleaved. --float runs Layer III through the
 // float synthesis (round to nearest) instead of the fixed-point one; --half
 // keeps every second Layer III sample.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -23,7 +23,8 @@ size_t FindStreamStart(const std::vector<uint8_t>& data) {
                            (size_t{data[8] & 0x7Fu} << 7) | size_t{data[9] & 0x7Fu};
         at = 10 + tag + ((data[5] & 0x10) ? 10 : 0);
     }
-    while (at < data.size() && data[at] != 0xFF) ++at;
+    while (at < data.size() && data[at] != 0xFF)
+        ++at;
     return at;
 }
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::initializer_list<uint8_t> b) { return std::vector<uint8_t>(b); }
+std::vector<uint8_t> Bytes(std::initializer_list<uint8_t> b) {
+    return std::vector<uint8_t>(b);
+}
 
 TEST(MpegHeader, OpensTheFirstHeaderAndDerivesTheFrameSizes) {
     auto box = MakeDecoder();
@@ -79,7 +81,8 @@ std::vector<int16_t> FramesOf(const std::vector<uint8_t>& stream, int32_t frames
 }
 
 TEST(MpegReadPcm, FirstReadSkipsTheLayer3DelayInsideTheFirstFrame) {
-    const std::string path = LameFixture("sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"});
+    const std::string path =
+        LameFixture("sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"});
     ASSERT_FALSE(path.empty());
     const std::vector<uint8_t> stream = ReadWholeFile(path);
     const std::vector<int16_t> frames = FramesOf(stream, 2);
@@ -140,6 +143,61 @@ std::vector<uint8_t> WrittenLayer3Stream(int32_t frames) {
     return stream;
 }
 
+// Everything ReadPcm delivers from an open decoder, read as the player does.
+std::vector<int16_t> ReadToTheEnd(CMpegAudioDecoder& d, int32_t length) {
+    std::vector<int16_t> out, buffer(2304);
+    while (d.GetBitPosition() / 8 <= length) {
+        const int32_t got = d.ReadPcm(buffer.data(), 4608);
+        if (got <= 0) break;
+        out.insert(out.end(), buffer.begin(), buffer.begin() + got / 2);
+    }
+    return out;
+}
+
+TEST(MpegReadPcm, FailedReopenLeavesNothingToRead) {
+    const std::vector<uint8_t> good = WrittenLayer3Stream(6);
+    const int32_t length = static_cast<int32_t>(good.size());
+    const std::vector<int16_t> fresh = DecodeWithOurs(good);
+    ASSERT_FALSE(fresh.empty());
+    // A stream like the good one whose first header is free format: the header
+    // parses halfway before it is refused.
+    std::vector<uint8_t> freeFormat = good;
+    freeFormat[2] &= 0x0F;
+    struct SCase {
+        const char* What;
+        std::vector<uint8_t> Bytes;
+    };
+    const SCase cases[] = {{"no sync", Bytes({0x00, 0x11, 0x22, 0x33})},
+                           {"free format first header", freeFormat},
+                           {"too short", Bytes({0xFF})},
+                           {"no data", {}}};
+    for (const SCase& c : cases) {
+        auto box = MakeDecoder();
+        CMpegAudioDecoder& d = box->Decoder;
+        ASSERT_EQ(d.Open(good.data(), length), 0);
+        // Part of a frame stays in the PCM buffer.
+        std::vector<int16_t> pcm(1000);
+        ASSERT_EQ(d.ReadPcm(pcm.data(), 2000), 2000);
+        EXPECT_EQ(d.Open(c.Bytes.empty() ? nullptr : c.Bytes.data(), static_cast<int32_t>(c.Bytes.size())),
+                  -1)
+            << c.What;
+        EXPECT_EQ(d.ReadPcm(pcm.data(), 2000), 0) << c.What;
+        EXPECT_EQ(d.ReadPcm(pcm.data(), 2000), 0) << c.What;
+        EXPECT_EQ(d.GetBitPosition(), 0) << c.What;
+        // The next good open decodes as a new decoder does.
+        ASSERT_EQ(d.Open(good.data(), length), 0) << c.What;
+        EXPECT_EQ(ReadToTheEnd(d, length), fresh) << c.What;
+    }
+    // The same through the header-word form of opening.
+    auto box = MakeDecoder();
+    CMpegAudioDecoder& d = box->Decoder;
+    ASSERT_EQ(d.Open(good.data(), length), 0);
+    std::vector<int16_t> pcm(1000);
+    ASSERT_EQ(d.ReadPcm(pcm.data(), 2000), 2000);
+    EXPECT_EQ(d.OpenWithHeader(0xFFFB0044u), -1); // free format
+    EXPECT_EQ(d.ReadPcm(pcm.data(), 2000), 0);
+}
+
 TEST(MpegFrameStepping, DamagedHeaderDecodesWithThePreviousParameters) {
     const std::vector<uint8_t> good = WrittenLayer3Stream(6);
     ASSERT_EQ(good.size(), 6u * 960);
@@ -154,7 +212,8 @@ TEST(MpegFrameStepping, CrcWordIsSkippedWhateverItsValue) {
     for (int32_t sb = 0; sb < 8; ++sb) {
         layout.Allocation[sb][0] = layout.Allocation[sb][1] = 3;
         layout.Scale[sb][0] = layout.Scale[sb][1] = static_cast<uint8_t>(10 + sb);
-        for (int32_t b = 0; b < 12; ++b) layout.Codes[b][sb][0] = layout.Codes[b][sb][1] = static_cast<uint16_t>((b * 5 + sb) % 15);
+        for (int32_t b = 0; b < 12; ++b)
+            layout.Codes[b][sb][0] = layout.Codes[b][sb][1] = static_cast<uint16_t>((b * 5 + sb) % 15);
     }
     std::vector<uint8_t> plain, checked;
     for (int32_t f = 0; f < 4; ++f) {
@@ -186,7 +245,8 @@ TEST(MpegFrameStepping, MainDataBeforeTheStreamStartPlaysSilence) {
     int16_t pcm[kMpegPcmBufferSamples];
     d.DecodeFrame(pcm);
     EXPECT_EQ(d.GetFramesSkipped(), 1);
-    for (int16_t v : pcm) ASSERT_EQ(v, 0);
+    for (int16_t v : pcm)
+        ASSERT_EQ(v, 0);
     d.DecodeFrame(pcm);
     EXPECT_EQ(d.GetFramesSkipped(), 1);
     EXPECT_EQ(d.GetSpectrumMismatches(), 0);

@@ -13,32 +13,33 @@
 namespace {
 
 // The standard's synthesis, step by step, in the fixed-point arithmetic:
-// Q14 inputs, wrapping 16-bit butterflies, Q14 cosines, floor shifts, the
-// Q14 window truncated toward zero, 32-bit sums and saturation.
+// Q14 inputs, exact butterflies, Q14 cosines, floor shifts with 16-bit
+// saturation, the Q14 window truncated toward zero, exact sums and saturation.
 class CFixedModel {
 public:
     void Block(const int16_t x[32], int16_t out[32]) {
-        int16_t s[16], d[16], y[32];
-        for (int k = 0; k < 16; ++k) {
-            s[k] = Wrap16(x[k] + x[31 - k]);
-            d[k] = Wrap16(x[k] - x[31 - k]);
-        }
+        int16_t y[32];
         for (int i = 0; i < 16; ++i) {
             int64_t even = 0, odd = 0;
             for (int k = 0; k < 16; ++k) {
-                even += int64_t{kFixedCosEven[i][k]} * s[k];
-                odd += int64_t{kFixedCosOdd[i][k]} * d[k];
+                even += int64_t{kFixedCosEven[i][k]} * (x[k] + x[31 - k]);
+                odd += int64_t{kFixedCosOdd[i][k]} * (x[k] - x[31 - k]);
             }
-            y[2 * i] = Wrap16(Wrap32(even) >> 14);
-            y[2 * i + 1] = Wrap16(Wrap32(odd) >> 14);
+            y[2 * i] = Saturate16(even >> 14);
+            y[2 * i + 1] = Saturate16(odd >> 14);
         }
-        for (int i = 1023; i >= 64; --i) m_V[i] = m_V[i - 64];
+        for (int i = 1023; i >= 64; --i)
+            m_V[i] = m_V[i - 64];
         for (int i = 0; i < 64; ++i) {
             int32_t v;
-            if (i < 16) v = y[16 + i];
-            else if (i == 16) v = 0;
-            else if (i < 48) v = -y[48 - i];
-            else v = -y[i - 48];
+            if (i < 16)
+                v = y[16 + i];
+            else if (i == 16)
+                v = 0;
+            else if (i < 48)
+                v = -y[48 - i];
+            else
+                v = -y[i - 48];
             m_V[i] = v;
         }
         int32_t u[512];
@@ -50,10 +51,11 @@ public:
         for (int n = 0; n < 32; ++n) {
             int64_t sum = 0;
             for (int j = 0; j < 16; ++j) {
-                const int32_t q = static_cast<int32_t>(std::trunc(16384.0 * SynthesisWindowValue(32 * j + n)));
+                const int32_t q =
+                    static_cast<int32_t>(std::trunc(16384.0 * SynthesisWindowValue(32 * j + n)));
                 sum += int64_t{q} * u[32 * j + n];
             }
-            out[n] = Saturate16(Wrap32(sum) >> 13);
+            out[n] = Saturate16(sum >> 13);
         }
     }
 
@@ -63,14 +65,16 @@ private:
 
 TEST(MpegSynthesis, WindowMatchesTheStandardsTellingValues) {
     const int32_t expected[16] = {0, -1, -1, -1, -1, -1, -1, -2, -2, -2, -2, -3, -3, -4, -4, -5};
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(kSynthesisWindow[i], expected[i]);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(kSynthesisWindow[i], expected[i]);
     EXPECT_EQ(kSynthesisWindow[64], -213);
     EXPECT_EQ(kSynthesisWindow[128], 2037);
     EXPECT_EQ(kSynthesisWindow[192], -6574);
     EXPECT_EQ(kSynthesisWindow[256], 75038);
     EXPECT_EQ(kFixedCosOdd[0][15], 804);
     EXPECT_EQ(kFixedCosOdd[1][5], -803);
-    for (int k = 0; k < 16; ++k) EXPECT_EQ(kFixedCosEven[0][k], 16384);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(kFixedCosEven[0][k], 16384);
 }
 
 TEST(MpegSynthesis, FixedPointIsBitExactAgainstTheModelIncludingOverload) {
@@ -80,15 +84,22 @@ TEST(MpegSynthesis, FixedPointIsBitExactAgainstTheModelIncludingOverload) {
     ASSERT_EQ(d.GetChannels(), 2);
     CFixedModel model[2];
     std::mt19937 random(1234);
-    std::uniform_int_distribution<int> any(-32768, 32767), small(-2000, 2000), pick(0, 9);
-    for (int block = 0; block < 400; ++block) {
+    std::uniform_int_distribution<int> any(-32768, 32767), small(-2000, 2000), edge(-3100, 3100), pick(0, 9);
+    for (int block = 0; block < 500; ++block) {
         int16_t samples[2][32];
         for (int c = 0; c < 2; ++c)
             for (int k = 0; k < 32; ++k) {
-                const int kind = (block / 20) % 4;
-                // Quiet blocks, random blocks, full-scale blocks of one sign and
-                // blocks that mix the extremes: the butterflies wrap, outputs saturate.
-                int v = kind == 0 ? small(random) : kind == 1 ? any(random) : kind == 2 ? 32767 : (pick(random) < 5 ? -32768 : 32767);
+                const int kind = (block / 20) % 5;
+                // Quiet blocks, random blocks, full-scale blocks of one sign,
+                // blocks that mix the extremes, and blocks whose pair sums and
+                // differences add up to about 32767, where the fast matrixing
+                // hands over to the exact one: the matrixing and the outputs
+                // saturate.
+                int v = kind == 0   ? small(random)
+                        : kind == 1 ? any(random)
+                        : kind == 2 ? 32767
+                        : kind == 3 ? (pick(random) < 5 ? -32768 : 32767)
+                                    : edge(random);
                 samples[c][k] = static_cast<int16_t>(v);
             }
         int16_t pcm[64], expected[2][32];
@@ -109,14 +120,18 @@ TEST(MpegSynthesis, SilenceGivesExactZerosAndOneChannelIsWrittenDensely) {
     const int16_t zeros[2][32] = {};
     const float fzeros[2][32] = {};
     int16_t pcm[64];
-    for (int i = 0; i < 64; ++i) pcm[i] = 99;
+    for (int i = 0; i < 64; ++i)
+        pcm[i] = 99;
     d.SynthesizeFixed(pcm, zeros);
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(pcm[i], 0);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(pcm[i], 0);
     EXPECT_EQ(pcm[32], 99); // one channel: 32 values only
     d.SynthesizeFloat(pcm, fzeros);
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(pcm[i], 0);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(pcm[i], 0);
     d.SynthesizeFloatRounded(pcm, fzeros);
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(pcm[i], 0);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(pcm[i], 0);
 }
 
 TEST(MpegSynthesis, FloatAndFixedAgreeOnOrdinarySignals) {
@@ -151,20 +166,42 @@ TEST(MpegSynthesis, ConversionsFollowTheirRangeRules) {
     const struct {
         float In;
         int16_t Truncated, Rounded;
-    } cases[] = {{2.7f, 2, 3},       {-2.7f, -2, -3},        {2.5f, 2, 2},          {3.5f, 3, 4},
-                 {-2.5f, -2, -2},    {32766.9f, 32766, 32767}, {40000.0f, 32767, 32767}, {-40000.0f, -32768, -32768},
-                 {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {std::numeric_limits<float>::infinity(), 32767, 32767}};
+    } cases[] = {{2.7f, 2, 3},
+                 {-2.7f, -2, -3},
+                 {2.5f, 2, 2},
+                 {3.5f, 3, 4},
+                 {-2.5f, -2, -2},
+                 {32766.9f, 32766, 32767},
+                 {40000.0f, 32767, 32767},
+                 {-40000.0f, -32768, -32768},
+                 {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+                 {std::numeric_limits<float>::infinity(), 32767, 32767}};
     for (const auto& c : cases) {
         ClipSample(&out, c.In);
         EXPECT_EQ(out, c.Truncated) << c.In;
         EXPECT_EQ(RoundSample(c.In), c.Rounded) << c.In;
+    }
+    // The block forms follow the same rules, value for value.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float edges[32] = {2.7f,      -2.7f,     2.5f,        3.5f,     -2.5f,     -3.5f,    0.5f,
+                             -0.5f,     1.5f,      32766.5f,    32766.9f, 32767.0f,  32767.5f, 40000.f,
+                             -32767.5f, -32768.0f, -32768.5f,   -40000.f, nan,       inf,      -inf,
+                             0.0f,      -0.0f,     1.0e-30f,    16383.5f, -16384.5f, 123.456f, -987.654f,
+                             1.0e30f,   -1.0e30f,  0.49999997f, -1.5f};
+    int16_t rounded[32], truncated[32];
+    RoundSamples(edges, rounded);
+    ClipSamples(edges, truncated);
+    for (int i = 0; i < 32; ++i) {
+        ClipSample(&out, edges[i]);
+        EXPECT_EQ(truncated[i], out) << edges[i];
+        EXPECT_EQ(rounded[i], RoundSample(edges[i])) << edges[i];
     }
     // A loud positive subband sample saturates instead of turning into -32768.
     EXPECT_EQ(SubbandToQ14(1.0f), 16384);
     EXPECT_EQ(SubbandToQ14(2.5f), 32767);
     EXPECT_EQ(SubbandToQ14(1.0e9f), 32767);
     EXPECT_EQ(SubbandToQ14(-2.5f), -32768);
-    EXPECT_EQ(SubbandToQ14(0.5f / 16384.0f), 0);  // halves to even
+    EXPECT_EQ(SubbandToQ14(0.5f / 16384.0f), 0); // halves to even
     EXPECT_EQ(SubbandToQ14(1.5f / 16384.0f), 2);
 }
 
@@ -174,7 +211,8 @@ namespace {
 
 // Half-rate output keeps every second sample of the same synthesis.
 TEST(MpegSynthesis, HalfRateKeepsEverySecondSampleInBothLayer3Forms) {
-    const std::string path = LameFixture("sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"});
+    const std::string path =
+        LameFixture("sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"});
     ASSERT_FALSE(path.empty());
     const std::vector<uint8_t> stream = ReadWholeFile(path);
     for (int32_t fixed = 0; fixed < 2; ++fixed) {

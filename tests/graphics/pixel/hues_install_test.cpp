@@ -8,7 +8,8 @@
 
 TEST(HuesInstallation, WrittenRampsLoadWithNonZeroColours) {
     const std::vector<uint8_t> file = EncodeHues([](int32_t hue, CHueRecord& record) {
-        for (int k = 0; k < 32; ++k) record.colours[k] = static_cast<uint16_t>((hue + k) & 0x7FFF);
+        for (int k = 0; k < 32; ++k)
+            record.colours[k] = static_cast<uint16_t>((hue + k) & 0x7FFF);
         std::strcpy(record.name, "ramp");
     });
     ASSERT_EQ(file.size(), 375u * (4 + 8 * 88));

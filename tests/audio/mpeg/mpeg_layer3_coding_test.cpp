@@ -1,0 +1,513 @@
+// Layer III streams from the test writer that walk the coding choices an
+// encoder makes from granule to granule, decoded by us and by the reference
+// library: every big-value Huffman table with each linbits width, both count1
+// tables and every region split; and MPEG-2 intensity stereo, alone and with
+// middle/side, in both intensity scales and with illegal positions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <utility>
+
+#include "mpeg_fixtures.h"
+#include "mpeg_test_streams.h"
+
+namespace {
+
+// Granules whose Huffman data did not end where part2_3_length says, over
+// the whole stream decoded by ours.
+int32_t SpectrumMismatches(const std::vector<uint8_t>& stream) {
+    auto box = MakeDecoder();
+    CMpegAudioDecoder& d = box->Decoder;
+    const int32_t length = static_cast<int32_t>(stream.size());
+    if (d.Open(stream.data(), length) != 0) return -1;
+    std::vector<int16_t> buffer(2304);
+    while (d.GetBitPosition() / 8 <= length && d.ReadPcm(buffer.data(), 4608) > 0) {
+    }
+    return d.GetSpectrumMismatches();
+}
+
+void ExpectMatchesReference(const std::vector<uint8_t>& stream, const char* name) {
+    const SComparison rounded = MeasureAgainstReference(stream, name, false);
+    EXPECT_LT(rounded.Rms, kFullAccuracyRms) << name;
+    EXPECT_LE(rounded.Max, 2) << name;
+    const SComparison fixed = MeasureAgainstReference(stream, name, true);
+    EXPECT_LT(fixed.Rms, kLimitedAccuracyRms) << name;
+    // Nowhere near a saturated or sign-turned value (those are thousands off).
+    EXPECT_LE(fixed.Max, 32) << name;
+    EXPECT_EQ(SpectrumMismatches(stream), 0) << name;
+}
+
+constexpr int32_t kPretab[21] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3, 3, 3, 2};
+
+// Every table_select with code words, and 0 (a region of zeros).
+constexpr int32_t kBigValueTables[30] = {0,  1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 15, 16,
+                                         17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+
+// Every region0_count / region1_count pair whose region 2 starts at a band
+// boundary (at most the top of the spectrum).
+std::vector<std::pair<int32_t, int32_t>> RegionSplits() {
+    std::vector<std::pair<int32_t, int32_t>> splits;
+    for (int32_t r0 = 0; r0 < 16; ++r0)
+        for (int32_t r1 = 0; r1 < 8; ++r1)
+            if (r0 + r1 + 2 <= 22) splits.emplace_back(r0, r1);
+    return splits;
+}
+
+// Granule k of a mono coverage stream. Every fifth granule switches windows
+// (start, short, mixed and stop blocks in turn, whose region boundaries are
+// fixed); the others are long blocks that take the region splits in turn.
+// The tables walk kBigValueTables in each region; the values cover each
+// table's whole range (escapes up to the last linbits value), count1
+// quadruples of table A or B follow the big values, and scale factors bring
+// loud bands towards the level of the rest so that every band is heard.
+SLayer3GranuleSpec CoverageGranule(int32_t k, bool lsf, int32_t frequency, std::mt19937& random) {
+    static const std::vector<std::pair<int32_t, int32_t>> s_Splits = RegionSplits();
+    SLayer3GranuleSpec g;
+    const int16_t* bands = Layer3LongBands(lsf, frequency);
+    const int16_t* shorts = Layer3ShortBands(lsf, frequency);
+    int32_t region1 = 576, region2 = 576;
+    if (k % 5 == 4) {
+        static const int32_t kBlocks[4][2] = {{1, 0}, {2, 0}, {2, 1}, {3, 0}};
+        g.BlockType = kBlocks[(k / 5) % 4][0];
+        g.MixedBlock = kBlocks[(k / 5) % 4][1];
+        for (int32_t w = 0; w < 3; ++w)
+            g.SubblockGain[w] = (k + w) % 3;
+        region1 = g.BlockType == 2 ? 36 : bands[8];
+    } else {
+        const auto [r0, r1] = s_Splits[static_cast<size_t>(k - k / 5) % s_Splits.size()];
+        g.Region0Count = r0;
+        g.Region1Count = r1;
+        region1 = bands[r0 + 1];
+        region2 = bands[std::min(r0 + r1 + 2, 22)];
+    }
+    for (int32_t r = 0; r < 3; ++r)
+        g.TableSelect[r] = kBigValueTables[(7 * k + 13 * r) % 30];
+    // Big values run halfway into region 2 (or close to the top), count1 above,
+    // starting on either pair of a quadruple; now and then big values fill
+    // the whole granule.
+    int32_t bigEnd = (region2 < 576 ? region2 + (576 - region2) / 2 : 528) & (k % 2 ? ~1 : ~3);
+    if (k % 7 == 3) bigEnd = 576;
+    g.BigValues = bigEnd / 2;
+    g.Count1Table = k % 2;
+    auto below = [&random](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+    for (int32_t r = 0; r < 3; ++r) {
+        const int32_t start = r == 0 ? 0 : r == 1 ? region1 : region2;
+        const int32_t stop = std::min(r == 0 ? region1 : r == 1 ? region2 : 576, bigEnd);
+        const int32_t top = Layer3TableMaximum(g.TableSelect[r]);
+        if (top == 0) continue;
+        const int32_t plain = std::min(top, 15);
+        for (int32_t i = start; i < stop; ++i) {
+            // Two lines in three carry a value; one in three when big values fill the granule.
+            if (bigEnd == 576 ? below(3) != 0 : below(3) == 0) continue;
+            int32_t magnitude = 1 + below(1 + below(plain));
+            if (top > 15 && below(6) == 0) magnitude = 15 + below(top - 14);
+            g.Values[i] = below(2) ? -magnitude : magnitude;
+        }
+        // The largest value of the table and, with linbits, the smallest escape.
+        if (start < stop) g.Values[start] = below(2) ? -top : top;
+        if (top > 15 && start + 1 < stop) g.Values[start + 1] = 15;
+    }
+    const int32_t quads = std::min(12, (576 - bigEnd) / 4);
+    for (int32_t i = bigEnd; i < bigEnd + 4 * quads; ++i)
+        g.Values[i] = below(3) - 1;
+    if (quads > 0) g.Values[bigEnd + 4 * quads - 1] = 1;
+
+    g.ScalefacScale = 1;
+    g.ScalefacCompress = lsf ? 399 : 15; // lengths 4, 4, 3, 3 / slen1 4, slen2 3
+    g.Preflag = !lsf && k % 3 == 0;
+    double peak = 0.0;
+    // Steps of 2^-1 that bring a level down to about 4, and the level after them.
+    auto level = [&g](int32_t from, int32_t to) {
+        int32_t most = 0;
+        for (int32_t i = from; i < to; ++i)
+            most = std::max(most, std::abs(g.Values[i]));
+        return std::pow(double(most), 4.0 / 3.0);
+    };
+    auto steps = [](double value, int32_t extra, int32_t limit) {
+        return value > 0.0
+                   ? std::clamp(static_cast<int32_t>(std::lround(std::log2(value))) - 2 - extra, 0, limit)
+                   : 0;
+    };
+    const bool shortBlock = g.BlockType == 2;
+    const int32_t longEnd = shortBlock ? (g.MixedBlock ? 36 : 0) : 576;
+    for (int32_t b = 0; b < 22 && bands[b] < longEnd; ++b) {
+        const double v = level(bands[b], std::min<int32_t>(bands[b + 1], longEnd));
+        const int32_t extra = g.Preflag ? kPretab[std::min(b, 20)] : 0;
+        if (b < 21) g.Long[b] = steps(v, extra, b < 11 ? 15 : 7);
+        peak = std::max(peak, v * std::exp2(-(b < 21 ? g.Long[b] + extra : 0)));
+    }
+    for (int32_t b = g.MixedBlock ? 3 : 0; shortBlock && b < 13; ++b) {
+        const int32_t width = shorts[b + 1] - shorts[b];
+        for (int32_t w = 0; w < 3; ++w) {
+            const int32_t from = 3 * shorts[b] + w * width;
+            const double v = level(from, from + width);
+            const int32_t extra = 2 * g.SubblockGain[w];
+            if (b < 12) g.Short[w][b] = steps(v, extra, b < 6 ? 15 : 7);
+            peak = std::max(peak, v * std::exp2(-(b < 12 ? g.Short[w][b] + extra : extra)));
+        }
+    }
+    // The loudest line at about 1/64 of full scale.
+    g.GlobalGain =
+        std::clamp(210 + static_cast<int32_t>(std::lround(4.0 * std::log2(1.0 / 64.0 / peak))), 0, 255);
+    return g;
+}
+
+std::vector<SLayer3FrameSpec> CoverageFrames(bool lsf, int32_t frequency, int32_t granules) {
+    std::mt19937 random(static_cast<uint32_t>(1999 + 10 * lsf + frequency));
+    std::vector<SLayer3FrameSpec> frames;
+    const int32_t perFrame = lsf ? 1 : 2;
+    for (int32_t k = 0; k < granules; k += perFrame) {
+        SLayer3FrameSpec layout;
+        layout.Mode = 3;
+        layout.Lsf = lsf;
+        layout.Frequency = frequency;
+        for (int32_t gr = 0; gr < perFrame; ++gr)
+            layout.Granules[gr][0] = CoverageGranule(k + gr, lsf, frequency, random);
+        frames.push_back(layout);
+    }
+    return frames;
+}
+
+// Four long granules in five take the 125 region splits in turn; every table
+// comes to every region within 30 granules.
+constexpr int32_t kCoverageGranules = 156;
+
+TEST(MpegLayer3Coding, EveryTableLinbitsWidthCount1TableAndRegionSplitMatchesTheReference) {
+    // At each sample rate, as the region boundaries are its band boundaries.
+    const char* names[2][3] = {{"l3_tables_regions_44k", "l3_tables_regions_48k", "l3_tables_regions_32k"},
+                               {"l3_tables_regions_22k", "l3_tables_regions_24k", "l3_tables_regions_16k"}};
+    for (int32_t lsf = 0; lsf < 2; ++lsf) {
+        for (int32_t frequency = 0; frequency < 3; ++frequency) {
+            std::vector<uint8_t> stream;
+            for (const SLayer3FrameSpec& layout : CoverageFrames(lsf != 0, frequency, kCoverageGranules)) {
+                const std::vector<uint8_t> frame = WriteLayer3Frame(layout);
+                ASSERT_FALSE(frame.empty()) << names[lsf][frequency];
+                stream.insert(stream.end(), frame.begin(), frame.end());
+            }
+            ExpectMatchesReference(stream, names[lsf][frequency]);
+        }
+    }
+}
+
+TEST(MpegLayer3Coding, MainDataThroughTheBitReservoirMatchesTheReference) {
+    // The same granules at 192 (MPEG-1) and 112 kbit/s (MPEG-2): most frames
+    // find their main data in the frames before them, as far back as
+    // main_data_begin reaches.
+    for (const bool lsf : {false, true}) {
+        std::vector<SLayer3FrameSpec> frames = CoverageFrames(lsf, 1, kCoverageGranules);
+        for (SLayer3FrameSpec& layout : frames)
+            layout.BitrateIndex = 11;
+        SReservoirUse use;
+        const std::vector<uint8_t> stream = WriteLayer3Stream(frames, &use);
+        ASSERT_FALSE(stream.empty());
+        EXPECT_EQ(use.MaxMainDataBegin, lsf ? 255 : 511);
+        EXPECT_GT(use.FramesWithinEarlierSlots, static_cast<int32_t>(frames.size()) / 2);
+        ExpectMatchesReference(stream, lsf ? "l3_reservoir_24k_112" : "l3_reservoir_48k_192");
+    }
+}
+
+// Coverage granules at levels from quiet to far above full scale, three
+// granules at a time: global gain raised by 0, 36 (64 times full scale),
+// 0, 24 and 12 quarter steps in turn; in stereo the right channel runs the
+// pattern a step later and keeps every second line only; main data through
+// the reservoir. Ends quiet.
+std::vector<uint8_t> LoudStream(bool lsf) {
+    static const int32_t kRaise[5] = {0, 36, 0, 24, 12};
+    std::mt19937 random(lsf ? 77 : 78);
+    std::vector<SLayer3FrameSpec> frames;
+    const int32_t perFrame = lsf ? 1 : 2, channels = lsf ? 2 : 1;
+    for (int32_t k = 0; k < 96; k += perFrame) {
+        SLayer3FrameSpec layout;
+        layout.Mode = channels == 2 ? 0 : 3;
+        layout.Lsf = lsf;
+        for (int32_t gr = 0; gr < perFrame; ++gr) {
+            for (int32_t c = 0; c < channels; ++c) {
+                SLayer3GranuleSpec g = CoverageGranule(k + gr + 40 * c, lsf, 1, random);
+                // Two channels share the smaller MPEG-2 frame: every second line.
+                for (int32_t i = 1; channels == 2 && i < 576; i += 2)
+                    g.Values[i] = 0;
+                const int32_t step = (k + gr) / 3 + c;
+                if (k + gr < 90) g.GlobalGain = std::min(g.GlobalGain + kRaise[step % 5], 255);
+                layout.Granules[gr][c] = g;
+            }
+        }
+        frames.push_back(layout);
+    }
+    const std::vector<uint8_t> stream = WriteLayer3Stream(frames);
+    EXPECT_FALSE(stream.empty());
+    return stream;
+}
+
+TEST(MpegLayer3Coding, GranulesAboveFullScaleClipAsInTheReference) {
+    // The fixed-point synthesis would have to saturate them in 16 bits: such
+    // granules go through the float synthesis, and the channel returns to
+    // fixed point once its blocks and history fit again.
+    for (const bool lsf : {false, true}) {
+        const std::vector<uint8_t> stream = LoudStream(lsf);
+        const char* name = lsf ? "l3_loud_stereo_24k" : "l3_loud_mono_48k";
+        ExpectMatchesReference(stream, name);
+
+        auto box = MakeDecoder();
+        CMpegAudioDecoder& d = box->Decoder;
+        ASSERT_EQ(d.Open(stream.data(), static_cast<int32_t>(stream.size())), 0);
+        int16_t pcm[kMpegPcmBufferSamples];
+        int32_t floatFrames[2] = {}, fixedFrames[2] = {};
+        const int32_t frames = static_cast<int32_t>(stream.size()) / (lsf ? 480 : 960);
+        for (int32_t f = 0; f < frames; ++f) {
+            d.DecodeFrame(pcm);
+            for (int32_t c = 0; c < d.GetChannels(); ++c)
+                ++(d.IsFloatSynthesis(c) ? floatFrames : fixedFrames)[c];
+        }
+        for (int32_t c = 0; c < d.GetChannels(); ++c) {
+            EXPECT_GT(floatFrames[c], 0) << name << " channel " << c;
+            EXPECT_GT(fixedFrames[c], 0) << name << " channel " << c;
+            EXPECT_FALSE(d.IsFloatSynthesis(c)) << name << " channel " << c;
+        }
+    }
+}
+
+// Intensity scale factor compressions c = scalefac_compress / 2 that give
+// each partition row and lengths 0 to 5: (3, 4, 2), (2, 5, 5), (0, 0, 0),
+// (0, 5, 5), (4, 5, 5), row 4 (3, 1, 2), row 5 (2, 1), and 255, the last
+// code of row 5, which the length rule gives (3, 2).
+constexpr int32_t kIntensityCompress[8] = {134, 107, 0, 35, 179, 234, 251, 255};
+
+// The partition of scale factor number `index` of a granule's list.
+int32_t PartitionOf(int32_t row, int32_t kind, int32_t index) {
+    int32_t first = 0;
+    for (int32_t p = 0; p < 4; ++p) {
+        first += kLsfPartitionSizes[row][kind][p];
+        if (index < first) return p;
+    }
+    return 3;
+}
+
+// Number in the scale factor list of long band b (window -1) or short band b, window w.
+int32_t ListIndex(int32_t kind, int32_t b, int32_t w) {
+    if (w < 0) return b;
+    return kind == 2 ? 6 + 3 * (b - 3) + w : 3 * b + w;
+}
+
+// MPEG-2 joint stereo frames with intensity stereo (mode extension 1, or 3
+// with middle/side). The left channel holds lines over the whole spectrum;
+// the right channel only below a bound that moves from frame to frame (in
+// every fifth frame it is silent), and above it intensity positions that
+// walk each length's whole range, the illegal position 7 included wherever
+// three or more bits hold it. The intensity compression walks
+// kIntensityCompress and the intensity scale changes every eight frames.
+// Blocks: long only, or start, short, stop and long blocks in turn.
+std::vector<uint8_t> LsfIntensityStream(int32_t frequency, int32_t extension, bool shortBlocks,
+                                        int32_t frames) {
+    static const int32_t kBounds[5] = {0, 24, 64, 150, 300};
+    std::vector<uint8_t> stream;
+    for (int32_t f = 0; f < frames; ++f) {
+        SLayer3FrameSpec layout;
+        layout.Lsf = true;
+        layout.Frequency = frequency;
+        layout.Mode = 1;
+        layout.ModeExtension = extension;
+        const int32_t type = !shortBlocks ? 0 : f % 4 == 0 ? 1 : f % 4 == 1 ? 2 : f % 4 == 2 ? 3 : 0;
+        const int32_t kind = type == 2 ? 1 : 0;
+        for (int32_t c = 0; c < 2; ++c) {
+            SLayer3GranuleSpec& g = layout.Granules[0][c];
+            g.BlockType = type;
+            if (type == 2) g.SubblockGain[1] = 1, g.SubblockGain[2] = 2;
+            g.GlobalGain = 160;
+            if (c == 0) {
+                for (int32_t i = 1; i < 576; i += 5)
+                    g.Values[i] = (i * 7 + f * 3) % 11 - 5;
+                g.ScalefacCompress = 202; // lengths 2, 2, 2, 2
+                for (int32_t b = 0; b < 21; ++b)
+                    g.Long[b] = (b + f) % 4;
+                for (int32_t b = 0; b < 12; ++b)
+                    for (int32_t w = 0; w < 3; ++w)
+                        g.Short[w][b] = (b + w + f) % 4;
+                continue;
+            }
+            g.ScalefacCompress = 2 * kIntensityCompress[f % 8] + (f / 8) % 2;
+            int32_t lengths[4], row, preflag;
+            LsfScaleFactorLengths(g.ScalefacCompress, true, lengths, &row, &preflag);
+            // A right channel without a single bit of data is left out: the
+            // reference library then keeps band 0 out of intensity coding.
+            const bool noBits = lengths[0] + lengths[1] + lengths[2] + lengths[3] == 0;
+            const int32_t bound = kBounds[f % 5] == 0 && noBits ? kBounds[1] : kBounds[f % 5];
+            for (int32_t i = 0; i < bound; i += 3)
+                g.Values[i] = (i * 5 + f) % 7 - 3;
+            auto position = [&](int32_t index) {
+                return (index * 5 + f) % (1 << lengths[PartitionOf(row, kind, index)]);
+            };
+            for (int32_t b = 0; b < 21; ++b)
+                g.Long[b] = position(ListIndex(kind, b, -1));
+            for (int32_t b = 0; b < 12; ++b)
+                for (int32_t w = 0; w < 3; ++w)
+                    g.Short[w][b] = position(ListIndex(kind, b, w));
+        }
+        const std::vector<uint8_t> frame = WriteLayer3Frame(layout);
+        EXPECT_EQ(frame.size(), static_cast<size_t>(Layer3FrameBytes(layout))) << "frame " << f;
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    return stream;
+}
+
+TEST(MpegLayer3Lsf, IntensityStereoAloneAndWithMiddleSideMatchesTheReference) {
+    // Mixed blocks are left out: the reference library looks up their
+    // intensity positions where an MPEG-1 granule would keep them (see
+    // IntensityPositionsScaleTheChannelsAsTheirFactorsSay for ours).
+    const char* rates[3] = {"22k", "24k", "16k"};
+    for (int32_t frequency = 0; frequency < 3; ++frequency) {
+        for (const int32_t extension : {1, 3}) {
+            for (const bool shortBlocks : {false, true}) {
+                const std::string name = std::string("lsf_") + rates[frequency] +
+                                         (extension == 3 ? "_is_ms" : "_is") +
+                                         (shortBlocks ? "_short" : "_long");
+                ExpectMatchesReference(LsfIntensityStream(frequency, extension, shortBlocks, 48),
+                                       name.c_str());
+            }
+        }
+    }
+}
+
+TEST(MpegLayer3Lsf, ModeExtensionOutsideJointStereoChangesNothing) {
+    // Plain stereo frames whose mode extension bits are set: the right
+    // channel keeps its ordinary scale factors and nothing is joined.
+    auto stream = [](int32_t extension) {
+        std::vector<uint8_t> s;
+        for (int32_t f = 0; f < 16; ++f) {
+            SLayer3FrameSpec layout;
+            layout.Lsf = true;
+            layout.ModeExtension = extension;
+            for (int32_t c = 0; c < 2; ++c) {
+                SLayer3GranuleSpec& g = layout.Granules[0][c];
+                g.GlobalGain = 160;
+                g.ScalefacCompress = 202 + 100 * c; // lengths 2, 2, 2, 2 and 3, 3, 3, 2
+                for (int32_t i = 1 + c; i < 576; i += 4)
+                    g.Values[i] = (i * 7 + f * 3 + c) % 11 - 5;
+                for (int32_t b = 0; b < 21; ++b)
+                    g.Long[b] = (b + f + c) % 4;
+            }
+            const std::vector<uint8_t> frame = WriteLayer3Frame(layout);
+            EXPECT_EQ(frame.size(), 480u);
+            s.insert(s.end(), frame.begin(), frame.end());
+        }
+        return s;
+    };
+    const std::vector<int16_t> plain = DecodeWithOurs(stream(0));
+    ASSERT_FALSE(plain.empty());
+    for (const int32_t extension : {1, 2, 3}) {
+        EXPECT_EQ(DecodeWithOurs(stream(extension)), plain) << extension;
+        ExpectMatchesReference(stream(extension),
+                               ("lsf_stereo_extension_" + std::to_string(extension)).c_str());
+    }
+}
+
+// MPEG-2 intensity stereo against the same signal coded as plain stereo. With
+// intensity scale 1 the positions used here have factors 1 or 1/2: position 0
+// gives both channels the left lines, 3 halves the left channel, 4 halves the
+// right one, and 7 (illegal) leaves the right channel its own (silent) lines.
+// The plain stream halves by two more scale factor steps, so both decode to
+// the same samples.
+struct SIntensityPair {
+    std::vector<uint8_t> Intensity, Plain;
+};
+
+SIntensityPair IntensityPair(bool noBits) {
+    SIntensityPair pair;
+    const int16_t* longBands = Layer3LongBands(true, 1);
+    const int16_t* shortBands = Layer3ShortBands(true, 1);
+    static const int32_t kBlocks[8][2] = {{1, 0}, {2, 0}, {3, 0}, {0, 0}, {1, 0}, {2, 1}, {3, 0}, {0, 0}};
+    for (int32_t f = 0; f < 16; ++f) {
+        SLayer3FrameSpec is, plain;
+        is.Lsf = plain.Lsf = true;
+        is.Mode = 1;
+        is.ModeExtension = 1;
+        const int32_t type = kBlocks[f % 8][0], mixed = kBlocks[f % 8][1];
+        const int32_t kind = type == 2 ? (mixed ? 2 : 1) : 0;
+        SLayer3GranuleSpec left;
+        left.BlockType = type;
+        left.MixedBlock = mixed;
+        left.GlobalGain = 166;
+        left.ScalefacCompress = 303; // lengths 3, 3, 3, 3
+        // Lines below 540 only: at 24000 Hz long band 21 and short band 12
+        // (which take the position of the band below) stay silent.
+        for (int32_t i = f % 3; i < 540; i += 3)
+            left.Values[i] = (i * 7 + f) % 9 - 4;
+        for (int32_t b = 0; b < 21; ++b)
+            left.Long[b] = 2 * ((b + f) % 2);
+        for (int32_t b = 0; b < 12; ++b)
+            for (int32_t w = 0; w < 3; ++w)
+                left.Short[w][b] = 2 * ((b + w + f) % 2);
+
+        SLayer3GranuleSpec right = left; // the intensity positions
+        for (int32_t& v : right.Values)
+            v = 0;
+        right.ScalefacCompress = noBits ? 1 : 2 * 134 + 1; // lengths 0, 0, 0 or 3, 4, 2; intensity scale 1
+        int32_t lengths[4], row, preflag;
+        LsfScaleFactorLengths(right.ScalefacCompress, true, lengths, &row, &preflag);
+        auto position = [&](int32_t index) {
+            static const int32_t kChoices[4] = {0, 3, 4, 7};
+            const int32_t length = lengths[PartitionOf(row, kind, index)];
+            return length == 0 ? 0 : kChoices[(index + f) % (length >= 3 ? 4 : 2)];
+        };
+        for (int32_t b = 0; b < 21; ++b)
+            right.Long[b] = position(ListIndex(kind, b, -1));
+        for (int32_t b = 0; b < 12; ++b)
+            for (int32_t w = 0; w < 3; ++w)
+                right.Short[w][b] = position(ListIndex(kind, b, w));
+
+        SLayer3GranuleSpec plainLeft = left, plainRight = left;
+        auto apply = [&](int32_t from, int32_t to, int32_t pos, int32_t& leftFactor, int32_t& rightFactor) {
+            if (pos == 3) leftFactor += 2;
+            if (pos == 4) rightFactor += 2;
+            for (int32_t i = from; i < to; ++i)
+                if (pos == 7) plainRight.Values[i] = 0;
+        };
+        const int32_t longEnd = type != 2 ? 576 : mixed ? 36 : 0;
+        for (int32_t b = 0; b < 21 && longBands[b] < longEnd; ++b)
+            apply(longBands[b], std::min<int32_t>(longBands[b + 1], longEnd), right.Long[b],
+                  plainLeft.Long[b], plainRight.Long[b]);
+        for (int32_t b = mixed ? 3 : 0; type == 2 && b < 12; ++b) {
+            const int32_t width = shortBands[b + 1] - shortBands[b];
+            for (int32_t w = 0; w < 3; ++w) {
+                const int32_t from = 3 * shortBands[b] + w * width;
+                apply(from, from + width, right.Short[w][b], plainLeft.Short[w][b], plainRight.Short[w][b]);
+            }
+        }
+        is.Granules[0][0] = left;
+        is.Granules[0][1] = right;
+        plain.Granules[0][0] = plainLeft;
+        plain.Granules[0][1] = plainRight;
+        const std::vector<uint8_t> a = WriteLayer3Frame(is), b = WriteLayer3Frame(plain);
+        EXPECT_EQ(a.size(), 480u);
+        EXPECT_EQ(b.size(), 480u);
+        pair.Intensity.insert(pair.Intensity.end(), a.begin(), a.end());
+        pair.Plain.insert(pair.Plain.end(), b.begin(), b.end());
+    }
+    return pair;
+}
+
+TEST(MpegLayer3Lsf, IntensityPositionsScaleTheChannelsAsTheirFactorsSay) {
+    // Long, start, short, mixed and stop blocks; in the mixed blocks the long
+    // bands below line 36 take the first six positions of the list and the
+    // short bands from 3 on the rest, window by window. A right channel
+    // without any bits is intensity coded from band 0 on.
+    for (const bool noBits : {false, true}) {
+        const SIntensityPair pair = IntensityPair(noBits);
+        for (const bool fixed : {false, true}) {
+            const int32_t saved = g_UseFixedSynthesis;
+            g_UseFixedSynthesis = fixed ? 1 : 0;
+            const std::vector<int16_t> a = DecodeWithOurs(pair.Intensity), b = DecodeWithOurs(pair.Plain);
+            g_UseFixedSynthesis = saved;
+            ASSERT_FALSE(a.empty());
+            EXPECT_EQ(a, b) << (noBits ? "no bits" : "positions") << (fixed ? " fixed" : " float");
+            // The channels differ wherever a position is not 0.
+            bool differ = false;
+            for (size_t i = 0; i + 1 < a.size(); i += 2)
+                differ |= a[i] != a[i + 1];
+            EXPECT_EQ(differ, !noBits);
+        }
+    }
+}
+
+} // namespace
