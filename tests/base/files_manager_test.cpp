@@ -90,7 +90,9 @@ TEST_F(FileManagerTest, MissingInstallationEndsTheProgramWithTheTextOfWhatIsMiss
     };
     for (const Case& c : cases) {
         std::filesystem::remove(platform::RegistryFilePath());
-        if (c.otherKey) ASSERT_TRUE(platform::RegistrySet(c.otherKey, c.otherName, "/somewhere/client.exe"));
+        if (c.otherKey) {
+            ASSERT_TRUE(platform::RegistrySet(c.otherKey, c.otherName, "/somewhere/client.exe"));
+        }
         CFilesTestEnvironment::Reset();
         CFatalTrap trap;
         EXPECT_FATAL_EXIT(InitFileManager()) << c.what;
