@@ -3,4 +3,6 @@
 #include "app/startup.h"
 #include "platform/exit.h"
 
-int main(int argc, char** argv) { platform::ExitProgram(WinMain(argc, argv)); }
+int main(int argc, char** argv) {
+    platform::ExitProgram(WinMain(argc, argv));
+}

@@ -56,6 +56,8 @@ void RefreshPlayerSerial() {
 int RunMainLoop(uint32_t baseTime) {
     uint32_t base = baseTime;
     std::vector<platform::WaitFd> waitFds;
+    // The window has shown nothing yet, not even black, until a first frame is presented.
+    bool firstPass = true;
     for (;;) {
         RefreshPlayerSerial();
 
@@ -68,6 +70,10 @@ int RunMainLoop(uint32_t baseTime) {
             MainWndProc(event);
             UpdateSoundVoices();
             PollTranslationClient();
+        }
+        if (firstPass) {
+            ShowWindowPicture();
+            firstPass = false;
         }
 
         PollConnections();

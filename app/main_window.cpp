@@ -20,6 +20,7 @@
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "net/network_poll.h"
+#include "platform/display.h"
 #include "platform/exit.h"
 #include "platform/message_box.h"
 #include "settings/client_state.h"
@@ -190,7 +191,10 @@ void ResizePicture(int32_t width, int32_t height) {
 
 void OnSize(int32_t width, int32_t height) {
     if (!g_MainWindow && platform::MainWindowExists()) g_MainWindow = true;
-    if (width > 0 && height > 0) ResizePicture(width, height);
+    if (width <= 0 || height <= 0) return;
+    ResizePicture(width, height);
+    // The platform's window has lost what it showed at the old size.
+    ShowWindowPicture();
 }
 
 void OpenContextHelp() {
@@ -365,6 +369,25 @@ void CreateMainWindow(void* instance, int, const char*, int) {
     if (g_OptionFullScreen) ToggleFullScreenCommand();
 }
 
+void HideSystemCursor() {
+    if (!g_SystemCursorShown) return;
+    platform::ShowSystemCursor(false);
+    g_SystemCursorShown = 0;
+}
+
+void ShowWindowPicture() {
+    if (!g_MainWindow || !platform::MainWindowExists()) return;
+    if (g_BackBuffer && g_BackBufferWidth > 0 && g_BackBufferHeight > 0) {
+        PresentFrame();
+        return;
+    }
+    int width = 0, height = 0;
+    platform::GetWindowClientSize(width, height);
+    if (width <= 0 || height <= 0) return;
+    const std::vector<uint16_t> black(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    platform::PresentPixels(black.data(), width, height, width, platform::PixelFormat::Rgb555);
+}
+
 int32_t TranslateAccelerator(const Event& event) {
     if (event.kind != EventKind::KeyDown) return 0;
     const uint32_t mods = event.mods & (platform::kModCtrl | platform::kModShift | platform::kModAlt);
@@ -425,8 +448,13 @@ void MainWndProc(const Event& event) {
     case EventKind::User:
         if (event.code == kCursorRedrawRequest) RedrawCursorFromTimer(g_MouseX, g_MouseY);
         break;
+    case EventKind::Paint:
+        // Frames are drawn by the game tick, which draws only what changed: a window
+        // uncovered by another one shows the last frame again now.
+        ShowWindowPicture();
+        break;
     default:
-        break; // Paint only validates: frames are drawn by the game tick
+        break;
     }
 }
 

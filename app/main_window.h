@@ -1,7 +1,9 @@
 // The client's one top-level window and its window procedure: keys go to the
 // focused gump, the macros, war mode or the speech entry; mouse buttons to the
 // mouse module; menu commands and accelerators toggle options. The window
-// procedure never draws: the game tick draws and presents the frame.
+// procedure never draws: the game tick draws and presents the frame. It only
+// shows the last frame again where the platform lost the window's contents
+// (exposed, resized, switched to or from full screen).
 #pragma once
 
 #include <cstdint>
@@ -48,6 +50,11 @@ enum : int32_t {
 
 // Creates the window (start-up); instance and command line are unused here.
 void CreateMainWindow(void* instance, int flags, const char* commandLine, int showCommand);
+// Start-up: hides the system cursor when it is still shown; the software cursor takes its place.
+void HideSystemCursor();
+// Shows the window's picture again: the back buffer as the frames left it (black until a
+// screen draws), or black where there is no back buffer yet.
+void ShowWindowPicture();
 // The window procedure: every event the main loop takes goes through here.
 void MainWndProc(const platform::Event& event);
 // "Quellmoor", then " - " and the text when one is given, cut to 499 characters.

@@ -7,6 +7,7 @@
 #include "app/process_table.h"
 #include "base/ascii_case.h"
 #include "base/file_manager.h"
+#include "base/path_names.h"
 #include "base/reports.h"
 #include "base/tick.h"
 #include "platform/plain_files.h"

@@ -177,8 +177,29 @@ void CreateGMSSock() {
 
 } // namespace
 
+namespace {
+
+// True when the command line asked for nothing but the usage.
+bool CheckCommandLine() {
+    const ProgramArgumentCheck check = CheckProgramArguments();
+    if (check.help) {
+        std::fputs(ProgramUsage(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    for (const std::string& unknown : check.unknown)
+        std::fprintf(stderr, "quellmoor: unknown argument \"%s\" ignored (--help lists the arguments)\n",
+                     unknown.c_str());
+    if (check.installDirMissing)
+        std::fprintf(stderr, "quellmoor: -r without the installation's folder ignored (-r DIR)\n");
+    return false;
+}
+
+} // namespace
+
 int WinMain(int argc, char** argv) {
     SetProgramArguments(argc, argv);
+    if (CheckCommandLine()) return 0;
     platform::ChooseBackend(argc, argv);
     OpenTrace();
 
@@ -261,7 +282,7 @@ int WinMain(int argc, char** argv) {
     QM_STEP(CreatePlayerObject());
     QM_STEP(LoadSkillNames());
     QM_STEP(CreateMainWindow(nullptr, 0, nullptr, 1));
-    Trace("HideSystemCursor");
+    QM_STEP(HideSystemCursor());
     QM_STEP(EnableCursorDrawing(1));
     QM_STEP(InitDirectSound());
     QM_STEP(InitMusic());

@@ -33,9 +33,21 @@ std::unordered_map<std::string, OpenFileRecord> g_OpenFiles;
 std::unordered_map<FILE*, int32_t> g_OpenStreams;
 std::string g_PathBuffer;
 
-const char* const kNotInstalledMessage =
+// The key that does not open and the missing "ExePath" have texts of their own; the second
+// has a full stop.
+const char* const kNoInstallKeyMessage =
     "Quellmoor does not appear to be installed correctly on your system. Please re-install QM by "
     "running the setup.exe program located on your QM CD-ROM\n";
+const char* const kNoExePathMessage =
+    "Quellmoor does not appear to be installed correctly on your system. Please re-install QM by "
+    "running the setup.exe program located on your QM CD-ROM.\n";
+
+// There is no setup program here: say how an installation is given instead.
+std::string HowToGiveTheInstallation() {
+    return std::string("To give the installation, start with -r DIR, or set \"ExePath\" (a file in the "
+                       "installation's folder) under [") +
+           platform::kClientRegistryKey + "] in " + platform::RegistryFilePath() + ".\n";
+}
 
 void EnsureFileManager() {
     if (!g_FileManagerInitialising && !g_FileManagerInitialised) InitFileManager();
@@ -92,14 +104,19 @@ void ShutdownFileManager() {
     g_FileManagerInitialised = false;
 }
 
-std::optional<std::string> LocateInstallDir() {
+std::optional<std::string> LocateInstallDir(InstallDirMissing* why) {
     std::string dir = GetOptionValue("-r");
     if (!dir.empty()) {
         if (!IsPathSeparator(dir.back())) dir += '/';
         return dir;
     }
     std::optional<std::string> exePath = platform::RegistryGet(platform::kClientRegistryKey, "ExePath");
-    if (!exePath) return std::nullopt;
+    if (!exePath) {
+        if (why)
+            *why = platform::RegistryKeyExists(platform::kClientRegistryKey) ? InstallDirMissing::NoExePath
+                                                                             : InstallDirMissing::NoKey;
+        return std::nullopt;
+    }
     size_t cut = exePath->size();
     while (cut > 0 && !IsPathSeparator((*exePath)[cut - 1]))
         --cut;
@@ -107,8 +124,11 @@ std::optional<std::string> LocateInstallDir() {
 }
 
 void FindInstallDir() {
-    std::optional<std::string> dir = LocateInstallDir();
-    if (!dir) ReportFatal("%s", kNotInstalledMessage);
+    InstallDirMissing why = InstallDirMissing::NoKey;
+    std::optional<std::string> dir = LocateInstallDir(&why);
+    if (!dir)
+        ReportFatal("%s%s", why == InstallDirMissing::NoKey ? kNoInstallKeyMessage : kNoExePathMessage,
+                    HowToGiveTheInstallation().c_str());
     g_InstallDir = *dir;
     g_HaveInstallDir = true;
     // A folder given on the command line is searched as well.

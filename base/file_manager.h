@@ -23,10 +23,14 @@ void InitFileManager();
 // that callers still hold stay open; they belong to the callers.
 void ShutdownFileManager();
 
+// Why no installation folder was found: the registry store has no key of the client, or
+// the key has no "ExePath".
+enum class InstallDirMissing { NoKey, NoExePath };
 // The installation folder from "-r DIR" (or "-rDIR") on the command line, else the folder
-// of the registry store's "ExePath", with its trailing separator; nullopt when neither
-// names one. Reads nothing else, so it can run before the file manager is up.
-std::optional<std::string> LocateInstallDir();
+// of the registry store's "ExePath", with its trailing separator; nullopt (and the reason in
+// why, when given) when neither names one. Reads nothing else, so it can run before the file
+// manager is up.
+std::optional<std::string> LocateInstallDir(InstallDirMissing* why = nullptr);
 // Records the folder LocateInstallDir finds; ends the program when there is none.
 void FindInstallDir();
 void AddCdSearchPath();

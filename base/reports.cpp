@@ -74,11 +74,17 @@ void CloseErrorLog() {
     if (g_ReportInitialised && !g_ReportClosed) g_ReportClosed = true;
 }
 
-int GetInstanceNumber() { return g_InstanceNumber; }
+int GetInstanceNumber() {
+    return g_InstanceNumber;
+}
 
-const char* GetReportBuffer() { return g_ReportBuffer; }
+const char* GetReportBuffer() {
+    return g_ReportBuffer;
+}
 
-void SetReportSink(ReportSink sink) { g_ReportSink = std::move(sink); }
+void SetReportSink(ReportSink sink) {
+    g_ReportSink = std::move(sink);
+}
 
 void FormatReport(const char* caption, const char* format, va_list arguments) {
     if (!caption && !format) return;
@@ -139,7 +145,8 @@ void InitDebugScreen() {
     g_DebugScreen = cells;
     g_DebugColumn = 0;
     g_DebugRow = 0;
-    for (int i = 0; i < kDebugScreenColumns * kDebugScreenRows; ++i) DebugScreenPutChar(' ');
+    for (int i = 0; i < kDebugScreenColumns * kDebugScreenRows; ++i)
+        DebugScreenPutChar(' ');
     g_DebugColumn = 0;
     g_DebugRow = 0;
     g_DebugCreated = true;
@@ -186,12 +193,14 @@ void DebugScreenPutChar(char character) {
 }
 
 uint8_t DebugScreenCharAt(int column, int row) {
-    if (!g_DebugScreen || column < 0 || column >= kDebugScreenColumns || row < 0 || row >= kDebugScreenRows) return 0;
+    if (!g_DebugScreen || column < 0 || column >= kDebugScreenColumns || row < 0 || row >= kDebugScreenRows)
+        return 0;
     return g_DebugScreen[(row * kDebugScreenColumns + column) * 2];
 }
 
 uint8_t DebugScreenAttributeAt(int column, int row) {
-    if (!g_DebugScreen || column < 0 || column >= kDebugScreenColumns || row < 0 || row >= kDebugScreenRows) return 0;
+    if (!g_DebugScreen || column < 0 || column >= kDebugScreenColumns || row < 0 || row >= kDebugScreenRows)
+        return 0;
     return g_DebugScreen[(row * kDebugScreenColumns + column) * 2 + 1];
 }
 

@@ -84,6 +84,10 @@ void DeliverPendingSignals() {
     PostEvent(event);
 }
 
+bool CloseSignalPending() {
+    return g_PendingCloseSignals.load() > 0;
+}
+
 bool EventQueueEmpty() {
     CEventQueue& queue = Queue();
     std::lock_guard lock(queue.mutex);

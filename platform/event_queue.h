@@ -10,6 +10,8 @@ int EventWakeFd();
 void NoteCloseSignal();
 // Turns close requests noted by signal handlers into Close events.
 void DeliverPendingSignals();
+// True while a close request noted by a signal handler waits to become an event.
+bool CloseSignalPending();
 bool EventQueueEmpty();
 
 } // namespace platform

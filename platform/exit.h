@@ -28,8 +28,8 @@ void SetExitHandlerTrace(std::function<void(const char*)> trace);
 // Ends the process at once with the code, running no handler.
 [[noreturn]] void ExitImmediately(int code);
 
-using ExitFunction = void (*)(int code); // must not return
-void SetExitFunction(ExitFunction function); // nullptr restores std::exit
+using ExitFunction = void (*)(int code);              // must not return
+void SetExitFunction(ExitFunction function);          // nullptr restores std::exit
 void SetImmediateExitFunction(ExitFunction function); // nullptr restores std::_Exit
 
 // Forgets every handler without running it (tests only).

@@ -94,13 +94,16 @@ std::set<std::string>& g_NamesHeldHere = *new std::set<std::string>;
 // becomes '_', and a name of dots cannot climb out of the folder.
 std::string GuardFileName(const std::string& name) {
     std::string file;
+    file.reserve(name.size() + 6);
+    // Decided before the name is copied: the name is only ever appended to.
+    if (name.empty() || name[0] == '.') file += '_';
     for (char c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                            c == '-' || c == '_' || c == '.';
         file += plain ? c : '_';
     }
-    if (file.empty() || file[0] == '.') file.insert(0, "_");
-    return file + ".lock";
+    file += ".lock";
+    return file;
 }
 
 bool IsPrivateDir(const std::string& path) {

@@ -18,8 +18,9 @@ void SetBackend(Backend backend);
 bool InitBackend(std::string* whyNot);
 void ShutdownBackend();
 
-// SIGINT and SIGTERM post a close request to the main window so the normal
-// shutdown runs; SIGPIPE is ignored (sockets send with MSG_NOSIGNAL as well).
+// SIGINT, SIGTERM and SIGHUP post a close request to the main window so the
+// normal shutdown runs, even while a message box is up (see message_box.h);
+// SIGPIPE is ignored (sockets send with MSG_NOSIGNAL as well).
 void InstallSignalHandlers();
 
 } // namespace platform

@@ -91,10 +91,27 @@ std::string Unescape(std::string_view text) {
     return out;
 }
 
-std::vector<CRegistryValue> ReadStore(const std::string& path) {
+// A key exists once its section is in the file, with values or without, as a
+// registry key may exist without the value a caller asks for.
+struct CRegistryStore {
+    std::vector<std::string> keys;
     std::vector<CRegistryValue> values;
+
+    bool HasKey(std::string_view key) const {
+        for (const std::string& known : keys)
+            if (EqualNoCase(known, key)) return true;
+        return false;
+    }
+    void AddKey(const std::string& key) {
+        if (!HasKey(key)) keys.push_back(key);
+    }
+};
+
+CRegistryStore ReadStore(const std::string& path) {
+    CRegistryStore store;
     std::ifstream file(path, std::ios::binary);
     std::string line, key;
+    bool inSection = false;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
@@ -102,31 +119,33 @@ std::vector<CRegistryValue> ReadStore(const std::string& path) {
             const size_t end = line.find(']');
             key = Unescape(
                 std::string_view(line).substr(1, end == std::string::npos ? std::string::npos : end - 1));
+            inSection = true;
+            store.AddKey(key);
             continue;
         }
         const size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
-        values.push_back({key, Unescape(std::string_view(line).substr(0, equals)),
-                          Unescape(std::string_view(line).substr(equals + 1))});
+        // Values before any section belong to the key with the empty name.
+        if (!inSection) store.AddKey(key);
+        store.values.push_back({key, Unescape(std::string_view(line).substr(0, equals)),
+                                Unescape(std::string_view(line).substr(equals + 1))});
     }
-    return values;
+    return store;
 }
 
-std::string FormatStore(const std::vector<CRegistryValue>& values) {
+std::string FormatStore(const CRegistryStore& store) {
     std::string out = "# Quellmoor settings. %XX stands for the byte XX.\n";
-    std::vector<bool> written(values.size(), false);
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (written[i]) continue;
+    const std::vector<CRegistryValue>& values = store.values;
+    for (const std::string& key : store.keys) {
         out += '\n';
-        out += '[' + Escape(values[i].key, "]") + "]\n";
-        for (size_t j = i; j < values.size(); ++j) {
-            if (written[j] || !EqualNoCase(values[j].key, values[i].key)) continue;
+        out += '[' + Escape(key, "]") + "]\n";
+        for (const CRegistryValue& value : values) {
+            if (!EqualNoCase(value.key, key)) continue;
             // A leading '[', '#' or ';' would read back as a section or a comment.
-            std::string name = Escape(values[j].name, "=");
+            std::string name = Escape(value.name, "=");
             if (!name.empty() && (name[0] == '[' || name[0] == '#' || name[0] == ';'))
                 name = Escape(name.substr(0, 1), name.substr(0, 1)) + name.substr(1);
-            out += name + '=' + Escape(values[j].value, "") + '\n';
-            written[j] = true;
+            out += name + '=' + Escape(value.value, "") + '\n';
         }
     }
     return out;
@@ -210,9 +229,15 @@ void SetRegistryFilePath(const std::string& path) {
 std::optional<std::string> RegistryGet(const std::string& key, const std::string& name) {
     const std::string path = RegistryFilePath();
     std::lock_guard lock(g_Mutex);
-    for (const CRegistryValue& entry : ReadStore(path))
+    for (const CRegistryValue& entry : ReadStore(path).values)
         if (EqualNoCase(entry.key, key) && EqualNoCase(entry.name, name)) return entry.value;
     return std::nullopt;
+}
+
+bool RegistryKeyExists(const std::string& key) {
+    const std::string path = RegistryFilePath();
+    std::lock_guard lock(g_Mutex);
+    return ReadStore(path).HasKey(key);
 }
 
 bool RegistrySet(const std::string& key, const std::string& name, const std::string& value) {
@@ -220,17 +245,20 @@ bool RegistrySet(const std::string& key, const std::string& name, const std::str
     std::lock_guard lock(g_Mutex);
     if (!MakeDirectories(ParentDir(path))) return false;
     CStoreLock storeLock(path);
-    std::vector<CRegistryValue> values = ReadStore(path);
+    CRegistryStore store = ReadStore(path);
     bool found = false;
-    for (CRegistryValue& entry : values) {
+    for (CRegistryValue& entry : store.values) {
         if (EqualNoCase(entry.key, key) && EqualNoCase(entry.name, name)) {
             entry.value = value;
             found = true;
             break;
         }
     }
-    if (!found) values.push_back({key, name, value});
-    return ReplaceFileContents(path, FormatStore(values), 0600);
+    if (!found) {
+        store.AddKey(key);
+        store.values.push_back({key, name, value});
+    }
+    return ReplaceFileContents(path, FormatStore(store), 0600);
 }
 
 } // namespace platform

@@ -13,6 +13,8 @@ inline constexpr const char* kClientRegistryKey = "SOFTWARE\\Dunmarrowsoft\\Quel
 inline constexpr const char* kMakerRegistryKey = "SOFTWARE\\Dunmarrowsoft";
 
 std::optional<std::string> RegistryGet(const std::string& key, const std::string& name);
+// True when the store has the key, even with no value under it (a key that opens).
+bool RegistryKeyExists(const std::string& key);
 // Writes through a temporary file and a rename; false when it could not be written.
 bool RegistrySet(const std::string& key, const std::string& name, const std::string& value);
 

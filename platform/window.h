@@ -32,6 +32,7 @@ enum class EventKind : uint8_t {
 enum : uint32_t { kModShift = 1, kModCtrl = 2, kModAlt = 4 };
 
 // Virtual key numbers, with the values the client's key tables use.
+// clang-format off
 enum : uint32_t {
     kKeyBack = 0x08, kKeyTab = 0x09, kKeyReturn = 0x0D, kKeyShift = 0x10, kKeyControl = 0x11,
     kKeyMenu = 0x12, kKeyPause = 0x13, kKeyCapital = 0x14, kKeyEscape = 0x1B, kKeySpace = 0x20,
@@ -47,6 +48,7 @@ enum : uint32_t {
     kKeySlash = 0xBF, kKeyGrave = 0xC0, kKeyLeftBracket = 0xDB, kKeyBackslash = 0xDC,
     kKeyRightBracket = 0xDD, kKeyApostrophe = 0xDE,
 };
+// clang-format on
 
 struct Event {
     EventKind kind = EventKind::None;
@@ -112,5 +114,7 @@ int GetDesktopBitsPerPixel();
 void HeadlessQueueEvents(std::span<const Event> events);
 // The desktop the headless backend reports (1920 x 1080, 32 bits by default).
 void HeadlessSetDesktop(int width, int height, int bitsPerPixel);
+// Whether the headless window's system cursor is shown (as ShowSystemCursor left it).
+bool HeadlessSystemCursorShown();
 
 } // namespace platform

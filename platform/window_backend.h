@@ -41,9 +41,15 @@ public:
     virtual void GetDesktopSize(int& width, int& height) = 0;
     virtual int GetDesktopBitsPerPixel() = 0;
 
-    // Shows a real box; nothing when the backend has none to show right now.
+    // Whether ShowBox can show a box now (else the box is a line on stderr).
+    virtual bool CanShowBox() = 0;
+    // Shows a box and waits for its answer; nothing when it could not be shown or was
+    // taken down. Runs on a thread of its own (threadId, as AbortBox gets it).
     virtual std::optional<MessageBoxResult> ShowBox(const std::string& text, const std::string& caption,
                                                     MessageBoxButtons buttons, MessageBoxIcon icon) = 0;
+    // Takes down the box that ShowBox shows on that thread, so that ShowBox returns.
+    // Called from another thread, possibly before the box is up and more than once.
+    virtual void AbortBox(int threadId) = 0;
 };
 
 // What every new window reports first, as the client's window procedure
@@ -52,6 +58,8 @@ public:
 void PostNewWindowEvents(int width, int height);
 
 CWindowBackend& ActiveWindowBackend();
+// The kernel's id of the calling thread (what AbortBox is given).
+int CurrentThreadId();
 CWindowBackend& HeadlessWindowBackend();
 // Null when SDL was not built in.
 CWindowBackend* SdlWindowBackend();

@@ -5,8 +5,14 @@
 #include "platform/window_backend.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
+#include <set>
 
 namespace platform {
 namespace {
@@ -84,7 +90,10 @@ public:
         return m_FullScreen;
     }
 
-    void ShowCursor(bool) override {}
+    void ShowCursor(bool show) override {
+        std::lock_guard lock(m_Mutex);
+        m_CursorShown = show;
+    }
 
     void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) override {
         std::lock_guard lock(m_Mutex);
@@ -128,12 +137,45 @@ public:
         return m_DesktopBits;
     }
 
-    std::optional<MessageBoxResult> ShowBox(const std::string&, const std::string&, MessageBoxButtons,
-                                            MessageBoxIcon) override {
+    bool CanShowBox() override {
+        std::lock_guard lock(m_BoxMutex);
+        return m_HoldBoxes;
+    }
+
+    // A held box: its line, then nothing until it is taken down.
+    std::optional<MessageBoxResult> ShowBox(const std::string& text, const std::string& caption,
+                                            MessageBoxButtons, MessageBoxIcon) override {
+        const int self = CurrentThreadId();
+        std::unique_lock lock(m_BoxMutex);
+        // A take-down meant for an earlier box of a thread with the same id is stale; the
+        // caller keeps asking until this box is down, so none meant for it is lost.
+        m_AbortedBoxes.erase(self);
+        lock.unlock();
+        const std::string line = MessageBoxLine(text, caption) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+        lock.lock();
+        m_BoxChanged.wait(lock, [&] { return m_AbortedBoxes.count(self) != 0; });
+        m_AbortedBoxes.erase(self);
         return std::nullopt;
     }
 
+    void AbortBox(int threadId) override {
+        std::lock_guard lock(m_BoxMutex);
+        m_AbortedBoxes.insert(threadId);
+        m_BoxChanged.notify_all();
+    }
+
+    void HoldBoxes(bool hold) {
+        std::lock_guard lock(m_BoxMutex);
+        m_HoldBoxes = hold;
+    }
+
     // Script and inspection.
+    bool CursorShown() {
+        std::lock_guard lock(m_Mutex);
+        return m_CursorShown;
+    }
     void SetDesktop(int width, int height, int bits) {
         std::lock_guard lock(m_Mutex);
         m_DesktopWidth = width;
@@ -177,6 +219,7 @@ private:
 
     std::mutex m_Mutex;
     bool m_Exists = false;
+    bool m_CursorShown = true; // as a new process's pointer is
     bool m_FullScreen = false;
     std::string m_Title;
     int m_WindowedWidth = 0;
@@ -188,6 +231,17 @@ private:
     std::vector<PresentedFrame> m_Frames;
     size_t m_FrameLimit = kDefaultFrameLimit;
     uint64_t m_PresentedCount = 0;
+
+    std::mutex m_BoxMutex;
+    std::condition_variable m_BoxChanged;
+    bool m_HoldBoxes = HoldBoxesFromEnvironment();
+    // Threads whose box was taken down before or while it was up.
+    std::set<int> m_AbortedBoxes;
+
+    static bool HoldBoxesFromEnvironment() {
+        const char* value = std::getenv("QM_HEADLESS_BOXES");
+        return value && std::strcmp(value, "hold") == 0;
+    }
 };
 
 CHeadlessWindowBackend& Headless() {
@@ -204,6 +258,14 @@ CWindowBackend& HeadlessWindowBackend() {
 void HeadlessQueueEvents(std::span<const Event> events) {
     for (const Event& event : events)
         PostEvent(event);
+}
+
+bool HeadlessSystemCursorShown() {
+    return Headless().CursorShown();
+}
+
+void HeadlessHoldMessageBoxes(bool hold) {
+    Headless().HoldBoxes(hold);
 }
 
 void HeadlessSetDesktop(int width, int height, int bitsPerPixel) {

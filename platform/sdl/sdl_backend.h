@@ -33,5 +33,8 @@ uint32_t VirtualKeyFromSdl(const SDL_Keysym& key);
 std::optional<MessageBoxResult> ShowSdlMessageBox(SDL_Window* parent, const std::string& text,
                                                   const std::string& caption, MessageBoxButtons buttons,
                                                   MessageBoxIcon icon);
+// Takes down the box ShowSdlMessageBox shows on the thread: SDL shows it from a child
+// process of that thread (its own, or the desktop's dialog program), which is ended.
+void EndSdlMessageBox(int threadId);
 
 } // namespace platform

@@ -1,9 +1,43 @@
 // Message boxes through SDL.
 #include "platform/sdl/sdl_backend.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 namespace platform {
+
+void EndSdlMessageBox(int threadId) {
+    if (threadId <= 0) return;
+    // The children of that one thread: the box's thread starts nothing else. SIGKILL,
+    // because a child forked from this process keeps its close-signal handlers.
+    const std::string path = "/proc/self/task/" + std::to_string(threadId) + "/children";
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::string list;
+    char buffer[256];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+        list.append(buffer, static_cast<size_t>(got));
+    close(fd);
+    long pid = 0;
+    bool inNumber = false;
+    for (size_t i = 0; i <= list.size(); ++i) {
+        const char c = i < list.size() ? list[i] : ' ';
+        if (c >= '0' && c <= '9') {
+            pid = pid * 10 + (c - '0');
+            inNumber = true;
+            if (pid > 0x3FFFFFFF) return; // not a process id
+        } else {
+            if (inNumber && pid > 1) kill(static_cast<pid_t>(pid), SIGKILL);
+            pid = 0;
+            inNumber = false;
+        }
+    }
+}
 
 std::optional<MessageBoxResult> ShowSdlMessageBox(SDL_Window* parent, const std::string& text,
                                                   const std::string& caption, MessageBoxButtons buttons,

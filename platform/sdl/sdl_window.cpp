@@ -76,7 +76,9 @@ public:
         DestroyWindow();
         m_WindowedWidth = desc.width > 0 ? desc.width : 640;
         m_WindowedHeight = desc.height > 0 ? desc.height : 480;
-        uint32_t flags = SDL_WINDOW_SHOWN;
+        // Shown only once it can draw: a window on the screen before its renderer is up
+        // shows whatever lay beneath it until the first frame.
+        uint32_t flags = SDL_WINDOW_HIDDEN;
         if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (desc.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         m_Window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -89,6 +91,9 @@ public:
             return false;
         }
         SDL_StartTextInput();
+        Render();
+        SDL_ShowWindow(m_Window);
+        Render(); // black, not whatever was on the screen where the window opened
         int width = 0, height = 0;
         SDL_GetWindowSize(m_Window, &width, &height);
         PostNewWindowEvents(width, height);
@@ -207,10 +212,23 @@ public:
         return 32; // every desktop this runs on has at least 16 bits
     }
 
+    bool CanShowBox() override {
+        return m_VideoUp;
+    }
+
     std::optional<MessageBoxResult> ShowBox(const std::string& text, const std::string& caption,
                                             MessageBoxButtons buttons, MessageBoxIcon icon) override {
         if (!m_VideoUp) return std::nullopt;
-        return ShowSdlMessageBox(m_Window, text, caption, buttons, icon);
+        const std::optional<MessageBoxResult> answer =
+            ShowSdlMessageBox(m_Window, text, caption, buttons, icon);
+        // The box's thread is about to end, and SDL frees what it keeps for a thread
+        // (its error text) only for threads of its own.
+        SDL_TLSCleanup();
+        return answer;
+    }
+
+    void AbortBox(int threadId) override {
+        EndSdlMessageBox(threadId);
     }
 
 private:
@@ -220,9 +238,16 @@ private:
     }
 
     // Draws the last frame as large as fits the window with its own shape,
-    // centred on black; whole-number scales stay sharp.
+    // centred on black; whole-number scales stay sharp. Black alone before the
+    // first frame.
     void Render() {
-        if (!m_Renderer || !m_Texture) return;
+        if (!m_Renderer) return;
+        if (!m_Texture || m_Map.frameWidth <= 0 || m_Map.frameHeight <= 0) {
+            SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+            SDL_RenderClear(m_Renderer);
+            SDL_RenderPresent(m_Renderer);
+            return;
+        }
         CSdlMouseMap& map = m_Map;
         SDL_GetWindowSize(m_Window, &map.windowWidth, &map.windowHeight);
         if (SDL_GetRendererOutputSize(m_Renderer, &map.outputWidth, &map.outputHeight) != 0) {

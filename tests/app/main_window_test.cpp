@@ -2,11 +2,16 @@
 // routing, commands, closing, resizing, full screen and paste limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "app/main_window.h"
 #include "audio/music.h"
+#include "base/tick.h"
 #include "community/help.h"
 #include "graphics/back_buffer.h"
 #include "graphics/full_screen.h"
@@ -16,6 +21,7 @@
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "net/network_poll.h"
+#include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "settings/config_values.h"
@@ -464,3 +470,84 @@ TEST(PasteLimits, ByTheFocusedGump) {
 }
 
 } // namespace
+
+namespace {
+
+bool AllBlack(const platform::PresentedFrame& frame) {
+    return std::all_of(frame.pixels.begin(), frame.pixels.end(), [](uint16_t p) { return p == 0; });
+}
+
+} // namespace
+
+// The frames draw only what changed, so the window procedure shows the last frame again
+// wherever the platform lost the window's contents; black until a screen draws.
+TEST_F(MainWindow, ExposedResizedOrSwitchedTheWindowShowsThePictureAgain) {
+    g_ConfigAllowWindowResize = 1;
+    struct Step {
+        const char* what;
+        std::vector<Event> events;
+        int width, height;
+    } steps[] = {
+        {"uncovered", {Simple(EventKind::Paint)}, 640, 480},
+        {"resized", {Simple(EventKind::Size, 0, 720, 540)}, 720, 540},
+        {"to full screen", {Down(platform::kKeyReturn, platform::kModAlt)}, 640, 480},
+        {"uncovered in full screen", {Simple(EventKind::Paint)}, 640, 480},
+        {"back to the window", {Down(platform::kKeyReturn, platform::kModAlt)}, 720, 540},
+    };
+    for (const Step& step : steps) {
+        platform::HeadlessClearPresentedFrames();
+        Send(step.events);
+        ASSERT_GE(platform::HeadlessPresentedFrameCount(), 1u) << step.what;
+        const platform::PresentedFrame& frame = platform::HeadlessPresentedFrames().back();
+        EXPECT_EQ(frame.width, step.width) << step.what;
+        EXPECT_EQ(frame.height, step.height) << step.what;
+        EXPECT_TRUE(AllBlack(frame)) << step.what;
+    }
+
+    // The picture as the last frame left it, not a cleared one.
+    g_BackBuffer[0] = 0x7C00;
+    platform::HeadlessClearPresentedFrames();
+    Send({Simple(EventKind::Paint)});
+    ASSERT_EQ(platform::HeadlessPresentedFrameCount(), 1u);
+    EXPECT_EQ(platform::HeadlessPresentedFrames().back().pixels[0], 0x7C00);
+
+    // No picture yet: black at the window's size.
+    DestroyBackBuffer();
+    platform::HeadlessClearPresentedFrames();
+    Send({Simple(EventKind::Paint)});
+    ASSERT_EQ(platform::HeadlessPresentedFrameCount(), 1u);
+    EXPECT_EQ(platform::HeadlessPresentedFrames().back().width, 720);
+    EXPECT_EQ(platform::HeadlessPresentedFrames().back().height, 540);
+    EXPECT_TRUE(AllBlack(platform::HeadlessPresentedFrames().back()));
+}
+
+TEST_F(MainWindow, TheMainLoopShowsAPictureOnItsFirstPass) {
+    Pump(); // the window's own first events are handled already
+    platform::HeadlessClearPresentedFrames();
+    std::thread quitter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        platform::PostQuit(7);
+    });
+    EXPECT_EQ(RunMainLoop(g_TickSource()), 7);
+    quitter.join();
+    ASSERT_GE(platform::HeadlessPresentedFrameCount(), 1u);
+    const platform::PresentedFrame& first = platform::HeadlessPresentedFrames().front();
+    EXPECT_EQ(first.width, 640);
+    EXPECT_EQ(first.height, 480);
+    EXPECT_TRUE(AllBlack(first));
+}
+
+TEST_F(MainWindow, StartUpHidesTheSystemCursorWhenItIsStillShown) {
+    platform::ShowSystemCursor(true);
+    g_SystemCursorShown = 1;
+    HideSystemCursor();
+    EXPECT_FALSE(platform::HeadlessSystemCursorShown());
+    EXPECT_EQ(g_SystemCursorShown, 0);
+
+    // Already hidden by the window procedure: left as it is.
+    platform::ShowSystemCursor(true);
+    HideSystemCursor();
+    EXPECT_TRUE(platform::HeadlessSystemCursorShown());
+    EXPECT_EQ(g_SystemCursorShown, 0);
+    g_SystemCursorShown = 1;
+}

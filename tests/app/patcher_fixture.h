@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "base/command_line.h"
 #include "app/process_table.h"
+#include "base/command_line.h"
 #include "base/reports.h"
 #include "base/tick.h"
 #include "child_process.h"

@@ -69,12 +69,35 @@ TEST_F(FileManagerTest, InstallFolderFromRegistryWithAndWithoutCdPath) {
                                         "/media/cd/client/tutorial/"}));
 }
 
-TEST_F(FileManagerTest, MissingInstallationEndsTheProgram) {
-    CFatalTrap trap;
-    EXPECT_FATAL_EXIT(InitFileManager());
-    EXPECT_EQ(trap.LastFatalText(), "Quellmoor does not appear to be installed correctly on your system. "
-                                    "Please re-install QM by running the "
-                                    "setup.exe program located on your QM CD-ROM\n");
+// A key that does not open and a key without "ExePath" have texts of their own (the second
+// with a full stop); both then say how an installation is given.
+TEST_F(FileManagerTest, MissingInstallationEndsTheProgramWithTheTextOfWhatIsMissing) {
+    const std::string design =
+        "Quellmoor does not appear to be installed correctly on your system. "
+        "Please re-install QM by running the setup.exe program located on your QM CD-ROM";
+    const std::string how = "To give the installation, start with -r DIR, or set \"ExePath\" (a file in the "
+                            "installation's folder) under [SOFTWARE\\Dunmarrowsoft\\Quellmoor\\1.0] in " +
+                            platform::RegistryFilePath() + ".\n";
+    struct Case {
+        const char* what;
+        const char* otherKey; // a value written first under this key, when given
+        const char* otherName;
+        const char* designEnd;
+    } cases[] = {
+        {"no store at all", nullptr, nullptr, "\n"},
+        {"only the maker's key", platform::kMakerRegistryKey, "ExePath", "\n"},
+        {"the client's key without ExePath", platform::kClientRegistryKey, "InstCDPath", ".\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(platform::RegistryFilePath());
+        if (c.otherKey) {
+            ASSERT_TRUE(platform::RegistrySet(c.otherKey, c.otherName, "/somewhere/client.exe"));
+        }
+        CFilesTestEnvironment::Reset();
+        CFatalTrap trap;
+        EXPECT_FATAL_EXIT(InitFileManager()) << c.what;
+        EXPECT_EQ(trap.LastFatalText(), design + c.designEnd + how) << c.what;
+    }
 }
 
 TEST_F(FileManagerTest, SearchPathLimits) {

@@ -136,3 +136,12 @@ TEST(BackendChoiceTest, HeadlessByArgumentOrEnvironment) {
     }
     SetBackend(Backend::Headless);
 }
+
+TEST_F(HeadlessWindowTest, TheSystemCursorShowsUntilHidden) {
+    ASSERT_TRUE(CreateMainWindowSurface(WindowDesc{"Quellmoor", 640, 480, false, false}));
+    EXPECT_TRUE(HeadlessSystemCursorShown());
+    ShowSystemCursor(false);
+    EXPECT_FALSE(HeadlessSystemCursorShown());
+    ShowSystemCursor(true);
+    EXPECT_TRUE(HeadlessSystemCursorShown());
+}

@@ -35,14 +35,28 @@ TEST_F(NamedGuardTest, OneHolderPerNameAndItsOwnHoldIsNotElsewhere) {
 }
 
 TEST_F(NamedGuardTest, NamesStayInsideTheGuardFolder) {
-    CNamedGuard guard;
-    ASSERT_EQ(guard.Acquire("../../escape/..\\name"), CNamedGuard::Result::Acquired);
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(m_Runtime.Path())) {
-        EXPECT_EQ(entry.path().parent_path().string(), m_Runtime.Path());
-        ++files;
+    struct Case {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"../../escape/..\\name", "_.._.._escape_.._name.lock"},
+        {"", "_.lock"},
+        {".hidden", "_.hidden.lock"},
+        {"Qm Client-App_2.x", "Qm_Client-App_2.x.lock"},
+    };
+    for (const Case& c : cases) {
+        CNamedGuard guard;
+        ASSERT_EQ(guard.Acquire(c.name), CNamedGuard::Result::Acquired) << c.name;
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Runtime.Path())) {
+            EXPECT_EQ(entry.path().parent_path().string(), m_Runtime.Path());
+            EXPECT_EQ(entry.path().filename().string(), c.file) << c.name;
+            ++files;
+        }
+        EXPECT_EQ(files, 1) << c.name;
+        guard.Release();
+        std::filesystem::remove(m_Runtime / c.file);
     }
-    EXPECT_EQ(files, 1);
 }
 
 TEST_F(NamedGuardTest, AnOpenRuntimeFolderIsNotTrusted) {

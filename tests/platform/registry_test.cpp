@@ -79,6 +79,24 @@ TEST_F(RegistryTest, AHandEditedFileIsReadAndAnUnwritablePathFails) {
     EXPECT_FALSE(RegistrySet(kClientRegistryKey, "ExePath", "x"));
 }
 
+TEST_F(RegistryTest, AKeyWithoutValuesExistsAndSurvivesWrites) {
+    EXPECT_FALSE(RegistryKeyExists(kClientRegistryKey));
+    {
+        std::filesystem::create_directories(m_Dir / "sub");
+        std::ofstream file(m_Dir / "sub/registry");
+        file << "[SOFTWARE\\Dunmarrowsoft\\Quellmoor\\1.0]\n";
+    }
+    EXPECT_TRUE(RegistryKeyExists(kClientRegistryKey));
+    EXPECT_TRUE(RegistryKeyExists("software\\dunmarrowsoft\\quellmoor\\1.0"));
+    EXPECT_FALSE(RegistryKeyExists(kMakerRegistryKey));
+    EXPECT_FALSE(RegistryGet(kClientRegistryKey, "ExePath").has_value());
+
+    ASSERT_TRUE(RegistrySet(kMakerRegistryKey, "Other", "1"));
+    EXPECT_TRUE(RegistryKeyExists(kClientRegistryKey));
+    EXPECT_TRUE(RegistryKeyExists(kMakerRegistryKey));
+    EXPECT_FALSE(RegistryKeyExists("No\\Such\\Key"));
+}
+
 TEST(UserDirsTest, FollowXdgAndIgnoreRelativeValues) {
     CTempDir dir;
     {

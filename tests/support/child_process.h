@@ -10,7 +10,8 @@ struct CChildProcess {
     std::string stderrPath;
 };
 
-// Starts program with args and extra "NAME=value" environment entries; output
+// Starts program with args and extra "NAME=value" environment entries (replacing inherited
+// ones of the same name), with SIGHUP, SIGINT and SIGTERM at their defaults; output
 // goes to files in outDir.
 CChildProcess StartChild(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& env, const std::string& outDir);

@@ -1,0 +1,415 @@
+// The client's real window on a private X server: black as soon as it shows, and black
+// again after it is uncovered, resized, and switched to full screen and back. The window
+// is read back from the server, as a person would see it. The test is the server's window
+// manager as well (a small one: it maps, moves and sizes windows as asked and makes a
+// window full screen), so that Alt+Enter really changes the window. And a second copy's
+// message box, shown by SDL, goes away with that copy when a signal ends it.
+//
+// Runs only under run_under_xvfb.sh (QM_XVFB_TEST=1), never on a desktop.
+#ifdef QM_TEST_X11
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "tools/make_install/install_writer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Windows come and go while the tree is read (SDL makes and drops helper windows): a
+// request about one that is gone fails, and is only that.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+struct CWindowPicture {
+    int width = 0;
+    int height = 0;
+    int notBlack = -1; // pixels that are not black; -1 when the window could not be read
+    unsigned long firstNotBlack = 0;
+};
+
+std::string Describe(const CWindowPicture& picture) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%dx%d, %d pixels not black (the first %06lx)", picture.width,
+                  picture.height, picture.notBlack, picture.firstNotBlack);
+    return text;
+}
+
+class RealWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("QM_XVFB_TEST")) GTEST_SKIP() << "runs under its own X server (run_under_xvfb.sh)";
+        XSetErrorHandler(IgnoreXError);
+        m_Display = XOpenDisplay(nullptr);
+        ASSERT_NE(m_Display, nullptr) << "no X server at DISPLAY";
+        m_Root = DefaultRootWindow(m_Display);
+        m_ScreenWidth = DisplayWidth(m_Display, DefaultScreen(m_Display));
+        m_ScreenHeight = DisplayHeight(m_Display, DefaultScreen(m_Display));
+        BecomeWindowManager();
+        dir = MakeTempDir("qm-window-");
+        ASSERT_FALSE(dir.empty());
+        mkdir((dir + "/run").c_str(), 0700);
+        ASSERT_TRUE(WriteSyntheticInstallation(dir + "/install"));
+    }
+    void TearDown() override {
+        if (client.pid > 0) {
+            SignalChild(client, SIGTERM);
+            WaitChild(client, 20000);
+        }
+        if (m_Display) XCloseDisplay(m_Display);
+        std::error_code ignored;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+    }
+
+    CChildProcess StartAnotherClient(const std::string& traceName) {
+        const std::vector<std::string> env = {"QM_PLATFORM=sdl",
+                                              "SDL_VIDEODRIVER=x11",
+                                              "SDL_AUDIODRIVER=dummy",
+                                              "XDG_RUNTIME_DIR=" + dir + "/run",
+                                              "XDG_CONFIG_HOME=" + dir + "/config",
+                                              "XDG_DATA_HOME=" + dir + "/data",
+                                              "QM_STARTUP_TRACE=" + dir + "/" + traceName};
+        return StartChild(QuellmoorBinary(), {"-r", dir + "/install"}, env, dir);
+    }
+
+    void StartClient() {
+        const std::vector<std::string> env = {"QM_PLATFORM=sdl",
+                                              "SDL_VIDEODRIVER=x11",
+                                              "SDL_AUDIODRIVER=dummy",
+                                              "XDG_RUNTIME_DIR=" + dir + "/run",
+                                              "XDG_CONFIG_HOME=" + dir + "/config",
+                                              "XDG_DATA_HOME=" + dir + "/data",
+                                              "QM_STARTUP_TRACE=" + dir + "/trace"};
+        client = StartChild(QuellmoorBinary(), {"-r", dir + "/install"}, env, dir);
+        ASSERT_GT(client.pid, 0);
+    }
+
+    // The window manager's part: the root's structure requests come here.
+    void BecomeWindowManager() {
+        m_WmState = XInternAtom(m_Display, "_NET_WM_STATE", False);
+        m_WmFullScreen = XInternAtom(m_Display, "_NET_WM_STATE_FULLSCREEN", False);
+        const Atom supported[] = {m_WmState, m_WmFullScreen};
+        XChangeProperty(m_Display, m_Root, XInternAtom(m_Display, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 2);
+        const Window check = XCreateSimpleWindow(m_Display, m_Root, -10, -10, 1, 1, 0, 0, 0);
+        const Atom checkAtom = XInternAtom(m_Display, "_NET_SUPPORTING_WM_CHECK", False);
+        for (Window on : {m_Root, check})
+            XChangeProperty(m_Display, on, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&check), 1);
+        XSelectInput(m_Display, m_Root, SubstructureRedirectMask | SubstructureNotifyMask);
+        XSync(m_Display, False);
+    }
+
+    // Carries out what the windows asked for until the time is up.
+    void Serve(int ms) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+        do {
+            while (XPending(m_Display)) {
+                XEvent event;
+                XNextEvent(m_Display, &event);
+                Handle(event);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (Clock::now() < end);
+    }
+
+    void Handle(const XEvent& event) {
+        switch (event.type) {
+        case MapRequest:
+            XMapWindow(m_Display, event.xmaprequest.window);
+            break;
+        case ConfigureRequest: {
+            const XConfigureRequestEvent& request = event.xconfigurerequest;
+            XWindowChanges changes{};
+            changes.x = request.x;
+            changes.y = request.y;
+            changes.width = request.width;
+            changes.height = request.height;
+            changes.border_width = request.border_width;
+            changes.sibling = request.above;
+            changes.stack_mode = request.detail;
+            XConfigureWindow(m_Display, request.window, static_cast<unsigned>(request.value_mask), &changes);
+            break;
+        }
+        case ClientMessage: {
+            const XClientMessageEvent& message = event.xclient;
+            if (message.message_type != m_WmState) break;
+            const long action = message.data.l[0]; // 0 remove, 1 add, 2 toggle
+            if (static_cast<Atom>(message.data.l[1]) != m_WmFullScreen &&
+                static_cast<Atom>(message.data.l[2]) != m_WmFullScreen)
+                break;
+            const bool on = action == 1 || (action == 2 && !m_FullScreen);
+            SetFullScreen(message.window, on);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void SetFullScreen(Window window, bool on) {
+        if (on == m_FullScreen) return;
+        if (on) {
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(m_Display, window, &attributes);
+            Window child = 0;
+            XTranslateCoordinates(m_Display, window, m_Root, 0, 0, &m_SavedX, &m_SavedY, &child);
+            m_SavedWidth = attributes.width;
+            m_SavedHeight = attributes.height;
+            XMoveResizeWindow(m_Display, window, 0, 0, static_cast<unsigned>(m_ScreenWidth),
+                              static_cast<unsigned>(m_ScreenHeight));
+            XChangeProperty(m_Display, window, m_WmState, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&m_WmFullScreen), 1);
+            ++m_FullScreenEntered;
+        } else {
+            XMoveResizeWindow(m_Display, window, m_SavedX, m_SavedY, static_cast<unsigned>(m_SavedWidth),
+                              static_cast<unsigned>(m_SavedHeight));
+            XChangeProperty(m_Display, window, m_WmState, XA_ATOM, 32, PropModeReplace, nullptr, 0);
+            ++m_FullScreenLeft;
+        }
+        m_FullScreen = on;
+        XSync(m_Display, False);
+    }
+
+    // The client's top-level window on the screen now, or 0. Looked up each time: SDL may
+    // make the window anew when it sets up drawing.
+    Window ClientWindow() {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (!XQueryTree(m_Display, m_Root, &root, &parent, &children, &count)) return 0;
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            XWindowAttributes attributes{};
+            if (XFetchName(m_Display, children[i], &name) && name &&
+                std::strncmp(name, "Quellmoor", 9) == 0 &&
+                XGetWindowAttributes(m_Display, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+            if (name) XFree(name);
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
+    // Every top-level window on the screen now.
+    std::vector<Window> ViewableWindows() {
+        std::vector<Window> viewable;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_Display, m_Root, &root, &parent, &children, &count)) return viewable;
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(m_Display, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                viewable.push_back(children[i]);
+        }
+        if (children) XFree(children);
+        return viewable;
+    }
+
+    bool WaitForClientWindow(int timeoutMs) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (Clock::now() < end) {
+            Serve(20);
+            if (ClientWindow()) return true;
+        }
+        return false;
+    }
+
+    bool WaitForMainLoop(int timeoutMs) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (Clock::now() < end) {
+            if (ReadFileText(dir + "/trace").find("RunMainLoop") != std::string::npos) return true;
+            Serve(50);
+        }
+        return false;
+    }
+
+    CWindowPicture Read() {
+        CWindowPicture picture;
+        const Window window = ClientWindow();
+        XWindowAttributes attributes{};
+        if (!window || !XGetWindowAttributes(m_Display, window, &attributes)) return picture;
+        picture.width = attributes.width;
+        picture.height = attributes.height;
+        XImage* image =
+            XGetImage(m_Display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (!image) return picture;
+        picture.notBlack = 0;
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x)
+                if (const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFFu; pixel != 0)
+                    if (picture.notBlack++ == 0) picture.firstNotBlack = pixel;
+        XDestroyImage(image);
+        return picture;
+    }
+
+    // Waits until the whole window reads back black; the last reading either way.
+    CWindowPicture WaitForBlack(int timeoutMs) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        CWindowPicture picture;
+        do {
+            Serve(20);
+            XSync(m_Display, False);
+            picture = Read();
+            if (picture.notBlack == 0) return picture;
+        } while (Clock::now() < end);
+        return picture;
+    }
+
+    void PressAltEnter() {
+        const Window window = ClientWindow();
+        XSetInputFocus(m_Display, window, RevertToPointerRoot, CurrentTime);
+        const KeyCode alt = XKeysymToKeycode(m_Display, XK_Alt_L);
+        const KeyCode enter = XKeysymToKeycode(m_Display, XK_Return);
+        XTestFakeKeyEvent(m_Display, alt, True, 0);
+        XTestFakeKeyEvent(m_Display, enter, True, 0);
+        XTestFakeKeyEvent(m_Display, enter, False, 0);
+        XTestFakeKeyEvent(m_Display, alt, False, 0);
+        XSync(m_Display, False);
+    }
+
+    // A white window over the client's, taken away again: what it covered is the
+    // client's to show again.
+    void CoverAndUncover() {
+        const Window window = ClientWindow();
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(m_Display, window, &attributes);
+        Window child = 0;
+        int x = 0, y = 0;
+        XTranslateCoordinates(m_Display, window, m_Root, 0, 0, &x, &y, &child);
+        XSetWindowAttributes cover{};
+        cover.override_redirect = True;
+        cover.background_pixel = WhitePixel(m_Display, DefaultScreen(m_Display));
+        const Window over = XCreateWindow(m_Display, m_Root, x - 20, y - 20, attributes.width + 40,
+                                          attributes.height + 40, 0, CopyFromParent, InputOutput,
+                                          CopyFromParent, CWOverrideRedirect | CWBackPixel, &cover);
+        XMapRaised(m_Display, over);
+        XSync(m_Display, False);
+        Serve(300);
+        XDestroyWindow(m_Display, over);
+        XSync(m_Display, False);
+    }
+
+    Display* m_Display = nullptr;
+    Window m_Root = 0;
+    int m_ScreenWidth = 0, m_ScreenHeight = 0;
+    Atom m_WmState = 0, m_WmFullScreen = 0;
+    bool m_FullScreen = false;
+    int m_FullScreenEntered = 0, m_FullScreenLeft = 0;
+    int m_SavedX = 0, m_SavedY = 0, m_SavedWidth = 0, m_SavedHeight = 0;
+    std::string dir;
+    CChildProcess client;
+};
+
+} // namespace
+
+TEST_F(RealWindowTest, BlackFromTheStartAndAfterUncoverResizeAndFullScreen) {
+    // A white desktop, so that a window that paints nothing does not pass for black; the
+    // pointer off the window, so that only the window's own picture is read.
+    XSetWindowBackground(m_Display, m_Root, WhitePixel(m_Display, DefaultScreen(m_Display)));
+    XClearWindow(m_Display, m_Root);
+    XWarpPointer(m_Display, None, m_Root, 0, 0, 0, 0, 0, 0);
+    XSync(m_Display, False);
+
+    StartClient();
+    ASSERT_TRUE(WaitForClientWindow(30000)) << ReadFileText(client.stderrPath);
+
+    CWindowPicture picture = WaitForBlack(1000);
+    EXPECT_EQ(picture.notBlack, 0) << "as it appeared: " << Describe(picture);
+    // Still black once the client runs its main loop.
+    ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(client.stderrPath);
+    picture = WaitForBlack(1000);
+    EXPECT_EQ(picture.notBlack, 0) << "in the main loop: " << Describe(picture);
+
+    CoverAndUncover();
+    picture = WaitForBlack(1000);
+    EXPECT_EQ(picture.notBlack, 0) << "uncovered: " << Describe(picture);
+
+    XResizeWindow(m_Display, ClientWindow(), 800, 600);
+    XSync(m_Display, False);
+    Serve(300);
+    picture = WaitForBlack(1000);
+    EXPECT_EQ(picture.notBlack, 0) << "resized: " << Describe(picture);
+
+    PressAltEnter();
+    Serve(500);
+    EXPECT_EQ(m_FullScreenEntered, 1) << "Alt+Enter asked for full screen";
+    picture = WaitForBlack(1000);
+    EXPECT_EQ(picture.width, m_ScreenWidth);
+    EXPECT_EQ(picture.height, m_ScreenHeight);
+    EXPECT_EQ(picture.notBlack, 0) << "full screen: " << Describe(picture);
+
+    PressAltEnter();
+    Serve(500);
+    EXPECT_EQ(m_FullScreenLeft, 1) << "Alt+Enter asked for the window again";
+    picture = WaitForBlack(1000);
+    EXPECT_LT(picture.width, m_ScreenWidth);
+    EXPECT_EQ(picture.notBlack, 0) << "back in the window: " << Describe(picture);
+
+    // Uncovered once more after all that.
+    CoverAndUncover();
+    picture = WaitForBlack(1000);
+    EXPECT_EQ(picture.notBlack, 0) << "uncovered at the end: " << Describe(picture);
+
+    SignalChild(client, SIGTERM);
+    EXPECT_EQ(WaitChild(client, 20000), 0) << ReadFileText(client.stderrPath);
+}
+
+// The second copy's box ("Another copy of QM is already running!") is up and nobody answers
+// it: SIGTERM ends that copy at once, and its box goes with it.
+TEST_F(RealWindowTest, ASignalEndsTheSecondCopyAndTakesItsBoxAway) {
+    StartClient();
+    ASSERT_TRUE(WaitForClientWindow(30000)) << ReadFileText(client.stderrPath);
+    ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(client.stderrPath);
+    Serve(200);
+    const std::vector<Window> before = ViewableWindows();
+
+    CChildProcess second = StartAnotherClient("trace-second");
+    ASSERT_GT(second.pid, 0);
+    Window box = 0;
+    for (const Clock::time_point end = Clock::now() + std::chrono::seconds(30); !box && Clock::now() < end;) {
+        Serve(50);
+        for (Window window : ViewableWindows())
+            if (std::find(before.begin(), before.end(), window) == before.end()) box = window;
+    }
+    ASSERT_NE(box, 0u) << "no box: " << ReadFileText(second.stderrPath);
+    Serve(300);
+    EXPECT_EQ(kill(second.pid, 0), 0) << "the box holds the second copy";
+
+    SignalChild(second, SIGTERM);
+    const Clock::time_point signalled = Clock::now();
+    EXPECT_EQ(WaitChild(second, 20000), 0) << ReadFileText(second.stderrPath);
+    EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(5));
+    bool boxGone = false;
+    for (const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
+         !boxGone && Clock::now() < end;) {
+        Serve(50);
+        const std::vector<Window> now = ViewableWindows();
+        boxGone = std::find(now.begin(), now.end(), box) == now.end();
+    }
+    EXPECT_TRUE(boxGone) << "the box outlived its program";
+    EXPECT_EQ(kill(client.pid, 0), 0) << "the first copy keeps running";
+}
+
+#endif
