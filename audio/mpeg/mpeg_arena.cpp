@@ -28,7 +28,9 @@ SFloatSourceContext* s_LastContext = nullptr;
 
 constexpr int32_t kAlign = 16;
 
-SArenaEntry& EntryAt(SArenaHeader* arena, int32_t i) { return *(arena->Entries - i); }
+SArenaEntry& EntryAt(SArenaHeader* arena, int32_t i) {
+    return *(arena->Entries - i);
+}
 
 } // namespace
 
@@ -59,14 +61,16 @@ void* DecoderArenaAlloc(int32_t size) {
     // The table grows by one entry: every block must still end below it.
     const int32_t newLimit = arena->Limit - static_cast<int32_t>(sizeof(SArenaEntry));
     int32_t highest = 0;
-    for (int32_t i = 0; i < used; ++i) highest = std::max(highest, EntryAt(arena, i).Offset + EntryAt(arena, i).Size);
+    for (int32_t i = 0; i < used; ++i)
+        highest = std::max(highest, EntryAt(arena, i).Offset + EntryAt(arena, i).Size);
     if (highest > newLimit) return nullptr;
     for (int32_t i = 0; i <= used; ++i) {
         const int32_t start = i == 0 ? 0 : EntryAt(arena, i - 1).Offset + EntryAt(arena, i - 1).Size;
         int32_t stop = i < used ? EntryAt(arena, i).Offset : arena->Limit;
         stop = std::min(stop, newLimit);
         if (stop - start < size) continue;
-        for (int32_t j = used; j > i; --j) EntryAt(arena, j) = EntryAt(arena, j - 1);
+        for (int32_t j = used; j > i; --j)
+            EntryAt(arena, j) = EntryAt(arena, j - 1);
         EntryAt(arena, i) = {start, size};
         arena->Count -= 1;
         arena->Limit = newLimit;
@@ -83,7 +87,8 @@ void DecoderArenaFree(void* pointer) {
     const int32_t used = -arena->Count;
     for (int32_t i = 0; i < used; ++i) {
         if (EntryAt(arena, i).Offset != offset) continue;
-        for (int32_t j = i; j + 1 < used; ++j) EntryAt(arena, j) = EntryAt(arena, j + 1);
+        for (int32_t j = i; j + 1 < used; ++j)
+            EntryAt(arena, j) = EntryAt(arena, j + 1);
         arena->Count += 1;
         arena->Limit += static_cast<int32_t>(sizeof(SArenaEntry));
         return;
@@ -102,11 +107,15 @@ void* CMpegAudioDecoder::operator new(size_t size) {
     return block;
 }
 
-void CMpegAudioDecoder::operator delete(void* block) { DecoderArenaFree(block); }
+void CMpegAudioDecoder::operator delete(void* block) {
+    DecoderArenaFree(block);
+}
 
 namespace {
 
-int32_t FloatSourcePositionOf(CFloatSampleSource* source) { return source->Position; }
+int32_t FloatSourcePositionOf(CFloatSampleSource* source) {
+    return source->Position;
+}
 
 void FloatSourceCloseImpl(CFloatSampleSource* source) {
     if (source->Channel != 0 || !source->Context) return;
@@ -135,7 +144,8 @@ int32_t FloatSourceReadImpl(CFloatSampleSource* source, int32_t count, int32_t, 
         context->Decoder->ReadPcm(context->Pcm, n * 2 * source->Stride);
     for (int32_t i = 0; i < n; ++i)
         out[i] = context ? static_cast<float>(context->Pcm[source->Channel + i * source->Stride]) : 0.0f;
-    for (int32_t i = n; i < count; ++i) out[i] = 0.0f;
+    for (int32_t i = n; i < count; ++i)
+        out[i] = 0.0f;
     return 1;
 }
 

@@ -22,7 +22,7 @@ void BuildLevel(std::vector<uint32_t>& out, size_t base, uint32_t prefix, int32_
     const int32_t total = prefixLength + bits;
     for (uint32_t slot = 0; slot < (1u << bits); ++slot) {
         const uint32_t pattern = (prefix << bits) | slot; // total bits
-        uint32_t entry = static_cast<uint32_t>(total);      // a pattern no code covers reads as value 0
+        uint32_t entry = static_cast<uint32_t>(total);    // a pattern no code covers reads as value 0
         std::vector<SCodeWord> longer;
         bool leaf = false;
         for (const SCodeWord& w : words) {
@@ -41,7 +41,8 @@ void BuildLevel(std::vector<uint32_t>& out, size_t base, uint32_t prefix, int32_
             continue;
         }
         int32_t maxLength = 0;
-        for (const SCodeWord& w : longer) maxLength = std::max(maxLength, w.Length);
+        for (const SCodeWord& w : longer)
+            maxLength = std::max(maxLength, w.Length);
         const int32_t subBits = std::min(kSubBits, maxLength - total);
         const size_t sub = out.size();
         out.resize(sub + (size_t{1} << subBits));
@@ -71,9 +72,9 @@ struct SHuffmanTables {
         // table_select -> code table, xlen, linbits; 0, 4 and 14 have no code words.
         static const int32_t kSource[32] = {0,  1,  2,  3,  0,  5,  6,  7,  8,  9,  10, 11, 12, 13, 0,  15,
                                             16, 16, 16, 16, 16, 16, 16, 16, 24, 24, 24, 24, 24, 24, 24, 24};
-        static const int32_t kXlen[32] = {0, 2, 3, 3, 0, 4, 4, 6, 6, 6, 8, 8, 8, 16, 0, 16,
+        static const int32_t kXlen[32] = {0,  2,  3,  3,  0,  4,  4,  6,  6,  6,  8,  8,  8,  16, 0,  16,
                                           16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16};
-        static const int32_t kLinbits[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        static const int32_t kLinbits[32] = {0, 0, 0, 0, 0, 0, 0,  0,  0, 0, 0, 0, 0, 0, 0,  0,
                                              1, 2, 3, 4, 6, 8, 10, 13, 4, 5, 6, 7, 8, 9, 11, 13};
         for (int32_t s = 0; s < 32; ++s) {
             const int32_t source = kSource[s];
@@ -91,4 +92,6 @@ const SHuffmanTables& Tables() {
 
 } // namespace
 
-const SHuffmanTable& GetHuffmanTable(int32_t select) { return Tables().Tables[select >= 0 && select < 34 ? select : 0]; }
+const SHuffmanTable& GetHuffmanTable(int32_t select) {
+    return Tables().Tables[select >= 0 && select < 34 ? select : 0];
+}

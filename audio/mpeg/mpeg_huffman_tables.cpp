@@ -2,6 +2,8 @@
 // (x, y) of tables 1..24 and of every quadruple of the count1 tables A and B.
 #include "audio/mpeg/mpeg_huffman_tables.h"
 
+// One table a line, as the standard lays them out.
+// clang-format off
 static const uint16_t kCodes1[4] = {1, 1, 1, 0};
 static const uint8_t kLengths1[4] = {1, 3, 2, 3};
 static const uint16_t kCodes2[9] = {1, 2, 1, 3, 1, 1, 3, 2, 0};
@@ -56,3 +58,4 @@ const SHuffmanCodeTable kHuffmanCodeTables[kHuffmanCodeTableCount] = {
     {32, 4, kCodes32, kLengths32},
     {33, 4, kCodes33, kLengths33},
 };
+// clang-format on

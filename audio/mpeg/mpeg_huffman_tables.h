@@ -5,8 +5,8 @@
 #include <cstdint>
 
 struct SHuffmanCodeTable {
-    int32_t Id;   // 1..24 pair tables, 32 and 33 the count1 tables A and B
-    int32_t Dim;  // values per dimension (count1 tables: 4 bits v w x y)
+    int32_t Id;  // 1..24 pair tables, 32 and 33 the count1 tables A and B
+    int32_t Dim; // values per dimension (count1 tables: 4 bits v w x y)
     const uint16_t* Codes;
     const uint8_t* Lengths;
 };

@@ -24,12 +24,16 @@ struct SLayer2Table {
 
 SAllocEntry EntryForLevels(int32_t levels) {
     switch (levels) {
-    case 3: return {5, 3};
-    case 5: return {7, 5};
-    case 9: return {10, 9};
+    case 3:
+        return {5, 3};
+    case 5:
+        return {7, 5};
+    case 9:
+        return {10, 9};
     default: {
         int16_t bits = 0;
-        while ((1 << bits) - 1 < levels) ++bits;
+        while ((1 << bits) - 1 < levels)
+            ++bits;
         return {bits, static_cast<int16_t>(-((1 << (bits - 1)) - 1))};
     }
     }
@@ -39,7 +43,8 @@ void FillSubbands(SLayer2Table& table, int32_t from, int32_t to, int32_t nbal, c
     for (int32_t sb = from; sb <= to; ++sb) {
         SSubbandAlloc& alloc = table.Subbands[sb];
         alloc.Entries[0] = {static_cast<int16_t>(nbal), 0};
-        for (int32_t a = 1; a < (1 << nbal); ++a) alloc.Entries[a] = EntryForLevels(levels[a - 1]);
+        for (int32_t a = 1; a < (1 << nbal); ++a)
+            alloc.Entries[a] = EntryForLevels(levels[a - 1]);
     }
 }
 
@@ -51,13 +56,14 @@ struct SLayer12Tables {
     SLayer2Table Alloc[5];
 
     SLayer12Tables() {
-        const double m[27] = {0.0,          -2.0 / 3,     2.0 / 3,      2.0 / 7,       2.0 / 15,     2.0 / 31,
-                              2.0 / 63,     2.0 / 127,    2.0 / 255,    2.0 / 511,     2.0 / 1023,   2.0 / 2047,
-                              2.0 / 4095,   2.0 / 8191,   2.0 / 16383,  2.0 / 32767,   2.0 / 65535,  -4.0 / 5,
-                              -2.0 / 5,     2.0 / 5,      4.0 / 5,      -8.0 / 9,      -4.0 / 9,     -2.0 / 9,
-                              2.0 / 9,      4.0 / 9,      8.0 / 9};
+        const double m[27] = {0.0,        -2.0 / 3,   2.0 / 3,     2.0 / 7,     2.0 / 15,    2.0 / 31,
+                              2.0 / 63,   2.0 / 127,  2.0 / 255,   2.0 / 511,   2.0 / 1023,  2.0 / 2047,
+                              2.0 / 4095, 2.0 / 8191, 2.0 / 16383, 2.0 / 32767, 2.0 / 65535, -4.0 / 5,
+                              -2.0 / 5,   2.0 / 5,    4.0 / 5,     -8.0 / 9,    -4.0 / 9,    -2.0 / 9,
+                              2.0 / 9,    4.0 / 9,    8.0 / 9};
         for (int k = 0; k < 27; ++k) {
-            for (int i = 0; i < 63; ++i) M[k][i] = static_cast<float>(m[k] * std::pow(2.0, (3 - i) / 3.0));
+            for (int i = 0; i < 63; ++i)
+                M[k][i] = static_cast<float>(m[k] * std::pow(2.0, (3 - i) / 3.0));
             M[k][63] = 0.0f;
         }
         const uint8_t rows3[3] = {1, 0, 2};
@@ -66,18 +72,23 @@ struct SLayer12Tables {
         const uint8_t rows9[9] = {21, 1, 22, 23, 0, 24, 25, 2, 26};
         // Codes past the last legal one still split into legal digits.
         for (int c = 0; c < 32; ++c)
-            for (int d = 0, v = c; d < 3; ++d, v /= 3) Group3[c][d] = rows3[v % 3];
+            for (int d = 0, v = c; d < 3; ++d, v /= 3)
+                Group3[c][d] = rows3[v % 3];
         for (int c = 0; c < 128; ++c)
-            for (int d = 0, v = c; d < 3; ++d, v /= 5) Group5[c][d] = rows5[v % 5];
+            for (int d = 0, v = c; d < 3; ++d, v /= 5)
+                Group5[c][d] = rows5[v % 5];
         for (int c = 0; c < 1024; ++c)
-            for (int d = 0, v = c; d < 3; ++d, v /= 9) Group9[c][d] = rows9[v % 9];
+            for (int d = 0, v = c; d < 3; ++d, v /= 9)
+                Group9[c][d] = rows9[v % 9];
 
         std::memset(Alloc, 0, sizeof(Alloc));
-        const int32_t high[15] = {3, 7, 15, 31, 63, 127, 255, 511, 1023, 2047, 4095, 8191, 16383, 32767, 65535};
+        const int32_t high[15] = {3,    7,    15,   31,   63,    127,   255,  511,
+                                  1023, 2047, 4095, 8191, 16383, 32767, 65535};
         const int32_t middle[15] = {3, 5, 7, 9, 15, 31, 63, 127, 255, 511, 1023, 2047, 4095, 8191, 65535};
         const int32_t low[7] = {3, 5, 7, 9, 15, 31, 65535};
         const int32_t top[3] = {3, 5, 65535};
-        const int32_t lowRate4[15] = {3, 5, 9, 15, 31, 63, 127, 255, 511, 1023, 2047, 4095, 8191, 16383, 32767};
+        const int32_t lowRate4[15] = {3,   5,    9,    15,   31,   63,    127,  255,
+                                      511, 1023, 2047, 4095, 8191, 16383, 32767};
         const int32_t lowRate3[7] = {3, 5, 9, 15, 31, 63, 127};
         const int32_t lsf4[15] = {3, 5, 7, 9, 15, 31, 63, 127, 255, 511, 1023, 2047, 4095, 8191, 16383};
         const int32_t lsf3[7] = {3, 5, 9, 15, 31, 63, 127};
@@ -122,7 +133,8 @@ int32_t CMpegAudioDecoder::DecodeLayer1Frame(int16_t* pcm) {
     uint8_t scale[32][2] = {};
     for (int32_t sb = 0; sb < 32; ++sb) {
         if (sb < bound) {
-            for (int32_t c = 0; c < channels; ++c) allocation[sb][c] = static_cast<uint8_t>(GetFrameBits(4));
+            for (int32_t c = 0; c < channels; ++c)
+                allocation[sb][c] = static_cast<uint8_t>(GetFrameBits(4));
         } else {
             allocation[sb][0] = allocation[sb][1] = static_cast<uint8_t>(GetFrameBits(4));
         }
@@ -142,7 +154,8 @@ int32_t CMpegAudioDecoder::DecodeLayer1Frame(int16_t* pcm) {
                         continue;
                     }
                     const int32_t code = static_cast<int32_t>(GetFrameBits(a + 1));
-                    samples[c][sb] = static_cast<float>(code - (1 << a) + 1) * s_Tables.M[a + 1][scale[sb][c]];
+                    samples[c][sb] =
+                        static_cast<float>(code - (1 << a) + 1) * s_Tables.M[a + 1][scale[sb][c]];
                 }
             } else {
                 const int32_t a = allocation[sb][0];
@@ -174,7 +187,8 @@ void CMpegAudioDecoder::DequantizeLayer2Group(const uint8_t allocations[32][2], 
             const int32_t users = sb < bound ? 1 : channels;
             if (a == 0) {
                 for (int32_t u = 0; u < users; ++u)
-                    for (int32_t s = 0; s < 3; ++s) fractions[s][c + u][sb] = 0.0f;
+                    for (int32_t s = 0; s < 3; ++s)
+                        fractions[s][c + u][sb] = 0.0f;
                 continue;
             }
             const SAllocEntry entry = alloc.Subbands[sb].Entries[a];
@@ -189,19 +203,22 @@ void CMpegAudioDecoder::DequantizeLayer2Group(const uint8_t allocations[32][2], 
                 rows[1] = digits[1];
                 rows[2] = digits[2];
             } else {
-                for (int32_t s = 0; s < 3; ++s) codes[s] = static_cast<int32_t>(GetFrameBits(entry.Bits)) + entry.D;
+                for (int32_t s = 0; s < 3; ++s)
+                    codes[s] = static_cast<int32_t>(GetFrameBits(entry.Bits)) + entry.D;
             }
             for (int32_t u = 0; u < users; ++u) {
                 const int32_t scale = scaleFactors[sb][c + u][part];
                 for (int32_t s = 0; s < 3; ++s) {
-                    fractions[s][c + u][sb] = entry.D > 0 ? s_Tables.M[rows[s]][scale]
-                                                          : static_cast<float>(codes[s]) * s_Tables.M[entry.Bits][scale];
+                    fractions[s][c + u][sb] =
+                        entry.D > 0 ? s_Tables.M[rows[s]][scale]
+                                    : static_cast<float>(codes[s]) * s_Tables.M[entry.Bits][scale];
                 }
             }
         }
     }
     for (int32_t sb = limit; sb < 32; ++sb)
-        for (int32_t s = 0; s < 3; ++s) fractions[s][0][sb] = fractions[s][1][sb] = 0.0f;
+        for (int32_t s = 0; s < 3; ++s)
+            fractions[s][0][sb] = fractions[s][1][sb] = 0.0f;
 }
 
 int32_t CMpegAudioDecoder::DecodeLayer2Frame(int16_t* pcm) {
@@ -224,7 +241,8 @@ int32_t CMpegAudioDecoder::DecodeLayer2Frame(int16_t* pcm) {
     for (int32_t sb = 0; sb < limit; ++sb) {
         const int32_t nbal = alloc.Subbands[sb].Entries[0].Bits;
         if (sb < bound) {
-            for (int32_t c = 0; c < channels; ++c) allocation[sb][c] = static_cast<uint8_t>(GetFrameBits(nbal));
+            for (int32_t c = 0; c < channels; ++c)
+                allocation[sb][c] = static_cast<uint8_t>(GetFrameBits(nbal));
         } else {
             allocation[sb][0] = allocation[sb][1] = static_cast<uint8_t>(GetFrameBits(nbal));
         }
@@ -250,7 +268,9 @@ int32_t CMpegAudioDecoder::DecodeLayer2Frame(int16_t* pcm) {
                 s[2] = static_cast<uint8_t>(v & 63);
                 break;
             }
-            case 2: s[0] = s[1] = s[2] = static_cast<uint8_t>(GetFrameBits(6)); break;
+            case 2:
+                s[0] = s[1] = s[2] = static_cast<uint8_t>(GetFrameBits(6));
+                break;
             default: {
                 const uint32_t v = GetFrameBits(12);
                 s[0] = static_cast<uint8_t>(v >> 6);

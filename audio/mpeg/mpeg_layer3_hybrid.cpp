@@ -31,8 +31,10 @@ struct SLayer3Tables {
     int16_t Reorder[6][576];
 
     SLayer3Tables() {
-        for (int32_t x = 0; x < kPow43Size; ++x) Pow43[x] = static_cast<float>(std::pow(double(x), 4.0 / 3.0));
-        for (int32_t n = 0; n < 64; ++n) Gain2[n] = static_cast<float>(std::pow(2.0, -n / 2.0));
+        for (int32_t x = 0; x < kPow43Size; ++x)
+            Pow43[x] = static_cast<float>(std::pow(double(x), 4.0 / 3.0));
+        for (int32_t n = 0; n < 64; ++n)
+            Gain2[n] = static_cast<float>(std::pow(2.0, -n / 2.0));
         for (int32_t p = 0; p < 16; ++p)
             IntensityRatio[p] = p == 6 ? 1.0e11f : static_cast<float>(std::tan(p * kPi / 12.0));
         for (int32_t k = 0; k < 32; ++k) {
@@ -49,18 +51,26 @@ struct SLayer3Tables {
         for (int32_t i = 0; i < 36; ++i) {
             const double longWin = std::sin(kPi / 36.0 * (i + 0.5));
             window[0][i] = longWin;
-            window[1][i] = i < 18 ? longWin : i < 24 ? 1.0 : i < 30 ? std::sin(kPi / 12.0 * (i - 18 + 0.5)) : 0.0;
-            window[3][i] = i < 6 ? 0.0 : i < 12 ? std::sin(kPi / 12.0 * (i - 6 + 0.5)) : i < 18 ? 1.0 : longWin;
+            window[1][i] = i < 18   ? longWin
+                           : i < 24 ? 1.0
+                           : i < 30 ? std::sin(kPi / 12.0 * (i - 18 + 0.5))
+                                    : 0.0;
+            window[3][i] = i < 6    ? 0.0
+                           : i < 12 ? std::sin(kPi / 12.0 * (i - 6 + 0.5))
+                           : i < 18 ? 1.0
+                                    : longWin;
             window[2][i] = 0.0;
         }
         for (int32_t k = 0; k < 18; ++k) {
             for (int32_t j = 0; j < 20; ++j) {
                 const int32_t i = j < 9 ? j : j + 9;
-                Half[k][j] = j < 18 ? static_cast<float>(std::cos(kPi / 72.0 * (2 * i + 1 + 18) * (2 * k + 1))) : 0.0f;
+                Half[k][j] =
+                    j < 18 ? static_cast<float>(std::cos(kPi / 72.0 * (2 * i + 1 + 18) * (2 * k + 1))) : 0.0f;
             }
         }
         for (int32_t b = 0; b < 4; ++b)
-            for (int32_t i = 0; i < 36; ++i) Window[b][i] = static_cast<float>(window[b][i]);
+            for (int32_t i = 0; i < 36; ++i)
+                Window[b][i] = static_cast<float>(window[b][i]);
         for (int32_t k = 0; k < 6; ++k)
             for (int32_t i = 0; i < 12; ++i)
                 Short[k][i] = static_cast<float>(std::sin(kPi / 12.0 * (i + 0.5)) *
@@ -85,13 +95,18 @@ const SLayer3Tables& Tables() {
 const SLayer3Tables& s_Init = Tables();
 
 // Division of a line into subband and time slot for the stereo search.
-inline int32_t SubbandOf(int32_t line) { return line / 18; }
+inline int32_t SubbandOf(int32_t line) {
+    return line / 18;
+}
 
 } // namespace
 
-float Pow43(int32_t x) { return Tables().Pow43[std::clamp(x, 0, kPow43Size - 1)]; }
+float Pow43(int32_t x) {
+    return Tables().Pow43[std::clamp(x, 0, kPow43Size - 1)];
+}
 
-void CMpegAudioDecoder::Requantize(float xr[576], int32_t channel, int32_t granule, const int32_t values[576]) {
+void CMpegAudioDecoder::Requantize(float xr[576], int32_t channel, int32_t granule,
+                                   const int32_t values[576]) {
     const SLayer3Tables& t = Tables();
     const SGranuleInfo& g = m_Granules[channel][granule];
     const SScaleFactors& sf = m_ScaleFactors[channel];
@@ -133,7 +148,8 @@ void CMpegAudioDecoder::Requantize(float xr[576], int32_t channel, int32_t granu
             }
         }
     }
-    for (int32_t i = count; i < 576; ++i) xr[i] = 0.0f;
+    for (int32_t i = count; i < 576; ++i)
+        xr[i] = 0.0f;
 }
 
 void LsfIntensityFactors(int32_t position, int32_t intensityScale, int32_t line, float k[2][576]) {
@@ -150,7 +166,8 @@ void LsfIntensityFactors(int32_t position, int32_t intensityScale, int32_t line,
     }
 }
 
-void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const float xr[2][576], float k[2][576]) {
+void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const float xr[2][576],
+                                      float k[2][576]) {
     if (m_Channels == 1) {
         std::memcpy(lr[0], xr[0], sizeof(float) * 576);
         return;
@@ -199,7 +216,8 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
                 const int32_t width = shortBands[b + 1] - shortBands[b];
                 const int32_t start = 3 * shortBands[b] + w * width;
                 const int32_t pos = sf.Short[w][b < 12 ? b : 11];
-                for (int32_t j = 0; j < width; ++j) position[start + j] = static_cast<uint8_t>(pos);
+                for (int32_t j = 0; j < width; ++j)
+                    position[start + j] = static_cast<uint8_t>(pos);
             }
         }
         if (g.MixedBlock && firstBand[0] <= 3 && firstBand[1] <= 3 && firstBand[2] <= 3) {
@@ -213,7 +231,8 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
             for (int32_t b = 0; b < 22 && longBands[b] < 36; ++b) {
                 if (longBands[b] <= highest) continue;
                 const int32_t stop = std::min<int32_t>(longBands[b + 1], 36);
-                for (int32_t i = longBands[b]; i < stop; ++i) position[i] = static_cast<uint8_t>(sf.Long[b]);
+                for (int32_t i = longBands[b]; i < stop; ++i)
+                    position[i] = static_cast<uint8_t>(sf.Long[b]);
             }
         }
     } else {
@@ -227,7 +246,8 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
         for (int32_t b = 0; b < 22; ++b) {
             if (longBands[b] <= highest) continue;
             const int32_t pos = sf.Long[b < 21 ? b : 20];
-            for (int32_t i = longBands[b]; i < longBands[b + 1]; ++i) position[i] = static_cast<uint8_t>(pos);
+            for (int32_t i = longBands[b]; i < longBands[b + 1]; ++i)
+                position[i] = static_cast<uint8_t>(pos);
         }
     }
 
@@ -256,7 +276,8 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
     }
 }
 
-void CMpegAudioDecoder::ReorderShortBlocks(const float src[576], int32_t channel, int32_t granule, float dst[576]) {
+void CMpegAudioDecoder::ReorderShortBlocks(const float src[576], int32_t channel, int32_t granule,
+                                           float dst[576]) {
     const SGranuleInfo& g = m_Granules[channel][granule];
     if (!(g.WindowSwitching && g.BlockType == 2)) {
         if (dst != src) std::memcpy(dst, src, sizeof(float) * 576);
@@ -264,11 +285,13 @@ void CMpegAudioDecoder::ReorderShortBlocks(const float src[576], int32_t channel
     }
     const int16_t* reorder = Tables().Reorder[m_BandRow];
     if (!g.MixedBlock) {
-        for (int32_t i = 0; i < 576; ++i) dst[i] = src[reorder[i]];
+        for (int32_t i = 0; i < 576; ++i)
+            dst[i] = src[reorder[i]];
         return;
     }
     std::memcpy(dst, src, sizeof(float) * 36);
-    for (int32_t i = 36; i < 576; ++i) dst[i] = src[reorder[i]];
+    for (int32_t i = 36; i < 576; ++i)
+        dst[i] = src[reorder[i]];
 }
 
 void CMpegAudioDecoder::Antialias(int32_t channel, int32_t granule, float x[576]) {
@@ -300,7 +323,8 @@ void Imdct(const float in[18], float out[36], int32_t blockType) {
             const float v = in[k];
             if (v == 0.0f) continue;
             const float* row = t.Half[k];
-            for (int32_t j = 0; j < 20; ++j) raw[j] += v * row[j];
+            for (int32_t j = 0; j < 20; ++j)
+                raw[j] += v * row[j];
         }
         const float* window = t.Window[blockType & 3];
         for (int32_t i = 0; i < 9; ++i) {
@@ -311,14 +335,17 @@ void Imdct(const float in[18], float out[36], int32_t blockType) {
         }
         return;
     }
-    for (int32_t i = 0; i < 36; ++i) out[i] = 0.0f;
+    for (int32_t i = 0; i < 36; ++i)
+        out[i] = 0.0f;
     for (int32_t w = 0; w < 3; ++w) {
         float y[12] = {};
         for (int32_t k = 0; k < 6; ++k) {
             const float v = in[3 * k + w];
-            for (int32_t i = 0; i < 12; ++i) y[i] += v * t.Short[k][i];
+            for (int32_t i = 0; i < 12; ++i)
+                y[i] += v * t.Short[k][i];
         }
-        for (int32_t i = 0; i < 12; ++i) out[6 + 6 * w + i] += y[i];
+        for (int32_t i = 0; i < 12; ++i)
+            out[6 + 6 * w + i] += y[i];
     }
 }
 
@@ -328,7 +355,8 @@ void CMpegAudioDecoder::HybridSynthesis(int32_t channel, int32_t granule, float 
     for (int32_t s = 0; s < 32; ++s) {
         const int32_t type = g.WindowSwitching && g.MixedBlock && s < 2 ? 0 : g.BlockType;
         bool silent = true;
-        for (int32_t t = 0; t < 18 && silent; ++t) silent = x[18 * s + t] == 0.0f;
+        for (int32_t t = 0; t < 18 && silent; ++t)
+            silent = x[18 * s + t] == 0.0f;
         if (silent) {
             // A silent subband only releases what the previous granule left.
             for (int32_t t = 0; t < 18; ++t) {

@@ -76,7 +76,8 @@ TEST(MpegArena, BlocksAndTheEntryTableNeverOverlap) {
             }
         }
         for (const SLive& l : live)
-            for (int32_t k = 0; k < l.Size; ++k) ASSERT_EQ(l.Pointer[k], l.Fill) << "step " << step;
+            for (int32_t k = 0; k < l.Size; ++k)
+                ASSERT_EQ(l.Pointer[k], l.Fill) << "step " << step;
     }
 }
 
@@ -107,7 +108,8 @@ TEST(MpegFloatSource, TwoChannelsShareOneDecoderAndPadTheEnd) {
             ASSERT_EQ(l[i], float(pcm[2 * (delivered + i)]));
             ASSERT_EQ(r[i], float(pcm[2 * (delivered + i) + 1]));
         }
-        for (int32_t i = n; i < 1000; ++i) ASSERT_EQ(l[i], 0.0f);
+        for (int32_t i = n; i < 1000; ++i)
+            ASSERT_EQ(l[i], 0.0f);
         delivered += n;
     }
     EXPECT_EQ(params.PositionCallback(&left), 1500);

@@ -49,18 +49,17 @@ TEST_P(Layer3Conformance, MatchesReferenceDecoder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lame, Layer3Conformance,
-    ::testing::Values(
-        SLayer3Case{"sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"}},
-        SLayer3Case{"sweep_44k_cbr320_stereo", "sweep", 44100, 2, {"-b", "320", "-m", "s"}},
-        SLayer3Case{"sweep_48k_vbr_joint", "sweep", 48000, 2, {"-V", "2", "-m", "j"}},
-        SLayer3Case{"sweep_32k_cbr32_mono", "sweep", 32000, 1, {"-b", "32", "-m", "m"}},
-        SLayer3Case{"sweep_22k_cbr64_lsf", "sweep", 22050, 2, {"-b", "64"}},
-        SLayer3Case{"sweep_24k_cbr48_lsf_mono", "sweep", 24000, 1, {"-b", "48", "-m", "m"}},
-        SLayer3Case{"sweep_16k_cbr32_lsf", "sweep", 16000, 2, {"-b", "32"}},
-        SLayer3Case{"noise_44k_cbr128_midside", "noise", 44100, 2, {"-b", "128", "-m", "f"}},
-        SLayer3Case{"multitone_44k_vbr", "multitone", 44100, 2, {"-V", "4"}},
-        SLayer3Case{"clicks_44k_cbr128_nores", "clicks", 44100, 2, {"-b", "128", "--nores"}},
-        SLayer3Case{"loud_44k_cbr192", "loud", 44100, 2, {"-b", "192"}}),
+    ::testing::Values(SLayer3Case{"sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"}},
+                      SLayer3Case{"sweep_44k_cbr320_stereo", "sweep", 44100, 2, {"-b", "320", "-m", "s"}},
+                      SLayer3Case{"sweep_48k_vbr_joint", "sweep", 48000, 2, {"-V", "2", "-m", "j"}},
+                      SLayer3Case{"sweep_32k_cbr32_mono", "sweep", 32000, 1, {"-b", "32", "-m", "m"}},
+                      SLayer3Case{"sweep_22k_cbr64_lsf", "sweep", 22050, 2, {"-b", "64"}},
+                      SLayer3Case{"sweep_24k_cbr48_lsf_mono", "sweep", 24000, 1, {"-b", "48", "-m", "m"}},
+                      SLayer3Case{"sweep_16k_cbr32_lsf", "sweep", 16000, 2, {"-b", "32"}},
+                      SLayer3Case{"noise_44k_cbr128_midside", "noise", 44100, 2, {"-b", "128", "-m", "f"}},
+                      SLayer3Case{"multitone_44k_vbr", "multitone", 44100, 2, {"-V", "4"}},
+                      SLayer3Case{"clicks_44k_cbr128_nores", "clicks", 44100, 2, {"-b", "128", "--nores"}},
+                      SLayer3Case{"loud_44k_cbr192", "loud", 44100, 2, {"-b", "192"}}),
     [](const ::testing::TestParamInfo<SLayer3Case>& info) { return std::string(info.param.Name); });
 
 struct SLayer2Case {

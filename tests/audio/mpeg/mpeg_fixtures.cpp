@@ -58,8 +58,8 @@ SComparison MeasureAgainstReference(const std::vector<uint8_t>& stream, const ch
     const int32_t offset = KnownStartOffset(stream);
     // When our output starts later than the reference's, skip the reference's head.
     const SComparison c = ComparePcm(pcm, ref, channels, offset, offset < 0 ? size_t(-offset) : 0);
-    std::printf("[ conformance ] %-28s %-6s rms %.4f LSB  max %d LSB  (%zu samples)\n", label, fixed ? "fixed" : "float",
-                c.Rms, c.Max, c.Count);
+    std::printf("[ conformance ] %-28s %-6s rms %.4f LSB  max %d LSB  (%zu samples)\n", label,
+                fixed ? "fixed" : "float", c.Rms, c.Max, c.Count);
     EXPECT_GT(c.Count, ref.size() / 2) << "outputs do not overlap: " << label;
     return c;
 }
@@ -103,13 +103,15 @@ std::string SignalFixture(const std::string& kind, int32_t rate, int32_t channel
     const std::string name = kind + "_" + std::to_string(rate) + "_" + std::to_string(channels) + ".wav";
     std::vector<std::string> synth;
     if (kind == "sweep") synth = {"synth", "3", "sine", "20-20000", "vol", "0.1"};
-    if (kind == "multitone") synth = {"synth", "2", "sine", "310", "sine", "2900", "sine", "7100", "vol", "0.2"};
+    if (kind == "multitone")
+        synth = {"synth", "2", "sine", "310", "sine", "2900", "sine", "7100", "vol", "0.2"};
     if (kind == "noise") synth = {"synth", "2", "whitenoise", "vol", "0.25"};
     if (kind == "clicks") synth = {"synth", "2", "square", "6", "vol", "0.4"};
     if (kind == "loud") synth = {"synth", "2", "sine", "997", "vol", "0.95"};
     const int32_t top = rate / 2 - 100;
     if (kind == "sweep") synth[3] = "20-" + std::to_string(top);
-    std::vector<std::string> args = {"sox", "-n", "-r", std::to_string(rate), "-c", std::to_string(channels), "-b", "16"};
+    std::vector<std::string> args = {"sox", "-n", "-r", std::to_string(rate), "-c", std::to_string(channels),
+                                     "-b",  "16"};
     // The output path goes between the format options and the effect.
     const std::string path = FixtureDir() + "/" + name;
     if (!std::filesystem::exists(path)) {

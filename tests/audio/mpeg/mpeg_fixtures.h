@@ -14,16 +14,18 @@
 struct SDecoderBox {
     CMpegAudioDecoder Decoder;
 };
-inline std::unique_ptr<SDecoderBox> MakeDecoder() { return std::make_unique<SDecoderBox>(); }
+inline std::unique_ptr<SDecoderBox> MakeDecoder() {
+    return std::make_unique<SDecoderBox>();
+}
 
 // Decodes a whole stream the way the music player does: ReadPcm until the
 // bit position has passed the end of the input.
 std::vector<int16_t> DecodeWithOurs(const std::vector<uint8_t>& stream, int32_t* channels = nullptr);
 
 struct SComparison {
-    double Rms = 0.0;  // LSB
-    int32_t Max = 0;   // LSB
-    size_t Count = 0;  // samples compared
+    double Rms = 0.0; // LSB
+    int32_t Max = 0;  // LSB
+    size_t Count = 0; // samples compared
 };
 
 // ours[i + offset * channels] against ref[i]; offset in samples per channel.

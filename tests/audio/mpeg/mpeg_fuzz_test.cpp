@@ -25,7 +25,8 @@ std::vector<uint8_t> Seed(const char* kind) {
     }
     if (k == "l2") {
         const std::string wav = SignalFixture("multitone", 48000, 2);
-        std::vector<uint8_t> s = ReadFileBytes(MakeFixture("fuzz_l2.mp2", {"twolame", "--quiet", "-b", "128", "-m", "j", wav}));
+        std::vector<uint8_t> s =
+            ReadFileBytes(MakeFixture("fuzz_l2.mp2", {"twolame", "--quiet", "-b", "128", "-m", "j", wav}));
         s.resize(std::min<size_t>(s.size(), 8000));
         return s;
     }
@@ -59,10 +60,14 @@ TEST_P(MpegFuzz, DamagedStreamsDecodeInsideTheirBounds) {
         const int n = count(random);
         for (int i = 0; i < n; ++i) {
             const size_t p = at(random);
-            if (s == 0) data[p] = static_cast<uint8_t>(byte(random));          // random bytes
-            else if (s == 1) data[p] ^= static_cast<uint8_t>(1 << (byte(random) & 7)); // bit flips
-            else if (s == 2) data[p] = 0xFF;                                     // false syncs
-            else data[p] = (p % 4 == 0) ? 0xFF : data[p] | 0xF0;                 // header-like noise
+            if (s == 0)
+                data[p] = static_cast<uint8_t>(byte(random)); // random bytes
+            else if (s == 1)
+                data[p] ^= static_cast<uint8_t>(1 << (byte(random) & 7)); // bit flips
+            else if (s == 2)
+                data[p] = 0xFF; // false syncs
+            else
+                data[p] = (p % 4 == 0) ? 0xFF : data[p] | 0xF0; // header-like noise
         }
         if (round % 7 == 0) data.resize(at(random)); // cut anywhere
         auto box = MakeDecoder();

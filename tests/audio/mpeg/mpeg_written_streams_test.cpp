@@ -29,7 +29,8 @@ std::vector<uint8_t> Layer1Stream(int32_t mode, int32_t modeExtension, int32_t f
                 const double phase = 0.37 * (f * 12 + b) + sb;
                 const int32_t top = (1 << (a + 1)) - 2;
                 for (int32_t c = 0; c < 2; ++c)
-                    layout.Codes[b][sb][c] = static_cast<uint16_t>(std::lround((std::sin(phase + c) * 0.5 + 0.5) * top));
+                    layout.Codes[b][sb][c] =
+                        static_cast<uint16_t>(std::lround((std::sin(phase + c) * 0.5 + 0.5) * top));
             }
         }
         const std::vector<uint8_t> frame = WriteLayer1Frame(layout);
@@ -43,7 +44,8 @@ TEST(MpegLayer1, AllModesWithinLimitedAccuracyOfTheReference) {
     const struct {
         const char* Name;
         int32_t Mode, Extension;
-    } cases[] = {{"l1_stereo", 0, 0}, {"l1_joint_bound4", 1, 0}, {"l1_joint_bound16", 1, 3}, {"l1_mono", 3, 0}};
+    } cases[] = {
+        {"l1_stereo", 0, 0}, {"l1_joint_bound4", 1, 0}, {"l1_joint_bound16", 1, 3}, {"l1_mono", 3, 0}};
     for (const auto& c : cases) {
         const SComparison r = MeasureAgainstReference(Layer1Stream(c.Mode, c.Extension, 40), c.Name, true);
         EXPECT_LT(r.Rms, kLimitedAccuracyRms) << c.Name;
@@ -72,7 +74,8 @@ SLayer3GranuleSpec Tones(int32_t c, int32_t g, int32_t frame) {
     s.Values[60] = 30 + g;
     s.Values[200] = 4;
     s.Values[301] = -2;
-    for (int32_t b = 0; b < 21; ++b) s.Long[b] = (b + frame) % 4;
+    for (int32_t b = 0; b < 21; ++b)
+        s.Long[b] = (b + frame) % 4;
     return s;
 }
 
@@ -93,7 +96,8 @@ std::vector<uint8_t> Layer3Stream(int32_t frames, int32_t mode, int32_t extensio
                     s.SubblockGain[1] = 1;
                     s.SubblockGain[2] = 2;
                     for (int32_t b = 0; b < 12; ++b)
-                        for (int32_t w = 0; w < 3; ++w) s.Short[w][b] = (b + w) % 3;
+                        for (int32_t w = 0; w < 3; ++w)
+                            s.Short[w][b] = (b + w) % 3;
                 } else if (blockPattern != 0 && (f % 4) == 0 && g == 1) {
                     s.BlockType = 1;
                 } else if (blockPattern != 0 && (f % 4) == 2 && g == 0) {
@@ -102,10 +106,13 @@ std::vector<uint8_t> Layer3Stream(int32_t frames, int32_t mode, int32_t extensio
                 if (extension & 1 && c == 1) {
                     // Intensity stereo: the right channel carries positions only
                     // above its last non-zero line; 7 marks a band without intensity.
-                    for (int32_t i = 40; i < 576; ++i) s.Values[i] = 0;
-                    for (int32_t b = 0; b < 21; ++b) s.Long[b] = (b * 3 + f) % 8;
+                    for (int32_t i = 40; i < 576; ++i)
+                        s.Values[i] = 0;
+                    for (int32_t b = 0; b < 21; ++b)
+                        s.Long[b] = (b * 3 + f) % 8;
                     for (int32_t b = 0; b < 12; ++b)
-                        for (int32_t w = 0; w < 3; ++w) s.Short[w][b] = (b + 2 * w + f) % 8;
+                        for (int32_t w = 0; w < 3; ++w)
+                            s.Short[w][b] = (b + 2 * w + f) % 8;
                 }
                 layout.Granules[g][c] = s;
             }
@@ -121,9 +128,9 @@ TEST(MpegLayer3Features, IntensityMixedAndShortBlocksMatchTheReference) {
     const struct {
         const char* Name;
         int32_t Mode, Extension, Blocks;
-    } cases[] = {{"l3_intensity_long", 1, 1, 0},     {"l3_intensity_ms_long", 1, 3, 0},
-                 {"l3_intensity_short", 1, 1, 1},    {"l3_short_blocks", 0, 0, 1},
-                 {"l3_mixed_blocks", 0, 0, 2},       {"l3_intensity_mixed", 1, 1, 2}};
+    } cases[] = {{"l3_intensity_long", 1, 1, 0},  {"l3_intensity_ms_long", 1, 3, 0},
+                 {"l3_intensity_short", 1, 1, 1}, {"l3_short_blocks", 0, 0, 1},
+                 {"l3_mixed_blocks", 0, 0, 2},    {"l3_intensity_mixed", 1, 1, 2}};
     for (const auto& c : cases) {
         const std::vector<uint8_t> stream = Layer3Stream(24, c.Mode, c.Extension, c.Blocks);
         const SComparison rounded = MeasureAgainstReference(stream, c.Name, false);
@@ -144,19 +151,22 @@ TEST(MpegHuffman, EveryCodeWordDecodesAsInTheReference) {
             CTestBitWriter w;
             const bool on = f == 1;
             PutMpeg1Header(w, 1, false, 14, 3, 0); // Layer III, single channel
-            w.Put(0, 9), w.Put(0, 5), w.Put(0, 4);      // main_data_begin, private bits, scfsi
+            w.Put(0, 9), w.Put(0, 5), w.Put(0, 4); // main_data_begin, private bits, scfsi
             for (int32_t g = 0; g < 2; ++g) {
                 const bool live = on && g == 0;
                 // All-ones padding: negative signs, full linbits, then count1
                 // table B quadruples of zeros.
-                w.Put(live ? static_cast<uint32_t>(length + 40) : 0, 12), w.Put(live ? 1 : 0, 9), w.Put(180, 8);
+                w.Put(live ? static_cast<uint32_t>(length + 40) : 0, 12), w.Put(live ? 1 : 0, 9),
+                    w.Put(180, 8);
                 w.Put(0, 4), w.Put(0, 1);
-                for (int32_t r = 0; r < 3; ++r) w.Put(live ? static_cast<uint32_t>(select) : 0, 5);
+                for (int32_t r = 0; r < 3; ++r)
+                    w.Put(live ? static_cast<uint32_t>(select) : 0, 5);
                 w.Put(15, 4), w.Put(7, 3), w.Put(0, 1), w.Put(0, 1), w.Put(1, 1);
             }
             if (on) {
                 w.Put(code, length);
-                for (int32_t i = 0; i < 40; ++i) w.Put(1, 1);
+                for (int32_t i = 0; i < 40; ++i)
+                    w.Put(1, 1);
             }
             w.PadTo(960);
             s.insert(s.end(), w.Bytes().begin(), w.Bytes().end());
@@ -224,8 +234,10 @@ namespace {
 
 // Loads bits into a decoder's reservoir, as main data would arrive.
 void LoadBits(CMpegAudioDecoder& d, const CTestBitWriter& w) {
-    for (uint8_t b : w.Bytes()) d.GetReservoir().PutByte(b);
-    for (int32_t i = 0; i < 8; ++i) d.GetReservoir().PutByte(0);
+    for (uint8_t b : w.Bytes())
+        d.GetReservoir().PutByte(b);
+    for (int32_t i = 0; i < 8; ++i)
+        d.GetReservoir().PutByte(0);
 }
 
 TEST(MpegHuffman, LinbitsComeBeforeTheSignAndEmptyTablesReadNothing) {
