@@ -48,6 +48,10 @@ enum : int32_t {
 
 // Creates the window (start-up); instance and command line are unused here.
 void CreateMainWindow(void* instance, int flags, const char* commandLine, int showCommand);
+// The window's end, and the shell back at its start: the cursor timer stops, full screen is
+// left, the window goes with its full-screen switch, and the window procedure forgets the keys
+// and the mouse position it kept.
+void DestroyMainWindow();
 // The window procedure: every event the main loop takes goes through here.
 void MainWndProc(const platform::Event& event);
 // "Quellmoor", then " - " and the text when one is given, cut to 499 characters.
