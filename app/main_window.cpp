@@ -388,6 +388,20 @@ void ShowWindowPicture() {
     platform::PresentPixels(black.data(), width, height, width, platform::PixelFormat::Rgb555);
 }
 
+void DestroyMainWindow() {
+    KillCursorTimer();
+    if (g_FullScreenActive) SetFullScreen(false);
+    platform::DestroyMainWindowSurface();
+    g_MainWindow = false;
+    InstallFullScreenSwitch(nullptr);
+    g_MouseX = g_MouseY = 0;
+    g_PreviousKeyDown = CKeyPress{};
+    g_SwallowCharOfKey = 0;
+    g_CorrectedFromWidth = g_CorrectedFromHeight = -1;
+    g_CapturedKeyCode = g_CapturedKeyData = 0;
+    g_CtrlKeyDown = g_ShiftKeyDown = g_AltKeyDown = 0;
+}
+
 int32_t TranslateAccelerator(const Event& event) {
     if (event.kind != EventKind::KeyDown) return 0;
     const uint32_t mods = event.mods & (platform::kModCtrl | platform::kModShift | platform::kModAlt);

@@ -55,6 +55,10 @@ void HideSystemCursor();
 // Shows the window's picture again: the back buffer as the frames left it (black until a
 // screen draws), or black where there is no back buffer yet.
 void ShowWindowPicture();
+// The window's end, and the shell back at its start: the cursor timer stops, full screen is
+// left, the window goes with its full-screen switch, and the window procedure forgets the keys
+// and the mouse position it kept.
+void DestroyMainWindow();
 // The window procedure: every event the main loop takes goes through here.
 void MainWndProc(const platform::Event& event);
 // "Quellmoor", then " - " and the text when one is given, cut to 499 characters.

@@ -51,6 +51,15 @@ void LoadDiffLists() {
     g_MapDiffCache = MapDiffCache{};
 }
 
+void FreeDiffLists() {
+    for (int facet = 0; facet < kPatchListFacetCount; ++facet) {
+        g_StaticsPatchCounts[facet] = g_MapPatchCounts[facet] = 0;
+        g_StaticsPatches[facet].clear();
+        g_MapPatches[facet].clear();
+    }
+    g_MapDiffCache = MapDiffCache{};
+}
+
 int32_t FindMapDiff(uint32_t block, int facet) {
     CheckFacet(facet);
     if (g_MapDiffCache.facet == facet && g_MapDiffCache.block == block) return g_MapDiffCache.result;

@@ -13,6 +13,8 @@ extern uint32_t g_MapPatchCounts[kPatchListFacetCount];
 
 // Reloads the ten list files ("stadifl%d.mul", "mapdifl%d.mul") with the current counts.
 void LoadDiffLists();
+// Back to the start: every count zero and no list loaded.
+void FreeDiffLists();
 
 // The record of the facet's patch file that replaces the block, or -1. Any other facet than
 // 0 to 4 ends the program: callers check facets that come from data or messages first.

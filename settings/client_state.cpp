@@ -112,6 +112,16 @@ void ShutdownClientState() {
     FreeMacros();
 }
 
+void ResetClientState() {
+    ShutdownClientState();
+    CopyTextSetting(g_CharacterName, "QM Player");
+    for (char* text : {g_AccountName, g_AccountLastName, g_AccountPassword, g_CharacterPassword,
+                       g_FilterPassword, g_CdRomDataPath, g_ShardName})
+        text[0] = 0;
+    g_DoNotStorePassword = 0;
+    g_MapFileMask = 0;
+}
+
 bool IsClientStateInitialised() {
     return g_ClientStateInitialised;
 }

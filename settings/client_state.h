@@ -30,6 +30,8 @@ template <size_t N> void CopyTextSetting(char (&buffer)[N], std::string_view tex
 // Start-up: first values, then "qm.cfg", "login.cfg" and the per-character files.
 void InitClientState();
 void ShutdownClientState();
+// ShutdownClientState, then the texts, the password flag and the map mask as at program start.
+void ResetClientState();
 bool IsClientStateInitialised();
 // The handler of a failed object allocation: a box, then the end of the program.
 void OnOutOfMemory();

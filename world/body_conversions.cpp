@@ -12,11 +12,7 @@ int32_t g_BodyConversions[kBodyConversionCount][kBodyConversionSets];
 namespace {
 
 // Every body starts in no extra set.
-const bool g_BodyConversionsCleared = [] {
-    for (auto& row : g_BodyConversions)
-        std::fill(std::begin(row), std::end(row), -1);
-    return true;
-}();
+const bool g_BodyConversionsCleared = (ClearBodyConversions(), true);
 
 constexpr size_t kBodyConversionLineLength = 255;
 
@@ -50,6 +46,11 @@ std::optional<BodyConversionLine> ParseBodyConversionLine(std::string_view line)
     for (int32_t& set : parsed.sets)
         if (!ReadNumber(line, set)) return std::nullopt;
     return parsed;
+}
+
+void ClearBodyConversions() {
+    for (auto& row : g_BodyConversions)
+        std::fill(std::begin(row), std::end(row), -1);
 }
 
 bool LoadBodyConversions() {

@@ -20,6 +20,9 @@ struct BodyConversionLine {
 // than four numbers.
 std::optional<BodyConversionLine> ParseBodyConversionLine(std::string_view line);
 
+// Every body back in no extra set (-1), as before the first load.
+void ClearBodyConversions();
+
 // Reads "bodyconv.def" from the install folder; false when it cannot be opened (the table
 // then keeps its -1 values). A later line for a body replaces an earlier one; bodies
 // outside the table are not stored.

@@ -8,6 +8,15 @@ uint16_t g_SlotEmoteHues[kCharacterSlots] = {549, 549, 549, 549, 549, 549};
 void LoadFilterLists() {
     // stand-in: the obscenity and ignore lists are read
 }
+void FreeFilterLists() {
+    g_ObscenityWordCount = 0;
+    for (auto& word : g_ObscenityWords)
+        word[0] = 0;
+    for (uint16_t& hue : g_SlotSpeechHues)
+        hue = 690;
+    for (uint16_t& hue : g_SlotEmoteHues)
+        hue = 549;
+}
 void LoadCharData() {
     // stand-in: chardata.mul is read
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 void LoadFilterLists();
+// Empty word lists and the slots' hues back to their defaults, as before the loads.
+void FreeFilterLists();
 
 inline constexpr int kObscenityWordCapacity = 80;
 inline constexpr int kObscenityWordSize = 30; // characters with the terminator

@@ -5,6 +5,7 @@ void InitJournal() {
 }
 void FreeJournal() {
     // stand-in: the journal's lines are freed
+    g_ConfigJournalSaveFile.clear();
 }
 void CloseJournalLog() {
     // stand-in: the journal log file is closed

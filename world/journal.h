@@ -5,6 +5,7 @@
 #include <string>
 
 void InitJournal();
+// Also forgets the journal log's file name.
 void FreeJournal();
 void CloseJournalLog();
 

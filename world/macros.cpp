@@ -6,6 +6,8 @@ int LoadMacros() {
 }
 void FreeMacros() {
     // stand-in: the macros and key names are freed
+    g_MacroList = g_CurrentMacro = nullptr;
+    g_MacroRunning = 0;
 }
 CMacro* g_MacroList = nullptr;
 uint8_t g_MacroRunning = 0;

@@ -5,7 +5,7 @@
 
 // Reads "keynames.txt" and "macros.txt"; 0 when no macro file could be read.
 int LoadMacros();
-// Frees the macros and key names.
+// Frees the macros and key names; no macro is left or running.
 void FreeMacros();
 class CMacro {
 public:

@@ -1,5 +1,6 @@
 #include "world/object_lists.h"
 
+#include "world/player.h"
 #include "world/serial_index.h"
 
 CTopLevelList g_TopLevelObjects;
@@ -35,4 +36,16 @@ void AddToMultiComponentList(CStaticObject* object) {
 }
 void RemoveFromMultiComponentList(CStaticObject* object) {
     g_MultiComponentObjects.Remove(object);
+}
+
+void DestroyWorldObjects() {
+    if (g_Player) g_Player->Destroy();
+    while (CItem* item = g_WorldObjects.Head())
+        item->Destroy();
+    while (CPlacedStatic* placed = g_PlacedStatics.Head())
+        placed->Destroy();
+    while (CStaticObject* object = g_TopLevelObjects.Head())
+        object->Destroy();
+    while (CStaticObject* object = g_MultiComponentObjects.Head())
+        object->Destroy();
 }

@@ -34,6 +34,9 @@ extern CPlacedStaticList g_PlacedStatics;
 // Constructed mobiles, the player included.
 extern int32_t g_MobileCount;
 
+// Destroys the player and every object of the lists; the lists are empty afterwards.
+void DestroyWorldObjects();
+
 // g_WorldObjects joins and leaves go through these, which keep the lookup by serial in step.
 void LinkWorldObject(CItem* item);
 void UnlinkWorldObject(CItem* item);

@@ -8,7 +8,15 @@ int32_t g_UndergroundCutZ = 0;
 int8_t g_LandCornerHeights[4] = {};
 
 void InitViewCentre() {
+    ResetViewCentre();
     // stand-in: the view centre starts at the first facet with no terrain loaded
+}
+void ResetViewCentre() {
+    g_ViewX = g_ViewY = g_ViewZ = 0;
+    g_ViewUnderground = 0;
+    g_UndergroundCutZ = 0;
+    for (int8_t& height : g_LandCornerHeights)
+        height = 0;
 }
 const int8_t* GetLandCornerHeights(int32_t, int32_t) {
     // stand-in: the corner heights are read from the map

@@ -22,7 +22,10 @@ struct TilePoint {
     int16_t z = 0;
 };
 
+// Start-up: the view centre as ResetViewCentre leaves it.
 void InitViewCentre();
+// Back to the start: tile (0, 0) at height 0, above ground, flat corner heights.
+void ResetViewCentre();
 const int8_t* GetLandCornerHeights(int32_t x, int32_t y);
 // True when nothing whose tile-data flags meet the mask blocks the straight line.
 bool LineOfSight(const TilePoint& from, const TilePoint& to, uint32_t mask);

@@ -69,6 +69,10 @@ void LoadHues() {
     LoadHuesFromBytes(bytes);
 }
 
+void ClearHues() {
+    std::memset(g_HueTable, 0, sizeof g_HueTable);
+}
+
 int32_t ParseColorText(std::string_view text) {
     uint32_t r = 0, g = 0, b = 0;
     if (!text.empty() && text[0] == '#') {

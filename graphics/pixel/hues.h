@@ -36,6 +36,8 @@ void LoadHues();
 // hold are not stored (those hues keep what they held), and afterwards no colour
 // is 0 or has bit 15 set.
 void LoadHuesFromBytes(std::span<const uint8_t> file);
+// Every field of every hue back to 0, as before the first load.
+void ClearHues();
 
 // A colour text of the settings files: "#rrggbb", a decimal 0xRRGGBB value, or a
 // negative decimal number that callers take as a hue number (returned as is).

@@ -10,25 +10,31 @@
 
 #include "app/main_loop.h"
 #include "app/main_window.h"
+#include "audio/audio_state.h"
 #include "audio/music.h"
 #include "base/tick.h"
+#include "community/community_state.h"
 #include "community/help.h"
 #include "graphics/back_buffer.h"
 #include "graphics/full_screen.h"
 #include "graphics/view_size.h"
+#include "graphics/view_state.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "net/network_poll.h"
 #include "platform/display.h"
+#include "net/transport/transport_state.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
+#include "settings/settings_state.h"
 #include "world/game_state.h"
 #include "world/macros.h"
 #include "world/speech_entry.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -91,39 +97,32 @@ class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SetBackend(platform::Backend::Headless);
-        DrainEvents();
-        g_OptionMouseThread = 0;
-        g_OptionFullScreen = 0;
-        g_OptionHoldTabForCombat = 1;
-        g_OptionObjectHandles = 1;
-        g_OptionFootsteps = 1;
-        g_OptionObscenityFilter = 1;
-        g_ConfigAllowWindowResize = 0;
+        ResetModules();
+        g_OptionMouseThread = 0; // no cursor timer thread
         g_GameViewActive = 0;
         g_FocusGump = nullptr;
-        g_MacroList = nullptr;
-        g_MacroRunning = 0;
-        g_CurrentMacro = nullptr;
-        g_PendingWarMode = -1;
-        g_SuppressDisconnect = false;
         g_AllNamesShown = false;
         g_LastOpenGumpArtRequest = 0;
         g_SpeechEntry = &m_Speech;
-        g_BackBufferWidth = g_BackBufferHeight = 0;
         CreateMainWindow(nullptr, 0, nullptr, 1);
         Pump();
     }
     void TearDown() override {
-        KillCursorTimer();
-        if (g_FullScreenActive) SetFullScreen(false);
-        platform::DestroyMainWindowSurface();
-        g_MainWindow = false;
-        DrainEvents();
-        DestroyBackBuffer();
-        g_BackBufferWidth = g_BackBufferHeight = 0;
+        ResetModules();
         g_SpeechEntry = nullptr;
         g_FocusGump = nullptr;
-        delete g_ContextHelpGump;
+    }
+    // The window, the view, the options and the rest of what the window procedure reaches,
+    // each back at its start.
+    static void ResetModules() {
+        DestroyMainWindow();
+        DrainEvents();
+        ResetViewState();
+        ResetSettingsState();
+        ResetWorldState();
+        ResetCommunityState();
+        ResetAudioState();
+        ResetTransportState();
     }
     static void DrainEvents() { platform::ClearEventQueue(); }
     // What the main loop does: every event to the window procedure until a quit.

@@ -62,7 +62,6 @@ TEST(AliasLineTest, RandomLinesNeverReadOutside) {
 class AliasTablesTest : public ::testing::Test {
 protected:
     void SetUp() override { CFilesTestEnvironment::UseInstallation(install.Path().string()); }
-    void TearDown() override { g_AliasTables.FreeAll(); }
     std::string Def(const char* name, const std::string& text) { return install.Write(name, text).string(); }
 
     CFilesTestEnvironment env;

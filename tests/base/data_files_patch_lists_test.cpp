@@ -12,15 +12,8 @@ namespace {
 
 class PatchListsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CFilesTestEnvironment::UseInstallation(install.Path().string());
-        SetCounts(0, 0, 0);
-    }
-    void TearDown() override {
-        for (int facet = 0; facet < 5; ++facet)
-            SetCounts(facet, 0, 0);
-        LoadDiffLists();
-    }
+    // The environment's base reset, before and after, leaves every count zero and no list loaded.
+    void SetUp() override { CFilesTestEnvironment::UseInstallation(install.Path().string()); }
     static void SetCounts(int facet, uint32_t statics, uint32_t map) {
         g_StaticsPatchCounts[facet] = statics;
         g_MapPatchCounts[facet] = map;

@@ -8,6 +8,7 @@
 
 #include "base/data_file_paths.h"
 #include "base/data_files.h"
+#include "base/file_manager.h"
 #include "base/files_test_environment.h"
 #include "base/mapped_file.h"
 #include "support/fatal_trap.h"

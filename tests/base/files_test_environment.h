@@ -1,5 +1,5 @@
 // A clean file-manager world for one test: a private registry store and user data folder,
-// the command line, and the file manager and data files shut down before and after.
+// the command line, and every base module back at its start before and after.
 #pragma once
 
 #include <cstdlib>
@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/base_state.h"
 #include "base/command_line.h"
-#include "base/data_files.h"
-#include "base/file_manager.h"
 #include "platform/registry.h"
 #include "support/temp_folder.h"
 #include "tools/make_install/install_writer.h"
@@ -33,12 +32,8 @@ public:
             unsetenv("XDG_DATA_HOME");
     }
 
-    // Forgets everything the file manager and the data files hold.
-    static void Reset() {
-        CloseDataFiles();
-        ShutdownFileManager();
-        g_AppExiting = 0;
-    }
+    // Forgets everything the file manager, the data files and the other base modules hold.
+    static void Reset() { ResetBaseState(); }
 
     // The client started with "-r dir".
     static void UseInstallation(const std::string& dir) {

@@ -1,6 +1,6 @@
 // A private folder for the tests of the localized texts: a clean file-manager world whose
-// installation ("-r") is a folder below it, with the language records and choice, the cliloc
-// table and the string tables empty before and after.
+// installation ("-r") is a folder below it; the language records and choice, the cliloc table
+// and the string tables are empty before and after, as the rest of base.
 #pragma once
 
 #include <filesystem>
@@ -9,12 +9,10 @@
 
 #include "base/file_manager.h"
 #include "base/files_test_environment.h"
-#include "base/languages.h"
 
 class CTextsTestFolder {
 public:
-    CTextsTestFolder() { ResetLanguages(); }
-    ~CTextsTestFolder() { ResetLanguages(); }
+    CTextsTestFolder() = default;
     CTextsTestFolder(const CTextsTestFolder&) = delete;
     CTextsTestFolder& operator=(const CTextsTestFolder&) = delete;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/reports.h"
+#include "community/community_state.h"
 #include "community/web_pages.h"
 #include "platform/message_box.h"
 
@@ -33,7 +34,7 @@ protected:
             return answer;
         });
         SetReportSink([](const ReportRecord&) {});
-        g_BrowserFolderInvalid = false;
+        ResetCommunityState();
     }
     void TearDown() override {
         SetProgramLauncher({});

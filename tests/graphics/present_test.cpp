@@ -9,8 +9,10 @@
 #include "graphics/back_buffer.h"
 #include "graphics/busy_flag.h"
 #include "graphics/pixel/pixel_buffer.h"
+#include "graphics/pixel/pixel_state.h"
 #include "graphics/present.h"
 #include "graphics/view_size.h"
+#include "graphics/view_state.h"
 #include "graphics/world_frame.h"
 #include "gump/mouse.h"
 #include "platform/display.h"
@@ -111,21 +113,16 @@ protected:
         desc.width = 10;
         desc.height = 4;
         platform::CreateMainWindowSurface(desc);
+        ResetViewState();
         g_ViewWidth = 10, g_ViewHeight = 4;
-        g_BackBufferWidth = g_BackBufferHeight = 0;
         ResizeBackBuffer();
         m_Ring = Numbered(40);
         std::copy(m_Ring.begin(), m_Ring.end(), g_BackBuffer);
         platform::HeadlessClearPresentedFrames();
     }
     void TearDown() override {
-        g_RingOffset = g_GameAreaOffsetX = g_GameAreaOffsetY = 0;
-        g_FullScreenActive = false;
-        g_Surface565 = false;
-        ApplyUse565Setting("off");
-        DestroyBackBuffer();
-        g_ViewWidth = 640, g_ViewHeight = 480;
-        g_BackBufferWidth = g_BackBufferHeight = 0;
+        ResetViewState();
+        ResetPixelState();
         platform::DestroyMainWindowSurface();
         platform::Event e;
         while (platform::PollEvent(e)) {

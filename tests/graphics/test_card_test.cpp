@@ -10,6 +10,7 @@
 #include "graphics/back_buffer.h"
 #include "graphics/present.h"
 #include "graphics/view_size.h"
+#include "graphics/view_state.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
@@ -26,9 +27,9 @@ void MakeCardWindow(const char* title) {
     desc.width = kTestCardWidth;
     desc.height = kTestCardHeight;
     ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
+    ResetViewState();
     g_ViewWidth = kTestCardWidth;
     g_ViewHeight = kTestCardHeight;
-    g_BackBufferWidth = g_BackBufferHeight = 0;
     ResizeBackBuffer();
     DrawTestCard();
 }
@@ -71,7 +72,7 @@ TEST(TestCard, MatchesThePictureOnFile) {
     EXPECT_EQ(differing, 0) << differing
                             << " pixels differ (the card is in test_card_actual.png of the build):\n"
                             << report;
-    DestroyBackBuffer();
+    ResetViewState();
     platform::DestroyMainWindowSurface();
 }
 
@@ -92,7 +93,7 @@ TEST(TestCard, ShownInARealWindow) {
         PresentFrame();
         platform::WaitForActivity({}, 50);
     }
-    DestroyBackBuffer();
+    ResetViewState();
     platform::DestroyMainWindowSurface();
     platform::ShutdownBackend();
 }

@@ -13,6 +13,7 @@
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/view_projection.h"
 #include "graphics/view_size.h"
+#include "graphics/view_state.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
 #include "support/art_fixtures.h"
@@ -47,7 +48,7 @@ TEST(ViewHelpers, TileToScreenGivesTheCentreRowAtHeightZero) {
     TileToScreen(3, 1, x, y);
     EXPECT_EQ(x, (100 + 2) * 22 - 50);
     EXPECT_EQ(y, 4 * 22 - 30 + 20);
-    g_MapWidth = g_ViewScrollX = g_ViewScrollY = 0;
+    ResetViewState();
 }
 
 TEST(ViewHelpers, PackRgbAndTheGreyTable) {

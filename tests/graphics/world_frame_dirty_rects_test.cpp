@@ -107,7 +107,6 @@ TEST_F(DirtyRects, TooManyRectanglesBecomeAFullRepaint) {
         AddDirtyRect(Rect{7, 7, 8, 8}); // ignored from now on
         EXPECT_EQ(g_DirtyRectCount, 1);
         EXPECT_EQ(List()[0].right, 640);
-        g_WideDirtyRectLimit = 0;
     }
 }
 

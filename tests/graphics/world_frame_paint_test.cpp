@@ -8,6 +8,7 @@
 #include "graphics/back_buffer.h"
 #include "graphics/cell_grid.h"
 #include "graphics/pixel/art.h"
+#include "graphics/pixel/pixel_state.h"
 #include "graphics/pixel/span_routines.h"
 #include "graphics/view_size.h"
 #include "graphics/world_frame.h"
@@ -24,7 +25,10 @@ protected:
         g_MapWidth = 64;
         CentreScrollOn(kCentre, kCentre);
     }
-    void TearDown() override { TearDownWorldView(); }
+    void TearDown() override {
+        TearDownWorldView();
+        ResetPixelState();
+    }
 
     // Land on every tile of the window and a few taller objects standing on it.
     static void BuildScene() {
@@ -144,7 +148,6 @@ TEST_F(WorldFramePaint, HiddenFoliageIsDrawnSeeThroughAndNothingLeaks) {
         object->LinkIntoCell();
     }
     const int32_t hue = g_DrawHue;
-    const uint16_t* oldBlend = g_BlendTable;
     uint16_t blend[1024] = {};
     g_BlendTable = blend;
     SetArtTarget(nullptr, 7, 7, 7);
@@ -160,7 +163,6 @@ TEST_F(WorldFramePaint, HiddenFoliageIsDrawnSeeThroughAndNothingLeaks) {
     RenderFresh();
     EXPECT_EQ(wall->draws, 1);
     EXPECT_FALSE(wall->translucentSeen);
-    g_BlendTable = oldBlend;
     tree->Destroy();
     wall->Destroy();
 }

@@ -1,7 +1,5 @@
 #include "art_fixtures.h"
 
-#include <cstring>
-
 #include "graphics/pixel/hues.h"
 #include "tools/make_install/install_writer.h"
 
@@ -45,7 +43,7 @@ uint16_t FixtureHueColour(int32_t hue, int32_t level) {
 }
 
 void LoadFixtureHues() {
-    std::memset(g_HueTable, 0, sizeof g_HueTable);
+    ClearHues();
     LoadHuesFromBytes(MakeHuesFile([](int32_t hue, uint16_t* colours, uint16_t& start, uint16_t& end, char*) {
         for (int32_t k = 0; k < 32; ++k)
             colours[k] = FixtureHueColour(hue, k);

@@ -4,8 +4,8 @@
 
 #include "graphics/back_buffer.h"
 #include "graphics/cell_grid.h"
-#include "graphics/death_fade.h"
 #include "graphics/view_size.h"
+#include "graphics/view_state.h"
 #include "graphics/world_frame.h"
 #include "world/view_centre.h"
 
@@ -62,7 +62,6 @@ void ResetWorldView(int32_t width, int32_t height, int32_t viewX, int32_t viewY)
     TearDownWorldView();
     g_ViewWidth = width;
     g_ViewHeight = height;
-    g_BackBufferWidth = g_BackBufferHeight = 0;
     ResizeBackBuffer();
     g_ViewX = viewX;
     g_ViewY = viewY;
@@ -74,19 +73,8 @@ void TearDownWorldView() {
     while (!CTestSceneObject::s_Live.empty())
         CTestSceneObject::s_Live.back()->Destroy();
     CTestSceneObject::s_WroteOutside = false;
-    ClearCellGrid();
-    g_DeathFadeFrame = 0;
-    g_FullRepaintPending = 0;
-    g_DirtyRectCount = 0;
-    g_WideDirtyRectLimit = 0;
-    g_ViewScrollX = g_ViewScrollY = 0;
-    g_ViewX = g_ViewY = 0;
-    g_MapWidth = 0;
-    SetRingOffset(0);
-    DestroyBackBuffer();
-    g_BackBufferWidth = g_BackBufferHeight = 0;
-    g_ViewWidth = 640;
-    g_ViewHeight = 480;
+    ResetViewState();
+    ResetViewCentre();
 }
 
 std::vector<uint16_t> ReadViewPixels() {

@@ -46,7 +46,8 @@ uint16_t TestPatternColour(uint16_t seed, int32_t worldX, int32_t worldY);
 // The view at width x height with a back buffer of the same size, the cell grid empty and
 // centred on (viewX, viewY), no scroll, no dirty rectangle pending, no fade.
 void ResetWorldView(int32_t width, int32_t height, int32_t viewX = 32, int32_t viewY = 32);
-// The world view back to start-up state; every test object still alive is destroyed.
+// Every test object still alive is destroyed; the world view and the view centre back to
+// their start.
 void TearDownWorldView();
 // The view's pixels in view order, read through the ring.
 std::vector<uint16_t> ReadViewPixels();

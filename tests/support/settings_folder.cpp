@@ -7,42 +7,33 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/cliloc.h"
+#include "audio/audio_state.h"
+#include "base/base_state.h"
 #include "base/command_line.h"
 #include "base/file_manager.h"
-#include "base/languages.h"
-#include "base/string_tables.h"
+#include "community/community_state.h"
+#include "graphics/view_state.h"
+#include "housing/housing_state.h"
 #include "net/server_config_files.h"
+#include "net/transport/transport_state.h"
 #include "platform/registry.h"
 #include "settings/client_state.h"
-#include "settings/config_values.h"
-#include "settings/languages_setup.h"
-#include "settings/login_servers.h"
-#include "settings/options.h"
-#include "settings/settings_file.h"
+#include "settings/settings_state.h"
 #include "support/child_process.h"
-#include "world/filter_lists.h"
-#include "world/journal.h"
+#include "windows/windows_state.h"
+#include "world/world_state.h"
 
 void ResetSettingsModules() {
-    ShutdownClientState();
-    ShutdownLanguages();
-    ResetLanguageChoice();
-    g_ClilocTable.reset();
-    DestroyStringTables();
-    ShutdownFileManager();
-    RestoreOptionStartingValues();
-    ResetConfigValues();
-    ClearLoginServerLists();
-    ResetSettingsFileState();
+    ResetSettingsState();
+    ResetBaseState();
+    ResetWorldState();
+    ResetViewState();
+    ResetWindowsState();
+    ResetCommunityState();
+    ResetHousingState();
+    ResetAudioState();
+    ResetTransportState();
     g_ServerConfigFiles.SetUseServerFiles(false);
-    g_DoNotStorePassword = 0;
-    CopyTextSetting(g_CharacterName, "QM Player");
-    for (char* text : {g_AccountName, g_ShardName, g_AccountPassword, g_FilterPassword, g_AccountLastName})
-        text[0] = 0;
-    g_CharacterPassword[0] = 0;
-    g_ConfigJournalSaveFile.clear();
-    g_ObscenityWordCount = 0;
 }
 
 CSettingsTestFolder::CSettingsTestFolder() {

@@ -42,5 +42,6 @@ private:
 // Makes an absolute folder the installation ("-r").
 void UseInstallationAt(const std::string& dir);
 
-// Resets every module these tests touch to its state at program start.
+// Every folder these tests reach back at its state at program start, each through its own
+// reset.
 void ResetSettingsModules();

@@ -14,6 +14,7 @@
 #include "tools/make_install/install_writer.h"
 #include "windows/game_area.h"
 #include "windows/startup_gumps.h"
+#include "windows/windows_state.h"
 
 namespace {
 
@@ -57,9 +58,8 @@ TEST(GameArea, StartupMakesAHiddenGameAreaAndTheStartScreenOnTop) {
     EXPECT_EQ(g_GumpListHead, g_MainMenuGump);
     EXPECT_NE(g_BackBuffer, nullptr);
     delete g_MainMenuGump;
-    delete g_GameAreaGump;
     g_MainMenuGump = nullptr;
-    g_GameAreaGump = nullptr;
+    ResetWindowsState();
     EXPECT_EQ(g_GumpListHead, nullptr);
     TearDownWorldView();
 }

@@ -13,6 +13,7 @@
 #include "world/alias_table_variants.h"
 #include "world/body_conversions.h"
 #include "world/tile_data.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -22,12 +23,8 @@ protected:
         CFilesTestEnvironment::UseInstallation(install.Path().string());
         SetAliasBodyCoverage(IsBodyInAvailableAnimationSet);
     }
-    void TearDown() override {
-        for (auto& row : g_BodyConversions)
-            row[0] = row[1] = row[2] = -1;
-        g_StaticTiledata = nullptr;
-        g_AliasTables.FreeAll();
-    }
+    // The environment puts base back afterwards (the alias tables among it).
+    void TearDown() override { ResetWorldState(); }
     std::string Def(const char* name, const std::string& text) { return install.Write(name, text).string(); }
 
     CFilesTestEnvironment env;

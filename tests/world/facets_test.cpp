@@ -32,8 +32,7 @@ protected:
         platform::SetExitFunction(nullptr);
         platform::SetImmediateExitFunction(nullptr);
         platform::SetMessageBoxHook(nullptr);
-        g_CurrentFacet = 0;
-        g_CriminalWarningEverywhere = 0;
+        ResetWorldState();
     }
 };
 
@@ -101,11 +100,7 @@ TEST_F(FacetTest, AColumnOfAnUnknownFacetIsFatal) {
 
 class BodyConversionTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        for (auto& row : g_BodyConversions)
-            for (int32_t& set : row)
-                set = -1;
-    }
+    void TearDown() override { ResetWorldState(); }
 };
 
 TEST_F(BodyConversionTest, LinesAreParsedOrSkipped) {

@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include "community/community_state.h"
 #include "community/party.h"
 #include "graphics/animating_objects.h"
+#include "graphics/view_state.h"
 #include "gump/gump.h"
 #include "settings/options.h"
+#include "settings/settings_state.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/object_pools.h"
@@ -36,17 +39,14 @@ std::vector<int> ContentXs(const CContainerItem* box) {
     return xs;
 }
 
+// The cases also set the season, the tree-canopy option and party members.
 class PlacementTest : public WorldTest {
 protected:
     void TearDown() override {
-        g_Season = 0;
-        g_OptionTreeCanopies = 0;
-        g_PersonalLightLevel = 0;
-        g_ViewUnderground = 0;
-        for (int8_t& h : g_LandCornerHeights)
-            h = 0;
-        g_ViewX = g_ViewY = 0;
         WorldTest::TearDown();
+        ResetViewState();
+        ResetSettingsState();
+        ResetCommunityState();
     }
 };
 
@@ -325,7 +325,6 @@ TEST_F(PlacementTest, AttachedWindowsWhenAnItemLeavesTheWorld) {
     EXPECT_TRUE(IsValidObject(playerBar));
     EXPECT_FALSE(IsValidObject(strangerBar));
     EXPECT_EQ(stranger->m_AttachedGump, nullptr);
-    g_PartyList.m_Entries[3].serial = 0;
     delete memberBar;
     delete playerBar;
     member->m_AttachedGump = nullptr;

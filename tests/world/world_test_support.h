@@ -14,18 +14,12 @@
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/world_state.h"
 
-// Destroys every world object and checks that no list keeps a member behind.
+// The world back at its start, every world object destroyed, and a check that no list keeps a
+// member behind.
 inline void ClearWorld() {
-    if (g_Player) g_Player->Destroy();
-    while (CItem* item = g_WorldObjects.Head())
-        item->Destroy();
-    while (CPlacedStatic* placed = g_PlacedStatics.Head())
-        placed->Destroy();
-    while (CStaticObject* object = g_TopLevelObjects.Head())
-        object->Destroy();
-    while (CStaticObject* object = g_MultiComponentObjects.Head())
-        object->Destroy();
+    ResetWorldState();
     EXPECT_TRUE(g_TopLevelObjects.IsEmpty());
     EXPECT_TRUE(g_WorldObjects.IsEmpty());
     EXPECT_TRUE(g_Mobiles.IsEmpty());
@@ -40,13 +34,10 @@ inline void ClearWorld() {
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreeTiledata();
+        ResetWorldState();
         ParseTiledata({});
     }
-    void TearDown() override {
-        ClearWorld();
-        FreeTiledata();
-    }
+    void TearDown() override { ClearWorld(); }
     static StaticTiledata& Tile(int id) { return g_StaticTiledata[id]; }
 };
 

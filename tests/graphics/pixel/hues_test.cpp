@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "graphics/pixel/hues.h"
+#include "graphics/pixel/pixel_state.h"
 #include "support/art_fixtures.h"
 
 namespace {
 
 class Hues : public ::testing::Test {
 protected:
-    void SetUp() override { std::memset(g_HueTable, 0, sizeof g_HueTable); }
+    void SetUp() override { ResetPixelState(); }
 };
 
 TEST_F(Hues, EntriesLandInFileOrderAndZeroOrBit15BecomeOne) {

@@ -8,6 +8,7 @@
 #include "graphics/pixel/blend_tables.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/pixel_buffer.h"
+#include "graphics/pixel/pixel_state.h"
 #include "graphics/pixel/span_routines.h"
 #include "support/art_fixtures.h"
 
@@ -71,9 +72,8 @@ const Case kCases[] = {
 class SpanRoutines : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetPixelState();
         LoadFixtureHues();
-        g_DrawHue = 0;
-        ApplyUse565Setting("off");
     }
 };
 

@@ -18,6 +18,7 @@
 #include "net/transport/message_codec.h"
 #include "net/transport/message_table.h"
 #include "net/transport/traffic_cipher.h"
+#include "net/transport/transport_state.h"
 #include "platform/net.h"
 #include "tools/testserver/test_server.h"
 
@@ -128,17 +129,11 @@ inline Bytes OnTheWire(Bytes message) {
     return message;
 }
 
-// Clears the transport state that tests touch, before and after each test.
+// The transport's state back at its start before and after each test.
 class NetStateTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetNetState(); }
-    void TearDown() override { ResetNetState(); }
-
-    static void ResetNetState() {
-        g_SuppressDisconnect = false;
-        g_LoginSeed = 0;
-        g_EditServerAddress = 0;
-    }
+    void SetUp() override { ResetTransportState(); }
+    void TearDown() override { ResetTransportState(); }
 };
 
 // Connections against the loopback test server, with a fixed seed.

@@ -1,0 +1,52 @@
+#include "community/community_state.h"
+
+#include "community/chat.h"
+#include "community/gm_calls.h"
+#include "community/gm_service.h"
+#include "community/help.h"
+#include "community/mahjong.h"
+#include "community/messenger.h"
+#include "community/messenger_messages.h"
+#include "community/party.h"
+#include "community/translation.h"
+#include "community/translation_requests.h"
+#include "community/web_pages.h"
+#include "gump/gump.h"
+
+namespace {
+
+void CloseWindow(CGump*& window) {
+    delete window;
+    window = nullptr;
+}
+
+} // namespace
+
+void ResetCommunityState() {
+    delete g_ContextHelpGump; // its destructor forgets it
+    CloseWindow(g_ChatGump);
+    CloseWindow(g_PartyChatGump);
+    CloseWindow(g_MahjongBoardGump);
+    CloseWindow(g_MessengerMessagesGump);
+    delete g_GMSSock;
+    g_GMSSock = nullptr;
+
+    StopTranslationClient();
+    g_TranslationEnabled = g_TranslationAutomatic = g_TranslationManual = 0;
+    g_TranslationServerAddress = 0;
+    g_TranslationServerPort = 0;
+    g_TranslatorName.clear();
+    g_TranslationNFWMarker.clear();
+    g_TranslationGlossaries = g_TranslationDocumentType = 0;
+    for (char& c : g_ClientLanguageCode)
+        c = 0;
+    for (char& c : g_TranslationSourceLanguage)
+        c = 0;
+
+    g_PartyList = CPartyList{};
+    g_PartyInviter = 0;
+    g_PartyInvitePending = g_PartyLootAllowed = g_IsPartyLeader = 0;
+    g_GMCallSubjectSerial = 0;
+    FreeMessengerWebHistory();
+    g_BrowserFolderInvalid = false;
+}

@@ -1,0 +1,42 @@
+#include "graphics/view_state.h"
+
+#include "graphics/animated_art.h"
+#include "graphics/animating_objects.h"
+#include "graphics/back_buffer.h"
+#include "graphics/cell_grid.h"
+#include "graphics/death_fade.h"
+#include "graphics/dirty_rects.h"
+#include "graphics/lighting.h"
+#include "graphics/palette.h"
+#include "graphics/present.h"
+#include "graphics/roof.h"
+#include "graphics/transparency_circle.h"
+#include "graphics/view_size.h"
+#include "graphics/weather.h"
+#include "graphics/world_frame.h"
+
+void ResetViewState() {
+    KillCursorTimer();
+    g_DeathFadeFrame = 0;
+    g_FullRepaintPending = 0;
+    g_DirtyRectCount = 0;
+    g_WideDirtyRectLimit = 0;
+    DestroyBackBuffer();
+    g_BackBufferWidth = g_BackBufferHeight = 0;
+    SetRingOffset(0);
+    g_GameAreaOffsetX = g_GameAreaOffsetY = 0;
+    g_ViewScrollX = g_ViewScrollY = 0;
+    g_FullScreenActive = g_FlipChain = g_Surface565 = false;
+    g_ViewWidth = 640;
+    g_ViewHeight = 480;
+    ClearCellGrid();
+    g_MapWidth = 0;
+    ResetRoofState();
+    ClearRoofVisited();
+    g_Season = 0;
+    g_TransparencyCircle = CTransparencyCircle{};
+    ShutdownWeather();
+    FreeAnimData();
+    FreeLights();
+    FreeGamePalette();
+}

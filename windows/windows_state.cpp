@@ -1,0 +1,21 @@
+#include "windows/windows_state.h"
+
+#include "windows/bark_gump.h"
+#include "windows/game_area.h"
+#include "windows/item_props.h"
+#include "windows/path_walk.h"
+#include "windows/radar.h"
+
+void ResetWindowsState() {
+    delete g_GameAreaGump;
+    g_GameAreaGump = nullptr;
+    delete g_RadarGump;
+    g_RadarGump = nullptr;
+    g_GameAreaEdgeLayouts = 0;
+    g_PathWalkActive = 0;
+    g_PathWalkNode = nullptr;
+    g_ItemPropsMode = 2;
+    g_BarkPrefixMode = 1;
+    g_BarkSpeakerName.clear();
+    g_DeletingOverheadTexts = 0;
+}
