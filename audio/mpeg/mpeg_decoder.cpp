@@ -130,14 +130,7 @@ int32_t CMpegAudioDecoder::Open(const uint8_t* data, int32_t length) {
     m_Open = 1;
     m_Input = data;
     m_InputLength = data ? std::clamp(length, 0, kMaxInputLength) : 0;
-    if (ReadFirstHeader() != 0) {
-        ForgetStream();
-        return -1;
-    }
-    ClearSynthesis();
-    SetupStream();
-    Reset();
-    return 0;
+    return StartStream(ReadFirstHeader());
 }
 
 int32_t CMpegAudioDecoder::OpenWithHeader(uint32_t word) {
@@ -145,7 +138,11 @@ int32_t CMpegAudioDecoder::OpenWithHeader(uint32_t word) {
     m_Open = 1;
     m_Input = nullptr;
     m_InputLength = 0;
-    if (ParseHeader(word) != 0) {
+    return StartStream(ParseHeader(word));
+}
+
+int32_t CMpegAudioDecoder::StartStream(int32_t headerResult) {
+    if (headerResult != 0) {
         ForgetStream();
         return -1;
     }

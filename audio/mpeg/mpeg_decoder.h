@@ -176,6 +176,9 @@ private:
     bool HeaderIsUsable(uint32_t word) const;
     // After a failed open: nothing to read until the next successful one.
     void ForgetStream();
+    // After the first header was read: a failed one forgets the stream (-1), a good one
+    // sets the stream up from it (0).
+    int32_t StartStream(int32_t headerResult);
 
     // Synthesis history per channel: two banks of 18 rows x 16 ring columns.
     alignas(16) float m_HistoryFloat[2][2][18][16] = {};
