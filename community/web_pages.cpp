@@ -5,6 +5,7 @@
 
 #include "base/reports.h"
 #include "graphics/full_screen.h"
+#include "gump/gump_manager.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 
@@ -45,9 +46,9 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+// The notice is the game's own modal box, not a system one.
 void ShowBrowserNotFound() {
-    platform::ShowMessageBox("Web browser not found!", "", platform::MessageBoxButtons::Ok,
-                             platform::MessageBoxIcon::Information);
+    OpenMessageBox("Web browser not found!", nullptr, 0, 0, 0, 0);
 }
 
 } // namespace

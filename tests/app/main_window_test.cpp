@@ -16,10 +16,12 @@
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "net/network_poll.h"
+#include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
+#include "windows/radar.h"
 #include "world/game_state.h"
 #include "world/macros.h"
 #include "world/speech_entry.h"
@@ -101,7 +103,6 @@ protected:
         g_PendingWarMode = -1;
         g_SuppressDisconnect = false;
         g_AllNamesShown = false;
-        g_LastOpenGumpArtRequest = 0;
         g_SpeechEntry = &m_Speech;
         g_BackBufferWidth = g_BackBufferHeight = 0;
         CreateMainWindow(nullptr, 0, nullptr, 1);
@@ -304,10 +305,20 @@ TEST_F(MainWindow, CommandsAndAccelerators) {
     g_GameViewActive = 1;
     Send({Simple(EventKind::Command, kCommandWarMode)});
     EXPECT_TRUE(IsWarModeActive());
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxHook([&boxes](const std::string& text, const std::string&,
+                                         platform::MessageBoxButtons, platform::MessageBoxIcon) {
+        boxes.push_back(text);
+        return platform::MessageBoxResult::Ok;
+    });
+    // Without the options art the factory says so instead of opening the window.
     Send({Simple(EventKind::Command, kCommandOptions)});
-    EXPECT_EQ(g_LastOpenGumpArtRequest, 5000);
+    platform::SetMessageBoxHook({});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Missing ClientCfg GUMP art!"});
     Send({Simple(EventKind::Command, kCommandRadar)});
-    EXPECT_EQ(g_LastOpenGumpArtRequest, 5010);
+    ASSERT_NE(g_RadarGump, nullptr);
+    EXPECT_EQ(g_GumpListHead, g_RadarGump);
+    delete g_RadarGump;
     Send({Simple(EventKind::Command, kCommandObscenityFilter)});
     EXPECT_EQ(g_OptionObscenityFilter, 0);
     const uint8_t music = g_MusicEnabled;
