@@ -12,8 +12,10 @@
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
 #include "gump/gump_list.h"
+#include "gump/gump_manager.h"
 #include "gump/icon_places.h"
 #include "gump/message_box.h"
+#include "gump/popup_help.h"
 #include "gump/tooltip.h"
 #include "net/transport/connection.h"
 #include "windows/bark_gump.h"
@@ -159,6 +161,11 @@ CGump::~CGump() {
     if (g_HoverGump == this) g_HoverGump = nullptr;
     if (g_FocusGump == this) ReleaseGumpFocus();
     if (g_ModalGump == this) g_ModalGump = nullptr;
+    // Single-instance pointers and remembered gumps never outlive the gump.
+    if (g_HelpTextPopup == this) g_HelpTextPopup = nullptr;
+    if (g_BackpackGump == this) g_BackpackGump = nullptr;
+    if (g_OptionsGump == this) g_OptionsGump = nullptr;
+    ForgetTooltipHover(this);
 
     for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next)
         if (gump->IsWaitingGump()) static_cast<CWaitingGump*>(gump)->ForgetOwner(this);
@@ -175,8 +182,7 @@ CGump::~CGump() {
         while (m_FirstChild) {
             CGump* child = m_FirstChild;
             g_GumpIterNext = child->m_Next;
-            delete child;                             // the child unlinks itself
-            if (m_FirstChild == child) Unlink(child); // never loop on a child that stayed
+            delete child; // the child unlinks itself
         }
         g_GumpIterNext = savedIter;
         g_SuppressDisconnect = wasSuppressed;

@@ -12,6 +12,7 @@
 #include "gump/tooltip.h"
 #include "windows/game_area.h"
 #include "windows/name_label.h"
+#include "windows/radar.h"
 #include "windows/window_func.h"
 #include "world/object_lists.h"
 #include "world/world_objects.h"
@@ -50,6 +51,7 @@ void InitGumpSystem() {
     g_AllNamesShown = false;
     g_OptionsGump = nullptr;
     g_BackpackGump = nullptr;
+    g_RadarGump = nullptr;
     ResetTooltipState();
     ClearGenericGumpPositions();
     // stand-in: the skill groups are loaded (LoadSkillGroups)

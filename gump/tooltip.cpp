@@ -189,3 +189,7 @@ void ResetTooltipState() {
     g_TooltipHoverText = CWideString();
     g_TooltipHoverTick = 0;
 }
+
+void ForgetTooltipHover(const CGump* gump) {
+    if (gump && g_TooltipHoverGump == gump) ResetTooltipState();
+}

@@ -39,5 +39,7 @@ public:
 CGump* ShowTooltipForRepaint();
 // Forgets the remembered hover (start-up and tests).
 void ResetTooltipState();
+// A gump that goes away is no longer the remembered hover.
+void ForgetTooltipHover(const CGump* gump);
 // Closes the string tables opened for tooltips (they are opened again on first use).
 void ForgetTooltipTables();
