@@ -141,6 +141,20 @@ TEST_F(GumpManager, AModalBoxTakesEveryClick) {
     EXPECT_EQ(GumpAtPoint(10, 10, nullptr, 0), over);
 }
 
+TEST_F(GumpManager, AMessageBoxKeepsItsTextBoundedAndAsItIs) {
+    const std::string server(5000, 'x');
+    auto* box = static_cast<CWaitingGump*>(
+        OpenMessageBox((std::string("%s%n ") + server).c_str(), nullptr, 0, 0, 0, 0));
+    EXPECT_EQ(box->m_Text.size(), 1023u);
+    EXPECT_EQ(box->m_Text.substr(0, 6), "%s%n x");
+    delete box;
+    std::u16string wide(900, u'w');
+    box = static_cast<CWaitingGump*>(OpenMessageBox(wide.c_str(), nullptr, 1, 0, 0));
+    EXPECT_EQ(box->m_WideText.size(), 511u);
+    EXPECT_TRUE(box->HitTest(-5000, 9000)); // a large notice takes every click
+    delete box;
+}
+
 TEST_F(GumpManager, APressedGumpDeletedBeforeTheReleaseLeavesNoCapture) {
     CTestGump* a = Add(0, 0, 100, 100, 1);
     Play({MouseEvent(EventKind::MouseDown, 10, 10)});

@@ -2,6 +2,9 @@
 // spots, the busy cursor, the software cursor in the frame and between frames, hover help.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "graphics/back_buffer.h"
 #include "graphics/present.h"
 #include "graphics/world_frame.h"
@@ -215,6 +218,35 @@ TEST_F(SoftwareCursor, BetweenFramesItMovesOnTheShownPicture) {
     RedrawCursorFromTimer(310, 200);
     EXPECT_EQ(platform::HeadlessPresentedFrameCount(), frames + 1);
     g_SuppressDisconnect = false;
+}
+
+TEST_F(SoftwareCursor, TheTimerAndThePresenterShareTheCursorWithoutDeadlock) {
+    SetMousePosition(100, 100);
+    NoteSystemPointer(100, 100);
+    EnableCursorDrawing(1);
+    PresentFrame();
+    // Another thread draws the cursor between frames (taking the present lock itself) and
+    // reads its place and size while the main thread moves it and presents frames; every
+    // path takes the locks in the same order, so both finish.
+    std::atomic<bool> done{false};
+    std::thread timer([&done] {
+        for (int32_t i = 0; i < 300 && !done.load(); ++i) {
+            DrawSoftwareCursor(1);
+            int32_t x = 0, y = 0, width = 0, height = 0;
+            GetMousePosition(x, y);
+            GetCursorSize(width, height);
+        }
+    });
+    for (int32_t i = 0; i < 100; ++i) {
+        NoteSystemPointer(100 + i, 100 + i / 2);
+        PresentFrame();
+    }
+    done.store(true);
+    timer.join();
+    int32_t x = 0, y = 0;
+    GetMousePosition(x, y);
+    EXPECT_EQ(x, 199);
+    EXPECT_EQ(y, 149);
 }
 
 TEST_F(MouseCursor, TheDoubleClickTimeIsAPlatformValue) {
