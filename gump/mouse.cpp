@@ -21,13 +21,10 @@ uint32_t g_ClickedObject = 0;
 
 namespace {
 
-constexpr uint32_t kDefaultDoubleClickTime = 500;
-
 // The cursor image's top-left corner, under g_CursorPositionLock.
 int32_t g_CursorCornerX = 0, g_CursorCornerY = 0;
 int32_t g_LastClickX = 0, g_LastClickY = 0;
 int32_t g_SystemPointerX = 0, g_SystemPointerY = 0;
-uint32_t g_DoubleClickTime = kDefaultDoubleClickTime;
 bool g_CtrlHeld = false, g_ShiftHeld = false;
 
 // The hot spot of the current cursor type, when it is valid and loaded.
@@ -248,12 +245,4 @@ CGump* GumpUnderMouse(int32_t x, int32_t y) {
         if (gump->HitTest(localX, localY)) return gump->ChildAt(localX, localY, nullptr);
     }
     return nullptr;
-}
-
-uint32_t GetDoubleClickTime() {
-    return g_DoubleClickTime;
-}
-
-void SetDoubleClickTime(uint32_t milliseconds) {
-    g_DoubleClickTime = milliseconds ? milliseconds : kDefaultDoubleClickTime;
 }

@@ -58,6 +58,3 @@ int32_t DirectionFromOffset(int32_t dx, int32_t dy);
 // The gump for right-button handling: the modal box alone when one is open, else the
 // first visible top-level gump hit that is not a bark (an item label counts).
 CGump* GumpUnderMouse(int32_t x, int32_t y);
-// The double-click time of the platform (milliseconds).
-uint32_t GetDoubleClickTime();
-void SetDoubleClickTime(uint32_t milliseconds);

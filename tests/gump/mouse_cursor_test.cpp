@@ -249,14 +249,6 @@ TEST_F(SoftwareCursor, TheTimerAndThePresenterShareTheCursorWithoutDeadlock) {
     EXPECT_EQ(y, 149);
 }
 
-TEST_F(MouseCursor, TheDoubleClickTimeIsAPlatformValue) {
-    EXPECT_EQ(GetDoubleClickTime(), 500u);
-    SetDoubleClickTime(300);
-    EXPECT_EQ(GetDoubleClickTime(), 300u);
-    SetDoubleClickTime(0);
-    EXPECT_EQ(GetDoubleClickTime(), 500u);
-}
-
 TEST_F(MouseCursor, HoverHelpAsksOnceTheMouseRested) {
     g_OptionPopupHelpEnabled = 1;
     g_OptionPopupHelpPreDelay = 1000;
