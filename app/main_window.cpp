@@ -16,6 +16,7 @@
 #include "graphics/full_screen.h"
 #include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/cursors.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
@@ -421,6 +422,17 @@ void MainWndProc(const Event& event) {
         event.kind == EventKind::MouseUp) {
         g_MouseX = event.x;
         g_MouseY = event.y;
+        NoteSystemPointer(event.x, event.y);
+    }
+    if (event.kind == EventKind::MouseMove || event.kind == EventKind::MouseDown ||
+        event.kind == EventKind::MouseUp || event.kind == EventKind::KeyDown ||
+        event.kind == EventKind::KeyUp) {
+        // A key event reports the modifiers as they are after it, the key itself counted.
+        const bool down = event.kind == EventKind::KeyDown, up = event.kind == EventKind::KeyUp;
+        bool ctrl = (event.mods & platform::kModCtrl) != 0, shift = (event.mods & platform::kModShift) != 0;
+        if (event.key == platform::kKeyControl && (down || up)) ctrl = down;
+        if (event.key == platform::kKeyShift && (down || up)) shift = down;
+        NoteModifierKeys(ctrl, shift);
     }
     UpdateSystemCursor();
 

@@ -6,6 +6,7 @@
 #include "base/ascii_case.h"
 #include "base/reports.h"
 #include "graphics/full_screen.h"
+#include "gump/gump_manager.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 
@@ -36,9 +37,9 @@ bool IsAddressCharacter(unsigned char c) {
            std::string_view("-._~:/?#[]@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+// The notice is the game's own modal box, not a system one.
 void ShowBrowserNotFound() {
-    platform::ShowMessageBox("Web browser not found!", "", platform::MessageBoxButtons::Ok,
-                             platform::MessageBoxIcon::Information);
+    OpenMessageBox("Web browser not found!", nullptr, 0, 0, 0, 0);
 }
 
 } // namespace

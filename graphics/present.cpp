@@ -8,6 +8,7 @@
 #include "graphics/busy_flag.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/world_frame.h"
+#include "gump/cursors.h"
 #include "gump/mouse.h"
 #include "platform/display.h"
 #include "platform/timer.h"
@@ -20,6 +21,8 @@ namespace {
 
 // The picture in screen order, when the ring does not start at 0.
 std::vector<uint16_t> g_PresentPicture;
+int32_t g_PresentWidth = 0, g_PresentHeight = 0;
+platform::PixelFormat g_PresentFormat = platform::PixelFormat::Rgb555;
 // Set while a redraw request is queued: at most one waits at a time.
 std::atomic<bool> g_CursorRedrawPending{false};
 // The id the running timer was given, for its callback to compare.
@@ -84,28 +87,42 @@ void PresentFrame() {
     const size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
     const std::span<const uint16_t> ring(g_BackBuffer, total);
     const int32_t d = ComputeRingStart(g_RingOffset, width, height, g_GameAreaOffsetX, g_GameAreaOffsetY);
+    // The picture is kept as shown, so that the cursor can be moved on it between frames.
+    g_PresentPicture.resize(total);
+    g_PresentWidth = width;
+    g_PresentHeight = height;
     if (!g_FullScreenActive || g_OptionGDIFullScreen) {
         // The window's copy: the ring rotated in one or four pieces.
-        if (d == 0) {
-            platform::PresentPixels(g_BackBuffer, width, height, width, BackBufferFormat());
-        } else {
-            g_PresentPicture.resize(total);
-            CopyRingPieces(g_PresentPicture, ring, width, height, d);
-            platform::PresentPixels(g_PresentPicture.data(), width, height, width, BackBufferFormat());
-        }
+        CopyRingPieces(g_PresentPicture, ring, width, height, d);
+        g_PresentFormat = BackBufferFormat();
     } else {
         // The surface's copy: two runs in picture order, converted for a 5-6-5
         // display unless the buffer already holds 5-6-5.
-        g_PresentPicture.resize(total);
         const bool convert = g_Surface565 && !g_Use565;
         const int32_t all = static_cast<int32_t>(total);
         auto copy = convert ? CopyRowsAs565 : CopyRowsToSurface;
         copy(g_PresentPicture, ring, 0, d, width, all - d, width);
         copy(g_PresentPicture, ring, all - d, 0, width, d, width);
-        platform::PresentPixels(g_PresentPicture.data(), width, height, width,
-                                convert ? platform::PixelFormat::Rgb565 : BackBufferFormat());
+        g_PresentFormat = convert ? platform::PixelFormat::Rgb565 : BackBufferFormat();
     }
+    platform::PresentPixels(g_PresentPicture.data(), width, height, width, g_PresentFormat);
     EndCursorOverlay();
+}
+
+std::span<uint16_t> GetPresentedPicture(int32_t& width, int32_t& height, bool& is565) {
+    width = g_PresentWidth;
+    height = g_PresentHeight;
+    is565 = g_PresentFormat == platform::PixelFormat::Rgb565;
+    if (g_PresentPicture.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) return {};
+    return std::span<uint16_t>(g_PresentPicture.data(),
+                               static_cast<size_t>(width) * static_cast<size_t>(height));
+}
+
+void PresentPictureAgain() {
+    std::lock_guard lock(g_PresentLock);
+    if (g_PresentPicture.empty()) return;
+    platform::PresentPixels(g_PresentPicture.data(), g_PresentWidth, g_PresentHeight, g_PresentWidth,
+                            g_PresentFormat);
 }
 
 void CursorTimerProc(uint32_t timerId, uint32_t, uintptr_t user, uintptr_t, uintptr_t) {

@@ -36,6 +36,11 @@ void CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring,
 
 // Copies the back buffer to the window, under g_PresentLock.
 void PresentFrame();
+// The picture last presented, in screen order and in the format it was shown in (is565);
+// empty before the first. The software cursor draws on it between frames.
+std::span<uint16_t> GetPresentedPicture(int32_t& width, int32_t& height, bool& is565);
+// Shows the kept picture again, as it now is.
+void PresentPictureAgain();
 
 // The 25 ms timer callback (timer thread): skips its period while the busy
 // flag is taken, and otherwise asks the main thread to redraw the cursor.

@@ -12,6 +12,7 @@
 #include "graphics/scene_object.h"
 #include "graphics/scoped_value.h"
 #include "graphics/view_size.h"
+#include "gump/cursors.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "housing/house_designer.h"

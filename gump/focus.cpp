@@ -1,15 +1,50 @@
 #include "gump/focus.h"
 
-CGump* g_ModalGump = nullptr;
-CGump* g_MouseCaptureGump = nullptr;
+#include "gump/gump.h"
+#include "net/network_poll.h"
+#include "world/speech_entry.h"
 
-void SetGumpFocus(CGump*) {
-    // stand-in: the keyboard focus moves to the gump
+CGump* g_FocusGump = nullptr;
+CGump* g_ModalGump = nullptr;
+CGump* g_HoverGump = nullptr;
+CGump* g_CaptureGump = nullptr;
+CGump* g_GumpIterNext = nullptr;
+CGump* g_GumpTickNext = nullptr;
+
+namespace {
+
+constexpr int32_t kEntryArt = 2443;
+constexpr int32_t kFocusedEntryArt = 2444;
+
+// The former focus gump finishes its edit, by the first kind it answers.
+void CommitEdit(CGump* gump) {
+    if (gump->IsInputControlGump() || gump->IsUnicodeInputControlGump()) {
+        if (gump->m_ArtId == kFocusedEntryArt) gump->m_ArtId = kEntryArt;
+        // stand-in: the text entry redraws with its unfocused background
+        return;
+    }
+    // stand-in: generic, Unicode window, profile, escalate, stack, book, bulletin message,
+    // skill and edit-list gumps commit their edits
 }
+
+} // namespace
+
+void SetGumpFocus(CGump* gump) {
+    if (g_FocusGump == gump) return;
+    ReleaseGumpFocus();
+    g_FocusGump = gump;
+    if (g_SpeechEntry) g_SpeechEntry->Refresh();
+}
+
 void ReleaseGumpFocus() {
-    // stand-in: the focused gump gives up the keyboard focus
+    CGump* former = g_FocusGump;
+    if (!former) return;
+    g_FocusGump = nullptr;
+    if (g_SuppressDisconnect) return;
+    if (IsValidObject(former)) CommitEdit(former);
+    if (g_GameViewActive && g_SpeechEntry) g_SpeechEntry->Refresh();
 }
 
 void SetMouseCapture(CGump* gump) {
-    g_MouseCaptureGump = gump;
+    g_CaptureGump = IsValidObject(gump) ? gump : nullptr;
 }

@@ -1,44 +1,76 @@
 #include "gump/gump.h"
 
-#include "graphics/world_frame.h"
+#include <algorithm>
+#include <vector>
 
+#include "graphics/back_buffer.h"
+#include "graphics/pixel/art.h"
+#include "graphics/pixel/span_routines.h"
+#include "graphics/view_size.h"
+#include "graphics/world_frame.h"
+#include "gump/cursors.h"
+#include "gump/focus.h"
+#include "gump/gump_layer.h"
+#include "gump/gump_list.h"
 #include "gump/gump_manager.h"
+#include "gump/icon_places.h"
+#include "gump/message_box.h"
+#include "gump/popup_help.h"
+#include "gump/tooltip.h"
+#include "net/transport/connection.h"
+#include "windows/bark_gump.h"
+#include "windows/shop_gump.h"
+#include "world/mobile.h"
+#include "world/player.h"
+#include "world/world_objects.h"
 
 CGump* g_GumpListHead = nullptr;
+CGump* g_GumpListTail = nullptr;
 
 namespace {
 
+// Takes the gump out of whichever list holds it and joins its neighbours.
 void Unlink(CGump* gump) {
-    CGump** link = gump->m_Parent ? &gump->m_Parent->m_FirstChild : &g_GumpListHead;
-    while (*link && *link != gump)
-        link = &(*link)->m_NextSibling;
-    if (*link) *link = gump->m_NextSibling;
-    gump->m_NextSibling = nullptr;
-    gump->m_Parent = nullptr;
+    CGump*& head = gump->m_Parent ? gump->m_Parent->m_FirstChild : g_GumpListHead;
+    CGump*& tail = gump->m_Parent ? gump->m_Parent->m_LastChild : g_GumpListTail;
+    const bool listed = head == gump || gump->m_Prev || gump->m_Next || tail == gump;
+    if (listed) {
+        if (gump->m_Prev)
+            gump->m_Prev->m_Next = gump->m_Next;
+        else if (head == gump)
+            head = gump->m_Next;
+        if (gump->m_Next)
+            gump->m_Next->m_Prev = gump->m_Prev;
+        else if (tail == gump)
+            tail = gump->m_Prev;
+    }
+    gump->m_Next = gump->m_Prev = nullptr;
 }
 
-} // namespace
-
-CGump::~CGump() {
-    if (g_FocusGump == this) g_FocusGump = nullptr;
-    while (m_FirstChild)
-        delete m_FirstChild; // each child unlinks itself
-    Unlink(this);
+// Every pointer from the world object (and the player) to the gump is cleared. The object is
+// only touched while the registry of live objects holds it.
+void ForgetGumpInObject(CSceneObject* object, const CGump* gump) {
+    if (!IsValidObject(object) || !object->IsWorldObject() || !object->IsDynamic()) return;
+    auto* item = static_cast<CItem*>(object);
+    for (CGump** link :
+         {&item->m_AttachedGump, &item->m_AttachedGump2, &item->m_NameLabel, &item->m_AmountPicker})
+        if (*link == gump) *link = nullptr;
+    if (item->IsContainer()) {
+        auto* container = static_cast<CContainerItem*>(item);
+        if (container->m_OpenGump == gump) container->m_OpenGump = nullptr;
+    }
+    if (item->IsMapItem()) {
+        auto* map = static_cast<CMapItem*>(item);
+        if (map->m_MapGump == gump) map->m_MapGump = nullptr;
+    }
+    if (item->IsMobile()) {
+        auto* mobile = static_cast<CMobile*>(item);
+        if (mobile->m_TradeGump == gump) mobile->m_TradeGump = nullptr;
+    }
 }
 
-void CGump::Attach(CGump* gump, CGump* parent, int) {
-    if (!gump) return;
-    Unlink(gump);
-    gump->m_Parent = parent;
-    CGump*& head = parent ? parent->m_FirstChild : g_GumpListHead;
-    gump->m_NextSibling = head;
-    head = gump;
-}
-
-namespace {
-
-// The summed positions of the gump and its ancestors, plus the game-area offset
-// once when any of them lies in the game area.
+// The summed positions of the gump and its ancestors, plus the game-area offset once when
+// any of them lies in the game area. The walk stops at a gump that is no longer alive.
 void ScreenOffset(const CGump* start, int32_t& x, int32_t& y) {
     bool gameArea = false;
     for (const CGump* gump = start; gump && IsValidObject(gump); gump = gump->m_Parent) {
@@ -52,18 +84,406 @@ void ScreenOffset(const CGump* start, int32_t& x, int32_t& y) {
     }
 }
 
+// The size a window keeps on screen, by kind.
+void ScreenKeepSize(const CGump* gump, int32_t& width, int32_t& height) {
+    width = height = 0;
+    if (gump->IsOptionsGump() || gump->IsPartyGump()) {
+        width = 500;
+        height = 400;
+    } else if (gump->IsHueGump()) {
+        width = 290;
+        height = 170;
+    } else if (gump->IsChatGump()) {
+        width = 300;
+        height = 200;
+    } else if (gump->IsContextHelpGump()) {
+        width = 400;
+        height = 300;
+    } else if (gump->IsNewItemPropGump()) {
+        width = gump->m_Width;
+        height = gump->m_Height;
+    } else if (gump->m_ArtId >= 0) {
+        GetGumpArtSize(static_cast<uint32_t>(gump->m_ArtId), width, height);
+    }
+}
+
+// Visits the bark gumps of the top-level list that are attached to the gump, back to front.
+// They are collected first: visiting may move them in the list.
+template <typename Visit> void ForEachAttachedBark(const CGump* gump, Visit visit) {
+    std::vector<CGump*> barks;
+    for (CGump* other = g_GumpListTail; other; other = other->m_Prev) {
+        if (!IsValidObject(other)) break;
+        if (other != gump && other->IsBarkGump() && static_cast<CBarkGump*>(other)->GetTiedGump() == gump)
+            barks.push_back(other);
+    }
+    for (CGump* bark : barks)
+        if (IsValidObject(bark)) visit(bark);
+}
+
+// Children normally lie inside their parent's rectangle; the parts of visible children that
+// reach past it are saved too, so that nothing they draw stays in the back buffer.
+void SaveOverhangingChildren(const CGump* parent, const Rect& parentRect, const Rect& update) {
+    for (const CGump* child = parent->m_FirstChild; child && IsValidObject(child); child = child->m_Next) {
+        if (!child->m_Visible) continue;
+        int32_t x = 0, y = 0;
+        child->GetScreenPosition(x, y);
+        const Rect rect{x, y, x + child->m_Width, y + child->m_Height};
+        const bool inside = rect.left >= parentRect.left && rect.top >= parentRect.top &&
+                            rect.right <= parentRect.right && rect.bottom <= parentRect.bottom;
+        if (!inside) {
+            const Rect clipped =
+                IntersectRect(IntersectRect(rect, update), Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
+            if (!clipped.IsEmpty()) SaveGumpLayerRect(clipped);
+        }
+        SaveOverhangingChildren(child, inside ? parentRect : rect, update);
+    }
+}
+
 } // namespace
+
+CGump::CGump() = default;
+
+CGump::CGump(int32_t x, int32_t y, int32_t, CSceneObject* object, int32_t frameCount, int32_t width,
+             int32_t height)
+    : m_FrameCount(0), m_Pitch((width + 7) & ~7), m_Width(width), m_Height(height), m_X(x), m_Y(y),
+      m_Object(object), m_RestoreX(x), m_RestoreY(y), m_MinimizedX(x), m_MinimizedY(y) {
+    AllocateFrames(frameCount);
+    if (IsValidObject(object) && object->IsPlayer()) m_ArtId = 0;
+}
+
+CGump::~CGump() {
+    if (m_IconPlaceX || m_IconPlaceY) FreeIconPlace(m_IconPlaceX, m_IconPlaceY);
+    m_IconPlaceX = m_IconPlaceY = 0;
+    if (g_GumpTickNext == this) g_GumpTickNext = m_Next;
+    if (g_GumpIterNext == this) g_GumpIterNext = m_Next;
+
+    if (g_CaptureGump == this) SetMouseCapture(nullptr);
+    if (g_HoverGump == this) g_HoverGump = nullptr;
+    if (g_FocusGump == this) ReleaseGumpFocus();
+    if (g_ModalGump == this) g_ModalGump = nullptr;
+    // Single-instance pointers and remembered gumps never outlive the gump.
+    if (g_HelpTextPopup == this) g_HelpTextPopup = nullptr;
+    if (g_BackpackGump == this) g_BackpackGump = nullptr;
+    if (g_OptionsGump == this) g_OptionsGump = nullptr;
+    ForgetTooltipHover(this);
+
+    for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next)
+        if (gump->IsWaitingGump()) static_cast<CWaitingGump*>(gump)->ForgetOwner(this);
+
+    ForgetGumpInObject(m_Object, this);
+    if (g_Player && g_Player->m_HighlightGump == this) g_Player->m_HighlightGump = nullptr;
+    m_Object = nullptr;
+
+    {
+        // Nothing is committed and no connection reports its loss while the tree goes.
+        const bool wasSuppressed = g_SuppressDisconnect;
+        CGump* const savedIter = g_GumpIterNext;
+        g_SuppressDisconnect = true;
+        while (m_FirstChild) {
+            CGump* child = m_FirstChild;
+            g_GumpIterNext = child->m_Next;
+            delete child; // the child unlinks itself
+        }
+        g_GumpIterNext = savedIter;
+        g_SuppressDisconnect = wasSuppressed;
+    }
+
+    Unlink(this);
+    m_Parent = nullptr;
+    m_Frames.reset();
+    m_FrameCount = 0;
+}
+
+void CGump::Attach(CGump* gump, CGump* parent, int32_t) {
+    if (!gump || gump == parent) return;
+    Unlink(gump);
+    gump->m_Parent = parent;
+    CGump*& head = parent ? parent->m_FirstChild : g_GumpListHead;
+    CGump*& tail = parent ? parent->m_LastChild : g_GumpListTail;
+    gump->m_Prev = nullptr;
+    gump->m_Next = head;
+    if (head)
+        head->m_Prev = gump;
+    else
+        tail = gump;
+    head = gump;
+}
+
+void CGump::BringToFront(int32_t keepFocus) {
+    if (IsCharCreationGump() || IsNeverRaisedGump()) return;
+    if (!keepFocus && g_FocusGump && g_FocusGump->m_Parent != this) ReleaseGumpFocus();
+    CGump*& head = m_Parent ? m_Parent->m_FirstChild : g_GumpListHead;
+    if (head != this) {
+        CGump* parent = m_Parent;
+        Unlink(this);
+        m_Parent = parent;
+        Attach(this, parent, 0);
+        // The labels attached to a window stay in front of it, in their order.
+        if (!IsBarkGump()) ForEachAttachedBark(this, [](CGump* bark) { bark->BringToFront(0); });
+    }
+    if (IsShopGump()) {
+        for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next)
+            if (gump->IsBillGump() && gump->m_Object == m_Object) {
+                gump->BringToFront(0);
+                break;
+            }
+    }
+}
+
+CGump* CGump::ChildAt(int32_t x, int32_t y, CGump* exclude) {
+    if (!HitTest(x, y)) return nullptr;
+    int32_t screenX = x, screenY = y;
+    LocalToScreen(screenX, screenY);
+    for (CGump* child = m_FirstChild; child; child = child->m_Next) {
+        if (!IsValidObject(child)) return nullptr;
+        if (!child->m_Visible) continue;
+        if (child->IsButtonGump() && child->m_Minimized != m_Minimized) continue;
+        if (child->m_Page != 0 && child->m_Page != m_Page) continue;
+        int32_t localX = screenX, localY = screenY;
+        child->ScreenToLocal(localX, localY);
+        if (child != exclude && child->HitTest(localX, localY))
+            return child->ChildAt(localX, localY, nullptr);
+    }
+    return this;
+}
+
+uint16_t* CGump::GetPixels() {
+    CPixelBuffer* frame = GetFrameBuffer(0);
+    return frame ? frame->Pixels() : nullptr;
+}
+
+bool CGump::HitTest(int32_t x, int32_t y) {
+    if (m_NotHittable) return false;
+    if (x < 0 || y < 0) return false;
+    if (IsItemArtGump()) {
+        // stand-in: the drag gump's held item gives the art of a dragged item
+        if (!IsValidObject(m_Object) || !m_Object->IsWorldObject()) return false;
+        const auto* item = static_cast<const CStaticObject*>(m_Object);
+        const ArtData art =
+            GetArtData(static_cast<uint32_t>(item->m_Graphic + item->m_GraphicOffset) + 0x4000);
+        int32_t width = 0, height = 0;
+        if (!GetArtSize(art, width, height) || x >= width || y >= height) return false;
+        return GetArtPixel(art, x, y) != 0;
+    }
+    if (m_ArtId >= 0) {
+        const CGumpArt art = GetGumpArt(static_cast<uint32_t>(m_ArtId));
+        if (x >= art.width || y >= art.height) return false;
+        return GetGumpArtPixel(art, x, y) != 0;
+    }
+    if (x >= m_Width || y >= m_Height) return false;
+    if (!IsTransparent()) return true;
+    const CPixelBuffer* frame = GetFrameBuffer(m_CurrentFrame);
+    if (!frame) return false;
+    // The buffer's rows are m_Pitch pixels long.
+    const size_t index =
+        static_cast<size_t>(y) * static_cast<size_t>(std::max(m_Pitch, 0)) + static_cast<size_t>(x);
+    if (index >= frame->PixelCount()) return false;
+    return frame->Pixels()[index] != 0;
+}
+
+void CGump::OnMouseOver(int32_t, int32_t) {
+    SetCursorType(17);
+}
+
+void CGump::OnMouseLeave() {
+    SetCursorType(0);
+    // stand-in: the item-properties popup hides (HideItemProps)
+}
+
+CWideString CGump::GetTooltipText(int32_t, int32_t) {
+    const int32_t id = m_TooltipId == -123 ? m_ArtId : m_TooltipId;
+    if (id != -123 && id != -1)
+        if (const CWideString* text = LookupTooltipText(id)) return *text;
+    return CWideString();
+}
+
+void CGump::SaveBackground(const Rect& update) {
+    if (!m_Visible) return;
+    int32_t x = 0, y = 0;
+    GetScreenPosition(x, y);
+    Rect rect{x, y, x + m_Width, y + m_Height};
+    rect = IntersectRect(rect, Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
+    if (rect.IsEmpty() || !RectsIntersect(rect, update)) return;
+    rect = IntersectRect(rect, update);
+    m_Drawn = 1;
+    SaveGumpLayerRect(rect);
+    SaveOverhangingChildren(this, Rect{x, y, x + m_Width, y + m_Height}, update);
+}
+
+void CGump::Draw(const Rect& update) {
+    if (!m_Visible) return;
+    int32_t x = 0, y = 0;
+    GetScreenPosition(x, y);
+    const Rect screen{x, y, x + m_Width, y + m_Height};
+    const CPixelBuffer* frame = GetFrameBuffer(m_CurrentFrame);
+    if (frame && m_Pitch > 0 && RectsIntersect(screen, update)) {
+        Rect clip = IntersectRect(screen, update);
+        // Only rows and columns the buffer holds are read.
+        const int32_t rows = static_cast<int32_t>(frame->PixelCount() / static_cast<size_t>(m_Pitch));
+        clip.right = std::min(clip.right, x + m_Pitch);
+        clip.bottom = std::min(clip.bottom, y + rows);
+        if (!clip.IsEmpty()) {
+            const uint16_t* source = frame->Pixels() +
+                                     static_cast<size_t>(clip.top - y) * static_cast<size_t>(m_Pitch) +
+                                     (clip.left - x);
+            BlitToGumpLayer(clip, source, m_Pitch, IsTransparent());
+        }
+    }
+    for (CGump* child = m_LastChild; child; child = child->m_Prev) {
+        if (!IsValidObject(child)) break;
+        child->Draw(update);
+    }
+}
+
+void CGump::MoveTo(int32_t x, int32_t y, int32_t topLevel, Rect* rect, int32_t keepOnScreen) {
+    MoveBy(x - m_X, y - m_Y, topLevel, rect, keepOnScreen);
+}
+
+void CGump::MoveBy(int32_t dx, int32_t dy, int32_t topLevel, Rect* rect, int32_t keepOnScreen) {
+    const int32_t width = m_Minimized ? m_MinimizedWidth : m_Width;
+    const int32_t height = m_Minimized ? m_MinimizedHeight : m_Height;
+    Rect joined{};
+    Rect* report = rect ? rect : &joined;
+    int32_t oldX = 0, oldY = 0;
+    GetScreenPosition(oldX, oldY);
+    const Rect before{oldX, oldY, oldX + width, oldY + height};
+    int32_t movedX = 0, movedY = 0;
+    if (topLevel) {
+        const int32_t startX = m_X, startY = m_Y;
+        m_X += dx;
+        m_Y += dy;
+        if (keepOnScreen) {
+            // stand-in: a status gump holding a bar set is limited by its edge parts
+            const int32_t keepWidth = std::min(50, width), keepHeight = std::min(50, height);
+            m_X = std::max(std::min(m_X, g_BackBufferWidth - keepWidth), keepWidth - width);
+            m_Y = std::max(std::min(m_Y, g_BackBufferHeight - keepHeight), keepHeight - height);
+        }
+        movedX = m_X - startX;
+        movedY = m_Y - startY;
+    }
+    UnionGumpRect(report, &before);
+    int32_t newX = 0, newY = 0;
+    GetScreenPosition(newX, newY);
+    const Rect after{newX, newY, newX + width, newY + height};
+    UnionGumpRect(report, &after);
+    for (CGump* child = m_FirstChild; child && IsValidObject(child); child = child->m_Next)
+        child->MoveBy(dx, dy, 0, report, keepOnScreen);
+    if (topLevel) {
+        ForEachAttachedBark(this, [&](CGump* bark) { bark->MoveBy(movedX, movedY, 1, report, 0); });
+        // The report never reaches past the back buffer, whatever its size.
+        *report = IntersectRect(*report, Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
+    }
+}
 
 void CGump::LocalToScreen(int32_t& x, int32_t& y) const {
     ScreenOffset(this, x, y);
 }
 
 void CGump::ScreenToLocal(int32_t& x, int32_t& y) const {
-    int32_t dx = 0;
-    int32_t dy = 0;
+    int32_t dx = 0, dy = 0;
     ScreenOffset(this, dx, dy);
     x -= dx;
     y -= dy;
+}
+
+void CGump::GetScreenPosition(int32_t& x, int32_t& y) const {
+    x = y = 0;
+    ScreenOffset(this, x, y);
+}
+
+void CGump::ClampToParent() {
+    if (!m_Parent || !IsValidObject(m_Parent)) return;
+    m_X = std::max(std::min(m_X, m_Parent->m_Width - m_Width), 0);
+    m_Y = std::max(std::min(m_Y, m_Parent->m_Height - m_Height), 0);
+}
+
+void CGump::ClampToScreen() {
+    int32_t width = 0, height = 0;
+    ScreenKeepSize(this, width, height);
+    if (m_X < 0)
+        m_X = 0;
+    else if (m_X + width > g_BackBufferWidth)
+        m_X = g_BackBufferWidth - width;
+    if (m_Y < 0)
+        m_Y = 0;
+    else if (m_Y + height > g_BackBufferHeight)
+        m_Y = g_BackBufferHeight - height;
+}
+
+void CGump::PlaceBesideGameView() {
+    int32_t artWidth = 0, artHeight = 0;
+    if (m_ArtId >= 0) GetGumpArtSize(static_cast<uint32_t>(m_ArtId), artWidth, artHeight);
+    const int32_t dX = GetViewWidth() + 5 - artWidth / 2 - m_X;
+    const int32_t dY = GetViewHeight() + 5 - artHeight / 2 - m_Y;
+    if (dX > dY)
+        m_Y = GetViewHeight() + 5;
+    else
+        m_X = GetViewWidth() + 5;
+    ClampToScreen();
+}
+
+void CGump::DrawFrame(int32_t x, int32_t y, int32_t w, int32_t h, int32_t topLeft, int32_t top,
+                      int32_t topRight, int32_t left, int32_t centre, int32_t right, int32_t bottomLeft,
+                      int32_t bottom, int32_t bottomRight, int32_t transparent, int32_t hue,
+                      int32_t partialHue) {
+    if (w == 0 || h == 0) return;
+    CPixelBuffer* frame = GetFrameBuffer(0);
+    if (!frame) return;
+    SpanRoutine span = transparent ? CopyOpaqueSpan : CopySpan;
+    if (partialHue) {
+        g_DrawHue = partialHue;
+        span = transparent ? OpaquePartialHueSpan : PartialHueSpan;
+    } else if (hue) {
+        g_DrawHue = hue;
+        span = transparent ? OpaqueHueSpan : HueSpan;
+    }
+    uint16_t* pixels = frame->Pixels();
+    const int32_t bufferWidth = frame->Width(), bufferHeight = frame->Height();
+    const auto size = [](int32_t id, int32_t& width, int32_t& height) {
+        width = height = 0;
+        if (id) GetGumpArtSize(static_cast<uint32_t>(id), width, height);
+    };
+    const auto piece = [&](int32_t id, const Rect& clip, int32_t px, int32_t py) {
+        if (id && !clip.IsEmpty())
+            DrawGumpArtClipped(span, static_cast<uint32_t>(id), clip, px, py, pixels, bufferWidth,
+                               bufferHeight);
+    };
+    int32_t tlW, tlH, tW, tH, trW, trH, lW, lH, cW, cH, rW, rH, blW, blH, bW, bH, brW, brH;
+    size(topLeft, tlW, tlH);
+    size(top, tW, tH);
+    size(topRight, trW, trH);
+    size(left, lW, lH);
+    size(centre, cW, cH);
+    size(right, rW, rH);
+    size(bottomLeft, blW, blH);
+    size(bottom, bW, bH);
+    size(bottomRight, brW, brH);
+    const Rect outer{x, y, x + w, y + h};
+    Rect clip;
+    if (centre && cW > 0 && cH > 0) {
+        IntersectGumpRect(Rect{x + tlW, y + tlH, x + w - brW, y + h - brH}, outer, clip);
+        for (int32_t py = y; py < y + h; py += cH)
+            for (int32_t px = x; px < x + w; px += cW)
+                piece(centre, clip, px, py);
+    }
+    IntersectGumpRect(Rect{x + tlW, y, x + w - brW, y + h}, outer, clip);
+    if (top && tW > 0)
+        for (int32_t px = x; px < x + w; px += tW)
+            piece(top, clip, px, y);
+    if (bottom && bW > 0)
+        for (int32_t px = x; px < x + w; px += bW)
+            piece(bottom, clip, px, y + h - bH);
+    IntersectGumpRect(Rect{x, y + tlH, x + w, y + h - brH}, outer, clip);
+    if (left && lH > 0)
+        for (int32_t py = y; py < y + h; py += lH)
+            piece(left, clip, x, py);
+    if (right && rH > 0)
+        for (int32_t py = y; py < y + h; py += rH)
+            piece(right, clip, x + w - rW, py);
+    piece(topLeft, outer, x, y);
+    piece(topRight, outer, x + w - trW, y);
+    piece(bottomLeft, outer, x, y + h - blH);
+    piece(bottomRight, outer, x + w - brW, y + h - brH);
 }
 
 void CGump::Minimize() {
@@ -71,4 +491,122 @@ void CGump::Minimize() {
 }
 void CGump::Restore() {
     // stand-in: the minimized gump goes back to its saved position
+}
+
+void CGump::AllocateFrames(int32_t count) {
+    count = std::max(count, 0);
+    m_Frames = count ? std::make_unique<GumpFrame[]>(static_cast<size_t>(count)) : nullptr;
+    m_FrameCount = count;
+}
+
+void CGump::SetFrameBuffer(int32_t n, std::unique_ptr<CPixelBuffer> buffer) {
+    if (n < 0 || n >= m_FrameCount || !m_Frames) return;
+    m_Frames[static_cast<size_t>(n)].buffer = std::move(buffer);
+}
+
+CPixelBuffer* CGump::GetFrameBuffer(int32_t n) const {
+    if (n < 0 || n >= m_FrameCount || !m_Frames) return nullptr;
+    return m_Frames[static_cast<size_t>(n)].buffer.get();
+}
+
+CPixelBuffer* CGump::CreateSurface(int32_t width, int32_t height) {
+    width = std::clamp(width, 0, 0xFFFF);
+    height = std::clamp(height, 0, 0xFFFF);
+    if (m_FrameCount < 1) AllocateFrames(1);
+    m_Width = width;
+    m_Height = height;
+    m_Pitch = width;
+    SetFrameBuffer(
+        0, std::make_unique<CPixelBuffer>(static_cast<uint16_t>(width), static_cast<uint16_t>(height)));
+    return GetFrameBuffer(0);
+}
+
+void CGump::StartGumpDrag(int32_t x, int32_t y) {
+    BringToFront(0);
+    m_Dragging = 1;
+    m_GrabX = x;
+    m_GrabY = y;
+}
+
+void CGump::DragGumpByGrabPoint(int32_t x, int32_t y) {
+    if (m_Dragging) MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, 1);
+}
+
+void CGump::EndGumpDrag() {
+    m_Dragging = 0;
+    SetMouseCapture(nullptr);
+}
+
+void CGump::ReleaseGumpCapture() {
+    SetMouseCapture(nullptr);
+}
+
+bool CGump::HitTestFrameRect(int32_t x, int32_t y) const {
+    const CPixelBuffer* frame = GetFrameBuffer(0);
+    return frame && x >= 0 && y >= 0 && x < frame->Width() && y < frame->Height();
+}
+
+bool CGump::HitTestInterior(int32_t x, int32_t y) const {
+    return x > 0 && y > 0 && x < m_Width && y < m_Height;
+}
+
+bool CGump::HitTestWithMargin(int32_t x, int32_t y) const {
+    const CPixelBuffer* frame = GetFrameBuffer(0);
+    const int32_t width = frame ? frame->Width() : 0, height = frame ? frame->Height() : 0;
+    return x >= 0 && y >= 0 && x < width + 200 && y < height + 150;
+}
+
+void CGump::DrawGumpSurface(const Rect& update) {
+    const CPixelBuffer* frame = GetFrameBuffer(0);
+    if (!frame) return;
+    int32_t x = 0, y = 0;
+    GetScreenPosition(x, y);
+    const Rect screen{x, y, x + frame->Width(), y + frame->Height()};
+    if (!RectsIntersect(screen, update)) return;
+    const Rect clip = IntersectRect(screen, update);
+    const uint16_t* source =
+        frame->Pixels() + static_cast<size_t>(clip.top - y) * frame->Width() + (clip.left - x);
+    BlitToGumpLayer(clip, source, frame->Width(), true);
+}
+
+void CGump::DrawVisibleGumpTree(const Rect& update) {
+    if (!m_Visible) return;
+    DrawGumpSurface(update);
+    for (CGump* child = m_LastChild; child && IsValidObject(child); child = child->m_Prev)
+        child->Draw(update);
+}
+
+void CGump::DrawVisibleGumpSurface(const Rect& update) {
+    if (m_Visible) DrawGumpSurface(update);
+}
+
+void CGump::ActivateOnEnter(int32_t key) {
+    if (key == 13) OnEnterKey();
+}
+
+void UnionGumpRect(Rect* a, const Rect* b) {
+    if (!a || !b) return;
+    if (a->left == 0 && a->top == 0 && a->right == 0 && a->bottom == 0) {
+        *a = *b;
+        return;
+    }
+    a->left = std::min(a->left, b->left);
+    a->top = std::min(a->top, b->top);
+    a->right = std::max(a->right, b->right);
+    a->bottom = std::max(a->bottom, b->bottom);
+}
+
+void IntersectGumpRect(const Rect& a, const Rect& b, Rect& out) {
+    out.left = (a.left >= b.left && a.left <= b.right) ? a.left : b.left;
+    out.right = (a.right >= b.left && a.right <= b.right) ? a.right : b.right;
+    out.top = (a.top >= b.top && a.top <= b.bottom) ? a.top : b.top;
+    out.bottom = (a.bottom >= b.top && a.bottom <= b.bottom) ? a.bottom : b.bottom;
+}
+
+void CopyPixelRows(int32_t rows, int32_t count, uint16_t* destination, const uint16_t* source,
+                   int32_t destinationStep, int32_t sourceStep) {
+    if (!destination || !source || count <= 0) return;
+    for (int32_t row = 0; row < rows; ++row)
+        CopyOpaqueSpan(destination + static_cast<ptrdiff_t>(row) * destinationStep,
+                       source + static_cast<ptrdiff_t>(row) * sourceStep, count);
 }

@@ -1,108 +1,317 @@
-// The base of every window and control.
+// The base of every window and control: a tree of drawable, clickable objects stacked over
+// the world view. A gump owns its frames (pixel buffers) and its children; the gump manager
+// keeps the top-level list. Classes tell their kind through the virtual type tests below,
+// never through run-time type information.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/memory.h"
+#include "base/strings.h"
+#include "graphics/pixel/pixel_buffer.h"
+#include "graphics/pixel/rect.h"
 
-class CPixelBuffer;
 class CSceneObject;
+
+// One entry of a gump's frame table: a word the base sets to 0 and never reads, and the
+// frame's pixels.
+struct GumpFrame {
+    uint32_t word = 0;
+    std::unique_ptr<CPixelBuffer> buffer;
+};
 
 class CGump : public CTaggedObject {
 public:
-    CGump() = default;
+    // Every derived constructor starts here: no position, size or frames.
+    CGump();
+    // The plain gump of the factory: position, world object, a zeroed frame table of
+    // frameCount entries (the buffers are the caller's), size and a pitch of the width
+    // rounded up to a multiple of 8.
+    CGump(int32_t x, int32_t y, int32_t ignored, CSceneObject* object, int32_t frameCount, int32_t width,
+          int32_t height);
     CGump(const CGump&) = delete;
     CGump& operator=(const CGump&) = delete;
-    // Unlinks the gump from its parent (or the top-level list) and deletes its children.
+    // Gives up the icon place, moves the loop cursors past this gump, drops the capture,
+    // hover, focus and modal pointers, the world object's pointers to it and the owner
+    // pointers of message boxes, deletes the children and unlinks it.
     ~CGump() override;
 
+    // ---- virtual operations, in slot order ----
+    virtual void BringToFront(int32_t keepFocus);
+    // The deepest gump under a local point, or null when this gump is not hit.
+    virtual CGump* ChildAt(int32_t x, int32_t y, CGump* exclude);
+    // The pixels of frame 0, or null.
+    virtual uint16_t* GetPixels();
+    virtual void SaveBackground(const Rect& update);
+    virtual void Draw(const Rect& update);
+    virtual bool HitTest(int32_t x, int32_t y);
+    virtual void OnLeftDown(int32_t x, int32_t y) {}
+    virtual void OnLeftUp(int32_t x, int32_t y) {}
+    virtual void OnRightDown(int32_t x, int32_t y) {}
+    virtual void OnRightUp(int32_t x, int32_t y) {}
+    // Each frame for the gump under the mouse: the normal cursor.
+    virtual void OnMouseOver(int32_t x, int32_t y);
+    // The mouse left the gump: cursor type 0, and the item-properties popup hides.
+    virtual void OnMouseLeave();
+    // Each frame for the gump holding the mouse capture.
+    virtual void OnMouseDrag(int32_t x, int32_t y) {}
+    virtual void OnMouseTick() {}
+    // A child thumb was dragged or released.
+    virtual void OnThumbMoved(int32_t position, int32_t extent, CGump* thumb) {}
+    virtual void OnThumbReleased(int32_t position, int32_t extent, CGump* thumb) {}
+    // A new size from a resize handle or the desktop file.
+    virtual void Resize(int32_t width, int32_t height, int32_t flag) {}
+    virtual void OnHelpAt(int32_t x, int32_t y) {}
+    // A typed character (13 Enter, 8 Backspace, 9 Tab, 27 Escape) or 0xE000 plus the
+    // virtual key of Page Up, Page Down, End, Home, the arrows, Insert and Delete.
+    virtual void OnKey(int32_t key) {}
+    virtual void OnUnusedNotify(int32_t value) {}
+    // A child control changed (toggle flipped, text edited, list row chosen).
+    virtual void OnChildChanged(CGump* child) {}
+    virtual void OnTabKey() {}
+    virtual void OnEnterKey() {}
+    virtual void OnEscapeKey() {}
+    virtual void OnChildFocus(CGump* child) {}
+    virtual void OnChildDoubleClick(CGump* child) {}
+    // Per-frame tick of every top-level gump.
+    virtual void Tick() {}
+    virtual void OnChoiceClosed() {}
+    virtual bool OnChildResult(int32_t code, int32_t ignored, int32_t value) { return true; }
+    virtual void OnChildActivate(CGump* child) {}
+    virtual CWideString GetTooltipText(int32_t x, int32_t y);
+    virtual void OnCommand(int32_t id) {}
+    // True when an item may be dropped on the gump.
+    virtual bool AcceptsDrop() { return false; }
+    // True when x, y are relative to the game area instead of the screen.
+    virtual bool IsGameAreaRelative() const { return false; }
+
+    // The house designer's buttons; only its tool bar overrides them.
+    virtual void OnDesignNextPage() {}
+    virtual void OnDesignPrevPage() {}
+    virtual void OnDesignFloor1() {}
+    virtual void OnDesignFloor2() {}
+    virtual void OnDesignFloor3() {}
+    virtual void OnDesignFloor4() {}
+    virtual void OnDesignToolA() {}
+    virtual void OnDesignToolB() {}
+    virtual void OnDesignToolC() {}
+    virtual void OnDesignToolD() {}
+    virtual void OnDesignToolE() {}
+    virtual void OnDesignToolF() {}
+    virtual void OnDesignToolG() {}
+    virtual void OnDesignToolH() {}
+    virtual void OnDesignToolOff() {}
+    virtual void OnDesignToolToggle() {}
+    virtual void OnDesignShowLevel4() {}
+    virtual void OnDesignShowLevel3() {}
+    virtual void OnDesignShowLevel2() {}
+    virtual void OnDesignShowLevel1() {}
+    virtual void OnDesignHelp() {}
+    virtual void OnDesignBackup() {}
+    virtual void OnDesignCommit() {}
+    virtual void OnDesignRestore() {}
+    virtual void OnDesignRequest14() {}
+    virtual void OnDesignRequest16() {}
+    virtual void OnDesignRequest26() {}
+    virtual void OnDesignRoofUp() {}
+    virtual void OnDesignRoofDown() {}
+    // The item-property gump's minimize hook.
+    virtual void OnMinimizeButton() {}
+
+    // Type and behaviour tests: a class answers true to its own test.
+    virtual bool IsGenericGump() const { return false; }
+    virtual bool IsMapGump() const { return false; }
+    virtual bool IsGameAreaEdgeGump() const { return false; }
+    virtual bool IsSpeechLineGump() const { return false; }
     virtual bool IsPaperdollGump() const { return false; }
+    virtual bool IsPartyGump() const { return false; }
+    virtual bool IsContextHelpGump() const { return false; }
+    // Pixel value 0 is see-through in Draw and HitTest.
+    virtual bool IsTransparent() const { return true; }
+    // The close-all operations may delete the gump.
+    virtual bool IsAutoClosable() const { return true; }
+    virtual bool IsBarkGump() const { return false; }
+    virtual bool IsDamageNumbersGump() const { return false; }
+    // Hit-tested against the item's art rather than the gump's pixels.
+    virtual bool IsItemArtGump() const { return false; }
+    virtual bool IsDragGump() const { return false; }
+    virtual bool IsChatGump() const { return false; }
+    virtual bool IsGMChatGump() const { return false; }
+    virtual bool IsGMChatWindowGump() const { return false; }
+    virtual bool IsMessengerGump() const { return false; }
+    virtual bool IsUnusedKindA() const { return false; }
+    virtual bool IsMailListGump() const { return false; }
+    virtual bool IsUnusedKindB() const { return false; }
+    virtual bool IsUnicodeWindowGump() const { return false; }
     virtual bool IsContainerGump() const { return false; }
+    virtual bool IsTextGump() const { return false; }
+    virtual bool IsThumbGump() const { return false; }
+    virtual bool IsStackGump() const { return false; }
     virtual bool IsShopGump() const { return false; }
     virtual bool IsBillGump() const { return false; }
+    virtual bool IsButtonGump() const { return false; }
     virtual bool IsStatusGump() const { return false; }
-    virtual bool IsBblineGump() const { return false; }
-    virtual bool IsMissileGump() const { return false; }
-    virtual bool IsSpellbookGump() const { return false; }
-    virtual bool IsBulletinboardGump() const { return false; }
-    virtual bool IsTradeGump() const { return false; }
+    virtual bool IsTargetGump() const { return false; }
+    virtual bool IsSkillGump() const { return false; }
+    virtual bool IsCourseGump() const { return false; }
+    virtual bool IsCharCreationGump() const { return false; }
+    virtual bool IsUnusedKindC() const { return false; }
+    // Asked by the window procedure before raw key presses go to a focused child.
+    virtual bool IsKeyCaptureGump() const { return false; }
     virtual bool IsOptionsGump() const { return false; }
+    virtual bool IsToggleControlGump() const { return false; }
     virtual bool IsInputControlGump() const { return false; }
     virtual bool IsUnicodeInputControlGump() const { return false; }
+    virtual bool IsBookGump() const { return false; }
+    virtual bool IsSpellbookGump() const { return false; }
+    virtual bool IsCombatAbilityBookGump() const { return false; }
+    virtual bool IsUnusedKindD() const { return false; }
+    virtual bool IsMacroCmdGump() const { return false; }
+    virtual bool IsBulletinboardGump() const { return false; }
+    virtual bool IsBblineGump() const { return false; }
+    virtual bool IsBbmsgGump() const { return false; }
+    virtual bool IsFightingstyleGump() const { return false; }
+    virtual bool IsUnusedKindE() const { return false; }
+    virtual bool IsMissileGump() const { return false; }
+    // BringToFront refuses such a gump.
+    virtual bool IsNeverRaisedGump() const { return false; }
+    virtual bool IsSignGump() const { return false; }
+    virtual bool IsHueGump() const { return false; }
+    virtual bool IsEditListGump() const { return false; }
+    virtual bool IsUnicodeEditListGump() const { return false; }
+    virtual bool IsSpelliconGump() const { return false; }
+    virtual bool IsSkilliconGump() const { return false; }
+    virtual bool IsAbilityiconGump() const { return false; }
+    virtual bool IsWaitingGump() const { return false; }
+    virtual bool IsRadarGump() const { return false; }
+    virtual bool IsTradeGump() const { return false; }
+    virtual bool IsTooltipGump() const { return false; }
+    virtual bool IsProfileGump() const { return false; }
+    virtual bool IsEscalateGump() const { return false; }
+    virtual bool IsPointerGump() const { return false; }
+    virtual bool IsSkillLockButtonGump() const { return false; }
+    virtual bool IsItemInfoLabelGump() const { return false; }
+    virtual bool IsHouseCustomizationGump() const { return false; }
+    virtual bool IsNewItemPropGump() const { return false; }
+    virtual bool IsListBoxControlGump() const { return false; }
+    virtual bool IsMahjongBoardGump() const { return false; }
+    virtual bool IsTextPaneGump() const { return false; }
+    virtual bool IsNameLabelGump() const { return false; }
+    virtual bool IsAcctLoginGump() const { return false; }
 
-    // One key code; navigation keys arrive as the virtual key plus 0xE000.
-    virtual void OnKey(int32_t key) {}
-    // Called on the options window after a raw key was captured into its key field.
-    virtual void OnChildChanged(CGump* child) {}
-    virtual void ClampToScreen() {
-        // stand-in: the gump is kept inside the screen
-    }
-    virtual void BringToFront(int32_t flag) {
-        // stand-in: the gump is raised above its siblings
-    }
     // The options window's key field (null for every other gump).
     virtual CGump* GetKeyField() { return nullptr; }
-    virtual bool IsCombatAbilityBookGump() const { return false; }
-    virtual bool IsAbilityiconGump() const { return false; }
-    virtual bool IsTextGump() const { return false; }
-    virtual bool IsSpelliconGump() const { return false; }
-    // Positioned inside the game area rather than on the screen.
-    virtual bool IsGameAreaRelative() const { return false; }
-    virtual bool IsAutoClosable() const { return true; }
 
-    virtual void SaveBackground() {
-        // stand-in: the pixels under the gump are saved
-    }
-    virtual void Draw() {
-        // stand-in: the gump's frame and its children are drawn
-    }
-    // True when the point (relative to the gump) hits it.
-    virtual bool HitTest(int32_t x, int32_t y) {
-        // stand-in: the gump's pixels are tested
-        return false;
-    }
-    virtual void OnLeftDown(int32_t x, int32_t y) {}
-    virtual void OnMouseTick() {}
-    // A thumb of this gump moved.
-    virtual void OnThumbMoved(int32_t position, int32_t extent, CGump* thumb) {}
-    virtual void Resize() {}
-    virtual void Tick() {}
-
-    // Adds the positions of the gump and its ancestors up to the top level.
+    // ---- non-virtual members ----
+    const char* GetTypeName() const { return m_TypeName; }
+    // Links the gump as the front of the parent's child list, or of the top-level list
+    // when the parent is null.
+    static void Attach(CGump* gump, CGump* parent, int32_t ignored);
+    // Callers pass topLevel 1 and no rectangle; keepOnScreen keeps at least 50 x 50
+    // pixels (or the whole gump when smaller) inside the back buffer.
+    void MoveTo(int32_t x, int32_t y, int32_t topLevel, Rect* rect, int32_t keepOnScreen);
+    void MoveBy(int32_t dx, int32_t dy, int32_t topLevel, Rect* rect, int32_t keepOnScreen);
+    // Add or subtract the positions of the gump and its ancestors, and the game-area
+    // offset once when any of them lies in the game area.
     void LocalToScreen(int32_t& x, int32_t& y) const;
-    // Subtracts what LocalToScreen adds.
     void ScreenToLocal(int32_t& x, int32_t& y) const;
-    // Button callbacks: shrink to the minimized art, and back to the saved position.
+    // The top-left corner in screen pixels.
+    void GetScreenPosition(int32_t& x, int32_t& y) const;
+    void ClampToParent();
+    void ClampToScreen();
+    // Into the screen margin below or beside a game view smaller than the screen.
+    void PlaceBesideGameView();
+    // A nine-piece frame of gump art into frame 0; ids of 0 are skipped.
+    void DrawFrame(int32_t x, int32_t y, int32_t width, int32_t height, int32_t topLeft, int32_t top,
+                   int32_t topRight, int32_t left, int32_t centre, int32_t right, int32_t bottomLeft,
+                   int32_t bottom, int32_t bottomRight, int32_t transparent, int32_t hue, int32_t partialHue);
+    // Window callbacks: shrink to the minimized art, and back to the saved position.
     void Minimize();
     void Restore();
 
-    // Links the gump as the newest (front) child of the parent, or at the front of the
-    // top-level list when the parent is null.
-    static void Attach(CGump* gump, CGump* parent, int flag);
+    // The frame table: count entries, no buffers.
+    void AllocateFrames(int32_t count);
+    // Gives frame n (0 <= n < frameCount) its pixels.
+    void SetFrameBuffer(int32_t n, std::unique_ptr<CPixelBuffer> buffer);
+    // Frame n's pixels, or null.
+    CPixelBuffer* GetFrameBuffer(int32_t n) const;
+    // A frame 0 buffer of pitch x height, cleared, with pitch = the width.
+    CPixelBuffer* CreateSurface(int32_t width, int32_t height);
 
-    int32_t m_X = 0;
-    int32_t m_Y = 0;
+    // Shared behaviours that derived classes put into their slots.
+    void StartGumpDrag(int32_t x, int32_t y);
+    void DragGumpByGrabPoint(int32_t x, int32_t y);
+    void EndGumpDrag();
+    void ReleaseGumpCapture();
+    bool HitTestFrameRect(int32_t x, int32_t y) const;
+    bool HitTestInterior(int32_t x, int32_t y) const;
+    bool HitTestWithMargin(int32_t x, int32_t y) const;
+    void DrawGumpSurface(const Rect& update);
+    void DrawVisibleGumpTree(const Rect& update);
+    void DrawVisibleGumpSurface(const Rect& update);
+    void ActivateOnEnter(int32_t key);
+
+    // ---- fields ----
+    const char* m_TypeName = "normal gump";
+    // Set by a child control before it calls its parent's callback.
+    int32_t m_ReportedId = 0;
+    int32_t m_CurrentFrame = 0;
+    int32_t m_FrameCount = 0;
+    // Row length of the frame buffers in pixels.
+    int32_t m_Pitch = 0;
     int32_t m_Width = 0;
     int32_t m_Height = 0;
-    uint8_t m_Visible = 1;
-    CGump* m_Parent = nullptr;
-    CGump* m_NextSibling = nullptr;
-    CGump* m_FirstChild = nullptr;
-    // The world object the gump shows, or null.
+    int32_t m_MinimizedWidth = 0;
+    int32_t m_MinimizedHeight = 0;
+    // Relative to the parent; for a top-level gump to the screen (or the game area).
+    int32_t m_X = 0;
+    int32_t m_Y = 0;
+    // The world object the gump shows, or null. The object keeps a pointer back; both
+    // sides clear theirs when they go away.
     CSceneObject* m_Object = nullptr;
-    // Lower-case type name such as "container gump".
-    const char* m_TypeName = "";
-    // Set while a held press drags the gump.
-    uint8_t m_Dragging = 0;
-    int32_t m_MinWidth = 0;
-    int32_t m_MaxWidth = 0;
-    int32_t m_MinHeight = 0;
-    CPixelBuffer* m_MinimizedImage = nullptr;
-    CPixelBuffer* m_Pixels = nullptr;
+    // The mobile a status gump stands for while the mobile is out of range.
+    uint32_t m_ObjectSerial = 0;
+    std::unique_ptr<GumpFrame[]> m_Frames;
+    // Sibling links run front (prev null) to back (next null).
+    CGump* m_Next = nullptr;
+    CGump* m_Prev = nullptr;
+    CGump* m_FirstChild = nullptr; // front-most child (attached last)
+    CGump* m_Parent = nullptr;
+    CGump* m_LastChild = nullptr; // back-most child (attached first)
+    // Gump art that stands for the gump in hit tests and the default tooltip; -1 none.
+    int32_t m_ArtId = -1;
+    // 0: every page; otherwise the child counts only on its parent's page.
+    uint8_t m_Page = 0;
+    int32_t m_Drawn = 0;
+    int32_t m_Minimized = 0;
+    int32_t m_Visible = 1;
+    int32_t m_GrabX = 0;
+    int32_t m_GrabY = 0;
+    int32_t m_RestoreX = 0;
+    int32_t m_RestoreY = 0;
+    int32_t m_MinimizedX = 0;
+    int32_t m_MinimizedY = 0;
+    int32_t m_IconPlaceX = 0;
+    int32_t m_IconPlaceY = 0;
+    // -123: the art id is the tooltip id; -1: no tooltip.
+    int32_t m_TooltipId = -123;
+    uint8_t m_NotHittable = 0;
+    // Set while a held press drags the gump (the shared drag behaviours).
+    int32_t m_Dragging = 0;
 };
 
 // A member function of the parent gump that buttons and other controls call.
 using GumpCallback = void (CGump::*)();
 
-// The front (topmost) gump of the top-level list.
+// The front (topmost) and back top-level gumps.
 extern CGump* g_GumpListHead;
+extern CGump* g_GumpListTail;
+
+// a becomes the bounding box of a and b; an all-zero a takes b; null leaves a alone.
+void UnionGumpRect(Rect* a, const Rect* b);
+// Each edge of a inside b's span is kept, else b's edge is taken.
+void IntersectGumpRect(const Rect& a, const Rect& b, Rect& out);
+// Rows copied with 0 pixels skipped; steps in pixels.
+void CopyPixelRows(int32_t rows, int32_t count, uint16_t* destination, const uint16_t* source,
+                   int32_t destinationStep, int32_t sourceStep);

@@ -1,65 +1,201 @@
 #include "gump/gump_list.h"
 
+#include <map>
+
+#include "graphics/dirty_rects.h"
+#include "gump/focus.h"
 #include "gump/gump.h"
+#include "windows/bark_gump.h"
+#include "world/world_objects.h"
 
 CGump* g_BackpackGump = nullptr;
 
 namespace {
 
-// Deleting a gump may delete others, so each deletion restarts from the front.
-template <typename Pred> void DeleteTopLevelGumps(Pred shouldDelete) {
-    for (bool deleted = true; deleted;) {
-        deleted = false;
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling) {
-            if (shouldDelete(*gump)) {
-                delete gump;
-                deleted = true;
-                break;
-            }
-        }
+std::map<uint32_t, CGump*> g_NameLabels;
+std::map<uint32_t, uint32_t> g_GenericMasters;
+std::map<uint32_t, GumpPosition> g_GenericPositions;
+
+// Walks the top-level list from the front and deletes what the test picks; the next gump
+// waits in g_GumpIterNext, which a destructor moves on when it deletes that very gump.
+template <typename Pred> void CloseTopLevel(Pred shouldDelete) {
+    CGump* const saved = g_GumpIterNext;
+    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
+        if (!IsValidObject(gump)) break;
+        g_GumpIterNext = gump->m_Next;
+        if (shouldDelete(gump)) delete gump;
     }
+    g_GumpIterNext = saved;
+}
+
+const CSceneObject* HolderOf(const CSceneObject* object) {
+    if (!IsValidObject(object) || !object->IsWorldObject() || !object->IsDynamic()) return nullptr;
+    return static_cast<const CItem*>(object)->m_Parent;
+}
+
+uint32_t MasterOf(uint32_t typeId) {
+    const auto found = g_GenericMasters.find(typeId);
+    return found == g_GenericMasters.end() ? typeId : found->second;
 }
 
 } // namespace
 
 CGump* FindGumpForObject(CSceneObject* object) {
-    if (!object) return nullptr;
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling)
-        if (gump->m_Object == object && (gump->IsPaperdollGump() || gump->IsContainerGump())) return gump;
-    return nullptr;
-}
-
-CGump* FindOpenGump(CSceneObject* object, int32_t a, int32_t b, CGump* first, int32_t c) {
-    if (!object) return nullptr;
-    for (CGump* gump = first; gump; gump = gump->m_NextSibling) {
-        if (gump->m_Object == object) return gump;
-        if (CGump* found = FindOpenGump(object, a, b, gump->m_FirstChild, c)) return found;
+    const CSceneObject* holder = HolderOf(object);
+    if (!holder) return nullptr;
+    const bool mobile = holder->IsMobile();
+    for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next) {
+        if (gump->m_Object != holder) continue;
+        if (mobile ? gump->IsPaperdollGump() : gump->IsContainerGump()) return gump;
     }
     return nullptr;
 }
 
-CGump* GumpAtPoint(int32_t x, int32_t y, CGump* exclude, int32_t) {
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling) {
-        if (gump == exclude || !gump->m_Visible) continue;
-        if (x >= gump->m_X && x < gump->m_X + gump->m_Width && y >= gump->m_Y &&
-            y < gump->m_Y + gump->m_Height)
+CGump* FindOpenGump(CSceneObject* object, int32_t wantPaperdoll, int32_t wantShop, CGump* start,
+                    int32_t wantStatus) {
+    if (!object) return nullptr;
+    const bool mobile = IsValidObject(object) && object->IsMobile();
+    const bool container = IsValidObject(object) && object->IsContainer();
+    const uint32_t serial = IsValidObject(object) && object->IsWorldObject() && object->IsDynamic()
+                                ? static_cast<CItem*>(object)->GetSerial()
+                                : 0;
+    for (CGump* gump = start; gump; gump = gump->m_Next) {
+        if (!IsValidObject(gump)) return nullptr;
+        if (gump->m_Object == object) {
+            if (gump->IsCourseGump() || gump->IsStackGump()) return gump;
+            if (mobile) {
+                const bool kind = gump->IsPaperdollGump() || gump->IsShopGump() || gump->IsStatusGump();
+                if (wantPaperdoll && gump->IsPaperdollGump()) return gump;
+                if (wantShop && gump->IsShopGump()) return gump;
+                if (wantStatus && gump->IsStatusGump()) return gump;
+                if (!wantPaperdoll && !wantShop && !wantStatus && !kind) return gump;
+            } else if (container) {
+                if (!wantPaperdoll && !wantShop && !wantStatus && gump->IsContainerGump()) return gump;
+            } else if (!wantPaperdoll && !wantShop && !wantStatus) {
+                return gump;
+            }
+        } else if (!gump->m_Object && mobile && serial && gump->m_ObjectSerial == serial &&
+                   gump->IsStatusGump()) {
             return gump;
+        }
+        if (CGump* found = FindOpenGump(object, wantPaperdoll, wantShop, gump->m_FirstChild, 0)) return found;
+    }
+    return nullptr;
+}
+
+bool IsAttachedGump(const CGump* gump) {
+    if (!gump) return false;
+    if (gump->IsItemInfoLabelGump()) return true;
+    if (!gump->IsBarkGump()) return false;
+    const CStaticObject* owner = static_cast<const CBarkGump*>(gump)->m_Owner;
+    if (!owner || !IsValidObject(owner)) return false;
+    return owner->IsMobile() || owner->IsCorpse();
+}
+
+CGump* GumpAtPoint(int32_t x, int32_t y, CGump* exclude, int32_t attachedBarksOnly) {
+    if (g_ModalGump) {
+        if (!IsValidObject(g_ModalGump)) return nullptr;
+        int32_t localX = x, localY = y;
+        g_ModalGump->ScreenToLocal(localX, localY);
+        if (!g_ModalGump->HitTest(localX, localY)) return nullptr;
+        return g_ModalGump->ChildAt(localX, localY, exclude);
+    }
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        if (!IsValidObject(gump)) return nullptr;
+        if (gump == exclude || !gump->m_Visible) continue;
+        int32_t localX = x, localY = y;
+        gump->ScreenToLocal(localX, localY);
+        if (!gump->HitTest(localX, localY)) continue;
+        if (!gump->IsBarkGump() || !attachedBarksOnly || IsAttachedGump(gump))
+            return gump->ChildAt(localX, localY, exclude);
     }
     return nullptr;
 }
 
 void CloseAllGumps() {
-    DeleteTopLevelGumps([](const CGump& gump) { return gump.IsAutoClosable(); });
+    CloseTopLevel([](CGump* gump) { return gump->IsAutoClosable(); });
+}
+
+void CloseTransientGumps() {
+    CloseTopLevel([](CGump* gump) {
+        if (!gump->IsAutoClosable()) return false;
+        if (gump->IsPartyGump() || gump->IsTextGump() || gump->IsSkillGump() || gump->IsRadarGump() ||
+            gump->IsPaperdollGump() || gump->IsNewItemPropGump())
+            return false;
+        // stand-in: a server-described gump first replies with button 0
+        return true;
+    });
+}
+
+void CloseObjectGumps() {
+    CloseTopLevel([](CGump* gump) {
+        return gump->IsAutoClosable() &&
+               (gump->IsContainerGump() || gump->IsBookGump() || gump->IsShopGump() || gump->IsBillGump() ||
+                gump->IsPaperdollGump() || gump->IsSkillGump() || gump->IsStatusGump() ||
+                gump->IsTradeGump() || gump->IsGenericGump());
+    });
 }
 
 void CloseGameGumps() {
-    // stand-in: the game's gumps are closed and the view repainted
+    CloseTopLevel([](CGump* gump) {
+        return !gump->IsMapGump() && !gump->IsGameAreaEdgeGump() && !gump->IsSpeechLineGump() &&
+               !gump->IsPointerGump();
+    });
+    ClearBackgroundAndRepaint();
 }
 
 void CloseMissileGumps() {
-    DeleteTopLevelGumps([](const CGump& gump) { return gump.IsMissileGump(); });
+    CloseTopLevel([](CGump* gump) { return gump->IsMissileGump(); });
+}
+
+void CloseGenericGumpsByType(uint32_t, int32_t) {
+    // stand-in: server-described gumps of the type close (CGenericGump::CloseIfGumpId)
 }
 
 void ShiftMissileGumps(int32_t, int32_t) {
-    // stand-in: missile gumps move with the view
+    // stand-in: missile gumps move with the view, their start point and position too
+}
+
+CGump* FindNameLabel(uint32_t serial) {
+    const auto found = g_NameLabels.find(serial);
+    return found == g_NameLabels.end() ? nullptr : found->second;
+}
+
+void RegisterNameLabel(uint32_t serial, CGump* label) {
+    g_NameLabels[serial] = label;
+}
+
+void UnregisterNameLabel(uint32_t serial, const CGump* label) {
+    const auto found = g_NameLabels.find(serial);
+    if (found != g_NameLabels.end() && found->second == label) g_NameLabels.erase(found);
+}
+
+void DeleteNameLabels() {
+    while (!g_NameLabels.empty()) {
+        CGump* label = g_NameLabels.begin()->second;
+        g_NameLabels.erase(g_NameLabels.begin());
+        if (IsValidObject(label)) delete label;
+    }
+}
+
+int32_t GetNameLabelCount() {
+    return static_cast<int32_t>(g_NameLabels.size());
+}
+
+void SetGenericGumpMaster(uint32_t typeId, uint32_t masterId) {
+    g_GenericMasters[typeId] = masterId;
+}
+
+void SaveGenericGumpPosition(uint32_t typeId, int32_t x, int32_t y) {
+    g_GenericPositions[MasterOf(typeId)] = GumpPosition{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
+
+GumpPosition GetGenericGumpPosition(uint32_t typeId) {
+    const auto found = g_GenericPositions.find(MasterOf(typeId));
+    return found == g_GenericPositions.end() ? GumpPosition{} : found->second;
+}
+
+void ClearGenericGumpPositions() {
+    g_GenericMasters.clear();
+    g_GenericPositions.clear();
 }

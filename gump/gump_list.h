@@ -1,4 +1,5 @@
-// Walks over the top-level gump list: finding, closing and shifting gumps.
+// Walks over the top-level gump list: finding, closing and shifting gumps, and the two
+// small registries of the manager (name labels and server-gump positions).
 #pragma once
 
 #include <cstdint>
@@ -9,20 +10,47 @@ class CSceneObject;
 // The bank-box gump: the container gump of the player's layer-29 container while it is open.
 extern CGump* g_BackpackGump;
 
-// The open paperdoll (for a mobile) or container gump (for an item) of the object
-// among the top-level gumps, or null.
+// The open paperdoll (for an object a mobile holds) or container gump (for an object a
+// container holds) among the top-level gumps, or null.
 CGump* FindGumpForObject(CSceneObject* object);
-// The open gump that shows the object, searching from first through the siblings
-// and their children; null when none.
-CGump* FindOpenGump(CSceneObject* object, int32_t a, int32_t b, CGump* first, int32_t c);
-// The top-most visible gump under the screen point, other than exclude, or null.
-CGump* GumpAtPoint(int32_t x, int32_t y, CGump* exclude, int32_t flag);
+// The open gump that shows the object, searching from start through the siblings and
+// their children: a course or stack gump at once; for a container its container gump;
+// for a mobile the paperdoll, shop or status gump asked for, or any other when none is.
+CGump* FindOpenGump(CSceneObject* object, int32_t wantPaperdoll, int32_t wantShop, CGump* start,
+                    int32_t wantStatus);
+// The gump under a screen point: with a modal box only the box and its children; else the
+// front-most visible top-level gump hit (other than exclude) and its child there. With
+// attachedBarksOnly, a bark counts only when it is attached to an object.
+CGump* GumpAtPoint(int32_t x, int32_t y, CGump* exclude, int32_t attachedBarksOnly);
+// An item label; otherwise a bark whose owner is a mobile or a corpse.
+bool IsAttachedGump(const CGump* bark);
 
-// Deletes every top-level gump that closes automatically.
+// Each deletes the top-level gumps of its group, surviving deletions inside destructors.
 void CloseAllGumps();
-// Deletes every top-level gump except the world view, the speech line, the
-// game-area edge and the pointer gump.
+void CloseTransientGumps();
+void CloseObjectGumps();
 void CloseGameGumps();
 void CloseMissileGumps();
+void CloseGenericGumpsByType(uint32_t typeId, int32_t ignored);
 // Moves every missile gump by the view's scroll.
 void ShiftMissileGumps(int32_t dx, int32_t dy);
+
+// Name labels of the all-names overlay, by serial.
+CGump* FindNameLabel(uint32_t serial);
+void RegisterNameLabel(uint32_t serial, CGump* label);
+// Removes the entry only when it points at that label.
+void UnregisterNameLabel(uint32_t serial, const CGump* label);
+// Deletes every registered label.
+void DeleteNameLabels();
+int32_t GetNameLabelCount();
+
+struct GumpPosition {
+    int16_t x = -1;
+    int16_t y = -1;
+};
+// Positions of server-described gumps, kept per master id.
+void SetGenericGumpMaster(uint32_t typeId, uint32_t masterId);
+void SaveGenericGumpPosition(uint32_t typeId, int32_t x, int32_t y);
+// {-1, -1} when none is stored.
+GumpPosition GetGenericGumpPosition(uint32_t typeId);
+void ClearGenericGumpPositions();

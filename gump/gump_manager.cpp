@@ -1,26 +1,90 @@
 #include "gump/gump_manager.h"
 
-#include "graphics/animating_objects.h"
+#include <algorithm>
+
 #include "graphics/back_buffer.h"
-#include "graphics/present.h"
+#include "graphics/cell_grid.h"
+#include "graphics/dirty_rects.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/gump.h"
+#include "gump/message_box.h"
+#include "gump/tooltip.h"
+#include "windows/game_area.h"
+#include "windows/name_label.h"
+#include "windows/radar.h"
+#include "windows/window_func.h"
+#include "world/object_lists.h"
+#include "world/world_objects.h"
+
+CGump* g_OptionsGump = nullptr;
+bool g_AllNamesShown = false;
+int32_t g_DesktopSaveCount = 0;
+
+namespace {
+
+constexpr int32_t kNameLabelLimit = 100;
+
+// The labels of the overlay: movable items, mobiles and containers in view, not hidden,
+// not inside a container, not markers.
+bool WantsNameLabel(const CItem* item) {
+    const bool mobile = item->IsMobile();
+    if (!item->IsMovable() && !mobile && !item->IsContainer()) return false;
+    if (item->m_StatusFlags & kStatusHidden) return false;
+    if (item->m_Graphic == 0 && !mobile) return false;
+    if (item->m_Parent) return false;
+    if (IsMarkerGraphic(item->m_Graphic) && !mobile) return false;
+    const Rect& rect = item->m_ScreenRect;
+    return !(rect.right < g_ViewScrollX || rect.left > g_ViewScrollX + GetViewWidth() ||
+             rect.bottom < g_ViewScrollY || rect.top > g_ViewScrollY + GetViewHeight());
+}
+
+} // namespace
 
 void InitGumpSystem() {
-    // stand-in: the gump layer's buffer and manager state are set up
+    AllocateGumpLayer();
+    ResetContainerCascade();
+    g_GumpDCPending = true;
+    g_GumpListHead = g_GumpListTail = nullptr;
+    g_FocusGump = g_ModalGump = g_HoverGump = g_CaptureGump = nullptr;
+    g_GumpIterNext = g_GumpTickNext = nullptr;
+    g_AllNamesShown = false;
+    g_OptionsGump = nullptr;
+    g_BackpackGump = nullptr;
+    g_RadarGump = nullptr;
+    ResetTooltipState();
+    ClearGenericGumpPositions();
+    // stand-in: the skill groups are loaded (LoadSkillGroups)
 }
+
 void ShutdownGumpSystem() {
-    // stand-in: every gump and the gump layer's buffer are freed
+    while (g_GumpListHead && IsValidObject(g_GumpListHead))
+        delete g_GumpListHead;
+    g_GumpListHead = g_GumpListTail = nullptr;
+    DeleteNameLabels();
+    ResetTooltipState();
+    ForgetTooltipTables();
+    DestroyBackBuffer();
+    FreeGumpLayer();
 }
 
-CGump* g_FocusGump = nullptr;
-int32_t g_LastOpenGumpArtRequest = 0;
-int32_t g_DesktopSaveCount = 0;
-bool g_AllNamesShown = false;
-
-CGump* OpenGumpByArt(CWorldObject*, int32_t artId, int32_t, int32_t, int32_t) {
-    // stand-in: the gump factory opens or raises the window of the art id
-    g_LastOpenGumpArtRequest = artId;
-    return nullptr;
+void ResetGumpDC() {
+    DestroyBackBuffer();
+    ResizeBackBuffer();
+    g_GumpDCPending = false;
+    // Pull the game area back inside the new buffer.
+    int32_t dx = 0, dy = 0;
+    if (g_GameAreaOffsetX < 0) dx = -g_GameAreaOffsetX;
+    if (g_GameAreaOffsetY < 0) dy = -g_GameAreaOffsetY;
+    const int32_t overX = g_GameAreaOffsetX + GetViewWidth() - g_BackBufferWidth;
+    const int32_t overY = g_GameAreaOffsetY + GetViewHeight() - g_BackBufferHeight;
+    if (overX > 0) dx = -overX;
+    if (overY > 0) dy = -overY;
+    if (dx || dy) {
+        g_GameAreaOffsetX += dx;
+        g_GameAreaOffsetY += dy;
+        RepaintAll();
+    }
 }
 
 void SaveDesktop() {
@@ -29,14 +93,39 @@ void SaveDesktop() {
 }
 
 void ShowAllNames(bool on) {
-    // stand-in: name labels over the nearby objects
+    if (on == g_AllNamesShown) return;
     g_AllNamesShown = on;
+    if (!on) {
+        DeleteNameLabels();
+        return;
+    }
+    int32_t areaX = 0, areaY = 0;
+    if (CGump* area = GetGameAreaGump(); area && IsValidObject(area)) area->GetScreenPosition(areaX, areaY);
+    int32_t made = 0;
+    for (CItem* item = g_WorldObjects.Head(); item && made < kNameLabelLimit; item = item->m_WorldNext) {
+        if (!WantsNameLabel(item) || FindNameLabel(item->GetSerial())) continue;
+        auto* label = new CNameLabelGump(item);
+        const Rect& rect = item->m_ScreenRect;
+        label->m_X = (rect.left + rect.right) / 2 - label->m_Width / 2 - g_ViewScrollX + areaX;
+        label->m_Y = rect.top - label->m_Height - g_ViewScrollY + areaY;
+        CGump::Attach(label, nullptr, 0);
+        RegisterNameLabel(item->GetSerial(), label);
+        ++made;
+    }
 }
 
-void ResetGumpDC() {
-    DestroyBackBuffer();
-    ResizeBackBuffer();
-    // Keep the game area inside the new buffer.
-    if (g_GameAreaOffsetX < 0 || g_GameAreaOffsetX >= g_BackBufferWidth) g_GameAreaOffsetX = 0;
-    if (g_GameAreaOffsetY < 0 || g_GameAreaOffsetY >= g_BackBufferHeight) g_GameAreaOffsetY = 0;
+CGump* OpenMessageBox(const char* text, CGump* owner, int32_t large, int32_t logOutOnClose, int32_t wide,
+                      int32_t innerFrame) {
+    auto* box = new CWaitingGump(0, 0, text, owner, 0, large, logOutOnClose, wide, innerFrame);
+    g_ModalGump = box;
+    CGump::Attach(box, nullptr, 0);
+    return box;
+}
+
+CGump* OpenMessageBox(const char16_t* text, CGump* owner, int32_t large, int32_t logOutOnClose,
+                      int32_t innerFrame) {
+    auto* box = new CWaitingGump(0, 0, text, owner, 0, large, logOutOnClose, innerFrame);
+    g_ModalGump = box;
+    CGump::Attach(box, nullptr, 0);
+    return box;
 }

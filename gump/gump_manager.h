@@ -1,34 +1,43 @@
-// The gump manager.
+// The gump manager: start and end of the gump system, the back buffer's drawing context,
+// the message box and the all-names overlay. The lists, focus and hover pointers, the
+// per-frame update, the repaint and the factory have headers of their own, included here.
 #pragma once
 
 #include <cstdint>
 
 #include "graphics/pixel/rect.h"
-
-void InitGumpSystem();
-void ShutdownGumpSystem();
-
-class CGump;
-class CWorldObject;
-
-// The gump with the keyboard focus, or null.
-extern CGump* g_FocusGump;
-
-// Opens the gump of an art id (5000 options, 5010 overview, ...) or raises it.
-CGump* OpenGumpByArt(CWorldObject* owner, int32_t artId, int32_t a, int32_t b, int32_t c);
-// Writes the desktop layout of the current character and saves the macros.
-void SaveDesktop();
-// On: name labels over the nearby objects; off: none.
-void ShowAllNames(bool on);
-// Rebuilds the screen buffers after the back-buffer size changed.
-void ResetGumpDC();
-// RepaintGumps is in gump/gump_update.h, GumpAtPoint in gump/gump_list.h and
-// ScreenPointToTile in gump/mouse_tracking.h.
+#include "gump/focus.h"
+#include "gump/gump_factory.h"
+#include "gump/gump_layer.h"
 #include "gump/gump_list.h"
 #include "gump/gump_update.h"
 #include "gump/mouse_tracking.h"
 
-// What the least bodies above record until the gump manager lands.
-extern int32_t g_LastOpenGumpArtRequest;
-extern int32_t g_DesktopSaveCount;
+class CGump;
+
+// Single-instance windows the framework keeps (null while closed).
+extern CGump* g_OptionsGump;
+
+// The gump-layer buffer, the cascade position, the device-context flag, and every list,
+// pointer and registry of the manager reset.
+void InitGumpSystem();
+// Deletes the top-level gumps front to back, the tooltip state, the back buffer and the
+// gump-layer buffer.
+void ShutdownGumpSystem();
+// Rebuilds the back buffer after its size changed and pulls the game area back inside it.
+void ResetGumpDC();
+// Writes the desktop layout of the current character and saves the macros.
+void SaveDesktop();
+// On: name labels over at most 100 nearby objects; off: none.
+void ShowAllNames(bool on);
 extern bool g_AllNamesShown;
+
+// Opens the modal notice with an OK button, makes it the modal box and puts it in front.
+// Text from outside is copied bounded (1023 characters) and never used as a format.
+CGump* OpenMessageBox(const char* text, CGump* owner, int32_t large, int32_t logOutOnClose, int32_t wide,
+                      int32_t innerFrame);
+CGump* OpenMessageBox(const char16_t* text, CGump* owner, int32_t large, int32_t logOutOnClose,
+                      int32_t innerFrame);
+
+// How often the desktop was saved; until the desktop file exists this is all a save does.
+extern int32_t g_DesktopSaveCount;

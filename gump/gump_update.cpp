@@ -1,30 +1,56 @@
 #include "gump/gump_update.h"
 
-#include "graphics/animating_objects.h"
-#include "graphics/pixel/rect.h"
-#include "graphics/present.h"
+#include "base/tick.h"
+#include "gump/focus.h"
 #include "gump/gump.h"
+#include "gump/gump_manager.h"
+#include "gump/mouse.h"
+#include "windows/bark_gump.h"
 
 void UpdateGumps() {
-    // A gump's Tick may delete it (a missile gump ends itself), so the next one is
-    // taken first and checked before use.
-    for (CGump* gump = g_GumpListHead; gump;) {
-        CGump* next = gump->m_NextSibling;
-        gump->Tick();
-        gump = next && IsValidObject(next) ? next : nullptr;
+    ExpireTimedGumps();
+    // stand-in: the radar updates when due and blinks its centre
+    {
+        // A gump's Tick may delete it or others (a missile gump ends itself): the next one
+        // waits in g_GumpTickNext, which a destructor moves on.
+        CGump* const saved = g_GumpTickNext;
+        for (CGump* gump = g_GumpListHead; gump; gump = g_GumpTickNext) {
+            if (!IsValidObject(gump)) break;
+            g_GumpTickNext = gump->m_Next;
+            gump->Tick();
+        }
+        g_GumpTickNext = saved;
     }
+    for (CGump* gump = g_GumpListTail; gump; gump = gump->m_Prev) {
+        if (!IsValidObject(gump)) break;
+        // stand-in: a damage-numbers gump animates (CDamageNumbersGump::Animate)
+    }
+    // stand-in: the item-properties window's per-frame upkeep (TickItemProps)
+    if (g_AllNamesShown && (!IsCtrlHeld() || !IsShiftHeld())) ShowAllNames(false);
 }
 
-// Least bodies until the gump layer lands: no gumps to draw, so the frame only steps the
-// animations and is presented.
-void RepaintGumps(const Rect&, int32_t present) {
-    // stand-in: the gump layer is drawn over the rectangle
-    StepAnimations();
-    if (present) PresentFrame();
+void ExpireTimedGumps() {
+    const uint32_t now = g_TickSource();
+    CGump* const saved = g_GumpIterNext;
+    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
+        if (!IsValidObject(gump)) break;
+        g_GumpIterNext = gump->m_Next;
+        if (!gump->IsBarkGump()) continue;
+        auto* bark = static_cast<CBarkGump*>(gump);
+        if (!bark->IsTimed()) continue;
+        if (TickDifference(now, bark->m_CreatedTick) > bark->m_DisplayTime) delete bark;
+    }
+    g_GumpIterNext = saved;
 }
-void InvalidateGumpRect(const Rect&) {
-    // stand-in: the gump layer repaints the rectangle
-}
+
 void RefreshAttachedGumps() {
-    // stand-in: barks, damage numbers and name labels follow their objects
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        if (!IsValidObject(gump)) break;
+        if (gump->IsBarkGump()) {
+            auto* bark = static_cast<CBarkGump*>(gump);
+            bark->FollowOwner();
+            if (bark->m_Owner) bark->ArrangeStack();
+        }
+        // stand-in: damage numbers re-anchor and name labels follow their objects
+    }
 }

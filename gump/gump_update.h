@@ -1,16 +1,12 @@
-// The gump layer's per-tick update and its repaints.
+// The gump layer's per-tick update.
 #pragma once
 
-#include <cstdint>
+#include "gump/gump_layer.h"
 
-struct Rect;
-
-// Per interface step of the game tick: ticks every top-level gump.
+// Per interface step of the game tick: expiry, every top-level gump's Tick, the damage
+// numbers, and the end of the all-names overlay once Ctrl or Shift is up.
 void UpdateGumps();
-// Repaints the gump layer over the rectangle (screen-buffer pixels); present 1
-// also presents the frame.
-void RepaintGumps(const Rect& rect, int32_t present);
-// Repaints a rectangle of the gump layer and presents it.
-void InvalidateGumpRect(const Rect& rect);
+// Deletes the barks (and timed item labels) whose display time has passed.
+void ExpireTimedGumps();
 // Re-places the bark gumps, damage numbers and name labels over their objects.
 void RefreshAttachedGumps();

@@ -1,12 +1,42 @@
 #include "gump/mouse_tracking.h"
 
+#include "graphics/cell_grid.h"
+#include "graphics/scene_object.h"
 #include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/focus.h"
+#include "gump/gump.h"
+#include "gump/gump_list.h"
 #include "gump/mouse.h"
+#include "gump/popup_help.h"
+#include "net/message_builders.h"
+#include "net/network_poll.h"
+#include "settings/config_values.h"
+#include "windows/game_area.h"
+#include "windows/window_func.h"
+#include "world/player.h"
+#include "world/serial_index.h"
+#include "world/world_objects.h"
 
 namespace {
+
 constexpr int64_t kNearPlayerLimit = 409600;
+
+// The previous mouse position of UpdateMouse.
+int32_t g_PreviousX = 0, g_PreviousY = 0;
+
+// The dynamic world object under a screen point inside the game area, or null.
+CSceneObject* DynamicObjectAt(int32_t x, int32_t y) {
+    CGump* area = GetGameAreaGump();
+    if (!area) return nullptr;
+    if (x < g_GameAreaOffsetX || y < g_GameAreaOffsetY || x >= g_GameAreaOffsetX + GetViewWidth() ||
+        y >= g_GameAreaOffsetY + GetViewHeight())
+        return nullptr;
+    CSceneObject* object = PickObjectAt(x - g_GameAreaOffsetX, y - g_GameAreaOffsetY, true);
+    return object && object->IsWorldObject() && object->IsDynamic() ? object : nullptr;
 }
+
+} // namespace
 
 bool IsPointNearGameAreaCentre(int32_t dx, int32_t dy) {
     const int64_t x = dx;
@@ -18,19 +48,60 @@ bool IsMouseNearPlayer() {
     int32_t x = 0;
     int32_t y = 0;
     GetMousePosition(x, y);
-    return IsPointNearGameAreaCentre(x - (g_GameAreaOffsetX + GetViewWidth() / 2),
-                                     y - (g_GameAreaOffsetY + GetViewHeight() / 2));
+    return IsPointNearGameAreaCentre(x - (g_GameAreaOffsetX + GetViewHalfWidth()),
+                                     y - (g_GameAreaOffsetY + GetViewHalfHeight()));
 }
 
-void ScreenPointToTile(int32_t, int32_t, int32_t& tileX, int32_t& tileY) {
-    // stand-in: the point becomes the land tile under it
+void ScreenPointToTile(int32_t x, int32_t y, int32_t& tileX, int32_t& tileY) {
     tileX = -1;
     tileY = -1;
+    CSceneObject* land = FindLandTileAt(x, y);
+    if (!land) return;
+    tileX = land->m_X;
+    tileY = land->m_Y;
 }
 
 void UpdateMouse() {
-    // stand-in: drags and hover notifications per interface step
+    int32_t x = 0, y = 0;
+    GetMousePosition(x, y);
+    StepPopupHelp(x, y, DynamicObjectAt(x, y));
+
+    if (g_CaptureGump && IsValidObject(g_CaptureGump)) {
+        int32_t localX = x, localY = y;
+        g_CaptureGump->ScreenToLocal(localX, localY);
+        g_CaptureGump->OnMouseDrag(localX, localY);
+    }
+
+    CGump* under = GumpAtPoint(x, y, nullptr, 0);
+    CGump* last = GumpAtPoint(g_PreviousX, g_PreviousY, nullptr, 1);
+    if (last && last != under && last->IsGenericGump()) last->OnMouseOver(-1, -1);
+    g_PreviousX = x;
+    g_PreviousY = y;
+
+    if (g_Player && g_Player->m_HighlightGump && g_Player->m_HighlightGump != under) {
+        if (CSceneObject* object = FindObjectBySerial(g_Player->m_HighlightSerial))
+            InvalidateSceneObject(object);
+        g_Player->m_HighlightGump = nullptr;
+        g_Player->m_HighlightSerial = 0;
+    }
+
+    if (g_HoverGump && IsValidObject(g_HoverGump) && g_HoverGump != under) g_HoverGump->OnMouseLeave();
+    g_HoverGump = IsValidObject(under) ? under : nullptr;
+    if (g_HoverGump) {
+        int32_t localX = x, localY = y;
+        g_HoverGump->ScreenToLocal(localX, localY);
+        g_HoverGump->OnMouseOver(localX, localY);
+        if (IsValidObject(g_HoverGump)) g_HoverGump->OnMouseTick();
+    }
+    if (g_CaptureGump && IsValidObject(g_CaptureGump)) g_CaptureGump->OnMouseTick();
 }
-void SingleClickObject(CSceneObject*) {
-    // stand-in: the single click asks for the name or shows the properties
+
+void SingleClickObject(CSceneObject* object) {
+    if (!object || !IsValidObject(object) || !object->IsWorldObject() || !object->IsDynamic()) return;
+    auto* item = static_cast<CItem*>(object);
+    // stand-in: with the object-property protocol or a direct edit server, the properties
+    // of a movable item, a mobile or a corpse show in "Single Click" mode instead
+    uint8_t message[8];
+    SendSingleClick(message, item->GetSerial());
+    SendGameMessage({message, 5});
 }

@@ -13,7 +13,7 @@ bool IsMouseNearPlayer();
 // The world x, y of the land tile under a game-area point (nearest tile centre),
 // or -1, -1.
 void ScreenPointToTile(int32_t x, int32_t y, int32_t& tileX, int32_t& tileY);
-// Per interface step: the captured gump's drag, hover changes and mouse tick.
+// Per interface step: hover help, the captured gump's drag, hover changes and mouse ticks.
 void UpdateMouse();
 // A single click on a world object: the name request or the item properties.
 void SingleClickObject(CSceneObject* object);

@@ -189,3 +189,13 @@ void SendWrestleStun() {
     BeginGeneralInfo(message, 0x0A);
     SendBuilt(message);
 }
+
+void SendPopupHelpRequest(uint8_t* buffer, uint32_t serial, const char* languageCode) {
+    BeginMessage(buffer, 0xB6);
+    WriteMessageDword(buffer, serial);
+    WriteMessageByte(buffer, 0);
+    const char* code = languageCode ? languageCode : "";
+    const size_t length = strnlen(code, 3);
+    for (size_t i = 0; i < 3; ++i)
+        WriteMessageByte(buffer, i < length ? static_cast<uint8_t>(code[i]) : 0);
+}

@@ -55,3 +55,6 @@ void SendTypedCommand(uint8_t* buffer, uint32_t serial, uint16_t subCommand,
 // 0xBF sub-commands 0x09 and 0x0A, sent at once.
 void SendWrestleDisarm();
 void SendWrestleStun();
+
+// 0xB6: the serial, a zero byte and the first three bytes of the language code.
+void SendPopupHelpRequest(uint8_t* buffer, uint32_t serial, const char* languageCode);

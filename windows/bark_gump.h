@@ -26,7 +26,13 @@ public:
     ~CBarkGump() override;
 
     bool IsKept() const { return m_Keep != 0; }
+    bool IsBarkGump() const override { return true; }
+    bool IsAutoClosable() const override { return false; }
     virtual bool IsSingleByteText() const { return true; }
+    // The window the bark is attached to (it moves and rises with it), or null.
+    virtual CGump* GetTiedGump() const { return nullptr; }
+    // False for an item label that stays until it is closed.
+    virtual bool IsTimed() const { return true; }
     // Moves the bark with its owner.
     void FollowOwner();
     // On the newest bark: stacks the owner's barks.
@@ -52,6 +58,7 @@ public:
     CUnicodeBarkGump(CStaticObject* owner, const char16_t* text, uint16_t hue, uint16_t font,
                      const char* language, CGump* tiedGump);
     bool IsSingleByteText() const override { return false; }
+    CGump* GetTiedGump() const override { return m_TiedGump; }
 
     std::u16string m_WideText;
     char m_Language[4] = {};

@@ -13,4 +13,6 @@ public:
     void RenderItems(const Rect& area);
     // Places a newly added item in the window.
     void PlaceItem(CItem* item);
+    // The serial of the item drawn at a local point, or 0.
+    uint32_t ItemAt(int32_t x, int32_t y) const;
 };

@@ -8,7 +8,7 @@ void CPaperdollGump::Invalidate() {
 }
 
 void InvalidatePaperdollsOf(const CItem* mobile) {
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling)
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
         if (gump->IsPaperdollGump() && gump->m_Object == mobile)
             static_cast<CPaperdollGump*>(gump)->Invalidate();
 }

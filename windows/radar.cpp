@@ -4,6 +4,10 @@
 
 CRadarGump* g_RadarGump = nullptr;
 
+CRadarGump::~CRadarGump() {
+    if (g_RadarGump == this) g_RadarGump = nullptr;
+}
+
 void CRadarGump::Refresh() {
     // stand-in: the radar window redraws its map
 }

@@ -5,6 +5,8 @@
 
 class CRadarGump : public CGump {
 public:
+    ~CRadarGump() override;
+    bool IsRadarGump() const override { return true; }
     // Rebuilds the radar picture when the player's position, the facet or the map changed.
     void Refresh();
 };

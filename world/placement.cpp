@@ -62,7 +62,7 @@ void LeaveLightSources(CStaticObject* object) {
 void CloseTopLevelGumpsOf(const CSceneObject* object) {
     for (bool restart = true; restart;) {
         restart = false;
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling)
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
             if (gump->m_Object == object) {
                 delete gump;
                 restart = true;
@@ -72,7 +72,7 @@ void CloseTopLevelGumpsOf(const CSceneObject* object) {
 }
 
 CGump* FindBuyShopShowing(const CSceneObject* vendor) {
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling)
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
         if (IsBuyListOf(gump, vendor)) return gump;
     return nullptr;
 }
@@ -257,7 +257,7 @@ bool CItem::AddToContainer(CContainerItem* container, uint32_t position, int16_t
         InsertContent(container, this,
                       FirstContentWhere(container, [this](CItem* c) { return c->m_X >= m_X; }));
         PlaceInContainerGump(window, this);
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling)
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
             if (IsBuyListOf(gump, container->m_Parent)) BuyListItemChanged(gump, m_Serial);
     } else if (container->m_Graphic == kDescendingStackGraphic) {
         InsertContent(container, this,

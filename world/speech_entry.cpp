@@ -29,3 +29,7 @@ void CSpeechEntry::HandleChar(int32_t character) {
 void SendHelpRequest() {
     // stand-in: the help request message is sent
 }
+
+void CSpeechEntry::Refresh() {
+    // stand-in: the speech line redraws to show whether it has the keyboard
+}

@@ -11,6 +11,8 @@ public:
     bool OnKeyDown(uint32_t key, uint32_t flags);
     // One typed character that no gump took.
     void HandleChar(int32_t character);
+    // Redraws the line after the keyboard focus moved.
+    void Refresh();
 
     std::u16string m_Line;
 };

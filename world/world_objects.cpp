@@ -32,7 +32,7 @@ void ForgetObjectInGump(CGump* gump, const CSceneObject* object) {
 }
 
 void ForgetObjectInGumps(CGump* first, const CSceneObject* object) {
-    for (CGump* gump = first; gump; gump = gump->m_NextSibling) {
+    for (CGump* gump = first; gump; gump = gump->m_Next) {
         if (gump->m_Object == object) gump->m_Object = nullptr;
         ForgetObjectInGumps(gump->m_FirstChild, object);
     }

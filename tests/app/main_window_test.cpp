@@ -26,11 +26,13 @@
 #include "net/network_poll.h"
 #include "net/transport/transport_state.h"
 #include "platform/display.h"
+#include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
 #include "settings/settings_state.h"
+#include "windows/radar.h"
 #include "world/game_state.h"
 #include "world/macros.h"
 #include "world/speech_entry.h"
@@ -102,7 +104,6 @@ protected:
         g_GameViewActive = 0;
         g_FocusGump = nullptr;
         g_AllNamesShown = false;
-        g_LastOpenGumpArtRequest = 0;
         g_SpeechEntry = &m_Speech;
         CreateMainWindow(nullptr, 0, nullptr, 1);
         Pump();
@@ -309,10 +310,20 @@ TEST_F(MainWindow, CommandsAndAccelerators) {
     g_GameViewActive = 1;
     Send({Simple(EventKind::Command, kCommandWarMode)});
     EXPECT_TRUE(IsWarModeActive());
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxHook([&boxes](const std::string& text, const std::string&,
+                                         platform::MessageBoxButtons, platform::MessageBoxIcon) {
+        boxes.push_back(text);
+        return platform::MessageBoxResult::Ok;
+    });
+    // Without the options art the factory says so instead of opening the window.
     Send({Simple(EventKind::Command, kCommandOptions)});
-    EXPECT_EQ(g_LastOpenGumpArtRequest, 5000);
+    platform::SetMessageBoxHook({});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Missing ClientCfg GUMP art!"});
     Send({Simple(EventKind::Command, kCommandRadar)});
-    EXPECT_EQ(g_LastOpenGumpArtRequest, 5010);
+    ASSERT_NE(g_RadarGump, nullptr);
+    EXPECT_EQ(g_GumpListHead, g_RadarGump);
+    delete g_RadarGump;
     Send({Simple(EventKind::Command, kCommandObscenityFilter)});
     EXPECT_EQ(g_OptionObscenityFilter, 0);
     const uint8_t music = g_MusicEnabled;

@@ -7,6 +7,8 @@
 
 #include "child_process.h"
 #include "community/web_pages.h"
+#include "gump/focus.h"
+#include "gump/gump.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "temp_folder.h"
@@ -54,7 +56,11 @@ TEST_F(BrowserStartTest, MissingOpenerIsNoBrowser) {
     EXPECT_FALSE(platform::LaunchBrowser("http://example.com/"));
     EXPECT_EQ(OpenUrlInBrowser("http://example.com/", ""), kNoBrowser);
     EXPECT_FALSE(OpenWebPage("http://example.com/"));
-    EXPECT_EQ(boxes, 1);
+    // The notice is the game's modal box, not a system one.
+    EXPECT_EQ(boxes, 0);
+    ASSERT_NE(g_ModalGump, nullptr);
+    EXPECT_TRUE(g_ModalGump->IsWaitingGump());
+    delete g_ModalGump;
 }
 
 TEST_F(BrowserStartTest, OpenerGetsTheAddressAsOneArgument) {

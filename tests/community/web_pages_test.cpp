@@ -7,6 +7,8 @@
 #include "base/reports.h"
 #include "community/community_state.h"
 #include "community/web_pages.h"
+#include "gump/gump_manager.h"
+#include "gump/message_box.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -107,7 +109,14 @@ TEST_F(WebPagesTest, FailuresSayBrowserNotFound) {
         launchResult = result;
         boxes.clear();
         EXPECT_FALSE(OpenWebPage("http://example.com/"));
-        EXPECT_EQ(boxes, std::vector<std::string>{"Web browser not found!"});
+        // The game's own modal notice says it; no system box opens.
+        EXPECT_TRUE(boxes.empty());
+        ASSERT_NE(g_ModalGump, nullptr);
+        ASSERT_TRUE(g_ModalGump->IsWaitingGump());
+        EXPECT_EQ(static_cast<CWaitingGump*>(g_ModalGump)->m_Text, "Web browser not found!");
+        EXPECT_EQ(g_GumpListHead, g_ModalGump);
+        delete g_ModalGump;
+        EXPECT_EQ(g_ModalGump, nullptr);
     }
     // A start that failed on its working folder is marked and shows nothing.
     launchResult = kBrowserStartFailed;

@@ -14,7 +14,9 @@
 #include "graphics/view_size.h"
 #include "graphics/view_state.h"
 #include "graphics/world_frame.h"
+#include "gump/cursors.h"
 #include "gump/mouse.h"
+#include "net/network_poll.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
@@ -168,15 +170,25 @@ TEST_F(Presenting, NothingWithoutABackBuffer) {
 }
 
 TEST(CursorTimer, RedrawsOnlyWhenTheCursorMovedOrChanged) {
-    const int32_t draws = g_SoftwareCursorDraws;
+    InitMouseState();
+    EnableCursorDrawing(1);
     SetMousePosition(5, 5);
+    EXPECT_TRUE(IsCursorChanged()); // the first choice of an image
     RedrawCursorFromTimer(5, 5);
-    EXPECT_EQ(g_SoftwareCursorDraws, draws);
+    EXPECT_FALSE(IsCursorChanged());
     RedrawCursorFromTimer(6, 5);
-    EXPECT_EQ(g_SoftwareCursorDraws, draws + 1);
-    SetCursorType(g_CursorType == 19 ? 17 : 19); // shape changed
+    int32_t x = 0, y = 0;
+    GetMousePosition(x, y);
+    EXPECT_EQ(x, 6);
+    EXPECT_EQ(y, 5);
+    EXPECT_FALSE(IsCursorChanged());
+    g_GameViewActive = 1;
+    SetCursorType(GetCursorType() == 19 ? 17 : 19); // shape changed
+    EXPECT_TRUE(IsCursorChanged());
     RedrawCursorFromTimer(6, 5);
-    EXPECT_EQ(g_SoftwareCursorDraws, draws + 2);
+    EXPECT_FALSE(IsCursorChanged());
+    g_GameViewActive = 0;
+    EnableCursorDrawing(0);
 }
 
 // Waits for the timer's redraw request (a period is 25 ms).
@@ -217,14 +229,16 @@ TEST(CursorTimer, AsksTheMainThreadAndSkipsWhileBusy) {
 }
 
 TEST(CursorTimer, GameCursorIds) {
+    g_GameViewActive = 1;
     for (int32_t id : {1, 5, 8, 31, 38}) {
         ResetGameCursor(id);
-        EXPECT_EQ(g_CursorType, 0) << id;
+        EXPECT_EQ(GetCursorType(), 0) << id;
     }
     for (int32_t id : {0, 9, 30, 39, -1}) {
         ResetGameCursor(id);
-        EXPECT_EQ(g_CursorType, 17) << id;
+        EXPECT_EQ(GetCursorType(), 17) << id;
     }
+    g_GameViewActive = 0;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "gump/gump.h"
 #include "gump/gump_list.h"
 #include "gump/mouse_tracking.h"
+#include "world/world_objects.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST(ServicesGump, ClosingAndFindingTopLevelGumps) {
     CGump::Attach(kept, nullptr, 0);
     auto* child = new CGump;
     CGump::Attach(child, kept, 0);
-    auto* objectKey = reinterpret_cast<CSceneObject*>(child); // only compared
+    auto* objectKey = new CItem(0x40000100, 0xE75, 0);
     child->m_Object = objectKey;
     CGump::Attach(new MissileGump, nullptr, 1);
     CGump::Attach(new MissileGump, nullptr, 1);
@@ -46,13 +47,14 @@ TEST(ServicesGump, ClosingAndFindingTopLevelGumps) {
 
     CloseMissileGumps();
     ASSERT_EQ(g_GumpListHead, kept);
-    EXPECT_EQ(kept->m_NextSibling, nullptr);
+    EXPECT_EQ(kept->m_Next, nullptr);
 
     CGump::Attach(new CGump, nullptr, 0);
     CloseAllGumps();
     EXPECT_EQ(g_GumpListHead, kept);
     delete kept;
     EXPECT_EQ(g_GumpListHead, nullptr);
+    delete objectKey;
 }
 
 TEST(ServicesGump, ContainerReopenStartsDone) {

@@ -1,0 +1,81 @@
+// The one table from SDL's keys to the virtual key numbers the client's key handling and
+// key tables use (the window procedure hands keys without a character to gumps as 0xE000
+// plus these numbers).
+#include "platform/sdl/sdl_backend.h"
+
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+// A key named by its key code, or, when code is SDLK_UNKNOWN, by its place (scancode).
+// Keypad keys give navigation keys while Num Lock is off.
+struct CKeyRow {
+    SDL_Keycode code;
+    SDL_Scancode place;
+    uint32_t key;
+    uint32_t withoutNumLock;
+};
+
+constexpr SDL_Scancode kAnyPlace = SDL_SCANCODE_UNKNOWN;
+
+// clang-format off
+constexpr CKeyRow kKeyTable[] = {
+    {SDLK_BACKSPACE, kAnyPlace, kKeyBack, 0},        {SDLK_TAB, kAnyPlace, kKeyTab, 0},
+    {SDLK_RETURN, kAnyPlace, kKeyReturn, 0},         {SDLK_KP_ENTER, kAnyPlace, kKeyReturn, 0},
+    {SDLK_ESCAPE, kAnyPlace, kKeyEscape, 0},         {SDLK_SPACE, kAnyPlace, kKeySpace, 0},
+    {SDLK_PAGEUP, kAnyPlace, kKeyPrior, 0},          {SDLK_PAGEDOWN, kAnyPlace, kKeyNext, 0},
+    {SDLK_END, kAnyPlace, kKeyEnd, 0},               {SDLK_HOME, kAnyPlace, kKeyHome, 0},
+    {SDLK_LEFT, kAnyPlace, kKeyLeft, 0},             {SDLK_UP, kAnyPlace, kKeyUp, 0},
+    {SDLK_RIGHT, kAnyPlace, kKeyRight, 0},           {SDLK_DOWN, kAnyPlace, kKeyDown, 0},
+    {SDLK_INSERT, kAnyPlace, kKeyInsert, 0},         {SDLK_DELETE, kAnyPlace, kKeyDelete, 0},
+    {SDLK_LSHIFT, kAnyPlace, kKeyShift, 0},          {SDLK_RSHIFT, kAnyPlace, kKeyShift, 0},
+    {SDLK_LCTRL, kAnyPlace, kKeyControl, 0},         {SDLK_RCTRL, kAnyPlace, kKeyControl, 0},
+    {SDLK_LALT, kAnyPlace, kKeyMenu, 0},             {SDLK_RALT, kAnyPlace, kKeyMenu, 0},
+    {SDLK_PAUSE, kAnyPlace, kKeyPause, 0},           {SDLK_CAPSLOCK, kAnyPlace, kKeyCapital, 0},
+    {SDLK_NUMLOCKCLEAR, kAnyPlace, kKeyNumLock, 0},  {SDLK_SCROLLLOCK, kAnyPlace, kKeyScroll, 0},
+    {SDLK_PRINTSCREEN, kAnyPlace, kKeyPrintScreen, 0}, {SDLK_LGUI, kAnyPlace, kKeyLeftWin, 0},
+    {SDLK_RGUI, kAnyPlace, kKeyRightWin, 0},         {SDLK_APPLICATION, kAnyPlace, kKeyApps, 0},
+    {SDLK_KP_MULTIPLY, kAnyPlace, kKeyMultiply, 0},  {SDLK_KP_PLUS, kAnyPlace, kKeyAdd, 0},
+    {SDLK_KP_MINUS, kAnyPlace, kKeySubtract, 0},     {SDLK_KP_DIVIDE, kAnyPlace, kKeyDivide, 0},
+    {SDLK_KP_0, kAnyPlace, kKeyNumpad0 + 0, kKeyInsert}, {SDLK_KP_1, kAnyPlace, kKeyNumpad0 + 1, kKeyEnd},
+    {SDLK_KP_2, kAnyPlace, kKeyNumpad0 + 2, kKeyDown},   {SDLK_KP_3, kAnyPlace, kKeyNumpad0 + 3, kKeyNext},
+    {SDLK_KP_4, kAnyPlace, kKeyNumpad0 + 4, kKeyLeft},   {SDLK_KP_5, kAnyPlace, kKeyNumpad0 + 5, kKeyClear},
+    {SDLK_KP_6, kAnyPlace, kKeyNumpad0 + 6, kKeyRight},  {SDLK_KP_7, kAnyPlace, kKeyNumpad0 + 7, kKeyHome},
+    {SDLK_KP_8, kAnyPlace, kKeyNumpad0 + 8, kKeyUp},     {SDLK_KP_9, kAnyPlace, kKeyNumpad0 + 9, kKeyPrior},
+    {SDLK_KP_PERIOD, kAnyPlace, kKeyDecimal, kKeyDelete},
+    // Punctuation goes by where the key sits, as the client's key tables expect.
+    {SDLK_UNKNOWN, SDL_SCANCODE_SEMICOLON, kKeySemicolon, 0}, {SDLK_UNKNOWN, SDL_SCANCODE_EQUALS, kKeyEquals, 0},
+    {SDLK_UNKNOWN, SDL_SCANCODE_COMMA, kKeyComma, 0},         {SDLK_UNKNOWN, SDL_SCANCODE_MINUS, kKeyMinus, 0},
+    {SDLK_UNKNOWN, SDL_SCANCODE_PERIOD, kKeyPeriod, 0},       {SDLK_UNKNOWN, SDL_SCANCODE_SLASH, kKeySlash, 0},
+    {SDLK_UNKNOWN, SDL_SCANCODE_GRAVE, kKeyGrave, 0},         {SDLK_UNKNOWN, SDL_SCANCODE_LEFTBRACKET, kKeyLeftBracket, 0},
+    {SDLK_UNKNOWN, SDL_SCANCODE_BACKSLASH, kKeyBackslash, 0}, {SDLK_UNKNOWN, SDL_SCANCODE_RIGHTBRACKET, kKeyRightBracket, 0},
+    {SDLK_UNKNOWN, SDL_SCANCODE_APOSTROPHE, kKeyApostrophe, 0},
+};
+// clang-format on
+
+} // namespace
+
+uint32_t VirtualKeyFromSdl(const SDL_Keysym& key) {
+    const SDL_Keycode code = key.sym;
+    // Letters, digits and function keys run in order on both sides.
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<uint32_t>('A' + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9) return static_cast<uint32_t>('0' + (code - SDLK_0));
+    // Layouts without Latin letters still name letter and digit keys by place.
+    if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z &&
+        (code & SDLK_SCANCODE_MASK) == 0 && code >= 0x80)
+        return static_cast<uint32_t>('A' + (key.scancode - SDL_SCANCODE_A));
+    if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_9 && code >= 0x80 &&
+        (code & SDLK_SCANCODE_MASK) == 0)
+        return static_cast<uint32_t>('1' + (key.scancode - SDL_SCANCODE_1));
+    if (code >= SDLK_F1 && code <= SDLK_F12) return kKeyF1 + static_cast<uint32_t>(code - SDLK_F1);
+    if (code >= SDLK_F13 && code <= SDLK_F24) return kKeyF1 + 12 + static_cast<uint32_t>(code - SDLK_F13);
+    const bool numLock = (key.mod & KMOD_NUM) != 0;
+    for (const CKeyRow& row : kKeyTable) {
+        const bool matches = row.code != SDLK_UNKNOWN ? row.code == code : row.place == key.scancode;
+        if (matches) return (row.withoutNumLock && !numLock) ? row.withoutNumLock : row.key;
+    }
+    return 0;
+}
+
+} // namespace platform

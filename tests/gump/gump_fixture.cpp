@@ -1,0 +1,136 @@
+#include "gump_fixture.h"
+
+#include "art_fixtures.h"
+#include "base/data_files.h"
+#include "graphics/back_buffer.h"
+#include "graphics/present.h"
+#include "graphics/view_size.h"
+#include "graphics/world_frame.h"
+#include "gump/cursors.h"
+#include "gump/gump_manager.h"
+#include "gump/mouse.h"
+#include "gump/tooltip.h"
+#include "net/network_poll.h"
+#include "platform/display.h"
+#include "platform/platform.h"
+#include "platform/window.h"
+#include "scene_fixtures.h"
+#include "settings/options.h"
+
+namespace {
+
+void MarkArtRowsPresent() {
+    for (int row : {kRowArtIdx, kRowArt, kRowGumpIdx, kRowGumpArt})
+        g_DataFileTable[row].present = true;
+}
+
+} // namespace
+
+void InstallGumpArt(int32_t id, int32_t width, int32_t height, const std::vector<uint16_t>& pixels) {
+    MarkArtRowsPresent();
+    const CGumpArtFixture art = MakeGumpArt(width, height, pixels);
+    ASSERT_TRUE(WriteDataPatch(kRowGumpIdx, kRowGumpArt, id, (width << 16) | height, art.bytes,
+                               static_cast<int32_t>(art.bytes.size())));
+}
+
+void InstallPlainGumpArt(int32_t id, int32_t width, int32_t height, uint16_t colour, int32_t holeSize) {
+    std::vector<uint16_t> pixels(static_cast<size_t>(width) * height, colour);
+    for (int32_t y = 0; y < holeSize; ++y)
+        for (int32_t x = 0; x < holeSize; ++x)
+            pixels[static_cast<size_t>(y) * width + x] = 0;
+    InstallGumpArt(id, width, height, pixels);
+}
+
+void InstallStaticArt(int32_t id, int32_t width, int32_t height, const std::vector<uint16_t>& pixels) {
+    MarkArtRowsPresent();
+    const std::vector<uint8_t> art = MakeStaticArt(width, height, pixels);
+    ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, id, 0, art, static_cast<int32_t>(art.size())));
+}
+
+CTestGump::CTestGump(int32_t x, int32_t y, int32_t width, int32_t height, uint16_t colour,
+                     const std::function<bool(int32_t, int32_t)>& hole) {
+    m_X = x;
+    m_Y = y;
+    CPixelBuffer* frame = CreateSurface(width, height);
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t column = 0; column < width; ++column)
+            frame->At(column, row) = hole && hole(column, row) ? 0 : colour;
+}
+
+void CTestGump::OnLeftDown(int32_t x, int32_t y) {
+    events.push_back("left down");
+    lastX = x;
+    lastY = y;
+    if (draggable) StartGumpDrag(x, y);
+}
+
+void CTestGump::OnLeftUp(int32_t x, int32_t y) {
+    events.push_back("left up");
+    lastX = x;
+    lastY = y;
+    if (draggable) EndGumpDrag();
+}
+
+void CTestGump::OnMouseOver(int32_t x, int32_t y) {
+    if (events.empty() || events.back() != "over") events.push_back("over");
+    lastX = x;
+    lastY = y;
+    CGump::OnMouseOver(x, y);
+}
+
+void CTestGump::OnMouseLeave() {
+    events.push_back("leave");
+    CGump::OnMouseLeave();
+}
+
+void CTestGump::OnMouseDrag(int32_t x, int32_t y) {
+    DragGumpByGrabPoint(x, y);
+}
+
+void CTestGump::Tick() {
+    ++ticks;
+    if (onTick) onTick();
+}
+
+void GumpTest::SetUp() {
+    platform::SetBackend(platform::Backend::Headless);
+    platform::WindowDesc desc;
+    desc.title = "gumps";
+    ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
+    platform::HeadlessClearPresentedFrames();
+    ResetWorldView(640, 480);
+    InitGumpSystem();
+    ResetGumpDC();
+    InitMouseState();
+    g_GameViewActive = 0;
+    g_OptionUseToolTips = 1;
+    g_OptionToolTipPreDelay = 1000;
+    g_OptionOffsetGumps = 1;
+    g_OptionMouseThread = 1;
+}
+
+void GumpTest::TearDown() {
+    EnableCursorDrawing(0);
+    while (g_GumpListHead)
+        delete g_GumpListHead;
+    ShutdownGumpSystem();
+    ShutdownMouseState();
+    CloseDataFiles();
+    TearDownWorldView();
+    g_GameViewActive = 0;
+    g_SuppressDisconnect = false;
+    platform::DestroyMainWindowSurface();
+}
+
+std::vector<uint16_t> GumpTest::ScreenPixels() {
+    const int32_t width = g_BackBufferWidth, height = g_BackBufferHeight;
+    std::vector<uint16_t> out(static_cast<size_t>(width) * height);
+    CopyRingPieces(out, std::span<const uint16_t>(g_BackBufferBase, out.size()), width, height,
+                   ComputeRingStart(g_RingOffset, width, height, g_GameAreaOffsetX, g_GameAreaOffsetY));
+    return out;
+}
+
+std::vector<uint16_t> GumpTest::LastFrame() {
+    const auto& frames = platform::HeadlessPresentedFrames();
+    return frames.empty() ? std::vector<uint16_t>{} : frames.back().pixels;
+}

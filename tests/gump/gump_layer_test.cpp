@@ -1,0 +1,304 @@
+// The gump layer over the world frame: world pixels saved and put back exactly, the cut at
+// the ring's wrap, tooltips with their delay, placement and texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/string_tables.h"
+#include "base/texts_test_folder.h"
+#include "graphics/back_buffer.h"
+#include "graphics/present.h"
+#include "graphics/world_frame.h"
+#include "gump/cursors.h"
+#include "gump/gump_manager.h"
+#include "gump/mouse.h"
+#include "gump/tooltip.h"
+#include "gump_fixture.h"
+#include "platform/display.h"
+#include "settings/options.h"
+#include "tools/make_install/install_writer.h"
+
+namespace {
+
+constexpr int32_t kW = 640, kH = 480;
+
+// A world colour per screen pixel, never 0.
+uint16_t WorldColour(int32_t x, int32_t y) {
+    return static_cast<uint16_t>(((x * 7 + y * 13) & 0x7FFF) | 1);
+}
+
+class GumpLayer : public GumpTest {
+protected:
+    // Paints the world pattern through the ring as it lies on screen.
+    static void PaintWorld() {
+        const int64_t total = int64_t{kW} * kH;
+        const int64_t ring = ComputeRingStart(g_RingOffset, kW, kH, g_GameAreaOffsetX, g_GameAreaOffsetY);
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x)
+                g_BackBufferBase[(int64_t{y} * kW + x + ring) % total] = WorldColour(x, y);
+    }
+    static std::vector<uint16_t> RawBackBuffer() {
+        return std::vector<uint16_t>(g_BackBufferBase, g_BackBufferBase + int64_t{kW} * kH);
+    }
+    static void Present() { RepaintGumps(Rect{0, 0, kW, kH}, 1); }
+};
+
+// A window with a see-through corner and a child that sticks out of it.
+void OpenWindows() {
+    auto* window =
+        new CTestGump(250, 150, 100, 100, 0x7C00, [](int32_t x, int32_t y) { return x < 10 && y < 10; });
+    CGump::Attach(window, nullptr, 0);
+    auto* child = new CTestGump(80, 80, 40, 30, 0x03E0);
+    CGump::Attach(child, window, 0);
+}
+
+bool InsideWindows(int32_t x, int32_t y) {
+    const bool window = x >= 250 && x < 350 && y >= 150 && y < 250 && !(x < 260 && y < 160);
+    const bool child = x >= 330 && x < 370 && y >= 230 && y < 260;
+    return window || child;
+}
+
+TEST_F(GumpLayer, AGumpChangesOnlyItsOwnPixelsAndTheWorldComesBack) {
+    SetRingOffset(1234);
+    PaintWorld();
+    const std::vector<uint16_t> world = RawBackBuffer();
+    Present();
+    const std::vector<uint16_t> without = LastFrame();
+    ASSERT_EQ(without.size(), size_t{kW} * kH);
+    EXPECT_EQ(RawBackBuffer(), world);
+
+    OpenWindows();
+    Present();
+    const std::vector<uint16_t> with = LastFrame();
+    int32_t changed = 0;
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) {
+            const size_t i = static_cast<size_t>(y) * kW + x;
+            if (InsideWindows(x, y)) {
+                ++changed;
+                EXPECT_NE(with[i], without[i]) << x << "," << y;
+            } else {
+                ASSERT_EQ(with[i], without[i]) << x << "," << y;
+            }
+        }
+    EXPECT_GT(changed, 0);
+    // Presented and put back: the world under the gumps is intact.
+    EXPECT_EQ(RawBackBuffer(), world);
+    EXPECT_EQ(g_RestoreCount, 0);
+
+    // After the gumps close the next frame is the world alone.
+    while (g_GumpListHead)
+        delete g_GumpListHead;
+    Present();
+    EXPECT_EQ(LastFrame(), without);
+}
+
+TEST_F(GumpLayer, ARectangleAcrossTheRingsWrapIsCutAndLooksTheSame) {
+    OpenWindows();
+    PaintWorld();
+    Present();
+    const std::vector<uint16_t> unsplit = LastFrame();
+    // The wrap falls in the middle of row 200, inside the window and right of it (four
+    // pieces), and at a row start (two pieces).
+    for (int64_t wrap : {int64_t{200} * kW + 300, int64_t{200} * kW, int64_t{200} * kW + 600}) {
+        SCOPED_TRACE(wrap);
+        SetRingOffset(int64_t{kW} * kH - wrap);
+        PaintWorld();
+        const std::vector<uint16_t> world = RawBackBuffer();
+        Present();
+        EXPECT_EQ(LastFrame(), unsplit);
+        EXPECT_EQ(RawBackBuffer(), world);
+    }
+    // A repaint of a part only draws and restores that part.
+    SetRingOffset(int64_t{kW} * kH - (int64_t{200} * kW + 300));
+    PaintWorld();
+    const std::vector<uint16_t> world = RawBackBuffer();
+    RepaintGumps(Rect{260, 190, 320, 230}, 0);
+    const std::vector<uint16_t> screen = ScreenPixels();
+    EXPECT_EQ(screen[200 * kW + 300], 0x7C00);
+    EXPECT_EQ(screen[180 * kW + 300], WorldColour(300, 180)); // outside the rectangle
+    EXPECT_GT(g_RestoreCount, 0);
+    RestoreGumpLayer();
+    EXPECT_EQ(RawBackBuffer(), world);
+}
+
+TEST_F(GumpLayer, AGumpAcrossTheBufferEdgeIsCut) {
+    PaintWorld();
+    const std::vector<uint16_t> world = RawBackBuffer();
+    auto* edge = new CTestGump(600, 450, 100, 100, 0x1234);
+    CGump::Attach(edge, nullptr, 0);
+    auto* outside = new CTestGump(-50, -50, 60, 60, 0x4321);
+    CGump::Attach(outside, nullptr, 0);
+    Present();
+    const std::vector<uint16_t> frame = LastFrame();
+    EXPECT_EQ(frame[479 * kW + 639], 0x1234);
+    EXPECT_EQ(frame[5 * kW + 5], 0x4321);
+    EXPECT_EQ(frame[20 * kW + 20], WorldColour(20, 20));
+    EXPECT_EQ(RawBackBuffer(), world);
+}
+
+// A gump with a fixed tooltip text.
+class CTipGump : public CTestGump {
+public:
+    CTipGump(int32_t x, int32_t y, const char16_t* text) : CTestGump(x, y, 100, 100, 0x0421), m_Tip(text) {}
+    CWideString GetTooltipText(int32_t, int32_t) override { return CWideString(m_Tip); }
+    const char16_t* m_Tip;
+};
+
+constexpr uint16_t kTooltipColour = 0x7C1F;
+
+// The rectangle of tooltip pixels in the last frame; empty when none shows.
+Rect TooltipRect(const std::vector<uint16_t>& frame) {
+    Rect r{kW, kH, 0, 0};
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x)
+            if (frame[static_cast<size_t>(y) * kW + x] == kTooltipColour) {
+                r.left = std::min(r.left, x);
+                r.top = std::min(r.top, y);
+                r.right = std::max(r.right, x + 1);
+                r.bottom = std::max(r.bottom, y + 1);
+            }
+    return r.IsEmpty() ? Rect{} : r;
+}
+
+class Tooltips : public GumpLayer {
+protected:
+    void SetUp() override {
+        GumpLayer::SetUp();
+        InstallPlainGumpArt(9274, 8, 8, kTooltipColour);
+        // The peace-mode arrow (type 40, images 32 and 33) is 12 x 20.
+        for (int32_t image : {32, 33})
+            InstallStaticArt(kCursorFirstArt + image, 12, 20, std::vector<uint16_t>(12 * 20, 0x7FFF));
+        g_CursorSet = new CCursorSet;
+    }
+    void At(int32_t x, int32_t y) {
+        SetMousePosition(x, y);
+        Present();
+    }
+};
+
+TEST_F(Tooltips, ShowAfterTheDelayBesideTheCursor) {
+    CGump::Attach(new CTipGump(50, 50, u"Open the door"), nullptr, 0);
+    m_Clock.Set(10000);
+    At(100, 100);
+    EXPECT_TRUE(TooltipRect(LastFrame()).IsEmpty());
+    m_Clock.Set(11000); // exactly the delay: not yet
+    At(100, 100);
+    EXPECT_TRUE(TooltipRect(LastFrame()).IsEmpty());
+    m_Clock.Set(11001);
+    At(100, 100);
+    const Rect tip = TooltipRect(LastFrame());
+    ASSERT_FALSE(tip.IsEmpty());
+    int32_t cursorWidth = 0, cursorHeight = 0;
+    GetCursorSize(cursorWidth, cursorHeight);
+    EXPECT_EQ(cursorWidth, 12);
+    EXPECT_EQ(tip.left, 100 + 12); // left of the middle: beside the cursor
+    EXPECT_EQ(tip.top, 100);
+    // About 1.6 times as wide as high.
+    EXPECT_GE((tip.right - tip.left - 6) / (tip.bottom - tip.top - 2), 2);
+    // It lives for one repaint: the gump list holds no tooltip afterwards.
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        EXPECT_FALSE(gump->IsTooltipGump());
+}
+
+TEST_F(Tooltips, RightAndBelowTheMiddleTheTooltipEndsAtTheMouse) {
+    CGump::Attach(new CTipGump(450, 300, u"Open the door"), nullptr, 0);
+    At(500, 350);
+    m_Clock.Advance(1001);
+    At(500, 350);
+    const Rect tip = TooltipRect(LastFrame());
+    ASSERT_FALSE(tip.IsEmpty());
+    EXPECT_EQ(tip.right, 500);
+    EXPECT_EQ(tip.bottom, 350);
+}
+
+TEST_F(Tooltips, AnotherGumpOrTextRestartsTheDelay) {
+    CGump::Attach(new CTipGump(0, 0, u"first"), nullptr, 0);
+    auto* second = new CTipGump(200, 0, u"second");
+    CGump::Attach(second, nullptr, 0);
+    At(50, 50);
+    m_Clock.Advance(800);
+    At(250, 50); // another gump: the delay starts again
+    m_Clock.Advance(800);
+    At(250, 50);
+    EXPECT_TRUE(TooltipRect(LastFrame()).IsEmpty());
+    second->m_Tip = u"SECOND"; // the same text in other letters counts as the same
+    m_Clock.Advance(201);
+    At(250, 50);
+    EXPECT_FALSE(TooltipRect(LastFrame()).IsEmpty());
+    second->m_Tip = u"changed";
+    m_Clock.Advance(5000);
+    At(250, 50);
+    EXPECT_TRUE(TooltipRect(LastFrame()).IsEmpty());
+}
+
+TEST_F(Tooltips, NoneForTutorialsEmptyTextsOrWithTheOptionOff) {
+    auto* tutorial = new CTipGump(0, 0, u"Welcome");
+    tutorial->m_TypeName = "tutorial gump";
+    CGump::Attach(tutorial, nullptr, 0);
+    CGump::Attach(new CTipGump(200, 0, u""), nullptr, 0);
+    CGump::Attach(new CTipGump(400, 0, u"Close"), nullptr, 0);
+    for (int32_t x : {50, 250}) {
+        At(x, 50);
+        m_Clock.Advance(2000);
+        At(x, 50);
+        EXPECT_TRUE(TooltipRect(LastFrame()).IsEmpty()) << x;
+    }
+    g_OptionUseToolTips = 0;
+    At(450, 50);
+    m_Clock.Advance(2000);
+    At(450, 50);
+    EXPECT_TRUE(TooltipRect(LastFrame()).IsEmpty());
+    g_OptionUseToolTips = 1;
+    At(450, 50);
+    m_Clock.Advance(2000);
+    At(450, 50);
+    EXPECT_FALSE(TooltipRect(LastFrame()).IsEmpty());
+}
+
+TEST_F(Tooltips, ALongServerTextIsBoundedAndNeverAFormat) {
+    std::u16string text(5000, u'%');
+    text[1] = u's';
+    CGump::Attach(new CTipGump(0, 0, text.c_str()), nullptr, 0);
+    At(50, 50);
+    m_Clock.Advance(2000);
+    At(50, 50); // draws without reading past the text or treating it as a format
+    auto* tooltip = new CTooltipGump(0, 0, CWideString(text.c_str())); // attaches itself
+    EXPECT_LE(tooltip->m_Markup.GetLength(), kTooltipTextLimit);
+    delete tooltip;
+}
+
+TEST(TooltipTexts, ComeFromTheTablesByIdRange) {
+    CTextsTestFolder folder;
+    folder.UseInstallation("install");
+    const auto table = [](const char* name, std::initializer_list<const char16_t*> texts) {
+        StringTableDesc desc;
+        desc.languageCode = "enu";
+        desc.fileIdentity = name;
+        desc.wide = true;
+        for (const char16_t* text : texts)
+            desc.strings.push_back(StringTableEntry{text});
+        const std::vector<uint8_t> bytes = EncodeStringTable(desc);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    folder.Write("install/gt_5400.enu", table("gt_5400", {u"Journal", u"Skills"}));
+    folder.Write("install/gt_0000.enu", table("gt_0000", {u"zero", u"one"}));
+    ForgetTooltipTables();
+    const auto text = [](int32_t id) {
+        const CWideString* found = LookupTooltipText(id);
+        return found && found->GetText() ? std::u16string(found->GetText()) : u"(none)";
+    };
+    EXPECT_EQ(text(5401), u"Skills");
+    EXPECT_EQ(text(5400), u"Journal");
+    EXPECT_EQ(text(5402), u"(none)"); // past the table, and no other table holds it
+    EXPECT_EQ(text(1), u"one");
+    EXPECT_EQ(text(-5), u"(none)");
+    EXPECT_EQ(text(500001), u"(none)"); // no localized string of that id
+    CGump gump;
+    gump.m_ArtId = 5401;
+    EXPECT_EQ(std::u16string(gump.GetTooltipText(0, 0).GetText()), u"Skills");
+    ForgetTooltipTables();
+    DestroyStringTables();
+}
+
+} // namespace
