@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "community/gm_service.h"
+#include "net/dispatcher.h"
 #include "net/game_connection.h"
 #include "net/login_messages.h"
+#include "net/login_notices.h"
 #include "net/login_steps.h"
 #include "net/message_builders.h"
 #include "net/shard_connections.h"
+#include "net/udp_pinger.h"
 #include "platform/net.h"
 #include "world/game_tick.h"
 
@@ -100,6 +103,20 @@ void CloseAllConnections() {
         g_GameConnection = nullptr;
     }
     ClearConnectionRecords();
+}
+
+void ResetNetworkState() {
+    CloseAllConnections();
+    StopUdpPinger();
+    DeleteLoginProgressGump();
+    g_LoginActive = g_GameLoginSent = false;
+    g_InWorld = false;
+    g_GameViewActive = 0;
+    g_LoginSeed = 0;
+    g_LastKeepAlive = 0;
+    g_LastMessageId = -1;
+    g_ConnectionLostCountdown = 0;
+    g_SuppressDisconnect = false;
 }
 
 void SendKeepAlive() {

@@ -39,6 +39,10 @@ void ScheduleConnectionDelete(CConnection* connection);
 bool IsConnectionListed(const CConnection* connection);
 // At exit: deletes the scheduled connections and the game connection.
 void CloseAllConnections();
+// Everything of the network back to its state at start: connections and records gone,
+// the pinger stopped, the login flags, the progress box, the relay key and the
+// dispatcher's state cleared (tests, and a fresh login after a logout).
+void ResetNetworkState();
 // From the game tick: message 0x73 after more than 60 s in the world or in game mode.
 void SendKeepAlive();
 
