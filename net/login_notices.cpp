@@ -9,11 +9,25 @@
 
 CGump* g_LoginProgressGump = nullptr;
 
+namespace {
+
+// A notice that the progress pointer forgets when anything deletes it (a closing of the
+// game's windows, its own OK).
+class CLoginNotice : public CWaitingGump {
+public:
+    explicit CLoginNotice(const char* text) : CWaitingGump(text) {}
+    ~CLoginNotice() override {
+        if (g_LoginProgressGump == this) g_LoginProgressGump = nullptr;
+    }
+};
+
+} // namespace
+
 CGump* OpenNotice(std::string_view text, CGump* owner, NoticeStyle style) {
     // stand-in: the notice's owner, size, log-out button and busy form come with the message box
     (void)owner;
     (void)style;
-    auto* box = new CWaitingGump(std::string(text).c_str());
+    auto* box = new CLoginNotice(std::string(text).c_str());
     CGump::Attach(box, nullptr, 0);
     return box;
 }
