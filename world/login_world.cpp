@@ -3,8 +3,7 @@
 ServerArea g_ServerArea;
 
 void ResetWorldForLogin() {
-    // stand-in: light levels, facet, season, world objects, map streaming, walk queue and update range start
-    // over
+    // stand-in: the world starts over for the confirmed login (lights, facet, season, objects)
 }
 void ResetMapStreaming() {
     // stand-in: the loaded map blocks and the current server area are forgotten
