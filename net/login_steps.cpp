@@ -95,7 +95,8 @@ void SelectLoginServer(int32_t useBackup) {
     const int32_t index = useBackup ? g_BackupLoginServerIndex : g_LoginServerIndex;
     const int32_t count = useBackup ? g_BackupLoginServerCount : g_LoginServerCount;
     if (index < 0 || index >= count) {
-        g_SuppressDisconnect = true;
+        // No list entry: nothing is chosen, and the connect that follows fails.
+        if (index < 0) g_SuppressDisconnect = true;
         g_ConnectAddress = 0;
         g_ConnectPort = 0;
         return;

@@ -93,6 +93,8 @@ void ScheduleConnectionDelete(CConnection* connection) {
 }
 
 void CloseAllConnections() {
+    // The pinger's worker must end before the program's statics go.
+    StopUdpPinger();
     for (const auto& record : g_ShardConnections)
         if (record->connection && record->connection != g_GameConnection)
             ScheduleConnectionDelete(record->connection);

@@ -37,7 +37,8 @@ void SetPendingConnect(uint32_t address, uint16_t port);
 void ScheduleConnectionDelete(CConnection* connection);
 // True when a listed record holds the connection.
 bool IsConnectionListed(const CConnection* connection);
-// At exit: deletes the scheduled connections and the game connection.
+// At exit: stops the pinger, deletes the scheduled connections, every record and the game
+// connection.
 void CloseAllConnections();
 // Everything of the network back to its state at start: connections and records gone,
 // the pinger stopped, the login flags, the progress box, the relay key and the

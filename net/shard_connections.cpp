@@ -119,8 +119,9 @@ void OpenShardConnection(std::string_view name, int32_t switchRequest) {
         ShowSystemMessage(0, 3, "You are already connected to that shard!");
         if (switchRequest == -1) return;
         record->switchRequest = switchRequest;
-        const int32_t position = GetConnectionRecordPosition(record->id);
-        SwitchToPosition(position >= 0 ? position : ShowShardMenu(true) - 1);
+        // A record whose connection is not open yet has nothing to switch to: the menu asks.
+        const bool open = record->connection && record->connection->IsOpen();
+        SwitchToPosition(open ? GetConnectionRecordPosition(record->id) : ShowShardMenu(true) - 1);
         return;
     }
 
