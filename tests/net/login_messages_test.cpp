@@ -171,13 +171,13 @@ TEST_F(LoginMessagesTest, TheCharacterListReadsFiveEntriesAndNoMoreThanSixSlots)
     longList.Byte(9);
     for (int i = 0; i < 9; ++i)
         longList.Text(std::string(30, static_cast<char>('a' + i)), 30).Text("", 30);
-    longList.Byte(1).Byte(0).Text("Yew", 31).Text("Abbey", 31).Dword(0);
+    longList.Byte(1).Byte(0).Text("Fenwick", 31).Text("Mill", 31).Dword(0);
     Deliver(longList.Done());
     EXPECT_EQ(g_CharacterCount, 6);
     EXPECT_EQ(g_LoginGump->GetCharacterCount(), 6);
     EXPECT_EQ(std::string(g_CharacterSlotNames[5]), std::string(29, 'f'));
     ASSERT_EQ(g_StartingPlaces.size(), 1u);
-    EXPECT_EQ(g_StartingPlaces[0].text, "Yew: Abbey");
+    EXPECT_EQ(g_StartingPlaces[0].text, "Fenwick: Mill");
 }
 
 TEST_F(LoginMessagesTest, TheListAfterADeletionFillsOnlySixSlots) {
@@ -300,7 +300,7 @@ TEST_F(LoginMessagesTest, LoginConfirmationsOnABackgroundShardStayInItsRecord) {
     const uint32_t playerBefore = g_PlayerSerial;
     for (uint32_t serial : {0x00000111u, 0x00000222u}) {
         CMessage m(0x1B);
-        m.Dword(serial).Dword(0).Word(400).Word(100).Word(200).Word(7).Byte(3).Byte(0);
+        m.Dword(serial).Dword(0).Word(291).Word(100).Word(200).Word(7).Byte(3).Byte(0);
         Deliver(m.Done());
         EXPECT_EQ(shard->playerSerial, static_cast<int32_t>(serial));
     }

@@ -66,8 +66,8 @@ inline Scenario MakeScenario() {
     s.servers.push_back({1, "Lakeshore", 10, -5, false});
     s.servers.push_back({2, "Highmoor", 40, 1, false});
     s.servers.push_back({3, "Saltmarsh", 75, 9, false});
-    s.places.push_back({"Yew", "The Empath Abbey"});
-    s.places.push_back({"Minoc", "The Barnacle"});
+    s.places.push_back({"Fenwick", "The Hollow Inn"});
+    s.places.push_back({"Carrow", "The Salt Cellar"});
     s.relayKey = 0x51E5A11D;
     s.nextLoginKey = 9;
     s.playerSerial = 0x00001234;

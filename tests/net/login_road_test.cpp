@@ -74,7 +74,7 @@ TEST_F(LoginRoadTest, AFullLoginFromTheAccountToTheWorld) {
     EXPECT_EQ(g_LoginGump->GetCharacters()[0].name, "Nell");
     EXPECT_EQ(g_LoginGump->GetCharacters()[1].slot, 1);
     ASSERT_EQ(g_StartingPlaces.size(), 2u);
-    EXPECT_EQ(g_StartingPlaces[1].text, "Minoc: The Barnacle");
+    EXPECT_EQ(g_StartingPlaces[1].text, "Carrow: The Salt Cellar");
     EXPECT_EQ(g_CharacterSlotKeys[0], 0);
     EXPECT_EQ(g_CharacterSlotKeys[2], -1);
 

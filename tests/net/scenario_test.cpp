@@ -17,7 +17,7 @@ TEST(ScenarioFile, TheExampleNamesAccountsServersPlacesAndTheWorld) {
     EXPECT_EQ(scenario.servers[0].timeZone, -5);
     EXPECT_EQ(scenario.servers[2].load, 75);
     ASSERT_EQ(scenario.places.size(), 2u);
-    EXPECT_EQ(scenario.places[0].area, "The Empath Abbey");
+    EXPECT_EQ(scenario.places[0].area, "The Hollow Inn");
     EXPECT_EQ(scenario.relayKey, 0x51E5A11Du);
     EXPECT_EQ(scenario.playerDirection, 2);
     ASSERT_EQ(scenario.world.size(), 1u);

@@ -60,7 +60,7 @@ struct Scenario {
     bool direct = false;
     uint32_t playerSerial = 0x00001234;
     std::string playerName; // the character played
-    uint16_t playerBody = 400;
+    uint16_t playerBody = 291;
     uint16_t playerX = 1000;
     uint16_t playerY = 1000;
     int16_t playerZ = 0;
