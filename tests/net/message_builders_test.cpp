@@ -281,8 +281,13 @@ TEST(MessageBuilders, SendersWithoutAGameConnectionSendNothing) {
     SendStatusBarClosed(0x01020304);
     SendPointerArrowClick(1);
     SendWrestleDisarm();
-    const Bytes expected =
-        Cat({Var(0xBF, Cat({U16(0x0C), U32(0x01020304)})), Var(0xBF, Cat({U16(7), {1}})), Var(0xBF, U16(9))});
+    SendWrestleStun();
+    SendPing(0);
+    const Bytes expected = Cat({Var(0xBF, Cat({U16(0x0C), U32(0x01020304)})),
+                                Var(0xBF, Cat({U16(7), {1}})),
+                                Var(0xBF, U16(9)),
+                                Var(0xBF, U16(0x0A)),
+                                {0x73, 0}});
     const auto queue = g_GameConnection->SendQueue();
     EXPECT_EQ(Bytes(queue.begin(), queue.end()), expected);
     CloseAllConnections();
