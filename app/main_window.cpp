@@ -12,6 +12,7 @@
 #include "base/text_utf8.h"
 #include "community/help.h"
 #include "frontend/game_view.h"
+#include "frontend/window_title.h"
 #include "graphics/back_buffer.h"
 #include "graphics/full_screen.h"
 #include "graphics/view_size.h"
@@ -353,6 +354,8 @@ void CreateMainWindow(void* instance, int, const char*, int) {
     g_AppInstance = instance;
     // Options and web pages switch the display through the window's own command.
     InstallFullScreenSwitch(ToggleFullScreenCommand);
+    // The login road and the shard switch name the account and the shard in the title.
+    InstallWindowTitleSetter(SetMainWindowTitle);
     int screenWidth = 0, screenHeight = 0;
     platform::GetDesktopSize(screenWidth, screenHeight);
     platform::WindowDesc desc;

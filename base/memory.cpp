@@ -41,6 +41,12 @@ bool IsLivePointer(const void* pointer) {
     return pointer != nullptr && reinterpret_cast<uintptr_t>(pointer) != kFreedMemoryPattern;
 }
 
+void WipeBytes(void* bytes, size_t size) {
+    volatile uint8_t* p = static_cast<volatile uint8_t*>(bytes);
+    for (size_t i = 0; i < size; ++i)
+        p[i] = 0;
+}
+
 CTaggedObject::CTaggedObject() {
     {
         std::lock_guard<std::mutex> guard(Live().lock);

@@ -14,6 +14,9 @@ void ShutdownMemory();
 void* AllocMemory(size_t size);
 void FreeMemory(void* block, const char* source = nullptr);
 bool IsLivePointer(const void* pointer);
+// Overwrites the bytes with zeros in a way the compiler may not leave out (passwords in
+// buffers that are done with).
+void WipeBytes(void* bytes, size_t size);
 
 // Objects that carry the tag derive from this; the tag is the first field.
 class CTaggedObject {

@@ -9,3 +9,17 @@ void ReadIGRRegistry() {
 void StopIGRSessions() {
     // stand-in: the internet-game-room session threads stop
 }
+void StopIGRSessionsAndWait() {
+    // stand-in: the internet-game-room session threads stop and are waited for
+}
+bool IsIGRMode() {
+    // stand-in: the internet-game-room mode from the installation's registry values
+    return false;
+}
+const char* GetIGRId() {
+    // stand-in: the internet-game-room id from the installation's registry values
+    return "";
+}
+void StartIGRSession(const IGRSessionStart&) {
+    // stand-in: a session thread pings the internet-game-room service
+}

@@ -1,8 +1,47 @@
 #include "frontend/login_state.h"
 
-void ResetLoginState() {
-    // stand-in: the server and character lists start empty
+int32_t g_ServerCount = 0;
+uint16_t g_ServerIds[kMaxServerCount] = {};
+std::string g_ServerNames[kMaxServerCount];
+uint8_t g_ServerLoad[kMaxServerCount] = {};
+int8_t g_ServerTimeZone[kMaxServerCount] = {};
+uint8_t g_ServerTimeZoneDistance[kMaxServerCount] = {};
+uint32_t g_ServerAddresses[kMaxServerCount] = {};
+int32_t g_SelectedServerId = 0;
+
+char g_CharacterSlotNames[kCharacterSlotCount][kCharacterSlotTextSize] = {};
+char g_CharacterSlotPasswords[kCharacterSlotCount][kCharacterSlotTextSize] = {};
+int32_t g_CharacterSlotKeys[kCharacterSlotCount] = {-1, -1, -1, -1, -1, -1};
+int32_t g_CharacterCount = 0;
+
+std::vector<StartingPlace> g_StartingPlaces;
+
+void ClearCharacterSlots() {
+    for (int slot = 0; slot < kCharacterSlotCount; ++slot) {
+        g_CharacterSlotNames[slot][0] = 0;
+        g_CharacterSlotPasswords[slot][0] = 0;
+        g_CharacterSlotKeys[slot] = -1;
+    }
+    g_CharacterCount = 0;
 }
+
 void FreeLoginLists() {
-    // stand-in: the server and character lists received at login are freed
+    for (int i = 0; i < kMaxServerCount; ++i) {
+        g_ServerNames[i].clear();
+        g_ServerNames[i].shrink_to_fit();
+        g_ServerIds[i] = 0;
+        g_ServerLoad[i] = 0;
+        g_ServerTimeZone[i] = 0;
+        g_ServerTimeZoneDistance[i] = 0;
+        g_ServerAddresses[i] = 0;
+    }
+    g_ServerCount = 0;
+    g_StartingPlaces.clear();
+    g_StartingPlaces.shrink_to_fit();
+}
+
+void ResetLoginState() {
+    FreeLoginLists();
+    ClearCharacterSlots();
+    g_SelectedServerId = 0;
 }

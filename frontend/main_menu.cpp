@@ -1,3 +1,7 @@
 #include "frontend/main_menu.h"
 
 CMainMenuGump* g_MainMenuGump = nullptr;
+
+CMainMenuGump::~CMainMenuGump() {
+    if (g_MainMenuGump == this) g_MainMenuGump = nullptr;
+}

@@ -3,58 +3,148 @@
 #include <algorithm>
 #include <array>
 
+#include "graphics/world_frame.h"
 #include "net/game_connection.h"
+#include "net/handlers_effects.h"
+#include "net/handlers_player.h"
+#include "net/handlers_world.h"
+#include "net/login_messages.h"
+#include "net/login_notices.h"
+#include "net/login_steps.h"
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
+#include "platform/timer.h"
 
 int32_t g_LastMessageId = -1;
+int32_t g_ConnectionLostCountdown = 0;
 
 namespace {
 
 ServerMessageObserver g_ServerMessageObserver;
 
+constexpr uint8_t kPauseMessageId = 0x33;
+constexpr int32_t kConnectionLostRepeat = 13;
+constexpr uint32_t kConnectionLostPauseMs = 76;
+
 // What a background shard connection in game mode still acts on.
 constexpr std::array<uint8_t, 12> kBackgroundKeptIds = {0x0E, 0x1B, 0x33, 0x35, 0x73, 0x8C,
                                                         0xA9, 0xBD, 0xBE, 0xBF, 0xC3, 0xCB};
 
-CShardConnectionRecord* FindRecordOf(const CConnection& connection) {
-    for (CShardConnectionRecord* record : g_ShardConnections)
-        if (record->connection == &connection) return record;
-    return nullptr;
+// Message 0xCD: dispatched, and nothing happens.
+void HandleNothing(const uint8_t*) {}
+
+struct HandlerRow {
+    uint8_t id;
+    ServerMessageHandler handler;
+};
+
+// Every id with a handler so far. The handlers of the ids not listed come with their
+// subsystems; until then those messages are counted and dropped.
+// stand-in: the handlers of speech, containers, mobiles, shops, books, targets, gumps, chat and the rest
+constexpr HandlerRow kHandlerRows[] = {
+    {0x11, HandleStatus},
+    {0x15, HandleFollowStatus},
+    {0x1A, HandleWorldItem},
+    {0x1B, HandleLoginConfirm},
+    {0x20, ApplyPlayerUpdate},
+    {0x21, HandleMoveReject},
+    {0x22, HandleMoveAck},
+    {0x23, HandleDragEffect},
+    {0x2C, HandleDeathStatus},
+    {0x38, HandlePathfind},
+    {0x42, HandleArtPatch},
+    {0x53, HandleLoginError},
+    {0x54, HandlePlaySound},
+    {0x55, HandleLoginComplete},
+    {0x57, HandleDiscardedRecord},
+    {0x5B, HandleGameTime},
+    {0x65, HandleWeather},
+    {0x70, HandleGraphicEffect},
+    {0x72, HandleWarMode},
+    {0x76, HandleMapBounds},
+    {0x7B, HandleEffectSequence},
+    {0x81, HandleLoginCharacterList},
+    {0x82, HandleLoginRefused},
+    {0x85, HandleDeleteRefused},
+    {0x86, HandleCharacterListUpdate},
+    {0x8C, HandleRelayToGameServer},
+    {0x97, HandleMovePlayer},
+    {0x9A, HandleAsciiPrompt},
+    {0xA8, HandleServerList},
+    {0xA9, HandleCharacterList},
+    {0xB9, HandleFeatureFlags},
+    {0xBC, HandleSeasonChange},
+    {0xBF, HandleGeneralInfo},
+    {0xC0, HandleHuedEffect},
+    {0xC2, HandleUnicodePrompt},
+    {0xC6, HandleSetMapCheckFlag},
+    {0xC7, HandleParticleEffect},
+    {0xC8, HandleUpdateRange},
+    {0xCD, HandleNothing},
+    {0xCE, HandleIgrSession},
+    {0xD6, HandlePropertyList},
+    {0xDC, HandlePropertyRevision},
+};
+
+constexpr std::array<ServerMessageHandler, 256> MakeHandlerTable() {
+    std::array<ServerMessageHandler, 256> table{};
+    for (const HandlerRow& row : kHandlerRows)
+        table[row.id] = row.handler;
+    return table;
 }
 
+constexpr std::array<ServerMessageHandler, 256> kHandlers = MakeHandlerTable();
+
 } // namespace
+
+ServerMessageHandler GetServerMessageHandler(uint8_t id) {
+    return kHandlers[id];
+}
+
+bool IsKeptOnBackgroundConnection(uint8_t id) {
+    return std::find(kBackgroundKeptIds.begin(), kBackgroundKeptIds.end(), id) != kBackgroundKeptIds.end();
+}
 
 void SetServerMessageObserver(ServerMessageObserver observer) {
     g_ServerMessageObserver = std::move(observer);
 }
 
 void DispatchServerMessage(CGameConnection& connection, uint8_t* message) {
-    g_CurrentConnectionRecord = FindRecordOf(connection);
+    const CShardConnectionRecord* record = FindConnectionRecordOf(&connection);
+    g_CurrentConnectionRecordId = record ? record->id : 0;
     const uint8_t id = message[0];
-    if (&connection != g_GameConnection && connection.gameMode &&
-        std::find(kBackgroundKeptIds.begin(), kBackgroundKeptIds.end(), id) == kBackgroundKeptIds.end())
-        return;
+    if (&connection != g_GameConnection && connection.gameMode && !IsKeptOnBackgroundConnection(id)) return;
     connection.CountReceivedMessage(message);
     if (g_ServerMessageObserver) g_ServerMessageObserver(connection, message);
-    // stand-in: the message handlers of every other id
-    // The handlers of the other ids come with the message handlers.
-    if (id == 0x33 && message[1] != 0) connection.paused = true;
+    if (id == kPauseMessageId) {
+        if (message[1] != 0) connection.paused = true;
+    } else if (const ServerMessageHandler handler = kHandlers[id]) {
+        handler(message);
+    }
     g_LastMessageId = id;
 }
 
-void OnConnectionLost(CGameConnection& connection, std::string_view reason) {
-    CShardConnectionRecord* record = g_CurrentConnectionRecord;
-    if (!record) return;
-    g_ShardConnections.remove(record);
-    if (record->connection) {
-        record->connection->Close();
-        ScheduleConnectionDelete(record->connection);
+void OnConnectionLost(CGameConnection& connection, std::string_view) {
+    // The lost connection's own record: the current one may belong to another
+    // connection when the loss shows outside its own poll.
+    if (const CShardConnectionRecord* record = FindConnectionRecordOf(&connection)) {
+        RemoveConnectionRecord(record->id);
+        if (&connection != g_GameConnection) return; // a background shard goes quietly
+        if (!g_ShardConnections.empty()) {
+            ClearWorldForShardSwitch();
+            SwitchToShard(0);
+            return;
+        }
     }
-    DeleteConnectionRecord(record);
-    delete record;
-    g_CurrentConnectionRecord = nullptr;
-    // stand-in: switching to another shard and the "Connection lost" notice
-    // Switching to another shard and the "Connection lost" notice come with the
-    // login steps and the gump manager.
+    if (!g_LoginActive) return;
+    if (!g_LoginProgressGump) {
+        // stand-in: the drag gump of an item on the cursor is deleted first
+        g_LoginProgressGump = OpenNotice("Connection lost", nullptr, NoticeStyle{});
+    }
+    if (--g_ConnectionLostCountdown <= 0) {
+        g_ConnectionLostCountdown = kConnectionLostRepeat;
+        if (!g_GameViewActive) CloseGameConnection();
+    }
+    DrawWorldFrame();
+    platform::SleepMs(kConnectionLostPauseMs);
 }

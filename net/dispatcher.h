@@ -9,6 +9,16 @@ class CGameConnection;
 
 // Id of the last message that passed the background filter; -1 before any.
 extern int32_t g_LastMessageId;
+// Counts the passes of a lost main connection while a login is active; the game
+// connection is closed again every 13th.
+extern int32_t g_ConnectionLostCountdown;
+
+// A handler takes one whole message, id first, its length word in host order.
+using ServerMessageHandler = void (*)(const uint8_t* message);
+// The handler of an id, or null for an id the client ignores.
+ServerMessageHandler GetServerMessageHandler(uint8_t id);
+// True for the ids a background shard connection in game mode still acts on.
+bool IsKeptOnBackgroundConnection(uint8_t id);
 
 // The Dispatch operation of a game connection: one whole message, id first.
 void DispatchServerMessage(CGameConnection& connection, uint8_t* message);

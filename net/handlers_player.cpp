@@ -5,12 +5,6 @@ uint32_t g_CombatOpponentSerial = 0;
 void ApplyPlayerUpdate(const uint8_t*) {
     // stand-in: the player update handler (message 0x20)
 }
-void HandleLoginConfirm(const uint8_t*) {
-    // stand-in: the login confirmation handler places the player (message 0x1B)
-}
-void HandleCharacterList(const uint8_t*) {
-    // stand-in: the character list handler (message 0xA9)
-}
 void HandleMapBounds(const uint8_t*) {
     // stand-in: the map bounds handler (message 0x76)
 }

@@ -9,10 +9,6 @@ extern uint32_t g_CombatOpponentSerial;
 
 // Message 0x20: the player update.
 void ApplyPlayerUpdate(const uint8_t* message);
-// Message 0x1B.
-void HandleLoginConfirm(const uint8_t* message);
-// Message 0xA9.
-void HandleCharacterList(const uint8_t* message);
 // Message 0x76.
 void HandleMapBounds(const uint8_t* message);
 // Message 0x22.

@@ -1,5 +1,41 @@
-// Login-phase messages and the state they keep.
+// The login-phase messages: the login server's refusal, server list and relay, the
+// game server's character lists, the answers to a deletion, login errors, the
+// internet-game-room session, the login confirmation and the login completion.
+// Each handler takes one whole message, id first.
 #pragma once
+
+#include <cstdint>
 
 // Set once the player is in the world (login confirmation, map bounds).
 extern bool g_InWorld;
+
+// Message 0x82.
+void HandleLoginRefused(const uint8_t* message);
+// Message 0xA8.
+void HandleServerList(const uint8_t* message);
+// Message 0x8C.
+void HandleRelayToGameServer(const uint8_t* message);
+// Message 0xA9.
+void HandleCharacterList(const uint8_t* message);
+// Message 0x81.
+void HandleLoginCharacterList(const uint8_t* message);
+// Message 0x86.
+void HandleCharacterListUpdate(const uint8_t* message);
+// Message 0x85.
+void HandleDeleteRefused(const uint8_t* message);
+// Message 0x53.
+void HandleLoginError(const uint8_t* message);
+// Message 0xCE.
+void HandleIgrSession(const uint8_t* message);
+// Message 0x1B.
+void HandleLoginConfirm(const uint8_t* message);
+// Message 0x55.
+void HandleLoginComplete(const uint8_t* message);
+// The switch from the front end to the game view: sets g_GameViewActive.
+void EnterGameView();
+
+// Hours between a server's time zone and the local one on the 24-hour clock.
+int32_t TimeZoneDistance(int32_t zone, int32_t local);
+// The pinger's target of each server of the table, -1 for a server that is not pinged.
+inline constexpr int kMaxServerPingTargets = 100;
+extern int32_t g_ServerPingTargets[kMaxServerPingTargets];

@@ -1,27 +1,86 @@
 #include "net/message_builders.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
+#include "community/hardware_survey.h"
+#include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
 
 namespace {
 
-constexpr uint32_t kStatusRequestPattern = 0xEDEDEDED;
 constexpr size_t kHelpTextField = 256;
 constexpr size_t kMapBlockBytes = 196;
+constexpr int32_t kMapLeftMargin = 24;
+constexpr int32_t kMapTopMargin = 31;
+constexpr size_t kBookLineBytes = 239;
+constexpr size_t kBookTitleField = 60;
+constexpr size_t kBookAuthorField = 30;
+constexpr size_t kBoardTextBytes = 254; // with its zero the count still fits a byte
+constexpr size_t kIgrIdField = 16;
+constexpr uint8_t kBulletinPost = 5;
+constexpr uint8_t kShopBuyMarker = 2;
+constexpr uint16_t kBookRequestLines = 0xFFFF;
+
+std::span<const uint8_t> AsBytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
 
 void WriteText(uint8_t* buffer, const char* text, size_t length) {
     if (text && length) WriteMessageBytes(buffer, {reinterpret_cast<const uint8_t*>(text), length});
     WriteMessageByte(buffer, 0);
 }
 
-void SendBuilt(const uint8_t* buffer) {
-    SendGameMessage({buffer, GetMessageLength(buffer)});
+// A fixed 8-bit field: the text up to its zero, cut to the width, zero-padded.
+void WriteFixedText(uint8_t* buffer, const char* text, size_t width) {
+    uint8_t field[256] = {};
+    width = std::min(width, sizeof field);
+    if (text) std::memcpy(field, text, strnlen(text, width));
+    WriteMessageBytes(buffer, {field, width});
+}
+
+// At most `limit` bytes of UTF-8, never ending inside a character.
+std::string_view CutUtf8(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return text;
+    size_t end = limit;
+    while (end > 0 && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+// UTF-16 units low byte first, as the client keeps them in memory.
+void WriteWideMemoryOrder(uint8_t* buffer, std::u16string_view text) {
+    for (char16_t c : text) {
+        WriteMessageByte(buffer, static_cast<uint8_t>(c));
+        WriteMessageByte(buffer, static_cast<uint8_t>(c >> 8));
+    }
+}
+
+// A byte count (the zero included) and the UTF-8 text with its zero; an empty subject
+// is the single byte 0.
+void WriteCountedUtf8(uint8_t* buffer, std::string_view text, bool emptyIsZero) {
+    const std::string_view cut = CutUtf8(text.substr(0, text.find('\0')), kBoardTextBytes);
+    if (cut.empty() && emptyIsZero) {
+        WriteMessageByte(buffer, 0);
+        return;
+    }
+    WriteMessageByte(buffer, static_cast<uint8_t>(cut.size() + 1));
+    WriteMessageBytes(buffer, AsBytes(cut));
+    WriteMessageByte(buffer, 0);
+}
+
+void WriteLoginBlock(uint8_t* buffer, const uint8_t* block) {
+    const uint8_t zeroes[kLoginBlockSize] = {};
+    WriteMessageBytes(buffer, {block ? block : zeroes, kLoginBlockSize});
 }
 
 } // namespace
+
+void SendBuiltMessage(const uint8_t* buffer) {
+    SendGameMessage({buffer, GetMessageLength(buffer)});
+}
 
 void SendPing(uint8_t value) {
     uint8_t message[2];
@@ -68,7 +127,7 @@ void SendSingleClick(uint8_t* buffer, uint32_t serial) {
 
 void SendStatusRequest(uint8_t* buffer, uint8_t requestType, uint32_t serial) {
     BeginMessage(buffer, 0x34);
-    WriteMessageDword(buffer, kStatusRequestPattern);
+    WriteMessageDword(buffer, kMessagePattern);
     WriteMessageByte(buffer, requestType);
     WriteMessageDword(buffer, serial);
 }
@@ -181,13 +240,342 @@ void SendTypedCommand(uint8_t* buffer, uint32_t serial, uint16_t subCommand,
 void SendWrestleDisarm() {
     uint8_t message[5];
     BeginGeneralInfo(message, 0x09);
-    SendBuilt(message);
+    SendBuiltMessage(message);
 }
 
 void SendWrestleStun() {
     uint8_t message[5];
     BeginGeneralInfo(message, 0x0A);
-    SendBuilt(message);
+    SendBuiltMessage(message);
+}
+
+void SendCreateCharacter(uint8_t* buffer, const CreateCharacterRequest& r) {
+    BeginMessage(buffer, 0x00);
+    WriteMessageDword(buffer, kMessagePattern);
+    WriteMessageWord(buffer, 0xFFFF);
+    WriteMessageWord(buffer, 0xFFFF);
+    WriteMessageByte(buffer, 0);
+    WriteFixedText(buffer, r.name, kNameFieldSize);
+    WriteLoginBlock(buffer, r.loginBlock);
+    WriteMessageByte(buffer, r.female ? 1 : 0);
+    WriteMessageByte(buffer, std::max<uint8_t>(r.strength, 10));
+    WriteMessageByte(buffer, std::max<uint8_t>(r.dexterity, 10));
+    WriteMessageByte(buffer, std::max<uint8_t>(r.intelligence, 10));
+    for (int i = 0; i < 3; ++i) {
+        WriteMessageByte(buffer, r.skillIds[i]);
+        WriteMessageByte(buffer, r.skillValues[i]);
+    }
+    WriteMessageWord(buffer, static_cast<uint16_t>(r.skinHue + 1));
+    WriteMessageWord(buffer, r.hairStyle);
+    WriteMessageWord(buffer, static_cast<uint16_t>(r.hairHue + 1));
+    WriteMessageWord(buffer, r.female ? 0 : r.facialHairStyle);
+    WriteMessageWord(buffer, static_cast<uint16_t>(r.facialHairHue + 1));
+    WriteMessageByte(buffer, r.serverIndex);
+    WriteMessageByte(buffer, r.cityIndex);
+    WriteMessageDword(buffer, r.slot);
+    WriteMessageDword(buffer, r.localAddress);
+    WriteMessageWord(buffer, static_cast<uint16_t>(r.shirtHue + 1));
+    WriteMessageWord(buffer, static_cast<uint16_t>(r.trousersHue + 1));
+}
+
+void SendDisconnect(uint8_t* buffer) {
+    BeginMessage(buffer, 0x01);
+    WriteMessageDword(buffer, 0xFFFFFFFF);
+}
+
+void SendGMQueueCommand(uint8_t* buffer, const char* pageId, std::string_view action,
+                        std::u16string_view first, std::u16string_view second) {
+    BeginMessage(buffer, 0x12);
+    WriteMessageByte(buffer, 0xF7);
+    WriteText(buffer, pageId, pageId ? std::strlen(pageId) : 0);
+    WriteMessageWord(buffer, static_cast<uint16_t>(action.size()));
+    WriteMessageBytes(buffer, AsBytes(action));
+    for (std::u16string_view text : {first, second}) {
+        WriteMessageWord(buffer, static_cast<uint16_t>(2 * (text.size() + 1)));
+        WriteWideMemoryOrder(buffer, text);
+        WriteWideMemoryOrder(buffer, std::u16string_view(u"\0", 1));
+    }
+}
+
+void SendSkillLock(uint8_t* buffer, uint16_t skillId, uint8_t lockState) {
+    BeginMessage(buffer, 0x3A);
+    WriteMessageWord(buffer, skillId);
+    WriteMessageByte(buffer, lockState);
+}
+
+void SendShopBuy(uint8_t* buffer, uint32_t vendorSerial, std::span<const ShopBuyEntry> entries) {
+    BeginMessage(buffer, 0x3B);
+    WriteMessageDword(buffer, vendorSerial);
+    WriteMessageByte(buffer, kShopBuyMarker);
+    for (const ShopBuyEntry& entry : entries) {
+        WriteMessageByte(buffer, entry.layer);
+        WriteMessageDword(buffer, entry.serial);
+        WriteMessageWord(buffer, entry.amount);
+    }
+}
+
+void SendMapPinCommand(uint8_t* buffer, uint32_t mapSerial, uint8_t action, uint8_t pin, int32_t windowX,
+                       int32_t windowY) {
+    BeginMessage(buffer, 0x56);
+    WriteMessageDword(buffer, mapSerial);
+    WriteMessageByte(buffer, action);
+    WriteMessageByte(buffer, pin);
+    WriteMessageWord(buffer, static_cast<uint16_t>(windowX - kMapLeftMargin));
+    WriteMessageWord(buffer, static_cast<uint16_t>(windowY - kMapTopMargin));
+}
+
+void SendPlayCharacter(uint8_t* buffer, const char* name, const uint8_t* loginBlock, uint32_t slot,
+                       uint32_t localAddress) {
+    BeginMessage(buffer, 0x5D);
+    WriteMessageDword(buffer, kMessagePattern);
+    WriteFixedText(buffer, name, kNameFieldSize);
+    WriteLoginBlock(buffer, loginBlock);
+    WriteMessageDword(buffer, slot);
+    WriteMessageDword(buffer, localAddress);
+}
+
+void SendBookPageRequest(uint8_t* buffer, uint32_t bookSerial, uint16_t page) {
+    BeginMessage(buffer, 0x66);
+    WriteMessageDword(buffer, bookSerial);
+    WriteMessageWord(buffer, 1);
+    WriteMessageWord(buffer, page);
+    WriteMessageWord(buffer, kBookRequestLines);
+}
+
+void SendBookPage(uint8_t* buffer, uint32_t bookSerial, uint16_t page,
+                  std::span<const std::string_view> lines) {
+    BeginMessage(buffer, 0x66);
+    WriteMessageDword(buffer, bookSerial);
+    WriteMessageWord(buffer, 1);
+    WriteMessageWord(buffer, page);
+    WriteMessageWord(buffer, static_cast<uint16_t>(lines.size()));
+    for (std::string_view line : lines) {
+        const std::string_view cut = CutUtf8(line.substr(0, line.find('\0')), kBookLineBytes);
+        WriteMessageBytes(buffer, AsBytes(cut));
+        WriteMessageByte(buffer, 0);
+    }
+}
+
+void SendTargetResponse(uint8_t* buffer, uint8_t type, uint32_t cursorId, uint8_t cursorFlags,
+                        uint32_t serial, uint16_t x, uint16_t y, int16_t z, uint16_t graphic) {
+    BeginMessage(buffer, 0x6C);
+    WriteMessageByte(buffer, type);
+    WriteMessageDword(buffer, cursorId);
+    WriteMessageByte(buffer, cursorFlags);
+    WriteMessageDword(buffer, serial);
+    WriteMessageWord(buffer, x);
+    WriteMessageWord(buffer, y);
+    WriteMessageWord(buffer, static_cast<uint16_t>(z));
+    WriteMessageWord(buffer, graphic);
+}
+
+void SendTradeAction(uint8_t* buffer, uint8_t action, uint32_t containerSerial, uint32_t value) {
+    BeginMessage(buffer, 0x6F);
+    WriteMessageByte(buffer, action);
+    WriteMessageDword(buffer, containerSerial);
+    WriteMessageDword(buffer, value);
+    WriteMessageDword(buffer, 0);
+    WriteMessageByte(buffer, 0);
+}
+
+void SendBulletinRequest(uint8_t* buffer, uint8_t subCommand, uint32_t boardSerial, uint32_t messageSerial) {
+    BeginMessage(buffer, 0x71);
+    WriteMessageByte(buffer, subCommand);
+    WriteMessageDword(buffer, boardSerial);
+    WriteMessageDword(buffer, messageSerial);
+}
+
+void SendBulletinPost(uint8_t* buffer, uint32_t boardSerial, uint32_t replyTo, std::string_view subject,
+                      std::span<const std::string_view> lines) {
+    BeginMessage(buffer, 0x71);
+    WriteMessageByte(buffer, kBulletinPost);
+    WriteMessageDword(buffer, boardSerial);
+    WriteMessageDword(buffer, replyTo);
+    WriteCountedUtf8(buffer, subject, true);
+    const size_t count = std::min<size_t>(lines.size(), 255);
+    WriteMessageByte(buffer, static_cast<uint8_t>(count));
+    for (size_t i = 0; i < count; ++i)
+        WriteCountedUtf8(buffer, lines[i], false);
+}
+
+void SendRename(uint8_t* buffer, uint32_t serial, const char* name) {
+    BeginMessage(buffer, 0x75);
+    WriteMessageDword(buffer, serial);
+    WriteFixedText(buffer, name, kNameFieldSize);
+}
+
+void SendMenuChoice(uint8_t* buffer, uint32_t menuSerial, uint16_t menuId, uint16_t index, uint16_t graphic,
+                    uint16_t hue) {
+    BeginMessage(buffer, 0x7D);
+    WriteMessageDword(buffer, menuSerial);
+    WriteMessageWord(buffer, menuId);
+    WriteMessageWord(buffer, index);
+    WriteMessageWord(buffer, graphic);
+    WriteMessageWord(buffer, hue);
+}
+
+void SendAccountLogin(uint8_t* buffer, const char* account, const char* password, uint8_t nextLoginKey) {
+    BeginMessage(buffer, 0x80);
+    WriteFixedText(buffer, account, kNameFieldSize);
+    WriteFixedText(buffer, password, kNameFieldSize);
+    WriteMessageByte(buffer, nextLoginKey);
+}
+
+void SendDeleteCharacter(uint8_t* buffer, const char* password, uint32_t slot, uint32_t localAddress) {
+    BeginMessage(buffer, 0x83);
+    WriteFixedText(buffer, password, kNameFieldSize);
+    WriteMessageDword(buffer, slot);
+    WriteMessageDword(buffer, localAddress);
+}
+
+void SendGameLogin(uint8_t* buffer, uint32_t key, const char* account, const char* password) {
+    BeginMessage(buffer, 0x91);
+    WriteMessageDword(buffer, key);
+    WriteFixedText(buffer, account, kNameFieldSize);
+    WriteFixedText(buffer, password, kNameFieldSize);
+}
+
+void SendBookHeader(uint8_t* buffer, uint32_t bookSerial, std::string_view title, std::string_view author) {
+    BeginMessage(buffer, 0x93);
+    WriteMessageDword(buffer, bookSerial);
+    WriteMessageByte(buffer, 0);
+    WriteMessageByte(buffer, 0);
+    WriteMessageWord(buffer, 0);
+    for (auto [text, field] : {std::pair{title, kBookTitleField}, std::pair{author, kBookAuthorField}}) {
+        uint8_t bytes[kBookTitleField] = {};
+        const std::string_view cut = CutUtf8(text.substr(0, text.find('\0')), field - 1);
+        std::memcpy(bytes, cut.data(), cut.size());
+        WriteMessageBytes(buffer, {bytes, field});
+    }
+}
+
+void SendDyeChoice(uint8_t* buffer, uint32_t tubSerial, uint16_t requestWord, uint16_t hue) {
+    BeginMessage(buffer, 0x95);
+    WriteMessageDword(buffer, tubSerial);
+    WriteMessageWord(buffer, requestWord);
+    WriteMessageWord(buffer, hue);
+}
+
+void SendNameRequest(uint8_t* buffer, uint32_t serial) {
+    BeginMessage(buffer, 0x98);
+    WriteMessageDword(buffer, serial);
+}
+
+void SendShopSell(uint8_t* buffer, uint32_t vendorSerial, std::span<const ShopSellEntry> entries) {
+    BeginMessage(buffer, 0x9F);
+    WriteMessageDword(buffer, vendorSerial);
+    WriteMessageWord(buffer, static_cast<uint16_t>(entries.size()));
+    for (const ShopSellEntry& entry : entries) {
+        WriteMessageDword(buffer, entry.serial);
+        WriteMessageWord(buffer, entry.amount);
+    }
+}
+
+void SendSelectServer(uint8_t* buffer, uint16_t serverId) {
+    BeginMessage(buffer, 0xA0);
+    WriteMessageWord(buffer, serverId);
+}
+
+void SendTipRequest(uint8_t* buffer, uint16_t lastTip, uint8_t next) {
+    BeginMessage(buffer, 0xA7);
+    WriteMessageWord(buffer, lastTip);
+    WriteMessageByte(buffer, next);
+}
+
+void SendTextEntryReply(uint8_t* buffer, uint32_t dialogId, uint16_t dialogType, uint8_t ok,
+                        std::string_view text) {
+    const std::string_view cut = text.substr(0, std::min(text.find('\0'), size_t{0xFFF0}));
+    BeginMessage(buffer, 0xAC);
+    WriteMessageDword(buffer, dialogId);
+    WriteMessageWord(buffer, dialogType);
+    WriteMessageByte(buffer, ok);
+    WriteMessageWord(buffer, static_cast<uint16_t>(cut.size() + 1));
+    WriteMessageBytes(buffer, AsBytes(cut));
+    WriteMessageByte(buffer, 0);
+}
+
+void SendPopupHelpRequest(uint8_t* buffer, uint32_t serial, const char* language) {
+    BeginMessage(buffer, 0xB6);
+    WriteMessageDword(buffer, serial);
+    WriteMessageByte(buffer, 0);
+    WriteFixedText(buffer, language, 3);
+}
+
+void SendUnicodePromptReply(uint8_t* buffer, uint32_t promptSerial, uint32_t promptId, uint32_t response,
+                            const char* language, std::u16string_view text) {
+    BeginMessage(buffer, 0xC2);
+    WriteMessageDword(buffer, promptSerial);
+    WriteMessageDword(buffer, promptId);
+    WriteMessageDword(buffer, response);
+    WriteFixedText(buffer, language, 4);
+    WriteWideMemoryOrder(buffer, text);
+}
+
+void SendIgrAccountLogin(uint8_t* buffer, const char* account, const char* password, uint8_t nextLoginKey,
+                         const char* igrId) {
+    BeginMessage(buffer, 0xCF);
+    WriteFixedText(buffer, account, kNameFieldSize);
+    WriteFixedText(buffer, password, kNameFieldSize);
+    WriteMessageByte(buffer, nextLoginKey);
+    WriteFixedText(buffer, igrId, kIgrIdField);
+}
+
+void SendBookHeaderUnicode(uint8_t* buffer, uint32_t bookSerial, std::string_view title,
+                           std::string_view author) {
+    BeginMessage(buffer, 0xD4);
+    WriteMessageDword(buffer, bookSerial);
+    WriteMessageByte(buffer, 0);
+    WriteMessageByte(buffer, 0);
+    WriteMessageWord(buffer, 0);
+    for (auto [text, field] : {std::pair{title, kBookTitleField}, std::pair{author, kBookAuthorField}}) {
+        const std::string_view cut = CutUtf8(text.substr(0, text.find('\0')), field - 1);
+        WriteMessageWord(buffer, static_cast<uint16_t>(cut.size() + 1));
+        WriteMessageBytes(buffer, AsBytes(cut));
+        WriteMessageByte(buffer, 0);
+    }
+}
+
+void ForwardHardwareInfo(uint8_t* buffer) {
+    WriteHardwareInfo(buffer);
+}
+
+void SendClientVersion(uint8_t* buffer, const char* version) {
+    BeginMessage(buffer, 0xBD);
+    WriteText(buffer, version, version ? strnlen(version, 64) : 0);
+}
+
+void SendGameWindowSize(uint8_t* buffer, uint32_t width, uint32_t height) {
+    BeginGeneralInfo(buffer, 0x05);
+    WriteMessageDword(buffer, width);
+    WriteMessageDword(buffer, height);
+}
+
+void SendClientLanguage(uint8_t* buffer, const char* language) {
+    BeginGeneralInfo(buffer, 0x0B);
+    WriteFixedText(buffer, language, 3);
+    WriteMessageByte(buffer, 0);
+}
+
+void SendMapFileMaskInfo(uint8_t* buffer, uint32_t mapFileMask) {
+    BeginGeneralInfo(buffer, 0x0F);
+    WriteMessageByte(buffer, 0x0A);
+    WriteMessageDword(buffer, mapFileMask & 0xFF);
+}
+
+void SendPointerArrowClick(uint8_t button) {
+    if (!g_GameConnection) return;
+    uint8_t message[6];
+    BeginGeneralInfo(message, 0x07);
+    WriteMessageByte(message, button);
+    SendBuiltMessage(message);
+}
+
+void SendStatusBarClosed(uint32_t serial) {
+    if (!g_GameConnection) return;
+    uint8_t message[9];
+    BeginGeneralInfo(message, 0x0C);
+    WriteMessageDword(message, serial);
+    SendBuiltMessage(message);
 }
 
 void SendPopupHelpRequest(uint8_t* buffer, uint32_t serial, const char* languageCode) {

@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "community/gm_service.h"
+#include "net/dispatcher.h"
 #include "net/game_connection.h"
 #include "net/login_messages.h"
+#include "net/login_notices.h"
 #include "net/login_steps.h"
 #include "net/message_builders.h"
 #include "net/shard_connections.h"
+#include "net/udp_pinger.h"
 #include "platform/net.h"
 #include "world/game_tick.h"
 
 CGameConnection* g_GameConnection = nullptr;
-std::list<CShardConnectionRecord*> g_ShardConnections;
-CShardConnectionRecord* g_CurrentConnectionRecord = nullptr;
 std::vector<CConnection*> g_ConnectionsToDelete;
 int32_t g_LastKeepAlive = 0;
 uint8_t g_GameViewActive = 0;
@@ -23,16 +24,14 @@ namespace {
 constexpr size_t kMaxPolledSockets = 64;
 constexpr int32_t kKeepAliveSeconds = 60;
 
-bool IsListed(const CShardConnectionRecord* record) {
-    return std::find(g_ShardConnections.begin(), g_ShardConnections.end(), record) !=
-           g_ShardConnections.end();
-}
-
 void DeleteScheduledConnections() {
     std::vector<CConnection*> doomed;
     doomed.swap(g_ConnectionsToDelete);
     for (CConnection* connection : doomed) {
         if (connection == g_GameConnection) g_GameConnection = nullptr;
+        // A record never keeps a connection that is gone.
+        for (const auto& record : g_ShardConnections)
+            if (record->connection == connection) record->connection = nullptr;
         delete connection;
     }
 }
@@ -76,10 +75,15 @@ void SetGameMode(bool value) {
 }
 
 void SetPendingConnect(uint32_t address, uint16_t port) {
-    if (!g_CurrentConnectionRecord) return;
-    g_CurrentConnectionRecord->pendingConnect = true;
-    g_CurrentConnectionRecord->pendingAddress = address;
-    g_CurrentConnectionRecord->pendingPort = port;
+    CShardConnectionRecord* record = GetCurrentConnectionRecord();
+    if (!record) return;
+    record->pendingConnect = true;
+    record->pendingAddress = address;
+    record->pendingPort = port;
+}
+
+bool IsConnectionListed(const CConnection* connection) {
+    return connection && FindConnectionRecordOf(connection) != nullptr;
 }
 
 void ScheduleConnectionDelete(CConnection* connection) {
@@ -89,12 +93,32 @@ void ScheduleConnectionDelete(CConnection* connection) {
 }
 
 void CloseAllConnections() {
+    // The pinger's worker must end before the program's statics go.
+    StopUdpPinger();
+    for (const auto& record : g_ShardConnections)
+        if (record->connection && record->connection != g_GameConnection)
+            ScheduleConnectionDelete(record->connection);
     DeleteScheduledConnections();
     if (g_GameConnection) {
         if (g_GameConnection->IsOpen()) g_GameConnection->Close();
         delete g_GameConnection;
         g_GameConnection = nullptr;
     }
+    ClearConnectionRecords();
+}
+
+void ResetNetworkState() {
+    CloseAllConnections();
+    StopUdpPinger();
+    DeleteLoginProgressGump();
+    g_LoginActive = g_GameLoginSent = false;
+    g_InWorld = false;
+    g_GameViewActive = 0;
+    g_LoginSeed = 0;
+    g_LastKeepAlive = 0;
+    g_LastMessageId = -1;
+    g_ConnectionLostCountdown = 0;
+    g_SuppressDisconnect = false;
 }
 
 void SendKeepAlive() {
@@ -113,42 +137,53 @@ void PollConnections() {
     DeleteScheduledConnections();
     if (!g_GameConnection) CreateGameConnection();
 
+    // Handlers and connects may remove records or give a record another connection
+    // during the pass: the walk goes by ids and looks each record up again.
+    std::vector<uint32_t> ids;
+    for (const auto& record : g_ShardConnections)
+        ids.push_back(record->id);
+
     struct Polled {
-        CShardConnectionRecord* record;
+        uint32_t id;
         CConnection* connection;
     };
     std::vector<Polled> polled;
     std::vector<platform::PollEntry> entries;
-    for (auto it = g_ShardConnections.begin(); it != g_ShardConnections.end(); ++it) {
-        CShardConnectionRecord* record = *it;
-        g_CurrentConnectionRecord = record;
+    for (uint32_t id : ids) {
+        CShardConnectionRecord* record = FindConnectionRecord(id);
+        if (!record) continue;
+        g_CurrentConnectionRecordId = id;
         if (record->closeRequested && record->connection) record->connection->Close();
         if (record->pendingConnect) {
             record->pendingConnect = false;
             ConnectGameServer(record->pendingAddress, record->pendingPort);
-            // A failed connect may have removed this very record.
-            if (g_CurrentConnectionRecord != record || !IsListed(record)) break;
+            record = FindConnectionRecord(id);
+            if (!record) break;
         }
         CConnection* connection = record->connection;
         if (!connection) continue;
+        connection->CheckConnectTimeout();
+        record = FindConnectionRecord(id);
+        if (!record || record->connection != connection) break;
         if (!connection->IsOpen()) {
             if (!g_SuppressDisconnect) connection->OnDisconnect({});
             break;
         }
         if (entries.size() < kMaxPolledSockets) {
-            polled.push_back({record, connection});
+            polled.push_back({id, connection});
             entries.push_back({connection->Handle(), true, connection->HasPendingOutput()});
         }
     }
 
     if (!entries.empty() && platform::PollSockets(entries, 0) > 0) {
         for (size_t i = 0; i < polled.size(); ++i) {
-            CShardConnectionRecord* record = polled[i].record;
-            // Handlers of earlier records may have removed this one or its connection.
-            if (!IsListed(record) || record->connection != polled[i].connection) continue;
+            // Handlers of earlier records may have removed this one or its connection;
+            // a removed connection object lives on until the next pass deletes it.
+            CShardConnectionRecord* record = FindConnectionRecord(polled[i].id);
+            if (!record || record->connection != polled[i].connection) continue;
             CConnection* connection = record->connection;
             if (!connection->IsOpen() || connection->Handle() != entries[i].fd) continue;
-            g_CurrentConnectionRecord = record;
+            g_CurrentConnectionRecordId = polled[i].id;
             if (entries[i].failed) {
                 connection->OnError();
                 continue;
@@ -158,12 +193,12 @@ void PollConnections() {
         }
     }
 
-    g_CurrentConnectionRecord = nullptr;
+    g_CurrentConnectionRecordId = 0;
     if (g_GMSSock) g_GMSSock->Poll();
 }
 
 void CollectNetworkWaitFds(std::vector<platform::WaitFd>& out) {
-    for (const CShardConnectionRecord* record : g_ShardConnections) {
+    for (const auto& record : g_ShardConnections) {
         const CConnection* connection = record->connection;
         if (connection && connection->IsOpen())
             out.push_back({connection->Handle(), true, connection->HasPendingOutput()});

@@ -4,21 +4,16 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <span>
 #include <vector>
 
+#include "net/shard_connections.h"
 #include "net/transport/connection.h" // CConnection, g_SuppressDisconnect
 #include "platform/window.h"
 
 class CGameConnection;
-struct CShardConnectionRecord;
 
 extern CGameConnection* g_GameConnection;
-// One record per opened connection; a new login connection's record goes first.
-extern std::list<CShardConnectionRecord*> g_ShardConnections;
-// The record being polled or dispatched, else null.
-extern CShardConnectionRecord* g_CurrentConnectionRecord;
 // Connection objects the next poll deletes (never deleted inside their own callbacks).
 extern std::vector<CConnection*> g_ConnectionsToDelete;
 // Seconds clock value of the last keep-alive.
@@ -40,8 +35,15 @@ void SetGameMode(bool value);
 // On the current record: connect to address:port in the next poll.
 void SetPendingConnect(uint32_t address, uint16_t port);
 void ScheduleConnectionDelete(CConnection* connection);
-// At exit: deletes the scheduled connections and the game connection.
+// True when a listed record holds the connection.
+bool IsConnectionListed(const CConnection* connection);
+// At exit: stops the pinger, deletes the scheduled connections, every record and the game
+// connection.
 void CloseAllConnections();
+// Everything of the network back to its state at start: connections and records gone,
+// the pinger stopped, the login flags, the progress box, the relay key and the
+// dispatcher's state cleared (tests, and a fresh login after a logout).
+void ResetNetworkState();
 // From the game tick: message 0x73 after more than 60 s in the world or in game mode.
 void SendKeepAlive();
 
@@ -49,5 +51,5 @@ void SendKeepAlive();
 // every open connection flushed when writable and read when readable.
 void PollConnections();
 // The main loop's wait: every open connection's socket, for reading, and for
-// writing while output is queued.
+// writing while output is queued (or a connect is under way).
 void CollectNetworkWaitFds(std::vector<platform::WaitFd>& out);

@@ -1,25 +1,108 @@
-// Shard connections: one record per open connection to a login or game server.
+// Shard connections: one record per connection the client opened, the first login
+// connection included. One of them is the main connection (g_GameConnection); the
+// others log in by themselves in the background and the player can switch the
+// world over to one of them or close one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
 
 class CConnection;
 
+inline constexpr size_t kShardCharacterNameSize = 36;
+inline constexpr int kShardWalkKeyCount = 5;
+inline constexpr uint8_t kShardDefaultViewRange = 18;
+
 struct CShardConnectionRecord {
+    // Given when the record is listed and never given again, so a record that is gone
+    // is told apart from one listed later.
+    uint32_t id = 0;
+    // The shard's name as the player gave it; none for the first login connection.
+    bool hasName = false;
+    std::string name;
     CConnection* connection = nullptr;
+    // The character played here (set when the connection logs in by itself).
+    char characterName[kShardCharacterNameSize] = {};
+    int32_t playerSerial = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t z = 0;
+    uint16_t facet = 0;
+    int32_t season = 0;
+    uint8_t direction = 0;
+    int32_t drawnHeight = 0;
+    int32_t serverAreaIndex = 0;
+    uint32_t walkKeys[kShardWalkKeyCount] = {};
+    uint8_t viewRange = kShardDefaultViewRange;
+    // Objects marked by message 0xC4; the world view draws them in hue 8.
+    std::set<uint32_t> markedObjects;
     bool closeRequested = false; // the next poll closes the connection
+    int32_t switchRequest = -1;  // -1 none; else switch here once the login is confirmed
     bool pendingConnect = false; // the next poll connects to the address below
     uint32_t pendingAddress = 0; // IPv4, host order
     uint16_t pendingPort = 0;
 };
 
-// Frees what the record owns besides itself.
-void DeleteConnectionRecord(CShardConnectionRecord* record);
+// The records in list order; they own themselves here and are freed only by
+// RemoveConnectionRecord (or a test's reset). Code that may outlive a record across
+// a call that can remove it keeps the record's id, not a pointer.
+extern std::list<std::unique_ptr<CShardConnectionRecord>> g_ShardConnections;
+// Id of the record being polled or dispatched, 0 for none.
+extern uint32_t g_CurrentConnectionRecordId;
 
-// Makes the shard connection of the socket the main one (-1 asks with the shard
-// menu first); nothing when it already is.
-void ChooseShardByMenu(int32_t socket);
-// Shows the menu of open shard connections; the next poll closes the chosen one.
+// The record of an id; null when there is none (any more).
+CShardConnectionRecord* FindConnectionRecord(uint32_t id);
+// The current record, or null: handlers must expect none.
+CShardConnectionRecord* GetCurrentConnectionRecord();
+// The first record whose connection this is, or null.
+CShardConnectionRecord* FindConnectionRecordOf(const CConnection* connection);
+// 0-based list position of a record, -1 when it is not listed.
+int32_t GetConnectionRecordPosition(uint32_t id);
+// Lists a record at the front (or the back) and gives it its id.
+CShardConnectionRecord* AddConnectionRecord(std::unique_ptr<CShardConnectionRecord> record,
+                                            bool atFront = true);
+// Closes the record's connection, schedules it for deletion, unlists and frees the
+// record and forgets it as the current one.
+void RemoveConnectionRecord(uint32_t id);
+// Every record freed and the ids started over (exit and tests; the connections are
+// not touched).
+void ClearConnectionRecords();
+
+// One entry of the shard menu.
+struct ShardMenuEntry {
+    std::string text; // the shard's name, with " (connecting)" until its login is confirmed
+    bool greyed = false;
+};
+// Shows the entries as a pop-up menu at the cursor and gives the chosen entry's index
+// + 1, or 0 when nothing was chosen. The default shows nothing and chooses nothing;
+// tests install their own.
+using ShardMenuChooser = std::function<int32_t(std::span<const ShardMenuEntry> entries)>;
+void SetShardMenuChooser(ShardMenuChooser chooser);
+
+// Opens a further connection to the named shard, or, when one is open, switches to it
+// as asked (switchRequest -1: stays).
+void OpenShardConnection(std::string_view name, int32_t switchRequest);
+void OpenShardConnectionByName(std::string_view name);
+// The menu of the records; the main one greyed with excludeMain. The record's list
+// position + 1 of the choice, 0 when nothing was chosen.
+int32_t ShowShardMenu(bool excludeMain);
+// Makes the record at list position choice - 1 the main connection (-1 asks with the
+// menu first); nothing when it already is or none is chosen.
+void ChooseShardByMenu(int32_t choice);
+// Asks with the menu and marks the chosen record for closing by the next poll.
 void CloseShardByMenu();
-// Opens a further game connection to the named shard without switching to it.
-void OpenShardConnectionByName(const char* name);
+// Copies the player's state into the main connection's record.
+void SaveShardState();
+// Makes the record at this list position the main connection.
+void SwitchToShard(int32_t position);
+// Empties the world before a switch.
+void ClearWorldForShardSwitch();
+// Bit n set when the map file of facet n is installed.
+uint32_t GetMapFileMask();

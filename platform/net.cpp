@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +46,29 @@ bool ConnectSocket(int fd, uint32_t address, uint16_t port) {
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0) return true;
         if (errno != EINTR) return false;
     }
+}
+
+ConnectStatus StartConnect(int fd, uint32_t address, uint16_t port) {
+    sockaddr_in sa = MakeAddress(address, port);
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0)
+            return ConnectStatus::Connected;
+        if (errno == EINTR) continue;
+        return errno == EINPROGRESS || errno == EAGAIN ? ConnectStatus::InProgress : ConnectStatus::Failed;
+    }
+}
+
+ConnectStatus FinishConnect(int fd) {
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+        return ConnectStatus::Failed;
+    // SO_ERROR is also 0 while the connect is still under way: only a peer makes it done.
+    sockaddr_in peer{};
+    socklen_t peerLength = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0)
+        return ConnectStatus::Connected;
+    return errno == ENOTCONN ? ConnectStatus::InProgress : ConnectStatus::Failed;
 }
 
 bool SetSocketBlocking(int fd, bool blocking) {
@@ -143,6 +167,50 @@ int AcceptSocket(int listenFd) {
         int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0) return fd;
         if (errno != EINTR) return kInvalidSocket;
+    }
+}
+
+int OpenUdpSocket(uint32_t bindAddress, uint16_t port) {
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return kInvalidSocket;
+    sockaddr_in sa = MakeAddress(bindAddress, port);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) {
+        ::close(fd);
+        return kInvalidSocket;
+    }
+    return fd;
+}
+
+uint16_t GetBoundPort(int fd) {
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0) return 0;
+    return ntohs(sa.sin_port);
+}
+
+IoResult SendDatagram(int fd, std::span<const uint8_t> bytes, uint32_t address, uint16_t port) {
+    sockaddr_in sa = MakeAddress(address, port);
+    for (;;) {
+        ssize_t n = ::sendto(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL,
+                             reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
+        if (n >= 0) return {IoStatus::Ok, static_cast<size_t>(n)};
+        if (errno == EINTR) continue;
+        return {IsWouldBlock(errno) ? IoStatus::WouldBlock : IoStatus::Failed, 0};
+    }
+}
+
+IoResult ReceiveDatagram(int fd, std::span<uint8_t> out, uint32_t& fromAddress, uint16_t& fromPort) {
+    for (;;) {
+        sockaddr_in sa{};
+        socklen_t len = sizeof sa;
+        ssize_t n = ::recvfrom(fd, out.data(), out.size(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&sa), &len);
+        if (n >= 0) {
+            fromAddress = sa.sin_family == AF_INET ? ntohl(sa.sin_addr.s_addr) : 0;
+            fromPort = sa.sin_family == AF_INET ? ntohs(sa.sin_port) : 0;
+            return {IoStatus::Ok, std::min(static_cast<size_t>(n), out.size())};
+        }
+        if (errno == EINTR) continue;
+        return {IsWouldBlock(errno) ? IoStatus::WouldBlock : IoStatus::Failed, 0};
     }
 }
 

@@ -27,6 +27,13 @@ int OpenTcpSocket();
 void CloseSocket(int fd);
 // Connects in the socket's current mode (blocking sockets wait for the result).
 bool ConnectSocket(int fd, uint32_t address, uint16_t port);
+
+// A connect on a non-blocking socket: done at once, under way (poll reports the
+// socket writable when it has ended; FinishConnect tells how), or refused at once.
+enum class ConnectStatus : uint8_t { Connected, InProgress, Failed };
+ConnectStatus StartConnect(int fd, uint32_t address, uint16_t port);
+// How a connect under way stands: Connected, still InProgress, or Failed.
+ConnectStatus FinishConnect(int fd);
 bool SetSocketBlocking(int fd, bool blocking);
 
 IoResult SendSocket(int fd, std::span<const uint8_t> bytes);
@@ -55,6 +62,17 @@ int ListenTcpLoopback(uint16_t port, uint16_t* boundPort);
 int AcceptSocket(int listenFd);
 
 inline constexpr uint32_t kLoopbackAddress = 0x7F000001;
+
+// UDP datagrams: a non-blocking IPv4 datagram socket bound to a local port (0 picks a
+// free one) on any address, or on loopback only for tests' echoes.
+int OpenUdpSocket(uint32_t bindAddress, uint16_t port);
+// The local port a socket is bound to; 0 when unknown.
+uint16_t GetBoundPort(int fd);
+IoResult SendDatagram(int fd, std::span<const uint8_t> bytes, uint32_t address, uint16_t port);
+// One datagram (cut to the buffer) and its sender; WouldBlock when none waits.
+IoResult ReceiveDatagram(int fd, std::span<uint8_t> out, uint32_t& fromAddress, uint16_t& fromPort);
+
+inline constexpr uint32_t kAnyAddress = 0;
 
 // A connected pair of local stream sockets (tests drive a connection through one end).
 bool MakeSocketPair(int& first, int& second);

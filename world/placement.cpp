@@ -11,7 +11,7 @@
 #include "graphics/pixel/rect.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
-#include "net/object_messages.h"
+#include "net/message_builders.h"
 #include "settings/options.h"
 #include "windows/window_func.h"
 #include "world/multi_components.h"
@@ -273,8 +273,11 @@ bool CItem::AddToContainer(CContainerItem* container, uint32_t position, int16_t
             RefreshSpellbookGump(window);
         else if (window && window->IsContainerGump())
             PlaceInContainerGump(window, this);
-        else if (window && window->IsBulletinboardGump())
-            SendBulletinRequest(kBulletinRequestMessage, container->GetSerial(), m_Serial);
+        else if (window && window->IsBulletinboardGump()) {
+            uint8_t message[12];
+            SendBulletinRequest(message, kBulletinRequestMessage, container->GetSerial(), m_Serial);
+            SendBuiltMessage(message);
+        }
     }
 
     // A corpse in the world draws its equipment from its contents.

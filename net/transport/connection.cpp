@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "base/byte_order.h"
+#include "base/tick.h"
 #include "net/transport/huffman.h"
 #include "net/transport/message_codec.h"
 #include "net/transport/message_table.h"
 #include "platform/net.h"
 
 bool g_SuppressDisconnect = false;
+uint32_t g_ConnectTimeoutMs = 10000;
 
 CConnection::CConnection()
     : m_Decoded(std::make_unique<uint8_t[]>(kDecodedBufferSize)),
@@ -35,6 +37,7 @@ void CConnection::ClearStreamState() {
     m_PausedQueue.shrink_to_fit();
     m_Keystream.ResetPosition();
     m_ReceivedByteCounter = 0;
+    m_Connecting = false;
     ++m_Generation;
 }
 
@@ -52,59 +55,93 @@ void CConnection::AdoptSocket(int handle) {
 }
 
 bool CConnection::OnError() {
+    if (m_Connecting) {
+        m_Connecting = false;
+        OnConnectFailed();
+        return false;
+    }
     Close();
     OnDisconnect({});
     return false;
 }
 
-int CConnection::Connect(uint32_t address, uint16_t port) {
-    if (IsOpen()) Close();
-    ClearStreamState();
+int CConnection::StartSocket(uint32_t address, uint16_t port) {
     const int fd = platform::OpenTcpSocket();
     if (fd == platform::kInvalidSocket) return 0;
-    if (!platform::ConnectSocket(fd, address, port)) {
+    const platform::ConnectStatus status = platform::SetSocketBlocking(fd, false)
+                                               ? platform::StartConnect(fd, address, port)
+                                               : platform::ConnectStatus::Failed;
+    if (status == platform::ConnectStatus::Failed) {
         platform::CloseSocket(fd);
         m_Handle = -1;
+        m_Connecting = false;
         return 0;
     }
     m_Handle = fd;
-    if (g_EditServerAddress == 0) {
-        enciphered = true;
-        if (!SendSeed()) return 0;
-    } else {
-        enciphered = false;
-    }
-    SetNonBlocking();
+    m_Connecting = status == platform::ConnectStatus::InProgress;
+    m_ConnectStart = g_TickSource();
     return 1;
 }
 
-bool CConnection::SendSeed() {
+int CConnection::Connect(uint32_t address, uint16_t port) {
+    if (IsOpen()) Close();
+    ClearStreamState();
+    if (!StartSocket(address, port)) return 0;
+    enciphered = g_EditServerAddress == 0;
+    if (enciphered) QueueSeed();
+    return 1;
+}
+
+int CConnection::RetryConnect(uint32_t address, uint16_t port) {
+    if (IsOpen()) platform::CloseSocket(m_Handle); // the socket alone: the queue stays
+    m_Handle = -1;
+    return StartSocket(address, port);
+}
+
+void CConnection::QueueSeed() {
     uint32_t seed = g_LoginSeed;
     if (seed == 0) {
         seed = GetLocalIPv4Address();
         g_LoginSeed = seed;
     }
     m_Scrambler.Seed(seed);
-
-    uint8_t wire[4];
-    StoreU32BE(wire, seed);
-    SetBlocking();
-    size_t sent = 0;
-    while (sent < sizeof wire) {
-        const platform::IoResult r = platform::SendSocket(m_Handle, std::span(wire).subspan(sent));
-        if (r.status != platform::IoStatus::Ok) {
-            Close();
-            OnDisconnect({});
-            return false;
-        }
-        sent += r.count;
-    }
-    CountSent(sizeof wire);
+    // The seed leads the queue, plain: the cipher position counts it as done so the
+    // keystream never touches it, and nothing queued can go out before it.
+    StoreU32BE(m_Send.get(), seed);
+    m_SendLength = m_CipherPosition = 4;
 
     m_Keystream.Seed(KeystreamKeyForSeed(seed, gameServer));
     m_ReceivePad = MakeReceivePad(m_Keystream);
     m_ReceivedByteCounter = 0;
-    return true;
+}
+
+bool CConnection::FinishConnectIfDone() {
+    if (!m_Connecting) return true;
+    switch (platform::FinishConnect(m_Handle)) {
+    case platform::ConnectStatus::Connected:
+        m_Connecting = false;
+        return true;
+    case platform::ConnectStatus::InProgress:
+        return false;
+    case platform::ConnectStatus::Failed:
+        break;
+    }
+    m_Connecting = false;
+    OnConnectFailed();
+    return false;
+}
+
+void CConnection::OnConnectFailed() {
+    m_Connecting = false;
+    Close();
+    OnDisconnect({});
+}
+
+void CConnection::CheckConnectTimeout() {
+    if (m_Connecting && TickDifference(g_TickSource(), m_ConnectStart) >= g_ConnectTimeoutMs) {
+        m_Connecting = false;
+        OnConnectFailed();
+    }
 }
 
 void CConnection::QueueMessage(std::span<const uint8_t> message) {
@@ -131,6 +168,9 @@ bool CConnection::Flush() {
         if (!g_SuppressDisconnect) OnDisconnect({});
         return false;
     }
+    if (m_Connecting) {
+        if (!FinishConnectIfDone()) return m_Connecting; // still under way, or failed
+    }
     if (enciphered && gameMode && m_CipherPosition < m_SendLength) {
         m_Keystream.Apply(std::span(m_Send.get() + m_CipherPosition, m_SendLength - m_CipherPosition));
         m_CipherPosition = m_SendLength;
@@ -147,6 +187,8 @@ bool CConnection::Flush() {
     const size_t n = r.count;
     if (n > 0) {
         std::memmove(m_Send.get(), m_Send.get() + n, m_SendLength - n);
+        // What went out leaves no copy behind (the login messages carry the password).
+        std::memset(m_Send.get() + m_SendLength - n, 0, n);
         m_SendLength -= n;
         m_CipherPosition = m_CipherPosition > n ? m_CipherPosition - n : 0;
         CountSent(static_cast<uint32_t>(n));
@@ -186,6 +228,7 @@ void CConnection::TakeReceived(size_t count) {
 
 bool CConnection::Receive() {
     if (!IsOpen()) return false;
+    if (m_Connecting && !FinishConnectIfDone()) return m_Connecting;
     CompactRawBuffer();
     const uint32_t generation = m_Generation;
     bool ended = false;

@@ -21,6 +21,8 @@ inline constexpr size_t kSendBufferSize = 65536;
 // While set, a closed socket found by the poll or by a flush raises no disconnect
 // (the program is quitting or tearing windows down).
 extern bool g_SuppressDisconnect;
+// How long one connect may stay under way before it counts as failed, in ticks.
+extern uint32_t g_ConnectTimeoutMs;
 
 class CConnection : public CMeteredSocket {
 public:
@@ -32,20 +34,37 @@ public:
     // position cleared, handle -1 (the socket itself is closed by Close).
     void Reset();
     virtual void OnDisconnect(std::string_view reason) {}
-    // An error is pending on the socket: Close, then OnDisconnect; false.
+    // An error is pending on the socket: Close, then OnDisconnect; false. A connect
+    // under way fails instead (OnConnectFailed).
     virtual bool OnError();
+    // A connect under way was refused or timed out. The socket is already closed
+    // for a connection that does not try again: Close, then OnDisconnect.
+    virtual void OnConnectFailed();
     // Reads what the socket has, removes the receive pad and frames; false when
     // the connection failed or ended.
     virtual bool Receive();
     // Flushes; true while output remains queued.
     virtual bool OnWritable() { return Flush(); }
-    virtual bool HasPendingOutput() const { return m_SendLength > 0; }
+    // A connect under way waits for the socket to become writable, like output.
+    virtual bool HasPendingOutput() const { return m_Connecting || m_SendLength > 0; }
     // One whole message, length word in host order.
     virtual void Dispatch(uint8_t* message) {}
 
-    // Connects (blocking), sends the seed unless a direct game server is
-    // configured, and switches to non-blocking. 1 on success, 0 on failure.
+    // Starts connecting without waiting and, unless a direct game server is
+    // configured, sets up the transforms from the seed and queues the seed ahead of
+    // everything else. 1 when the connect is under way or done, 0 when it failed at
+    // once (handle -1). Messages queued meanwhile go out once it is done; a refusal
+    // or the time-out calls OnConnectFailed.
     int Connect(uint32_t address, uint16_t port);
+    // Another try at a connect that failed before anything was sent: a new socket to
+    // this address, with the seed, the transforms and the queued messages kept (the
+    // seed is the same, so they are what a fresh connect would have queued). 1 or 0
+    // as Connect.
+    int RetryConnect(uint32_t address, uint16_t port);
+    bool IsConnecting() const { return m_Connecting; }
+    // The poll's check of a connect under way: OnConnectFailed once it has taken
+    // longer than g_ConnectTimeoutMs.
+    void CheckConnectTimeout();
     // Queues one built message (length word in host order). A message that does
     // not fit into the send queue, or is shorter than its own length, is dropped;
     // so is a variable-length one whose length word is missing or below 3.
@@ -96,7 +115,9 @@ private:
     };
 
     void ClearStreamState();
-    bool SendSeed();
+    int StartSocket(uint32_t address, uint16_t port);
+    void QueueSeed();
+    bool FinishConnectIfDone();
     void TakeReceived(size_t count);
     void CompactRawBuffer();
     enum class DecodeResult : uint8_t { NeedInput, Message, Full };
@@ -129,4 +150,6 @@ private:
     CStreamCipher m_Keystream;
     Md5Digest m_ReceivePad{};
     uint32_t m_ReceivedByteCounter = 0;
+    bool m_Connecting = false;
+    uint32_t m_ConnectStart = 0; // tick at which the connect under way began
 };

@@ -2,8 +2,16 @@
 
 #include "platform/net.h"
 
+namespace {
+LocalAddressSource g_LocalAddressSource = nullptr;
+}
+
 uint32_t GetLocalIPv4Address() {
-    return platform::GetLocalHostAddress();
+    return g_LocalAddressSource ? g_LocalAddressSource() : platform::GetLocalHostAddress();
+}
+
+void SetLocalIPv4AddressSource(LocalAddressSource source) {
+    g_LocalAddressSource = source;
 }
 
 CNetSocket::~CNetSocket() {

@@ -8,6 +8,10 @@
 
 // This host's IPv4 address, host order; 0 when the lookup fails.
 uint32_t GetLocalIPv4Address();
+// Tests name the local address (a loopback server is "local" or not as they need);
+// nullptr looks the host's name up again.
+using LocalAddressSource = uint32_t (*)();
+void SetLocalIPv4AddressSource(LocalAddressSource source);
 
 // Holds the socket layer for the program's lifetime. Linux sockets need no
 // start-up, so it only marks where the design brings them up and down.

@@ -27,10 +27,8 @@ protected:
     }
 
     static void ResetPollState() {
-        for (CShardConnectionRecord* record : g_ShardConnections)
-            delete record;
-        g_ShardConnections.clear();
-        g_CurrentConnectionRecord = nullptr;
+        // The records of a test may hold connections of its own: forgotten, not deleted.
+        ClearConnectionRecords();
         CloseAllConnections();
         g_SuppressDisconnect = false;
         g_LastKeepAlive = 0;
@@ -45,10 +43,9 @@ protected:
     CShardConnectionRecord* OpenGameConnection(CTestServer& server) {
         EnsureGameConnection();
         Open(*g_GameConnection, server);
-        auto* record = new CShardConnectionRecord;
+        auto record = std::make_unique<CShardConnectionRecord>();
         record->connection = g_GameConnection;
-        g_ShardConnections.push_front(record);
-        return record;
+        return AddConnectionRecord(std::move(record));
     }
 };
 
@@ -116,9 +113,11 @@ TEST_F(ConnectionPollTest, AClosedSocketRaisesOneDisconnectPerPollAndStopsTheWal
     Open(open, server);
     server.SendLoginMessage(Bytes{0x73, 0x01});
     ASSERT_TRUE(WaitReadable(open.Handle()));
-    auto* first = new CShardConnectionRecord{&closed};
-    auto* second = new CShardConnectionRecord{&open};
-    g_ShardConnections = {first, second};
+    for (CConnection* connection : {static_cast<CConnection*>(&closed), static_cast<CConnection*>(&open)}) {
+        auto record = std::make_unique<CShardConnectionRecord>();
+        record->connection = connection;
+        AddConnectionRecord(std::move(record), false);
+    }
 
     PollConnections();
     EXPECT_EQ(closed.disconnects, 1);
@@ -131,7 +130,7 @@ TEST_F(ConnectionPollTest, AClosedSocketRaisesOneDisconnectPerPollAndStopsTheWal
     EXPECT_EQ(closed.disconnects, 2);
     g_SuppressDisconnect = false;
 
-    g_ShardConnections = {second, first};
+    g_ShardConnections.reverse();
     PollConnections();
     EXPECT_EQ(open.messages.size(), 1u);
     EXPECT_EQ(closed.disconnects, 3);

@@ -100,6 +100,16 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
+// Lets a connect under way end and sends what it queued (the seed) as the poll would.
+inline void FinishConnecting(CConnection& connection) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (connection.IsOpen() && connection.HasPendingOutput() &&
+           std::chrono::steady_clock::now() < deadline) {
+        platform::PollEntry entry{connection.Handle(), false, true};
+        if (platform::PollSockets(std::span(&entry, 1), 50) > 0) connection.Flush();
+    }
+}
+
 inline bool WaitReadable(int fd, int timeoutMs = 2000) {
     platform::PollEntry entry{fd, true, false};
     return platform::PollSockets(std::span(&entry, 1), timeoutMs) > 0 && entry.readable;
@@ -151,6 +161,7 @@ protected:
         ASSERT_TRUE(server.Listen());
         ASSERT_EQ(connection.Connect(server.Address(), server.Port()), 1);
         ASSERT_TRUE(server.AcceptClient(2000));
+        FinishConnecting(connection);
         // Reading the seed also keeps a later close by the server a clean end of
         // stream (unread data would turn it into a reset).
         if (g_EditServerAddress == 0) {

@@ -1,0 +1,28 @@
+// The notices of the login road. Each step that waits for the server shows one
+// progress box (g_LoginProgressGump), which the next step or the server's answer
+// deletes or replaces.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+class CGump;
+
+extern CGump* g_LoginProgressGump;
+
+// How a notice looks and what its OK does.
+struct NoticeStyle {
+    bool large = true;
+    bool logOutOnClose = false; // its OK returns to the start screen
+    bool buttonShown = true;    // false for a busy notice that waits for the server
+};
+
+// Opens a notice box over the owner and attaches it at the top level. The text is
+// 8-bit (a wide text comes as its UTF-8 form).
+CGump* OpenNotice(std::string_view text, CGump* owner, NoticeStyle style);
+// The same with the text of a localized string number.
+CGump* OpenLocalizedNotice(int32_t stringId, CGump* owner, NoticeStyle style);
+// Deletes the progress box when there is one and forgets it.
+void DeleteLoginProgressGump();
+// Replaces the progress box by a new notice.
+void ShowLoginProgress(std::string_view text, CGump* owner, NoticeStyle style);

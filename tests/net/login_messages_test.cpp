@@ -1,0 +1,326 @@
+// The login-phase handlers with messages made by hand: counts and names bounded by the
+// message and the tables, refusals and login errors, and what a background shard
+// connection keeps to itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+#include "login_road_support.h"
+#include "net/transport/message_codec.h"
+#include "support/fatal_trap.h"
+#include "support/message_box_recorder.h"
+#include "world/player.h"
+
+namespace {
+
+// A message as the framer delivers it: the length word in host order, a fixed-length
+// message padded to its table length.
+class CMessage {
+public:
+    explicit CMessage(uint8_t id) {
+        m_Bytes.resize(8192);
+        BeginMessage(m_Bytes.data(), id);
+    }
+    CMessage& Byte(uint8_t v) {
+        WriteMessageByte(m_Bytes.data(), v);
+        return *this;
+    }
+    CMessage& Word(uint16_t v) {
+        WriteMessageWord(m_Bytes.data(), v);
+        return *this;
+    }
+    CMessage& Dword(uint32_t v) {
+        WriteMessageDword(m_Bytes.data(), v);
+        return *this;
+    }
+    CMessage& Text(std::string_view text, size_t width) {
+        for (size_t i = 0; i < width; ++i)
+            Byte(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+        return *this;
+    }
+    // The message, cut to its own length (a fixed one to the table's).
+    Bytes Done() const { return Bytes(m_Bytes.begin(), m_Bytes.begin() + GetMessageLength(m_Bytes.data())); }
+
+private:
+    Bytes m_Bytes;
+};
+
+// A server entry of 0xA8; the address goes last octet first.
+void ServerEntry(CMessage& m, uint16_t id, std::string_view name, uint32_t address) {
+    m.Word(id).Text(name, 32).Byte(10).Byte(0);
+    m.Byte(static_cast<uint8_t>(address)).Byte(static_cast<uint8_t>(address >> 8));
+    m.Byte(static_cast<uint8_t>(address >> 16)).Byte(static_cast<uint8_t>(address >> 24));
+}
+
+class LoginMessagesTest : public LoginRoadTest {
+protected:
+    // The main connection: the game connection with its record, current.
+    CShardConnectionRecord* ListMainConnection() {
+        EnsureGameConnection();
+        auto record = std::make_unique<CShardConnectionRecord>();
+        record->connection = g_GameConnection;
+        CShardConnectionRecord* listed = AddConnectionRecord(std::move(record));
+        g_CurrentConnectionRecordId = listed->id;
+        return listed;
+    }
+    // A further shard connection with its own record, current.
+    CShardConnectionRecord* ListShardConnection(const char* name) {
+        auto* connection = new CGameConnection;
+        connection->isShard = true;
+        auto record = std::make_unique<CShardConnectionRecord>();
+        record->hasName = true;
+        record->name = name;
+        record->connection = connection;
+        CShardConnectionRecord* listed = AddConnectionRecord(std::move(record));
+        g_CurrentConnectionRecordId = listed->id;
+        return listed;
+    }
+    static void Deliver(const Bytes& message) {
+        Bytes copy = message;
+        GetServerMessageHandler(copy[0])(copy.data());
+    }
+};
+
+TEST_F(LoginMessagesTest, TheServerListIsBoundedByTheMessageAndKeepsNamelessServersUnpinged) {
+    ListMainConnection();
+    CMessage m(0xA8);
+    m.Byte(4).Word(0x0103); // only the low byte counts: 3 servers, but only two follow
+    ServerEntry(m, 7, "A server name of twenty", 0x7F000001);
+    ServerEntry(m, 8, "", 0x7F000002);
+    Deliver(m.Done());
+    ASSERT_EQ(g_ServerCount, 2);
+    EXPECT_EQ(g_ServerNames[0], "A server name o"); // its first 15 characters
+    EXPECT_EQ(g_ServerNames[1], "");
+    EXPECT_EQ(g_ServerIds[1], 8);
+    EXPECT_EQ(g_ServerAddresses[0], 0x7F000001u);
+    EXPECT_EQ(g_ServerAddresses[1], 0x7F000002u);
+    ASSERT_NE(GetUdpPinger(), nullptr);
+    EXPECT_EQ(GetUdpPinger()->GetTargetCount(), 1);
+    EXPECT_EQ(g_ServerPingTargets[0], 0);
+    EXPECT_EQ(g_ServerPingTargets[1], -1);
+    EXPECT_NE(g_ServerListGump, nullptr);
+    EXPECT_EQ(g_ConfigNextLoginKey, 4);
+}
+
+TEST_F(LoginMessagesTest, AServerCountOfNoneOrBelowZeroMeansTheServersAreDown) {
+    for (uint16_t count : {uint16_t{0}, uint16_t{0x00C8}}) {
+        ListMainConnection();
+        g_LoginActive = true;
+        CMessage m(0xA8);
+        m.Byte(1).Word(count);
+        ServerEntry(m, 1, "Lakeshore", 0x7F000001);
+        Deliver(m.Done());
+        EXPECT_EQ(ProgressText(),
+                  "The Quellmoor servers are currently down.  Please try again in a few moments.");
+        EXPECT_FALSE(g_LoginActive);
+        EXPECT_EQ(g_ServerListGump, nullptr);
+        EXPECT_EQ(GetUdpPinger(), nullptr);
+        Reset();
+    }
+}
+
+TEST_F(LoginMessagesTest, AShardConnectionChoosesItsServerByNameOrGoes) {
+    CShardConnectionRecord* shard = ListShardConnection("highmoor");
+    CMessage m(0xA8);
+    m.Byte(1).Word(2);
+    ServerEntry(m, 1, "Lakeshore", 0x7F000001);
+    ServerEntry(m, 2, "Highmoor", 0x7F000001);
+    Deliver(m.Done());
+    const auto queue = shard->connection->SendQueue();
+    ASSERT_GE(queue.size(), 3u);
+    EXPECT_EQ(GetUdpPinger(), nullptr); // no list is shown for it: nothing to ping
+    EXPECT_EQ(g_ServerListGump, nullptr);
+
+    CShardConnectionRecord* missing = ListShardConnection("Nowhere");
+    const uint32_t id = missing->id;
+    CConnection* connection = missing->connection;
+    Deliver(m.Done());
+    EXPECT_EQ(FindConnectionRecord(id), nullptr);
+    EXPECT_EQ(g_CurrentConnectionRecordId, 0u);
+    EXPECT_NE(std::find(g_ConnectionsToDelete.begin(), g_ConnectionsToDelete.end(), connection),
+              g_ConnectionsToDelete.end());
+    EXPECT_EQ(g_ShardConnections.size(), 1u);
+}
+
+TEST_F(LoginMessagesTest, TimeZoneDistanceGoesTheShortWayAroundTheClock) {
+    EXPECT_EQ(TimeZoneDistance(10, -8), 6);
+    EXPECT_EQ(TimeZoneDistance(-8, 10), 6);
+    EXPECT_EQ(TimeZoneDistance(1, -5), 6);
+    EXPECT_EQ(TimeZoneDistance(0, 0), 0);
+    EXPECT_EQ(TimeZoneDistance(12, -12), 0);
+}
+
+TEST_F(LoginMessagesTest, TheCharacterListReadsFiveEntriesAndNoMoreThanSixSlots) {
+    ListMainConnection();
+    // A count of 2 still reads five entries; the message ends inside the third.
+    CMessage shortList(0xA9);
+    shortList.Byte(2).Text("Nell", 30).Text("", 30).Text("Bran", 30).Text("", 30).Text("Ivo", 10);
+    Deliver(shortList.Done());
+    ASSERT_NE(g_LoginGump, nullptr);
+    EXPECT_EQ(g_LoginGump->GetCharacterCount(), 3);
+    EXPECT_EQ(g_CharacterCount, 2);
+    EXPECT_EQ(g_CharacterSlotKeys[2], 2);
+    EXPECT_STREQ(g_CharacterSlotNames[2], "Ivo");
+    EXPECT_EQ(g_CharacterSlotKeys[3], -1);
+    EXPECT_TRUE(g_StartingPlaces.empty());
+
+    // Nine entries: the seventh and later have no slot. Names are cut to 29 characters.
+    CMessage longList(0xA9);
+    longList.Byte(9);
+    for (int i = 0; i < 9; ++i)
+        longList.Text(std::string(30, static_cast<char>('a' + i)), 30).Text("", 30);
+    longList.Byte(1).Byte(0).Text("Fenwick", 31).Text("Mill", 31).Dword(0);
+    Deliver(longList.Done());
+    EXPECT_EQ(g_CharacterCount, 6);
+    EXPECT_EQ(g_LoginGump->GetCharacterCount(), 6);
+    EXPECT_EQ(std::string(g_CharacterSlotNames[5]), std::string(29, 'f'));
+    ASSERT_EQ(g_StartingPlaces.size(), 1u);
+    EXPECT_EQ(g_StartingPlaces[0].text, "Fenwick: Mill");
+}
+
+TEST_F(LoginMessagesTest, TheListAfterADeletionFillsOnlySixSlots) {
+    ListMainConnection();
+    g_LoginGump = new CLoginGump;
+    g_LoginGump->AddCharacter("Old", 0);
+    g_LoginGump->m_Visible = 0;
+    CMessage m(0x86);
+    m.Byte(7);
+    for (int i = 0; i < 7; ++i)
+        m.Text(i == 6 ? "Seventh" : "Char", 30).Text("", 30);
+    Deliver(m.Done());
+    EXPECT_EQ(g_LoginGump->GetCharacterCount(), 6);
+    EXPECT_EQ(g_CharacterCount, 6);
+    EXPECT_EQ(g_LoginGump->m_Visible, 1);
+    EXPECT_EQ(g_CharacterSlotKeys[5], 5);
+}
+
+TEST_F(LoginMessagesTest, RefusalsShowTheirTextOr254ReturnsToAFreshStartScreen) {
+    ListMainConnection();
+    g_LoginActive = g_GameLoginSent = true;
+    Deliver(CMessage(0x82).Byte(0).Done());
+    EXPECT_FALSE(g_LoginActive);
+    EXPECT_FALSE(g_GameLoginSent);
+    auto texts = OpenNoticeTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("3000033"), std::string::npos); // no cliloc here: the number shows
+
+    Reset();
+    ListMainConnection();
+    CopyTextSetting(g_ShardName, "Lakeshore");
+    Deliver(CMessage(0x82).Byte(254).Done());
+    EXPECT_TRUE(OpenNoticeTexts().empty());
+    EXPECT_NE(g_MainMenuGump, nullptr);
+    EXPECT_EQ(g_GumpListHead, g_MainMenuGump);
+    EXPECT_STREQ(g_ShardName, "");
+    EXPECT_EQ(GetWindowTitleText(), "");
+}
+
+TEST_F(LoginMessagesTest, DeleteRefusalsNameTheirReason) {
+    Deliver(CMessage(0x85).Byte(2).Done()); // no character list: nothing
+    EXPECT_TRUE(OpenNoticeTexts().empty());
+    g_LoginGump = new CLoginGump;
+    const struct {
+        uint8_t reason;
+        const char* text;
+    } cases[] = {
+        {0, "That character password is invalid."},
+        {4, "That character is currently queued for backup and cannot be deleted."},
+        {9, "Couldn't carry out your request."},
+    };
+    for (const auto& c : cases) {
+        Deliver(CMessage(0x85).Byte(c.reason).Done());
+        EXPECT_EQ(OpenNoticeTexts().front(), c.text);
+    }
+}
+
+TEST_F(LoginMessagesTest, LoginErrorsShowTheirTextAndEndTheLoginWhereTheyMust) {
+    const struct {
+        uint8_t code;
+        bool listOpen;
+        const char* textId;
+        bool loginEnds;
+    } cases[] = {
+        {0, true, "3000007", false}, {0, false, "3000008", false}, {2, true, "3000006", false},
+        {5, true, "3000012", true},  {6, true, "3000013", false},  {7, true, "3000005", false},
+        {9, true, "1062848", true},  {10, true, "3000611", true},  {42, false, "3000014", false},
+    };
+    for (const auto& c : cases) {
+        Reset();
+        ListMainConnection();
+        g_LoginActive = true;
+        if (c.listOpen) g_LoginGump = new CLoginGump;
+        g_ServerListGump = new CServerListGump;
+        Deliver(CMessage(0x53).Byte(c.code).Done());
+        const auto texts = OpenNoticeTexts();
+        ASSERT_FALSE(texts.empty()) << int(c.code);
+        EXPECT_NE(texts.front().find(c.textId), std::string::npos) << int(c.code);
+        EXPECT_EQ(g_LoginActive, !c.loginEnds) << int(c.code);
+        // Every code but 7 closes the screens of the road first.
+        EXPECT_EQ(g_ServerListGump == nullptr, c.code != 7) << int(c.code);
+    }
+}
+
+TEST_F(LoginMessagesTest, AccessDeniedWithoutACharacterListEndsTheProgram) {
+    CFatalTrap trap;
+    CMessageBoxRecorder boxes;
+    EXPECT_FATAL_EXIT(Deliver(CMessage(0x53).Byte(1).Done()));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Access Denied!");
+
+    // With a list open the slot of the last character goes instead.
+    g_LoginGump = new CLoginGump;
+    g_LoginGump->AddCharacter("Nell", 0);
+    g_LoginGump->AddCharacter("Bran", 1);
+    g_ConfigDefaultChar = 1;
+    Deliver(CMessage(0x53).Byte(1).Done());
+    EXPECT_EQ(g_LoginGump->GetCharacterCount(), 1);
+    EXPECT_EQ(g_ConfigDefaultChar, 0);
+}
+
+TEST_F(LoginMessagesTest, TheRelayStoresItsKeyAndConnectsInTheNextPoll) {
+    CShardConnectionRecord* record = ListMainConnection();
+    Deliver(CMessage(0x8C).Byte(10).Byte(1).Byte(2).Byte(3).Word(2593).Dword(0xCAFEF00D).Done());
+    EXPECT_EQ(g_LoginSeed, 0xCAFEF00Du);
+    EXPECT_TRUE(record->pendingConnect);
+    EXPECT_EQ(record->pendingAddress, 0x0A010203u);
+    EXPECT_EQ(record->pendingPort, 2593);
+    // Without a current record there is nothing to connect.
+    g_CurrentConnectionRecordId = 0;
+    record->pendingConnect = false;
+    Deliver(CMessage(0x8C).Byte(10).Byte(1).Byte(2).Byte(3).Word(2593).Dword(1).Done());
+    EXPECT_FALSE(record->pendingConnect);
+}
+
+TEST_F(LoginMessagesTest, LoginConfirmationsOnABackgroundShardStayInItsRecord) {
+    CShardConnectionRecord* main = ListMainConnection();
+    main->playerSerial = 77;
+    CShardConnectionRecord* shard = ListShardConnection("highmoor");
+    const uint32_t playerBefore = g_PlayerSerial;
+    for (uint32_t serial : {0x00000111u, 0x00000222u}) {
+        CMessage m(0x1B);
+        m.Dword(serial).Dword(0).Word(291).Word(100).Word(200).Word(7).Byte(3).Byte(0);
+        Deliver(m.Done());
+        EXPECT_EQ(shard->playerSerial, static_cast<int32_t>(serial));
+    }
+    EXPECT_EQ(shard->x, 100);
+    EXPECT_EQ(shard->drawnHeight, 7);
+    EXPECT_EQ(shard->direction, 3);
+    EXPECT_TRUE(shard->connection->loginConfirmed);
+    EXPECT_EQ(main->playerSerial, 77);
+    EXPECT_EQ(g_PlayerSerial, playerBefore);
+    EXPECT_FALSE(g_InWorld);
+}
+
+TEST_F(LoginMessagesTest, HandlersTolerateNoCurrentRecord) {
+    // A record freed during dispatch leaves the handlers without one.
+    for (const Bytes& message : {CMessage(0x1B).Dword(1).Done(), CMessage(0xA9).Byte(0).Done(),
+                                 CMessage(0x8C).Dword(0x7F000001).Done()}) {
+        g_CurrentConnectionRecordId = 12345;
+        Deliver(message);
+    }
+    EXPECT_FALSE(g_InWorld);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+// qm_testserver SCENARIO [--login-port N] [--game-port N] [--echo-port N]
+//
+// Runs the scripted login and game server of a scenario file on loopback until it is
+// stopped, and answers the server pinger's probes when an echo port is given. Point the
+// client's "login.cfg" at 127.0.0.1 and the printed login port (or its "EditServer" at it
+// for a scenario with "direct").
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tools/testserver/scenario.h"
+#include "tools/testserver/scripted_server.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_Stop = 0;
+
+void OnSignal(int) {
+    g_Stop = 1;
+}
+
+bool ParsePort(const char* text, uint16_t& port) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!end || *end != 0 || value < 0 || value > 65535) return false;
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: qm_testserver SCENARIO [--login-port N] [--game-port N] [--echo-port N]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    uint16_t loginPort = 0, gamePort = 0, echoPort = 0;
+    bool echo = false;
+    for (int i = 2; i < argc; ++i) {
+        if (i + 1 >= argc) return Usage();
+        uint16_t* port = std::strcmp(argv[i], "--login-port") == 0  ? &loginPort
+                         : std::strcmp(argv[i], "--game-port") == 0 ? &gamePort
+                         : std::strcmp(argv[i], "--echo-port") == 0 ? &echoPort
+                                                                    : nullptr;
+        if (!port || !ParsePort(argv[++i], *port)) return Usage();
+        echo = echo || port == &echoPort;
+    }
+
+    Scenario scenario;
+    std::string error;
+    if (!LoadScenarioFile(argv[1], scenario, error)) {
+        std::fprintf(stderr, "qm_testserver: %s\n", error.c_str());
+        return 1;
+    }
+    CScriptedServer server(scenario);
+    if (!server.Start(loginPort, gamePort)) {
+        std::fprintf(stderr, "qm_testserver: cannot listen on the ports asked for\n");
+        return 1;
+    }
+    CUdpEcho pingEcho;
+    if (echo && !pingEcho.Open(echoPort)) {
+        std::fprintf(stderr, "qm_testserver: cannot open the echo port\n");
+        return 1;
+    }
+    std::printf("login port %u\n", server.LoginPort());
+    if (server.GamePort()) std::printf("game port %u\n", server.GamePort());
+    if (echo) std::printf("echo port %u\n", pingEcho.Port());
+    std::fflush(stdout);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    size_t logged = 0;
+    while (!g_Stop) {
+        server.Pump(echo ? 5 : 50);
+        if (echo) pingEcho.Pump(0);
+        for (; logged < server.ReceivedMessages().size(); ++logged) {
+            const auto& received = server.ReceivedMessages()[logged];
+            std::printf("client %zu sent 0x%02X (%zu bytes)\n", received.client, received.message[0],
+                        received.message.size());
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}

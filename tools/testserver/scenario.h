@@ -1,0 +1,78 @@
+// What the scripted login and game server knows: accounts with their characters, the
+// game servers it lists, the starting places, the world it sends a player into, and
+// which of the protocol's roads it takes. Read from a small text file (one statement
+// per line, '#' starts a comment):
+//
+//   account NAME PASSWORD
+//   character ACCOUNT NAME [PASSWORD]
+//   server ID NAME [load N] [zone N] [relay-to-client]
+//   place CITY | AREA
+//   relay-key 0x1234ABCD
+//   next-login-key N
+//   list-flags 0x0000
+//   login-list old          the login server answers 0x80 with 0x81 instead of 0xA8
+//   game-list old           the game server answers 0x91 with 0x81 instead of 0xA9
+//   direct                  a direct game server: no seed, no transforms, 0x81 at login
+//   player SERIAL BODY X Y Z DIRECTION
+//   area X Y WIDTH HEIGHT
+//   world HEX...            one more message, whole, sent after the login confirmation
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ScenarioCharacter {
+    std::string name;
+    std::string password;
+};
+
+struct ScenarioAccount {
+    std::string name;
+    std::string password;
+    std::vector<ScenarioCharacter> characters;
+};
+
+struct ScenarioServer {
+    uint16_t id = 0;
+    std::string name;
+    uint8_t load = 0;
+    int8_t timeZone = 0;
+    // The relay names the client's own address: the login connection goes on as the
+    // game connection.
+    bool relayToClient = false;
+};
+
+struct ScenarioPlace {
+    std::string city;
+    std::string area;
+};
+
+struct Scenario {
+    std::vector<ScenarioAccount> accounts;
+    std::vector<ScenarioServer> servers;
+    std::vector<ScenarioPlace> places;
+    uint32_t relayKey = 0x51E5A11D;
+    uint8_t nextLoginKey = 1;
+    uint32_t listFlags = 0;
+    bool oldLoginList = false;
+    bool oldGameList = false;
+    bool direct = false;
+    uint32_t playerSerial = 0x00001234;
+    std::string playerName; // the character played
+    uint16_t playerBody = 291;
+    uint16_t playerX = 1000;
+    uint16_t playerY = 1000;
+    int16_t playerZ = 0;
+    uint8_t playerDirection = 0;
+    uint16_t area[4] = {0, 0, 6144, 4096};
+    // Whole messages (length words big-endian) sent after the login confirmation.
+    std::vector<std::vector<uint8_t>> world;
+
+    ScenarioAccount* FindAccount(const std::string& name);
+    const ScenarioServer* FindServer(uint16_t id) const;
+};
+
+// Reads a scenario; false (with the line's number and text in error) on a line it cannot take.
+bool ParseScenario(const std::string& text, Scenario& out, std::string& error);
+bool LoadScenarioFile(const std::string& path, Scenario& out, std::string& error);

@@ -1,0 +1,143 @@
+// A scriptable login and game server on loopback, written from the protocol's
+// description: it answers the login flow of a scenario (account login, server list or
+// the older character list, server choice and relay, game login, character list, play,
+// create and delete, the world) and can send any message a test gives it.
+//
+// Single-threaded and non-blocking: a test pumps it between client polls; the program
+// qm_testserver pumps it in a loop. Several clients may be connected at once (the login
+// connection, the game connection, further shard connections).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "net/transport/md5.h"
+#include "net/transport/traffic_cipher.h"
+#include "tools/testserver/scenario.h"
+
+using ServerBytes = std::vector<uint8_t>;
+
+class CScriptedServer {
+public:
+    enum class Role : uint8_t {
+        Login, // accepted on the login port: seed, then the login scrambler
+        Game,  // accepted on the game port: seed (the relay key), then the keystream
+        Direct // a direct game server: no seed, nothing transformed
+    };
+
+    struct Client {
+        Role role = Role::Login;
+        int socket = -1;
+        bool closed = false;
+        std::vector<uint8_t> seed;
+        CLoginScrambler scrambler;
+        CStreamCipher keystream;
+        Md5Digest pad{};
+        uint32_t padCounter = 0;
+        bool inboundKeystream = false;
+        // Bytes still to descramble after the keystream: the game login of a client that
+        // keeps its login connection was queued before its game mode began.
+        size_t scrambledUnderKeystream = 0;
+        bool outboundGameForm = false; // Huffman-coded (under the pad unless direct)
+        std::vector<uint8_t> plain;    // received, transforms undone, not yet whole messages
+        std::vector<uint8_t> output;   // waiting for the socket
+        std::string account;
+    };
+
+    struct Received {
+        size_t client;
+        ServerBytes message; // length word big-endian, as sent
+    };
+
+    explicit CScriptedServer(Scenario scenario);
+    ~CScriptedServer();
+    CScriptedServer(const CScriptedServer&) = delete;
+    CScriptedServer& operator=(const CScriptedServer&) = delete;
+
+    // Listens on loopback; port 0 takes a free one. A direct server has only its login
+    // port, which the client's "EditServer" names.
+    bool Start(uint16_t loginPort = 0, uint16_t gamePort = 0);
+    uint16_t LoginPort() const { return m_LoginPort; }
+    uint16_t GamePort() const { return m_GamePort; }
+    uint32_t Address() const;
+
+    // Accepts, reads, answers and flushes, waiting up to timeoutMs for something to happen.
+    void Pump(uint32_t timeoutMs);
+    // Pumps until done() holds or the time is up; the result is done().
+    bool PumpUntil(const std::function<bool()>& done, uint32_t timeoutMs);
+
+    // Sends a whole message (length word big-endian) to a client in the form it reads now.
+    void Send(size_t client, std::span<const uint8_t> message);
+    void CloseClient(size_t client);
+
+    size_t ClientCount() const { return m_Clients.size(); }
+    const Client& GetClient(size_t client) const { return *m_Clients[client]; }
+    // The newest client of a role, or -1.
+    int32_t LastClient(Role role) const;
+    const std::vector<Received>& ReceivedMessages() const { return m_Received; }
+    // The ids received so far, in order.
+    std::vector<uint8_t> ReceivedIds() const;
+    // The messages sent to clients, in order (plain, length words big-endian).
+    const std::vector<Received>& SentMessages() const { return m_Sent; }
+
+    // Sees every whole message first; returning true leaves the scripted answer out.
+    std::function<bool(size_t client, const ServerBytes& message)> onMessage;
+
+    Scenario& GetScenario() { return m_Scenario; }
+
+private:
+    void Accept(int listener, Role role);
+    void Read(size_t index);
+    void TakeBytes(Client& client, std::span<const uint8_t> bytes);
+    void CutMessages(size_t index);
+    void Answer(size_t index, const ServerBytes& message);
+    void AnswerAccountLogin(size_t index, const ServerBytes& message);
+    void AnswerSelectServer(size_t index, const ServerBytes& message);
+    void AnswerGameLogin(size_t index, const ServerBytes& message);
+    void AnswerStatusRequest(size_t index, const ServerBytes& message);
+    void AnswerPlay(size_t index, const ServerBytes& message);
+    void AnswerCreate(size_t index, const ServerBytes& message);
+    void AnswerDelete(size_t index, const ServerBytes& message);
+    void SendCharacterList(size_t index, bool old);
+    void SendWorld(size_t index, uint32_t slot);
+    void Flush(Client& client);
+
+    Scenario m_Scenario;
+    int m_LoginListener = -1;
+    int m_GameListener = -1;
+    uint16_t m_LoginPort = 0;
+    uint16_t m_GamePort = 0;
+    std::vector<std::unique_ptr<Client>> m_Clients;
+    std::vector<Received> m_Received;
+    std::vector<Received> m_Sent;
+};
+
+// Echoes UDP probes back to their sender from a loopback port, as a game server's
+// pinger echo does; it can leave some unanswered.
+class CUdpEcho {
+public:
+    CUdpEcho() = default;
+    ~CUdpEcho();
+    CUdpEcho(const CUdpEcho&) = delete;
+    CUdpEcho& operator=(const CUdpEcho&) = delete;
+
+    bool Open(uint16_t port = 0);
+    uint16_t Port() const { return m_Port; }
+    // Waits up to timeoutMs for datagrams and answers (or drops) each; the number read.
+    int Pump(uint32_t timeoutMs);
+    // While set, probes are read and not answered.
+    void SetDropping(bool dropping) { m_Dropping = dropping; }
+    uint32_t Received() const { return m_Received; }
+    uint32_t Answered() const { return m_Answered; }
+
+private:
+    int m_Socket = -1;
+    uint16_t m_Port = 0;
+    bool m_Dropping = false;
+    uint32_t m_Received = 0;
+    uint32_t m_Answered = 0;
+};

@@ -1,0 +1,35 @@
+// What the login road and the shard switch ask of the world model: the resets when the
+// server confirms a login or the world changes shard, the view centre, the server area
+// and the character list's flags.
+#pragma once
+
+#include <cstdint>
+
+// The rectangle of the current server area in tiles, and its index (-1 at start).
+struct ServerArea {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t index = -1;
+};
+extern ServerArea g_ServerArea;
+
+// Light levels, facet, season, world objects, map streaming, walk queue and update range
+// back to their start when the server confirms a login.
+void ResetWorldForLogin();
+void ResetMapStreaming();
+void ResetWalkQueue();
+void ResetUpdateRange();
+// Sets the view centre (unless x is -1) and the server area index, and repaints.
+void SetViewCentre(int32_t x, int32_t y, int32_t z, int32_t areaIndex);
+// Recomputes the height above which roofs over the player are hidden.
+void UpdateRoofCutoff();
+// Unpacks the feature bits of the character list's flag word.
+void ApplyCharacterListFlags(uint32_t flags);
+// Drops every pending object-property request.
+void ClearPendingPropertyRequests();
+// Sends an 8-bit text as the player's speech.
+void SendNarrowSpeech(const char* text, int32_t length, int32_t flag);
+// The speech and emote hues of a character slot from the character data.
+void ApplyCharacterSlotHues(int32_t slot);
