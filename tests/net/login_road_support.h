@@ -49,7 +49,7 @@ inline uint32_t LoopbackAddress() {
 // The texts of the open notices, front first.
 inline std::vector<std::string> OpenNoticeTexts() {
     std::vector<std::string> texts;
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_NextSibling)
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
         if (auto* box = dynamic_cast<CWaitingGump*>(gump)) texts.push_back(box->m_Text);
     return texts;
 }
