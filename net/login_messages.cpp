@@ -11,6 +11,7 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "base/alias_tables.h"
+#include "base/ascii_case.h"
 #include "base/crt_random.h"
 #include "base/languages.h"
 #include "base/path_names.h"

@@ -15,7 +15,8 @@ namespace {
 // game's windows, its own OK).
 class CLoginNotice : public CWaitingGump {
 public:
-    explicit CLoginNotice(const char* text) : CWaitingGump(text) {}
+    CLoginNotice(const char* text, CGump* owner, const NoticeStyle& style)
+        : CWaitingGump(0, 0, text, owner, 0, style.large ? 1 : 0, style.logOutOnClose ? 1 : 0, 0, 0) {}
     ~CLoginNotice() override {
         if (g_LoginProgressGump == this) g_LoginProgressGump = nullptr;
     }
@@ -24,10 +25,8 @@ public:
 } // namespace
 
 CGump* OpenNotice(std::string_view text, CGump* owner, NoticeStyle style) {
-    // stand-in: the notice's owner, size, log-out button and busy form come with the message box
-    (void)owner;
-    (void)style;
-    auto* box = new CLoginNotice(std::string(text).c_str());
+    // stand-in: the busy form without a button comes with the standard controls
+    auto* box = new CLoginNotice(std::string(text).c_str(), owner, style);
     CGump::Attach(box, nullptr, 0);
     return box;
 }

@@ -494,13 +494,6 @@ void SendTextEntryReply(uint8_t* buffer, uint32_t dialogId, uint16_t dialogType,
     WriteMessageByte(buffer, 0);
 }
 
-void SendPopupHelpRequest(uint8_t* buffer, uint32_t serial, const char* language) {
-    BeginMessage(buffer, 0xB6);
-    WriteMessageDword(buffer, serial);
-    WriteMessageByte(buffer, 0);
-    WriteFixedText(buffer, language, 3);
-}
-
 void SendUnicodePromptReply(uint8_t* buffer, uint32_t promptSerial, uint32_t promptId, uint32_t response,
                             const char* language, std::u16string_view text) {
     BeginMessage(buffer, 0xC2);

@@ -168,9 +168,6 @@ void SendTypedCommand(uint8_t* buffer, uint32_t serial, uint16_t subCommand,
 void SendWrestleDisarm();
 void SendWrestleStun();
 
-// 0xB6: the serial, a zero byte and the first three bytes of the language code.
-void SendPopupHelpRequest(uint8_t* buffer, uint32_t serial, const char* languageCode);
-
 // 0xBF sub-commands 0x07 and 0x0C, sent at once while a game connection object exists.
 void SendPointerArrowClick(uint8_t button);
 void SendStatusBarClosed(uint32_t serial);

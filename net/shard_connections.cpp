@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "base/path_names.h"
 #include "frontend/window_title.h"
 #include "graphics/animating_objects.h"
