@@ -16,6 +16,7 @@
 #include "net/shard_connections.h"
 #include "net/transport/message_codec.h"
 #include "settings/options.h"
+#include "windows/bark_gump.h"
 #include "world/death_links.h"
 #include "world/login_world.h"
 #include "world/object_lists.h"
@@ -291,6 +292,31 @@ TEST_F(HandlersWorldTest, SpeechHandlersTakeShortAndOddMessagesQuietly) {
     Run(HandleLocalizedMessageAffix, messages[4]);
     Run(HandleLocalizedMessageAffix, messages[5]);
     EXPECT_NE(FindObjectBySerial(kItem), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HandlersWorldTest, AsciiSpeechGoesOverItsSpeakerByType) {
+    Run(HandleWorldItem, Message(0x1A, true).D(kItem).W(100).W(101).W(101).B(0).Build());
+    CItem* speaker = FindObjectBySerial(kItem);
+    const auto speech = [](uint8_t type) {
+        Message m(0x1C, true);
+        m.D(kItem).W(100).B(type).W(5).W(3);
+        for (int i = 0; i < 30; ++i)
+            m.B(i < 4 ? "Nell"[i] : 0);
+        for (char c : std::string("hello"))
+            m.B(static_cast<uint8_t>(c));
+        return m.B(0).Build();
+    };
+    Run(HandleAsciiSpeech, speech(5)); // never shown
+    Run(HandleAsciiSpeech, speech(12));
+    EXPECT_EQ(speaker->m_OverheadTexts, nullptr);
+    Run(HandleAsciiSpeech, speech(0));
+    EXPECT_NE(speaker->m_OverheadTexts, nullptr);
+    EXPECT_EQ(g_BarkSpeakerName, "Nell");
+    EXPECT_EQ(g_BarkPrefixMode, 2);
 }
 
 } // namespace
