@@ -49,6 +49,17 @@ struct FieldReader {
     }
 };
 
+// Shows an object again: one that was taken out of the world goes back to the top-level list
+// as well, so that its flags never claim a place it does not have. Something held by a
+// container or a wearer has no cell of its own.
+void ShowMobile(CItem* mobile) {
+    if (mobile->m_Parent) return;
+    if (mobile->m_Removed)
+        mobile->PlaceInWorld(PackPosition(mobile->m_X, mobile->m_Y), mobile->m_Z);
+    else
+        mobile->LinkIntoCell();
+}
+
 bool IsPlayerSerial(uint32_t serial) {
     return serial == g_PlayerSerial;
 }
@@ -121,8 +132,7 @@ void HandleMobileMovingCommon(const uint8_t* message) {
         SetPlayerStatusFlags(f.flags);
         return;
     }
-    object->m_Removed = 0;
-    object->LinkIntoCell();
+    ShowMobile(object);
     UpdateWorldObject(MobileRecord(f));
 }
 
@@ -181,8 +191,7 @@ void HandleMobileIncomingCommon(const uint8_t* message, bool extended) {
     if (!mobile) return;
 
     CGump* status = FindOpenGump(mobile, 0, 0, g_GumpListHead, 1);
-    mobile->m_Removed = 0;
-    mobile->LinkIntoCell();
+    ShowMobile(mobile);
     if (mobile->m_Parent && !mobile->GetLayer(kLayerMount)) {
         CItem* parent = mobile->m_Parent;
         if (parent->IsMobile()) static_cast<CMobile*>(parent)->m_Mounted = 0;
