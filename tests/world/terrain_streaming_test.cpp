@@ -333,4 +333,17 @@ TEST_F(TerrainStreamingTest, WithTheCheckOnEachBlockReadIsReportedOnce) {
     EXPECT_EQ(g_GameConnection->SendQueue().size(), static_cast<size_t>(checked) * 203u);
 }
 
+TEST_F(TerrainStreamingTest, TheViewGoesUndergroundBelowTheLandUnderIt) {
+    blocks[BlockNumber(12, 12)] = FlatBlock(kGrass, 40);
+    Install();
+    PlacePlayer(100, 100); // z 0: 0 + 16 is below the land's 40
+    EXPECT_EQ(g_ViewUnderground, 1);
+    EXPECT_EQ(g_UndergroundCutZ, 16);
+    SetViewCentre(100, 100, 10, -1);
+    EXPECT_EQ(g_ViewUnderground, 1);
+    EXPECT_EQ(g_UndergroundCutZ, 26);
+    SetViewCentre(100, 100, 24, -1); // 40 is not below the land
+    EXPECT_EQ(g_ViewUnderground, 0);
+}
+
 } // namespace
