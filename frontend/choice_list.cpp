@@ -122,7 +122,7 @@ CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32
 CScrollchoiceGump::~CScrollchoiceGump() {
     if (g_ModalGump == this) g_ModalGump = nullptr;
     if (m_Owner && m_Target && IsValidObject(m_Owner)) m_Owner->OnChoiceClosed();
-    if (!m_SortMode) return;
+    if (!m_SortMode || m_Quiet) return;
     if (m_BackToStart) {
         if (!g_MainMenuGump) {
             g_MainMenuGump = new CMainMenuGump;

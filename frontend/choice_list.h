@@ -101,6 +101,8 @@ public:
     CGump* m_Owner = nullptr;
     CFrontEndEntry* m_Target = nullptr;
     bool m_BackToStart = true;
+    // Set when the list goes without any step of the login road (a replaced server list).
+    bool m_Quiet = false;
     int32_t m_BarX = 0;
     int32_t m_BarTop = 0;
     int32_t m_BarBottom = 0;

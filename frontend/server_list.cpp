@@ -122,6 +122,11 @@ void FormatPingTexts(const PingTarget& target, std::string& ping, std::string& l
     }
 }
 
+void DiscardServerListScreen() {
+    if (g_ServerListGump && g_ServerListGump->m_List) g_ServerListGump->m_List->m_Quiet = true;
+    DeleteScreen(g_ServerListGump);
+}
+
 void OnPingResults(int32_t) {
     if (CServerListGump* screen = g_ServerListGump) screen->m_Refresh = true;
 }

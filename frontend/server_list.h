@@ -64,6 +64,9 @@ void FormatPingTexts(const PingTarget& target, std::string& ping, std::string& l
 void GetServerPingTexts(int32_t n, std::string& ping, std::string& loss);
 // Chooses a server by id (one of g_ServerIds): names the shard, sends 0xA0, deletes the screen.
 void SelectServer(CServerListGump* screen, int32_t id, const char* text);
+// Deletes the open server list without its closing steps (neither back to the start
+// screen nor "Connecting... "): for a list that a new one replaces or a login error ends.
+void DiscardServerListScreen();
 // The pinger's refresh callback (on the pinger's thread).
 void OnPingResults(int32_t);
 // The character list's back arrow: a new connection to the login server and the account
