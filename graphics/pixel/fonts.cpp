@@ -206,17 +206,26 @@ void LoadFontsFromBytes(std::span<const uint8_t> file) {
     for (auto& font : g_BitmapFonts)
         font.reset();
     CByteReader reader(file);
-    for (int32_t slot = 0; slot < kBitmapFontCount && reader.Has(1); ++slot) {
+    // Read like a stream: once a read comes up short, everything after it is missing.
+    bool ended = false;
+    for (int32_t slot = 0; slot < kBitmapFontCount && !ended && reader.Has(1); ++slot) {
         if (reader.U8() == 0) continue;
         auto font = std::make_unique<CBitmapFont>();
-        for (int32_t n = 0; n < kFontGlyphCount && reader.Has(3); ++n) {
+        for (int32_t n = 0; n < kFontGlyphCount && !ended; ++n) {
+            if (!reader.Has(3)) {
+                ended = true;
+                break;
+            }
             const uint8_t width = reader.U8();
             const uint8_t height = reader.U8();
             const uint8_t descent = reader.U8();
             const size_t count = static_cast<size_t>(width) * height;
             const std::span<const uint8_t> bytes = reader.Take(count * 2);
             // A glyph the file does not fully hold stays missing, and so does every later one.
-            if (bytes.size() != count * 2) break;
+            if (bytes.size() != count * 2) {
+                ended = true;
+                break;
+            }
             auto glyph = std::make_unique<CBitmapGlyph>();
             glyph->width = width;
             glyph->height = height;
