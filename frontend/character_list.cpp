@@ -10,6 +10,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/window_title.h"
 #include "graphics/pixel/art.h"
+#include "graphics/pixel/fonts.h"
 #include "graphics/view_size.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
@@ -75,16 +76,23 @@ CLoginGump::CLoginGump() {
     DrawFrame(160, 70, 2 * w + 320, 2 * h + 300, a, a + 1, a + 2, a + 3, a + 4, a + 5, a + 6, a + 7, a + 8, 1,
               0, 0);
     m_ArtId = -1;
-    // stand-in: the title "Character Selection" (font 2, hue 847) is drawn with the fonts
+    DrawLabelInto(*this, w + 220, h + 60, 320, 2, 847, "Character Selection");
     for (int32_t i = 0; i < kCharacterListRows; ++i) {
         auto* row = new CFrontEndEntry(w + 180, 150 + 40 * i, 280, 30, 30, false, false);
         row->m_TooltipId = kRowTooltipEmpty;
         row->m_Visible = 0;
+        row->m_Hue = 902;
+        // stand-in: the hover hue 696 once the rows track the mouse
+        row->m_HoverHue = 696;
+        row->m_SelectedHue = 35;
+        row->m_MarginLeft = 22;
         m_Rows[i] = row;
         CGump::Attach(row, this, 0);
     }
     m_Selected = 0;
     m_Rows[0]->m_Highlighted = true;
+    for (CFrontEndEntry* row : m_Rows)
+        row->Redraw();
     m_NewButton = new CFrontEndButton(w + 180, 395, 5533, 5534, 5535,
                                       static_cast<GumpCallback>(&CLoginGump::StartNewCharacter), 100025);
     CGump::Attach(m_NewButton, this, 0);
@@ -170,8 +178,10 @@ std::string CLoginGump::GetRowName(int32_t row) const {
 void CLoginGump::SelectRow(int32_t row) {
     if (row < 0 || row >= kCharacterListRows || row == m_Selected) return;
     m_Rows[m_Selected]->m_Highlighted = false;
+    m_Rows[m_Selected]->Redraw();
     m_Selected = row;
     m_Rows[row]->m_Highlighted = true;
+    m_Rows[row]->Redraw();
 }
 
 void CLoginGump::OnChildFocus(CGump* child) {
@@ -266,12 +276,17 @@ CPlayCharGump::CPlayCharGump(const char* name, int32_t row) : m_Row(row) {
     m_X = 121;
     m_Y = 102;
     m_Question = std::string("Play as ") + (name ? name : "") + "?";
-    // stand-in: "Password" and the question (font 2, hue 902) are drawn with the fonts
+    DrawLabelInto(*this, 60, 125, width - 120, 2, 902, "Password");
+    DrawLabelInto(*this, 60, 50, width - 120, 2, 902, m_Question.c_str(), true);
     int32_t entryWidth = 0, entryHeight = 0;
     GetGumpArtSize(1141, entryWidth, entryHeight);
     m_PasswordEntry =
         new CFrontEndEntry(60, 130, std::max(entryWidth, 1), std::max(entryHeight, 1), 30, true, true);
     m_PasswordEntry->m_Highlighted = true;
+    m_PasswordEntry->m_Font = 1;
+    m_PasswordEntry->m_Hue = 902;
+    m_PasswordEntry->m_MarginLeft = 12;
+    m_PasswordEntry->m_MarginTop = 5;
     CGump::Attach(m_PasswordEntry, this, 0);
     auto* ok =
         new CFrontEndButton(117, 190, 1147, 1149, 1148,
@@ -330,7 +345,7 @@ CDeleteCharGump::CDeleteCharGump(const char* name) {
     DrawFrame(0, 0, width, height, a, a + 1, a + 2, a + 3, a + 4, a + 5, a + 6, a + 7, a + 8, 1, 0, 0);
     m_ArtId = -1;
     m_Question = std::string("Permanently delete ") + (name ? name : "") + "?";
-    // stand-in: the question (font 2, hue 902) is drawn with the fonts
+    DrawLabelInto(*this, 60, 50, width - 120, 2, 902, m_Question.c_str(), true);
     int32_t b = 0, c = 0;
     GetGumpArtSize(1150, b, c);
     const int32_t x = (width - 4 * b) / 2;

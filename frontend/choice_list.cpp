@@ -10,6 +10,7 @@
 #include "frontend/server_list.h"
 #include "frontend/window_title.h"
 #include "graphics/pixel/art.h"
+#include "graphics/pixel/fonts.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "net/login_notices.h"
@@ -293,14 +294,26 @@ void CScrollchoiceGump::Redraw() {
                                frame->Height());
     }
     DrawGumpArtInto(*this, 255, m_BarX - 1, m_BarBottom - endHeight);
-    // stand-in: the title (font 6) and the row texts are drawn with the bitmap fonts, the
-    // hovered row in hue 53 (33 in sort mode), the others in their own hue or 902
+    if (!m_Title.empty()) DrawLabelInto(*this, 28, m_Height - 88, m_Width - 40, 6, 0, m_Title.c_str(), true);
     for (int32_t row = m_FirstRow, y = m_TextTop; row < m_Rows.Count() && y + LineHeight() <= m_TextBottom;
          ++row, y += LineHeight()) {
-        if (!m_SortMode) continue;
-        for (int32_t m = 0; m < 3; ++m)
-            if (m_Markers[m] >= 0 && m_Rows.Row(row).id == m_Markers[m])
-                DrawGumpArtInto(*this, kChoiceMarkerArt + m, 26 + 14 * m, y + 10);
+        const ChoiceRow& shown = m_Rows.Row(row);
+        const bool hovered = row == m_Hovered;
+        if (m_SortMode) {
+            for (int32_t m = 0; m < 3; ++m)
+                if (m_Markers[m] >= 0 && shown.id == m_Markers[m])
+                    DrawGumpArtInto(*this, kChoiceMarkerArt + m, 26 + 14 * m, y + 10);
+            const int32_t hue = hovered ? 33 : 902;
+            DrawLabelInto(*this, m_TextLeft, y, m_TextRight - m_TextLeft, m_Font, hue, shown.text.c_str());
+            DrawLabelInto(*this, m_Column2Left, y, m_Column2Right - m_Column2Left, m_Font, hue,
+                          shown.column2.c_str());
+            DrawLabelInto(*this, m_Column3Left, y, m_Column3Right - m_Column3Left, m_Font, hue,
+                          shown.column3.c_str());
+            continue;
+        }
+        const int32_t hue = hovered ? 53 : shown.hue ? shown.hue : 902;
+        // stand-in: wide rows are drawn with the Unicode fonts
+        DrawLabelInto(*this, m_TextLeft, y, m_TextRight - m_TextLeft, m_Font, hue, shown.text.c_str());
     }
 }
 

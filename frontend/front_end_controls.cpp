@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "base/tick.h"
 #include "graphics/pixel/art.h"
+#include "graphics/pixel/fonts.h"
 #include "gump/focus.h"
 #include "platform/double_click.h"
 
@@ -14,9 +15,34 @@ CFrontEndEntry::CFrontEndEntry(int32_t x, int32_t y, int32_t width, int32_t heig
     m_TypeName = "input control gump";
     m_X = x;
     m_Y = y;
-    m_Width = width;
-    m_Height = height;
-    // stand-in: the entry draws its text (stars for a password), its caret and highlight
+    AllocateFrames(1);
+    CreateSurface(width, height);
+    m_X = x;
+    m_Y = y;
+    m_Pitch = width;
+    // stand-in: the highlight backgrounds of the standard entry
+    Redraw();
+}
+
+void CFrontEndEntry::Redraw() {
+    CPixelBuffer* frame = GetFrameBuffer(0);
+    if (!frame) return;
+    std::fill_n(frame->Pixels(), frame->PixelCount(), uint16_t{0});
+    std::string shown = m_Stars ? std::string(m_Text.size(), '*') : m_Text;
+    if (m_Editable && g_FocusGump == this) shown += '_';
+    const int32_t hue = m_Highlighted && m_SelectedHue ? m_SelectedHue : m_Hue;
+    DrawLabelInto(*this, m_MarginLeft, m_MarginTop, m_Width - m_MarginLeft, m_Font, hue, shown.c_str());
+    if (m_Stars && !m_Text.empty()) WipeBytes(shown.data(), shown.size());
+}
+
+void CFrontEndEntry::Draw(const Rect& update) {
+    // The caret follows the focus, which other gumps move.
+    const bool focused = g_FocusGump == this;
+    if (focused != m_DrawnFocused) {
+        m_DrawnFocused = focused;
+        Redraw();
+    }
+    CGump::Draw(update);
 }
 
 CFrontEndEntry::~CFrontEndEntry() {
@@ -55,6 +81,7 @@ void CFrontEndEntry::OnKey(int32_t key) {
         if (m_Editable && !m_Text.empty()) {
             m_Text.back() = 0;
             m_Text.pop_back();
+            Redraw();
         }
         return;
     default:
@@ -64,6 +91,7 @@ void CFrontEndEntry::OnKey(int32_t key) {
     if (!m_Editable || key < 0x20 || key > 0xFF || key == 0x7F) return;
     if (static_cast<int32_t>(m_Text.size()) >= m_MaxChars) return;
     m_Text.push_back(static_cast<char>(key));
+    Redraw();
 }
 
 void CFrontEndEntry::SetText(const char* text) {
@@ -72,6 +100,7 @@ void CFrontEndEntry::SetText(const char* text) {
     const size_t limit = static_cast<size_t>(std::max(m_MaxChars, 0));
     for (size_t i = 0; text[i] && i < limit; ++i)
         m_Text.push_back(text[i]);
+    Redraw();
 }
 
 void CFrontEndEntry::Clear() {
@@ -79,6 +108,7 @@ void CFrontEndEntry::Clear() {
     m_Text.resize(m_Text.capacity());
     if (!m_Text.empty()) WipeBytes(m_Text.data(), m_Text.size());
     m_Text.clear();
+    Redraw();
 }
 
 CFrontEndButton::CFrontEndButton(int32_t x, int32_t y, int32_t normalArt, int32_t hoverArt,
@@ -128,4 +158,20 @@ void DrawGumpArtInto(CGump& gump, int32_t art, int32_t x, int32_t y) {
     if (!frame || art < 0) return;
     DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(art), x, y, frame->Pixels(), frame->Width(),
                 frame->Height());
+}
+
+void DrawLabelInto(CGump& gump, int32_t x, int32_t y, int32_t width, int32_t font, int32_t hue,
+                   const char* text, bool wrap) {
+    CPixelBuffer* frame = gump.GetFrameBuffer(0);
+    if (!frame || !text || !text[0] || !IsFontLoaded(font)) return;
+    int32_t textWidth = 0, textHeight = 0, baseline = 0;
+    MeasureFontText(font, "Ag", textWidth, textHeight, baseline);
+    const Rect clip{std::max(x, 0), std::max(y, 0), std::min<int32_t>(x + width, frame->Width()),
+                    frame->Height()};
+    if (clip.IsEmpty()) return;
+    if (wrap)
+        DrawFontTextWrapped(x, y + baseline, font, hue + 1, text, width, frame->Pixels(), frame->Width(),
+                            clip, 0, 0, false);
+    else
+        DrawFontTextEllipsis(x, y + baseline, font, hue + 1, text, frame->Pixels(), frame->Width(), clip);
 }

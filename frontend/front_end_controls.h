@@ -30,6 +30,17 @@ public:
     void SetText(const char* text);
     // Wipes and empties the text.
     void Clear();
+    // Draws the text (stars for a password) in the hue of its state, with the caret while
+    // the entry has the focus.
+    void Redraw();
+    void Draw(const Rect& update) override;
+
+    int32_t m_Font = 5;
+    int32_t m_Hue = 847;
+    int32_t m_HoverHue = 0;
+    int32_t m_SelectedHue = 0;
+    int32_t m_MarginLeft = 7;
+    int32_t m_MarginTop = 0;
 
     int32_t m_MaxChars = 0;
     bool m_Editable = true;
@@ -41,6 +52,7 @@ public:
 
 private:
     std::string m_Text;
+    bool m_DrawnFocused = false;
     uint32_t m_LastPressTick = 0;
     bool m_PressedBefore = false;
 };
@@ -76,3 +88,7 @@ public:
 
 // The art of a gump art id drawn opaque-pixel into frame 0 of a gump at x, y.
 void DrawGumpArtInto(CGump& gump, int32_t art, int32_t x, int32_t y);
+// A label: one line of 8-bit text in a bitmap font and hue into frame 0 of a gump, its top
+// at y, cut at x + width with three dots; wrapped at width when wrap is set.
+void DrawLabelInto(CGump& gump, int32_t x, int32_t y, int32_t width, int32_t font, int32_t hue,
+                   const char* text, bool wrap = false);

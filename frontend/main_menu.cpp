@@ -219,14 +219,19 @@ CAcctLoginGump::CAcctLoginGump() {
     // The frame stands for the box in hit tests, not art 1040.
     m_ArtId = -1;
 
+    // stand-in: the patch number comes from the "verinfo" file once it is read
     m_VersionText = BuildVersionLabelText(GetClientVersionText(), -1);
-    // stand-in: the labels "Log in to Quellmoor", the version text (with the patch number
-    // of the "verinfo" file), "Account Name" and "Password" are drawn with the fonts
+    DrawLabelInto(*this, 250, 303, 320, 2, 847, "Log in to Quellmoor");
+    DrawLabelInto(*this, 200, 419, 360, 9, 847, m_VersionText.c_str());
+    DrawLabelInto(*this, 180, 343, 160, 2, 847, "Account Name");
+    DrawLabelInto(*this, 180, 383, 140, 2, 847, "Password");
     m_AccountEntry = new CFrontEndEntry(328, 343, 210, 30, 16, true, false);
     m_AccountEntry->m_TooltipId = 100009;
     CGump::Attach(m_AccountEntry, this, 0);
     m_PasswordEntry = new CFrontEndEntry(328, 383, 210, 30, 16, true, true);
     m_PasswordEntry->m_TooltipId = 100010;
+    m_PasswordEntry->m_MarginTop = 2;
+    m_PasswordEntry->Redraw();
     CGump::Attach(m_PasswordEntry, this, 0);
     m_NextArrow = new CFrontEndButton(610, 445, 5540, 5541, 5542,
                                       static_cast<GumpCallback>(&CAcctLoginGump::SubmitAccountLogin), 100008);

@@ -163,8 +163,9 @@ CServerListGump::CServerListGump() {
     m_LastServerButton = new CFrontEndButton(
         160, 400, 5608, 5609, 5610, static_cast<GumpCallback>(&CServerListGump::OnLastServer), 100015);
     CGump::Attach(m_LastServerButton, this, 0);
-    // stand-in: the preselected name (font 9, hue 1153) and the three headings (localized
-    // strings 1044579, 1044577, 1044578) are drawn with the fonts
+    DrawLabelInto(*this, 240, 418, 160, 9, 1153, m_PreselectedName.c_str());
+    // stand-in: the three headings (localized strings 1044579, 1044577, 1044578) are Unicode
+    // labels once the Unicode text controls exist
     m_NextArrow = new CFrontEndButton(610, 445, 5540, 5541, 5542,
                                       static_cast<GumpCallback>(&CServerListGump::OnNext), 100019);
     CGump::Attach(m_NextArrow, this, 0);

@@ -16,9 +16,8 @@
 class FrontEndTest : public LoginRoadTest {
 protected:
     void SetUp() override {
+        // The fixture gives the synthetic installation, where tooltips and fonts come from.
         LoginRoadTest::SetUp();
-        // The forced repaint of a submit looks up tooltips in the installation.
-        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
         ResetFrontEnd();
     }
     void TearDown() override {

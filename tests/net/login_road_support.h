@@ -83,6 +83,8 @@ inline Scenario MakeScenario() {
 class LoginRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Entering the world sets the text style, which maps the installation's Unicode fonts.
+        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
         Reset();
         SetLocalIPv4AddressSource(ElsewhereAddress);
         g_UdpPingerLocalPort = 0;
