@@ -161,8 +161,8 @@ void ForEachWrappedLine(const CBitmapFont& font, const char* text, int32_t wrapW
     }
 }
 
-void DrawLine(int32_t fontIndex, int32_t x, int32_t baselineY, int32_t hue, const uint8_t* chars, int32_t count,
-              uint16_t* pixels, int32_t pitch, const Rect& clip) {
+void DrawLine(int32_t fontIndex, int32_t x, int32_t baselineY, int32_t hue, const uint8_t* chars,
+              int32_t count, uint16_t* pixels, int32_t pitch, const Rect& clip) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t drawn = DrawGlyph(fontIndex, x, baselineY, hue, chars[i], pixels, pitch, clip);
         if (drawn == 0) return;
