@@ -161,9 +161,8 @@ void ForEachWrappedLine(const CBitmapFont& font, const char* text, int32_t wrapW
     }
 }
 
-void DrawLine(const CBitmapFont& font, int32_t fontIndex, int32_t x, int32_t baselineY, int32_t hue,
-              const uint8_t* chars, int32_t count, uint16_t* pixels, int32_t pitch, const Rect& clip) {
-    (void)font;
+void DrawLine(int32_t fontIndex, int32_t x, int32_t baselineY, int32_t hue, const uint8_t* chars,
+              int32_t count, uint16_t* pixels, int32_t pitch, const Rect& clip) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t drawn = DrawGlyph(fontIndex, x, baselineY, hue, chars[i], pixels, pitch, clip);
         if (drawn == 0) return;
@@ -355,7 +354,7 @@ int32_t DrawFontTextWrapped(int32_t x, int32_t y, int32_t font, int32_t hue, con
         *f, text, wrapWidth, indent, [&](const uint8_t* chars, int32_t count, int32_t, int32_t, int32_t) {
             const CLineSize size = MeasureChars(*f, chars, count);
             const int32_t left = centred ? x + (wrapWidth - size.width) / 2 : x;
-            DrawLine(*f, font, left, y + offset + size.baseline, hue, chars, count, pixels, pitch, clip);
+            DrawLine(font, left, y + offset + size.baseline, hue, chars, count, pixels, pitch, clip);
             offset += lineHeight != 0 ? lineHeight : size.height;
             return true;
         });

@@ -45,7 +45,8 @@ struct CGlyph {
 // a character without a glyph.
 bool LookupGlyph(char16_t ch, CGlyph& glyph) {
     EnsureLoaded();
-    const std::span<const uint8_t> font = g_UnicodeFonts[GetUnicodeFont()];
+    std::span<const uint8_t> font = g_UnicodeFonts[GetUnicodeFont()];
+    if (font.empty()) font = g_UnicodeFonts[0];
     if (font.size() < kOffsetTableBytes) return false;
     const uint32_t offset = LoadU32LE(font.data() + 4 * static_cast<size_t>(ch));
     if (offset == 0 || offset > font.size() - 4) return false;
@@ -262,6 +263,7 @@ void LoadUnicodeFonts() {
         g_UnicodeFontFiles[i] = std::move(mapped);
     }
     g_UnicodeFontsLoaded = true;
+    SetUnicodeFont(GetUnicodeFont());
 }
 
 bool AreUnicodeFontsLoaded() {

@@ -8,8 +8,12 @@ uint32_t g_PreviousTextStyle = 0;
 int32_t g_UnicodeFontIndex = 0;
 int32_t g_PreviousUnicodeFont = 0;
 
+// Choosing a style must not map the font files (the login steps set a style before anything
+// is drawn): until the fonts are first needed the choice stands, and loading them puts font 0
+// in place of a missing one.
 int32_t MappedOrFontZero(int32_t font) {
-    return font >= 0 && font < kUnicodeFontCount && IsUnicodeFontMapped(font) ? font : 0;
+    if (font < 0 || font >= kUnicodeFontCount) return 0;
+    return !AreUnicodeFontsLoaded() || IsUnicodeFontMapped(font) ? font : 0;
 }
 } // namespace
 

@@ -14,6 +14,8 @@ inline constexpr uint32_t kTextStyleCentred = 0x8000;
 
 // Saves the current font and style, stores style and selects its font: font 2 for bit 0x2,
 // else font 0 for any of 0x704, else font 1; a font whose file is not mapped gives font 0.
+// Choosing maps no file: before the fonts are first needed the choice stands, and loading them
+// replaces a missing current font by font 0.
 void SetTextStyle(uint32_t style);
 // Back to the style and font saved by the last SetTextStyle (font 0 when it is not mapped).
 void RestoreTextStyle();

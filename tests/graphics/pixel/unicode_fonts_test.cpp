@@ -161,6 +161,20 @@ TEST_F(UnicodeFonts, MissingFontsFallBackToFontZero) {
     EXPECT_EQ(h, 18);
 }
 
+TEST(UnicodeFontsLoading, ChoosingAStyleMapsNoFile) {
+    ResetPixelState();
+    SetTextStyle(0x0002);
+    EXPECT_FALSE(AreUnicodeFontsLoaded());
+    EXPECT_EQ(GetUnicodeFont(), 2);
+    // Only font 0 there: glyphs come from it.
+    const std::vector<uint8_t> font0 = EncodeUnicodeFont(TestGlyphs());
+    SetUnicodeFontBytes(0, font0);
+    EXPECT_TRUE(HasUnicodeGlyph(u'a'));
+    RestoreTextStyle();
+    EXPECT_EQ(GetUnicodeFont(), 0);
+    ResetPixelState();
+}
+
 TEST_F(UnicodeFonts, AdvancesFollowTheStyle) {
     struct Case {
         uint32_t style;
