@@ -3,41 +3,13 @@
 // the creation screens.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
+#include "frontend/character_list.h"
+#include "frontend/server_list.h"
 #include "gump/gump.h"
+#include <cstdint>
 
 // The account box of the start screen.
 extern CGump* g_AcctLoginGump;
-
-// The server list screen (640 x 480). Closing it stops the server pinger.
-class CServerListGump : public CGump {
-public:
-    CServerListGump();
-    ~CServerListGump() override;
-};
-extern CServerListGump* g_ServerListGump;
-
-// The character selection screen: the named characters with their slots.
-class CLoginGump : public CGump {
-public:
-    struct Character {
-        std::string name;
-        int32_t slot = -1;
-    };
-    CLoginGump();
-    ~CLoginGump() override;
-    void AddCharacter(const char* name, int32_t slot);
-    void RemoveCharacter(int32_t slot);
-    int32_t GetCharacterCount() const { return static_cast<int32_t>(m_Characters.size()); }
-    const std::vector<Character>& GetCharacters() const { return m_Characters; }
-
-private:
-    std::vector<Character> m_Characters;
-};
-extern CLoginGump* g_LoginGump;
 
 // The creation screens and the start-location map.
 extern CGump* g_CreationStatsGump;

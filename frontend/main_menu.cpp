@@ -1,7 +1,345 @@
 #include "frontend/main_menu.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "base/ascii_case.h"
+#include "base/memory.h"
+#include "community/igr_sessions.h"
+#include "community/web_pages.h"
+#include "frontend/front_end_controls.h"
+#include "frontend/login_screens.h"
+#include "frontend/window_title.h"
+#include "graphics/back_buffer.h"
+#include "graphics/dirty_rects.h"
+#include "graphics/full_screen.h"
+#include "graphics/pixel/art.h"
+#include "graphics/view_size.h"
+#include "graphics/world_frame.h"
+#include "gump/cursors.h"
+#include "gump/focus.h"
+#include "gump/gump_layer.h"
+#include "gump/gump_manager.h"
+#include "net/game_connection.h"
+#include "net/login_notices.h"
+#include "net/login_steps.h"
+#include "net/message_builders.h"
+#include "net/network_poll.h"
+#include "platform/registry.h"
+#include "platform/window.h"
+#include "settings/client_state.h"
+#include "settings/config_values.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
+
 CMainMenuGump* g_MainMenuGump = nullptr;
+
+const char* const kAccountPageUrl = "https://account.quellmoor.example/";
+const char* const kRegistrationPageUrl = "https://account.quellmoor.example/register";
+const char* const kSupportPageUrl = "https://support.quellmoor.example/";
+const char* const kRatingsPageUrl = "https://ratings.quellmoor.example/";
+
+namespace {
+
+constexpr const char* kCannotReachLogin =
+    "Couldn't connect to Quellmoor.  Please try again in a few moments.";
+constexpr int32_t kScreenArt = 5500;
+constexpr int32_t kBackgroundTile = 3604;
+constexpr int32_t kScreenOverlayArt = 5536;
+constexpr int32_t kBoxArt = 1040;
+constexpr int32_t kBoxFrameArt = 5054;
+constexpr int32_t kBoxEmblemArt = 1418;
+constexpr int32_t kNextArrowFlashArt = 5541;
+
+// A 640 x 480 frame 0 cleared to transparent.
+void MakeScreenSurface(CGump& gump) {
+    gump.AllocateFrames(1);
+    gump.CreateSurface(640, 480);
+}
+
+void OpenPage(const char* url) {
+    SetFullScreen(false);
+    OpenWebPage(url);
+}
+
+void OpenAccountPage() {
+    OpenPage(kAccountPageUrl);
+}
+
+void OpenRegistrationPage() {
+    if (IsIGRMode()) {
+        // stand-in: the internet-game-room web address opens here once the sessions give one
+        return;
+    }
+    OpenPage(kRegistrationPageUrl);
+}
+
+void OpenSupportPage() {
+    OpenPage(kSupportPageUrl);
+}
+
+void OpenRatingsPage() {
+    OpenPage(kRatingsPageUrl);
+}
+
+void ExitClient() {
+    // stand-in: leaving the game asks and logs out first
+    platform::PostQuit(0);
+}
+
+void ShowCredits() {
+    // stand-in: the credits screen runs here
+}
+
+void ReplayIntroVideo() {
+    uint8_t message[5];
+    SendDisconnect(message);
+    SendBuiltMessage(message);
+    CloseGameConnection();
+    g_GameViewActive = 0;
+    g_LoginActive = false;
+    g_GameLoginSent = false;
+    EnsureGameConnection();
+    // stand-in: the intro video plays and brings back the start screen
+}
+
+// The profile language of the ratings board: three letters at most, "default" when unset.
+std::string ReadProfileLanguage() {
+    const std::optional<std::string> value = platform::RegistryGet("intl", "sLanguage");
+    std::string language = value ? *value : "default";
+    if (language.size() > 3) language.resize(3);
+    return language;
+}
+
+void AddCommonButtons(CGump* screen, bool accountBox) {
+    const auto add = [screen](int32_t x, int32_t y, int32_t art, void (*action)(), int32_t tooltip) {
+        auto* button = new CFrontEndButton(x, y, art, art + 1, art + 2, action, tooltip);
+        CGump::Attach(button, screen, 0);
+    };
+    add(14, 146, 5519, OpenAccountPage, 100000);
+    add(555, 4, 5513, ExitClient, 100011);
+    add(14, 205, 5522, OpenRegistrationPage, 100001);
+    add(14, 354, 5525, OpenSupportPage, 100002);
+    if (accountBox && screen->IsAcctLoginGump()) add(14, 306, 5510, ReplayIntroVideo, 100005);
+    add(14, 330, 5507, ShowCredits, 100006);
+}
+
+} // namespace
+
+std::string BuildVersionLabelText(const char* version, int32_t patch) {
+    std::string text = std::string("QM Version ") + (version ? version : "");
+    char suffix[32];
+    if (patch == -1)
+        std::snprintf(suffix, sizeof suffix, " (Patch Unknown)");
+    else
+        std::snprintf(suffix, sizeof suffix, " (Patch %d)", patch);
+    return text + suffix;
+}
+
+bool IsRatingsBoardLanguage(const char* language) {
+    return !language || !language[0] || StartsWithIgnoreCase(language, "enu");
+}
+
+void AddFrontEndButtons(CGump* screen) {
+    if (screen) AddCommonButtons(screen, false);
+}
+
+// ---- the start screen ----------------------------------------------------------------
+
+CMainMenuGump::CMainMenuGump() {
+    m_TypeName = "MainMenu gump";
+    if (IsIGRMode()) {
+        WipeBytes(g_AccountName, sizeof g_AccountName);
+        WipeBytes(g_AccountPassword, sizeof g_AccountPassword);
+    }
+    // A password that is not to be remembered does not outlive the login that used it.
+    if (!g_RememberPassword) WipeBytes(g_AccountPassword, sizeof g_AccountPassword);
+    g_GameViewActive = 0;
+    g_GameAreaOffsetX = g_GameAreaOffsetY = 0;
+    SetViewSize(640, 480);
+    RepaintAll();
+    // stand-in: in full screen the display switches to a window and back to take 640 x 480
+    ResetGumpDC();
+    // stand-in: the main window is placed and sized to a 640 x 480 client area
+    RepaintAll();
+    g_ConfigAllowWindowResize = 0;
+
+    m_ArtId = kScreenArt;
+    m_TooltipId = -1;
+    MakeScreenSurface(*this);
+    // The tile first, then the screen art and its overlay over it.
+    int32_t tileWidth = 0, tileHeight = 0;
+    if (GetGumpArtSize(kBackgroundTile, tileWidth, tileHeight) && tileWidth > 0 && tileHeight > 0)
+        for (int32_t y = 0; y < m_Height; y += tileHeight)
+            for (int32_t x = 0; x < m_Width; x += tileWidth)
+                DrawGumpArtInto(*this, kBackgroundTile, x, y);
+    DrawGumpArtInto(*this, kScreenArt, 0, 0);
+    DrawGumpArtInto(*this, kScreenOverlayArt, 0, 4);
+
+    auto* box = new CAcctLoginGump;
+    g_AcctLoginGump = box;
+    if (g_AccountName[0]) box->m_AccountEntry->SetText(g_AccountName);
+    if (g_RememberPassword) box->m_PasswordEntry->SetText(g_AccountPassword);
+    // Its own buttons lie on top of the screen's copies and take the clicks.
+    AddCommonButtons(this, false);
+    CGump::Attach(box, this, 0);
+}
 
 CMainMenuGump::~CMainMenuGump() {
     if (g_MainMenuGump == this) g_MainMenuGump = nullptr;
+}
+
+bool CMainMenuGump::HitTest(int32_t x, int32_t y) {
+    return m_Visible && x >= 0 && y >= 0 && x < m_Width && y < m_Height;
+}
+
+void CMainMenuGump::OnLeftDown(int32_t, int32_t) {
+    BringToFront(0);
+}
+
+void CMainMenuGump::OnMouseOver(int32_t, int32_t) {
+    SetCursorType(kNormalCursor);
+}
+
+void CMainMenuGump::Tick() {
+    for (CGump* child = m_FirstChild; child && IsValidObject(child); child = child->m_Next)
+        child->Tick();
+}
+
+// ---- the account box -----------------------------------------------------------------
+
+CAcctLoginGump::CAcctLoginGump() {
+    m_TypeName = "AcctLogin gump";
+    m_ArtId = kBoxArt;
+    m_TooltipId = -1;
+    MakeScreenSurface(*this);
+    const int32_t a = kBoxFrameArt;
+    DrawFrame(128, 288, 451, 157, a, a + 1, a + 2, a + 3, a + 4, a + 5, a + 6, a + 7, a + 8, 1, 0, 0);
+    DrawGumpArtInto(*this, kBoxEmblemArt, 286, 45);
+    // The frame stands for the box in hit tests, not art 1040.
+    m_ArtId = -1;
+
+    // stand-in: the patch number comes from the "verinfo" file once it is read
+    m_VersionText = BuildVersionLabelText(GetClientVersionText(), -1);
+    DrawLabelInto(*this, 250, 303, 320, 2, 847, "Log in to Quellmoor");
+    DrawLabelInto(*this, 200, 419, 360, 9, 847, m_VersionText.c_str());
+    DrawLabelInto(*this, 180, 343, 160, 2, 847, "Account Name");
+    DrawLabelInto(*this, 180, 383, 140, 2, 847, "Password");
+    m_AccountEntry = new CFrontEndEntry(328, 343, 210, 30, 16, true, false);
+    m_AccountEntry->m_TooltipId = 100009;
+    CGump::Attach(m_AccountEntry, this, 0);
+    m_PasswordEntry = new CFrontEndEntry(328, 383, 210, 30, 16, true, true);
+    m_PasswordEntry->m_TooltipId = 100010;
+    m_PasswordEntry->m_MarginTop = 2;
+    m_PasswordEntry->Redraw();
+    CGump::Attach(m_PasswordEntry, this, 0);
+    m_NextArrow = new CFrontEndButton(610, 445, 5540, 5541, 5542,
+                                      static_cast<GumpCallback>(&CAcctLoginGump::SubmitAccountLogin), 100008);
+    CGump::Attach(m_NextArrow, this, 0);
+
+    ReleaseGumpFocus();
+    CFrontEndEntry* focus = IsIGRMode() ? m_AccountEntry : m_PasswordEntry;
+    focus->m_Highlighted = true;
+    SetGumpFocus(focus);
+
+    if (g_RememberPassword) {
+        g_DoNotStorePassword = 0;
+    } else {
+        g_DoNotStorePassword = 1;
+        WriteGlobalConfigKey(kKeyRememberAcctPW, "no");
+        WriteGlobalConfigKey(kKeyAcctPassword, "");
+        WriteGlobalConfigKey(kKeyNumPassTries, "-1");
+    }
+
+    AddCommonButtons(this, true);
+    m_RatingsButtonShown = IsRatingsBoardLanguage(ReadProfileLanguage().c_str());
+    if (m_RatingsButtonShown) {
+        auto* ratings = new CFrontEndButton(50, 383, 9013, 9013, 9013, OpenRatingsPage, -1);
+        CGump::Attach(ratings, this, 0);
+    }
+}
+
+CAcctLoginGump::~CAcctLoginGump() {
+    if (g_AcctLoginGump == this) g_AcctLoginGump = nullptr;
+}
+
+bool CAcctLoginGump::HitTest(int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < m_Width && y < m_Height;
+}
+
+void CAcctLoginGump::OnLeftDown(int32_t, int32_t) {
+    BringToFront(0);
+}
+
+void CAcctLoginGump::OnTabKey() {
+    BringToFront(0);
+    CGump* focused = g_FocusGump;
+    ReleaseGumpFocus();
+    CFrontEndEntry* next = focused == m_AccountEntry ? m_PasswordEntry : m_AccountEntry;
+    if (focused != m_AccountEntry && focused != m_PasswordEntry) next = m_PasswordEntry;
+    CFrontEndEntry* other = next == m_AccountEntry ? m_PasswordEntry : m_AccountEntry;
+    other->m_Highlighted = false;
+    next->m_Highlighted = true;
+    SetGumpFocus(next);
+}
+
+void CAcctLoginGump::OnChildFocus(CGump* child) {
+    if (child != m_AccountEntry && child != m_PasswordEntry) return;
+    auto* entry = static_cast<CFrontEndEntry*>(child);
+    if (entry->m_Highlighted) return;
+    entry->m_Highlighted = true;
+    (entry == m_AccountEntry ? m_PasswordEntry : m_AccountEntry)->m_Highlighted = false;
+}
+
+void CAcctLoginGump::Tick() {
+    const bool both = !m_AccountEntry->GetText().empty() && !m_PasswordEntry->GetText().empty();
+    m_NextArrow->m_FlashArt = both ? kNextArrowFlashArt : 0;
+    for (CGump* child = m_FirstChild; child && IsValidObject(child); child = child->m_Next)
+        child->Tick();
+}
+
+void CAcctLoginGump::SubmitAccountLogin() {
+    g_AccountLastName[0] = 0;
+    CopyTextSetting(g_AccountName, m_AccountEntry->GetText());
+    CopyTextSetting(g_AccountPassword, m_PasswordEntry->GetText());
+    // The box offers no choice to remember the password.
+    g_RememberPassword = 0;
+    g_DoNotStorePassword = 1;
+    g_UseGlobalQueue = 0;
+    WriteConfigKey(kKeyGlobalQueue, "off");
+    // stand-in: the game-queue server list would be fetched here; the option was just cleared
+
+    if (!HasOpenGameConnection()) {
+        m_Visible = 0;
+        ShowLoginProgress("Connecting... ", g_MainMenuGump, NoticeStyle{true, false, true});
+        RepaintGumps(Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight}, 1);
+        if (!ConnectLoginServer()) {
+            DeleteLoginProgressGump();
+            g_LoginProgressGump = OpenNotice(kCannotReachLogin, this, NoticeStyle{true, false, true});
+            return;
+        }
+        DeleteLoginProgressGump();
+    }
+    RequestAccountLogin(g_AccountName, g_AccountPassword, g_ConfigNextLoginKey);
+    if (!IsIGRMode()) WriteConfigKey(kKeyAcctID, g_AccountName);
+    WriteConfigKey(kKeyRememberAcctPW, "no");
+    WriteConfigKey(kKeyAcctPassword, "");
+    // The typed password now lives only in g_AccountPassword, for the game login.
+    m_PasswordEntry->Clear();
+    m_Visible = 0;
+}
+
+void CAcctLoginGump::ReturnToMainMenu() {
+    g_AcctLoginGump = nullptr;
+    CMainMenuGump* oldScreen = g_MainMenuGump;
+    g_MainMenuGump = nullptr;
+    // The box is a child of the start screen and goes with it.
+    if (m_Parent != oldScreen) delete this;
+    delete oldScreen;
+    g_MainMenuGump = new CMainMenuGump;
+    CGump::Attach(g_MainMenuGump, nullptr, 0);
+    g_LoginActive = false;
+    g_GameLoginSent = false;
+    CloseGameConnection();
+    SetWindowTitleText(nullptr);
 }

@@ -26,7 +26,7 @@
 #include "frontend/window_title.h"
 #include "graphics/dirty_rects.h"
 #include "graphics/full_screen.h"
-#include "graphics/unicode_text_style.h"
+#include "graphics/pixel/unicode_text_style.h"
 #include "graphics/world_frame.h"
 #include "gump/focus.h"
 #include "gump/gump_list.h"
@@ -374,7 +374,7 @@ void HandleServerList(const uint8_t* message) {
     DeleteLoginProgressGump();
     DeleteScreen(g_LoginGump);
     // A list that replaces an open one closes it, and with it the old pinger.
-    DeleteScreen(g_ServerListGump);
+    DiscardServerListScreen();
     if (g_AcctLoginGump) g_AcctLoginGump->m_Visible = 0;
     StartUdpPinger();
     const int32_t local = GetTimeZoneBiasHours();
@@ -570,7 +570,7 @@ void HandleLoginError(const uint8_t* message) {
         DeleteLoginProgressGump();
         DeleteScreen(g_CreationStatsGump);
         DeleteScreen(g_CharCreationGump);
-        DeleteScreen(g_ServerListGump);
+        DiscardServerListScreen();
         DeleteScreen(g_CityMapGump);
     }
     const bool listOpen = g_LoginGump != nullptr;

@@ -166,7 +166,10 @@ TEST_F(LoginMessagesTest, TheCharacterListReadsFiveEntriesAndNoMoreThanSixSlots)
     EXPECT_EQ(g_CharacterSlotKeys[3], -1);
     EXPECT_TRUE(g_StartingPlaces.empty());
 
-    // Nine entries: the seventh and later have no slot. Names are cut to 29 characters.
+    // Nine entries: the seventh and later have no slot. Names are cut to 29 characters. The
+    // list screen takes six with the sixth slot allowed.
+    g_SixthCharacterSlot = 1;
+    g_FeatureFlags |= 0x20;
     CMessage longList(0xA9);
     longList.Byte(9);
     for (int i = 0; i < 9; ++i)
@@ -182,6 +185,8 @@ TEST_F(LoginMessagesTest, TheCharacterListReadsFiveEntriesAndNoMoreThanSixSlots)
 
 TEST_F(LoginMessagesTest, TheListAfterADeletionFillsOnlySixSlots) {
     ListMainConnection();
+    g_SixthCharacterSlot = 1;
+    g_FeatureFlags |= 0x20;
     g_LoginGump = new CLoginGump;
     g_LoginGump->AddCharacter("Old", 0);
     g_LoginGump->m_Visible = 0;

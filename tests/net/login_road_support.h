@@ -33,6 +33,8 @@
 #include "settings/login_servers.h"
 #include "support/settings_folder.h"
 #include "tools/testserver/scripted_server.h"
+#include "world/character_slots.h"
+#include "world/feature_flags.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -81,6 +83,8 @@ inline Scenario MakeScenario() {
 class LoginRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Entering the world sets the text style, which maps the installation's Unicode fonts.
+        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
         Reset();
         SetLocalIPv4AddressSource(ElsewhereAddress);
         g_UdpPingerLocalPort = 0;
@@ -103,6 +107,8 @@ protected:
         g_EditServerPort = 0;
         g_ServerConfigFiles.SetUploadBack(false);
         ResetLoginState();
+        g_SingleCharacterSlot = g_SixthCharacterSlot = 0;
+        g_FeatureFlags = 1;
         for (CGump** screen :
              {&g_AcctLoginGump, reinterpret_cast<CGump**>(&g_ServerListGump),
               reinterpret_cast<CGump**>(&g_LoginGump), &g_CreationStatsGump, &g_CharCreationGump,

@@ -22,10 +22,7 @@ std::vector<uint8_t> IdsOf(const CScriptedServer& server) {
 
 // The server list screen's choice of a server.
 void ChooseServer(uint16_t id) {
-    uint8_t message[3];
-    SendSelectServer(message, id);
-    SendBuiltMessage(message);
-    DeleteScreen(g_ServerListGump);
+    SelectServer(g_ServerListGump, id, nullptr);
 }
 
 TEST_F(LoginRoadTest, AFullLoginFromTheAccountToTheWorld) {

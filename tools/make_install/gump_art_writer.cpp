@@ -65,6 +65,8 @@ bool WriteGumpArtFiles(const std::filesystem::path& dir) {
     auto add = [&](uint32_t id, const CImage& image) {
         gumps.SetEntry(id, EncodeGumpArt(image), GumpArtExtra(image));
     };
+    // First, so that any picture set below for the same id takes its place.
+    AddFrontEndGumpArt(add);
 
     // 1: a parchment panel with a frame; 2-4: a button (normal, pressed, hover);
     // 5: a checkerboard; 6: a colour ramp; 7: the title "QUELLMOOR" on a transparent field.

@@ -1,0 +1,397 @@
+#include "frontend/character_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/memory.h"
+#include "frontend/front_end_controls.h"
+#include "frontend/login_screens.h"
+#include "frontend/login_state.h"
+#include "frontend/main_menu.h"
+#include "frontend/window_title.h"
+#include "graphics/pixel/art.h"
+#include "graphics/pixel/fonts.h"
+#include "graphics/view_size.h"
+#include "gump/cursors.h"
+#include "gump/focus.h"
+#include "net/game_connection.h"
+#include "net/login_notices.h"
+#include "net/login_steps.h"
+#include "net/message_builders.h"
+#include "net/network_poll.h"
+#include "settings/client_state.h"
+#include "settings/config_values.h"
+#include "settings/settings_file.h"
+#include "world/character_slots.h"
+#include "world/login_world.h"
+
+CLoginGump* g_LoginGump = nullptr;
+
+namespace {
+
+constexpr int32_t kListArt = 1100;
+constexpr int32_t kFrameArt = 2600;
+constexpr int32_t kPromptArt = 1140;
+constexpr int32_t kRowTooltipEmpty = 100023;
+constexpr int32_t kRowTooltipNamed = 100022;
+constexpr NoticeStyle kPlainNotice{true, false, true};
+
+void FrameArtSize(int32_t& width, int32_t& height) {
+    width = height = 0;
+    GetGumpArtSize(kFrameArt, width, height);
+}
+
+// Who plays: the name and slot go into the settings, the hues follow the slot, then 0x5D.
+void StartPlaying(const std::string& name, const char* password, int32_t slot) {
+    CopyTextSetting(g_CharacterName, name);
+    g_ConfigDefaultChar = slot;
+    // "DefaultChar" keeps the slot key, which is what the list selects by.
+    const std::string key = std::to_string(slot);
+    WriteConfigKey(kKeyPlayerName, name);
+    WriteConfigKey(kKeyDefaultChar, key);
+    WriteGlobalConfigKey(kKeyPlayerName, name);
+    WriteGlobalConfigKey(kKeyDefaultChar, key);
+    ApplyCharacterSlotHues(slot);
+    RequestPlayCharacter(g_CharacterName, password, slot);
+}
+
+} // namespace
+
+int32_t ClampDefaultCharacter(int32_t value) {
+    return value >= 0 && value < kCharacterListRows ? value : 0;
+}
+
+// ---- the list -------------------------------------------------------------------------
+
+CLoginGump::CLoginGump() {
+    m_TypeName = "Login gump";
+    m_ArtId = kListArt;
+    m_TooltipId = -1;
+    g_ConfigDefaultChar = ClampDefaultCharacter(g_ConfigDefaultChar);
+    AllocateFrames(1);
+    CreateSurface(640, 480);
+    int32_t w = 0, h = 0;
+    FrameArtSize(w, h);
+    const int32_t a = kFrameArt;
+    DrawFrame(160, 70, 2 * w + 320, 2 * h + 300, a, a + 1, a + 2, a + 3, a + 4, a + 5, a + 6, a + 7, a + 8, 1,
+              0, 0);
+    m_ArtId = -1;
+    DrawLabelInto(*this, w + 220, h + 60, 320, 2, 847, "Character Selection");
+    for (int32_t i = 0; i < kCharacterListRows; ++i) {
+        auto* row = new CFrontEndEntry(w + 180, 150 + 40 * i, 280, 30, 30, false, false);
+        row->m_TooltipId = kRowTooltipEmpty;
+        row->m_Visible = 0;
+        row->m_Hue = 902;
+        // stand-in: the hover hue 696 once the rows track the mouse
+        row->m_HoverHue = 696;
+        row->m_SelectedHue = 35;
+        row->m_MarginLeft = 22;
+        m_Rows[i] = row;
+        CGump::Attach(row, this, 0);
+    }
+    m_Selected = 0;
+    m_Rows[0]->m_Highlighted = true;
+    for (CFrontEndEntry* row : m_Rows)
+        row->Redraw();
+    m_NewButton = new CFrontEndButton(w + 180, 395, 5533, 5534, 5535,
+                                      static_cast<GumpCallback>(&CLoginGump::StartNewCharacter), 100025);
+    CGump::Attach(m_NewButton, this, 0);
+    m_DeleteButton = new CFrontEndButton(w + 398, 395, 5530, 5531, 5532,
+                                         static_cast<GumpCallback>(&CLoginGump::AskDeleteCharacter), 100024);
+    CGump::Attach(m_DeleteButton, this, 0);
+    m_PlayArrow = new CFrontEndButton(610, 445, 5540, 5541, 5542,
+                                      static_cast<GumpCallback>(&CLoginGump::PlayCharacter), 100027);
+    CGump::Attach(m_PlayArrow, this, 0);
+    m_BackArrow = new CFrontEndButton(586, 445, 5537, 5538, 5539,
+                                      static_cast<GumpCallback>(&CLoginGump::ReconnectLoginServer), 100026);
+    CGump::Attach(m_BackArrow, this, 0);
+    // stand-in: with server-stored settings a check box for uploading them back (arts 210
+    // and 211) and its label (localized string 1043323) stand at 200,420
+    AddFrontEndButtons(this);
+}
+
+CLoginGump::~CLoginGump() {
+    if (g_LoginGump == this) g_LoginGump = nullptr;
+}
+
+bool CLoginGump::HitTest(int32_t x, int32_t y) {
+    return HitTestFrameRect(x, y);
+}
+
+void CLoginGump::OnKey(int32_t key) {
+    if (key == 27)
+        OnEscapeKey();
+    else
+        ActivateOnEnter(key);
+}
+
+void CLoginGump::OnMouseOver(int32_t, int32_t) {
+    // stand-in: the rows redraw their hover hue (696)
+    SetCursorType(0);
+}
+
+void CLoginGump::AddCharacter(const char* name, int32_t slot) {
+    if (!name || !name[0] || m_Count >= std::min(GetCharacterSlotLimit(), kCharacterListRows)) return;
+    CFrontEndEntry* row = m_Rows[m_Count];
+    row->SetText(name);
+    row->m_Visible = 1;
+    row->m_TooltipId = kRowTooltipNamed;
+    if (g_FocusGump == row) row->OnKey(0xE023);
+    m_SlotKeys[m_Count] = slot;
+    // "DefaultChar" names a slot: its row becomes the selected one.
+    if (slot == g_ConfigDefaultChar) SelectRow(m_Count);
+    ++m_Count;
+    if (m_Count >= GetCharacterSlotLimit()) m_NewButton->m_Visible = 0;
+}
+
+int32_t CLoginGump::RemoveCharacter(int32_t slot) {
+    const int32_t limit = GetCharacterSlotLimit();
+    int32_t row = -1;
+    for (int32_t i = 0; i < m_Count; ++i)
+        if (m_SlotKeys[i] == slot) row = i;
+    if (row < 0) return m_Count;
+    for (int32_t i = row; i + 1 < m_Count; ++i) {
+        m_Rows[i]->SetText(m_Rows[i + 1]->GetText().c_str());
+        m_Rows[i]->m_TooltipId = kRowTooltipEmpty;
+        m_SlotKeys[i] = m_SlotKeys[i + 1];
+    }
+    CFrontEndEntry* last = m_Rows[m_Count - 1];
+    last->Clear();
+    last->m_Visible = 0;
+    m_SlotKeys[m_Count - 1] = -1;
+    --m_Count;
+    if (m_Count < limit) m_NewButton->m_Visible = 1;
+    return limit;
+}
+
+std::vector<CLoginGump::Character> CLoginGump::GetCharacters() const {
+    std::vector<Character> characters;
+    for (int32_t i = 0; i < m_Count; ++i)
+        characters.push_back({m_Rows[i]->GetText(), m_SlotKeys[i]});
+    return characters;
+}
+
+std::string CLoginGump::GetRowName(int32_t row) const {
+    return row >= 0 && row < m_Count ? m_Rows[row]->GetText() : std::string();
+}
+
+void CLoginGump::SelectRow(int32_t row) {
+    if (row < 0 || row >= kCharacterListRows || row == m_Selected) return;
+    m_Rows[m_Selected]->m_Highlighted = false;
+    m_Rows[m_Selected]->Redraw();
+    m_Selected = row;
+    m_Rows[row]->m_Highlighted = true;
+    m_Rows[row]->Redraw();
+}
+
+void CLoginGump::OnChildFocus(CGump* child) {
+    for (int32_t i = 0; i < kCharacterListRows; ++i)
+        if (m_Rows[i] == child) SelectRow(i);
+}
+
+void CLoginGump::OnChildDoubleClick(CGump* child) {
+    OnChildFocus(child);
+    if (GetRowName(m_Selected).empty()) {
+        StartNewCharacter();
+        return;
+    }
+    // stand-in: with server-stored settings the check box's state becomes the upload-back flag
+    PlayCharacter();
+}
+
+void CLoginGump::PlayCharacter() {
+    ReleaseGumpFocus();
+    const std::string name = GetRowName(m_Selected);
+    if (name.empty()) {
+        m_Visible = 0;
+        g_LoginProgressGump = OpenNotice("No character to login with.", this, kPlainNotice);
+        return;
+    }
+    const int32_t slot = m_SlotKeys[m_Selected];
+    if (slot >= 0 && slot < kCharacterSlotCount && g_CharacterSlotPasswords[slot][0]) {
+        auto* prompt = new CPlayCharGump(name.c_str(), m_Selected);
+        CGump::Attach(prompt, nullptr, 0);
+        m_Visible = 0;
+        return;
+    }
+    StartPlaying(name, "", slot);
+    m_Visible = 0;
+}
+
+void CLoginGump::AskDeleteCharacter() {
+    m_Visible = 0;
+    const std::string name = GetRowName(m_Selected);
+    if (name.empty()) {
+        OpenNotice("No character to delete.", this, kPlainNotice);
+        return;
+    }
+    CGump::Attach(new CDeleteCharGump(name.c_str()), nullptr, 0);
+}
+
+void CLoginGump::StartNewCharacter() {
+    ::StartNewCharacter();
+}
+
+void CLoginGump::ReconnectLoginServer() {
+    ::ReconnectLoginServer(this);
+}
+
+void CLoginGump::LeaveCharacterList() {
+    g_LoginGump = nullptr;
+    uint8_t message[5];
+    SendDisconnect(message);
+    SendBuiltMessage(message);
+    // The goodbye leaves before the connection closes.
+    if (g_GameConnection) g_GameConnection->FlushAll();
+    DeleteScreen(g_MainMenuGump);
+    g_MainMenuGump = new CMainMenuGump;
+    CGump::Attach(g_MainMenuGump, nullptr, 0);
+    g_LoginActive = false;
+    g_GameLoginSent = false;
+    CloseGameConnection();
+    SetWindowTitleText(nullptr);
+    delete this;
+}
+
+void StartNewCharacter() {
+    if (g_LoginGump && g_LoginGump->GetCharacterCount() >= GetCharacterSlotLimit()) {
+        OpenNotice("You already have the maximum number of characters.", nullptr, kPlainNotice);
+        return;
+    }
+    if (g_LoginGump) g_LoginGump->m_Visible = 0;
+    // stand-in: the first creation screen (stats, skills and profession) opens here
+}
+
+// ---- the password prompt -----------------------------------------------------------------
+
+CPlayCharGump::CPlayCharGump(const char* name, int32_t row) : m_Row(row) {
+    m_TypeName = "PlayChar gump";
+    m_ArtId = kPromptArt;
+    int32_t width = 0, height = 0;
+    GetGumpArtSize(kPromptArt, width, height);
+    AllocateFrames(1);
+    CreateSurface(width, height);
+    DrawGumpArtInto(*this, kPromptArt, 0, 0);
+    m_ArtId = -1;
+    m_X = 121;
+    m_Y = 102;
+    m_Question = std::string("Play as ") + (name ? name : "") + "?";
+    DrawLabelInto(*this, 60, 125, width - 120, 2, 902, "Password");
+    DrawLabelInto(*this, 60, 50, width - 120, 2, 902, m_Question.c_str(), true);
+    int32_t entryWidth = 0, entryHeight = 0;
+    GetGumpArtSize(1141, entryWidth, entryHeight);
+    m_PasswordEntry =
+        new CFrontEndEntry(60, 130, std::max(entryWidth, 1), std::max(entryHeight, 1), 30, true, true);
+    m_PasswordEntry->m_Highlighted = true;
+    m_PasswordEntry->m_Font = 1;
+    m_PasswordEntry->m_Hue = 902;
+    m_PasswordEntry->m_MarginLeft = 12;
+    m_PasswordEntry->m_MarginTop = 5;
+    CGump::Attach(m_PasswordEntry, this, 0);
+    auto* ok =
+        new CFrontEndButton(117, 190, 1147, 1149, 1148,
+                            static_cast<GumpCallback>(&CPlayCharGump::PlayCharacterWithPassword), -123);
+    CGump::Attach(ok, this, 0);
+    auto* cancel = new CFrontEndButton(204, 190, 1144, 1146, 1145,
+                                       static_cast<GumpCallback>(&CPlayCharGump::Close), -123);
+    CGump::Attach(cancel, this, 0);
+    SetGumpFocus(m_PasswordEntry);
+}
+
+CPlayCharGump::~CPlayCharGump() {
+    if (g_LoginGump) g_LoginGump->m_Visible = 1;
+}
+
+void CPlayCharGump::OnLeftUp(int32_t, int32_t) {
+    EndGumpDrag();
+}
+
+void CPlayCharGump::OnRightUp(int32_t, int32_t) {
+    ReleaseGumpCapture();
+    delete this;
+}
+
+void CPlayCharGump::PlayCharacterWithPassword() {
+    CLoginGump* list = g_LoginGump;
+    const std::string name = list ? list->GetRowName(list->m_Selected) : std::string();
+    if (name.empty()) {
+        m_Visible = 0;
+        g_LoginProgressGump = OpenNotice("No character to login with.", this, kPlainNotice);
+        return;
+    }
+    const int32_t slot = list->m_SlotKeys[list->m_Selected];
+    CopyTextSetting(g_CharacterPassword, m_PasswordEntry->GetText());
+    m_PasswordEntry->Clear();
+    delete this;
+    StartPlaying(name, g_CharacterPassword, slot);
+    // The play request carries no password: nothing needs it any more.
+    WipeBytes(g_CharacterPassword, sizeof g_CharacterPassword);
+    if (g_LoginGump) g_LoginGump->m_Visible = 0;
+}
+
+// ---- the delete confirmation ---------------------------------------------------------------
+
+CDeleteCharGump::CDeleteCharGump(const char* name) {
+    m_TypeName = "DeleteChar gump";
+    m_ArtId = kFrameArt;
+    int32_t w = 0, h = 0;
+    FrameArtSize(w, h);
+    const int32_t width = 2 * w + 268, height = 2 * h + 124;
+    AllocateFrames(1);
+    CreateSurface(width, height);
+    m_X = GetViewHalfWidth() - width / 2;
+    m_Y = GetViewHalfHeight() - height / 2;
+    const int32_t a = kFrameArt;
+    DrawFrame(0, 0, width, height, a, a + 1, a + 2, a + 3, a + 4, a + 5, a + 6, a + 7, a + 8, 1, 0, 0);
+    m_ArtId = -1;
+    m_Question = std::string("Permanently delete ") + (name ? name : "") + "?";
+    DrawLabelInto(*this, 60, 50, width - 120, 2, 902, m_Question.c_str(), true);
+    int32_t b = 0, c = 0;
+    GetGumpArtSize(1150, b, c);
+    const int32_t x = (width - 4 * b) / 2;
+    auto* ok = new CFrontEndButton(x, height - 2 * c, 1153, 1154, 1155,
+                                   static_cast<GumpCallback>(&CDeleteCharGump::ConfirmDeleteCharacter), -123);
+    CGump::Attach(ok, this, 0);
+    auto* cancel = new CFrontEndButton(x + 3 * b, height - 2 * c, 1150, 1151, 1152,
+                                       static_cast<GumpCallback>(&CDeleteCharGump::Close), -123);
+    CGump::Attach(cancel, this, 0);
+    SetGumpFocus(this);
+}
+
+CDeleteCharGump::~CDeleteCharGump() {
+    if (g_LoginGump) g_LoginGump->m_Visible = 1;
+}
+
+void CDeleteCharGump::OnLeftUp(int32_t, int32_t) {
+    EndGumpDrag();
+}
+
+void CDeleteCharGump::OnRightUp(int32_t, int32_t) {
+    ReleaseGumpCapture();
+    delete this;
+}
+
+void CDeleteCharGump::OnKey(int32_t key) {
+    if (key == 13)
+        OnEnterKey();
+    else if (key == 27)
+        OnEscapeKey();
+}
+
+void CDeleteCharGump::ConfirmDeleteCharacter() {
+    CLoginGump* list = g_LoginGump;
+    if (!list || list->GetRowName(list->m_Selected).empty()) {
+        OpenNotice("No character to delete.", nullptr, kPlainNotice);
+        delete this;
+        return;
+    }
+    DeleteLoginProgressGump();
+    delete this;
+    ShowLoginProgress("Deleting character... ", list, NoticeStyle{true, false, false});
+    uint8_t message[39];
+    // The confirmation asks for no password: the field goes empty.
+    SendDeleteCharacter(message, "", static_cast<uint32_t>(list->m_SlotKeys[list->m_Selected]),
+                        GetLocalAddressForMessages());
+    SendBuiltMessage(message);
+    list->m_Visible = 0;
+}

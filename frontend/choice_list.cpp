@@ -1,0 +1,330 @@
+#include "frontend/choice_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/tick.h"
+#include "frontend/front_end_controls.h"
+#include "frontend/login_screens.h"
+#include "frontend/main_menu.h"
+#include "frontend/server_list.h"
+#include "frontend/window_title.h"
+#include "graphics/pixel/art.h"
+#include "graphics/pixel/fonts.h"
+#include "gump/cursors.h"
+#include "gump/focus.h"
+#include "net/login_notices.h"
+#include "net/login_steps.h"
+#include "net/network_poll.h"
+#include "platform/double_click.h"
+#include "settings/client_state.h"
+
+namespace {
+
+// stand-in: the line height of the row font comes from the bitmap fonts
+constexpr int32_t kRowLineHeight = 18;
+
+std::string CutColumn(const char* text) {
+    if (!text) return {};
+    return std::string(text, strnlen(text, kChoiceColumnLength));
+}
+
+void TrimTrailingBlanks(char* text) {
+    size_t n = std::strlen(text);
+    while (n > 0 && text[n - 1] == ' ')
+        text[--n] = 0;
+}
+
+} // namespace
+
+// ---- rows ---------------------------------------------------------------------------
+
+bool CChoiceRows::Add(int32_t id, const char* text, uint16_t hue, const char* column2, const char* column3) {
+    if (m_Count >= kChoiceListRows) return false;
+    ChoiceRow& row = m_Rows[m_Count++];
+    row.id = id;
+    row.hue = hue;
+    row.text = CutColumn(text);
+    row.wideText.clear();
+    row.column2 = CutColumn(column2);
+    row.column3 = CutColumn(column3);
+    return true;
+}
+
+bool CChoiceRows::AddWide(int32_t id, const char16_t* text, uint16_t hue) {
+    if (m_Count >= kChoiceListRows) return false;
+    ChoiceRow& row = m_Rows[m_Count++];
+    row = ChoiceRow{};
+    row.id = id;
+    row.hue = hue;
+    for (size_t i = 0; text && text[i] && i < kChoiceColumnLength; ++i)
+        row.wideText.push_back(text[i]);
+    return true;
+}
+
+void CChoiceRows::ClearTexts() {
+    for (ChoiceRow& row : m_Rows) {
+        row.text.clear();
+        row.wideText.clear();
+        row.column2.clear();
+        row.column3.clear();
+    }
+}
+
+// ---- the scroll-shaped list -----------------------------------------------------------
+
+CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32_t y, int32_t width,
+                                     int32_t height, CFrontEndEntry* target, bool sortMode, bool wide)
+    : m_Owner(owner), m_Target(target), m_SortMode(sortMode), m_Wide(wide) {
+    m_TypeName = "scrollchoice gump";
+    m_ArtId = art;
+    m_X = x;
+    m_Y = y;
+    AllocateFrames(1);
+    CreateSurface(width, height);
+    // The art id names the frame pieces, not a hit-test image.
+    m_TooltipId = -1;
+    if (sortMode) {
+        m_TextLeft = 74, m_TextTop = 10, m_TextRight = width - 150, m_TextBottom = height - 67;
+        m_Column2Left = width - 140, m_Column2Right = width - 90;
+        m_Column3Left = width - 80, m_Column3Right = width - 30;
+    } else {
+        m_TextLeft = 20, m_TextTop = 10, m_TextRight = width - 20, m_TextBottom = height - 30;
+    }
+    m_BarX = width - 19;
+    m_BarTop = 1;
+    m_BarBottom = sortMode ? height - 68 : height - 20;
+    // stand-in: the scroll thumb (art 254) rides the bar once the standard thumb exists
+    auto* up = new CFrontEndButton(m_BarX - 1, m_BarTop, 250, 250, 251,
+                                   static_cast<GumpCallback>(&CScrollchoiceGump::ScrollUp), -123);
+    CGump::Attach(up, this, 0);
+    auto* down = new CFrontEndButton(m_BarX - 1, m_BarBottom, 252, 252, 253,
+                                     static_cast<GumpCallback>(&CScrollchoiceGump::ScrollDown), -123);
+    CGump::Attach(down, this, 0);
+    if (sortMode) {
+        // stand-in: the sort label (localized string 1044580) is a Unicode text control
+        const struct {
+            int32_t x, art, tooltip;
+            GumpCallback callback;
+        } sorts[] = {
+            {80, 2363, 100060, static_cast<GumpCallback>(&CScrollchoiceGump::SortDefault)},
+            {188, 2366, 100059, static_cast<GumpCallback>(&CScrollchoiceGump::SortByLoad)},
+            {296, 2369, 100058, static_cast<GumpCallback>(&CScrollchoiceGump::SortByPing)},
+        };
+        for (const auto& sort : sorts) {
+            auto* button = new CFrontEndButton(sort.x, height - 40, sort.art, sort.art + 2, sort.art + 1,
+                                               sort.callback, sort.tooltip);
+            CGump::Attach(button, this, 0);
+        }
+    }
+    Redraw();
+}
+
+CScrollchoiceGump::~CScrollchoiceGump() {
+    if (g_ModalGump == this) g_ModalGump = nullptr;
+    if (m_Owner && m_Target && IsValidObject(m_Owner)) m_Owner->OnChoiceClosed();
+    if (!m_SortMode || m_Quiet) return;
+    if (m_BackToStart) {
+        if (!g_MainMenuGump) {
+            g_MainMenuGump = new CMainMenuGump;
+            CGump::Attach(g_MainMenuGump, nullptr, 0);
+        }
+        CloseGameConnection();
+        g_LoginActive = false;
+        SetWindowTitleText(nullptr);
+    } else {
+        ShowLoginProgress("Connecting... ", nullptr, NoticeStyle{true, false, false});
+    }
+}
+
+bool CScrollchoiceGump::HitTest(int32_t x, int32_t y) {
+    return HitTestFrameRect(x, y);
+}
+
+int32_t CScrollchoiceGump::LineHeight() const {
+    return kRowLineHeight;
+}
+
+int32_t CScrollchoiceGump::RowAt(int32_t x, int32_t y) const {
+    const int32_t right = m_SortMode ? m_Column3Right : m_TextRight;
+    if (x < m_TextLeft || x >= right || y < m_TextTop || y >= m_TextBottom) return -1;
+    const int32_t row = m_FirstRow + (y - m_TextTop) / LineHeight();
+    return row < m_Rows.Count() ? row : -1;
+}
+
+void CScrollchoiceGump::OnMouseOver(int32_t x, int32_t y) {
+    SetCursorType(kNormalCursor);
+    const int32_t row = RowAt(x, y);
+    if (row != m_Hovered) {
+        m_Hovered = row;
+        Redraw();
+    }
+}
+
+void CScrollchoiceGump::OnMouseLeave() {
+    if (m_Hovered != -1) {
+        m_Hovered = -1;
+        Redraw();
+    }
+    m_ButtonHeld = false;
+}
+
+void CScrollchoiceGump::OnMouseDrag(int32_t, int32_t) {
+    SetCursorType(kNormalCursor);
+}
+
+void CScrollchoiceGump::OnLeftDown(int32_t x, int32_t y) {
+    m_PressX = x;
+    m_PressY = y;
+    m_ButtonHeld = true;
+    m_TickCounter = 1;
+    BringToFront(0);
+    if (m_ClickState == 1) {
+        m_ClickState = 2;
+    } else {
+        m_ClickState = 1;
+        m_PressTick = g_TickSource();
+    }
+}
+
+void CScrollchoiceGump::OnMouseTick() {
+    if (m_ClickState == 1 && g_TickSource() - m_PressTick > platform::GetDoubleClickTime()) {
+        m_ClickState = 0;
+        if (m_ButtonHeld) m_LongPress = true;
+    }
+    if (!m_ButtonHeld) return;
+    if (++m_TickCounter >= 2) {
+        m_TickCounter = 0;
+        // A press held for a frame chooses the row under it; choosing may delete the list.
+        m_ButtonHeld = false;
+        OnChoose(m_PressX, m_PressY);
+    }
+}
+
+void CScrollchoiceGump::OnLeftUp(int32_t, int32_t) {
+    m_ButtonHeld = false;
+    if (m_LongPress || m_ClickState == 2) {
+        m_LongPress = false;
+        m_ClickState = 0;
+    }
+    ReleaseGumpCapture();
+}
+
+void CScrollchoiceGump::OnRightUp(int32_t, int32_t) {
+    if (!m_ClosableByRightClick) return;
+    ReleaseGumpCapture();
+    m_BackToStart = true;
+    delete this;
+}
+
+void CScrollchoiceGump::OnThumbMoved(int32_t position, int32_t extent, CGump*) {
+    if (extent <= 0) return;
+    const int64_t row = static_cast<int64_t>(position) * m_Rows.Count() / extent;
+    m_FirstRow = static_cast<int32_t>(std::clamp<int64_t>(row, 0, std::max(m_Rows.Count() - 1, 0)));
+    Redraw();
+}
+
+void CScrollchoiceGump::ScrollUp() {
+    if (m_FirstRow > 0) {
+        --m_FirstRow;
+        Redraw();
+    }
+    // stand-in: the thumb moves to (first row, count)
+}
+
+void CScrollchoiceGump::ScrollDown() {
+    if (m_FirstRow < m_Rows.Count() - 1) {
+        ++m_FirstRow;
+        Redraw();
+    }
+    // stand-in: the thumb moves to (first row, count)
+}
+
+void CScrollchoiceGump::OnChoose(int32_t x, int32_t y) {
+    const int32_t row = RowAt(x, y);
+    if (row < 0) return;
+    const ChoiceRow& chosen = m_Rows.Row(row);
+    if (m_Target) {
+        m_Target->m_Value = chosen.id;
+        m_Target->SetText(chosen.text.c_str());
+        if (m_Owner) m_Owner->OnChildChanged(m_Target);
+        delete this;
+        return;
+    }
+    m_BackToStart = false;
+    CopyTextSetting(g_ShardName, chosen.text);
+    // The screen deletes this list with itself.
+    const int32_t id = chosen.id;
+    const std::string text = chosen.text;
+    SelectServer(g_ServerListGump, id, text.c_str());
+    TrimTrailingBlanks(g_ShardName);
+}
+
+bool CScrollchoiceGump::AddItem(int32_t id, const char* text, uint16_t hue, const char* column2,
+                                const char* column3) {
+    return m_Rows.Add(id, text, hue, column2, column3);
+}
+
+void CScrollchoiceGump::ClearRows() {
+    m_Rows.Clear();
+    if (m_Hovered >= 0) m_Hovered = -1;
+}
+
+void CScrollchoiceGump::ClearTexts() {
+    m_Rows.ClearTexts();
+}
+
+void CScrollchoiceGump::Redraw() {
+    CPixelBuffer* frame = GetFrameBuffer(0);
+    if (!frame) return;
+    std::fill_n(frame->Pixels(), frame->PixelCount(), uint16_t{0});
+    const int32_t a = m_ArtId;
+    DrawFrame(0, 0, m_Width - 20, m_SortMode ? m_Height - 45 : m_Height, a, a + 1, a + 2, a + 3, a + 4, a + 5,
+              a + 6, a + 7, a + 8, 1, 0, 0);
+    // The scroll bar's track: its top, the middle tiled, its bottom.
+    int32_t topWidth = 0, topHeight = 0, midWidth = 0, midHeight = 0, endWidth = 0, endHeight = 0;
+    GetGumpArtSize(250, topWidth, topHeight);
+    GetGumpArtSize(256, midWidth, midHeight);
+    GetGumpArtSize(255, endWidth, endHeight);
+    DrawGumpArtInto(*this, 257, m_BarX - 1, m_BarTop + topHeight);
+    if (midHeight > 0) {
+        const Rect clip{0, 0, m_Width, std::max(m_BarBottom - endHeight, 0)};
+        for (int32_t y = m_BarTop + topHeight * 2; y < clip.bottom; y += midHeight)
+            DrawGumpArtClipped(CopyOpaqueSpan, 256u, clip, m_BarX - 1, y, frame->Pixels(), frame->Width(),
+                               frame->Height());
+    }
+    DrawGumpArtInto(*this, 255, m_BarX - 1, m_BarBottom - endHeight);
+    if (!m_Title.empty()) DrawLabelInto(*this, 28, m_Height - 88, m_Width - 40, 6, 0, m_Title.c_str(), true);
+    for (int32_t row = m_FirstRow, y = m_TextTop; row < m_Rows.Count() && y + LineHeight() <= m_TextBottom;
+         ++row, y += LineHeight()) {
+        const ChoiceRow& shown = m_Rows.Row(row);
+        const bool hovered = row == m_Hovered;
+        if (m_SortMode) {
+            for (int32_t m = 0; m < 3; ++m)
+                if (m_Markers[m] >= 0 && shown.id == m_Markers[m])
+                    DrawGumpArtInto(*this, kChoiceMarkerArt + m, 26 + 14 * m, y + 10);
+            const int32_t hue = hovered ? 33 : 902;
+            DrawLabelInto(*this, m_TextLeft, y, m_TextRight - m_TextLeft, m_Font, hue, shown.text.c_str());
+            DrawLabelInto(*this, m_Column2Left, y, m_Column2Right - m_Column2Left, m_Font, hue,
+                          shown.column2.c_str());
+            DrawLabelInto(*this, m_Column3Left, y, m_Column3Right - m_Column3Left, m_Font, hue,
+                          shown.column3.c_str());
+            continue;
+        }
+        const int32_t hue = hovered ? 53 : shown.hue ? shown.hue : 902;
+        // stand-in: wide rows are drawn with the Unicode fonts
+        DrawLabelInto(*this, m_TextLeft, y, m_TextRight - m_TextLeft, m_Font, hue, shown.text.c_str());
+    }
+}
+
+void CScrollchoiceGump::SortDefault() {
+    SortServerList(*this, ServerSortKey::TimeZoneDistance);
+}
+
+void CScrollchoiceGump::SortByLoad() {
+    SortServerList(*this, ServerSortKey::Load);
+}
+
+void CScrollchoiceGump::SortByPing() {
+    SortServerList(*this, ServerSortKey::Ping);
+}

@@ -1,0 +1,94 @@
+// The few controls the login screens need until the standard controls exist: a one-line
+// text entry (editable, or a selectable row) and a push button with its art. They keep
+// the behaviour the screens rely on (typing, Tab, Enter and Escape reported to the
+// parent, focus and double click reported to the parent, a button calling its parent).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gump/gump.h"
+
+// stand-in: the standard text entry (CInputControlHighlightGump) replaces this one
+class CFrontEndEntry : public CGump {
+public:
+    // An entry of width x height at x, y inside its parent; maxChars typed characters at
+    // most; a selectable row takes no typing.
+    CFrontEndEntry(int32_t x, int32_t y, int32_t width, int32_t height, int32_t maxChars, bool editable,
+                   bool stars);
+    // The text is wiped before its memory goes back.
+    ~CFrontEndEntry() override;
+
+    bool HitTest(int32_t x, int32_t y) override;
+    void OnLeftDown(int32_t x, int32_t y) override;
+    void OnKey(int32_t key) override;
+    bool IsInputControlGump() const override { return true; }
+    bool IsGameAreaRelative() const override { return true; }
+
+    const std::string& GetText() const { return m_Text; }
+    // Cut to the entry's limit.
+    void SetText(const char* text);
+    // Wipes and empties the text.
+    void Clear();
+    // Draws the text (stars for a password) in the hue of its state, with the caret while
+    // the entry has the focus.
+    void Redraw();
+    void Draw(const Rect& update) override;
+
+    int32_t m_Font = 5;
+    int32_t m_Hue = 847;
+    int32_t m_HoverHue = 0;
+    int32_t m_SelectedHue = 0;
+    int32_t m_MarginLeft = 7;
+    int32_t m_MarginTop = 0;
+
+    int32_t m_MaxChars = 0;
+    bool m_Editable = true;
+    bool m_Stars = false;
+    // The highlight of a focused entry, or the selected mark of a row.
+    bool m_Highlighted = false;
+    // Set by the parent as it likes (the row's slot key, the chosen value).
+    int32_t m_Value = 0;
+
+private:
+    std::string m_Text;
+    bool m_DrawnFocused = false;
+    uint32_t m_LastPressTick = 0;
+    bool m_PressedBefore = false;
+};
+
+// stand-in: the standard push button (CButtonGump) replaces this one
+class CFrontEndButton : public CGump {
+public:
+    // The normal art gives the button's size and hit area; the callback is a member of
+    // the parent, run when a press is released over the button.
+    CFrontEndButton(int32_t x, int32_t y, int32_t normalArt, int32_t hoverArt, int32_t pressedArt,
+                    GumpCallback callback, int32_t tooltipId);
+    // A button whose action does not belong to its parent (the front-end buttons, which
+    // every screen of the login road carries).
+    CFrontEndButton(int32_t x, int32_t y, int32_t normalArt, int32_t hoverArt, int32_t pressedArt,
+                    void (*action)(), int32_t tooltipId);
+
+    void OnLeftDown(int32_t x, int32_t y) override;
+    void OnLeftUp(int32_t x, int32_t y) override;
+    bool IsButtonGump() const override { return true; }
+    bool IsGameAreaRelative() const override { return true; }
+    // Runs the callback on the parent as a click would.
+    void Press();
+
+    int32_t m_NormalArt = 0;
+    int32_t m_HoverArt = 0;
+    int32_t m_PressedArt = 0;
+    // The art that flashes over the normal one while set (0: no flashing).
+    int32_t m_FlashArt = 0;
+    GumpCallback m_Callback = nullptr;
+    void (*m_Action)() = nullptr;
+    bool m_Pressed = false;
+};
+
+// The art of a gump art id drawn opaque-pixel into frame 0 of a gump at x, y.
+void DrawGumpArtInto(CGump& gump, int32_t art, int32_t x, int32_t y);
+// A label: one line of 8-bit text in a bitmap font and hue into frame 0 of a gump, its top
+// at y, cut at x + width with three dots; wrapped at width when wrap is set.
+void DrawLabelInto(CGump& gump, int32_t x, int32_t y, int32_t width, int32_t font, int32_t hue,
+                   const char* text, bool wrap = false);

@@ -1,0 +1,154 @@
+// scripts/run in a real window on a private X server: the loopback test server starts with
+// the client, and a player's keys and clicks log in, choose the server and a character and
+// enter the world. The steps are read from the window's title, which the login road sets.
+//
+// Runs only under run_under_xvfb.sh (QM_XVFB_TEST=1), never on a desktop.
+#ifdef QM_TEST_X11
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "child_process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+class RealWindowLogin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("QM_XVFB_TEST")) GTEST_SKIP() << "runs under its own X server (run_under_xvfb.sh)";
+        XSetErrorHandler(IgnoreXError);
+        m_Display = XOpenDisplay(nullptr);
+        ASSERT_NE(m_Display, nullptr) << "no X server at DISPLAY";
+        m_Dir = MakeTempDir("qm-login-");
+        ASSERT_FALSE(m_Dir.empty());
+        mkdir((m_Dir + "/run").c_str(), 0700);
+    }
+    void TearDown() override {
+        if (m_Run.pid > 0) {
+            SignalChild(m_Run, SIGTERM);
+            WaitChild(m_Run, 20000);
+        }
+        if (m_Display) XCloseDisplay(m_Display);
+        std::error_code ignored;
+        if (!m_Dir.empty()) std::filesystem::remove_all(m_Dir, ignored);
+    }
+
+    // The client's top-level window (its title begins with "Quellmoor"), or 0.
+    Window FindClientWindow(std::string* title = nullptr) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_Display, DefaultRootWindow(m_Display), &root, &parent, &children, &count)) return 0;
+        Window found = 0;
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            if (XFetchName(m_Display, children[i], &name) && name) {
+                if (std::string(name).rfind("Quellmoor", 0) == 0) {
+                    found = children[i];
+                    if (title) *title = name;
+                }
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
+    // Waits until the client's title holds the text; the last title seen goes to the message.
+    bool WaitForTitle(const std::string& text, int timeoutMs, std::string& last) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (Clock::now() < deadline) {
+            if (FindClientWindow(&last) && last.find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    void Key(KeySym symbol) {
+        const KeyCode code = XKeysymToKeycode(m_Display, symbol);
+        XTestFakeKeyEvent(m_Display, code, True, 0);
+        XTestFakeKeyEvent(m_Display, code, False, 0);
+        XFlush(m_Display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    void Type(const std::string& text) {
+        for (char c : text)
+            Key(static_cast<KeySym>(c));
+    }
+    // A left click at a point of the window's 640 x 480 picture.
+    void Click(Window window, int x, int y) {
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_Display, window, DefaultRootWindow(m_Display), x, y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent(m_Display, -1, rootX, rootY, 0);
+        XTestFakeButtonEvent(m_Display, 1, True, 0);
+        XTestFakeButtonEvent(m_Display, 1, False, 0);
+        XFlush(m_Display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+
+    Display* m_Display = nullptr;
+    std::string m_Dir;
+    CChildProcess m_Run;
+};
+
+TEST_F(RealWindowLogin, ScriptsRunLogsInToTheTestServerAndEntersTheWorld) {
+    const std::vector<std::string> env = {"QM_RUN_BUILD=" + std::string(QM_BUILD_DIR),
+                                          "QM_PLATFORM=sdl",
+                                          "SDL_VIDEODRIVER=x11",
+                                          "SDL_AUDIODRIVER=dummy",
+                                          "XDG_RUNTIME_DIR=" + m_Dir + "/run",
+                                          "XDG_CONFIG_HOME=" + m_Dir + "/config",
+                                          "XDG_DATA_HOME=" + m_Dir + "/data"};
+    m_Run = StartChild("/bin/bash", {std::string(QM_SOURCE_DIR) + "/scripts/run"}, env, m_Dir);
+    ASSERT_GT(m_Run.pid, 0);
+    std::string title;
+    ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Run.stderrPath);
+    const Window window = FindClientWindow();
+    // The keys go to the window under the pointer.
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_Display, window, DefaultRootWindow(m_Display), 320, 240, &x, &y, &child);
+    XTestFakeMotionEvent(m_Display, -1, x, y, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    // The password entry has the focus: Tab to the account, then the password and Enter.
+    Key(XK_Tab);
+    Type("alice");
+    Key(XK_Tab);
+    Type("secret");
+    Key(XK_Return);
+    ASSERT_TRUE(WaitForTitle("alice", 20000, title)) << title << ReadFileText(m_Run.stdoutPath);
+    // The server list: Enter chooses the preselected server.
+    Key(XK_Return);
+    ASSERT_TRUE(WaitForTitle("(Lakeshore)", 20000, title)) << title;
+    // The character list: a double click on the second row plays Bran.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Click(window, 240, 200);
+    Click(window, 240, 200);
+    EXPECT_TRUE(WaitForTitle("Bran (Lakeshore)", 20000, title)) << title;
+
+    SignalChild(m_Run, SIGTERM);
+    EXPECT_EQ(WaitChild(m_Run, 20000), 0) << ReadFileText(m_Run.stderrPath);
+    m_Run = {};
+}
+
+} // namespace
+
+#endif

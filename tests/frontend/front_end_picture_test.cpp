@@ -1,0 +1,154 @@
+// Pictures of the login screens on the synthetic installation's gump art and fonts, against
+// pictures a person has looked at (tests/fixtures/front_end_*.png). QM_WRITE_FRONT_END_PICTURES=1
+// writes them anew.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/data_files.h"
+#include "frontend/character_list.h"
+#include "frontend/choice_list.h"
+#include "frontend/front_end_controls.h"
+#include "frontend/login_screens.h"
+#include "frontend/login_state.h"
+#include "frontend/main_menu.h"
+#include "frontend/server_list.h"
+#include "graphics/pixel/fonts.h"
+#include "graphics/pixel/hues.h"
+#include "gump/focus.h"
+#include "gump/gump_layer.h"
+#include "gump/gump_manager.h"
+#include "gump/mouse.h"
+#include "net/login_messages.h"
+#include "net/login_notices.h"
+#include "net/network_poll.h"
+#include "platform/display.h"
+#include "platform/platform.h"
+#include "platform/window.h"
+#include "scene_fixtures.h"
+#include "settings/client_state.h"
+#include "settings/config_values.h"
+#include "settings/options.h"
+#include "support/fake_clock.h"
+#include "support/png_writer.h"
+#include "support/settings_folder.h"
+#include "world/game_state.h"
+
+namespace {
+
+class FrontEndPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
+        OpenDataFiles();
+        LoadHues();
+        LoadFonts();
+        platform::SetBackend(platform::Backend::Headless);
+        platform::WindowDesc desc;
+        desc.title = "front end";
+        ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
+        platform::HeadlessClearPresentedFrames();
+        ResetWorldView(640, 480);
+        InitGumpSystem();
+        ResetGumpDC();
+        InitMouseState();
+        g_GameViewActive = 0;
+        g_OptionUseToolTips = 0;
+        ResetLoginState();
+        CopyTextSetting(g_AccountName, "");
+        CopyTextSetting(g_AccountPassword, "");
+        g_ConfigDefaultChar = 0;
+        g_LastServerId = 0;
+    }
+    void TearDown() override {
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        ResetNetworkState();
+        ResetLoginState();
+        ShutdownGumpSystem();
+        ShutdownMouseState();
+        FreeFonts();
+        CloseDataFiles();
+        TearDownWorldView();
+        platform::DestroyMainWindowSurface();
+    }
+
+    // The whole gump layer presented and compared with the named picture.
+    void ExpectPicture(const std::string& name) {
+        RepaintGumps(Rect{0, 0, 640, 480}, 1);
+        const auto& frames = platform::HeadlessPresentedFrames();
+        ASSERT_FALSE(frames.empty());
+        const std::vector<uint8_t> actual = PixelsToRgb(frames.back().pixels, false);
+        ASSERT_EQ(actual.size(), size_t{640} * 480 * 3);
+        const std::string expectedPath = std::string(QM_FIXTURE_DIR) + "/" + name + ".png";
+        ASSERT_TRUE(WritePng(std::string(QM_BUILD_DIR) + "/" + name + "_actual.png", 640, 480, actual));
+        if (std::getenv("QM_WRITE_FRONT_END_PICTURES")) ASSERT_TRUE(WritePng(expectedPath, 640, 480, actual));
+        int32_t width = 0, height = 0;
+        std::vector<uint8_t> expected;
+        ASSERT_TRUE(ReadPng(expectedPath, width, height, expected)) << "cannot read " << expectedPath;
+        ASSERT_EQ(width, 640);
+        ASSERT_EQ(height, 480);
+        int32_t differing = 0;
+        for (size_t i = 0; i < actual.size(); i += 3)
+            if (!std::equal(actual.begin() + i, actual.begin() + i + 3, expected.begin() + i)) ++differing;
+        EXPECT_EQ(differing, 0) << differing << " pixels differ (see " << name << "_actual.png in the build)";
+    }
+
+    static void SetServers() {
+        const struct {
+            uint16_t id;
+            const char* name;
+            uint8_t load, distance;
+        } servers[] = {{1, "Lakeshore", 10, 3}, {2, "Highmoor", 40, 1}, {3, "Saltmarsh", 75, 9}};
+        for (const auto& s : servers) {
+            const int32_t i = g_ServerCount++;
+            g_ServerIds[i] = s.id;
+            g_ServerNames[i] = s.name;
+            g_ServerLoad[i] = s.load;
+            g_ServerTimeZone[i] = 1;
+            g_ServerTimeZoneDistance[i] = s.distance;
+            g_ServerPingTargets[i] = -1;
+        }
+    }
+
+    static CLoginGump* OpenCharacterList() {
+        g_LoginGump = new CLoginGump;
+        g_LoginGump->AddCharacter("Nell", 0);
+        g_LoginGump->AddCharacter("Bran", 1);
+        CGump::Attach(g_LoginGump, nullptr, 0);
+        return g_LoginGump;
+    }
+
+    CSettingsTestFolder m_Folder;
+    CFakeClock m_Clock;
+};
+
+TEST_F(FrontEndPicture, TheStartScreenWithTheAccountTyped) {
+    CopyTextSetting(g_AccountName, "alice");
+    g_MainMenuGump = new CMainMenuGump;
+    CGump::Attach(g_MainMenuGump, nullptr, 0);
+    for (char c : std::string("secret"))
+        DispatchGameKey(c);
+    ExpectPicture("front_end_start_screen");
+}
+
+TEST_F(FrontEndPicture, TheServerListSortedByTimeZone) {
+    SetServers();
+    g_LastServerId = 2;
+    g_ServerListGump = new CServerListGump;
+    CGump::Attach(g_ServerListGump, nullptr, 0);
+    AddFrontEndButtons(g_ServerListGump);
+    g_ServerListGump->m_List->OnMouseOver(80, g_ServerListGump->m_List->m_TextTop + 2);
+    ExpectPicture("front_end_server_list");
+}
+
+TEST_F(FrontEndPicture, TheCharacterListAndTheDeleteConfirmation) {
+    OpenCharacterList()->SelectRow(1);
+    ExpectPicture("front_end_character_list");
+    g_LoginGump->AskDeleteCharacter();
+    ExpectPicture("front_end_delete_confirmation");
+}
+
+} // namespace

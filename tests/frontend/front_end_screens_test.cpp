@@ -1,0 +1,363 @@
+// The front-end screens without a server: the account box's typing, focus and remembered
+// password; the server list's rows, sorts, ping columns and refresh; the choice list's
+// presses and scrolling; the character list's rows and its default character.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "front_end_support.h"
+#include "frontend/character_list.h"
+#include "frontend/server_list.h"
+#include "support/fake_clock.h"
+
+namespace {
+
+// ---- the start screen -------------------------------------------------------------------
+
+TEST_F(FrontEndTest, TheStartScreenOffersTheAccountAndFocusesThePassword) {
+    CopyTextSetting(g_AccountName, "alice");
+    CopyTextSetting(g_AccountPassword, "secret");
+    CAcctLoginGump* box = OpenStartScreen();
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(g_MainMenuGump->GetTypeName(), "MainMenu gump");
+    EXPECT_STREQ(box->GetTypeName(), "AcctLogin gump");
+    EXPECT_EQ(box->m_Parent, g_MainMenuGump);
+    EXPECT_EQ(box->m_AccountEntry->GetText(), "alice");
+    // Not remembered: the entry stays empty and the old password is gone from memory.
+    EXPECT_EQ(box->m_PasswordEntry->GetText(), "");
+    EXPECT_EQ(g_AccountPassword[0], 0);
+    EXPECT_EQ(g_FocusGump, box->m_PasswordEntry);
+    EXPECT_EQ(g_DoNotStorePassword, 1);
+    EXPECT_EQ(box->m_VersionText, std::string("QM Version ") + GetClientVersionText() + " (Patch Unknown)");
+}
+
+TEST_F(FrontEndTest, ARememberedPasswordIsFilledInOnceAndForgottenAtTheSubmit) {
+    m_Folder.WriteUser("qm.cfg", "RememberAcctPW=yes\r\nNumPassTries=3\r\n");
+    CopyTextSetting(g_AccountName, "alice");
+    CopyTextSetting(g_AccountPassword, "secret");
+    g_RememberPassword = 1;
+    CAcctLoginGump* box = OpenStartScreen();
+    EXPECT_EQ(box->m_PasswordEntry->GetText(), "secret");
+    EXPECT_EQ(g_DoNotStorePassword, 0);
+    box->Tick();
+    EXPECT_EQ(box->m_NextArrow->m_FlashArt, 5541);
+
+    UseLoginServers({ClosedPort()});
+    box->SubmitAccountLogin();
+    EXPECT_EQ(g_RememberPassword, 0);
+    const std::string settings = SettingsText();
+    EXPECT_EQ(settings.find("RememberAcctPW"), std::string::npos);
+    EXPECT_EQ(settings.find("AcctPassword"), std::string::npos);
+    EXPECT_EQ(settings.find("secret"), std::string::npos);
+    EXPECT_NE(settings.find("GlobalQueue=off"), std::string::npos);
+}
+
+TEST_F(FrontEndTest, TabAlternatesTheEntriesAndTheArrowFlashesOnlyWithBothFilled) {
+    CopyTextSetting(g_AccountName, "");
+    CAcctLoginGump* box = OpenStartScreen();
+    box->Tick();
+    EXPECT_EQ(box->m_NextArrow->m_FlashArt, 0);
+    Key(9);
+    EXPECT_EQ(g_FocusGump, box->m_AccountEntry);
+    EXPECT_TRUE(box->m_AccountEntry->m_Highlighted);
+    EXPECT_FALSE(box->m_PasswordEntry->m_Highlighted);
+    Type("a very long account name");
+    EXPECT_EQ(box->m_AccountEntry->GetText(), "a very long acco"); // 16 characters
+    Key(8);
+    EXPECT_EQ(box->m_AccountEntry->GetText(), "a very long acc");
+    Key(9);
+    EXPECT_EQ(g_FocusGump, box->m_PasswordEntry);
+    box->Tick();
+    EXPECT_EQ(box->m_NextArrow->m_FlashArt, 0);
+    Type("x");
+    box->Tick();
+    EXPECT_EQ(box->m_NextArrow->m_FlashArt, 5541);
+    // A click on the account entry moves the highlight back.
+    box->m_AccountEntry->OnLeftDown(1, 1);
+    EXPECT_TRUE(box->m_AccountEntry->m_Highlighted);
+    EXPECT_FALSE(box->m_PasswordEntry->m_Highlighted);
+}
+
+TEST_F(FrontEndTest, EscapeInTheBoxRebuildsTheStartScreenAndClearsTheTitle) {
+    CScriptedServer server(MakeScenario());
+    ASSERT_TRUE(server.Start());
+    UseLoginServers({server.LoginPort()});
+    ASSERT_EQ(ConnectLoginServer(), 1);
+    SetWindowTitleText("alice");
+    OpenStartScreen();
+    CMainMenuGump* old = g_MainMenuGump;
+    Key(27);
+    ASSERT_NE(g_MainMenuGump, nullptr);
+    EXPECT_NE(g_MainMenuGump, old);
+    EXPECT_EQ(g_GumpListHead, g_MainMenuGump);
+    EXPECT_EQ(g_GumpListHead->m_Next, nullptr);
+    EXPECT_FALSE(HasOpenGameConnection());
+    EXPECT_FALSE(g_LoginActive);
+    EXPECT_EQ(GetWindowTitleText(), "");
+}
+
+TEST_F(FrontEndTest, TheRatingsBoardFollowsTheProfileLanguage) {
+    for (const auto& [language, shown] : std::initializer_list<std::pair<const char*, bool>>{
+             {"", true}, {"ENU", true}, {"enu", true}, {"Enu", true}, {"deu", false}, {"def", false}})
+        EXPECT_EQ(IsRatingsBoardLanguage(language), shown) << language;
+    EXPECT_EQ(BuildVersionLabelText("4.0.11c", 7), "QM Version 4.0.11c (Patch 7)");
+}
+
+// ---- the server list --------------------------------------------------------------------
+
+class ServerListTest : public FrontEndTest {
+protected:
+    struct Server {
+        uint16_t id;
+        const char* name;
+        uint8_t load;
+        int8_t zone;
+        uint8_t distance;
+    };
+    static void SetServers(std::initializer_list<Server> servers) {
+        ResetLoginState();
+        for (const Server& s : servers) {
+            const int32_t i = g_ServerCount++;
+            g_ServerIds[i] = s.id;
+            g_ServerNames[i] = s.name;
+            g_ServerLoad[i] = s.load;
+            g_ServerTimeZone[i] = s.zone;
+            g_ServerTimeZoneDistance[i] = s.distance;
+            g_ServerAddresses[i] = 0x7F000001;
+            g_ServerPingTargets[i] = -1;
+        }
+    }
+    static CServerListGump* OpenServerList() {
+        g_ServerListGump = new CServerListGump;
+        CGump::Attach(g_ServerListGump, nullptr, 0);
+        return g_ServerListGump;
+    }
+    static std::vector<int32_t> RowIds() {
+        std::vector<int32_t> ids;
+        const CChoiceRows& rows = g_ServerListGump->m_List->Rows();
+        for (int32_t i = 0; i < rows.Count(); ++i)
+            ids.push_back(rows.Row(i).id);
+        return ids;
+    }
+};
+
+TEST_F(ServerListTest, TheDefaultSortIsByTimeZoneDistanceWithZone50Last) {
+    SetServers({{1, "A", 50, 50, 0}, {2, "B", 10, 3, 7}, {3, "C", 30, -2, 2}, {4, "D", 20, 4, 7}});
+    OpenServerList();
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{3, 2, 4, 1}));
+    EXPECT_EQ(g_ServerListGump->m_List->m_Markers[0], 3);
+    g_ServerListGump->m_List->SortByLoad();
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{2, 4, 3, 1}));
+    EXPECT_EQ(g_ServerListGump->m_List->m_Markers[1], 2);
+    EXPECT_EQ(g_ServerListGump->m_List->m_Markers[0], 3); // each marker stays until its sort runs again
+}
+
+TEST_F(ServerListTest, ThePingSortBeforeAnyReplyKeepsTheMessageOrder) {
+    SetServers({{1, "A", 50, 1, 5}, {2, "B", 10, 1, 3}, {3, "C", 30, 1, 4}});
+    StartUdpPinger();
+    for (int32_t i = 0; i < 3; ++i)
+        g_ServerPingTargets[i] = GetUdpPinger()->AddTarget(g_ServerAddresses[i]) - 1;
+    OpenServerList();
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{2, 3, 1}));
+    // Every sort starts from the message order; with every key at 999999 nothing moves.
+    g_ServerListGump->m_List->SortByPing();
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(g_ServerListGump->m_List->m_Markers[2], 1);
+}
+
+TEST_F(ServerListTest, TheLastServerIsPreselectedWhenListedWithAName) {
+    SetServers({{4, "Fourth", 0, 1, 0}, {7, "", 0, 1, 0}, {9, "Ninth", 0, 1, 0}});
+    for (const auto& [last, preselected, name] :
+         std::initializer_list<std::tuple<int32_t, int32_t, const char*>>{
+             {9, 9, "Ninth"}, {7, 4, "Fourth"}, {12, 4, "Fourth"}}) {
+        g_LastServerId = last;
+        CServerListGump* screen = OpenServerList();
+        EXPECT_EQ(screen->m_PreselectedId, preselected) << last;
+        EXPECT_EQ(screen->m_PreselectedIdCopy, preselected) << last;
+        EXPECT_EQ(screen->m_PreselectedName, name) << last;
+        screen->m_List->m_BackToStart = false; // no start screen for this table test
+        DeleteScreen(g_ServerListGump);
+        DeleteLoginProgressGump();
+    }
+}
+
+TEST_F(ServerListTest, ANamelessServerHasARowWithAnEmptyName) {
+    SetServers({{1, "Named", 0, 1, 0}, {2, "", 0, 1, 1}});
+    OpenServerList();
+    const CChoiceRows& rows = g_ServerListGump->m_List->Rows();
+    ASSERT_EQ(rows.Count(), 2);
+    EXPECT_EQ(rows.Row(1).text, "");
+    EXPECT_EQ(rows.Row(1).column2, "-");
+    EXPECT_EQ(rows.Row(1).column3, "-");
+    // Choosing it names no shard rather than copying a missing name.
+    SelectServer(g_ServerListGump, 2, nullptr);
+    EXPECT_STREQ(g_ShardName, "");
+    EXPECT_EQ(g_SelectedServerId, 2);
+}
+
+TEST_F(ServerListTest, AHundredAndTwentyServersInTheMessageGiveAHundredRows) {
+    // The whole road: the handler cuts the table, the list keeps what fits.
+    Bytes message{0xA8, 0, 0, 0xFF, 0, 120};
+    for (int i = 0; i < 120; ++i) {
+        Bytes entry(40, 0);
+        entry[0] = 0, entry[1] = static_cast<uint8_t>(i + 1);
+        const std::string name = "S" + std::to_string(i);
+        std::memcpy(&entry[2], name.data(), name.size());
+        entry[35] = 1;
+        entry[36] = 1, entry[39] = 127;
+        message.insert(message.end(), entry.begin(), entry.end());
+    }
+    message[1] = static_cast<uint8_t>(message.size() >> 8);
+    message[2] = static_cast<uint8_t>(message.size());
+    HandleServerList(message.data());
+    ASSERT_NE(g_ServerListGump, nullptr);
+    EXPECT_EQ(g_ServerCount, 100);
+    EXPECT_EQ(g_ServerListGump->m_List->Rows().Count(), 100);
+}
+
+TEST(ServerPingTexts, FollowThePingersCounters) {
+    struct Case {
+        uint32_t sent, received, mean;
+        const char* ping;
+        const char* loss;
+    };
+    for (const Case& c : {Case{3, 2, 45, " 45ms", " 33%"}, Case{3, 0, 0, "-", "-"}, Case{0, 0, 0, "-", "-"},
+                          Case{4, 4, 7, "  7ms", "  0%"}, Case{2, 1, 1234, "1234ms", " 50%"}}) {
+        PingTarget target;
+        target.sent = c.sent;
+        target.received = c.received;
+        target.mean = c.mean;
+        std::string ping, loss;
+        FormatPingTexts(target, ping, loss);
+        EXPECT_EQ(ping, c.ping) << c.sent << "/" << c.received;
+        EXPECT_EQ(loss, c.loss) << c.sent << "/" << c.received;
+    }
+    std::string ping, loss;
+    GetServerPingTexts(0, ping, loss); // no pinger
+    EXPECT_EQ(ping, "-");
+    EXPECT_EQ(loss, "-");
+}
+
+TEST_F(ServerListTest, ThePingersReportRefillsTheRowsOnceAtTheNextRepaint) {
+    SetServers({{1, "A", 0, 1, 0}, {2, "B", 0, 1, 1}});
+    CServerListGump* screen = OpenServerList();
+    OnPingResults(0);
+    EXPECT_TRUE(screen->m_Refresh);
+    // A server that changed its name meanwhile shows it after the refill.
+    g_ServerNames[0] = "Renamed";
+    screen->Draw(Rect{0, 0, 0, 0});
+    EXPECT_FALSE(screen->m_Refresh);
+    EXPECT_EQ(screen->m_List->Rows().Row(0).text, "Renamed");
+    g_ServerNames[0] = "Again";
+    screen->Draw(Rect{0, 0, 0, 0});
+    EXPECT_EQ(screen->m_List->Rows().Row(0).text, "Renamed");
+}
+
+TEST_F(ServerListTest, PressingARowChoosesItAndTheHoverDoesNotCountForEnter) {
+    SetServers({{1, "First", 0, 1, 0}, {2, "Second", 0, 1, 1}, {3, "Third", 0, 1, 2}});
+    CServerListGump* screen = OpenServerList();
+    CScrollchoiceGump* list = screen->m_List;
+    const int32_t line = list->LineHeight();
+    // Below the last row: nothing; the fourth line of three rows chooses nothing either.
+    EXPECT_EQ(list->RowAt(80, list->m_TextTop + 3 * line + 1), -1);
+    list->OnMouseOver(80, list->m_TextTop + line + 1);
+    EXPECT_EQ(list->m_Hovered, 1);
+    // Enter chooses the preselected server, the first one, not the hovered row.
+    screen->OnEnterKey();
+    EXPECT_EQ(g_ServerListGump, nullptr);
+    EXPECT_EQ(g_SelectedServerId, 1);
+    EXPECT_EQ(ProgressText(), "Connecting... ");
+
+    DeleteLoginProgressGump();
+    SetServers({{1, "First", 0, 1, 0}, {2, "Second  ", 0, 1, 1}});
+    screen = OpenServerList();
+    list = screen->m_List;
+    list->OnLeftDown(80, list->m_TextTop + line + 1);
+    list->OnMouseTick(); // held for one frame
+    EXPECT_EQ(g_ServerListGump, nullptr);
+    EXPECT_EQ(g_SelectedServerId, 2);
+    EXPECT_STREQ(g_ShardName, "Second"); // trailing blanks go
+}
+
+TEST_F(ServerListTest, TheArrowsStopAtTheEnds) {
+    SetServers({{1, "A", 0, 1, 0}, {2, "B", 0, 1, 1}});
+    CScrollchoiceGump* list = OpenServerList()->m_List;
+    list->ScrollUp();
+    EXPECT_EQ(list->m_FirstRow, 0);
+    list->ScrollDown();
+    EXPECT_EQ(list->m_FirstRow, 1);
+    list->ScrollDown();
+    EXPECT_EQ(list->m_FirstRow, 1);
+    list->OnThumbMoved(100, 100, nullptr);
+    EXPECT_EQ(list->m_FirstRow, 1);
+}
+
+// ---- the character list -------------------------------------------------------------------
+
+TEST_F(FrontEndTest, DefaultCharNamesASlotAndOutOfRangeValuesCountAsTheFirst) {
+    for (const auto& [stored, row] :
+         std::initializer_list<std::pair<int32_t, int32_t>>{{3, 1}, {0, 0}, {4, 0}, {-7, 0}, {99, 0}}) {
+        g_ConfigDefaultChar = stored;
+        CLoginGump list;
+        list.AddCharacter("Nell", 0);
+        list.AddCharacter("Bran", 3);
+        EXPECT_EQ(list.GetSelectedRow(), row) << stored;
+        EXPECT_TRUE(list.m_Rows[row]->m_Highlighted) << stored;
+        EXPECT_GE(g_ConfigDefaultChar, 0);
+        EXPECT_LT(g_ConfigDefaultChar, 6);
+    }
+}
+
+TEST_F(FrontEndTest, RemovingTheMiddleCharacterMovesTheRestUpAndShowsNewAgain) {
+    CLoginGump list;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        list.AddCharacter(name, list.GetCharacterCount());
+    list.AddCharacter("F", 5); // beyond the limit of 5
+    EXPECT_EQ(list.GetCharacterCount(), 5);
+    EXPECT_EQ(list.m_NewButton->m_Visible, 0);
+    EXPECT_EQ(list.RemoveCharacter(2), 5);
+    EXPECT_EQ(list.GetCharacterCount(), 4);
+    EXPECT_EQ(list.GetRowName(2), "D");
+    EXPECT_EQ(list.m_SlotKeys[2], 3);
+    EXPECT_EQ(list.m_SlotKeys[4], -1);
+    EXPECT_EQ(list.m_Rows[4]->m_Visible, 0);
+    EXPECT_EQ(list.m_NewButton->m_Visible, 1);
+    list.AddCharacter("", 4); // an empty name is ignored
+    EXPECT_EQ(list.GetCharacterCount(), 4);
+}
+
+TEST_F(FrontEndTest, WithASingleSlotNewIsHiddenAndPlayingAnEmptyRowIsRefused) {
+    g_SingleCharacterSlot = 1;
+    g_LoginGump = new CLoginGump;
+    CGump::Attach(g_LoginGump, nullptr, 0);
+    g_LoginGump->AddCharacter("Solo", 0);
+    EXPECT_EQ(g_LoginGump->m_NewButton->m_Visible, 0);
+    StartNewCharacter();
+    EXPECT_EQ(OpenNoticeTexts(),
+              (std::vector<std::string>{"You already have the maximum number of characters."}));
+    g_SingleCharacterSlot = 0;
+    g_LoginGump->SelectRow(3);
+    g_LoginGump->PlayCharacter();
+    EXPECT_EQ(ProgressText(), "No character to login with.");
+    EXPECT_EQ(g_LoginGump->m_Visible, 0);
+    static_cast<CWaitingGump*>(g_LoginProgressGump)->CloseNoticeBox();
+    EXPECT_EQ(g_LoginGump->m_Visible, 1);
+    g_LoginGump->AskDeleteCharacter();
+    EXPECT_EQ(OpenNoticeTexts().front(), "No character to delete.");
+}
+
+TEST_F(FrontEndTest, DoubleClickingAnEmptyRowStartsCharacterCreation) {
+    CFakeClock clock;
+    g_LoginGump = new CLoginGump;
+    CGump::Attach(g_LoginGump, nullptr, 0);
+    g_LoginGump->AddCharacter("Nell", 0);
+    CFrontEndEntry* empty = g_LoginGump->m_Rows[2];
+    empty->OnLeftDown(1, 1);
+    clock.Advance(100);
+    empty->OnLeftDown(1, 1);
+    EXPECT_EQ(g_LoginGump->GetSelectedRow(), 2);
+    EXPECT_EQ(g_LoginGump->m_Visible, 0); // hidden for the creation screens
+    EXPECT_EQ(g_LoginProgressGump, nullptr);
+}
+
+} // namespace

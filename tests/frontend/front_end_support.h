@@ -1,0 +1,60 @@
+// The front end's tests: the login road fixture with the front end's own settings back at
+// their start, keys typed as the window procedure hands them on, and the front-end gumps.
+#pragma once
+
+#include <string>
+
+#include "frontend/choice_list.h"
+#include "frontend/front_end_controls.h"
+#include "frontend/main_menu.h"
+#include "gump/focus.h"
+#include "net/login_road_support.h"
+#include "settings/options.h"
+#include "world/character_slots.h"
+#include "world/game_state.h"
+
+class FrontEndTest : public LoginRoadTest {
+protected:
+    void SetUp() override {
+        // The fixture gives the synthetic installation, where tooltips and fonts come from.
+        LoginRoadTest::SetUp();
+        ResetFrontEnd();
+    }
+    void TearDown() override {
+        LoginRoadTest::TearDown();
+        ResetFrontEnd();
+    }
+    static void ResetFrontEnd() {
+        g_ConfigDefaultChar = 0;
+        g_LastServerId = 0;
+        g_RememberPassword = 0;
+        g_DoNotStorePassword = 0;
+        g_SingleCharacterSlot = 0;
+        g_SixthCharacterSlot = 0;
+        g_GameViewActive = 0;
+        g_ShardName[0] = 0;
+        g_CharacterName[0] = 0;
+        // The player types them.
+        CopyTextSetting(g_AccountName, "");
+        CopyTextSetting(g_AccountPassword, "");
+    }
+
+    // A new start screen at the top level, as the start-up builds it.
+    static CAcctLoginGump* OpenStartScreen() {
+        g_MainMenuGump = new CMainMenuGump;
+        CGump::Attach(g_MainMenuGump, nullptr, 0);
+        return static_cast<CAcctLoginGump*>(g_AcctLoginGump);
+    }
+
+    // Characters typed into the gump with the keyboard focus.
+    static void Type(const std::string& text) {
+        for (char c : text)
+            DispatchGameKey(static_cast<uint8_t>(c));
+    }
+    static void Key(int32_t key) { DispatchGameKey(key); }
+
+    // The settings file's text as the player's folder holds it.
+    std::string SettingsText() const {
+        return m_Folder.UserExists("qm.cfg") ? m_Folder.ReadUser("qm.cfg") : "";
+    }
+};

@@ -1,0 +1,165 @@
+// The gump art of the login screens: backgrounds, nine-piece frames, buttons and arrows,
+// the scroll bar and the sort buttons of the server list, the prompt and its buttons.
+// Plain shapes in the screens' sizes, so that every screen of the front end has its look.
+#include <algorithm>
+#include <functional>
+
+#include "tools/make_install/byte_writer.h"
+#include "tools/make_install/install_writer.h"
+
+namespace {
+
+using AddGumpArt = const std::function<void(uint32_t, const CImage&)>&;
+
+void Border(CImage& image, uint16_t colour, int thickness) {
+    image.FillRect(0, 0, image.width, thickness, colour);
+    image.FillRect(0, image.height - thickness, image.width, thickness, colour);
+    image.FillRect(0, 0, thickness, image.height, colour);
+    image.FillRect(image.width - thickness, 0, thickness, image.height, colour);
+}
+
+// Pieces id to id + 8 of a frame: corners, edges and centre of size piece x piece.
+void NinePieces(AddGumpArt add, uint32_t id, int piece, uint16_t face, uint16_t edge, uint16_t light) {
+    for (int n = 0; n < 9; ++n) {
+        CImage image(piece, piece, face);
+        const int row = n / 3, col = n % 3;
+        if (row == 0) image.FillRect(0, 0, piece, 3, edge), image.FillRect(0, 3, piece, 1, light);
+        if (row == 2) image.FillRect(0, piece - 3, piece, 3, edge);
+        if (col == 0) image.FillRect(0, 0, 3, piece, edge), image.FillRect(3, 0, 1, piece, light);
+        if (col == 2) image.FillRect(piece - 3, 0, 3, piece, edge);
+        add(id + static_cast<uint32_t>(n), image);
+    }
+}
+
+// Three states of a plain button: normal, then lighter (hover) and darker (pressed) in the
+// order the ids run.
+void ButtonStates(AddGumpArt add, uint32_t normal, uint32_t hover, uint32_t pressed, int w, int h, int r,
+                  int g, int b) {
+    const auto make = [&](int shift) {
+        CImage image(
+            w, h,
+            Rgb555(std::clamp(r + shift, 1, 31), std::clamp(g + shift, 1, 31), std::clamp(b + shift, 1, 31)));
+        Border(image, Rgb555(2, 2, 3), 2);
+        image.FillRect(
+            2, 2, w - 4, 1,
+            Rgb555(std::min(r + shift + 8, 31), std::min(g + shift + 8, 31), std::min(b + shift + 8, 31)));
+        return image;
+    };
+    add(normal, make(0));
+    add(hover, make(5));
+    add(pressed, make(-4));
+}
+
+// An arrow in a round-cornered square, pointing right (or left).
+CImage Arrow(bool right, uint16_t face, uint16_t arrow) {
+    CImage image(26, 26, face);
+    Border(image, Rgb555(2, 2, 3), 2);
+    for (int y = 6; y < 20; ++y) {
+        const int half = y < 13 ? y - 6 : 19 - y;
+        for (int x = 0; x <= half; ++x)
+            image.At(right ? 9 + x : 16 - x, y) = arrow;
+    }
+    return image;
+}
+
+} // namespace
+
+void AddFrontEndGumpArt(AddGumpArt add) {
+    // The start screen: a tiled field, the screen picture with an open middle, a banner.
+    CImage tile(64, 64, Rgb555(4, 6, 9));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((x + y) % 16 == 0) tile.At(x, y) = Rgb555(6, 8, 12);
+    add(3604, tile);
+    CImage screen(640, 480);
+    screen.FillRect(0, 0, 640, 40, Rgb555(10, 8, 5));
+    screen.FillRect(0, 40, 640, 2, Rgb555(22, 17, 8));
+    screen.FillRect(0, 440, 640, 40, Rgb555(10, 8, 5));
+    screen.FillRect(0, 438, 640, 2, Rgb555(22, 17, 8));
+    screen.FillRect(0, 42, 120, 396, Rgb555(8, 6, 4));
+    screen.FillRect(118, 42, 2, 396, Rgb555(22, 17, 8));
+    add(5500, screen);
+    CImage banner(300, 28);
+    banner.FillRect(0, 0, 300, 28, Rgb555(16, 12, 5));
+    Border(banner, Rgb555(26, 20, 8), 2);
+    add(5536, banner);
+    CImage emblem(68, 68);
+    for (int y = 0; y < 68; ++y)
+        for (int x = 0; x < 68; ++x) {
+            const int dx = x - 34, dy = y - 34, d = dx * dx + dy * dy;
+            if (d < 34 * 34) emblem.At(x, y) = d < 26 * 26 ? Rgb555(8, 14, 24) : Rgb555(26, 20, 8);
+        }
+    add(1418, emblem);
+
+    // Frames: the account box, the server list scroll, the notices and the character list.
+    NinePieces(add, 5054, 16, Rgb555(20, 17, 12), Rgb555(9, 6, 3), Rgb555(27, 24, 17));
+    NinePieces(add, 3500, 16, Rgb555(26, 23, 16), Rgb555(12, 9, 5), Rgb555(30, 28, 22));
+    NinePieces(add, 2600, 20, Rgb555(18, 15, 10), Rgb555(8, 5, 2), Rgb555(25, 21, 14));
+
+    // The arrows and the buttons of the front end.
+    add(5540, Arrow(true, Rgb555(8, 16, 8), Rgb555(28, 30, 20)));
+    add(5541, Arrow(true, Rgb555(12, 22, 12), Rgb555(31, 31, 24)));
+    add(5542, Arrow(true, Rgb555(5, 11, 5), Rgb555(24, 26, 16)));
+    add(5537, Arrow(false, Rgb555(16, 8, 8), Rgb555(30, 26, 20)));
+    add(5538, Arrow(false, Rgb555(22, 12, 12), Rgb555(31, 30, 24)));
+    add(5539, Arrow(false, Rgb555(11, 5, 5), Rgb555(26, 22, 16)));
+    ButtonStates(add, 5519, 5520, 5521, 96, 22, 8, 12, 20);
+    ButtonStates(add, 5522, 5523, 5524, 96, 22, 8, 12, 20);
+    ButtonStates(add, 5525, 5526, 5527, 96, 22, 8, 12, 20);
+    ButtonStates(add, 5510, 5511, 5512, 96, 22, 8, 12, 20);
+    ButtonStates(add, 5507, 5508, 5509, 96, 22, 8, 12, 20);
+    ButtonStates(add, 5513, 5514, 5515, 80, 30, 20, 6, 6);
+    ButtonStates(add, 5533, 5534, 5535, 80, 26, 10, 18, 10);
+    ButtonStates(add, 5530, 5531, 5532, 80, 26, 20, 8, 8);
+    ButtonStates(add, 5608, 5609, 5610, 70, 26, 10, 14, 22);
+    CImage plaque(340, 60, Rgb555(14, 11, 6));
+    Border(plaque, Rgb555(24, 19, 8), 3);
+    add(1417, plaque);
+    CImage ratings(48, 24, Rgb555(20, 20, 22));
+    Border(ratings, Rgb555(4, 4, 6), 2);
+    add(9013, ratings);
+
+    // The scroll bar: arrows up and down, the track's ends and middle, the thumb.
+    CImage up(18, 18, Rgb555(14, 12, 8)), down(18, 18, Rgb555(14, 12, 8));
+    Border(up, Rgb555(6, 4, 2), 1);
+    Border(down, Rgb555(6, 4, 2), 1);
+    for (int y = 5; y < 12; ++y)
+        for (int x = 9 - (y - 5); x <= 9 + (y - 5) - 1; ++x)
+            up.At(x, y) = down.At(x, 17 - y) = Rgb555(28, 26, 20);
+    add(250, up);
+    add(251, up);
+    add(252, down);
+    add(253, down);
+    CImage thumb(18, 14, Rgb555(22, 18, 10));
+    Border(thumb, Rgb555(8, 6, 3), 1);
+    add(254, thumb);
+    add(255, CImage(16, 10, Rgb555(10, 8, 5)));
+    add(256, CImage(16, 32, Rgb555(12, 10, 6)));
+    add(257, CImage(16, 10, Rgb555(10, 8, 5)));
+
+    // The markers of the three sorts and the sort buttons.
+    const uint16_t markers[3] = {Rgb555(28, 24, 4), Rgb555(6, 24, 8), Rgb555(6, 14, 30)};
+    for (int m = 0; m < 3; ++m) {
+        CImage marker(10, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                if ((x - 5) * (x - 5) + (y - 5) * (y - 5) < 20) marker.At(x, y) = markers[m];
+        add(2360 + static_cast<uint32_t>(m), marker);
+        const int r = (markers[m] >> 10) & 31, g = (markers[m] >> 5) & 31, b = markers[m] & 31;
+        ButtonStates(add, 2363 + 3 * m, 2365 + 3 * m, 2364 + 3 * m, 100, 26, r / 2 + 4, g / 2 + 4, b / 2 + 4);
+    }
+
+    // The password prompt, its entry backgrounds and the buttons of prompts and notices.
+    CImage prompt(398, 246, Rgb555(18, 15, 10));
+    Border(prompt, Rgb555(8, 5, 2), 4);
+    add(1140, prompt);
+    CImage entry(180, 24, Rgb555(28, 26, 20));
+    Border(entry, Rgb555(10, 8, 4), 1);
+    add(1141, entry);
+    add(1142, entry);
+    add(1143, entry);
+    ButtonStates(add, 1144, 1146, 1145, 70, 26, 20, 8, 8);
+    ButtonStates(add, 1147, 1149, 1148, 70, 26, 8, 18, 8);
+    ButtonStates(add, 1150, 1151, 1152, 70, 26, 20, 8, 8);
+    ButtonStates(add, 1153, 1154, 1155, 70, 26, 8, 18, 8);
+}
