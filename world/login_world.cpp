@@ -18,9 +18,6 @@ void SetViewCentre(int32_t, int32_t, int32_t, int32_t areaIndex) {
     // stand-in: the view centre moves, the land around it is reloaded and everything repaints
     g_ServerArea.index = areaIndex;
 }
-void UpdateRoofCutoff() {
-    // stand-in: the roof cut-off over the player is recomputed
-}
 void ApplyCharacterListFlags(uint32_t) {
     // stand-in: every feature bit of the character list, and the server-stored settings switch
 }

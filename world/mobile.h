@@ -32,6 +32,8 @@ public:
     void LinkIntoCell() override;
     void UnlinkFromCell() override;
     bool IsMobile() const override { return true; }
+    // Defined in graphics/roof.cpp with the other hiding rules.
+    bool IsHidden() override;
     uint32_t GetTiledataFlags() const override { return 0; }
     bool IsMovable() const override { return false; }
     int32_t GetTiledataHeight() const override { return 15; }
