@@ -3,6 +3,7 @@
 
 #include "graphics/cell_grid.h"
 #include "graphics/land_tiles.h"
+#include "graphics/lighting.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/transparency_circle.h"
@@ -10,6 +11,7 @@
 #include "housing/house_designer.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
+#include "world/mobile.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
@@ -142,4 +144,14 @@ void CPlacedStatic::Draw(const Rect& clip) {
     flags = m_PlacedFlag ? (flags | kTileFlagTranslucent) : 0;
     CStaticObject::Draw(clip);
     flags = saved;
+}
+
+void CMobile::RefreshEquipmentLights() {
+    if (!m_Linked) return;
+    for (int32_t layer = 0; layer <= kLayerMount; ++layer) {
+        CItem* worn = m_Layers[layer];
+        if (worn && worn->m_InLightList) InvalidateObjectLight(worn);
+    }
+    // stand-in: for the player with "UseCircleTrans" on, the circle of transparency's rectangle
+    // is marked dirty too
 }
