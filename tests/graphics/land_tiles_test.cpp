@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "graphics/land_tiles.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/blend_tables.h"
+#include "graphics/world_frame.h"
 #include "support/scene_fixtures.h"
+#include "world/tile_data.h"
 #include "world/view_centre.h"
 #include "world/world_objects.h"
 
@@ -254,6 +257,79 @@ TEST(StretchedLand, TheRectangleSpansTheCornerRows) {
     EXPECT_EQ(land.m_ScreenRect.right, 62 * 22 + 22);
     EXPECT_EQ(land.m_ScreenRect.top, 12 * 22 + 22 - 30 * 4);
     EXPECT_EQ(land.m_ScreenRect.bottom, 12 * 22 + 44 - 2 * 4);
+}
+
+// A land id with a texture: texture ids and entries outside the table draw nothing.
+class TexturedLand : public LandTarget {
+protected:
+    void SetUp() override {
+        LandTarget::SetUp();
+        g_ViewScrollX = g_ViewScrollY = 0;
+        g_DataFileTable[kRowTexIdx].present = g_DataFileTable[kRowTexMaps].present = true;
+        m_Rows = std::make_unique<LandTiledata[]>(kTiledataCount);
+        m_Old = g_LandTiledata;
+        g_LandTiledata = m_Rows.get();
+        const std::vector<uint8_t> texels(64 * 64 * 2, 0x7F);
+        ASSERT_TRUE(
+            WriteDataPatch(kRowTexIdx, kRowTexMaps, 3, 0, texels, static_cast<int32_t>(texels.size())));
+        ASSERT_TRUE(WriteDataPatch(kRowTexIdx, kRowTexMaps, 4, 0, texels, 64 * 63 * 2)); // short
+        ASSERT_TRUE(
+            WriteDataPatch(kRowTexIdx, kRowTexMaps, 5, 7, texels, static_cast<int32_t>(texels.size())));
+        g_LandTiledata[30].textureId = 3;
+        g_LandTiledata[31].textureId = 4;
+        g_LandTiledata[32].textureId = 5;
+        g_LandTiledata[33].textureId = 4096;
+    }
+    void TearDown() override {
+        g_LandTiledata = m_Old;
+        g_ViewUnderground = 0;
+        g_UndergroundCutZ = 0;
+        LandTarget::TearDown();
+    }
+    CFilesTestEnvironment m_Environment;
+    std::unique_ptr<LandTiledata[]> m_Rows;
+    LandTiledata* m_Old = nullptr;
+};
+
+TEST_F(TexturedLand, OnlyTexturesInsideTheTableAreUsed) {
+    LandTexture texture;
+    EXPECT_TRUE(GetLandTexture(30, texture));
+    EXPECT_EQ(texture.texels.size(), 64u * 64u);
+    EXPECT_FALSE(GetLandTexture(31, texture)); // shorter than 64 x 64
+    EXPECT_FALSE(GetLandTexture(32, texture)); // a size flag of 7
+    EXPECT_FALSE(GetLandTexture(33, texture)); // id 4096
+    EXPECT_FALSE(GetLandTexture(34, texture)); // id 0
+    EXPECT_FALSE(GetLandTexture(0x4000 + 30, texture));
+}
+
+TEST_F(TexturedLand, UndergroundOnlyTheTriangleBelowTheCutIsDrawn) {
+    int8_t around[3][3][4] = {};
+    around[1][1][1] = 10; // the right corner raised: the fold runs top to bottom
+    CStretchedLand land;
+    land.Init(30, 0, 0, 2, around);
+    land.m_ColumnKey = 1;
+    land.m_RowKey = 1;
+    land.UpdateScreenRect();
+    land.Draw(kAll);
+    const int32_t both = Covered();
+    EXPECT_GT(both, 0);
+    std::fill(m_Pixels.begin(), m_Pixels.end(), uint16_t{0});
+    g_ViewUnderground = 1;
+    g_UndergroundCutZ = 5; // between the triangles' highest corners, 10 and 0
+    land.Draw(kAll);
+    const int32_t lower = Covered();
+    EXPECT_GT(lower, 0);
+    EXPECT_LT(lower, both);
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 24; x < kWidth; ++x)
+            ASSERT_EQ(At(x, y), 0) << x << ", " << y; // nothing right of the fold
+    int8_t tilted[3][3][4] = {};
+    tilted[1][1][2] = 11; // the bottom corner 11 above the top: facing away
+    land.Init(30, 0, 0, 2, tilted);
+    std::fill(m_Pixels.begin(), m_Pixels.end(), uint16_t{0});
+    g_ViewUnderground = 0;
+    land.Draw(kAll);
+    EXPECT_EQ(Covered(), 0);
 }
 
 } // namespace
