@@ -369,6 +369,7 @@ TEST_F(PlacementTest, DistancesUseTheEffectivePosition) {
 }
 
 TEST_F(PlacementTest, SurfaceTop) {
+    g_Player = new CPlayerMobile(0x1, 400, 0); // without a player every static is hidden
     g_LandCornerHeights[1] = -1;
     g_LandCornerHeights[3] = -2;
     EXPECT_EQ(GetSurfaceTopZ(4, 4), -1); // (-1 + -2) / 2 toward zero
