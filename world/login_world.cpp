@@ -11,9 +11,6 @@ void ResetWalkQueue() {
 void ResetUpdateRange() {
     // stand-in: the update range goes back to 18 with the automatic range on
 }
-void UpdateRoofCutoff() {
-    // stand-in: the roof cut-off over the player is recomputed
-}
 void ApplyCharacterListFlags(uint32_t) {
     // stand-in: every feature bit of the character list, and the server-stored settings switch
 }

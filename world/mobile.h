@@ -32,6 +32,8 @@ public:
     void LinkIntoCell() override;
     void UnlinkFromCell() override;
     bool IsMobile() const override { return true; }
+    // Defined in graphics/roof.cpp with the other hiding rules.
+    bool IsHidden() override;
     uint32_t GetTiledataFlags() const override { return 0; }
     bool IsMovable() const override { return false; }
     int32_t GetTiledataHeight() const override { return 15; }
@@ -53,6 +55,9 @@ public:
     // A rectangle of the mount graphic's size centred on (x, y).
     virtual void GetMountRect(uint16_t mountGraphic, int32_t x, int32_t y, Rect& rect);
 
+    // Marks dirty the light areas of the worn light sources (layers 0 to 25) of a linked
+    // mobile. Defined in graphics/static_drawing.cpp.
+    void RefreshEquipmentLights();
     bool IsMounted() const { return m_Mounted != 0; }
     void EndActionAnimation();
     // The worn item at a layer, null for none or a layer outside 0 to 29.

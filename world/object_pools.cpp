@@ -95,22 +95,18 @@ CItem* CreatePooledItem(uint32_t serial, uint16_t graphic, int8_t graphicOffset)
 CLandTile* CreateLandTile(uint32_t landId, uint32_t position, int16_t z) {
     auto* tile = TakeFromPool<CLandTile, kLandPoolBlock>(
         g_LandTilePool, [](CLandTile* t) -> CSceneObject*& { return LandLink(t); });
-    tile->m_LandId = landId;
-    tile->m_X = static_cast<int16_t>(position & 0xFFFF);
-    tile->m_Y = static_cast<int16_t>(position >> 16);
-    tile->m_Z = z;
+    tile->Init(landId, static_cast<int16_t>(position & 0xFFFF), static_cast<int16_t>(position >> 16), z);
     return tile;
 }
 
 CStretchedLand* CreateStretchedLand(uint32_t landId, uint32_t position, const int8_t cornerZ[4]) {
     auto* tile = TakeFromPool<CStretchedLand, kLandPoolBlock>(
         g_StretchedLandPool, [](CStretchedLand* t) -> CSceneObject*& { return LandLink(t); });
-    tile->m_LandId = landId;
-    tile->m_X = static_cast<int16_t>(position & 0xFFFF);
-    tile->m_Y = static_cast<int16_t>(position >> 16);
-    tile->m_Z = cornerZ ? cornerZ[0] : 0;
+    int8_t corners[4] = {};
     for (int i = 0; i < 4; ++i)
-        tile->m_CornerZ[i] = cornerZ ? cornerZ[i] : 0;
+        corners[i] = cornerZ ? cornerZ[i] : 0;
+    tile->Init(landId, static_cast<int16_t>(position & 0xFFFF), static_cast<int16_t>(position >> 16),
+               corners[0], corners);
     return tile;
 }
 

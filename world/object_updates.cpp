@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/tick.h"
+#include "graphics/animated_art.h"
 #include "graphics/cell_grid.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
@@ -183,7 +184,7 @@ bool UpdateMobileTick(CMobile* mobile) {
     if (mobile->m_StepFramesLeft > 0 || mobile->m_StepCount > 0) {
         mobile->m_LastUpdate = now;
         if (mobile->m_Linked) {
-            RefreshEquipmentLights(mobile);
+            mobile->RefreshEquipmentLights();
             mobile->UnlinkFromCell();
             relink = true;
         }
@@ -243,7 +244,7 @@ bool UpdateMobileTick(CMobile* mobile) {
     if (relink) {
         mobile->GetStepOffset();
         mobile->LinkIntoCell();
-        if (stepFramePassed) RefreshEquipmentLights(mobile);
+        if (stepFramePassed) mobile->RefreshEquipmentLights();
     }
     if (stepFramePassed && mobile->m_OverheadTexts) FollowOverheadTexts(mobile);
     FollowNameLabel(mobile);

@@ -36,9 +36,6 @@ void RefreshOutOfRangeTint() {
 void ResetWorldForFacetChange() {
     // stand-in: the world objects of the old facet go
 }
-void StepAnimatedArt() {
-    // stand-in: the animated art's frames step
-}
 void PlayIdleAnimation(CMobile*) {
     // stand-in: a mobile standing still plays its idle animation
 }
@@ -51,9 +48,6 @@ void AdvancePlayerWalkFrame() {
 int32_t GetMobileStepFrames(CMobile*) {
     // stand-in: the walk and run frames of the body from the frame table
     return 4;
-}
-void RefreshEquipmentLights(CMobile*) {
-    // stand-in: the worn lights of a mobile follow it
 }
 void FollowNameLabel(CStaticObject*) {
     // stand-in: the name label follows its object

@@ -29,8 +29,6 @@ void RestoreOverheadTexts(uint32_t serial);
 void RefreshOutOfRangeTint();
 // The world objects of the old facet go.
 void ResetWorldForFacetChange();
-// The animated art's frames step.
-void StepAnimatedArt();
 // Mobiles standing still play their idle animation; in war mode they face their opponent.
 void PlayIdleAnimation(CMobile* mobile);
 void FaceCombatant(CMobile* mobile);
@@ -38,8 +36,6 @@ void FaceCombatant(CMobile* mobile);
 void AdvancePlayerWalkFrame();
 // The number of frames a step of the mobile lasts.
 int32_t GetMobileStepFrames(CMobile* mobile);
-// The mobile's worn lights follow it.
-void RefreshEquipmentLights(CMobile* mobile);
 // The name label and the overhead texts of an object follow it on screen.
 void FollowNameLabel(CStaticObject* object);
 void FollowOverheadTexts(CStaticObject* object);

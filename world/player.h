@@ -17,6 +17,8 @@ public:
     void LinkIntoCell() override;
     void UnlinkFromCell() override;
     bool IsPlayer() const override { return true; }
+    // Never hidden while linked; defined in graphics/roof.cpp.
+    bool IsHidden() override;
     bool IsWithinRange(int32_t range, int32_t centreX, int32_t centreY) override { return true; }
     void GetStepOffset() override;
     void SetNotoriety(int32_t notoriety) override;

@@ -287,8 +287,8 @@ bool CItem::IsMovable() const {
 }
 
 void CItem::GetDrawAnchor(int32_t& x, int32_t& y) {
-    x = (m_ScreenRect.left + m_ScreenRect.right) / 2;
-    y = (m_ScreenRect.top + m_ScreenRect.bottom) / 2;
+    x = m_ScreenRect.left + (m_ScreenRect.right - m_ScreenRect.left) / 2;
+    y = m_ScreenRect.top + (m_ScreenRect.bottom - m_ScreenRect.top) / 2;
 }
 
 void CItem::SetSerial(uint32_t serial) {

@@ -57,6 +57,11 @@ public:
     void UpdateScreenRect() override;
     void LinkIntoCell() override;
     bool IsLand() const override { return true; }
+    // Defined in graphics/roof.cpp with the other hiding rules.
+    bool IsHidden() override;
+
+    // Land id and position of a pooled flat tile.
+    void Init(uint32_t landId, int16_t x, int16_t y, int16_t z);
 
     uint32_t m_LandId = 0;
     uint8_t m_PoolOwned = 0;
@@ -70,9 +75,24 @@ public:
     void LinkIntoCell() override;
     bool IsLand() const override { return true; }
     bool IsStretchedLand() const override { return true; }
+    // Defined in graphics/roof.cpp with the other hiding rules.
+    bool IsHidden() override;
+
+    // Land id, position and corner heights (top, right, bottom, left), then the fold, the
+    // triangles' highest corners and the corner light, which reads the corner heights of
+    // the eight cells around through GetLandCornerHeights.
+    void Init(uint32_t landId, int16_t x, int16_t y, int16_t z, const int8_t (&cornerZ)[4]);
+    // The same with the neighbourhood's corner heights given, [dy + 1][dx + 1].
+    void Init(uint32_t landId, int16_t x, int16_t y, int16_t z, const int8_t (&around)[3][3][4]);
+    // The height of triangle t's highest corner.
+    int32_t GetHighCornerZ(int32_t t) const { return m_CornerZ[m_HighCorner[t] & 3]; }
 
     uint32_t m_LandId = 0;
+    int32_t m_CornerLight[4] = {}; // darkening 0 to 15 of the top, right, bottom, left corner
+    int32_t m_Triangles[6] = {0, 1, 2, 2, 3, 0};
+    int32_t m_HighCorner[2] = {};
     int8_t m_CornerZ[4] = {};
+    int32_t m_FacesAway = 0;
     uint8_t m_PoolOwned = 0;
 };
 
@@ -89,6 +109,8 @@ public:
     void LinkIntoCell() override;
     bool IsWorldObject() const override { return true; }
     bool IsDynamic() const override { return false; }
+    // Defined in graphics/roof.cpp with the other hiding rules.
+    bool IsHidden() override;
     uint32_t GetTiledataFlags() const override;
     int16_t GetTopZ() const override;
     void RemoveFromWorld() override;
@@ -177,6 +199,8 @@ public:
     CPlacedStatic(uint16_t graphic, int16_t x, int16_t y, uint16_t shownHue, uint8_t placedFlag);
     ~CPlacedStatic() override;
     void Destroy() override { delete this; }
+    // See-through while it is drawn; defined in graphics/static_drawing.cpp.
+    void Draw(const Rect& clip) override;
     bool IsPlacedStatic() const override { return true; }
 
     CPlacedStatic* m_PlacedNext = nullptr;

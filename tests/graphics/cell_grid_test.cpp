@@ -176,12 +176,16 @@ public:
         m_Art = MakeStaticArt(8, 8, pixels);
     }
     std::span<const uint8_t> GetArtImage() const override { return m_Art; }
+    // The rectangle stays where the test put it.
+    void UpdateScreenRect() override {}
     std::vector<uint8_t> m_Art;
 };
 
 TEST_F(CellGrid, PickingFindsTheTopmostObjectUnderThePoint) {
     g_MapWidth = 0;
     g_ViewScrollX = g_ViewScrollY = 0;
+    CPlayerMobile player(77); // statics and items are hidden while there is no player
+    g_Player = &player;
     // Land of tile (1000, 1000) drawn at (100, 100); an item on it, another one in front.
     CLandTile* land = CreateLandTile(1, PackPosition(1000, 1000), 0);
     m_Owned.push_back(land);

@@ -369,6 +369,7 @@ TEST_F(PlacementTest, DistancesUseTheEffectivePosition) {
 }
 
 TEST_F(PlacementTest, SurfaceTop) {
+    g_Player = new CPlayerMobile(0x1, 400, 0); // without a player every static is hidden
     // No map is installed: the land under every cell lies at 0.
     EXPECT_EQ(GetSurfaceTopZ(4, 4), 0);
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 6;
+inline constexpr int kSyntheticInstallVersion = 7;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -186,6 +186,7 @@ bool WriteLoginConfigFile(const std::filesystem::path& dir);
 bool WritePaletteFile(const std::filesystem::path& dir);
 bool WriteHuesFile(const std::filesystem::path& dir);
 bool WriteFontFiles(const std::filesystem::path& dir);
+bool WriteAnimDataFile(const std::filesystem::path& dir);
 
 // "hues.mul": every hue filled in by the caller, in groups of eight with their headers.
 inline constexpr int32_t kSyntheticHueCount = 3000;

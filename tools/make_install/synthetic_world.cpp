@@ -43,6 +43,7 @@ LandLook LookOf(uint16_t landId) {
 } // namespace
 
 MapCell LandAt(int x, int y) {
+    if (MapCell hamlet; HamletLandAt(x, y, hamlet)) return hamlet;
     // A river runs from north-west to south-east, with sand on its banks; two roads cross at
     // (64, 64); a stone plaza lies north-west of the crossing; snow covers the far north.
     int river = (x - y) - 20;
@@ -70,6 +71,14 @@ std::vector<StaticRecord> StaticsOfBlock(int blockX, int blockY) {
         for (int cx = 0; cx < 8; ++cx) {
             int x = blockX * 8 + cx, y = blockY * 8 + cy;
             MapCell land = LandAt(x, y);
+            if (MapCell hamlet; HamletLandAt(x, y, hamlet)) {
+                for (StaticRecord record : HamletStaticsAt(x, y)) {
+                    record.x = static_cast<uint8_t>(cx);
+                    record.y = static_cast<uint8_t>(cy);
+                    records.push_back(record);
+                }
+                continue;
+            }
             auto put = [&](uint16_t graphic, uint16_t hue = 0) {
                 records.push_back({graphic, static_cast<uint8_t>(cx), static_cast<uint8_t>(cy), land.z, hue});
             };
@@ -209,6 +218,7 @@ CImage StaticImage(uint16_t graphic) {
         return image;
     }
     default: {
+        if (CImage image; HamletStaticImage(graphic, image)) return image;
         CImage image(16, 16, Rgb555(31, 0, 31));
         return image;
     }

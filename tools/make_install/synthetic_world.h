@@ -13,18 +13,19 @@ namespace synthetic {
 enum LandId : uint16_t {
     kLandVoid = 0,
     kLandGrass = 1,
-    kLandDirt = 2,
+    kLandMarker = 2, // an editor marker: never drawn
     kLandWater = 3,
     kLandStone = 4,
     kLandSand = 5,
     kLandSnow = 6,
     kLandRoad = 7,
-    kLandCount = 8,
+    kLandDirt = 8,
+    kLandCount = 9,
 };
 
 // Static graphics (art id = graphic + 0x4000).
 enum StaticId : uint16_t {
-    kStaticTree = 1,
+    kStaticMarker = 1, // an editor marker: never drawn
     kStaticWall = 2,
     kStaticCrate = 3,
     kStaticLamp = 4,
@@ -33,7 +34,13 @@ enum StaticId : uint16_t {
     kStaticFloor = 7,
     kStaticCoins = 8,
     kStaticCloak = 9,
-    kStaticCount = 10,
+    kStaticRoof = 10,
+    kStaticWallNorth = 11, // a wall along the tile's north edge
+    kStaticWallWest = 12,  // a wall along the tile's west edge
+    kStaticTree = 13,
+    kStaticTorch = 14, // animated: kStaticTorch + 0 to 2 are its frames
+    kStaticTorchFrames = 3,
+    kStaticCount = kStaticTorch + kStaticTorchFrames,
 };
 
 // The first facet is 768 x 512 blocks; the written map covers the first block columns
@@ -54,7 +61,21 @@ std::vector<StaticRecord> StaticsOfBlock(int blockX, int blockY);
 inline constexpr int kPatchedMapBlockX = 3, kPatchedMapBlockY = 3;
 inline constexpr int kPatchedStaticsBlockX = 4, kPatchedStaticsBlockY = 4;
 
+// The hamlet: an 8 x 8 tile corner of the first facet with a hill, a pond, a road, a
+// roofed house, trees and a torch, laid out at (kHamletX, kHamletY).
+inline constexpr int kHamletX = 80, kHamletY = 80, kHamletSize = 8;
+inline constexpr int kHouseFirst = 1, kHouseLast = 3; // the house's tiles, hamlet-relative
+inline constexpr int kRoofZ = 20;
+// The hamlet's land cell at (x, y), or false outside the hamlet.
+bool HamletLandAt(int x, int y, MapCell& cell);
+// The statics the hamlet puts on tile (x, y) with their z, in drawing order.
+std::vector<StaticRecord> HamletStaticsAt(int x, int y);
+// "animdata.mul": every record zero but the torch's.
+std::vector<uint8_t> EncodeAnimData();
+
 CImage LandImage(uint16_t landId);
 CImage StaticImage(uint16_t graphic);
+// The art of the hamlet's own statics; false for other graphics.
+bool HamletStaticImage(uint16_t graphic, CImage& image);
 
 } // namespace synthetic

@@ -33,8 +33,8 @@ bool WriteTiledataFile(const std::filesystem::path& dir) {
                        kArticleA = 0x4000, kFoliage = 0x20000, kPartialHue = 0x40000, kContainer = 0x200000,
                        kLightSource = 0x800000;
     std::vector<LandTileInfo> land(kLandCount);
-    const char* const kLandNames[kLandCount] = {"void",  "grass", "dirt", "water",
-                                                "stone", "sand",  "snow", "road"};
+    const char* const kLandNames[kLandCount] = {"void", "grass", "marker", "water", "stone",
+                                                "sand", "snow",  "road",   "dirt"};
     for (uint16_t id = 0; id < kLandCount; ++id)
         land[id] = {0, id, kLandNames[id]};
     land[kLandWater].flags = kImpassable | kWet;
@@ -50,5 +50,12 @@ bool WriteTiledataFile(const std::filesystem::path& dir) {
     statics[kStaticFloor] = {kSurface, 255, 0, 0, 0, 0, 0, 0, "stone floor"};
     statics[kStaticCoins] = {kStackable | kArticleA, 0, 0, 1, 0, 0, 0, 0, "coin%s%"};
     statics[kStaticCloak] = {kPartialHue | kArticleA, 5, 0, 1, 0, 0, 0, 1, "cloak"};
+    constexpr uint32_t kAnimated = 0x1000000, kRoof = 0x10000000, kWall = 0x10;
+    statics[kStaticRoof] = {kRoof, 255, 0, 0, 0, 0, 0, 1, "roof"};
+    statics[kStaticWallNorth] = {kImpassable | kWall, 255, 0, 0, 0, 0, 0, 20, "wall"};
+    statics[kStaticWallWest] = {kImpassable | kWall, 255, 0, 0, 0, 0, 0, 20, "wall"};
+    for (int frame = 0; frame < kStaticTorchFrames; ++frame)
+        statics[kStaticTorch + frame] = {kImpassable | kArticleA, 255, 0, 0, 0, 0, 0, 12, "torch"};
+    statics[kStaticTorch].flags |= kAnimated;
     return WriteFileBytes(dir / "tiledata.mul", EncodeTiledata(land, statics));
 }

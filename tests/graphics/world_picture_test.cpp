@@ -1,0 +1,179 @@
+// The hamlet of the synthetic installation drawn by the world view: flat and stretched land
+// with a hill, a pond and a road, walls, trees and a roofed house. Once with the player
+// outside behind a tree, which turns see-through, and once inside the house, whose roof is
+// cut away. Both are compared with pictures a person has looked at
+// (tests/fixtures/hamlet_*.png); QM_WRITE_PICTURES=1 writes them anew.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/data_files.h"
+#include "base/files_test_environment.h"
+#include "graphics/back_buffer.h"
+#include "graphics/cell_grid.h"
+#include "graphics/roof.h"
+#include "graphics/world_frame.h"
+#include "support/png_writer.h"
+#include "support/scene_fixtures.h"
+#include "tools/make_install/synthetic_world.h"
+#include "world/player.h"
+#include "world/tile_data.h"
+#include "world/world_objects.h"
+
+namespace {
+
+constexpr int32_t kWidth = 400, kHeight = 400;
+using synthetic::kHamletSize;
+using synthetic::kHamletX;
+using synthetic::kHamletY;
+
+int8_t HeightAt(int32_t x, int32_t y) {
+    return synthetic::LandAt(x, y).z;
+}
+
+class HamletPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_Environment.MakeSyntheticInstallation().empty());
+        BuildCacheFilePath();
+        OpenDataFiles();
+        InitTiledata();
+        ResetWorldView(kWidth, kHeight, kHamletX + 4, kHamletY + 4);
+        g_MapWidth = 64;
+        CentreScrollOn(kHamletX + 3, kHamletY + 3);
+        g_RoofZ = g_RoofCutZ = kNoRoof;
+        m_Player = new CPlayerMobile(1, 400);
+        g_Player = m_Player;
+        BuildHamlet();
+    }
+    void TearDown() override {
+        for (CStaticObject* object : m_Statics)
+            object->Destroy();
+        for (CSceneObject* land : m_Land)
+            land->Destroy();
+        m_Player->Destroy();
+        TearDownWorldView();
+        FreeTiledata();
+        CloseDataFiles();
+    }
+
+    // Land as the terrain streaming makes it: flat where the corners and the cells around
+    // are level, stretched otherwise.
+    void BuildHamlet() {
+        for (int32_t y = kHamletY; y < kHamletY + kHamletSize; ++y)
+            for (int32_t x = kHamletX; x < kHamletX + kHamletSize; ++x) {
+                const MapCell cell = synthetic::LandAt(x, y);
+                const int8_t corners[4] = {HeightAt(x, y), HeightAt(x + 1, y), HeightAt(x + 1, y + 1),
+                                           HeightAt(x, y + 1)};
+                bool level = corners[0] == corners[1] && corners[1] == corners[2] && corners[2] == corners[3];
+                for (int32_t cx = x - 1; level && cx <= x + 2; ++cx)
+                    for (int32_t cy = y - 1; level && cy <= y + 2; ++cy)
+                        level = HeightAt(cx, cy) == corners[0];
+                if (level || GetLandTiledata(cell.landId).textureId == 0) {
+                    auto* tile = new CLandTile;
+                    tile->Init(cell.landId, static_cast<int16_t>(x), static_cast<int16_t>(y), corners[0]);
+                    tile->LinkIntoCell();
+                    m_Land.push_back(tile);
+                    continue;
+                }
+                int8_t around[3][3][4];
+                for (int32_t dy = -1; dy <= 1; ++dy)
+                    for (int32_t dx = -1; dx <= 1; ++dx) {
+                        const int32_t ax = x + dx, ay = y + dy;
+                        const int8_t c[4] = {HeightAt(ax, ay), HeightAt(ax + 1, ay), HeightAt(ax + 1, ay + 1),
+                                             HeightAt(ax, ay + 1)};
+                        std::copy(c, c + 4, around[dy + 1][dx + 1]);
+                    }
+                auto* tile = new CStretchedLand;
+                tile->Init(cell.landId, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                           static_cast<int16_t>((corners[0] + corners[1] + corners[2] + corners[3]) >> 2),
+                           around);
+                tile->LinkIntoCell();
+                m_Land.push_back(tile);
+            }
+        for (int32_t y = kHamletY; y < kHamletY + kHamletSize; ++y)
+            for (int32_t x = kHamletX; x < kHamletX + kHamletSize; ++x)
+                for (const StaticRecord& record : synthetic::HamletStaticsAt(x, y)) {
+                    auto* object = new CStaticObject;
+                    InitialiseStaticGraphic(object, record.graphic);
+                    object->PlaceInWorld(PackPosition(x, y), record.z);
+                    m_Statics.push_back(object);
+                }
+    }
+
+    void PlacePlayer(int32_t x, int32_t y) {
+        m_Player->m_X = static_cast<int16_t>(x);
+        m_Player->m_Y = static_cast<int16_t>(y);
+        m_Player->m_Z = 0;
+        m_Player->LinkIntoCell();
+        // The figure's rectangle, as the mobile drawing would size a standing body.
+        const int32_t left = m_Player->m_ColumnKey * 22 - 20, bottom = m_Player->m_RowKey * 22 + 40;
+        m_Player->m_ScreenRect = Rect{left, bottom - 70, left + 40, bottom};
+        UpdateRoofCutoff();
+    }
+
+    // The world objects painted over the whole view, without the lighting pass.
+    static std::vector<uint16_t> Paint() {
+        RepaintAll();
+        g_DirtyRectCount = 0;
+        g_FullRepaintPending = 0;
+        PaintDirtyRect(Rect{0, 0, kWidth, kHeight});
+        return ReadViewPixels();
+    }
+
+    static void CompareWithPicture(const std::vector<uint16_t>& pixels, const std::string& name) {
+        const std::vector<uint8_t> actual = PixelsToRgb(pixels, false);
+        ASSERT_TRUE(
+            WritePng(std::string(QM_BUILD_DIR) + "/" + name + "_actual.png", kWidth, kHeight, actual));
+        const std::string expectedPath = std::string(QM_FIXTURE_DIR) + "/" + name + ".png";
+        if (std::getenv("QM_WRITE_PICTURES")) ASSERT_TRUE(WritePng(expectedPath, kWidth, kHeight, actual));
+        int32_t width = 0, height = 0;
+        std::vector<uint8_t> expected;
+        ASSERT_TRUE(ReadPng(expectedPath, width, height, expected)) << "cannot read " << expectedPath;
+        ASSERT_EQ(width, kWidth);
+        ASSERT_EQ(height, kHeight);
+        int32_t differing = 0;
+        for (size_t i = 0; i + 2 < actual.size(); i += 3)
+            differing += actual[i] != expected[i] || actual[i + 1] != expected[i + 1] ||
+                         actual[i + 2] != expected[i + 2];
+        EXPECT_EQ(differing, 0) << name << ": the picture is in " << name << "_actual.png of the build";
+    }
+
+    CFilesTestEnvironment m_Environment;
+    CPlayerMobile* m_Player = nullptr;
+    std::vector<CSceneObject*> m_Land;
+    std::vector<CStaticObject*> m_Statics;
+};
+
+CStaticObject* FindStatic(const std::vector<CStaticObject*>& statics, uint16_t graphic, int32_t x,
+                          int32_t y) {
+    for (CStaticObject* object : statics)
+        if (object->m_Graphic == graphic && object->m_X == x && object->m_Y == y) return object;
+    return nullptr;
+}
+
+TEST_F(HamletPicture, OutsideTheTreeInFrontIsSeeThroughAndTheRoofStands) {
+    PlacePlayer(kHamletX + 4, kHamletY + 4);
+    EXPECT_EQ(g_RoofCutZ, kNoRoof);
+    CStaticObject* tree = FindStatic(m_Statics, synthetic::kStaticTree, kHamletX + 5, kHamletY + 5);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->IsHidden()); // drawn see-through
+    CStaticObject* roof = FindStatic(m_Statics, synthetic::kStaticRoof, kHamletX + 2, kHamletY + 2);
+    ASSERT_NE(roof, nullptr);
+    EXPECT_FALSE(roof->IsHidden());
+    CompareWithPicture(Paint(), "hamlet_outside");
+}
+
+TEST_F(HamletPicture, InsideTheHouseTheRoofIsCut) {
+    PlacePlayer(kHamletX + 2, kHamletY + 2);
+    EXPECT_EQ(g_RoofCutZ, synthetic::kRoofZ);
+    CStaticObject* roof = FindStatic(m_Statics, synthetic::kStaticRoof, kHamletX + 2, kHamletY + 2);
+    ASSERT_NE(roof, nullptr);
+    EXPECT_TRUE(roof->IsHidden());
+    CompareWithPicture(Paint(), "hamlet_inside");
+}
+
+} // namespace
