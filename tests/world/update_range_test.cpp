@@ -33,7 +33,7 @@ TEST_F(UpdateRangeTest, TheViewWidthGivesTheDesiredRange) {
     } cases[] = {{640, 18}, {800, 18}, {396, 13}, {200, 8}, {44, 5}};
     for (const Case& c : cases) {
         ResetUpdateRange();
-        g_UpdateRange = 1; // so that every width counts as a change
+        g_UpdateRange = 1;     // so that every width counts as a change
         g_ViewWidth = c.width; // widths the resizable game area can take
         AutoAdjustUpdateRange();
         EXPECT_EQ(g_UpdateRange, c.range) << c.width;
