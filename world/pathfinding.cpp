@@ -20,9 +20,10 @@ std::vector<CPathNode*> g_PathNodes;
 std::vector<CPathNode*>* g_PathWorkStack = nullptr;
 
 float Distance(int32_t x, int32_t y, int32_t z, int32_t tx, int32_t ty, int32_t tz) {
-    const int32_t dx = x - tx;
-    const int32_t dy = y - ty;
-    const int32_t dz = z - tz;
+    // 64 bits: a target the server names may lie anywhere in the 16-bit coordinate range.
+    const int64_t dx = int64_t{x} - tx;
+    const int64_t dy = int64_t{y} - ty;
+    const int64_t dz = int64_t{z} - tz;
     return std::sqrt(static_cast<float>(dx * dx + dy * dy + dz * dz));
 }
 
