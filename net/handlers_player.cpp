@@ -9,21 +9,6 @@
 
 uint32_t g_CombatOpponentSerial = 0;
 
-void ApplyPlayerUpdate(const uint8_t*) {
-    // stand-in: the player update handler (message 0x20)
-}
-void HandleMapBounds(const uint8_t*) {
-    // stand-in: the map bounds handler (message 0x76)
-}
-void HandleMoveAck(const uint8_t* message) {
-    int32_t cursor = 0;
-    uint8_t sequence = 0;
-    uint8_t notoriety = 0;
-    ReadMessageByte(message, cursor, sequence);
-    ReadMessageByte(message, cursor, notoriety);
-    AcceptWalk(sequence);
-    if (g_Player) g_Player->SetNotoriety(notoriety);
-}
 void HandleMoveReject(const uint8_t* message) {
     int32_t cursor = 0;
     uint8_t sequence = 0;

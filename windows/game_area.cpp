@@ -28,6 +28,7 @@
 #include "world/feature_flags.h"
 #include "world/game_state.h"
 #include "world/multi_preview.h"
+#include "world/object_updates.h"
 #include "world/pathfinding.h"
 #include "world/player.h"
 #include "world/player_walk.h"
@@ -79,11 +80,6 @@ void SendSerialMessage(void (*build)(uint8_t*, uint32_t), uint32_t serial) {
 }
 
 } // namespace
-
-CSceneObject* GetWorldObjectAt(int32_t x, int32_t y) {
-    CSceneObject* object = PickObjectAt(x, y, true);
-    return object && object->IsWorldObject() ? object : nullptr;
-}
 
 CMapGump::CMapGump() {
     m_TypeName = "map gump";
@@ -384,8 +380,8 @@ void CMapGump::DragOffWorldObject(CSceneObject* object) {
         return;
     }
     auto* item = static_cast<CItem*>(object);
-    if (item->IsMovable()) {
-        // stand-in: the item is picked up into the drag gump
+    if (!g_HeldItem.pickUpPending && item->IsMovable()) {
+        PickUpItem(item, 0);
         m_DragStarted = 0;
         m_LeftClickCount = 0;
     }

@@ -81,8 +81,6 @@ extern CMapGump* g_GameAreaGump;
 // Starts set; cleared for good the first time any mobile's notoriety is 100 or more.
 extern uint8_t g_ClassicNotoriety;
 
-// The object under a game-area point (the drawn pixels of a world object), or null.
-CSceneObject* GetWorldObjectAt(int32_t x, int32_t y);
 // The two warning boxes (yes/no) about flagging the player criminal.
 void ConfirmCriminalTarget(uint32_t serial);
 void ConfirmCriminalAttack(uint32_t serial);

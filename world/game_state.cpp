@@ -121,6 +121,10 @@ void CompleteTextCommandTarget(CSceneObject* object) {
     EndTargetCursor();
 }
 
+void StartScrollCommand(int32_t mode, uint32_t serial) {
+    BeginTextCommandTarget("scroll", mode, static_cast<int32_t>(serial));
+}
+
 void SendTextCommandNow(const char* text, uint8_t type) {
     const size_t length = std::strlen(text);
     uint8_t message[4 + 256 + 1] = {};

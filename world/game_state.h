@@ -52,6 +52,8 @@ void BeginTargetCursor();
 void EndTargetCursor();
 void BeginTextCommandTarget(const char* text, int32_t kind, int32_t number);
 void CompleteTextCommandTarget(CSceneObject* object);
+// The "scroll" text command for an object: at once (mode 0) or for a target.
+void StartScrollCommand(int32_t mode, uint32_t serial);
 // Message 0x12 with the type and the text.
 void SendTextCommandNow(const char* text, uint8_t type);
 

@@ -189,3 +189,15 @@ void LinkPathForward() {
     }
     g_PathWalkNode = node;
 }
+
+void StartPathWalkAt(CPathNode* goal, uint8_t direction) {
+    g_PathWalkActive = 1;
+    g_PathWalkNode = goal;
+    LinkPathForward();
+    if (g_PathWalkNode) g_PathWalkNode->direction = direction & 7;
+}
+
+void StopPathWalk() {
+    FreePathNodes();
+    g_PathWalkActive = 0;
+}

@@ -39,6 +39,10 @@ void FreePathNodes();
 // From the goal in g_PathWalkNode: each node's parent links forward to it, and
 // g_PathWalkNode becomes the start node.
 void LinkPathForward();
+// The path walk starts at the goal node (its links made forward) with the player's direction;
+// or stops, its nodes released.
+void StartPathWalkAt(CPathNode* goal, uint8_t direction);
+void StopPathWalk();
 // Whether a diagonal step from (x, y, z) in direction d has standing room on the diagonal
 // cell and on both side cells; the diagonal cell's height.
 bool CanStepDiagonally(int32_t x, int32_t y, int32_t z, int32_t d, int32_t& newZ);

@@ -228,8 +228,9 @@ bool IsWalkIdle() {
 }
 
 void WrapStepTarget(int32_t& x, int32_t& y) {
-    const int32_t wrapWidth = GetFacetWrapWidth(g_CurrentFacet);
-    const int32_t wrapHeight = GetFacetWrapHeight(g_CurrentFacet);
+    // The streamed facet's wrap sizes, not the first facet's.
+    const int32_t wrapWidth = g_WrapWidth;
+    const int32_t wrapHeight = g_WrapHeight;
     // Beyond the wrap width lies a region of the facet that never wraps.
     if (g_ViewX >= wrapWidth) return;
     if (x >= wrapWidth)

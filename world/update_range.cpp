@@ -11,6 +11,7 @@
 #include "net/network_poll.h"
 #include "settings/options.h"
 #include "world/journal.h"
+#include "world/object_updates.h"
 #include "world/player.h"
 #include "world/view_centre.h"
 
@@ -103,9 +104,7 @@ void SetUpdateRangeFromServer(int32_t range) {
     const int32_t old = g_Player->m_UpdateRange;
     g_RequestedUpdateRange = -1;
     g_Player->m_UpdateRange = static_cast<uint8_t>(range);
-    if (range < old) {
-        // stand-in: the world objects now out of range are pruned
-    }
+    if (range < old) PruneWorldObjects();
     if (g_OptionColorOutOfRange)
         InvalidateRangeChanges(g_ViewX, g_ViewY, old, g_ViewX, g_ViewY, range, false);
 }

@@ -1,6 +1,7 @@
 #include "world/world_state.h"
 
 #include "world/body_conversions.h"
+#include "world/death_links.h"
 #include "world/facets.h"
 #include "world/feature_flags.h"
 #include "world/filter_lists.h"
@@ -10,6 +11,7 @@
 #include "world/macros.h"
 #include "world/multi_preview.h"
 #include "world/object_lists.h"
+#include "world/object_updates.h"
 #include "world/outgoing_speech.h"
 #include "world/pathfinding.h"
 #include "world/placement.h"
@@ -60,8 +62,10 @@ void ResetWorldState() {
     g_PathWalkActive = 0;
     ResetUpdateRange();
     g_FrameInterval = 50;
-    g_TickMilliseconds = 0;
-    g_TickSeconds = 0;
+    ResetGameTick();
+    ClearDeathLinks();
+    g_HeldItem = HeldItem{};
+    g_LastUsedObjectSerial = 0;
     g_SpeechHue = g_SpeechFont = g_EmoteHue = g_EmoteFont = 0;
     g_SpamCredit = 0;
     g_SpamDecayTime = 0;

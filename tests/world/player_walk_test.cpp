@@ -91,21 +91,23 @@ TEST_F(PlayerWalkTest, PredictionFollowsUnconfirmedMovesOnly) {
 }
 
 TEST_F(PlayerWalkTest, StepTargetsWrapAtTheCurrentFacetsWrapWidth) {
+    const int32_t firstWrap = g_WrapWidth;
     g_ViewX = 0;
     int32_t x = -1;
     int32_t y = 5;
     WrapStepTarget(x, y);
-    EXPECT_EQ(x, GetFacetWrapWidth(0) - 1);
-    ASSERT_TRUE(SetCurrentFacet(1));
-    x = GetFacetWrapWidth(1);
+    EXPECT_EQ(x, firstWrap - 1);
+    // Another facet's wrap width, not the first facet's.
+    g_WrapWidth = GetFacetWrapWidth(1);
+    x = g_WrapWidth;
     WrapStepTarget(x, y);
     EXPECT_EQ(x, 0);
     // Beyond the wrap width nothing wraps.
-    g_ViewX = GetFacetWrapWidth(1) + 10;
-    x = GetFacetWrapWidth(1) + 11;
+    g_ViewX = g_WrapWidth + 10;
+    x = g_WrapWidth + 11;
     WrapStepTarget(x, y);
-    EXPECT_EQ(x, GetFacetWrapWidth(1) + 11);
-    SetCurrentFacet(0);
+    EXPECT_EQ(x, g_WrapWidth + 11);
+    g_WrapWidth = firstWrap;
 }
 
 TEST_F(PlayerWalkTest, AMovePlaysItsFramesThenMovesThePlayer) {
