@@ -16,6 +16,7 @@
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "windows/window_func.h"
+#include "world/facets.h"
 #include "world/login_world.h"
 #include "world/multi_preview.h"
 #include "world/player.h"
@@ -23,6 +24,7 @@
 #include "world/speech_entry.h"
 #include "world/spells.h"
 #include "world/update_range.h"
+#include "world/view_centre.h"
 
 int32_t g_TargetMode = 0;
 TargetCallback g_TargetCallback = nullptr;
@@ -187,7 +189,8 @@ bool IsWarModeActive() {
 
 void ResetWorldForLogin() {
     // stand-in: both light levels go back to 0
-    // stand-in: the first facet's sizes are applied by the terrain streaming
+    g_CurrentFacet = 0;
+    SetFacet(0);
     g_Season = 0;
     if (g_Player) g_Player->m_PersonalLight = 0;
     SetRingOffset(0);
