@@ -14,6 +14,7 @@
 #include "world/object_updates.h"
 #include "world/pending_steps.h"
 #include "world/player.h"
+#include "world/player_walk.h"
 #include "world/serial_index.h"
 #include "world/spells.h"
 #include "world/view_centre.h"
@@ -289,7 +290,7 @@ void ApplyPlayerUpdate(uint32_t serial, uint16_t body, uint8_t, uint16_t hue, ui
     DenyWalk(-1, -1, -1, -1);
     StopWeather();
     if (old != flags) RefreshPlayerStatusGumps();
-    // stand-in: the movement module's resynchronisation flag clears
+    g_WalkResyncSent = 0;
 }
 
 void HandleMoveAck(const uint8_t* message) {

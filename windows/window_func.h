@@ -61,6 +61,10 @@ CGump* GetGameAreaGump();
 void ForgetGameAreaGump();
 // The object goes away: the game area no longer takes it for the hovered one.
 void ForgetHoveredObject(const CSceneObject* object);
+// The game area forgets its highlighted mobile (repainted) after a war-mode request.
+void ForgetGameAreaHighlight();
+// The player's status windows are redrawn and the paperdoll's war-mode button follows.
+void RefreshWarModeWindows(bool war);
 
 // ---- texts (bark_gump.cpp) --------------------------------------------------------------
 

@@ -18,6 +18,8 @@
 #include "world/object_updates.h"
 #include "world/outgoing_speech.h"
 #include "world/pending_steps.h"
+#include "world/player_walk.h"
+#include "world/update_range.h"
 
 int32_t g_FrameInterval = 50;
 uint32_t g_TickMilliseconds = 0;

@@ -2,18 +2,6 @@
 
 ServerArea g_ServerArea;
 
-void ResetWorldForLogin() {
-    // stand-in: the world starts over for the confirmed login (lights, facet, season, objects)
-}
-void ResetWalkQueue() {
-    // stand-in: the walk request queue and its counters are emptied
-}
-void ResetUpdateRange() {
-    // stand-in: the update range goes back to 18 with the automatic range on
-}
-void ApplyCharacterListFlags(uint32_t) {
-    // stand-in: every feature bit of the character list, and the server-stored settings switch
-}
 void ClearPendingPropertyRequests() {
     // stand-in: the pending object-property requests are dropped
 }

@@ -15,6 +15,3 @@ void CMobile::UpdateFootstepSound() {
 void CMobile::GetStepOffset() {
     // stand-in: the pixel offset of a mobile during a step
 }
-void CPlayerMobile::GetStepOffset() {
-    // stand-in: the pixel offset of the player during a step
-}

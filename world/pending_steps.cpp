@@ -1,8 +1,5 @@
 #include "world/pending_steps.h"
 
-void ApplyPlayerStep() {
-    // stand-in: the player's movement along its walk queue
-}
 void FlushSpeechQueue() {
     // stand-in: held speech is sent while the spam credit allows
 }
@@ -11,9 +8,6 @@ void UpdateWeather() {
 }
 void RunMacroStep() {
     // stand-in: the running macro takes its next action
-}
-void AutoAdjustUpdateRange() {
-    // stand-in: the update range follows the view size
 }
 void TrackCurrentWeapon() {
     // stand-in: the weapon abilities follow the weapon in hand
@@ -29,9 +23,6 @@ void MoveOverheadTextsToQueue(uint32_t) {
 }
 void RestoreOverheadTexts(uint32_t) {
     // stand-in: kept overhead texts come back to the new object of their serial
-}
-void RefreshOutOfRangeTint() {
-    // stand-in: objects beyond the update range are tinted
 }
 void ResetWorldForFacetChange() {
     // stand-in: the world objects of the old facet go
@@ -55,34 +46,12 @@ void FollowNameLabel(CStaticObject*) {
 void FollowOverheadTexts(CStaticObject*) {
     // stand-in: the overhead texts follow their owner and stack again
 }
-CPathNode* FindPath(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
-    // stand-in: the player's path search
-    return nullptr;
-}
-void FreePathNodes() {
-    // stand-in: the nodes of the last path search are released
-}
-void StartPathWalkAt(CPathNode*, uint8_t) {
-    // stand-in: the path walk's goal and direction come from the node and the player
-}
-void StopPathWalk() {
-    // stand-in: the path walk stops
-}
-void StartScrollCommand(int32_t, uint32_t) {
-    // stand-in: the "scroll" text command
-}
 void OpenAmountPicker(CItem*) {
     // stand-in: the amount picker opens for the stack
 }
 CGump* CreateDragGump() {
     // stand-in: the drag gump of the held item
     return nullptr;
-}
-void AcceptWalk(uint8_t) {
-    // stand-in: the acknowledged step leaves the walk queue
-}
-void DenyWalk(int32_t, int32_t, int32_t, int32_t) {
-    // stand-in: the walk queue empties and the position is kept
 }
 void StopWeather() {
     // stand-in: the weather ends

@@ -8,16 +8,11 @@ class CGump;
 class CItem;
 class CMobile;
 class CStaticObject;
-struct CPathNode;
 
-// The player's movement along its confirmed and predicted steps.
-void ApplyPlayerStep();
 // Held speech goes out while the spam credit allows.
 void FlushSpeechQueue();
 void UpdateWeather();
 void RunMacroStep();
-// The update range follows the view size.
-void AutoAdjustUpdateRange();
 void TrackCurrentWeapon();
 void RequestPendingProperties();
 // Ages the overhead texts kept for deleted objects by one clock step.
@@ -25,8 +20,6 @@ void AgeSavedOverheadTexts();
 // Keeps a deleted object's overhead texts for a while / gives them back to a new object.
 void MoveOverheadTextsToQueue(uint32_t serial);
 void RestoreOverheadTexts(uint32_t serial);
-// Objects beyond the update range are tinted when the option asks for it.
-void RefreshOutOfRangeTint();
 // The world objects of the old facet go.
 void ResetWorldForFacetChange();
 // Mobiles standing still play their idle animation; in war mode they face their opponent.
@@ -39,23 +32,10 @@ int32_t GetMobileStepFrames(CMobile* mobile);
 // The name label and the overhead texts of an object follow it on screen.
 void FollowNameLabel(CStaticObject* object);
 void FollowOverheadTexts(CStaticObject* object);
-// The path search of the player (the goal node, or null) and the release of its nodes.
-CPathNode* FindPath(int32_t fromX, int32_t fromY, int32_t fromZ, int32_t toX, int32_t toY, int32_t toZ,
-                    int32_t nodeLimit, int32_t tolerance);
-void FreePathNodes();
-// The path walk starts at the goal node (its links made forward) with the player's direction;
-// or stops.
-void StartPathWalkAt(CPathNode* node, uint8_t direction);
-void StopPathWalk();
-// The "scroll" text command in a mode for the serial.
-void StartScrollCommand(int32_t mode, uint32_t serial);
 // The amount picker for a stack, grabbed at its centre with the mouse capture.
 void OpenAmountPicker(CItem* item);
 // The drag gump of the held item.
 CGump* CreateDragGump();
-// The walk queue: a step acknowledged by its sequence number, or every step refused.
-void AcceptWalk(uint8_t sequence);
-void DenyWalk(int32_t sequence, int32_t x, int32_t y, int32_t z);
 // The weather ends at once.
 void StopWeather();
 // Whether the player ignores the serial's speech.

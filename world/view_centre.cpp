@@ -23,6 +23,7 @@
 #include "world/pending_steps.h"
 #include "world/player.h"
 #include "world/tile_data.h"
+#include "world/update_range.h"
 
 int32_t g_ViewX = 0;
 int32_t g_ViewY = 0;

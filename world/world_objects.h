@@ -86,6 +86,11 @@ public:
     void Init(uint32_t landId, int16_t x, int16_t y, int16_t z, const int8_t (&around)[3][3][4]);
     // The height of triangle t's highest corner.
     int32_t GetHighCornerZ(int32_t t) const { return m_CornerZ[m_HighCorner[t] & 3]; }
+    // Heights on the sloped tile; defined in world/standing_height.cpp with the rules that
+    // read them.
+    int16_t GetTopZ() const override;
+    int16_t GetBottomZ() const override;
+    int16_t GetCornerZ(int direction) const override;
 
     uint32_t m_LandId = 0;
     int32_t m_CornerLight[4] = {}; // darkening 0 to 15 of the top, right, bottom, left corner

@@ -35,6 +35,7 @@
 #include "windows/radar.h"
 #include "world/game_state.h"
 #include "world/macros.h"
+#include "world/player.h"
 #include "world/speech_entry.h"
 #include "world/world_state.h"
 
@@ -192,10 +193,14 @@ TEST_F(MainWindow, HoldingTabEntersWarOnceAndReleasingReturnsToPeace) {
     EXPECT_FALSE(IsWarModeActive());
 
     g_OptionHoldTabForCombat = 0; // Tab toggles, auto-repeats do nothing
+    g_Player = new CPlayerMobile(1);
     Send({Down(platform::kKeyTab), Down(platform::kKeyTab, 0, true), Up(platform::kKeyTab)});
     EXPECT_TRUE(IsWarModeActive());
+    ApplyWarMode(1); // the toggle reads the player's flag, which the server's answer sets
     Send({Down(platform::kKeyTab)});
     EXPECT_FALSE(IsWarModeActive());
+    ApplyWarMode(0);
+    g_Player->Destroy();
 
     g_GameViewActive = 0; // outside the game view Tab changes nothing
     Send({Down(platform::kKeyTab)});

@@ -3,6 +3,8 @@
 // a house design across a world item message, use and pick-up.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <vector>
 
 #include "fake_clock.h"
@@ -304,10 +306,17 @@ TEST_F(ObjectUpdatesTest, UseSendsADoubleClickOrStartsTheScrollCommand) {
     UpdateWorldObject(Item(kItem, 3829, 100, 100));
     UpdateWorldObject(Item(kItem + 1, 100, 100, 100));
     UseObject(FindObjectBySerial(kItem));
-    EXPECT_TRUE(Sent().empty());
+    // The scroll's text command goes at once, its number the serial.
+    const std::vector<uint8_t> scroll = Sent();
+    ASSERT_EQ(scroll.size(), 15u);
+    EXPECT_EQ(scroll[0], 0x12);
+    EXPECT_EQ(scroll[3], 47);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&scroll[4])), "1073741840");
     EXPECT_EQ(g_LastUsedObjectSerial, kItem);
     UseObject(FindObjectBySerial(kItem + 1));
-    EXPECT_EQ(Sent(), (std::vector<uint8_t>{0x06, 0x40, 0, 0, 0x11}));
+    const std::vector<uint8_t> all = Sent();
+    EXPECT_EQ((std::vector<uint8_t>{all.begin() + 15, all.end()}),
+              (std::vector<uint8_t>{0x06, 0x40, 0, 0, 0x11}));
     UseObject(nullptr);
     EXPECT_EQ(g_LastUsedObjectSerial, kItem + 1);
 }
