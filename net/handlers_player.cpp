@@ -20,17 +20,8 @@ void HandleMovePlayer(const uint8_t*) {
 void HandlePathfind(const uint8_t*) {
     // stand-in: the pathfinding request handler (message 0x38)
 }
-void HandleFollowStatus(const uint8_t*) {
-    // stand-in: the follow status handler (message 0x15)
-}
-void HandleDeathStatus(const uint8_t*) {
-    // stand-in: the death status handler starts the death fade (message 0x2C)
-}
 void HandleGameTime(const uint8_t*) {
     // stand-in: the game time handler sets the in-game clock (message 0x5B)
-}
-void HandleStatus(const uint8_t*) {
-    // stand-in: the status handler (message 0x11)
 }
 void HandleUpdateRange(const uint8_t*) {
     // stand-in: the update range handler (message 0xC8)

@@ -18,6 +18,9 @@ void RefreshRadar();
 
 // Redraws every top-level paperdoll that shows the mobile.
 void InvalidatePaperdollsOf(const CItem* mobile);
+// Whether the item worn in the layer is hidden by another worn item (the mobile's 30 layer
+// items); the world view then skips it too.
+bool IsLayerCovered(int32_t layer, CItem* const* layers);
 
 // ---- containers (container_gump.cpp) ----------------------------------------------------
 
@@ -56,6 +59,8 @@ CGump* GetGameAreaGump();
 void ForgetGameAreaGump();
 // The object goes away: the game area no longer takes it for the hovered one.
 void ForgetHoveredObject(const CSceneObject* object);
+// The scene object under the mouse in the game area at the last mouse update, or null.
+const CSceneObject* GetGameAreaHoveredObject();
 
 // ---- texts (bark_gump.cpp) --------------------------------------------------------------
 

@@ -49,6 +49,6 @@ bool WriteTiledataFile(const std::filesystem::path& dir) {
     statics[kStaticSign] = {kImpassable, 255, 0, 0, 0, 0, 0, 10, "signpost"};
     statics[kStaticFloor] = {kSurface, 255, 0, 0, 0, 0, 0, 0, "stone floor"};
     statics[kStaticCoins] = {kStackable | kArticleA, 0, 0, 1, 0, 0, 0, 0, "coin%s%"};
-    statics[kStaticCloak] = {kPartialHue | kArticleA, 5, 0, 1, 0, 0, 0, 1, "cloak"};
+    statics[kStaticCloak] = {kPartialHue | kArticleA, 5, 20, 1, kFigureCloak, 0, 0, 1, "cloak"};
     return WriteFileBytes(dir / "tiledata.mul", EncodeTiledata(land, statics));
 }
