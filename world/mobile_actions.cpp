@@ -69,6 +69,12 @@ bool CMobile::MayHelpFreely() const {
     return kind != 4 && kind != 5 && kind != 6;
 }
 
+void CMobile::EndActionAnimation() {
+    if (!m_ActionPlaying) return;
+    m_ActionPlaying = 0;
+    RemoveAnimatingObject(this, 0);
+}
+
 void CMobile::SetGhost(uint8_t ghost) {
     m_Ghost = ghost;
     InvalidateSceneObject(this);

@@ -76,23 +76,23 @@ void DrawPointer(Canvas& c, int cx, int footY, Facing f) {
 
 // The human, standing, walking or running (phase 0 to 9), or seated on a mount.
 Canvas DrawHuman(int group, int action, int frame) {
-    Canvas c(48, 72);
+    Canvas c(48, 96);
     const Facing f = kFacings[group];
-    const int cx = 24, foot = 71;
+    const int cx = 24, foot = 95;
     const bool mounted = action >= 23 && action <= 25;
     const bool moving = action == 0 || action == 2 || action == 23 || action == 24;
     const double phase = moving ? std::sin(frame * 2 * 3.14159265 / 10) : 0.0;
     const int swing = static_cast<int>(std::lround(phase * (action == 2 || action == 24 ? 6 : 3)));
-    const int lift = mounted ? 22 : 0; // a rider sits above the horse's back
-    const int hip = foot - 26 - lift;
+    const int hip = foot - 26 - (mounted ? 14 : 0); // a rider sits on the horse's back
     if (!mounted) {
         // Legs, one forward and one back along the facing.
         c.Fill(cx - 5 + swing * f.dx, hip, 4, 26 - (swing > 0 && f.dy ? 1 : 0), kLegs);
         c.Fill(cx + 1 - swing * f.dx, hip, 4, 26, kLegs);
         DrawPointer(c, cx, foot, f);
     } else {
-        c.Fill(cx - 9, hip, 6, 8, kLegs);
-        c.Fill(cx + 3, hip, 6, 8, kLegs);
+        // Legs hang down the horse's flanks.
+        c.Fill(cx - 9, hip, 5, 12, kLegs);
+        c.Fill(cx + 4, hip, 5, 12, kLegs);
     }
     const int lean = action == 2 ? f.dx * 2 : 0;
     c.Fill(cx - 7 + lean, hip - 24, 14, 25, kTunic);
@@ -118,13 +118,13 @@ Canvas DrawHuman(int group, int action, int frame) {
 
 // The cloak: drawn over the human's back (or hanging behind it when the human faces away).
 Canvas DrawCloak(int group, int action, int frame) {
-    Canvas c(48, 72);
+    Canvas c(48, 96);
     const Facing f = kFacings[group];
-    const int cx = 24, foot = 71;
+    const int cx = 24, foot = 95;
     const bool mounted = action >= 23 && action <= 25;
     const bool moving = action == 0 || action == 2 || action == 23 || action == 24;
     const int flutter = moving ? static_cast<int>(std::lround(std::sin(frame * 2 * 3.14159265 / 10) * 2)) : 0;
-    const int hip = foot - 26 - (mounted ? 22 : 0);
+    const int hip = foot - 26 - (mounted ? 14 : 0);
     const int lean = action == 2 ? f.dx * 2 : 0;
     if (f.dy < 0) {
         c.Fill(cx - 9 + lean, hip - 25, 18, 32 + flutter, kCloak); // the back is all cloak
