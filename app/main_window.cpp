@@ -436,6 +436,9 @@ void MainWndProc(const Event& event) {
         if (event.key == platform::kKeyControl && (down || up)) ctrl = down;
         if (event.key == platform::kKeyShift && (down || up)) shift = down;
         NoteModifierKeys(ctrl, shift);
+        bool alt = (event.mods & platform::kModAlt) != 0;
+        if (event.key == platform::kKeyMenu && (down || up)) alt = down;
+        NoteAltKey(alt);
     }
     UpdateSystemCursor();
 

@@ -6,31 +6,28 @@
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
 #include "net/transport/traffic_cipher.h"
+#include "world/feature_flags.h"
 #include "world/mobile.h"
+#include "world/player_walk.h"
 
 int32_t PlayerStepOffsetX() {
-    // stand-in: the player's movement gives the offset of its own step
-    return 0;
+    return g_StepOffsetX;
 }
 
 int32_t PlayerStepOffsetY() {
-    // stand-in: the player's movement gives the offset of its own step
-    return 0;
+    return g_StepOffsetY;
 }
 
 int32_t PlayerWalkFrame() {
-    // stand-in: the player's movement counts its own walk frames
-    return 0;
+    return g_PlayerWalkFrame;
 }
 
 int32_t PlayerStepRunning() {
-    // stand-in: the player's movement says whether its own step runs
-    return 0;
+    return g_StepRunning;
 }
 
 bool NewerObjectProtocol() {
-    // stand-in: the server's feature flags say whether the newer object protocol is on
-    return false;
+    return g_ExtendedFeatures != 0;
 }
 
 bool UsesDirectEditServer() {

@@ -184,6 +184,18 @@ bool IsShiftHeld() {
     return g_ShiftHeld;
 }
 
+namespace {
+bool g_AltHeld = false;
+}
+
+void NoteAltKey(bool alt) {
+    g_AltHeld = alt;
+}
+
+bool IsAltHeld() {
+    return g_AltHeld;
+}
+
 void NoteSystemPointer(int32_t x, int32_t y) {
     g_SystemPointerX = x;
     g_SystemPointerY = y;

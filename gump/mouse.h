@@ -46,6 +46,9 @@ void ReadCursorCornerLocked(int32_t& x, int32_t& y);
 void NoteModifierKeys(bool ctrl, bool shift);
 bool IsCtrlHeld();
 bool IsShiftHeld();
+// The Alt state, noted like the other modifiers.
+void NoteAltKey(bool alt);
+bool IsAltHeld();
 // The screen position of the last left button press.
 void GetLastClickPosition(int32_t& x, int32_t& y);
 uint32_t GetClickedObject();

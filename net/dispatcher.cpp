@@ -8,6 +8,7 @@
 #include "net/handlers_effects.h"
 #include "net/handlers_player.h"
 #include "net/handlers_status.h"
+#include "net/handlers_target.h"
 #include "net/handlers_world.h"
 #include "net/login_messages.h"
 #include "net/login_notices.h"
@@ -66,6 +67,9 @@ constexpr HandlerRow kHandlerRows[] = {
     {0x57, HandleDiscardedRecord},
     {0x5B, HandleGameTime},
     {0x65, HandleWeather},
+    {0x69, HandleIgnoredTwoBytes},
+    {0x6A, HandleIgnoredTwoBytes},
+    {0x6C, HandleTargetCursor},
     {0x70, HandleGraphicEffect},
     {0x72, HandleWarMode},
     {0x76, HandleMapBounds},
@@ -76,12 +80,14 @@ constexpr HandlerRow kHandlerRows[] = {
     {0x86, HandleCharacterListUpdate},
     {0x8C, HandleRelayToGameServer},
     {0x97, HandleMovePlayer},
+    {0x99, HandleMultiPlacement},
     {0x9A, HandleAsciiPrompt},
     {0xA1, HandleHitsUpdate},
     {0xA2, HandleManaUpdate},
     {0xA3, HandleStaminaUpdate},
     {0xA8, HandleServerList},
     {0xA9, HandleCharacterList},
+    {0xB4, HandleMultiTargetComponents},
     {0xB9, HandleFeatureFlags},
     {0xBC, HandleSeasonChange},
     {0xBF, HandleGeneralInfo},

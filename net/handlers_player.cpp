@@ -1,5 +1,12 @@
 #include "net/handlers_player.h"
 
+#include "net/transport/message_codec.h"
+#include "world/feature_flags.h"
+#include "world/game_state.h"
+#include "world/player.h"
+#include "world/player_walk.h"
+#include "world/update_range.h"
+
 uint32_t g_CombatOpponentSerial = 0;
 
 void ApplyPlayerUpdate(const uint8_t*) {
@@ -8,29 +15,70 @@ void ApplyPlayerUpdate(const uint8_t*) {
 void HandleMapBounds(const uint8_t*) {
     // stand-in: the map bounds handler (message 0x76)
 }
-void HandleMoveAck(const uint8_t*) {
-    // stand-in: the walk acknowledgement handler (message 0x22)
+void HandleMoveAck(const uint8_t* message) {
+    int32_t cursor = 0;
+    uint8_t sequence = 0;
+    uint8_t notoriety = 0;
+    ReadMessageByte(message, cursor, sequence);
+    ReadMessageByte(message, cursor, notoriety);
+    AcceptWalk(sequence);
+    if (g_Player) g_Player->SetNotoriety(notoriety);
 }
-void HandleMoveReject(const uint8_t*) {
-    // stand-in: the walk rejection handler (message 0x21)
+void HandleMoveReject(const uint8_t* message) {
+    int32_t cursor = 0;
+    uint8_t sequence = 0;
+    uint16_t x = 0;
+    uint16_t y = 0;
+    uint8_t direction = 0;
+    uint8_t z = 0;
+    ReadMessageByte(message, cursor, sequence);
+    ReadMessageWord(message, cursor, x);
+    ReadMessageWord(message, cursor, y);
+    ReadMessageByte(message, cursor, direction);
+    ReadMessageByte(message, cursor, z);
+    DenyWalk(sequence, x, y, static_cast<int8_t>(z));
+    // Only the facing bits: a running flag or stray bits never make a direction above 7.
+    if (g_Player) g_Player->m_Direction = direction & 7;
 }
-void HandleMovePlayer(const uint8_t*) {
-    // stand-in: the forced step handler (message 0x97)
+void HandleMovePlayer(const uint8_t* message) {
+    int32_t cursor = 0;
+    uint8_t direction = 0;
+    ReadMessageByte(message, cursor, direction);
+    ForceStep(direction & 7);
 }
-void HandlePathfind(const uint8_t*) {
-    // stand-in: the pathfinding request handler (message 0x38)
+void HandlePathfind(const uint8_t* message) {
+    int32_t cursor = 0;
+    uint16_t x = 0;
+    uint16_t y = 0;
+    uint16_t z = 0;
+    ReadMessageWord(message, cursor, x);
+    ReadMessageWord(message, cursor, y);
+    ReadMessageWord(message, cursor, z);
+    StartPathfind(x, y, static_cast<int16_t>(z));
 }
 void HandleGameTime(const uint8_t*) {
     // stand-in: the game time handler sets the in-game clock (message 0x5B)
 }
-void HandleUpdateRange(const uint8_t*) {
-    // stand-in: the update range handler (message 0xC8)
+void HandleUpdateRange(const uint8_t* message) {
+    int32_t cursor = 0;
+    uint8_t range = 0;
+    ReadMessageByte(message, cursor, range);
+    SetUpdateRangeFromServer(range);
 }
-void HandleWarMode(const uint8_t*) {
-    // stand-in: the war mode handler (message 0x72)
+void HandleWarMode(const uint8_t* message) {
+    int32_t cursor = 0;
+    uint8_t war = 0;
+    ReadMessageByte(message, cursor, war);
+    ReadMessageByte(message, cursor, g_FightingStyle);
+    ReadMessageByte(message, cursor, g_FightingStyleValueA);
+    ReadMessageByte(message, cursor, g_FightingStyleValueB);
+    ApplyWarMode(war);
 }
-void HandleFeatureFlags(const uint8_t*) {
-    // stand-in: the feature flags handler (message 0xB9)
+void HandleFeatureFlags(const uint8_t* message) {
+    int32_t cursor = 0;
+    uint16_t value = 0;
+    ReadMessageWord(message, cursor, value);
+    SetFeatureFlags(DecodeFeatureWord(value));
 }
 void HandleSetMapCheckFlag(const uint8_t*) {
     // stand-in: the map block check handler (message 0xC6)

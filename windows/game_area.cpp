@@ -1,9 +1,434 @@
 #include "windows/game_area.h"
+#include "net/handlers_target.h"
 
+#include <cstdlib>
+
+#include "base/tick.h"
+#include "community/party.h"
+#include "graphics/cell_grid.h"
+#include "graphics/present.h"
+#include "graphics/view_size.h"
+#include "gump/cursors.h"
+#include "gump/focus.h"
+#include "gump/gump_list.h"
+#include "gump/message_box.h"
+#include "gump/mouse.h"
+#include "gump/mouse_tracking.h"
+#include "net/message_builders.h"
+#include "net/network_poll.h"
+#include "net/transport/traffic_cipher.h"
+#include "platform/double_click.h"
+#include "settings/config_values.h"
+#include "settings/options.h"
+#include "windows/path_walk.h"
+#include "windows/player_requests.h"
+#include "windows/status_gump.h"
 #include "windows/window_func.h"
+#include "world/facets.h"
+#include "world/feature_flags.h"
+#include "world/game_state.h"
+#include "world/multi_preview.h"
+#include "world/pathfinding.h"
+#include "world/player.h"
+#include "world/player_walk.h"
+#include "world/serial_index.h"
 
 CMapGump* g_GameAreaGump = nullptr;
 int32_t g_GameAreaEdgeLayouts = 0;
+uint8_t g_ClassicNotoriety = 1;
+
+namespace {
+
+constexpr int32_t kCursorTarget = 19;
+constexpr int32_t kCursorGameArea = 0;
+constexpr int32_t kDragSlop = 4;
+constexpr uint16_t kOverheadFont = 3;
+constexpr uint32_t kPaperdollRequestBit = 0x80000000;
+constexpr int32_t kInnocentNotoriety = 1;
+
+// The serials the two warning boxes wait with.
+uint32_t g_CriminalTargetSerial = 0;
+uint32_t g_CriminalAttackSerial = 0;
+
+uint32_t SerialOf(const CSceneObject* object) {
+    return static_cast<const CItem*>(object)->GetSerial();
+}
+
+int32_t NotorietyIndex(const CMobile* mobile) {
+    if (mobile->m_Notoriety >= 100) g_ClassicNotoriety = 0;
+    return mobile->m_Notoriety % 100;
+}
+
+bool IsHostile(const CMobile* mobile) {
+    const int32_t index = NotorietyIndex(mobile);
+    return index == 4 || index == 5 || index == 6;
+}
+
+bool IsInnocent(const CMobile* mobile) {
+    return NotorietyIndex(mobile) == kInnocentNotoriety;
+}
+
+void ShowOverPlayer(const char* text) {
+    if (g_Player) g_Player->AddOverheadText(text, 0, kOverheadFont, 0, 0);
+}
+
+void SendSerialMessage(void (*build)(uint8_t*, uint32_t), uint32_t serial) {
+    uint8_t message[16] = {};
+    build(message, serial);
+    SendBuiltMessage(message);
+}
+
+} // namespace
+
+CSceneObject* GetWorldObjectAt(int32_t x, int32_t y) {
+    CSceneObject* object = PickObjectAt(x, y, true);
+    return object && object->IsWorldObject() ? object : nullptr;
+}
+
+CMapGump::CMapGump() {
+    m_TypeName = "map gump";
+    CGump::Attach(this, nullptr, 0);
+    if (g_ConfigAllowWindowResize) RebuildGameAreaEdges();
+}
+
+CMapGump::~CMapGump() {
+    m_HoveredObject = nullptr;
+    m_HighlightedMobile = nullptr;
+    m_HighlightedItem = nullptr;
+    if (g_GameAreaGump == this) g_GameAreaGump = nullptr;
+}
+
+bool CMapGump::HitTest(int32_t x, int32_t y) {
+    return x >= 0 && x < GetViewWidth() && y >= 0 && y < GetViewHeight();
+}
+
+CMobile* CMapGump::GetHighlightedMobile() {
+    if (m_HighlightedMobile && !IsValidObject(m_HighlightedMobile)) m_HighlightedMobile = nullptr;
+    return m_HighlightedMobile;
+}
+
+CItem* CMapGump::GetHighlightedItem() {
+    if (m_HighlightedItem && !IsValidObject(m_HighlightedItem)) m_HighlightedItem = nullptr;
+    return m_HighlightedItem;
+}
+
+void CMapGump::ForgetHighlightedMobile() {
+    if (CMobile* mobile = GetHighlightedMobile()) InvalidateSceneObject(mobile);
+    m_HighlightedMobile = nullptr;
+}
+
+CSceneObject* CMapGump::GetDraggedObject() {
+    if (const uint32_t clicked = GetClickedObject()) return FindObjectBySerial(clicked);
+    return GetWorldObjectAt(m_GrabX, m_GrabY);
+}
+
+void CMapGump::BeginDrag() {
+    m_DragStarted = m_DragThisPress = 1;
+    if (CSceneObject* dragged = GetDraggedObject()) DragOffWorldObject(dragged);
+}
+
+void CMapGump::OnLeftDown(int32_t x, int32_t y) {
+    ReleaseGumpFocus();
+    // stand-in: a placement preview that keeps the press takes it here
+    m_LeftDown = 1;
+    if (m_LeftClickCount == 1) {
+        m_LeftClickCount = 2;
+    } else {
+        m_LeftClickCount = 1;
+        m_LeftClickTime = g_TickSource();
+        CSceneObject* object = GetWorldObjectAt(x, y);
+        m_PressSerial = object && object->IsDynamic() ? SerialOf(object) : 0;
+    }
+    m_GrabX = x;
+    m_GrabY = y;
+    // stand-in: the house designer places a piece at once while its placing tool is up
+}
+
+void CMapGump::OnLeftUp(int32_t x, int32_t y) {
+    m_LeftDown = 0;
+    if (m_DragStarted) {
+        m_DragStarted = m_LeftClickCount = m_DragThisPress = 0;
+        SetMouseCapture(nullptr);
+        return;
+    }
+    if (m_LeftClickCount == 2) {
+        m_LeftClickCount = 0;
+        CSceneObject* object = m_PressSerial ? FindObjectBySerial(m_PressSerial) : nullptr;
+        if (!object) object = GetWorldObjectAt(x, y);
+        UseWorldObject(object);
+        m_PressSerial = 0;
+    } else if ((m_DragThisPress == 0 && m_LeftClickCount == 0) || GetCursorType() == kCursorTarget) {
+        m_LeftClickCount = 0;
+        ClickWorldObject(x, y);
+    }
+    m_DragThisPress = 0;
+    SetMouseCapture(nullptr);
+}
+
+void CMapGump::OnMouseTick() {
+    if (m_RightDown || m_WalkPending) {
+        m_WalkPending = 0;
+        WalkIfIdle(GetMouseDirection(1), -1);
+    }
+    const uint32_t now = g_TickSource();
+    const uint32_t doubleClickTime = platform::GetDoubleClickTime();
+    if (m_RightClickCount == 1 && TickDifference(now, m_RightClickTime) > doubleClickTime)
+        m_RightClickCount = 0;
+    if (m_LeftClickCount == 1 && TickDifference(now, m_LeftClickTime) > doubleClickTime) {
+        m_LeftClickCount = 0;
+        m_PressSerial = 0;
+        if (m_LeftDown)
+            BeginDrag();
+        else
+            ClickWorldObject(m_GrabX, m_GrabY);
+    }
+}
+
+void CMapGump::OnMouseDrag(int32_t x, int32_t y) {
+    // stand-in: the house designer keeps placing while its placing tool drags
+    if (m_RightDown && m_RightClickCount > 0 &&
+        (std::abs(x - m_RightPressX) > kDragSlop || std::abs(y - m_RightPressY) > kDragSlop))
+        m_RightClickCount = 0;
+    if (m_LeftDown && m_LeftClickCount > 0 &&
+        (std::abs(x - m_GrabX) > kDragSlop || std::abs(y - m_GrabY) > kDragSlop)) {
+        m_LeftClickCount = 0;
+        BeginDrag();
+    }
+    m_LastMouseX = x;
+    m_LastMouseY = y;
+}
+
+void CMapGump::OnMouseOver(int32_t x, int32_t y) {
+    GetHighlightedMobile();
+    SetCursorType(g_TargetMode ? kCursorTarget : kCursorGameArea);
+    m_LastMouseX = x;
+    m_LastMouseY = y;
+    CSceneObject* object = GetWorldObjectAt(x, y);
+    m_HoveredObject = object;
+    if (IsWarModeActive() || g_TargetMode) {
+        CMobile* mobile =
+            object && object->IsMobile() && !object->IsPlayer() ? static_cast<CMobile*>(object) : nullptr;
+        if (mobile != m_HighlightedMobile) {
+            if (m_HighlightedMobile) InvalidateSceneObject(m_HighlightedMobile);
+            m_HighlightedMobile = mobile;
+            if (mobile) InvalidateSceneObject(mobile);
+        }
+    }
+    // stand-in: the item-properties window follows the hovered object
+    CItem* item = nullptr;
+    if (object && object->IsDynamic() && !object->IsMobile() && static_cast<CItem*>(object)->IsMovable())
+        item = static_cast<CItem*>(object);
+    if (item != GetHighlightedItem()) {
+        if (m_HighlightedItem) InvalidateSceneObject(m_HighlightedItem);
+        m_HighlightedItem = item;
+        if (item) InvalidateSceneObject(item);
+    }
+    // stand-in: the house designer's preview follows the cursor
+}
+
+void CMapGump::OnMouseLeave() {
+    m_HoveredObject = nullptr;
+    ForgetHighlightedMobile();
+    if (GetHighlightedItem()) {
+        InvalidateSceneObject(m_HighlightedItem);
+        m_HighlightedItem = nullptr;
+        // stand-in: the item-properties window is hidden
+    }
+    if (m_LeftClickCount == 1) {
+        m_PressSerial = 0;
+        if (m_LeftDown)
+            BeginDrag();
+        else
+            ClickWorldObject(m_GrabX, m_GrabY);
+    }
+    m_LeftClickCount = 0;
+}
+
+void CMapGump::OnRightDown(int32_t x, int32_t y) {
+    m_RightDown = 1;
+    if (m_RightClickCount > 0) {
+        m_RightClickCount = 2;
+    } else {
+        m_RightClickCount = 1;
+        m_RightClickTime = g_TickSource();
+    }
+    m_RightPressX = x;
+    m_RightPressY = y;
+    m_WalkPending = 1;
+}
+
+void CMapGump::OnRightUp(int32_t x, int32_t y) {
+    m_RightDown = 0;
+    if (m_RightClickCount == 2) {
+        m_RightClickCount = 0;
+        PathfindTo(x, y);
+        return;
+    }
+    if (m_WalkPending && m_RightClickCount == 0) {
+        if (g_WalkBlocked || g_WalkQueueCount > 0) return; // the tick takes the step
+        m_WalkPending = 0;
+        const int32_t d = GetMouseDirection(0);
+        if (d != -1) WalkIfIdle(d, -1);
+    }
+    if (g_CaptureGump && !g_CaptureGump->IsDragGump()) SetMouseCapture(nullptr);
+}
+
+void CMapGump::ClickWorldObject(int32_t x, int32_t y) {
+    if (g_TargetMode && g_TargetCallback) {
+        CSceneObject* object = nullptr;
+        if (const uint32_t clicked = GetClickedObject()) object = FindObjectBySerial(clicked);
+        if (!object) object = PickObjectAt(x, y, g_TargetType != 1);
+        ChooseTarget(object, x, y);
+        return;
+    }
+    CSceneObject* object = GetWorldObjectAt(x, y);
+    if (!object) return;
+    if (IsAltHeld() && !IsCtrlHeld() && object->IsMobile() && g_Player) {
+        if (object->IsPlayer()) {
+            ShowOverPlayer(g_Player->m_Following ? "Stopped following." : "Not following.");
+            g_Player->m_Following = 0;
+            g_Player->m_FollowSerial = 0;
+            if (g_PathWalkActive) {
+                FreePathNodes();
+                g_PathWalkActive = 0;
+            }
+        } else {
+            ShowOverPlayer("Now following.");
+            g_Player->m_Following = 1;
+            g_Player->m_FollowSerial = SerialOf(object);
+            // stand-in: the follow offset (player minus target position) is kept for the follow walk
+        }
+        return;
+    }
+    if (!object->IsDynamic()) {
+        // stand-in: the object's name is shown over it
+        return;
+    }
+    if ((g_ShiftAtLeftUp != 0) == (g_OptionShiftForContext != 0) &&
+        (g_ContextMenusEnabled || g_EditServerAddress != 0)) {
+        // stand-in: the object's context menu is requested
+    }
+    SingleClickObject(object);
+}
+
+void CMapGump::ChooseTarget(CSceneObject* object, int32_t x, int32_t y) {
+    if (g_OptionNotorietyQuery && object && object->IsMobile() && g_TargetCriminalKind != 0) {
+        const auto* mobile = static_cast<const CMobile*>(object);
+        bool warn = false;
+        if (g_TargetCriminalKind == 1)
+            warn = g_Player && NotorietyIndex(g_Player) != 4 && IsInnocent(mobile);
+        else if (g_TargetCriminalKind == 2)
+            warn = !IsHostile(mobile);
+        if (warn) {
+            g_TargetMode = 0;
+            g_TargetCriminalKind = 0;
+            ResetGameCursor(0);
+            m_HighlightedMobile = nullptr;
+            InvalidateSceneObject(object);
+            ConfirmCriminalTarget(SerialOf(object));
+            return;
+        }
+    }
+    if (g_TargetCallback) g_TargetCallback(object);
+    if (object) InvalidateSceneObject(object);
+}
+
+void CMapGump::UseWorldObject(CSceneObject* object) {
+    if (!object || !object->IsDynamic() || g_TargetMode || !g_Player) return;
+    if (object->IsPlayer()) {
+        if (g_Player->IsMounted())
+            SendSerialMessage(SendDoubleClick, SerialOf(object));
+        else
+            RequestOwnPaperdoll();
+        return;
+    }
+    const uint32_t serial = SerialOf(object);
+    if (object->IsMobile()) {
+        auto* mobile = static_cast<CMobile*>(object);
+        if (!g_Player->m_WarMode) {
+            SendSerialMessage(SendDoubleClick, serial);
+        } else if (IsCriminalWarningFacet() && g_OptionNotorietyQuery && IsInnocent(mobile)) {
+            ConfirmCriminalAttack(serial);
+        } else {
+            SendSerialMessage(SendAttackRequest, serial);
+        }
+        return;
+    }
+    auto* item = static_cast<CItem*>(object);
+    if (item->IsCorpse()) {
+        // Every corpse on the same spot, from the cell's last entry to its first.
+        CSceneObject* last = g_CellGrid.Head(item->m_X, item->m_Y);
+        while (last && last->m_Next)
+            last = last->m_Next;
+        for (CSceneObject* o = last; o; o = o->m_Prev)
+            if (o->IsWorldObject() && o->IsDynamic() && static_cast<CItem*>(o)->IsCorpse() &&
+                o->m_X == item->m_X && o->m_Y == item->m_Y && o->m_Z == item->m_Z)
+                SendSerialMessage(SendDoubleClick, SerialOf(o));
+        return;
+    }
+    SendSerialMessage(SendDoubleClick, serial);
+}
+
+void CMapGump::DragOffWorldObject(CSceneObject* object) {
+    if (!object || !object->IsDynamic() || !g_Player) return;
+    if (g_Player->IsGhost() && !(object->IsMobile() && g_PartyList.Contains(SerialOf(object)))) {
+        m_DragStarted = 0;
+        m_LeftClickCount = 0;
+        return;
+    }
+    if (object->IsMobile()) {
+        // stand-in: the mobile's status bar is pulled off and follows the mouse
+        uint8_t message[16] = {};
+        SendStatusRequest(message, 4, SerialOf(object));
+        SendBuiltMessage(message);
+        return;
+    }
+    auto* item = static_cast<CItem*>(object);
+    if (item->IsMovable()) {
+        // stand-in: the item is picked up into the drag gump
+        m_DragStarted = 0;
+        m_LeftClickCount = 0;
+    }
+}
+
+void CMapGump::OnHelpAt(int32_t x, int32_t y) {
+    CSceneObject* object = PickObjectAt(x, y, true);
+    if (!object || !object->IsWorldObject() || !object->IsDynamic()) return;
+    uint8_t message[32] = {};
+    SendPopupHelpRequest(message, SerialOf(object), "");
+    SendBuiltMessage(message);
+}
+
+void CMapGump::OnCriminalTargetYes() {
+    CItem* object = FindObjectBySerial(g_CriminalTargetSerial);
+    if (object && g_TargetCallback) g_TargetCallback(object);
+}
+
+void CMapGump::OnCriminalTargetNo() {
+    SendTargetCancel();
+}
+
+void CMapGump::OnCriminalAttackYes() {
+    SendSerialMessage(SendAttackRequest, g_CriminalAttackSerial);
+}
+
+void CMapGump::OnCriminalAttackNo() {}
+
+void ConfirmCriminalTarget(uint32_t serial) {
+    g_CriminalTargetSerial = serial;
+    auto* box = new CYesNoGump("This may flag you criminal!",
+                               static_cast<GumpCallback>(&CMapGump::OnCriminalTargetYes),
+                               static_cast<GumpCallback>(&CMapGump::OnCriminalTargetNo), g_GameAreaGump);
+    CGump::Attach(box, nullptr, 0);
+}
+
+void ConfirmCriminalAttack(uint32_t serial) {
+    g_CriminalAttackSerial = serial;
+    const char* text = g_ClassicNotoriety ? "This may flag you criminal!" : "This will lower notoriety !";
+    auto* box = new CYesNoGump(text, static_cast<GumpCallback>(&CMapGump::OnCriminalAttackYes),
+                               static_cast<GumpCallback>(&CMapGump::OnCriminalAttackNo), g_GameAreaGump);
+    CGump::Attach(box, nullptr, 0);
+}
 
 void RebuildGameAreaEdges() {
     // stand-in: the game area's edge gumps are laid out again
@@ -23,6 +448,20 @@ const CSceneObject* GetGameAreaHoveredObject() {
 }
 
 void ForgetHoveredObject(const CSceneObject* object) {
-    if (IsValidObject(g_GameAreaGump) && g_GameAreaGump->m_HoveredObject == object)
-        g_GameAreaGump->m_HoveredObject = nullptr;
+    if (!IsValidObject(g_GameAreaGump)) return;
+    if (g_GameAreaGump->m_HighlightedMobile == object) g_GameAreaGump->m_HighlightedMobile = nullptr;
+    if (g_GameAreaGump->m_HighlightedItem == object) g_GameAreaGump->m_HighlightedItem = nullptr;
+    if (g_GameAreaGump->m_HoveredObject == object) g_GameAreaGump->m_HoveredObject = nullptr;
+}
+
+void ForgetGameAreaHighlight() {
+    if (IsValidObject(g_GameAreaGump)) g_GameAreaGump->ForgetHighlightedMobile();
+}
+
+void RefreshWarModeWindows(bool) {
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        if (gump->IsStatusGump() && static_cast<CStatusGump*>(gump)->m_Serial == g_PlayerSerial)
+            static_cast<CStatusGump*>(gump)->Redraw(1, 1, 1, 1);
+        // stand-in: the player's paperdoll shows the war or peace button art
+    }
 }

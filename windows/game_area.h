@@ -1,17 +1,91 @@
-// The game-area view that takes mouse input on the world, and the edge gumps around it.
+// The game-area view: one invisible, full-size gump over the world that turns the mouse
+// into the player's actions on it (clicks, double clicks, drags, targeting, walking toward
+// the cursor, pathfinding) and keeps the two highlights the world drawing reads.
 #pragma once
 
 #include <cstdint>
 
 #include "gump/gump.h"
 
+class CItem;
+class CMobile;
+class CSceneObject;
+
 class CMapGump : public CGump {
 public:
-    // The scene object under the mouse at the last mouse update, or null.
+    // All fields 0, attached at the front of the top-level list.
+    CMapGump();
+    ~CMapGump() override;
+
+    bool HitTest(int32_t x, int32_t y) override;
+    void OnLeftDown(int32_t x, int32_t y) override;
+    void OnLeftUp(int32_t x, int32_t y) override;
+    void OnRightDown(int32_t x, int32_t y) override;
+    void OnRightUp(int32_t x, int32_t y) override;
+    void OnMouseOver(int32_t x, int32_t y) override;
+    void OnMouseLeave() override;
+    void OnMouseDrag(int32_t x, int32_t y) override;
+    void OnMouseTick() override;
+    void OnHelpAt(int32_t x, int32_t y) override;
+    bool AcceptsDrop() override { return true; }
+    bool IsGameAreaRelative() const override { return true; }
+    bool IsMapGump() const override { return true; }
+    bool IsAutoClosable() const override { return false; }
+
+    // Settles a single left click at a point.
+    void ClickWorldObject(int32_t x, int32_t y);
+    // The double-click action.
+    void UseWorldObject(CSceneObject* object);
+    // Starts a drag from the world: a status bar off a mobile, or the pick-up of an item.
+    void DragOffWorldObject(CSceneObject* object);
+    // Hands an object (or null) to the target cursor, asking first where that may flag the
+    // player criminal.
+    void ChooseTarget(CSceneObject* object, int32_t x, int32_t y);
+    // The highlights, checked first: a freed object reads as null.
+    CMobile* GetHighlightedMobile();
+    CItem* GetHighlightedItem();
+    // Clears the mobile highlight and repaints the mobile.
+    void ForgetHighlightedMobile();
+
+    // The warning boxes' answers.
+    void OnCriminalTargetYes();
+    void OnCriminalTargetNo();
+    void OnCriminalAttackYes();
+    void OnCriminalAttackNo();
+
+    uint32_t m_PressSerial = 0;
+    int32_t m_DragStarted = 0;
+    int32_t m_LeftDown = 0;
+    int32_t m_DragThisPress = 0;
+    uint32_t m_LeftClickTime = 0;
+    int32_t m_LeftClickCount = 0;
+    int32_t m_RightDown = 0;
+    int32_t m_WalkPending = 0;
+    uint32_t m_RightClickTime = 0;
+    uint32_t m_RightClickCount = 0;
+    int32_t m_RightPressX = 0;
+    int32_t m_RightPressY = 0;
+    int32_t m_LastMouseX = 0;
+    int32_t m_LastMouseY = 0;
+    CMobile* m_HighlightedMobile = nullptr;
+    CItem* m_HighlightedItem = nullptr;
+    // The world object under the mouse at the last hover, or null.
     CSceneObject* m_HoveredObject = nullptr;
+
+private:
+    CSceneObject* GetDraggedObject();
+    void BeginDrag();
 };
 
 extern CMapGump* g_GameAreaGump;
+// Starts set; cleared for good the first time any mobile's notoriety is 100 or more.
+extern uint8_t g_ClassicNotoriety;
+
+// The object under a game-area point (the drawn pixels of a world object), or null.
+CSceneObject* GetWorldObjectAt(int32_t x, int32_t y);
+// The two warning boxes (yes/no) about flagging the player criminal.
+void ConfirmCriminalTarget(uint32_t serial);
+void ConfirmCriminalAttack(uint32_t serial);
 
 // Lays the four edge gumps around the game area out for the current view size.
 void RebuildGameAreaEdges();

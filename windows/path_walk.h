@@ -1,15 +1,12 @@
-// The walk along a path found for the mouse.
+// The walk along a path found for the mouse (a double right click in the game area).
 #pragma once
 
 #include <cstdint>
 
-struct CPathNode;
+#include "world/pathfinding.h"
 
-extern uint8_t g_PathWalkActive;
-// The goal node FindPath returned, then the node being walked to.
-extern CPathNode* g_PathWalkNode;
-
-// Links each node of the found path forward to the node it came from.
-void LinkPathForward();
+// Starts a walk to the object under a game-area point; "Can't get there" when no path is
+// found to it or beside it.
+void PathfindTo(int32_t x, int32_t y);
 // Per world step: turns toward the next node and asks for one step.
 void StepAlongPath();

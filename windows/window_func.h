@@ -61,6 +61,10 @@ void ForgetGameAreaGump();
 void ForgetHoveredObject(const CSceneObject* object);
 // The scene object under the mouse in the game area at the last mouse update, or null.
 const CSceneObject* GetGameAreaHoveredObject();
+// The game area forgets its highlighted mobile (repainted) after a war-mode request.
+void ForgetGameAreaHighlight();
+// The player's status windows are redrawn and the paperdoll's war-mode button follows.
+void RefreshWarModeWindows(bool war);
 
 // ---- texts (bark_gump.cpp) --------------------------------------------------------------
 

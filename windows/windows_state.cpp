@@ -13,7 +13,7 @@ void ResetWindowsState() {
     g_RadarGump = nullptr;
     g_GameAreaEdgeLayouts = 0;
     g_PathWalkActive = 0;
-    g_PathWalkNode = nullptr;
+    FreePathNodes();
     g_ItemPropsMode = 2;
     g_BarkPrefixMode = 1;
     g_BarkSpeakerName.clear();

@@ -1,33 +1,211 @@
 #include "world/game_state.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "community/igr_sessions.h"
+#include "graphics/animating_objects.h"
+#include "graphics/present.h"
+#include "graphics/world_frame.h"
+#include "gump/cursors.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
+#include "housing/house_designer.h"
+#include "net/handlers_target.h"
+#include "net/message_builders.h"
+#include "net/network_poll.h"
+#include "windows/window_func.h"
+#include "world/login_world.h"
+#include "world/multi_preview.h"
+#include "world/player.h"
+#include "world/player_walk.h"
 #include "world/speech_entry.h"
+#include "world/spells.h"
+#include "world/update_range.h"
 
 int32_t g_TargetMode = 0;
+TargetCallback g_TargetCallback = nullptr;
+uint32_t g_TargetRequestId = 0;
+int32_t g_TargetType = 0;
+int32_t g_TargetCriminalKind = 0;
+CGump* g_TargetingInput = nullptr;
+uint32_t g_LastTargetSerial = 0;
+int32_t g_LastTargetKind = 0;
+int32_t g_LastTargetX = 0;
+int32_t g_LastTargetY = 0;
+int32_t g_LastTargetZ = 0;
+uint16_t g_LastTargetGraphic = 0;
+const char* g_TextCommandText = nullptr;
+int32_t g_TextCommandKind = 0;
+int32_t g_TextCommandNumber = 0;
 int32_t g_PendingWarMode = -1;
+uint8_t g_FightingStyle = 4;
+uint8_t g_FightingStyleValueA = 0;
+uint8_t g_FightingStyleValueB = 0;
 
-// Least bodies until the game state lands: no player object, so the pending
-// request is the war mode.
+namespace {
+
+constexpr int32_t kCursorTarget = 19;
+constexpr int32_t kCursorNormal = 17;
+constexpr uint8_t kTextCommandNumber = 47;
+constexpr uint8_t kTextCommandText = 39;
+
+// The walking keys -8 to -1 and the direction arguments they walk in.
+constexpr int32_t kWalkKeyArguments[8] = {3, 4, 5, 2, 6, 1, 0, 7};
+
+} // namespace
+
+void BeginTargetCursor() {
+    g_TargetMode = 1;
+    SetCursorType(kCursorTarget);
+}
+
+void EndTargetCursor() {
+    g_TargetMode = 0;
+    SetCursorType(kCursorNormal);
+    // stand-in: a placement preview is cancelled first; until it can be, its statics go
+    ClearPlacedStatics();
+}
+
+void BeginTextCommandTarget(const char* text, int32_t kind, int32_t number) {
+    g_TextCommandText = text;
+    g_TextCommandKind = kind;
+    g_TextCommandNumber = number;
+    if (kind == 0) {
+        CompleteTextCommandTarget(nullptr);
+    } else if (kind == 1 || kind == 2) {
+        ResetGameCursor(39);
+        g_TargetMode = 1;
+        SetCursorType(kCursorTarget);
+        g_TargetCallback = CompleteTextCommandTarget;
+    }
+}
+
+void CompleteTextCommandTarget(CSceneObject* object) {
+    g_TargetCallback = nullptr;
+    char text[300] = {};
+    const char* command = g_TextCommandText ? g_TextCommandText : "";
+    const int32_t number = g_TextCommandNumber;
+    bool send = false;
+    switch (g_TextCommandKind) {
+    case 0:
+        if (number)
+            std::snprintf(text, sizeof text, "%d", number);
+        else
+            std::snprintf(text, sizeof text, "%s", command);
+        send = true;
+        break;
+    case 1:
+        if (!object) break;
+        if (number)
+            std::snprintf(text, sizeof text, "%d %d %d %d", number, object->m_X, object->m_Y, object->m_Z);
+        else
+            std::snprintf(text, sizeof text, "%s %d %d %d", command, object->m_X, object->m_Y, object->m_Z);
+        send = true;
+        break;
+    case 2: {
+        if (!object || !object->IsMobile()) break;
+        const uint32_t serial = static_cast<const CItem*>(object)->GetSerial();
+        if (number)
+            std::snprintf(text, sizeof text, "%d %d", number, static_cast<int32_t>(serial));
+        else
+            std::snprintf(text, sizeof text, "%s %d", command, static_cast<int32_t>(serial));
+        send = true;
+        break;
+    }
+    default:
+        break;
+    }
+    if (send) SendTextCommandNow(text, number ? kTextCommandNumber : kTextCommandText);
+    EndTargetCursor();
+}
+
+void SendTextCommandNow(const char* text, uint8_t type) {
+    const size_t length = std::strlen(text);
+    uint8_t message[4 + 256 + 1] = {};
+    const uint32_t clipped = static_cast<uint32_t>(length > 256 ? 256 : length);
+    std::string copy(text, clipped);
+    SendTextCommand(message, type, copy.c_str(), clipped);
+    SendBuiltMessage(message);
+}
+
 void DispatchGameKey(int32_t key) {
-    // stand-in: Escape answers a prompt or cancels the target cursor before the focus
+    if (key >= kGameKeyWalkFirst && key <= -1) {
+        WalkInDirection(kWalkKeyArguments[key - kGameKeyWalkFirst], 0);
+        return;
+    }
+    if (key == kGameKeyEscape) {
+        // stand-in: a prompt the server waits for is answered with an empty text first
+        if (g_TargetMode)
+            SendTargetCancel();
+        else if (g_FocusGump)
+            g_FocusGump->OnKey(key);
+        // stand-in: the house customization window's tool is cancelled
+        return;
+    }
     if (g_FocusGump)
         g_FocusGump->OnKey(key);
-    else if (g_SpeechEntry)
+    else if (key != kGameKeyTab && g_SpeechEntry)
         g_SpeechEntry->HandleChar(key);
 }
 
 void SetWarMode(int32_t mode) {
-    // stand-in: the war mode request goes to the server
-    if (mode == -1) mode = IsWarModeActive() ? 0 : 1;
+    if (g_Player && g_Player->IsGhost()) {
+        uint8_t choice[2] = {};
+        SendDeathChoice(choice, 0);
+        SendGameMessage(choice);
+    }
+    if (mode == -1) mode = (g_Player && g_Player->m_WarMode) ? 0 : 1;
     g_PendingWarMode = mode;
+    uint8_t message[5] = {};
+    SendWarMode(message, static_cast<uint8_t>(mode), g_FightingStyle, g_FightingStyleValueA,
+                g_FightingStyleValueB);
+    SendGameMessage(message);
+    ClearHighlightedObjects();
+    ForgetGameAreaHighlight();
+}
+
+void ApplyWarMode(int32_t mode) {
+    if (mode == g_PendingWarMode) g_PendingWarMode = -1;
+    if (!g_Player) return;
+    const bool linked = g_Player->m_Linked != 0;
+    if (linked) g_Player->UnlinkFromCell();
+    g_Player->m_WarMode = mode ? 1 : 0;
+    if (linked) g_Player->LinkIntoCell();
+    RefreshWarModeWindows(g_Player->m_WarMode != 0);
 }
 
 bool IsWarModeActive() {
-    // stand-in: the player's war flag, which the server's answer sets
-    return g_PendingWarMode == 1;
+    if (g_PendingWarMode != -1) return g_PendingWarMode == 1;
+    return g_Player && g_Player->m_WarMode;
+}
+
+void ResetWorldForLogin() {
+    // stand-in: both light levels go back to 0
+    // stand-in: the first facet's sizes are applied by the terrain streaming
+    g_Season = 0;
+    if (g_Player) g_Player->m_PersonalLight = 0;
+    SetRingOffset(0);
+    // stand-in: every world object but the player is deleted
+    ResetMapStreaming();
+    ResetWalkQueue();
+    ResetUpdateRange();
+}
+
+void ResetWorldForLogout() {
+    ResetWorldForLogin();
+    StopIGRSessions();
+}
+
+int32_t RandomBelow(int32_t n) {
+    return n > 0 ? std::rand() % n : 0;
 }
 
 void RefreshSpeechLineFrame() {
     // stand-in: the speech line's frame-rate prefix is laid out again
+}
+
+void OpenMainSpellbook() {
+    OpenSpellbookBySchool(1);
 }

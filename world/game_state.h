@@ -1,19 +1,75 @@
-// Game-side client state: the game key dispatch, war mode and targeting.
+// Game-side client state: the target cursor and the text commands that wait for a target,
+// the game keys, war mode with the fighting-style bytes, and the world resets.
 #pragma once
 
 #include <cstdint>
 
+class CGump;
+class CSceneObject;
+
+// Receives the object the player picks with the target cursor (null for none).
+using TargetCallback = void (*)(CSceneObject* object);
+
 // Set while a target cursor is up.
 extern int32_t g_TargetMode;
+extern TargetCallback g_TargetCallback;
+// The server's target request: its id, its type (0 object, 1 location) and its flags
+// (0 neutral, 1 harmful, 2 beneficial).
+extern uint32_t g_TargetRequestId;
+extern int32_t g_TargetType;
+extern int32_t g_TargetCriminalKind;
+// The input control that waits for a target, or null.
+extern CGump* g_TargetingInput;
+// The last target: kind 1 a dynamic object, 2 land, 3 a static; with its position and
+// graphic.
+extern uint32_t g_LastTargetSerial;
+extern int32_t g_LastTargetKind;
+extern int32_t g_LastTargetX;
+extern int32_t g_LastTargetY;
+extern int32_t g_LastTargetZ;
+extern uint16_t g_LastTargetGraphic;
+
+// The text command that waits for a target: kind 0 none, 1 a location, 2 a mobile; a
+// non-zero number replaces the text.
+extern const char* g_TextCommandText;
+extern int32_t g_TextCommandKind;
+extern int32_t g_TextCommandNumber;
+
 // The war mode last requested from the server while that request is pending, else -1.
 extern int32_t g_PendingWarMode;
+// Sent with every war-mode request; the server's war-mode message sets them.
+extern uint8_t g_FightingStyle;
+extern uint8_t g_FightingStyleValueA;
+extern uint8_t g_FightingStyleValueB;
 
-// A typed character or game key: to the focused gump, else to the speech entry.
+// Game key codes of the eight walking keys.
+inline constexpr int32_t kGameKeyWalkFirst = -8;
+inline constexpr int32_t kGameKeyTab = 9;
+inline constexpr int32_t kGameKeyEscape = 27;
+
+void BeginTargetCursor();
+// Leaves target mode; a placement preview is cancelled, or its placed statics deleted.
+void EndTargetCursor();
+void BeginTextCommandTarget(const char* text, int32_t kind, int32_t number);
+void CompleteTextCommandTarget(CSceneObject* object);
+// Message 0x12 with the type and the text.
+void SendTextCommandNow(const char* text, uint8_t type);
+
+// A walking key (-8 to -1), Tab, Escape, or a character for the focused gump or the speech
+// entry.
 void DispatchGameKey(int32_t key);
 // 0 peace, 1 war, -1 toggle.
 void SetWarMode(int32_t mode);
+// The server's answer (message 0x72).
+void ApplyWarMode(int32_t mode);
 // The pending war mode while a request is pending, else the player's war flag.
 bool IsWarModeActive();
+// The world starts over for a confirmed login, and on logout.
+void ResetWorldForLogout();
+// 0 to n - 1 from the shared generator; 0 for n of 0 or less.
+int32_t RandomBelow(int32_t n);
 // Per drawn frame: keeps the frame-rate prefix of the speech line current while the setting
 // "FrameCounter" is on.
 void RefreshSpeechLineFrame();
+// The menu command that opens the spellbook.
+void OpenMainSpellbook();

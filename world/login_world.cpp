@@ -1,28 +1,23 @@
 #include "world/login_world.h"
 
+#include "world/view_centre.h"
+
 ServerArea g_ServerArea;
 
-void ResetWorldForLogin() {
-    // stand-in: the world starts over for the confirmed login (lights, facet, season, objects)
-}
 void ResetMapStreaming() {
     // stand-in: the loaded map blocks and the current server area are forgotten
 }
-void ResetWalkQueue() {
-    // stand-in: the walk request queue and its counters are emptied
-}
-void ResetUpdateRange() {
-    // stand-in: the update range goes back to 18 with the automatic range on
-}
-void SetViewCentre(int32_t, int32_t, int32_t, int32_t areaIndex) {
-    // stand-in: the view centre moves, the land around it is reloaded and everything repaints
+void SetViewCentre(int32_t x, int32_t y, int32_t z, int32_t areaIndex) {
+    // stand-in: the land around the view centre is reloaded and everything repaints
+    if (x != -1) {
+        g_ViewX = x;
+        g_ViewY = y;
+        g_ViewZ = z;
+    }
     g_ServerArea.index = areaIndex;
 }
 void UpdateRoofCutoff() {
     // stand-in: the roof cut-off over the player is recomputed
-}
-void ApplyCharacterListFlags(uint32_t) {
-    // stand-in: every feature bit of the character list, and the server-stored settings switch
 }
 void ClearPendingPropertyRequests() {
     // stand-in: the pending object-property requests are dropped

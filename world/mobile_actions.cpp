@@ -11,10 +11,12 @@
 #include "graphics/animating_objects.h"
 #include "graphics/body_types.h"
 #include "settings/options.h"
+#include "world/game_tick.h"
 #include "world/mobile.h"
 #include "world/multi_preview.h"
 #include "world/object_lists.h"
 #include "world/player.h"
+#include "world/player_walk.h"
 #include "world/serial_index.h"
 
 uint32_t g_CombatantSerial = 0;
@@ -34,24 +36,21 @@ int32_t NotorietyKind(int32_t notoriety) {
     return notoriety % 100;
 }
 
+// No walk request awaits the server's answer and the last one is more than 3 seconds old.
 bool WalkRequestsSettled() {
-    // stand-in: the player's movement says no walk request awaits an answer and the last is
-    // more than 3 seconds old
-    return false;
+    return g_WalkRequestsInFlight == 0 && GetTickSeconds() - g_LastWalkRequestTime > 3;
 }
 
-void RequestTurn(int32_t) {
-    // stand-in: the player's movement sends the turn as a walk request
+void RequestTurn(int32_t direction) {
+    RequestWalk(direction + 1, -1, 0);
 }
 
 int32_t PlayerRunning() {
-    // stand-in: the player's movement says whether its own step runs
-    return 0;
+    return g_StepRunning;
 }
 
 int32_t PlayerWalkCounter() {
-    // stand-in: the player's movement counts its own walk frames
-    return 0;
+    return g_PlayerWalkFrame;
 }
 
 } // namespace
@@ -237,7 +236,4 @@ void CMobile::UpdateFootstepSound() {
 
 void CMobile::GetStepOffset() {
     // stand-in: the pixel offset of a mobile during a step
-}
-void CPlayerMobile::GetStepOffset() {
-    // stand-in: the pixel offset of the player during a step
 }

@@ -37,6 +37,18 @@ public:
     uint32_t m_WalkKeys[5] = {};
     uint8_t m_UpdateRange = kDefaultUpdateRange;
     uint8_t m_SpeedMode = 0;
+    // Set while the walk queue is empty.
+    uint8_t m_Standing = 1;
+    // Game-tick milliseconds at the last frame of a step.
+    uint32_t m_LastStepTime = 0;
+
+    // The five fast-walk key slots (0 empty); defined in world/player_walk.cpp.
+    // Stores the key in the first empty slot; nothing when all are filled.
+    void PushWalkKey(uint32_t key);
+    // Slot 0 to 4; any other index is ignored.
+    void SetWalkKey(uint32_t key, int32_t slot);
+    // The key of the first filled slot, which is emptied, or 0.
+    uint32_t PopWalkKey();
 };
 
 // The single instance; cleared by its destructor.

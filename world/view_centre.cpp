@@ -26,3 +26,9 @@ bool LineOfSight(const TilePoint&, const TilePoint&, uint32_t) {
     // stand-in: the line-of-sight test over terrain and statics
     return true;
 }
+void MoveViewCentre(int32_t dx, int32_t dy, int32_t z) {
+    // stand-in: the terrain streaming wraps the view centre and loads the land around it
+    g_ViewX += dx;
+    g_ViewY += dy;
+    g_ViewZ = z;
+}

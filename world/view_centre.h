@@ -27,5 +27,7 @@ void InitViewCentre();
 // Back to the start: tile (0, 0) at height 0, above ground, flat corner heights.
 void ResetViewCentre();
 const int8_t* GetLandCornerHeights(int32_t x, int32_t y);
+// Moves the view centre by an accepted step, sets its height and wraps it.
+void MoveViewCentre(int32_t dx, int32_t dy, int32_t z);
 // True when nothing whose tile-data flags meet the mask blocks the straight line.
 bool LineOfSight(const TilePoint& from, const TilePoint& to, uint32_t mask);

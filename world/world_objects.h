@@ -70,6 +70,11 @@ public:
     void LinkIntoCell() override;
     bool IsLand() const override { return true; }
     bool IsStretchedLand() const override { return true; }
+    // Heights on the sloped tile; defined in world/standing_height.cpp with the rules that
+    // read them.
+    int16_t GetTopZ() const override;
+    int16_t GetBottomZ() const override;
+    int16_t GetCornerZ(int direction) const override;
 
     uint32_t m_LandId = 0;
     int8_t m_CornerZ[4] = {};

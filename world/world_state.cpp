@@ -17,6 +17,7 @@
 #include "world/player_walk.h"
 #include "world/speech_entry.h"
 #include "world/tile_data.h"
+#include "world/update_range.h"
 #include "world/view_centre.h"
 
 void ResetWorldState() {
@@ -28,15 +29,36 @@ void ResetWorldState() {
     ShutdownPathfinder();
     ResetViewCentre();
     g_CurrentFacet = 0;
-    g_FeatureFlags = 1;
-    g_CriminalWarningEverywhere = 0;
+    ResetFeatureFlags();
     ClearBodyConversions();
     FreeMacros();
     FreeFilterLists();
     FreeJournal();
     g_TargetMode = 0;
+    g_TargetCallback = nullptr;
+    g_TargetRequestId = 0;
+    g_TargetType = 0;
+    g_TargetCriminalKind = 0;
+    g_TargetingInput = nullptr;
+    g_LastTargetSerial = 0;
+    g_LastTargetKind = 0;
+    g_LastTargetX = g_LastTargetY = g_LastTargetZ = 0;
+    g_LastTargetGraphic = 0;
+    g_TextCommandText = nullptr;
+    g_TextCommandKind = 0;
+    g_TextCommandNumber = 0;
     g_PendingWarMode = -1;
-    g_StepFrame = 0;
+    g_FightingStyle = 4;
+    g_FightingStyleValueA = g_FightingStyleValueB = 0;
+    ResetWalkQueue();
+    g_WalkResyncSent = 0;
+    g_LastWalkRequestTime = 0;
+    g_StepFrames = 0;
+    g_StepOffsetX = g_StepOffsetY = 0;
+    g_BigDropActive = g_BigDropFromZ = g_BigDropToZ = 0;
+    g_PathfindCountdown = 20;
+    g_PathWalkActive = 0;
+    ResetUpdateRange();
     g_FrameInterval = 50;
     g_TickMilliseconds = 0;
     g_TickSeconds = 0;

@@ -47,6 +47,7 @@ TEST_F(MobileActions, NotorietyTests) {
 }
 
 TEST_F(MobileActions, StepFrames) {
+    const AnimInfoRecord saved400 = g_AnimInfo[400], saved50 = g_AnimInfo[50];
     g_AnimInfo[400] = {8, 4};
     g_AnimInfo[50] = {6, 3};
     CMobile* mobile = new CMobile(0x10, 400, 0);
@@ -65,6 +66,8 @@ TEST_F(MobileActions, StepFrames) {
     EXPECT_EQ(mobile->GetStepFrames(), 6);
     EXPECT_EQ(mobile->m_Graphic, 1200);
     mobile->Destroy();
+    g_AnimInfo[400] = saved400;
+    g_AnimInfo[50] = saved50;
 }
 
 TEST_F(MobileActions, IdleFidgets) {

@@ -1,0 +1,159 @@
+// The game area's click model with scripted mouse input and a fake clock: single clicks
+// settled after the double-click time (at once under the target cursor), drags by holding or
+// moving more than 4 pixels, walking toward the cursor while the right button is held, the
+// double right click's pathfinding and the end of the mobile highlight.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/cell_grid.h"
+#include "graphics/world_frame.h"
+#include "net/network_poll.h"
+#include "platform/double_click.h"
+#include "settings/options.h"
+#include "support/fake_clock.h"
+#include "support/scene_fixtures.h"
+#include "windows/game_area.h"
+#include "windows/windows_state.h"
+#include "world/game_state.h"
+#include "world/object_pools.h"
+#include "world/pathfinding.h"
+#include "world/player.h"
+#include "world/player_walk.h"
+#include "world/tile_data.h"
+#include "world/world_state.h"
+
+namespace {
+
+constexpr uint32_t kDoubleClick = 500;
+
+class GameAreaMouseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetWorldState();
+        ParseTiledata({});
+        ResetWorldView(640, 480, 100, 100);
+        platform::SetDoubleClickTime(kDoubleClick);
+        g_GameViewActive = 1; // the cursor types take effect
+        m_Area = new CMapGump;
+        g_GameAreaGump = m_Area;
+        g_Player = new CPlayerMobile(0x1234, 400);
+        g_Player->PlaceInWorld(PackPosition(100, 100), 0);
+    }
+    void TearDown() override {
+        ResetWorldState();
+        ResetWindowsState();
+        TearDownWorldView();
+        platform::SetDoubleClickTime(0);
+        g_GameViewActive = 0;
+        g_OptionAllowPathfind = 1;
+    }
+
+    CFakeClock m_Clock;
+    CMapGump* m_Area = nullptr;
+};
+
+TEST_F(GameAreaMouseTest, APressAndReleaseIsSettledOneDoubleClickTimeLater) {
+    m_Area->OnLeftDown(10, 10);
+    m_Area->OnLeftUp(10, 10);
+    EXPECT_EQ(m_Area->m_LeftClickCount, 1) << "a first click waits for a second";
+    m_Clock.Advance(kDoubleClick);
+    m_Area->OnMouseTick();
+    EXPECT_EQ(m_Area->m_LeftClickCount, 1);
+    m_Clock.Advance(1);
+    m_Area->OnMouseTick();
+    EXPECT_EQ(m_Area->m_LeftClickCount, 0) << "settled";
+    EXPECT_EQ(m_Area->m_DragStarted, 0);
+}
+
+TEST_F(GameAreaMouseTest, UnderTheTargetCursorTheClickIsSettledAtTheRelease) {
+    static std::vector<CSceneObject*> picked;
+    picked.clear();
+    BeginTargetCursor();
+    g_TargetType = 1;
+    g_TargetCallback = [](CSceneObject* object) { picked.push_back(object); };
+    m_Area->OnLeftDown(10, 10);
+    m_Area->OnLeftUp(10, 10);
+    EXPECT_EQ(m_Area->m_LeftClickCount, 0);
+    EXPECT_EQ(picked.size(), 1u) << "the callback had its answer at once";
+    EndTargetCursor();
+    g_TargetCallback = nullptr;
+}
+
+TEST_F(GameAreaMouseTest, AMoveOfFourPixelsIsStillAClickAndFiveADrag) {
+    struct Case {
+        int32_t dx;
+        bool drag;
+    } cases[] = {{4, false}, {-4, false}, {5, true}, {-5, true}};
+    for (const Case& c : cases) {
+        m_Area->OnLeftDown(100, 100);
+        m_Area->OnMouseDrag(100 + c.dx, 100);
+        EXPECT_EQ(m_Area->m_DragStarted != 0, c.drag) << c.dx;
+        m_Area->OnLeftUp(100 + c.dx, 100);
+        EXPECT_EQ(m_Area->m_LeftClickCount, c.drag ? 0 : 1) << "a drag never also clicks";
+        m_Clock.Advance(kDoubleClick + 1);
+        m_Area->OnMouseTick();
+    }
+}
+
+TEST_F(GameAreaMouseTest, AHeldPressBecomesADragAndASecondPressADoubleClick) {
+    m_Area->OnLeftDown(10, 10);
+    m_Clock.Advance(kDoubleClick + 1);
+    m_Area->OnMouseTick();
+    EXPECT_EQ(m_Area->m_DragStarted, 1);
+    m_Area->OnLeftUp(10, 10);
+    EXPECT_EQ(m_Area->m_DragStarted, 0);
+    EXPECT_EQ(m_Area->m_LeftClickCount, 0);
+
+    m_Area->OnLeftDown(10, 10);
+    m_Area->OnLeftUp(10, 10);
+    m_Clock.Advance(100);
+    m_Area->OnLeftDown(10, 10);
+    EXPECT_EQ(m_Area->m_LeftClickCount, 2);
+    m_Area->OnLeftUp(10, 10);
+    EXPECT_EQ(m_Area->m_LeftClickCount, 0) << "the double click is done";
+}
+
+TEST_F(GameAreaMouseTest, TheRightButtonWalksAndItsDoubleClickPathfinds) {
+    m_Area->OnRightDown(300, 100);
+    EXPECT_EQ(m_Area->m_WalkPending, 1);
+    m_Area->OnMouseTick();
+    EXPECT_EQ(m_Area->m_WalkPending, 0);
+    m_Area->OnRightUp(300, 100);
+    m_Clock.Advance(100);
+    g_OptionAllowPathfind = 0;
+    m_Area->OnRightDown(300, 100);
+    m_Area->OnRightUp(300, 100);
+    EXPECT_EQ(m_Area->m_RightClickCount, 0u);
+    EXPECT_EQ(g_PathWalkActive, 0) << "pathfinding is off";
+
+    // With it on and a spot under the cursor that no loaded land leads to: "Can't get there".
+    g_OptionAllowPathfind = 1;
+    auto* spot = new CTestSceneObject(110, 110, 0);
+    spot->m_Land = true;
+    spot->LinkIntoCell();
+    m_Clock.Advance(kDoubleClick + 1);
+    m_Area->OnMouseTick();
+    const int32_t x = spot->m_ScreenRect.left + 22 - g_ViewScrollX;
+    const int32_t y = spot->m_ScreenRect.top + 22 - g_ViewScrollY;
+    ASSERT_EQ(PickObjectAt(x, y, false), spot);
+    m_Area->OnRightDown(x, y);
+    m_Area->OnRightUp(x, y);
+    m_Area->OnRightDown(x, y);
+    m_Area->OnRightUp(x, y);
+    EXPECT_EQ(g_PathWalkActive, 0);
+    EXPECT_NE(g_Player->m_OverheadTexts, nullptr);
+}
+
+TEST_F(GameAreaMouseTest, AWarModeRequestAndTheMobilesEndClearTheHighlight) {
+    auto* other = new CMobile(0x77, 400, 0);
+    other->PlaceInWorld(PackPosition(101, 101), 0);
+    m_Area->m_HighlightedMobile = other;
+    SetWarMode(0);
+    EXPECT_EQ(m_Area->GetHighlightedMobile(), nullptr);
+    m_Area->m_HighlightedMobile = other;
+    other->Destroy();
+    EXPECT_EQ(m_Area->GetHighlightedMobile(), nullptr) << "a freed mobile reads as none";
+}
+
+} // namespace
