@@ -1,16 +1,31 @@
-// Objects whose animations step each frame, and the seasons.
+// Objects whose action animations step each frame, the season tables, and two small helpers
+// of effects and mounts.
 #pragma once
 
 #include <cstdint>
+#include <list>
 
 class CMobile;
 
 // 0 to 4; set by the server's season message.
 extern int32_t g_Season;
+// The mobiles whose action animation runs, in the order they joined.
+extern std::list<CMobile*> g_AnimatingObjects;
 
-// The graphic a static shows in the current season.
-uint16_t RemapStaticForSeason(uint16_t graphic);
+// Appends the mobile unless it is in the list already.
+void AddAnimatingObject(CMobile* mobile);
 // Takes a mobile out of the animating list; 1 when a death link was released.
 int RemoveAnimatingObject(CMobile* mobile, uint8_t flag);
+// One frame step of a mobile's running action.
+void StepObjectAnimation(CMobile* mobile);
 // Steps the animations of every animating mobile; once per presented frame.
 void StepAnimations();
+// Empties the list (the mobiles stay as they are).
+void ClearAnimatingObjects();
+
+// The land graphic drawn in the current season.
+uint16_t RemapArtForSeason(uint16_t graphic);
+// The graphic a static shows in the current season.
+uint16_t RemapStaticForSeason(uint16_t graphic);
+// An angle in radians as 256ths of a full turn, truncated toward zero.
+int32_t RadiansToAngle256(float radians);

@@ -1,41 +1,737 @@
-// Drawing mobiles and corpses.
+// Drawing mobiles and corpses: shadow, mount, body and worn items, each one frame of an
+// animation entry drawn straight from the mapped files.
 #include "graphics/mobile_drawing.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "base/alias_tables.h"
+#include "graphics/animation_frames.h"
+#include "graphics/body_types.h"
+#include "graphics/cell_grid.h"
+#include "graphics/draw_slice.h"
+#include "graphics/mobile_draw_inputs.h"
+#include "graphics/world_frame.h"
+#include "net/handlers_player.h"
+#include "settings/options.h"
+#include "windows/window_func.h"
+#include "world/game_state.h"
+#include "world/journal.h"
 #include "world/mobile.h"
+#include "world/player.h"
+#include "world/tile_data.h"
 
-void CMobile::Draw(const Rect&) {
-    // stand-in: mobiles are drawn from their animation frames with their equipment
+uint8_t g_LayerOrder[8][kLayerOrderLength];
+uint8_t g_LayerOrderLayer13Early[8][kLayerOrderLength];
+uint8_t g_LayerOrderSeated[8][kLayerOrderLength];
+int32_t g_NotorietyHues[8] = {0, 89, 63, 946, 946, 144, 34, 53};
+
+const MountDrawRecord g_MountDrawTable[kMountDrawCount] = {
+    {16045, 132, 4, 160, 195},  {16052, 122, 9, 160, 215}, {16056, 188, 7, 160, 200},
+    {16058, 187, 7, 260, 200},  {16059, 793, 9, 120, 200}, {16060, 791, -5, 160, 180},
+    {16061, 794, 1, 260, 180},  {16062, 799, 1, 260, 180}, {16028, 191, 4, 160, 195},
+    {16027, 192, 9, 160, 215},  {16029, 192, 9, 160, 215}, {16026, 193, 7, 160, 200},
+    {16023, 195, -5, 160, 180}, {16024, 194, 1, 260, 180}, {16020, 243, 1, 260, 100},
+    {16021, 791, -5, 160, 180}};
+
+namespace {
+
+constexpr uint16_t kGhostHue = 995;
+constexpr uint32_t kFlagPartialHue = 0x40000;
+
+// The three layer orders, built once before start-up.
+struct LayerOrderBuilder {
+    LayerOrderBuilder() {
+        static constexpr uint8_t kCommon[] = {25, 5,  4,  3,  24, 13, 8,  9,  14, 15, 19,
+                                              7,  23, 17, 22, 12, 10, 11, 16, 18, 6,  1};
+        static constexpr uint8_t kSeatedCommon[] = {25, 5,  4,  3,  24, 19, 13, 8,  9,  14, 15,
+                                                    7,  23, 17, 22, 12, 10, 11, 16, 18, 1};
+        static constexpr uint8_t kSouth[] = {25, 20, 5,  4,  3,  24, 13, 8,  9, 14, 15, 19, 7,
+                                             23, 17, 22, 12, 10, 11, 16, 18, 6, 1,  2,  21};
+        static constexpr uint8_t kSeatedSouth[] = {25, 20, 5,  4,  3,  24, 19, 13, 8, 9, 14, 15, 7,
+                                                   23, 17, 22, 12, 10, 11, 16, 18, 6, 1, 2,  21};
+        for (int d = 0; d < 8; ++d) {
+            uint8_t* row = g_LayerOrder[d];
+            uint8_t* seated = g_LayerOrderSeated[d];
+            if (d == 3) {
+                std::copy(std::begin(kSouth), std::end(kSouth), row);
+                std::copy(std::begin(kSeatedSouth), std::end(kSeatedSouth), seated);
+            } else {
+                std::copy(std::begin(kCommon), std::end(kCommon), row);
+                const bool back = d == 0 || d == 6 || d == 7;
+                const uint8_t tail[3] = {uint8_t(back ? 2 : 21), uint8_t(back ? 21 : 20),
+                                         uint8_t(back ? 20 : 2)};
+                std::copy(std::begin(tail), std::end(tail), row + 22);
+                std::copy(std::begin(kSeatedCommon), std::end(kSeatedCommon), seated);
+                static constexpr uint8_t kSeatedBack[] = {2, 21, 20, 6}, kSeatedRight[] = {21, 20, 2, 6},
+                                         kSeatedLeft[] = {21, 20, 6, 2};
+                const uint8_t* seatedTail = back                 ? kSeatedBack
+                                            : (d == 1 || d == 2) ? kSeatedRight
+                                                                 : kSeatedLeft;
+                std::copy(seatedTail, seatedTail + 4, seated + 21);
+            }
+            // Layer 13 moved to the place after the mount (and after layer 20 facing south).
+            uint8_t* early = g_LayerOrderLayer13Early[d];
+            int at = 0;
+            const int first = d == 3 ? 2 : 1;
+            for (int i = 0; i < kLayerOrderLength; ++i) {
+                if (at == first) early[at++] = 13;
+                if (row[i] != 13) early[at++] = row[i];
+            }
+        }
+    }
+} g_LayerOrderBuilder;
+
+CAliasTable* BodyAliases() {
+    return g_AliasTables.Get(CAliasTables::kBody);
 }
+
+bool HasAliasEntry(CAliasTable* table, int32_t id) {
+    return table && id >= 0 && id <= 0xFFFF && table->HasAlias(static_cast<uint16_t>(id));
+}
+
+bool PlayerIsGhost() {
+    return g_Player && g_Player->IsGhost();
+}
+
+// The tile-data animation number of an item's graphic.
+int32_t ItemAnimation(const CItem* item) {
+    return item ? GetStaticTiledata(item->GetTileGraphic()).animation : 0;
+}
+
+// Whether the order with layer 13 early applies: a layer-13 item of the newer robes while the
+// newer object protocol or a direct edit server is on.
+bool UsesLayer13Early(const CItem* layer13) {
+    const int32_t anim = ItemAnimation(layer13);
+    return layer13 && anim >= 921 && anim <= 925 && (NewerObjectProtocol() || UsesDirectEditServer());
+}
+
+// The frame of an entry: 0 no entry, 1 frame not below the count, 2 missing frame, 3 found.
+enum FrameStatus { kNoEntry, kFrameBeyond, kFrameMissing, kFrameFound };
+struct FrameRef {
+    CAnimationEntry entry;
+    AnimFrame frame;
+    int status = kNoEntry;
+};
+
+FrameRef LoadFrame(int32_t entryNumber, int32_t frame) {
+    FrameRef ref;
+    ref.entry = GetAnimationEntry(entryNumber);
+    if (!ref.entry.IsValid()) return ref;
+    if (frame < 0 || frame >= ref.entry.FrameCount()) {
+        ref.status = kFrameBeyond;
+        return ref;
+    }
+    ref.status = ref.entry.GetFrame(frame, ref.frame) ? kFrameFound : kFrameMissing;
+    return ref;
+}
+
+// The rider's stored action as the mount shows it.
+int32_t MountActionFor(int32_t riderAction, int32_t mountBody) {
+    const CMobTypeTable& table = *GetMobTypeTable();
+    if (table.IsAnimal(mountBody)) {
+        switch (riderAction) {
+        case 5:
+        case 6:
+        case 25:
+            return 2;
+        case 23:
+            return 0;
+        case 24:
+            return 1;
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+            if (!table.TestFlagBit14(mountBody)) return 5;
+            return mountBody == 243 ? 2 : 9;
+        default:
+            break;
+        }
+    }
+    return (riderAction >= 0 && riderAction <= 12) ? riderAction : 13;
+}
+
+// How a mount item is drawn: the shown graphic, body, lift and hue.
+struct MountChoice {
+    uint16_t graphic = 0;
+    int32_t body = 0;
+    int32_t lift = 0;
+    uint16_t hue = 0;
+    const MountDrawRecord* record = nullptr;
+};
+
+uint16_t FixedMountGraphic(int32_t aliasedBody) {
+    switch (aliasedBody) {
+    case 204:
+        return 16034;
+    case 210:
+        return 16035;
+    case 218:
+        return 16036;
+    case 219:
+        return 16037;
+    case 220:
+        return 16038;
+    case 226:
+        return 16032;
+    case 228:
+        return 16033;
+    default:
+        return 16031;
+    }
+}
+
+MountChoice ChooseMount(const CItem* mount) {
+    MountChoice choice;
+    choice.hue = mount->m_Hue;
+    choice.graphic = mount->m_Graphic;
+    const int32_t mountBody = GetMountBody(mount->m_Graphic);
+    CAliasTable* aliases = BodyAliases();
+    if (HasAliasEntry(aliases, mountBody)) {
+        if (choice.hue == 0)
+            choice.hue = static_cast<uint16_t>(aliases->GetAliasHue(static_cast<uint16_t>(mountBody)));
+        choice.graphic = FixedMountGraphic(aliases->ResolveAlias(static_cast<uint16_t>(mountBody), 0));
+    }
+    choice.record = FindMountDrawRecord(choice.graphic);
+    if (choice.record) {
+        choice.body = choice.record->body;
+        choice.lift = choice.record->lift;
+    } else {
+        choice.body = GetStaticTiledata(choice.graphic).animation;
+    }
+    return choice;
+}
+
+// The anchor of a mobile (or of the player, whose own step offsets are added).
+struct Anchor {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t foot = 0;
+};
+
+Anchor MobileAnchor(const CMobile* mobile) {
+    Anchor a;
+    a.foot = (mobile->m_X + mobile->m_Y) * 22 - mobile->m_DrawZ * 4 + 20;
+    const int32_t column = (mobile->m_X + g_MapWidth - mobile->m_Y) * 22;
+    if (mobile->IsPlayer()) {
+        a.x = column + 1 + PlayerStepOffsetX();
+        a.y = a.foot + PlayerStepOffsetY();
+    } else {
+        a.x = column - mobile->m_StepOffsetX + 1;
+        a.y = a.foot - mobile->m_StepOffsetY;
+    }
+    return a;
+}
+
+int32_t FrameCounterOf(const CMobile* mobile) {
+    return mobile->IsPlayer() ? PlayerWalkFrame() : mobile->m_FrameCounter;
+}
+
+int32_t RunningOf(const CMobile* mobile) {
+    return mobile->IsPlayer() ? PlayerStepRunning() : mobile->m_Running;
+}
+
+// The frame a mobile's state selects for a body (the stored action is updated).
+FrameRef SelectMobileFrame(CMobile* mobile, int32_t body, int32_t& animBody) {
+    int32_t entry = 0, frame = 0;
+    animBody = SelectAnimation(body, mobile->m_Direction, FrameCounterOf(mobile),
+                               mobile->GetActionAnimation(), mobile->m_Action, mobile->m_ActionRepeatsLeft,
+                               RunningOf(mobile), mobile, entry, frame);
+    return LoadFrame(entry, frame);
+}
+
+bool Mirrored(const CMobile* mobile) {
+    return g_AnimDirectionMirrored[mobile->m_Direction & 7] != 0;
+}
+
+// The item a layer shows: the mobile's own, or for a mobile playing its death the item that
+// its corpse records for the layer.
+CItem* LayerItem(const CMobile* mobile, int32_t layer) {
+    CItem* item = mobile->GetLayer(layer);
+    if (item || mobile->IsPlayer() || !(mobile->GetSerial() & 0x80000000u)) return item;
+    CCorpse* corpse = FindLinkedCorpse(mobile);
+    if (!corpse) return nullptr;
+    const uint32_t serial = corpse->GetLayerSerial(static_cast<uint8_t>(layer));
+    if (!serial) return nullptr;
+    for (CStaticObject* content = corpse->m_FirstContent; content; content = content->m_LinkNext)
+        if (static_cast<CItem*>(content)->GetSerial() == serial) return static_cast<CItem*>(content);
+    return nullptr;
+}
+
+// The worn items of a mobile as drawn: for each, the animation number and its hue.
+template <typename Visit> void ForEachWornItem(CMobile* mobile, bool coverTest, Visit&& visit) {
+    CItem* layers[kLayerCount];
+    for (int i = 0; i < kLayerCount; ++i)
+        layers[i] = LayerItem(mobile, i);
+    const bool hideHair = layers[22] && layers[22]->m_Graphic == 8270;
+    const auto& order = UsesLayer13Early(layers[13]) ? g_LayerOrderLayer13Early : g_LayerOrder;
+    CAliasTable* aliases = BodyAliases();
+    for (int i = 1; i < kLayerOrderLength; ++i) {
+        const int layer = order[mobile->m_Direction & 7][i];
+        if (layer == 21) continue;
+        CItem* item = layers[layer];
+        if (!item) continue;
+        if (coverTest && IsLayerCovered(layer, layers)) continue;
+        if (hideHair && IsHairItem(item)) continue;
+        int32_t anim = ItemAnimation(item);
+        uint16_t hue = item->m_Hue;
+        if (HasAliasEntry(aliases, anim)) {
+            if (hue == 0) hue = static_cast<uint16_t>(aliases->GetAliasHue(static_cast<uint16_t>(anim)));
+            anim = aliases->ResolveAlias(static_cast<uint16_t>(anim), 0);
+        }
+        if (anim < 400 || anim > 999) continue;
+        if (layer == 4 && ItemAnimation(layers[3]) == 476 && anim >= 487 && anim <= 489) {
+            anim = 431;
+            if (hue == 0) hue = 1175;
+        }
+        RemapEquipmentAnim(mobile->m_Graphic, anim);
+        visit(layer, item, anim, hue);
+    }
+}
+
+Rect Offset(const Rect& box, int32_t x, int32_t y) {
+    return Rect{box.left + x, box.top + y, box.right + x, box.bottom + y};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+int32_t CellShiftFor(int32_t right, int32_t anchorX) {
+    const int32_t value = (right - anchorX + 22) / 44;
+    return value > 44 ? value : 0;
+}
+
+// The forced hue of a mobile (not the player); kept hues survive the ghost rule.
+struct ForcedHue {
+    bool forced = false;
+    bool kept = false;
+    uint16_t hue = 0;
+};
+
+ForcedHue ChooseForcedHue(CMobile* mobile, uint16_t baseHue) {
+    ForcedHue f;
+    const bool hidden = (mobile->m_StatusFlags & kStatusHidden) != 0;
+    if (mobile->IsPlayer()) {
+        if (hidden) f = {true, false, kGhostHue};
+        return f;
+    }
+    // Each test that holds replaces the hue of the one before.
+    const bool underMouse =
+        GetGameAreaHoveredObject() == mobile && (g_TargetMode || (g_Player && g_Player->m_WarMode));
+    if (underMouse || (g_CombatOpponentSerial && mobile->GetSerial() == g_CombatOpponentSerial) ||
+        (g_Player && g_Player->m_HighlightSerial && mobile->GetSerial() == g_Player->m_HighlightSerial))
+        f = {true, false, static_cast<uint16_t>(GetNotorietyHue(mobile))};
+    if (hidden) f = {true, false, kGhostHue};
+    if (IsMarkedObject(mobile->GetSerial())) f = {true, true, 8};
+    if (IsGMCallSubject(mobile->GetSerial())) {
+        const uint16_t soFar = f.forced ? f.hue : baseHue;
+        f = {true, true, static_cast<uint16_t>(soFar == 8 ? 368 : 53)};
+    }
+    return f;
+}
+
+uint16_t BaseHue(const CItem* object, CAliasTable* aliases, int32_t body) {
+    if (object->m_Hue == 0 && HasAliasEntry(aliases, body))
+        return static_cast<uint16_t>(aliases->GetAliasHue(static_cast<uint16_t>(body)));
+    return object->m_Hue;
+}
+
+// Step 7 of the drawing: the hue of the body or of the mount.
+uint16_t ResolvedHue(CMobile* mobile, const ForcedHue& forced, uint16_t base) {
+    uint16_t hue = forced.forced ? forced.hue : base;
+    if (!mobile->IsPlayer() && (PlayerIsGhost() || mobile->IsGhost()) && !forced.kept) hue = kGhostHue;
+    return hue;
+}
+
+} // namespace
+
+void RefreshNotorietyHues() {
+    g_NotorietyHues[1] = g_OptionHighlightColorInnocent;
+    g_NotorietyHues[2] = g_OptionHighlightColorFriend;
+    g_NotorietyHues[3] = g_OptionHighlightColorCanAttack;
+    g_NotorietyHues[4] = g_OptionHighlightColorCriminal;
+    g_NotorietyHues[5] = g_OptionHighlightColorEnemy;
+    g_NotorietyHues[6] = g_OptionHighlightColorMurderer;
+}
+
+int32_t GetNotorietyHue(const CMobile* mobile) {
+    if (!mobile) return 0;
+    const int32_t index = mobile->GetNotorietyIndex();
+    if (index < 0 || index > 7) return 0;
+    RefreshNotorietyHues();
+    return g_NotorietyHues[index];
+}
+
+bool IsHairItem(const CStaticObject* object) {
+    const uint8_t layer = GetStaticTiledata(object->GetTileGraphic()).quality;
+    return layer == 11 || layer == 16;
+}
+
+const MountDrawRecord* FindMountDrawRecord(uint16_t graphic) {
+    for (const MountDrawRecord& record : g_MountDrawTable)
+        if (record.graphic == graphic) return &record;
+    return nullptr;
+}
+
+bool HasShadow(int32_t body) {
+    static constexpr int32_t kNoShadow[] = {21, 52, 95, 150, 151, 221};
+    return std::find(std::begin(kNoShadow), std::end(kNoShadow), body) == std::end(kNoShadow);
+}
+
+void CMobile::Draw(const Rect& givenClip) {
+    const bool player = IsPlayer();
+    CAliasTable* aliases = BodyAliases();
+    const uint16_t baseHue = BaseHue(this, aliases, m_Graphic);
+    if (m_Graphic >= 1000) return;
+    if (IsMobileSeated(this)) {
+        DrawSeated(givenClip);
+        return;
+    }
+    const ForcedHue forced = ChooseForcedHue(this, baseHue);
+    const Anchor anchor = MobileAnchor(this);
+    m_FootLine = anchor.foot;
+    CItem* mount = GetLayer(kLayerMount);
+    CMobTypeTable& table = *GetMobTypeTable();
+
+    Rect clip = givenClip;
+    if (!g_DrawingSlice &&
+        (table.IsSlicedBody(m_Graphic) || (mount && table.IsSlicedBody(GetMountBody(mount->m_Graphic))))) {
+        clip.bottom = std::min(clip.bottom, m_FootLine - g_ViewScrollY);
+    }
+    if (clip.IsEmpty()) return;
+
+    int32_t body = m_Graphic;
+    if (body == 402 || body == 403) body -= 2;
+    int32_t animBody = 0;
+    FrameRef ref = SelectMobileFrame(this, body, animBody);
+    if (ref.status == kNoEntry) {
+        if (player) ShowSystemMessage(0, 3, "Missing animation!");
+        return;
+    }
+    m_ActionFrameCount = ref.entry.FrameCount();
+    if (ref.status == kFrameBeyond) return;
+    if (ref.status == kFrameMissing) {
+        m_ScreenRect = Rect{anchor.x, anchor.y, anchor.x, anchor.y};
+        return;
+    }
+    const bool mirrored = Mirrored(this);
+    uint16_t hue = ResolvedHue(this, forced, baseHue);
+    const bool hidden = (m_StatusFlags & kStatusHidden) != 0;
+    const bool shadow = HasShadow(body) && !(player && (hidden || IsGhost()));
+    if (shadow) DrawShadowRuns(mirrored, anchor.x, anchor.y, clip, ref.frame.runs);
+
+    int32_t lift = 0;
+    if (mount) {
+        const MountChoice choice = ChooseMount(mount);
+        lift = choice.lift;
+        uint16_t mountAction = static_cast<uint16_t>(MountActionFor(m_Action, choice.body));
+        if (mountAction != 13) {
+            int32_t entry = 0, frame = 0;
+            SelectAnimation(choice.body, m_Direction, FrameCounterOf(this), GetActionAnimation(), mountAction,
+                            m_ActionRepeatsLeft, RunningOf(this), this, entry, frame);
+            CAnimationEntry mountEntry = GetAnimationEntry(entry);
+            if (mountEntry.IsValid() && mountEntry.FrameCount() > 0) {
+                frame = std::min<int32_t>(frame, mountEntry.FrameCount() - 1);
+                AnimFrame mountFrame;
+                if (mountEntry.GetFrame(frame, mountFrame)) {
+                    uint16_t mountHue = choice.hue;
+                    if (player) {
+                        if (forced.forced) mountHue = forced.hue;
+                    } else if (PlayerIsGhost() || IsGhost()) {
+                        mountHue = kGhostHue;
+                    }
+                    DrawShadowRuns(mirrored, anchor.x, anchor.y, clip, mountFrame.runs);
+                    DrawHuedFrameRuns(mirrored, mountHue, anchor.x, anchor.y, clip, mountEntry.Palette(),
+                                      mountFrame.runs);
+                }
+            }
+        }
+        hue = ResolvedHue(this, forced, baseHue);
+        ref = SelectMobileFrame(this, m_Graphic, animBody);
+        if (ref.status != kFrameFound) return;
+    }
+
+    DrawHuedFrameRuns(mirrored, hue, anchor.x, anchor.y - lift, clip, ref.entry.Palette(), ref.frame.runs);
+
+    if (table.IsHuman(animBody)) {
+        ForEachWornItem(this, true, [&](int, CItem* item, int32_t anim, uint16_t itemHue) {
+            int32_t entryAnim = 0;
+            FrameRef worn = SelectMobileFrame(this, anim, entryAnim);
+            if (worn.status != kFrameFound) return;
+            uint16_t h = forced.forced ? forced.hue : itemHue;
+            if (!player && (PlayerIsGhost() || IsGhost()) && !forced.kept)
+                h = kGhostHue;
+            else if (h != kGhostHue && (item->GetTiledataFlags() & kFlagPartialHue))
+                h |= 0x8000;
+            DrawHuedFrameRuns(mirrored, h, anchor.x, anchor.y - lift, clip, worn.entry.Palette(),
+                              worn.frame.runs);
+        });
+    }
+    DrawAttachedEffects(this, clip);
+}
+
 void CMobile::UpdateScreenRect() {
-    // stand-in: the rectangle of the mobile's current frames
-}
-void CMobile::PrepareDrawFrame() {
-    // stand-in: the frame bounds of the body and its mount
-}
-void CMobile::GetDrawAnchor(int32_t& x, int32_t& y) {
-    CItem::GetDrawAnchor(x, y);
-}
-bool CMobile::HitTestPixel(int32_t, int32_t) {
-    // stand-in: the seated mobiles' pixel test
-    return false;
-}
-void CCorpse::Draw(const Rect&) {
-    // stand-in: corpses are drawn from their death frames
-}
-void CCorpse::UpdateScreenRect() {
-    // stand-in: the rectangle of the corpse's frame
+    if (IsMobileSeated(this)) {
+        UpdateSeatedRect();
+        return;
+    }
+    const bool player = IsPlayer();
+    const Anchor anchor = MobileAnchor(this);
+    m_FootLine = anchor.foot;
+    const Rect point{anchor.x, anchor.y, anchor.x, anchor.y};
+    if (m_Graphic >= 1000) {
+        m_ScreenRect = point;
+        return;
+    }
+    int32_t body = m_Graphic;
+    if (body == 402 || body == 403) body -= 2;
+    int32_t animBody = 0;
+    FrameRef ref = SelectMobileFrame(this, body, animBody);
+    if (ref.status == kNoEntry || ref.status == kFrameMissing) {
+        if (ref.status == kFrameMissing) m_ActionFrameCount = ref.entry.FrameCount();
+        m_ScreenRect = point;
+        return;
+    }
+    m_ActionFrameCount = ref.entry.FrameCount();
+    if (ref.status == kFrameBeyond) return;
+    const bool mirrored = Mirrored(this);
+    const AnimFrame& f = ref.frame;
+    const int32_t centreOffset = mirrored ? f.width - f.centreX : f.centreX;
+    Rect rect;
+    rect.left = anchor.x - centreOffset - 1;
+    rect.right = rect.left + f.width;
+    rect.top = anchor.y - f.centreY - f.height - 1;
+    rect.bottom = f.centreY >= 0 ? anchor.y : anchor.y - f.centreY - 1;
+    m_CellShift = CellShiftFor(rect.right, anchor.x);
+    const bool hidden = (m_StatusFlags & kStatusHidden) != 0;
+    if (HasShadow(body)) {
+        if (!player) {
+            rect.right += f.height / 2;
+            rect.left = anchor.x - centreOffset - 21;
+        } else if (!hidden && !IsGhost()) {
+            rect.right += f.height / 2;
+        }
+    }
+    if (GetMobTypeTable()->IsHuman(animBody)) {
+        ForEachWornItem(this, player, [&](int, CItem*, int32_t anim, uint16_t) {
+            int32_t entryAnim = 0;
+            FrameRef worn = SelectMobileFrame(this, anim, entryAnim);
+            if (worn.status != kFrameFound) return;
+            rect = Union(rect, Offset(FrameBox(worn.frame, mirrored), anchor.x, anchor.y));
+        });
+        if (CItem* mount = GetLayer(kLayerMount)) {
+            const MountChoice choice = ChooseMount(mount);
+            if (choice.record) {
+                Rect mountRect;
+                GetMountRect(choice.graphic, anchor.x, anchor.y, mountRect);
+                rect = Union(rect, mountRect);
+            } else if (choice.body >= 400 && choice.body <= 999) {
+                int32_t entryAnim = 0;
+                FrameRef mountRef = SelectMobileFrame(this, choice.body, entryAnim);
+                if (mountRef.status == kFrameFound) {
+                    Rect box = Offset(FrameBox(mountRef.frame, mirrored), anchor.x, anchor.y);
+                    box.right += mountRef.frame.width / 2;
+                    rect = Union(rect, box);
+                }
+            }
+        }
+    }
+    GrowByAttachedEffects(this, rect);
+    m_ScreenRect = rect;
 }
 
-// Nothing is drawn of a body yet, so nothing of it can be hit.
-bool HitTestCorpseFrame(CCorpse*, int32_t, int32_t) {
-    // stand-in: the pixel test on the corpse's frame
-    return false;
+void CMobile::PrepareDrawFrame(Rect& out) {
+    if (IsMobileSeated(this)) {
+        UpdateSeatedRect();
+        return;
+    }
+    const Anchor anchor = MobileAnchor(this);
+    m_FootLine = anchor.foot;
+    int32_t animBody = 0;
+    FrameRef ref = SelectMobileFrame(this, m_Graphic, animBody);
+    if (ref.status == kNoEntry) return;
+    m_ActionFrameCount = ref.entry.FrameCount();
+    if (ref.status != kFrameFound) return;
+    const bool mirrored = Mirrored(this);
+    Rect rect = Offset(FrameBox(ref.frame, mirrored), anchor.x, anchor.y);
+    m_CellShift = CellShiftFor(rect.right, anchor.x);
+    if (CItem* mount = GetLayer(kLayerMount)) {
+        const MountChoice choice = ChooseMount(mount);
+        if (choice.body >= 400 && choice.body <= 999) {
+            FrameRef mountRef = SelectMobileFrame(this, choice.body, animBody);
+            if (mountRef.status == kFrameFound)
+                rect = Union(rect, Offset(FrameBox(mountRef.frame, mirrored), anchor.x, anchor.y));
+        }
+    }
+    m_EffectMarginX = m_EffectMarginY = 0;
+    GrowByAttachedEffects(this, rect);
+    out = rect;
 }
-bool HitTestMobileFrames(CMobile*, int32_t, int32_t) {
-    // stand-in: the pixel test on the mobile's frames
-    return false;
+
+void CMobile::GetDrawAnchor(int32_t& x, int32_t& y) {
+    const Anchor anchor = MobileAnchor(this);
+    x = anchor.x;
+    y = anchor.y;
 }
-bool IsMobileSeated(CMobile*) {
-    // stand-in: seated mobiles are found on chairs and benches
-    return false;
+
+int32_t CMobile::GetArtImageId() const {
+    const int32_t art = GetBodyStatuetteArt(m_Graphic);
+    return art ? art + kFirstStaticArt : -1;
+}
+
+bool HitTestMobileFrames(CMobile* mobile, int32_t px, int32_t py) {
+    if (!mobile || mobile->m_Graphic >= 1000) return false;
+    const Anchor anchor = MobileAnchor(mobile);
+    const bool mirrored = Mirrored(mobile);
+    int32_t body = mobile->m_Graphic;
+    if (body == 402 || body == 403) body -= 2;
+    int32_t animBody = 0;
+    // The pick must not change what the mobile shows: the stored action is put back.
+    const uint16_t action = mobile->m_Action;
+    FrameRef ref = SelectMobileFrame(mobile, body, animBody);
+    bool hit =
+        ref.status == kFrameFound && HitTestFrameRuns(px, py, mirrored, anchor.x, anchor.y, ref.frame.runs);
+    if (!hit && GetMobTypeTable()->IsHuman(animBody)) {
+        ForEachWornItem(mobile, true, [&](int, CItem*, int32_t anim, uint16_t) {
+            if (hit) return;
+            int32_t entryAnim = 0;
+            FrameRef worn = SelectMobileFrame(mobile, anim, entryAnim);
+            hit = worn.status == kFrameFound &&
+                  HitTestFrameRuns(px, py, mirrored, anchor.x, anchor.y, worn.frame.runs);
+        });
+    }
+    if (!hit) {
+        if (CItem* mount = mobile->GetLayer(kLayerMount)) {
+            const MountChoice choice = ChooseMount(mount);
+            uint16_t mountAction = static_cast<uint16_t>(MountActionFor(mobile->m_Action, choice.body));
+            int32_t entry = 0, frame = 0;
+            SelectAnimation(choice.body, mobile->m_Direction, FrameCounterOf(mobile),
+                            mobile->GetActionAnimation(), mountAction, mobile->m_ActionRepeatsLeft,
+                            RunningOf(mobile), mobile, entry, frame);
+            CAnimationEntry mountEntry = GetAnimationEntry(entry);
+            AnimFrame mountFrame;
+            if (mountAction != 13 && mountEntry.IsValid() && mountEntry.FrameCount() > 0 &&
+                mountEntry.GetFrame(std::min<int32_t>(frame, mountEntry.FrameCount() - 1), mountFrame))
+                hit = HitTestFrameRuns(px, py, mirrored, anchor.x, anchor.y, mountFrame.runs);
+        }
+    }
+    mobile->m_Action = action;
+    return hit;
+}
+
+// ---- corpses ----------------------------------------------------------------------------
+
+namespace {
+
+Anchor CorpseAnchor(const CCorpse* corpse) {
+    Anchor a;
+    a.x = (corpse->m_X + g_MapWidth - corpse->m_Y) * 22 + 1;
+    a.foot = (corpse->m_X + corpse->m_Y) * 22 - corpse->m_Z * 4 + 20;
+    a.y = a.foot;
+    return a;
+}
+
+FrameRef CorpseFrame(int32_t body, uint8_t direction, int32_t& animBody) {
+    int32_t entry = 0, frame = 0;
+    animBody = SelectEquipmentAnimation(body, direction, entry, frame);
+    return LoadFrame(entry, frame);
+}
+
+CItem* CorpseContent(const CCorpse* corpse, int32_t layer) {
+    const uint32_t serial = corpse->GetLayerSerial(static_cast<uint8_t>(layer));
+    if (!serial) return nullptr;
+    for (CStaticObject* content = corpse->m_FirstContent; content; content = content->m_LinkNext)
+        if (static_cast<CItem*>(content)->GetSerial() == serial) return static_cast<CItem*>(content);
+    return nullptr;
+}
+
+// The worn items a corpse shows, in the layer order of its direction.
+template <typename Visit> void ForEachCorpseItem(const CCorpse* corpse, bool withHue, Visit&& visit) {
+    const auto& order = UsesLayer13Early(CorpseContent(corpse, 13)) ? g_LayerOrderLayer13Early : g_LayerOrder;
+    CAliasTable* bodyAliases = BodyAliases();
+    CAliasTable* corpseAliases = g_AliasTables.Get(CAliasTables::kCorpse);
+    for (int i = 0; i < kLayerOrderLength; ++i) {
+        const int layer = order[corpse->m_Direction & 7][i];
+        if (layer == 21 || layer == 25) continue;
+        CItem* item = CorpseContent(corpse, layer);
+        if (!item) continue;
+        int32_t anim = ItemAnimation(item);
+        uint16_t hue = item->m_Hue;
+        if (withHue && bodyAliases && HasAliasEntry(corpseAliases, anim)) {
+            if (hue == 0)
+                hue = static_cast<uint16_t>(corpseAliases->GetAliasHue(static_cast<uint16_t>(anim)));
+            anim = bodyAliases->ResolveAlias(static_cast<uint16_t>(anim), 0);
+        }
+        if (anim < 400 || anim > 999) continue;
+        visit(item, anim, hue);
+    }
+}
+
+} // namespace
+
+void CCorpse::UpdateScreenRect() {
+    const Anchor anchor = CorpseAnchor(this);
+    m_FootLine = anchor.foot;
+    int32_t animBody = 0;
+    FrameRef ref = CorpseFrame(m_Amount, m_Direction, animBody);
+    if (ref.status != kFrameFound) {
+        if (ref.status != kFrameBeyond) m_ScreenRect = Rect{anchor.x, anchor.y, anchor.x, anchor.y};
+        return;
+    }
+    const bool mirrored = g_AnimDirectionMirrored[m_Direction & 7] != 0;
+    Rect rect = Offset(FrameBox(ref.frame, mirrored), anchor.x, anchor.y);
+    m_CellShift = CellShiftFor(rect.right, anchor.x);
+    if (GetMobTypeTable()->IsHuman(animBody)) {
+        ForEachCorpseItem(this, false, [&](CItem*, int32_t anim, uint16_t) {
+            int32_t itemBody = 0;
+            FrameRef worn = CorpseFrame(anim, m_Direction, itemBody);
+            if (worn.status == kFrameFound)
+                rect = Union(rect, Offset(FrameBox(worn.frame, mirrored), anchor.x, anchor.y));
+        });
+    }
+    m_ScreenRect = rect;
+}
+
+void CCorpse::Draw(const Rect& givenClip) {
+    CAliasTable* corpseAliases = g_AliasTables.Get(CAliasTables::kCorpse);
+    uint16_t hue = BaseHue(this, corpseAliases, m_Amount);
+    if (m_Amount >= 1000) return;
+    if (IsCorpseShowingDeath(this)) return;
+    if (m_StatusFlags & kStatusHidden) hue = kGhostHue;
+    const Anchor anchor = CorpseAnchor(this);
+    m_FootLine = anchor.foot;
+    Rect clip = givenClip;
+    if (!g_DrawingSlice) clip.bottom = std::min(clip.bottom, m_FootLine - g_ViewScrollY);
+    if (clip.IsEmpty()) return;
+    int32_t animBody = 0;
+    FrameRef ref = CorpseFrame(m_Amount, m_Direction, animBody);
+    if (ref.status != kFrameFound) return;
+    if (PlayerIsGhost()) hue = kGhostHue;
+    const bool mirrored = g_AnimDirectionMirrored[m_Direction & 7] != 0;
+    DrawHuedFrameRuns(mirrored, hue, anchor.x, anchor.y, clip, ref.entry.Palette(), ref.frame.runs);
+    if (!GetMobTypeTable()->IsHuman(animBody)) return;
+    ForEachCorpseItem(this, true, [&](CItem* item, int32_t anim, uint16_t itemHue) {
+        int32_t itemBody = 0;
+        FrameRef worn = CorpseFrame(anim, m_Direction, itemBody);
+        if (worn.status != kFrameFound) return;
+        uint16_t h = itemHue;
+        if (PlayerIsGhost())
+            h = kGhostHue;
+        else if (item->GetTiledataFlags() & kFlagPartialHue)
+            h |= 0x8000;
+        DrawHuedFrameRuns(mirrored, h, anchor.x, anchor.y, clip, worn.entry.Palette(), worn.frame.runs);
+    });
+}
+
+bool HitTestCorpseFrame(CCorpse* corpse, int32_t px, int32_t py) {
+    if (!corpse || corpse->m_Amount > 999) return false;
+    const Anchor anchor = CorpseAnchor(corpse);
+    int32_t animBody = 0;
+    FrameRef ref = CorpseFrame(corpse->m_Amount, corpse->m_Direction, animBody);
+    if (ref.status != kFrameFound) return false;
+    return HitTestFrameRuns(px, py, g_AnimDirectionMirrored[corpse->m_Direction & 7] != 0, anchor.x, anchor.y,
+                            ref.frame.runs);
 }

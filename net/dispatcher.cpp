@@ -8,6 +8,7 @@
 #include "net/handlers_effects.h"
 #include "net/handlers_player.h"
 #include "net/handlers_speech.h"
+#include "net/handlers_status.h"
 #include "net/handlers_target.h"
 #include "net/handlers_world.h"
 #include "net/login_messages.h"
@@ -46,6 +47,8 @@ struct HandlerRow {
 constexpr HandlerRow kHandlerRows[] = {
     {0x11, HandleStatus},
     {0x15, HandleFollowStatus},
+    {0x16, HandleMobileStatusFlagsReplace},
+    {0x17, HandleMobileStatusFlags},
     {0x1A, HandleWorldItem},
     {0x1C, HandleAsciiSpeech},
     {0x1D, HandleDeleteObject},
@@ -55,6 +58,10 @@ constexpr HandlerRow kHandlerRows[] = {
     {0x22, HandleMoveAck},
     {0x23, HandleDragEffect},
     {0x2C, HandleDeathStatus},
+    {0x2D, HandleMobileAttributes},
+    {0x2F, HandleCombatSwing},
+    {0x30, HandleAttackTarget},
+    {0x31, HandleSerialFlagList},
     {0x38, HandlePathfind},
     {0x42, HandleArtPatch},
     {0x4F, HandleOverallLight},
@@ -82,6 +89,9 @@ constexpr HandlerRow kHandlerRows[] = {
     {0x97, HandleMovePlayer},
     {0x99, HandleMultiPlacement},
     {0x9A, HandleAsciiPrompt},
+    {0xA1, HandleHitsUpdate},
+    {0xA2, HandleManaUpdate},
+    {0xA3, HandleStaminaUpdate},
     {0xA8, HandleServerList},
     {0xA9, HandleCharacterList},
     {0xB4, HandleMultiTargetComponents},

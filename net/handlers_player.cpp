@@ -41,17 +41,8 @@ void HandlePathfind(const uint8_t* message) {
     ReadMessageWord(message, cursor, z);
     StartPathfind(x, y, static_cast<int16_t>(z));
 }
-void HandleFollowStatus(const uint8_t*) {
-    // stand-in: the follow status handler (message 0x15)
-}
-void HandleDeathStatus(const uint8_t*) {
-    // stand-in: the death status handler starts the death fade (message 0x2C)
-}
 void HandleGameTime(const uint8_t*) {
     // stand-in: the game time handler sets the in-game clock (message 0x5B)
-}
-void HandleStatus(const uint8_t*) {
-    // stand-in: the status handler (message 0x11)
 }
 void HandleUpdateRange(const uint8_t* message) {
     int32_t cursor = 0;

@@ -13,14 +13,8 @@ void HandleMoveReject(const uint8_t* message);
 void HandleMovePlayer(const uint8_t* message);
 // Message 0x38.
 void HandlePathfind(const uint8_t* message);
-// Message 0x15.
-void HandleFollowStatus(const uint8_t* message);
-// Message 0x2C.
-void HandleDeathStatus(const uint8_t* message);
 // Message 0x5B.
 void HandleGameTime(const uint8_t* message);
-// Message 0x11.
-void HandleStatus(const uint8_t* message);
 // Message 0xC8.
 void HandleUpdateRange(const uint8_t* message);
 // Message 0x72.

@@ -439,6 +439,10 @@ void ForgetGameAreaGump() {
     g_GameAreaGump = nullptr;
 }
 
+const CSceneObject* GetGameAreaHoveredObject() {
+    return IsValidObject(g_GameAreaGump) ? g_GameAreaGump->m_HoveredObject : nullptr;
+}
+
 void ForgetHoveredObject(const CSceneObject* object) {
     if (!IsValidObject(g_GameAreaGump)) return;
     if (g_GameAreaGump->m_HighlightedMobile == object) g_GameAreaGump->m_HighlightedMobile = nullptr;

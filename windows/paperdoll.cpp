@@ -1,6 +1,7 @@
 #include "windows/paperdoll.h"
 
 #include "windows/window_func.h"
+#include "world/tile_data.h"
 #include "world/world_objects.h"
 
 void CPaperdollGump::Invalidate() {
@@ -11,4 +12,48 @@ void InvalidatePaperdollsOf(const CItem* mobile) {
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
         if (gump->IsPaperdollGump() && gump->m_Object == mobile)
             static_cast<CPaperdollGump*>(gump)->Invalidate();
+}
+
+namespace {
+
+int32_t WornAnimation(CItem* const* layers, int32_t layer) {
+    const CItem* item = layers[layer];
+    return item ? GetStaticTiledata(item->GetTileGraphic()).animation : -1;
+}
+
+bool IsOpenRobeAnimation(int32_t anim) {
+    return anim == 491 || anim == 506 || anim == 512;
+}
+
+} // namespace
+
+bool IsLayerCovered(int32_t layer, CItem* const* layers) {
+    if (!layers || layer < 0 || layer >= kLayerCount) return false;
+    switch (layer) {
+    case 3:
+        return (layers[4] && layers[4]->m_Graphic == 5137) || layers[24];
+    case 4: {
+        if (layers[24]) return true;
+        if (!IsOpenRobeAnimation(WornAnimation(layers, 4))) return false;
+        const int32_t cloak = WornAnimation(layers, 23);
+        const bool coversCloak = layers[23] && cloak != 455 && cloak != 484;
+        return coversCloak || (layers[22] && WornAnimation(layers, 22) != 553);
+    }
+    case 11: {
+        if (!layers[22]) return false;
+        const uint16_t graphic = layers[22]->m_Graphic;
+        return graphic == 8270 || graphic == 8271 || (graphic >= 9859 && graphic <= 9862);
+    }
+    case 13:
+    case 19:
+        return layers[22] != nullptr;
+    case 17:
+        return layers[22] && WornAnimation(layers, 17) == 568;
+    case 23: {
+        const int32_t anim = WornAnimation(layers, 23);
+        return (anim == 455 || anim == 484) && IsOpenRobeAnimation(WornAnimation(layers, 4));
+    }
+    default:
+        return false;
+    }
 }

@@ -1,5 +1,20 @@
 #include "windows/status_gump.h"
 
+#include "world/world_objects.h"
+
 void CStatusGump::Redraw(int, int, int, int) {
     // stand-in: the status window redraws its parts
+    ++m_RedrawCount;
+}
+
+bool CStatusGump::Shows(const CSceneObject* object, uint32_t serial) const {
+    if (object && m_Object == object) return true;
+    return serial != 0 && (m_ObjectSerial == serial || m_Serial == serial);
+}
+
+void CItem::RefreshHealthBars(uint16_t type, uint8_t) {
+    if (type != 1 && type != 2) return;
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        if (gump->IsStatusGump() && static_cast<CStatusGump*>(gump)->Shows(this, m_Serial))
+            static_cast<CStatusGump*>(gump)->Redraw(0, 1, 0, 0);
 }

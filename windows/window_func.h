@@ -23,6 +23,9 @@ void StepAlongPath();
 
 // Redraws every top-level paperdoll that shows the mobile.
 void InvalidatePaperdollsOf(const CItem* mobile);
+// Whether the item worn in the layer is hidden by another worn item (the mobile's 30 layer
+// items); the world view then skips it too.
+bool IsLayerCovered(int32_t layer, CItem* const* layers);
 
 // ---- containers (container_gump.cpp) ----------------------------------------------------
 
@@ -61,6 +64,8 @@ CGump* GetGameAreaGump();
 void ForgetGameAreaGump();
 // The object goes away: the game area no longer takes it for the hovered one.
 void ForgetHoveredObject(const CSceneObject* object);
+// The scene object under the mouse in the game area at the last mouse update, or null.
+const CSceneObject* GetGameAreaHoveredObject();
 // The game area forgets its highlighted mobile (repainted) after a war-mode request.
 void ForgetGameAreaHighlight();
 // The player's status windows are redrawn and the paperdoll's war-mode button follows.

@@ -43,15 +43,6 @@ CItem* CMobile::GetLayer(int32_t layer) const {
     return m_Layers[layer];
 }
 
-int32_t CMobile::GetArtImageId() const {
-    return -1;
-}
-
-bool CMobile::MayHelpFreely() const {
-    int32_t kind = m_Notoriety % 100;
-    return kind != 4 && kind != 5 && kind != 6;
-}
-
 void CMobile::SetNotoriety(int32_t notoriety) {
     m_Notoriety = notoriety;
     InvalidateSceneObject(this);

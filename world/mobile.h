@@ -41,7 +41,11 @@ public:
     int32_t GetArtImageId() const override;
     void GetDrawAnchor(int32_t& x, int32_t& y) override;
 
-    virtual void PrepareDrawFrame();
+    // The frame bounds of the body and its mount without margins (a seated mobile updates its
+    // own rectangle instead and leaves `out` alone).
+    virtual void PrepareDrawFrame(Rect& out);
+    // The seated pixel test (graphics/seated_mobiles.cpp); the player's variant is the same
+    // routine with the player's own step.
     virtual bool HitTestPixel(int32_t x, int32_t y);
     // The frame of the running action, else -1.
     virtual int32_t GetActionAnimation() const { return m_ActionPlaying ? m_ActionFrame : -1; }
@@ -50,7 +54,7 @@ public:
     virtual bool IsGhost() const { return m_Graphic == 402 || m_Graphic == 403 || m_Ghost != 0; }
     virtual void UpdateFootstepSound();
     virtual void SetNotoriety(int32_t notoriety);
-    virtual bool IsNotInnocent() const { return m_Notoriety % 100 != 1; }
+    virtual bool IsNotInnocent() const;
     virtual bool MayHelpFreely() const;
     // A rectangle of the mount graphic's size centred on (x, y).
     virtual void GetMountRect(uint16_t mountGraphic, int32_t x, int32_t y, Rect& rect);
@@ -60,6 +64,18 @@ public:
     void RefreshEquipmentLights();
     bool IsMounted() const { return m_Mounted != 0; }
     void EndActionAnimation();
+    // Actions, death, steps and notoriety: world/mobile_actions.cpp.
+    void PlayAction(uint16_t action, uint16_t frameCount, uint16_t delay, uint16_t repeatCount,
+                    uint16_t reverse, uint16_t repeat);
+    void PlayDeath(uint32_t corpseSerial, uint8_t flag);
+    // The frames a step of this mobile lasts.
+    int32_t GetStepFrames() const;
+    void SetGhost(uint8_t ghost);
+    // Notoriety modulo 100.
+    int32_t GetNotorietyIndex() const;
+    // Seated drawing and rectangle: graphics/seated_mobiles.cpp.
+    void DrawSeated(const Rect& clip);
+    void UpdateSeatedRect();
     // The worn item at a layer, null for none or a layer outside 0 to 29.
     CItem* GetLayer(int32_t layer) const;
 

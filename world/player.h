@@ -32,6 +32,9 @@ public:
     int32_t m_Following = 0;
     CGump* m_HighlightGump = nullptr;
     uint32_t m_FollowSerial = 0;
+    uint32_t m_TithingPoints = 0;
+    // The object the player attacks (message 0x30), 0 for none.
+    uint32_t m_AttackTargetSerial = 0;
     uint32_t m_HighlightSerial = 0;
     uint32_t m_WalkKeys[5] = {};
     uint8_t m_UpdateRange = kDefaultUpdateRange;

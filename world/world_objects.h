@@ -259,6 +259,9 @@ public:
     // The outermost container or mobile that holds the item, or the item itself.
     const CItem* GetOutermostHolder() const;
 
+    // Redraws every top-level status window of the object for status-flag types 1 and 2
+    // (defined in windows/status_gump.cpp, beside the windows it redraws).
+    void RefreshHealthBars(uint16_t type, uint8_t enabled);
     // Puts the item fields back to those of a fresh pooled item.
     void ResetItemFields();
     // What pool returns and destructors share: frees shop entries and the multi list, and

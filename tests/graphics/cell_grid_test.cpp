@@ -20,6 +20,18 @@
 
 namespace {
 
+// A mobile whose rectangle the test sets (the slices follow from it).
+class CFixedRectMobile : public CMobile {
+public:
+    using CMobile::CMobile;
+    void UpdateScreenRect() override {}
+};
+class CFixedRectPlayer : public CPlayerMobile {
+public:
+    using CPlayerMobile::CPlayerMobile;
+    void UpdateScreenRect() override {}
+};
+
 TEST(CellGridBand, HoldsTheDiamondBackToFront) {
     ASSERT_EQ(g_VisibleCellCount, kVisibleCellTotal);
     EXPECT_EQ(g_VisibleCells[0], 30 * 64 + 1);
@@ -134,7 +146,7 @@ TEST_F(CellGrid, APurgedMobileTakesItsSlicesAlong) {
     // Body 200 is cut into slices: they lie in the two cells in front of its own.
     for (int32_t order = 0; order < 2; ++order) {
         SCOPED_TRACE(order);
-        auto* beast = new CMobile(9, 200, 0);
+        auto* beast = new CFixedRectMobile(9, 200, 0);
         beast->m_X = beast->m_Y = 1000;
         beast->m_ScreenRect = Rect{0, 0, 44, 120};
         beast->m_FootLine = 40;
@@ -151,7 +163,7 @@ TEST_F(CellGrid, APurgedMobileTakesItsSlicesAlong) {
         ComposeWorldFrame();
     }
     // The player comes back with one set of slices, not two.
-    auto* player = new CPlayerMobile(5, 200);
+    auto* player = new CFixedRectPlayer(5, 200);
     m_Owned.push_back(player);
     player->m_X = player->m_Y = 1000;
     player->m_ScreenRect = Rect{0, 0, 44, 70};

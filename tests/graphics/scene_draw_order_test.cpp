@@ -19,6 +19,19 @@
 
 namespace {
 
+// Owners whose rectangle the test sets: the slice geometry is what is tested here, not
+// the frames that give the rectangle.
+class CFixedRectCorpse : public CCorpse {
+public:
+    using CCorpse::CCorpse;
+    void UpdateScreenRect() override {}
+};
+class CFixedRectMobile : public CMobile {
+public:
+    using CMobile::CMobile;
+    void UpdateScreenRect() override {}
+};
+
 class SceneDrawOrder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,7 +75,7 @@ protected:
 
     CCorpse* Owner() {
         if (!m_Owner) {
-            m_Owner = new CCorpse(0x40000001, 0x2006);
+            m_Owner = new CFixedRectCorpse(0x40000001, 0x2006);
             m_Owned.push_back(m_Owner);
         }
         return m_Owner;
@@ -218,8 +231,8 @@ TEST_F(SceneDrawOrder, CorpseSlicesCoverTheImageBelowTheFootLine) {
 }
 
 TEST_F(SceneDrawOrder, OnlySlicedBodiesGetSlices) {
-    auto* human = new CMobile(7, 400, 0);
-    auto* beast = new CMobile(8, 200, 0);
+    auto* human = new CFixedRectMobile(7, 400, 0);
+    auto* beast = new CFixedRectMobile(8, 200, 0);
     m_Owned.push_back(human);
     m_Owned.push_back(beast);
     for (CMobile* mobile : {human, beast}) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 7;
+inline constexpr int kSyntheticInstallVersion = 8;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -80,6 +80,23 @@ struct AnimationFrame {
 };
 std::vector<uint8_t> EncodeAnimation(std::span<const uint16_t, 256> palette,
                                      std::span<const AnimationFrame> frames);
+
+// The animated figures of the installation, with the animation numbers they are stored under.
+enum SyntheticFigure : int {
+    kFigureHuman = 400, // walk 0, run 2, stand 4, war stand 7, mounted 23 to 25
+    kFigureCloak = 500, // worn in layer 20 by the human; the same actions
+    kFigureHorse = 200, // the mount (any mount graphic not in the mount table): walk 0, run 1, stand 2
+    kFigureMonster = 1, // walk 0, stand 1
+};
+struct SyntheticAnimation {
+    int32_t entry;
+    std::vector<uint8_t> bytes;
+};
+// Every animation entry the installation holds (each figure's actions in the five stored
+// directions; the other three are drawn mirrored).
+std::vector<SyntheticAnimation> MakeSyntheticAnimations();
+// The "mobtypes.txt" that goes with them.
+std::string SyntheticMobTypes();
 
 // A sound entry: the 40-byte header (a name) and 16-bit mono samples.
 std::vector<uint8_t> EncodeSound(std::string_view name, std::span<const int16_t> samples);

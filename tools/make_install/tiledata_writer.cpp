@@ -49,7 +49,7 @@ bool WriteTiledataFile(const std::filesystem::path& dir) {
     statics[kStaticSign] = {kImpassable, 255, 0, 0, 0, 0, 0, 10, "signpost"};
     statics[kStaticFloor] = {kSurface, 255, 0, 0, 0, 0, 0, 0, "stone floor"};
     statics[kStaticCoins] = {kStackable | kArticleA, 0, 0, 1, 0, 0, 0, 0, "coin%s%"};
-    statics[kStaticCloak] = {kPartialHue | kArticleA, 5, 0, 1, 0, 0, 0, 1, "cloak"};
+    statics[kStaticCloak] = {kPartialHue | kArticleA, 5, 20, 1, kFigureCloak, 0, 0, 1, "cloak"};
     constexpr uint32_t kAnimated = 0x1000000, kRoof = 0x10000000, kWall = 0x10;
     statics[kStaticRoof] = {kRoof, 255, 0, 0, 0, 0, 0, 1, "roof"};
     statics[kStaticWallNorth] = {kImpassable | kWall, 255, 0, 0, 0, 0, 0, 20, "wall"};

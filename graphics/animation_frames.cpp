@@ -1,0 +1,161 @@
+#include "graphics/animation_frames.h"
+
+#include "base/byte_order.h"
+#include "base/data_files.h"
+#include "graphics/mobile_draw_inputs.h"
+#include "graphics/pixel/blend_tables.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/pixel/pixel_buffer.h"
+#include "graphics/world_frame.h"
+
+namespace {
+
+uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
+    return LoadU32LE<uint8_t>(bytes.data() + at);
+}
+
+// Column of pixel i of a run.
+inline int32_t RunColumn(bool mirrored, int32_t anchorX, int32_t x, int32_t i) {
+    return mirrored ? anchorX - x - 1 - i : anchorX + x + i;
+}
+
+uint16_t Darken(uint16_t destination, int32_t red) {
+    if (red >= 24) return destination;
+    const uint8_t* shade = &g_ShadeTable[(23 - red) * 32];
+    const uint16_t r = shade[(destination >> 10) & 0x1F];
+    const uint16_t g = shade[(destination >> 5) & 0x1F];
+    const uint16_t b = shade[destination & 0x1F];
+    return static_cast<uint16_t>(r << 10 | g << 5 | b);
+}
+
+bool IsGrey(uint16_t c) {
+    const uint16_t r = (c >> 10) & 0x1F, g = (c >> 5) & 0x1F, b = c & 0x1F;
+    return r == g && g == b;
+}
+
+} // namespace
+
+CAnimationEntry::CAnimationEntry(std::span<const uint8_t> bytes) {
+    if (bytes.size() < static_cast<size_t>(kAnimHeaderBytes)) return;
+    const uint32_t count = ReadU32(bytes, kAnimPaletteBytes);
+    if (uint64_t{kAnimHeaderBytes} + uint64_t{4} * count > bytes.size()) return;
+    m_Bytes = bytes;
+    m_FrameCount = static_cast<uint16_t>(count);
+    for (int i = 0; i < 256; ++i)
+        m_Palette[i] = LoadU16LE<uint8_t>(bytes.data() + 2 * i);
+}
+
+uint16_t CAnimationEntry::PaletteColour(uint8_t index) const {
+    return m_Palette[index];
+}
+
+uint32_t CAnimationEntry::FrameOffset(int32_t frame) const {
+    if (!IsValid() || frame < 0 || frame >= m_FrameCount) return 0;
+    return ReadU32(m_Bytes, kAnimHeaderBytes + 4 * static_cast<size_t>(frame));
+}
+
+bool CAnimationEntry::GetFrame(int32_t frame, AnimFrame& out) const {
+    const uint32_t offset = FrameOffset(frame);
+    if (offset == 0) return false;
+    const uint64_t start = uint64_t{kAnimPaletteBytes} + offset;
+    if (start + 8 > m_Bytes.size()) return false;
+    const uint8_t* header = m_Bytes.data() + start;
+    out.centreX = static_cast<int16_t>(LoadU16LE<uint8_t>(header));
+    out.centreY = static_cast<int16_t>(LoadU16LE<uint8_t>(header + 2));
+    out.width = LoadU16LE<uint8_t>(header + 4);
+    out.height = LoadU16LE<uint8_t>(header + 6);
+    out.runs = m_Bytes.subspan(static_cast<size_t>(start + 8));
+    return true;
+}
+
+CAnimationEntry GetAnimationEntry(int32_t entry) {
+    if (entry < 0) {
+        g_AnimFileSetSelector = 0;
+        return {};
+    }
+    int32_t length = 0, extra = 0;
+    const uint8_t* data = GetIndexedData(kRowAnimIdx, kRowAnim, entry, &length, &extra);
+    if (!data || length <= 0) return {};
+    return CAnimationEntry(std::span<const uint8_t>(data, static_cast<size_t>(length)));
+}
+
+Rect FrameBox(const AnimFrame& frame, bool mirrored) {
+    const int32_t left = mirrored ? frame.centreX - frame.width : -frame.centreX;
+    return Rect{left, -frame.centreY - frame.height, left + frame.width, -frame.centreY};
+}
+
+void DrawShadowRuns(bool mirrored, int32_t anchorX, int32_t anchorY, const Rect& clip,
+                    std::span<const uint8_t> runs) {
+    anchorX -= g_ViewScrollX;
+    anchorY -= g_ViewScrollY;
+    ForEachRun(runs, [&](int32_t x, int32_t y, std::span<const uint8_t> pixels) {
+        if (y & 1) return true;
+        const int32_t half = y >> 1; // floor
+        const int32_t row = anchorY + half;
+        if (row < clip.top) return true;
+        if (row >= clip.bottom) return false;
+        const int32_t length = static_cast<int32_t>(pixels.size());
+        const int32_t first = mirrored ? anchorX - x - half - length : anchorX + x - half;
+        for (int32_t i = 0; i < length; ++i) {
+            const int32_t column = first + i;
+            if (column < clip.left || column >= clip.right) continue;
+            if (uint16_t* p = ArtTargetPixel(column, row)) *p = static_cast<uint16_t>((*p >> 1) & g_HalfMask);
+        }
+        return true;
+    });
+}
+
+void DrawHuedFrameRuns(bool mirrored, uint16_t hue, int32_t anchorX, int32_t anchorY, const Rect& clip,
+                       const uint16_t* palette, std::span<const uint8_t> runs) {
+    anchorX -= g_ViewScrollX;
+    anchorY -= g_ViewScrollY;
+    const uint32_t number = hue & 0x3FFF;
+    const bool partial = (hue & 0x8000) != 0;
+    const bool darken = (hue & 0x4000) != 0;
+    const uint16_t* colours = number ? HueColors(number - 1) : nullptr;
+    ForEachRun(runs, [&](int32_t x, int32_t y, std::span<const uint8_t> pixels) {
+        const int32_t row = anchorY + y;
+        if (row < clip.top) return true;
+        if (row >= clip.bottom) return false;
+        const int32_t length = static_cast<int32_t>(pixels.size());
+        for (int32_t i = 0; i < length; ++i) {
+            const int32_t column = RunColumn(mirrored, anchorX, x, i);
+            if (column < clip.left || column >= clip.right) continue;
+            uint16_t* p = ArtTargetPixel(column, row);
+            if (!p) continue;
+            const uint16_t c = palette[pixels[i]];
+            const int32_t red = (c >> 10) & 0x1F;
+            if (!colours) {
+                *p = c;
+            } else if (darken) {
+                if (!partial || IsGrey(c))
+                    *p = Darken(*p, red);
+                else
+                    *p = c;
+            } else if (partial) {
+                *p = IsGrey(c) ? colours[red] : c;
+            } else {
+                *p = colours[(c >> g_RedShift) & 0x1F];
+            }
+        }
+        return true;
+    });
+}
+
+bool HitTestFrameRuns(int32_t px, int32_t py, bool mirrored, int32_t anchorX, int32_t anchorY,
+                      std::span<const uint8_t> runs) {
+    bool hit = false;
+    ForEachRun(runs, [&](int32_t x, int32_t y, std::span<const uint8_t> pixels) {
+        const int32_t row = anchorY + y;
+        if (row > py) return false;
+        if (row < py) return true;
+        const int32_t length = static_cast<int32_t>(pixels.size());
+        const int32_t first = mirrored ? anchorX - x - length : anchorX + x;
+        if (px >= first && px < first + length) {
+            hit = true;
+            return false;
+        }
+        return true;
+    });
+    return hit;
+}

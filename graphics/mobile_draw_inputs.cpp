@@ -1,0 +1,72 @@
+#include "graphics/mobile_draw_inputs.h"
+
+#include "community/gm_calls.h"
+#include "graphics/pixel/art.h"
+#include "net/game_connection.h"
+#include "net/network_poll.h"
+#include "net/shard_connections.h"
+#include "net/transport/traffic_cipher.h"
+#include "world/feature_flags.h"
+#include "world/mobile.h"
+#include "world/player_walk.h"
+
+int32_t PlayerStepOffsetX() {
+    return g_StepOffsetX;
+}
+
+int32_t PlayerStepOffsetY() {
+    return g_StepOffsetY;
+}
+
+int32_t PlayerWalkFrame() {
+    return g_PlayerWalkFrame;
+}
+
+int32_t PlayerStepRunning() {
+    return g_StepRunning;
+}
+
+bool NewerObjectProtocol() {
+    return g_ExtendedFeatures != 0;
+}
+
+bool UsesDirectEditServer() {
+    return g_EditServerAddress != 0;
+}
+
+bool IsMarkedObject(uint32_t serial) {
+    CShardConnectionRecord* record = GetCurrentConnectionRecord();
+    if (!record && g_GameConnection) record = FindConnectionRecordOf(g_GameConnection);
+    return record && record->markedObjects.count(serial) != 0;
+}
+
+bool IsGMCallSubject(uint32_t serial) {
+    return g_GMCallSubjectSerial != 0 && serial == g_GMCallSubjectSerial;
+}
+
+CCorpse* FindLinkedCorpse(const CMobile*) {
+    // stand-in: the death links name the corpse of a dying mobile
+    return nullptr;
+}
+
+bool IsCorpseShowingDeath(const CCorpse*) {
+    // stand-in: the death links tell whether the corpse's mobile still plays its death
+    return false;
+}
+
+void DrawAttachedEffects(CMobile*, const Rect&) {
+    // stand-in: the missile art of the mobile's effect chain is drawn over it
+}
+
+void GrowByAttachedEffects(CMobile* mobile, Rect&) {
+    // stand-in: the missile art of the mobile's effect chain widens its rectangle
+    mobile->m_EffectMarginX = 0;
+    mobile->m_EffectMarginY = 0;
+}
+
+uint16_t* ArtTargetPixel(int32_t x, int32_t y) {
+    if (!g_ArtTargetPixels || x < 0 || x >= g_ArtTargetPitch) return nullptr;
+    const int64_t index = g_ArtTargetOrigin + int64_t{y} * g_ArtTargetPitch + x;
+    if (index < 0 || index >= int64_t{g_ArtTargetPitch} * g_ArtTargetRows) return nullptr;
+    return g_ArtTargetPixels + index;
+}

@@ -1,0 +1,362 @@
+#include "net/handlers_status.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "community/party.h"
+#include "graphics/death_fade.h"
+#include "gump/focus.h"
+#include "gump/gump.h"
+#include "gump/gump_list.h"
+#include "net/transport/message_codec.h"
+#include "settings/options.h"
+#include "windows/spellbook_gump.h"
+#include "windows/window_func.h"
+#include "world/game_state.h"
+#include "world/journal.h"
+#include "world/mobile.h"
+#include "world/mobile_actions.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/serial_index.h"
+
+StatusRecord g_StatusRecord;
+
+namespace {
+
+constexpr uint16_t kStatReportHue = 0x170;
+constexpr int32_t kSystemFont = 3;
+
+struct Cursor {
+    const uint8_t* message;
+    int32_t at = 0;
+    uint8_t U8() {
+        uint8_t v = 0;
+        ReadMessageByte(message, at, v);
+        return v;
+    }
+    uint16_t U16() {
+        uint16_t v = 0;
+        ReadMessageWord(message, at, v);
+        return v;
+    }
+    uint32_t U32() {
+        uint32_t v = 0;
+        ReadMessageDword(message, at, v);
+        return v;
+    }
+};
+
+CMobile* FindMobile(uint32_t serial) {
+    CItem* object = FindObjectBySerial(serial);
+    return object && object->IsMobile() ? static_cast<CMobile*>(object) : nullptr;
+}
+
+CStatusGump* FindStatusWindow(const CMobile* mobile) {
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        if (gump->IsStatusGump() && static_cast<CStatusGump*>(gump)->Shows(mobile, mobile->GetSerial()))
+            return static_cast<CStatusGump*>(gump);
+    return nullptr;
+}
+
+void UpdateTargetBars(uint32_t, int32_t, int32_t) {
+    // stand-in: every target bar of the mobile takes the new hits and maximum hits
+}
+
+// Deletes every top-level gump the test picks; a destructor may delete the next one too.
+template <typename Pred> void CloseGumps(Pred pick) {
+    CGump* const saved = g_GumpIterNext;
+    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
+        if (!IsValidObject(gump)) break;
+        g_GumpIterNext = gump->m_Next;
+        if (pick(gump)) delete gump;
+    }
+    g_GumpIterNext = saved;
+}
+
+void ReportStatChange(const char* format, int32_t before, int32_t now) {
+    if (before == -1 || before == now || !g_OptionStatReport) return;
+    char text[128];
+    std::snprintf(text, sizeof text, format, now - before, now);
+    ShowSystemMessage(kStatReportHue, kSystemFont, text);
+}
+
+enum class Vital { kHits, kMana, kStamina };
+
+void HandleVitalUpdate(const uint8_t* message, Vital vital) {
+    Cursor c{message};
+    const uint32_t serial = c.U32();
+    const int32_t maximum = c.U16();
+    const int32_t current = c.U16();
+    CMobile* mobile = FindMobile(serial);
+    if (!mobile) return;
+    CStatusGump* window = FindStatusWindow(mobile);
+    switch (vital) {
+    case Vital::kHits:
+        mobile->m_MaxHits = maximum;
+        mobile->m_Hits = current;
+        UpdateTargetBars(serial, current, maximum);
+        if (window) {
+            window->m_MaxHits = maximum;
+            window->m_Hits = current;
+            window->Redraw(0, 1, 0, 0);
+        }
+        break;
+    case Vital::kMana:
+        mobile->m_MaxMana = maximum;
+        mobile->m_Mana = current;
+        if (window) {
+            window->m_MaxMana = maximum;
+            window->m_Mana = current;
+            window->Redraw(0, 0, 1, 0);
+        }
+        break;
+    case Vital::kStamina:
+        mobile->m_MaxStamina = maximum;
+        mobile->m_Stamina = current;
+        if (window) {
+            window->m_MaxStamina = maximum;
+            window->m_Stamina = current;
+            window->Redraw(0, 0, 0, 1);
+        }
+        break;
+    }
+}
+
+void ApplyStatusFlags(CItem* object, Cursor& c, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) {
+        // Entries past the message's end would read as zeros: stop there instead.
+        if (static_cast<size_t>(c.at) + GetMessageHeaderSize(c.message) + 3 > GetMessageLength(c.message))
+            break;
+        const uint16_t type = c.U16();
+        const uint8_t enabled = c.U8();
+        if (enabled)
+            object->m_StatusFlagMap[type] = enabled;
+        else
+            object->m_StatusFlagMap.erase(type);
+        object->RefreshHealthBars(type, enabled);
+    }
+}
+
+} // namespace
+
+void HandleStatus(const uint8_t* message) {
+    Cursor c{message};
+    StatusRecord& r = g_StatusRecord;
+    const uint32_t serial = c.U32();
+    const uint8_t* name = nullptr;
+    std::memset(r.name, 0, sizeof r.name);
+    if (ReadMessageField(message, c.at, name, sizeof r.name)) std::memcpy(r.name, name, sizeof r.name);
+    r.name[sizeof r.name - 1] = 0;
+    r.hits = c.U16();
+    r.maxHits = c.U16();
+    const uint8_t rename = c.U8();
+    const uint8_t level = c.U8();
+    const bool isPlayer = g_Player && serial == g_Player->GetSerial();
+    if (level >= 1) {
+        r.sex = c.U8();
+        r.strength = c.U16();
+        r.dexterity = c.U16();
+        r.intelligence = c.U16();
+        if (isPlayer) {
+            ReportStatChange("Your strength has changed by %d.  It is now %d.", g_Player->m_LastStrength,
+                             r.strength);
+            ReportStatChange("Your dexterity has changed by %d.  It is now %d.", g_Player->m_LastDexterity,
+                             r.dexterity);
+            ReportStatChange("Your intelligence has changed by %d.  It is now %d.",
+                             g_Player->m_LastIntelligence, r.intelligence);
+            g_Player->m_LastStrength = r.strength;
+            g_Player->m_LastDexterity = r.dexterity;
+            g_Player->m_LastIntelligence = r.intelligence;
+        }
+        r.stamina = c.U16();
+        r.maxStamina = c.U16();
+        r.mana = c.U16();
+        r.maxMana = c.U16();
+        r.gold = c.U32();
+        r.armour = c.U16();
+        r.weight = c.U16();
+        r.statCap = level >= 2 ? c.U16() : 225;
+        r.followers = level >= 3 ? c.U8() : 0;
+        r.maxFollowers = level >= 3 ? c.U8() : 5;
+        if (level >= 4) {
+            r.fireResist = c.U16();
+            r.coldResist = c.U16();
+            r.poisonResist = c.U16();
+            r.energyResist = c.U16();
+            r.luck = c.U16();
+            r.minDamage = c.U16();
+            r.maxDamage = c.U16();
+            r.tithingPoints = c.U32();
+            if (isPlayer) {
+                g_Player->m_TithingPoints = r.tithingPoints;
+                for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+                    if (gump->IsSpellbookGump() && static_cast<CSpellbookGump*>(gump)->GetBookType() == 3)
+                        RefreshSpellbookGump(gump);
+            }
+        } else {
+            r.fireResist = r.coldResist = r.poisonResist = r.energyResist = r.luck = 0;
+            r.minDamage = r.maxDamage = 0;
+            r.tithingPoints = 0;
+        }
+    } else {
+        // The name, hits and maximum hits stay; every other value is cleared.
+        const StatusRecord kept = r;
+        r = StatusRecord{};
+        r.dragMobile = kept.dragMobile;
+        r.dragBar = kept.dragBar;
+        std::memcpy(r.name, kept.name, sizeof r.name);
+        r.hits = kept.hits;
+        r.maxHits = kept.maxHits;
+        r.maxFollowers = 5;
+        r.statCap = 0;
+    }
+
+    CItem* object = FindObjectBySerial(serial);
+    CMobile* mobile = object && object->IsMobile() ? static_cast<CMobile*>(object) : nullptr;
+    if (mobile && level != 0) {
+        mobile->m_Hits = r.hits;
+        mobile->m_MaxHits = r.maxHits;
+        mobile->m_Mana = r.mana;
+        mobile->m_MaxMana = r.maxMana;
+        mobile->m_Stamina = r.stamina;
+        mobile->m_MaxStamina = r.maxStamina;
+    }
+    if (g_PartyList.Contains(serial)) {
+        for (CPartyList::Entry& entry : g_PartyList.m_Entries) {
+            if (entry.serial != serial) continue;
+            std::memcpy(entry.name, r.name, sizeof r.name);
+            entry.name[sizeof r.name] = 0;
+        }
+    }
+    UpdateTargetBars(serial, r.hits, r.maxHits);
+    if (!object) CloseGumps([](CGump* gump) { return gump->IsTargetGump(); });
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        if (gump->IsStatusGump()) {
+            auto* window = static_cast<CStatusGump*>(gump);
+            if (!window->Shows(object, serial)) continue;
+            window->m_Record = r;
+            if (rename) window->EnableRename();
+            window->Redraw(1, 1, 1, 1);
+        } else if (isPlayer && gump->IsShopGump()) {
+            // stand-in: the shop window takes the low 16 bits of the gold and redraws its bill
+        }
+    }
+}
+
+void HandleMobileAttributes(const uint8_t* message) {
+    Cursor c{message};
+    const uint32_t serial = c.U32();
+    const int32_t maxHits = c.U16(), hits = c.U16(), maxMana = c.U16(), mana = c.U16();
+    const int32_t maxStamina = c.U16(), stamina = c.U16();
+    CMobile* mobile = FindMobile(serial);
+    if (!mobile) return;
+    mobile->m_MaxHits = maxHits;
+    mobile->m_Hits = hits;
+    mobile->m_MaxMana = maxMana;
+    mobile->m_Mana = mana;
+    mobile->m_MaxStamina = maxStamina;
+    mobile->m_Stamina = stamina;
+    UpdateTargetBars(serial, hits, maxHits);
+    if (CStatusGump* window = FindStatusWindow(mobile)) {
+        window->m_MaxHits = maxHits;
+        window->m_Hits = hits;
+        window->m_MaxMana = maxMana;
+        window->m_Mana = mana;
+        window->m_MaxStamina = maxStamina;
+        window->m_Stamina = stamina;
+        window->Redraw(0, 1, 1, 1);
+    }
+}
+
+void HandleHitsUpdate(const uint8_t* message) {
+    HandleVitalUpdate(message, Vital::kHits);
+}
+
+void HandleManaUpdate(const uint8_t* message) {
+    HandleVitalUpdate(message, Vital::kMana);
+}
+
+void HandleStaminaUpdate(const uint8_t* message) {
+    HandleVitalUpdate(message, Vital::kStamina);
+}
+
+void HandleMobileStatusFlagsReplace(const uint8_t* message) {
+    Cursor c{message};
+    const uint32_t serial = c.U32();
+    const uint16_t count = c.U16();
+    CItem* object = FindObjectBySerial(serial);
+    if (!object) return;
+    const auto former = object->m_StatusFlagMap;
+    for (const auto& [type, enabled] : former)
+        object->RefreshHealthBars(type, 0);
+    object->m_StatusFlagMap.clear();
+    ApplyStatusFlags(object, c, count);
+}
+
+void HandleMobileStatusFlags(const uint8_t* message) {
+    Cursor c{message};
+    const uint32_t serial = c.U32();
+    const uint16_t count = c.U16();
+    CItem* object = FindObjectBySerial(serial);
+    if (!object) return;
+    ApplyStatusFlags(object, c, count);
+}
+
+void HandleDeathStatus(const uint8_t* message) {
+    Cursor c{message};
+    const uint8_t action = c.U8();
+    CloseTransientGumps();
+    if (action == 1) {
+        if (g_ModalGump) delete g_ModalGump;
+        return;
+    }
+    // stand-in: the drag gump is closed
+    if (g_ModalGump) delete g_ModalGump;
+    g_DeathFadeFrame = 1;
+    for (CStaticObject* object = g_TopLevelObjects.Head(); object; object = object->m_LinkNext)
+        object->DeleteOverheadTexts();
+    // stand-in: every system-message bark is deleted and music track 42 plays
+    if (g_Player && g_Player->m_WarMode) SetWarMode(0);
+}
+
+void HandleCombatSwing(const uint8_t* message) {
+    Cursor c{message};
+    c.U8();
+    c.U32();
+    g_CombatantSerial = c.U32();
+}
+
+void HandleAttackTarget(const uint8_t* message) {
+    Cursor c{message};
+    const uint32_t serial = c.U32();
+    if (!g_Player) return;
+    g_Player->m_AttackTargetSerial = FindObjectBySerial(serial) ? serial : 0;
+}
+
+void HandleSerialFlagList(const uint8_t* message) {
+    // Read and dropped: the entries mean nothing to the client.
+    Cursor c{message};
+    c.U32();
+    const uint8_t count = c.U8();
+    for (uint8_t i = 0; i < count; ++i) {
+        c.U32();
+        c.U8();
+    }
+}
+
+void HandleFollowStatus(const uint8_t* message) {
+    Cursor c{message};
+    const uint32_t follower = c.U32();
+    const uint32_t followed = c.U32();
+    if (follower == 0 || followed == 0) {
+        if (g_Player) {
+            g_Player->AddOverheadText("No longer following.", 0, kSystemFont, 0, 0);
+            g_Player->m_Following = 0;
+        }
+    }
+    if (CItem* object = FindObjectBySerial(followed)) {
+        object->AddOverheadText("Now following.", 0, kSystemFont, 0, 0);
+        if (g_Player) g_Player->m_Following = 1;
+    }
+}

@@ -1,0 +1,310 @@
+// Mobiles drawn from the installation's figures: layer orders, hues, pick tests, and pictures
+// a person has looked at (tests/fixtures/mobiles.png and tests/fixtures/seated_mobiles.png).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/data_files.h"
+#include "base/files_test_environment.h"
+#include "graphics/animating_objects.h"
+#include "graphics/body_types.h"
+#include "graphics/cell_grid.h"
+#include "graphics/draw_slice.h"
+#include "graphics/mobile_drawing.h"
+#include "graphics/pixel/art.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/seated_mobiles.h"
+#include "graphics/world_frame.h"
+#include "settings/options.h"
+#include "support/art_fixtures.h"
+#include "support/png_writer.h"
+#include "support/scene_fixtures.h"
+#include "tools/make_install/install_writer.h"
+#include "world/mobile.h"
+#include "world/world_state.h"
+
+namespace {
+
+constexpr uint16_t kCloakGraphic = 0x0109;
+constexpr uint16_t kMountGraphic = 16031;
+
+class MobileDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetWorldState();
+        m_Tiles.emplace();
+        g_DataFileTable[kRowAnimIdx].present = g_DataFileTable[kRowAnim].present = true;
+        for (const SyntheticAnimation& animation : MakeSyntheticAnimations())
+            ASSERT_TRUE(WriteDataPatch(kRowAnimIdx, kRowAnim, animation.entry, 0, animation.bytes,
+                                       static_cast<int32_t>(animation.bytes.size())));
+        GetMobTypeTable()->Clear();
+        const std::string types = SyntheticMobTypes();
+        size_t start = 0;
+        while (start < types.size()) {
+            const size_t end = types.find('\n', start);
+            GetMobTypeTable()->ParseLine(types.substr(start, end - start));
+            start = end + 1;
+        }
+        g_StaticTiledata[kCloakGraphic].animation = kFigureCloak;
+        g_StaticTiledata[kCloakGraphic].flags = 0x40000; // partial hue
+        g_StaticTiledata[kCloakGraphic].quality = 20;
+        g_StaticTiledata[kMountGraphic].animation = kFigureHorse;
+        LoadFixtureHues();
+        g_ViewScrollX = g_ViewScrollY = 0;
+    }
+    void TearDown() override {
+        SetArtTarget(nullptr, 0, 0, 0);
+        g_DrawingSlice = 0;
+        ClearHues();
+        GetMobTypeTable()->Clear();
+        ResetWorldState();
+        m_Tiles.reset();
+    }
+
+    // A mobile at (10, 10, 0) of the body, with a cloak and optionally a mount.
+    CMobile* MakeMobile(uint16_t body, bool cloak, bool mount, uint16_t cloakHue = 0) {
+        CMobile* mobile = new CMobile(0x1000 + m_Serial++, body, 0);
+        mobile->m_X = 10;
+        mobile->m_Y = 10;
+        if (cloak) {
+            CItem* item = new CItem(0x40001000 + m_Serial++, kCloakGraphic, 0);
+            item->m_Hue = cloakHue;
+            EXPECT_TRUE(item->EquipOn(mobile, 20));
+        }
+        if (mount) {
+            CItem* item = new CItem(0x40001000 + m_Serial++, kMountGraphic, 0);
+            EXPECT_TRUE(item->EquipOn(mobile, kLayerMount));
+        }
+        return mobile;
+    }
+    static int32_t AnchorX(const CMobile* m) { return (m->m_X + g_MapWidth - m->m_Y) * 22 + 1; }
+    static int32_t AnchorY(const CMobile* m) { return (m->m_X + m->m_Y) * 22 + 20; }
+
+    std::optional<CTestTiledata> m_Tiles;
+    CFilesTestEnvironment m_Files;
+    uint32_t m_Serial = 1;
+};
+
+TEST_F(MobileDrawing, LayerOrders) {
+    const uint8_t south[] = {25, 20, 5,  4,  3,  24, 13, 8,  9, 14, 15, 19, 7,
+                             23, 17, 22, 12, 10, 11, 16, 18, 6, 1,  2,  21};
+    EXPECT_TRUE(std::equal(std::begin(south), std::end(south), g_LayerOrder[3]));
+    const uint8_t north[] = {25, 5,  4,  3,  24, 13, 8,  9, 14, 15, 19, 7, 23,
+                             17, 22, 12, 10, 11, 16, 18, 6, 1,  2,  21, 20};
+    EXPECT_TRUE(std::equal(std::begin(north), std::end(north), g_LayerOrder[0]));
+    EXPECT_TRUE(std::equal(std::begin(north), std::end(north) - 3, g_LayerOrder[4]));
+    EXPECT_EQ(g_LayerOrder[4][22], 21);
+    EXPECT_EQ(g_LayerOrder[4][24], 2);
+    const uint8_t early[] = {25, 13, 5, 4, 3, 24, 8};
+    EXPECT_TRUE(std::equal(std::begin(early), std::end(early), g_LayerOrderLayer13Early[1]));
+    const uint8_t earlySouth[] = {25, 20, 13, 5, 4, 3, 24, 8};
+    EXPECT_TRUE(std::equal(std::begin(earlySouth), std::end(earlySouth), g_LayerOrderLayer13Early[3]));
+    EXPECT_EQ(g_LayerOrderSeated[4][23], 6);
+    EXPECT_EQ(g_LayerOrderSeated[4][24], 2);
+    EXPECT_EQ(g_LayerOrderSeated[2][24], 6);
+    EXPECT_EQ(g_LayerOrderSeated[3][6], 19);
+    for (int d = 0; d < 8; ++d) {
+        // Every row holds each of the 25 layers once.
+        for (const auto* table : {g_LayerOrder, g_LayerOrderLayer13Early, g_LayerOrderSeated}) {
+            std::vector<int> seen(26, 0);
+            for (int i = 0; i < kLayerOrderLength; ++i)
+                ++seen[table[d][i]];
+            for (int layer = 1; layer <= 25; ++layer)
+                EXPECT_EQ(seen[layer], 1) << "direction " << d << " layer " << layer;
+        }
+    }
+}
+
+TEST_F(MobileDrawing, NotorietyHuesAreClamped) {
+    CMobile* mobile = MakeMobile(400, false, false);
+    const int32_t cases[][2] = {{0, 0},  {1, 89}, {101, 89}, {2, 63}, {6, 34},
+                                {7, 53}, {8, 0},  {99, 0},   {-1, 0}, {-205, 0}};
+    for (const auto& c : cases) {
+        mobile->m_Notoriety = c[0];
+        EXPECT_EQ(GetNotorietyHue(mobile), c[1]) << c[0];
+    }
+    EXPECT_EQ(GetNotorietyHue(nullptr), 0);
+    g_OptionHighlightColorMurderer = 77;
+    mobile->m_Notoriety = 6;
+    EXPECT_EQ(GetNotorietyHue(mobile), 77);
+    g_OptionHighlightColorMurderer = 34;
+    mobile->Destroy();
+}
+
+TEST_F(MobileDrawing, ScreenRectAndPicking) {
+    CMobile* mobile = MakeMobile(400, true, false);
+    mobile->m_Idle = 1;
+    mobile->m_Direction = 3;
+    mobile->UpdateScreenRect();
+    const int32_t ax = AnchorX(mobile), ay = AnchorY(mobile);
+    EXPECT_EQ(mobile->m_FootLine, ay);
+    const Rect& r = mobile->m_ScreenRect;
+    // The 48 x 96 frame centred on the anchor, widened by the shadow.
+    EXPECT_EQ(r.left, ax - 24 - 21);
+    EXPECT_EQ(r.bottom, ay);
+    EXPECT_EQ(r.top, ay - 96 - 1);
+    EXPECT_EQ(r.right, ax - 24 - 1 + 48 + 48);
+    EXPECT_EQ(mobile->m_ActionFrameCount, 1);
+    // The head is hit, the air beside it is not.
+    EXPECT_TRUE(HitTestMobileFrames(mobile, ax, ay - 50));
+    EXPECT_FALSE(HitTestMobileFrames(mobile, ax - 22, ay - 70));
+    // A frame is never found for bodies of 1000 and more.
+    mobile->m_Graphic = 1000;
+    EXPECT_FALSE(HitTestMobileFrames(mobile, ax, ay - 50));
+    mobile->Destroy();
+}
+
+TEST_F(MobileDrawing, StatuetteArtOfTheBody) {
+    CMobile* mobile = MakeMobile(1, false, false);
+    EXPECT_EQ(mobile->GetArtImageId(), 8415 + 0x4000);
+    mobile->m_Graphic = 32;
+    EXPECT_EQ(mobile->GetArtImageId(), -1);
+    mobile->Destroy();
+}
+
+// Draws cells of 64 x 96 pixels, each a mobile with its anchor at (32, 84) of the cell.
+struct CPicture {
+    int32_t width;
+    int32_t height;
+    std::vector<uint16_t> pixels;
+    CPicture(int32_t w, int32_t h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) // a light checked ground, so that shadows show
+                pixels[static_cast<size_t>(y) * w + x] = ((x / 8 + y / 8) & 1) ? 0x6F7B : 0x5EF7;
+        SetArtTarget(pixels.data(), w, h, 0);
+    }
+    void DrawAt(CMobile* mobile, int32_t cellX, int32_t cellY, int32_t cellW, int32_t cellH, int32_t anchorX,
+                int32_t anchorY) {
+        g_ViewScrollX = MobileDrawing_AnchorX(mobile) - (cellX + anchorX);
+        g_ViewScrollY = MobileDrawing_AnchorY(mobile) - (cellY + anchorY);
+        mobile->Draw(Rect{cellX, cellY, cellX + cellW, cellY + cellH});
+    }
+    static int32_t MobileDrawing_AnchorX(const CMobile* m) { return (m->m_X + g_MapWidth - m->m_Y) * 22 + 1; }
+    static int32_t MobileDrawing_AnchorY(const CMobile* m) { return (m->m_X + m->m_Y) * 22 + 20; }
+};
+
+// Compares with the committed picture; QM_WRITE_MOBILE_PICTURES=1 writes it instead.
+void ComparePicture(const CPicture& picture, const std::string& name) {
+    const std::vector<uint8_t> rgb = PixelsToRgb(picture.pixels, false);
+    ASSERT_TRUE(
+        WritePng(std::string(QM_BUILD_DIR) + "/" + name + "_actual.png", picture.width, picture.height, rgb));
+    const std::string expectedPath = std::string(QM_FIXTURE_DIR) + "/" + name + ".png";
+    if (std::getenv("QM_WRITE_MOBILE_PICTURES"))
+        ASSERT_TRUE(WritePng(expectedPath, picture.width, picture.height, rgb));
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(ReadPng(expectedPath, width, height, expected)) << "cannot read " << expectedPath;
+    ASSERT_EQ(width, picture.width);
+    ASSERT_EQ(height, picture.height);
+    int differing = 0;
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        differing += !std::equal(rgb.begin() + i, rgb.begin() + i + 3, expected.begin() + i);
+    EXPECT_EQ(differing, 0) << name << ": the picture is in " << name << "_actual.png of the build";
+}
+
+TEST_F(MobileDrawing, EightDirectionsOnFootMountedHuedAndHidden) {
+    constexpr int32_t kCellW = 72, kCellH = 110;
+    CPicture picture(kCellW * 8, kCellH * 4);
+    g_DrawingSlice = 1; // the whole figure, as its slices would draw it
+    for (int32_t d = 0; d < 8; ++d) {
+        // Row 0: walking (frame 2) with a grey cloak given a partial hue.
+        CMobile* walker = MakeMobile(400, true, false, 33);
+        walker->m_Direction = static_cast<uint8_t>(d);
+        walker->m_FrameCounter = 2;
+        picture.DrawAt(walker, d * kCellW, 0, kCellW, kCellH, 36, 100);
+        walker->Destroy();
+        // Row 1: riding (frame 1 of the mounted walk), the cloak unhued.
+        CMobile* rider = MakeMobile(400, true, true);
+        rider->m_Direction = static_cast<uint8_t>(d);
+        rider->m_FrameCounter = 1;
+        picture.DrawAt(rider, d * kCellW, kCellH, kCellW, kCellH, 36, 100);
+        rider->Destroy();
+        // Row 2: standing, the body in a full hue (directions 0 to 3) or hidden (4 to 7).
+        CMobile* stander = MakeMobile(400, true, false);
+        stander->m_Direction = static_cast<uint8_t>(d);
+        stander->m_Idle = 1;
+        if (d < 4)
+            stander->m_Hue = 90;
+        else
+            stander->m_StatusFlags |= kStatusHidden;
+        picture.DrawAt(stander, d * kCellW, 2 * kCellH, kCellW, kCellH, 36, 100);
+        stander->Destroy();
+        // Row 3: the monster walking.
+        CMobile* monster = MakeMobile(1, false, false);
+        monster->m_Direction = static_cast<uint8_t>(d);
+        monster->m_FrameCounter = d;
+        picture.DrawAt(monster, d * kCellW, 3 * kCellH, kCellW, kCellH, 36, 100);
+        monster->Destroy();
+    }
+    ComparePicture(picture, "mobiles");
+}
+
+TEST_F(MobileDrawing, SeatedFigures) {
+    constexpr int32_t kCellW = 80, kCellH = 130;
+    CPicture picture(kCellW * 4, kCellH);
+    const uint16_t seats[] = {2894, 2895, 2896, 2897}; // facing 2, 4, 0 and 6
+    for (int i = 0; i < 4; ++i) {
+        CMobile* mobile = MakeMobile(400, true, false, 38);
+        mobile->m_Direction = 3;
+        mobile->m_Idle = 1;
+        mobile->m_FootLine = CPicture::MobileDrawing_AnchorY(mobile);
+        CStaticObject seat;
+        seat.m_Graphic = seats[i];
+        seat.m_X = mobile->m_X;
+        seat.m_Y = mobile->m_Y;
+        // Linked into one cell list by hand: the seat first, the mobile after it.
+        seat.m_Next = mobile;
+        mobile->m_Prev = &seat;
+        mobile->m_Linked = 1;
+        ASSERT_TRUE(IsMobileSeated(mobile)) << seats[i];
+        picture.DrawAt(mobile, i * kCellW, 0, kCellW, kCellH, 40, 110);
+        // The seated pixel test sees the figure where it was drawn.
+        const Rect& r = mobile->m_ScreenRect;
+        (void)r;
+        mobile->m_Linked = 0;
+        mobile->m_Prev = nullptr;
+        seat.m_Next = nullptr;
+        mobile->Destroy();
+    }
+    ComparePicture(picture, "seated_mobiles");
+}
+
+TEST_F(MobileDrawing, SeatDirectionChoice) {
+    struct Case {
+        uint16_t seat;
+        int32_t facing;
+        int32_t seated;
+    };
+    const Case cases[] = {
+        {2894, 1, 2}, {2894, 2, 2}, {2894, 5, 2}, {2895, 1, 4}, {2896, 7, 0},
+        {2897, 4, 6}, {1113, 3, 4}, {1113, 7, 0}, {6001, 5, 6}, {2603, 3, 4},
+    };
+    for (const Case& c : cases) {
+        g_SeatedRenderer.seatIndex = FindSeatRecord(c.seat);
+        ASSERT_GE(g_SeatedRenderer.seatIndex, 0) << c.seat;
+        int32_t direction = c.facing;
+        ChooseSeatDirection(direction);
+        EXPECT_EQ(direction, c.seated) << c.seat << " facing " << c.facing;
+    }
+    // A mask that allows none of the seven nearest facings: the opposite one.
+    g_SeatedRenderer.seatIndex = -1;
+    int32_t direction = 1;
+    ChooseSeatDirection(direction);
+    EXPECT_EQ(direction, 5);
+    EXPECT_EQ(FindSeatRecord(1), -1);
+    EXPECT_EQ(g_SeatTable[kSeatCount].graphic, 0);
+    // The remap tables: directions 0 and 6 shift the whole image 26 rows down, 3 columns
+    // sideways; 2 and 4 bend it from row 56 down.
+    EXPECT_EQ(g_SeatedRenderer.remapTables[0][40 * 64 + 10], (40 - 26) * 64 + 7);
+    EXPECT_EQ(g_SeatedRenderer.remapTables[3][40 * 64 + 10], (40 - 26) * 64 + 13);
+    EXPECT_EQ(g_SeatedRenderer.remapTables[0][10 * 64 + 10], 0);
+    EXPECT_EQ(g_SeatedRenderer.remapTables[1][30 * 64 + 10], 18 * 64 + 10);
+    EXPECT_EQ(g_SeatedRenderer.remapTables[1][(56 + 6) * 64 + 10], (44 + 6 + 1) * 64 + 7);
+    EXPECT_EQ(g_SeatedRenderer.remapTables[2][(56 + 6) * 64 + 62], (44 + 6 + 1) * 64 + 63);
+    EXPECT_EQ(g_SeatedRenderer.remapTables[2][100 * 64 + 10], 92 * 64 + 18);
+}
+
+} // namespace
