@@ -6,9 +6,3 @@ void HandleWorldItem(const uint8_t*) {
 void HandleGeneralInfo(const uint8_t*) {
     // stand-in: the general information handler and its sub-commands (message 0xBF)
 }
-void HandlePropertyList(const uint8_t*) {
-    // stand-in: the property list handler (message 0xD6)
-}
-void HandlePropertyRevision(const uint8_t*) {
-    // stand-in: the property revision handler (message 0xDC)
-}

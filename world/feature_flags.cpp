@@ -4,6 +4,8 @@
 
 uint32_t g_FeatureFlags = 1;
 uint8_t g_CriminalWarningEverywhere = 0;
+uint8_t g_ContextMenusEnabled = 0;
+uint8_t g_ExtendedFeatures = 0;
 
 bool IsAnimationSetAvailable(int set) {
     switch (set) {

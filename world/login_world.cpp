@@ -1,5 +1,7 @@
 #include "world/login_world.h"
 
+#include "world/property_cache.h"
+
 ServerArea g_ServerArea;
 
 void ResetWorldForLogin() {
@@ -25,7 +27,7 @@ void ApplyCharacterListFlags(uint32_t) {
     // stand-in: every feature bit of the character list, and the server-stored settings switch
 }
 void ClearPendingPropertyRequests() {
-    // stand-in: the pending object-property requests are dropped
+    ClearPropertyCaches();
 }
 void SendNarrowSpeech(const char*, int32_t, int32_t) {
     // stand-in: the text goes out as the player's Unicode speech

@@ -27,7 +27,7 @@ void SetViewCentre(int32_t x, int32_t y, int32_t z, int32_t areaIndex);
 void UpdateRoofCutoff();
 // Unpacks the feature bits of the character list's flag word.
 void ApplyCharacterListFlags(uint32_t flags);
-// Drops every pending object-property request.
+// Drops every pending object-property request and every cached list but the held item's.
 void ClearPendingPropertyRequests();
 // Sends an 8-bit text as the player's speech.
 void SendNarrowSpeech(const char* text, int32_t length, int32_t flag);

@@ -1,6 +1,7 @@
 #include "world/world_state.h"
 
 #include "world/body_conversions.h"
+#include "world/context_menu.h"
 #include "world/facets.h"
 #include "world/feature_flags.h"
 #include "world/filter_lists.h"
@@ -15,6 +16,7 @@
 #include "world/placement.h"
 #include "world/player.h"
 #include "world/player_walk.h"
+#include "world/property_cache.h"
 #include "world/speech_entry.h"
 #include "world/tile_data.h"
 #include "world/view_centre.h"
@@ -30,6 +32,10 @@ void ResetWorldState() {
     g_CurrentFacet = 0;
     g_FeatureFlags = 1;
     g_CriminalWarningEverywhere = 0;
+    g_ContextMenusEnabled = 0;
+    g_ExtendedFeatures = 0;
+    ResetPropertyCache();
+    ResetContextMenu();
     ClearBodyConversions();
     FreeMacros();
     FreeFilterLists();
