@@ -236,6 +236,8 @@ int WinMain(int argc, char** argv) {
     QM_STEP(InitViewCentre());
     QM_STEP(CreateIGRListMutex());
     QM_STEP(LoadHues());
+    // Glyph drawing reads the live option through the pixel core's pointer.
+    g_ShadedFontsOption = &g_OptionShadedFonts;
     QM_STEP(LoadFonts());
     AtExit(FreeFonts, "FreeFonts");
     QM_STEP(BuildCacheFilePath());

@@ -26,7 +26,7 @@
 #include "frontend/window_title.h"
 #include "graphics/dirty_rects.h"
 #include "graphics/full_screen.h"
-#include "graphics/unicode_text_style.h"
+#include "graphics/pixel/unicode_text_style.h"
 #include "graphics/world_frame.h"
 #include "gump/focus.h"
 #include "gump/gump_list.h"

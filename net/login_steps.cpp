@@ -9,7 +9,7 @@
 #include "community/igr_sessions.h"
 #include "frontend/login_screens.h"
 #include "frontend/window_title.h"
-#include "graphics/unicode_text_style.h"
+#include "graphics/pixel/unicode_text_style.h"
 #include "net/game_connection.h"
 #include "net/login_messages.h"
 #include "net/login_notices.h"

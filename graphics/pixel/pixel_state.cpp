@@ -6,6 +6,7 @@
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/span_routines.h"
+#include "graphics/pixel/unicode_fonts.h"
 
 void ResetPixelState() {
     ClearHues();
@@ -16,4 +17,5 @@ void ResetPixelState() {
     g_ConfigCensoredBloodColor = 0;
     SetArtTarget(nullptr, 0, 0, 0);
     FreeFonts();
+    ResetUnicodeFonts();
 }

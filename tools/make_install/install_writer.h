@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 4;
+inline constexpr int kSyntheticInstallVersion = 5;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -183,6 +183,7 @@ bool WriteStringTableFiles(const std::filesystem::path& dir);
 bool WriteLoginConfigFile(const std::filesystem::path& dir);
 bool WritePaletteFile(const std::filesystem::path& dir);
 bool WriteHuesFile(const std::filesystem::path& dir);
+bool WriteFontFiles(const std::filesystem::path& dir);
 
 // "hues.mul": every hue filled in by the caller, in groups of eight with their headers.
 inline constexpr int32_t kSyntheticHueCount = 3000;
@@ -193,3 +194,35 @@ struct CHueRecord {
     char name[20] = {};
 };
 std::vector<uint8_t> EncodeHues(const std::function<void(int32_t hue, CHueRecord& record)>& fill);
+
+// "fonts.mul": 25 slots; a present one holds 224 glyphs (characters 32 to 255), each its width,
+// height and descent bytes and width x height pixels. Slots past the span are written empty;
+// glyphs past a font's list are written 0 x 0.
+struct CBitmapGlyphDesc {
+    uint8_t width = 0;
+    uint8_t height = 0;
+    uint8_t descent = 0;
+    std::vector<uint16_t> pixels;
+};
+struct CBitmapFontDesc {
+    bool present = false;
+    std::vector<CBitmapGlyphDesc> glyphs; // character 32 + n
+};
+std::vector<uint8_t> EncodeBitmapFonts(std::span<const CBitmapFontDesc> fonts);
+// Font n of the installation (0 to 9 present, the rest empty), drawn from the built-in pixel
+// font in a style of its own.
+CBitmapFontDesc SyntheticBitmapFont(int font);
+
+// A Unicode font file: 65536 offsets, then each glyph's x offset, y offset, width, height and
+// rows of (width + 7) / 8 bytes, most significant bit first.
+struct CUnicodeGlyphDesc {
+    char16_t ch = 0;
+    int8_t xOffset = 0;
+    int8_t yOffset = 0;
+    int8_t width = 0;
+    int8_t height = 0;
+    std::vector<uint8_t> bits;
+};
+std::vector<uint8_t> EncodeUnicodeFont(std::span<const CUnicodeGlyphDesc> glyphs);
+// Unicode font n (0 to 2) of the installation, from the built-in pixel font.
+std::vector<CUnicodeGlyphDesc> SyntheticUnicodeFont(int font);

@@ -14,7 +14,7 @@ bool WriteSyntheticInstallation(const std::filesystem::path& dir) {
         WriteSoundFiles,         WriteTextureFiles, WriteGumpArtFiles, WriteMultiFiles,
         WriteSkillsFiles,        WritePatchFiles,   WriteTiledataFile, WriteAliasFiles,
         WriteBodyConversionFile, WriteAnimInfoFile, WriteClilocFiles,  WriteStringTableFiles,
-        WriteLoginConfigFile,    WriteHuesFile,     WritePaletteFile,
+        WriteLoginConfigFile,    WriteHuesFile,     WritePaletteFile,  WriteFontFiles,
     };
     for (auto writer : kWriters)
         if (!writer(dir)) return false;
