@@ -5,6 +5,8 @@
 
 #include "base/cliloc.h"
 #include "graphics/back_buffer.h"
+#include "graphics/pixel/gump_art_composition.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "graphics/present.h"
 #include "graphics/scene_object.h"
 #include "world/player.h"
@@ -14,17 +16,20 @@ namespace {
 
 // The height the Unicode font gives a row ("jL").
 int32_t MeasureRowHeight() {
-    // stand-in: MeasureUnicodeText of "jL" once the Unicode fonts are in
-    return 18;
+    int32_t width = 0, height = 0, baseline = 0;
+    MeasureUnicodeText(u"jL", width, height, baseline);
+    return height;
 }
 
-int32_t MeasureText(const CWideString&) {
-    // stand-in: MeasureUnicodeText once the Unicode fonts are in
-    return 0;
+int32_t MeasureText(const CWideString& text) {
+    int32_t width = 0, height = 0, baseline = 0;
+    MeasureUnicodeText(text.GetText(), width, height, baseline);
+    return width;
 }
 
-void DrawText(CPixelBuffer&, const CWideString&, int32_t, int32_t, uint16_t) {
-    // stand-in: DrawUnicodeText once the Unicode fonts are in
+void DrawText(CPixelBuffer& image, const CWideString& text, int32_t x, int32_t y, uint16_t colour) {
+    const Rect clip{0, 0, image.Width(), image.Height()};
+    DrawUnicodeText(image.Pixels(), image.Width(), text.GetText(), x, y, colour, clip);
 }
 
 // The more button; its height through buttonHeight (0 without a button).
@@ -70,10 +75,7 @@ CContextMenuGump::CContextMenuGump(int32_t mode, std::span<const ContextMenuEntr
     // The frame, with every pixel of an odd column in an odd row left out so the world shows.
     CPixelBuffer* frame = CreateSurface(m_Width, m_Height);
     m_Pitch = m_Width;
-    DrawFrame(0, 0, m_Width, m_Height, kContextMenuFrameArt, kContextMenuFrameArt + 1,
-              kContextMenuFrameArt + 2, kContextMenuFrameArt + 3, kContextMenuFrameArt + 4,
-              kContextMenuFrameArt + 5, kContextMenuFrameArt + 6, kContextMenuFrameArt + 7,
-              kContextMenuFrameArt + 8, 1, 0, 0);
+    DrawNinePieceFrame(kContextMenuFrameArt, *frame, true);
     for (int32_t y = 1; y < m_Height; y += 2)
         for (int32_t x = 1; x < m_Width; x += 2)
             frame->At(x, y) = 0;
