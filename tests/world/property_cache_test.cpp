@@ -215,6 +215,18 @@ TEST_F(PropertyCacheTest, RequestsGoOutBatchedOrSingleInAscendingOrder) {
         (std::vector<Bytes>{BatchRequest({0x40000001, 0x40000011, 0x40000012, 0x40000013, 0x40000014})}));
 }
 
+TEST_F(PropertyCacheTest, ABatchCarriesFifteenSerialsAtMost) {
+    g_BatchPropertyRequests = 1;
+    MakeWorldItems(0x40000001, 20);
+    for (uint32_t serial = 0x40000001; serial <= 0x40000014; ++serial)
+        QueuePropertyRequest(serial);
+    RequestPendingProperties();
+    Bytes expected{0xD6, 0x00, 0x3F}; // 3 + 15 x 4 bytes
+    for (uint8_t low = 0x01; low <= 0x0F; ++low)
+        expected.insert(expected.end(), {0x40, 0x00, 0x00, low});
+    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{expected});
+}
+
 TEST_F(PropertyCacheTest, AtMostFifteenRequestsAreInFlight) {
     g_BatchPropertyRequests = 1;
     MakeWorldItems(0x40000001, 40);
