@@ -12,7 +12,6 @@
 #include "net/login_messages.h"
 #include "net/property_messages.h"
 #include "sent_messages.h"
-#include "windows/item_props.h"
 #include "world/mobile.h"
 #include "world/property_cache.h"
 #include "world/serial_index.h"
@@ -105,11 +104,9 @@ protected:
         WorldTest::SetUp();
         g_InWorld = true;
         g_RightButtonHeld = 0;
-        g_ItemPropsMode = 2;
     }
     void TearDown() override {
         g_InWorld = false;
-        g_ItemPropsMode = 2;
         WorldTest::TearDown();
     }
     // Items lying in the world, serials first .. first + count - 1.
@@ -329,31 +326,26 @@ TEST_F(PropertyCacheTest, LoginClearsRequestsAndLists) {
     EXPECT_TRUE(g_PendingPropertyRequests.empty());
 }
 
-TEST_F(PropertyCacheTest, SingleClickModeDefersAndLeavingItRequeues) {
-    MakeWorldItems(0x40000001, 2);
+TEST_F(PropertyCacheTest, PlaceholdersForObjectsInTheWorldAndRequestsForTheRest) {
+    MakeWorldItems(0x40000001, 1);
     auto* box = new CContainerItem(0x40000010, 0xE75, 0, 1);
     auto* inside = new CItem(0x40000011, 100, 0);
     inside->m_Parent = box;
-    for (uint32_t serial : {0x40000001u, 0x40000002u, 0x40000011u})
-        QueuePropertyRequest(serial);
-    SetItemPropsMode(3, false);
-    EXPECT_TRUE(g_PendingPropertyRequests.empty());
-    for (uint32_t serial : {0x40000001u, 0x40000002u, 0x40000011u}) {
-        EXPECT_TRUE(IsPropertyListDeferred(serial));
-        EXPECT_EQ(GetPropertyCount(serial), 0);
-    }
-    // A revision in Single Click mode: the world's object gets a placeholder, the one in the
-    // container is queued.
-    StorePropertyList(0x40000002, 5, 500, nullptr);
-    HandlePropertyRevision(RevisionMessage(0x40000002, 6).data());
-    EXPECT_TRUE(IsPropertyListDeferred(0x40000002));
-    box->m_Parent = nullptr;
-    HandlePropertyRevision(RevisionMessage(0x40000012, 1).data()); // no object: queued
-    EXPECT_TRUE(g_PendingPropertyRequests.contains(0x40000012));
+    StorePropertyList(0x40000001, 5, 500, nullptr);
+    RequestPropertyList(0x40000001); // lying in the world: a placeholder at once
+    RequestPropertyList(0x40000011); // in a container: queued
+    RequestPropertyList(0x40000012); // no object: queued
+    EXPECT_TRUE(IsPropertyListDeferred(0x40000001));
+    EXPECT_EQ(GetPropertyCount(0x40000001), 0);
+    EXPECT_TRUE(IsPropertyListStale(0x40000001, 1));
+    EXPECT_EQ(g_PendingPropertyRequests.size(), 2u);
 
-    SetItemPropsMode(1, false);
-    for (uint32_t serial : {0x40000001u, 0x40000002u, 0x40000011u, 0x40000012u})
-        EXPECT_TRUE(g_PendingPropertyRequests.contains(serial)) << std::hex << serial;
+    DeferPendingPropertyRequests();
+    EXPECT_TRUE(g_PendingPropertyRequests.empty());
+    EXPECT_TRUE(IsPropertyListDeferred(0x40000011)); // also those in containers
+    EXPECT_TRUE(IsPropertyListDeferred(0x40000012));
+    RequeueDeferredPropertyLists();
+    EXPECT_EQ(g_PendingPropertyRequests.size(), 3u);
     EXPECT_TRUE(IsPropertyListDeferred(0x40000001)); // until its list arrives
     HandlePropertyList(PropertyListMessage(0x40000001, 1, {{1000, {}}}).data());
     EXPECT_FALSE(IsPropertyListDeferred(0x40000001));
