@@ -7,6 +7,7 @@
 #include "net/game_connection.h"
 #include "net/handlers_effects.h"
 #include "net/handlers_player.h"
+#include "net/handlers_speech.h"
 #include "net/handlers_world.h"
 #include "net/login_messages.h"
 #include "net/login_notices.h"
@@ -47,14 +48,17 @@ constexpr HandlerRow kHandlerRows[] = {
     {0x11, HandleStatus},
     {0x15, HandleFollowStatus},
     {0x1A, HandleWorldItem},
+    {0x1C, HandleAsciiSpeech},
+    {0x1D, HandleDeleteObject},
     {0x1B, HandleLoginConfirm},
-    {0x20, ApplyPlayerUpdate},
+    {0x20, HandlePlayerUpdate},
     {0x21, HandleMoveReject},
     {0x22, HandleMoveAck},
     {0x23, HandleDragEffect},
     {0x2C, HandleDeathStatus},
     {0x38, HandlePathfind},
     {0x42, HandleArtPatch},
+    {0x4F, HandleOverallLight},
     {0x53, HandleLoginError},
     {0x54, HandlePlaySound},
     {0x55, HandleLoginComplete},
@@ -64,11 +68,14 @@ constexpr HandlerRow kHandlerRows[] = {
     {0x70, HandleGraphicEffect},
     {0x72, HandleWarMode},
     {0x76, HandleMapBounds},
+    {0x77, HandleMobileMoving},
+    {0x78, HandleMobileIncoming},
     {0x7B, HandleEffectSequence},
     {0x81, HandleLoginCharacterList},
     {0x82, HandleLoginRefused},
     {0x85, HandleDeleteRefused},
     {0x86, HandleCharacterListUpdate},
+    {0x89, HandleCorpseEquipment},
     {0x8C, HandleRelayToGameServer},
     {0x97, HandleMovePlayer},
     {0x9A, HandleAsciiPrompt},
@@ -78,11 +85,16 @@ constexpr HandlerRow kHandlerRows[] = {
     {0xBC, HandleSeasonChange},
     {0xBF, HandleGeneralInfo},
     {0xC0, HandleHuedEffect},
+    {0xC1, HandleLocalizedMessage},
     {0xC2, HandleUnicodePrompt},
+    {0xC4, HandleObjectMark},
     {0xC6, HandleSetMapCheckFlag},
     {0xC7, HandleParticleEffect},
     {0xC8, HandleUpdateRange},
+    {0xCC, HandleLocalizedMessageAffix},
     {0xCD, HandleNothing},
+    {0xD2, HandleMobileMovingExtended},
+    {0xD3, HandleMobileIncomingExtended},
     {0xCE, HandleIgrSession},
     {0xD6, HandlePropertyList},
     {0xDB, HandleTransferLog},

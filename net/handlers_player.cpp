@@ -2,15 +2,6 @@
 
 uint32_t g_CombatOpponentSerial = 0;
 
-void ApplyPlayerUpdate(const uint8_t*) {
-    // stand-in: the player update handler (message 0x20)
-}
-void HandleMapBounds(const uint8_t*) {
-    // stand-in: the map bounds handler (message 0x76)
-}
-void HandleMoveAck(const uint8_t*) {
-    // stand-in: the walk acknowledgement handler (message 0x22)
-}
 void HandleMoveReject(const uint8_t*) {
     // stand-in: the walk rejection handler (message 0x21)
 }

@@ -7,12 +7,6 @@
 // Serial of the current combat opponent (message 0xAA); 0 when none.
 extern uint32_t g_CombatOpponentSerial;
 
-// Message 0x20: the player update.
-void ApplyPlayerUpdate(const uint8_t* message);
-// Message 0x76.
-void HandleMapBounds(const uint8_t* message);
-// Message 0x22.
-void HandleMoveAck(const uint8_t* message);
 // Message 0x21.
 void HandleMoveReject(const uint8_t* message);
 // Message 0x97.

@@ -14,6 +14,11 @@ struct Rect;
 // Rebuilds the open radar's picture; nothing when none is open.
 void RefreshRadar();
 
+// ---- path walk (path_walk.cpp) -----------------------------------------------------------
+
+// Per world step: one step of a running walk along a found path.
+void StepAlongPath();
+
 // ---- paperdolls (paperdoll.cpp) ---------------------------------------------------------
 
 // Redraws every top-level paperdoll that shows the mobile.

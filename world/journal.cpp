@@ -15,3 +15,6 @@ std::string g_ConfigJournalSaveFile;
 void ShowSystemMessage(int32_t, int32_t, const char*) {
     // stand-in: the text shows in the system-message area and the journal
 }
+void ShowUnicodeSystemMessage(int32_t, int32_t, const char16_t*, const char*) {
+    // stand-in: the text shows in the system-message area and the journal
+}

@@ -13,3 +13,4 @@ void CloseJournalLog();
 // settings key "JournalSaveFile").
 extern std::string g_ConfigJournalSaveFile;
 void ShowSystemMessage(int32_t hue, int32_t font, const char* text);
+void ShowUnicodeSystemMessage(int32_t hue, int32_t font, const char16_t* text, const char* language);

@@ -7,18 +7,11 @@ ServerArea g_ServerArea;
 void ResetWorldForLogin() {
     // stand-in: the world starts over for the confirmed login (lights, facet, season, objects)
 }
-void ResetMapStreaming() {
-    // stand-in: the loaded map blocks and the current server area are forgotten
-}
 void ResetWalkQueue() {
     // stand-in: the walk request queue and its counters are emptied
 }
 void ResetUpdateRange() {
     // stand-in: the update range goes back to 18 with the automatic range on
-}
-void SetViewCentre(int32_t, int32_t, int32_t, int32_t areaIndex) {
-    // stand-in: the view centre moves, the land around it is reloaded and everything repaints
-    g_ServerArea.index = areaIndex;
 }
 void UpdateRoofCutoff() {
     // stand-in: the roof cut-off over the player is recomputed

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "world/view_centre.h" // SetViewCentre, ResetMapStreaming
+
 // The rectangle of the current server area in tiles, and its index (-1 at start).
 struct ServerArea {
     int32_t x = 0;
@@ -18,11 +20,8 @@ extern ServerArea g_ServerArea;
 // Light levels, facet, season, world objects, map streaming, walk queue and update range
 // back to their start when the server confirms a login.
 void ResetWorldForLogin();
-void ResetMapStreaming();
 void ResetWalkQueue();
 void ResetUpdateRange();
-// Sets the view centre (unless x is -1) and the server area index, and repaints.
-void SetViewCentre(int32_t x, int32_t y, int32_t z, int32_t areaIndex);
 // Recomputes the height above which roofs over the player are hidden.
 void UpdateRoofCutoff();
 // Unpacks the feature bits of the character list's flag word.

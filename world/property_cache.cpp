@@ -12,6 +12,7 @@
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
 #include "windows/window_func.h"
+#include "world/object_updates.h"
 #include "world/serial_index.h"
 #include "world/world_objects.h"
 
@@ -39,11 +40,6 @@ void TrimBeforeNewSerial(uint32_t serial) {
 // True when the object lies in the world (or is a mobile): it has no parent.
 bool LiesInWorld(const CItem* object) {
     return object && object->m_Parent == nullptr;
-}
-
-uint32_t GetHeldItemSerial() {
-    // stand-in: the serial of the item being dragged (g_HeldItem)
-    return 0;
 }
 
 bool IsListedInOpenShop(uint32_t serial) {
@@ -181,7 +177,7 @@ void RequestPendingProperties() {
 }
 
 void TrimPropertyCache(int32_t n) {
-    const uint32_t held = GetHeldItemSerial();
+    const uint32_t held = g_HeldItem.serial;
     int32_t removed = 0;
     // Pass 1: objects gone; pass 2: gone or lying in the world; pass 3: any.
     for (int pass = 1; pass <= 3 && removed < n; ++pass) {

@@ -2,6 +2,7 @@
 
 #include "world/body_conversions.h"
 #include "world/context_menu.h"
+#include "world/death_links.h"
 #include "world/facets.h"
 #include "world/feature_flags.h"
 #include "world/filter_lists.h"
@@ -11,6 +12,7 @@
 #include "world/macros.h"
 #include "world/multi_preview.h"
 #include "world/object_lists.h"
+#include "world/object_updates.h"
 #include "world/outgoing_speech.h"
 #include "world/pathfinding.h"
 #include "world/placement.h"
@@ -44,8 +46,10 @@ void ResetWorldState() {
     g_PendingWarMode = -1;
     g_StepFrame = 0;
     g_FrameInterval = 50;
-    g_TickMilliseconds = 0;
-    g_TickSeconds = 0;
+    ResetGameTick();
+    ClearDeathLinks();
+    g_HeldItem = HeldItem{};
+    g_LastUsedObjectSerial = 0;
     g_SpeechHue = g_SpeechFont = g_EmoteHue = g_EmoteFont = 0;
     g_SpamCredit = 0;
     g_SpamDecayTime = 0;

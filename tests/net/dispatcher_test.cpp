@@ -39,7 +39,8 @@ TEST_F(DispatcherTest, ABackgroundConnectionInGameModeActsOnlyOnTheKeepList) {
     CGameConnection* background = ListConnection(true, true);
     Observe();
     g_LastMessageId = 0x55;
-    uint8_t item[] = {0x1A, 0, 5, 0, 0};
+    uint8_t item[] = {0x1A, 0, 0, 0, 0};
+    StoreHostLengthWord(item, sizeof(item));
     DispatchServerMessage(*background, item);
     EXPECT_TRUE(m_Seen.empty());
     EXPECT_EQ(g_LastMessageId, 0x55);

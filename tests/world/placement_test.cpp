@@ -369,23 +369,19 @@ TEST_F(PlacementTest, DistancesUseTheEffectivePosition) {
 }
 
 TEST_F(PlacementTest, SurfaceTop) {
-    g_LandCornerHeights[1] = -1;
-    g_LandCornerHeights[3] = -2;
-    EXPECT_EQ(GetSurfaceTopZ(4, 4), -1); // (-1 + -2) / 2 toward zero
+    // No map is installed: the land under every cell lies at 0.
+    EXPECT_EQ(GetSurfaceTopZ(4, 4), 0);
 
     Tile(30).height = 10;
     CStaticObject* table = CreatePooledStatic(30);
     table->PlaceInWorld(PackPosition(4, 4), 2);
     EXPECT_EQ(GetSurfaceTopZ(4, 4), 12);
-    EXPECT_EQ(GetSurfaceTopZ(4, 5), -1);
+    EXPECT_EQ(GetSurfaceTopZ(4, 5), 0);
     table->UnlinkFromCell(); // hidden: only the land counts
-    EXPECT_EQ(GetSurfaceTopZ(4, 4), -1);
+    EXPECT_EQ(GetSurfaceTopZ(4, 4), 0);
     g_ViewUnderground = 1;
     EXPECT_EQ(GetSurfaceTopZ(4, 4), 0);
-
     g_ViewUnderground = 0;
-    g_LandCornerHeights[1] = g_LandCornerHeights[3] = -127;
-    EXPECT_EQ(GetSurfaceTopZ(4, 4), 0); // -127 reads as 0
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "net/property_messages.h"
 #include "sent_messages.h"
 #include "world/mobile.h"
+#include "world/object_updates.h"
 #include "world/property_cache.h"
 #include "world/serial_index.h"
 #include "world_test_support.h"
@@ -318,12 +319,18 @@ TEST_F(PropertyCacheTest, ANewSerialPastTwentyThousandTrimsTwoThousand) {
     EXPECT_EQ(g_PropertyCache.size(), 18003u);
 }
 
-TEST_F(PropertyCacheTest, LoginClearsRequestsAndLists) {
+TEST_F(PropertyCacheTest, LoginClearsRequestsAndListsButTheHeldItems) {
     StorePropertyList(0x40000001, 1, 500, nullptr);
+    StorePropertyList(0x40000003, 1, 500, nullptr);
     QueuePropertyRequest(0x40000002);
+    g_HeldItem.serial = 0x40000003; // picked up: no world object has the serial now
+    ClearPropertyCaches();
+    EXPECT_EQ(g_PropertyCache.size(), 1u);
+    EXPECT_EQ(GetPropertyCount(0x40000003), 1);
+    EXPECT_TRUE(g_PendingPropertyRequests.empty());
+    g_HeldItem.serial = 0;
     ClearPropertyCaches();
     EXPECT_TRUE(g_PropertyCache.empty());
-    EXPECT_TRUE(g_PendingPropertyRequests.empty());
 }
 
 TEST_F(PropertyCacheTest, PlaceholdersForObjectsInTheWorldAndRequestsForTheRest) {

@@ -1,0 +1,100 @@
+#include "world/pending_steps.h"
+
+void ApplyPlayerStep() {
+    // stand-in: the player's movement along its walk queue
+}
+void FlushSpeechQueue() {
+    // stand-in: held speech is sent while the spam credit allows
+}
+void UpdateWeather() {
+    // stand-in: the weather particles move
+}
+void RunMacroStep() {
+    // stand-in: the running macro takes its next action
+}
+void AutoAdjustUpdateRange() {
+    // stand-in: the update range follows the view size
+}
+void TrackCurrentWeapon() {
+    // stand-in: the weapon abilities follow the weapon in hand
+}
+void AgeSavedOverheadTexts() {
+    // stand-in: the kept overhead texts of deleted objects age
+}
+void MoveOverheadTextsToQueue(uint32_t) {
+    // stand-in: a deleted object's overhead texts are kept for a while
+}
+void RestoreOverheadTexts(uint32_t) {
+    // stand-in: kept overhead texts come back to the new object of their serial
+}
+void RefreshOutOfRangeTint() {
+    // stand-in: objects beyond the update range are tinted
+}
+void ResetWorldForFacetChange() {
+    // stand-in: the world objects of the old facet go
+}
+void StepAnimatedArt() {
+    // stand-in: the animated art's frames step
+}
+void PlayIdleAnimation(CMobile*) {
+    // stand-in: a mobile standing still plays its idle animation
+}
+void FaceCombatant(CMobile*) {
+    // stand-in: a mobile in war mode turns to its opponent
+}
+void AdvancePlayerWalkFrame() {
+    // stand-in: the player's step-frame counter advances
+}
+int32_t GetMobileStepFrames(CMobile*) {
+    // stand-in: the walk and run frames of the body from the frame table
+    return 4;
+}
+void RefreshEquipmentLights(CMobile*) {
+    // stand-in: the worn lights of a mobile follow it
+}
+void FollowNameLabel(CStaticObject*) {
+    // stand-in: the name label follows its object
+}
+void FollowOverheadTexts(CStaticObject*) {
+    // stand-in: the overhead texts follow their owner and stack again
+}
+CPathNode* FindPath(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+    // stand-in: the player's path search
+    return nullptr;
+}
+void FreePathNodes() {
+    // stand-in: the nodes of the last path search are released
+}
+void StartPathWalkAt(CPathNode*, uint8_t) {
+    // stand-in: the path walk's goal and direction come from the node and the player
+}
+void StopPathWalk() {
+    // stand-in: the path walk stops
+}
+void StartScrollCommand(int32_t, uint32_t) {
+    // stand-in: the "scroll" text command
+}
+void OpenAmountPicker(CItem*) {
+    // stand-in: the amount picker opens for the stack
+}
+CGump* CreateDragGump() {
+    // stand-in: the drag gump of the held item
+    return nullptr;
+}
+void AcceptWalk(uint8_t) {
+    // stand-in: the acknowledged step leaves the walk queue
+}
+void DenyWalk(int32_t, int32_t, int32_t, int32_t) {
+    // stand-in: the walk queue empties and the position is kept
+}
+void StopWeather() {
+    // stand-in: the weather ends
+}
+bool IsSerialIgnored(uint32_t) {
+    // stand-in: the ignore list
+    return false;
+}
+void DisplayIncomingSpeech(uint32_t, uint16_t, uint8_t, uint16_t, uint16_t, const char*, const char*,
+                           const char16_t*) {
+    // stand-in: received speech is shown by its type
+}

@@ -1,0 +1,68 @@
+// Steps of the game tick and calls of the world model whose modules are not built yet. Each
+// body here is empty until its module defines it; then the line goes from here.
+#pragma once
+
+#include <cstdint>
+
+class CGump;
+class CItem;
+class CMobile;
+class CStaticObject;
+struct CPathNode;
+
+// The player's movement along its confirmed and predicted steps.
+void ApplyPlayerStep();
+// Held speech goes out while the spam credit allows.
+void FlushSpeechQueue();
+void UpdateWeather();
+void RunMacroStep();
+// The update range follows the view size.
+void AutoAdjustUpdateRange();
+void TrackCurrentWeapon();
+// Ages the overhead texts kept for deleted objects by one clock step.
+void AgeSavedOverheadTexts();
+// Keeps a deleted object's overhead texts for a while / gives them back to a new object.
+void MoveOverheadTextsToQueue(uint32_t serial);
+void RestoreOverheadTexts(uint32_t serial);
+// Objects beyond the update range are tinted when the option asks for it.
+void RefreshOutOfRangeTint();
+// The world objects of the old facet go.
+void ResetWorldForFacetChange();
+// The animated art's frames step.
+void StepAnimatedArt();
+// Mobiles standing still play their idle animation; in war mode they face their opponent.
+void PlayIdleAnimation(CMobile* mobile);
+void FaceCombatant(CMobile* mobile);
+// The player's step-frame counter of the always-animating bodies.
+void AdvancePlayerWalkFrame();
+// The number of frames a step of the mobile lasts.
+int32_t GetMobileStepFrames(CMobile* mobile);
+// The mobile's worn lights follow it.
+void RefreshEquipmentLights(CMobile* mobile);
+// The name label and the overhead texts of an object follow it on screen.
+void FollowNameLabel(CStaticObject* object);
+void FollowOverheadTexts(CStaticObject* object);
+// The path search of the player (the goal node, or null) and the release of its nodes.
+CPathNode* FindPath(int32_t fromX, int32_t fromY, int32_t fromZ, int32_t toX, int32_t toY, int32_t toZ,
+                    int32_t nodeLimit, int32_t tolerance);
+void FreePathNodes();
+// The path walk starts at the goal node (its links made forward) with the player's direction;
+// or stops.
+void StartPathWalkAt(CPathNode* node, uint8_t direction);
+void StopPathWalk();
+// The "scroll" text command in a mode for the serial.
+void StartScrollCommand(int32_t mode, uint32_t serial);
+// The amount picker for a stack, grabbed at its centre with the mouse capture.
+void OpenAmountPicker(CItem* item);
+// The drag gump of the held item.
+CGump* CreateDragGump();
+// The walk queue: a step acknowledged by its sequence number, or every step refused.
+void AcceptWalk(uint8_t sequence);
+void DenyWalk(int32_t sequence, int32_t x, int32_t y, int32_t z);
+// The weather ends at once.
+void StopWeather();
+// Whether the player ignores the serial's speech.
+bool IsSerialIgnored(uint32_t serial);
+// Shows a received UTF-16 text by its message type (overhead, system message, journal).
+void DisplayIncomingSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
+                           const char* language, const char* name, const char16_t* text);
