@@ -161,9 +161,8 @@ void ForEachWrappedLine(const CBitmapFont& font, const char* text, int32_t wrapW
     }
 }
 
-void DrawLine(const CBitmapFont& font, int32_t fontIndex, int32_t x, int32_t baselineY, int32_t hue,
-              const uint8_t* chars, int32_t count, uint16_t* pixels, int32_t pitch, const Rect& clip) {
-    (void)font;
+void DrawLine(int32_t fontIndex, int32_t x, int32_t baselineY, int32_t hue, const uint8_t* chars,
+              int32_t count, uint16_t* pixels, int32_t pitch, const Rect& clip) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t drawn = DrawGlyph(fontIndex, x, baselineY, hue, chars[i], pixels, pitch, clip);
         if (drawn == 0) return;
@@ -206,17 +205,26 @@ void LoadFontsFromBytes(std::span<const uint8_t> file) {
     for (auto& font : g_BitmapFonts)
         font.reset();
     CByteReader reader(file);
-    for (int32_t slot = 0; slot < kBitmapFontCount && reader.Has(1); ++slot) {
+    // Read like a stream: once a read comes up short, everything after it is missing.
+    bool ended = false;
+    for (int32_t slot = 0; slot < kBitmapFontCount && !ended && reader.Has(1); ++slot) {
         if (reader.U8() == 0) continue;
         auto font = std::make_unique<CBitmapFont>();
-        for (int32_t n = 0; n < kFontGlyphCount && reader.Has(3); ++n) {
+        for (int32_t n = 0; n < kFontGlyphCount && !ended; ++n) {
+            if (!reader.Has(3)) {
+                ended = true;
+                break;
+            }
             const uint8_t width = reader.U8();
             const uint8_t height = reader.U8();
             const uint8_t descent = reader.U8();
             const size_t count = static_cast<size_t>(width) * height;
             const std::span<const uint8_t> bytes = reader.Take(count * 2);
             // A glyph the file does not fully hold stays missing, and so does every later one.
-            if (bytes.size() != count * 2) break;
+            if (bytes.size() != count * 2) {
+                ended = true;
+                break;
+            }
             auto glyph = std::make_unique<CBitmapGlyph>();
             glyph->width = width;
             glyph->height = height;
@@ -346,7 +354,7 @@ int32_t DrawFontTextWrapped(int32_t x, int32_t y, int32_t font, int32_t hue, con
         *f, text, wrapWidth, indent, [&](const uint8_t* chars, int32_t count, int32_t, int32_t, int32_t) {
             const CLineSize size = MeasureChars(*f, chars, count);
             const int32_t left = centred ? x + (wrapWidth - size.width) / 2 : x;
-            DrawLine(*f, font, left, y + offset + size.baseline, hue, chars, count, pixels, pitch, clip);
+            DrawLine(font, left, y + offset + size.baseline, hue, chars, count, pixels, pitch, clip);
             offset += lineHeight != 0 ? lineHeight : size.height;
             return true;
         });
