@@ -1,6 +1,7 @@
 #include "gump/focus.h"
 
 #include "gump/gump.h"
+#include "gump/input_control.h"
 #include "net/network_poll.h"
 #include "world/speech_entry.h"
 
@@ -20,7 +21,7 @@ constexpr int32_t kFocusedEntryArt = 2444;
 void CommitEdit(CGump* gump) {
     if (gump->IsInputControlGump() || gump->IsUnicodeInputControlGump()) {
         if (gump->m_ArtId == kFocusedEntryArt) gump->m_ArtId = kEntryArt;
-        // stand-in: the text entry redraws with its unfocused background
+        RedrawTextEntry(gump);
         return;
     }
     // stand-in: generic, Unicode window, profile, escalate, stack, book, bulletin message,

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/text_utf16.h"
 #include "graphics/pixel/art.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "graphics/view_size.h"
+#include "gump/button.h"
+#include "gump/control_text.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
+#include "gump/input_control.h"
 #include "net/network_poll.h"
 #include "world/speech_entry.h"
 
@@ -16,8 +21,15 @@ constexpr int32_t kFrameArt = 2600;
 constexpr int32_t kInnerFrameArt = 3500;
 constexpr size_t kTextLimit = 1023;
 constexpr size_t kWideTextLimit = 511;
+// Its size places the notice's button.
+constexpr int32_t kButtonSizeArt = 1150;
+constexpr int32_t kTextHue = 902;
+// Not one of the three Unicode fonts, so the first one draws wide notices.
+constexpr int32_t kNoticeUnicodeFont = 0;
 
 } // namespace
+
+int32_t g_NoticeFont = 1;
 
 CWaitingGump::CWaitingGump(int32_t, int32_t, const char* text, CGump* owner, int32_t cancelStyle,
                            int32_t large, int32_t logOutOnClose, int32_t wide, int32_t innerFrame)
@@ -78,13 +90,46 @@ void CWaitingGump::Build(int32_t cancelStyle, int32_t innerFrame) {
     }
     // Frame 1 keeps the background alone; frame 0 gets the text over it.
     if (CPixelBuffer* background = GetFrameBuffer(1)) *background = *GetFrameBuffer(0);
-    // stand-in: the text is written word-wrapped into frame 0 once the fonts exist
-    // stand-in: the OK (or cancel-style) button is attached as a child (CButtonGump)
+    RenderText();
+    int32_t buttonWidth = 0, buttonHeight = 0;
+    GetGumpArtSize(kButtonSizeArt, buttonWidth, buttonHeight);
+    const int32_t normal = cancelStyle ? 1150 : 1153, pressed = cancelStyle ? 1152 : 1155,
+                  hover = cancelStyle ? 1151 : 1154;
+    auto* button =
+        new CButtonGump((width - buttonWidth) / 2, height - 2 * buttonHeight, 0, kPushButton, 0,
+                        static_cast<GumpCallback>(&CWaitingGump::CloseNoticeBox), normal, pressed, 0);
+    button->m_HoverArt = hover;
+    Attach(button, this, 0);
     if (m_Large && cancelStyle) {
         BeginBusyCursor();
         SetCursorType(kNormalCursor);
         m_BusyCursor = 1;
     }
+}
+
+void CWaitingGump::RenderText() {
+    CPixelBuffer* frame = GetFrameBuffer(0);
+    const CPixelBuffer* background = GetFrameBuffer(1);
+    if (!frame || !background) return;
+    *frame = *background;
+    const Rect box = m_Large ? Rect{44, 44, 356, 244} : Rect{44, 44, 159, 77};
+    const int32_t wrapWidth = m_Large ? 312 : 115;
+    if (m_Wide) {
+        // The notice's own Unicode font for this call; font, space width and text mode come back.
+        const int32_t font = GetUnicodeFont();
+        const int32_t spaceWidth = GetSpaceWidth();
+        const uint8_t mode = GetUnicodeTextMode();
+        SetUnicodeFont(kNoticeUnicodeFont);
+        const Rect clip = IntersectRect(box, Rect{0, 0, frame->Width(), frame->Height()});
+        if (!clip.IsEmpty())
+            DrawUnicodeTextWrapped(frame->Pixels(), wrapWidth, frame->Width(), m_WideText.c_str(), box.left,
+                                   box.top, 1, clip, false);
+        SetUnicodeFont(font);
+        SetSpaceWidth(spaceWidth);
+        SetUnicodeTextMode(mode);
+        return;
+    }
+    DrawWrappedFontText(*frame, box, m_Large ? g_NoticeFont : 1, kTextHue, m_Text.c_str(), wrapWidth);
 }
 
 CWaitingGump::~CWaitingGump() {
@@ -99,7 +144,7 @@ CWaitingGump::~CWaitingGump() {
             if (g_FocusGump == this) g_FocusGump = nullptr;
             SetGumpFocus(previous);
         }
-        // stand-in: a text entry that gets the focus back redraws its caret
+        RedrawTextEntry(previous);
     } else if (g_FocusGump == this) {
         ReleaseGumpFocus();
     }
@@ -136,9 +181,4 @@ void CWaitingGump::CloseNoticeBox() {
 void CWaitingGump::ForgetOwner(const CGump* gump) {
     if (m_Owner == gump) m_Owner = nullptr;
     if (m_PreviousFocus == gump) m_PreviousFocus = nullptr;
-}
-
-CYesNoGump::CYesNoGump(const char* question, GumpCallback yes, GumpCallback no, CGump* owner)
-    : m_Question(question ? question : ""), m_Yes(yes), m_No(no), m_Owner(owner) {
-    // stand-in: the yes/no box lays out its question and buttons
 }

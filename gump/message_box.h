@@ -1,10 +1,13 @@
-// The modal notice (message box) with one button, and the yes/no box.
+// The modal notice (message box) with one button.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "gump/gump.h"
+
+// The bitmap font of large 8-bit notices.
+extern int32_t g_NoticeFont;
 
 // The notice every part of the client uses to tell the player something. It holds the
 // keyboard focus while it is open and gives it back when it closes.
@@ -44,13 +47,6 @@ public:
 
 private:
     void Build(int32_t cancelStyle, int32_t innerFrame);
-};
-
-class CYesNoGump : public CGump {
-public:
-    CYesNoGump(const char* question, GumpCallback yes, GumpCallback no, CGump* owner);
-    std::string m_Question;
-    GumpCallback m_Yes = nullptr;
-    GumpCallback m_No = nullptr;
-    CGump* m_Owner = nullptr;
+    // Frame 0 becomes frame 1 with the text written in.
+    void RenderText();
 };

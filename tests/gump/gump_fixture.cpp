@@ -3,6 +3,7 @@
 #include "art_fixtures.h"
 #include "base/data_files.h"
 #include "graphics/back_buffer.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "graphics/present.h"
 #include "graphics/view_size.h"
 #include "graphics/world_frame.h"
@@ -99,6 +100,10 @@ void GumpTest::SetUp() {
     ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
     platform::HeadlessClearPresentedFrames();
     ResetWorldView(640, 480);
+    // No Unicode font files: the texts of notices and controls draw nothing rather than
+    // look for an installation.
+    for (int32_t font = 0; font < kUnicodeFontCount; ++font)
+        SetUnicodeFontBytes(font, {});
     InitGumpSystem();
     ResetGumpDC();
     InitMouseState();
@@ -117,6 +122,7 @@ void GumpTest::TearDown() {
     ShutdownMouseState();
     CloseDataFiles();
     TearDownWorldView();
+    ResetUnicodeFonts();
     g_GameViewActive = 0;
     g_SuppressDisconnect = false;
     platform::DestroyMainWindowSurface();

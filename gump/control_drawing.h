@@ -1,0 +1,16 @@
+// Drawing of the small controls straight into the gump layer: gump art through a span
+// routine at a screen position, clipped to the dirty rectangle.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/pixel/rect.h"
+#include "graphics/pixel/span_routines.h"
+
+class CPixelBuffer;
+
+// Gump art id at screen (x, y) through span, clipped to update; 0 pixels stay see-through.
+// Nothing is drawn for an art that is not there.
+void DrawGumpArtToLayer(int32_t id, SpanRoutine span, int32_t x, int32_t y, const Rect& update);
+// A whole pixel buffer at screen (x, y), 0 pixels see-through, clipped to update.
+void DrawBufferToLayer(const CPixelBuffer& buffer, int32_t x, int32_t y, const Rect& update);
