@@ -9,6 +9,7 @@
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/present.h"
 #include "graphics/scene_object.h"
+#include "gump/button.h"
 #include "world/player.h"
 #include "world/serial_index.h"
 
@@ -32,11 +33,15 @@ void DrawText(CPixelBuffer& image, const CWideString& text, int32_t x, int32_t y
     DrawUnicodeText(image.Pixels(), image.Width(), text.GetText(), x, y, colour, clip);
 }
 
-// The more button; its height through buttonHeight (0 without a button).
-CGump* AddMoreButton(CContextMenuGump*, int32_t, int32_t, int32_t& buttonHeight) {
-    // stand-in: a push CButtonGump of arts 5602 and 5606 calling ContextMenuMoreCallback
-    buttonHeight = 0;
-    return nullptr;
+// The more button, attached to the menu; its height through buttonHeight.
+CGump* AddMoreButton(CContextMenuGump* menu, int32_t x, int32_t y, int32_t& buttonHeight) {
+    auto* button = new CButtonGump(x, y, 0, kPushButton, 0,
+                                   static_cast<GumpCallback>(&CContextMenuGump::ContextMenuMoreCallback),
+                                   kContextMenuMoreArt, kContextMenuMorePressedArt, 0);
+    button->m_HoverArt = kContextMenuMorePressedArt;
+    CGump::Attach(button, menu, 0);
+    buttonHeight = button->m_Height;
+    return button;
 }
 
 uint16_t EntryColour(const ContextMenuEntry& entry) {

@@ -48,6 +48,8 @@ struct Entry {
 class ContextMenuTest : public WorldTest {
 protected:
     static constexpr uint32_t kObject = 0x40000001;
+    static constexpr int32_t kMoreWidth = 30;
+    static constexpr int32_t kMoreHeight = 12;
 
     void SetUp() override {
         WorldTest::SetUp();
@@ -65,6 +67,7 @@ protected:
             SetUnicodeFontBytes(font, m_Fonts[font]);
         }
         InstallFrame();
+        InstallMoreButton();
         g_ContextMenusEnabled = 1;
         m_Object = new CItem(kObject, 100, 0);
     }
@@ -92,6 +95,20 @@ protected:
             const CGumpArtFixture art = MakeGumpArt(10, 10, pixels);
             ASSERT_TRUE(WriteDataPatch(kRowGumpIdx, kRowGumpArt, kContextMenuFrameArt + piece,
                                        (10 << 16) | 10, art.bytes, static_cast<int32_t>(art.bytes.size())));
+        }
+    }
+
+    // The more button: a small brass plate with a downward arrow; lighter when pressed.
+    static void InstallMoreButton() {
+        for (const auto& [id, plate] : {std::pair{kContextMenuMoreArt, uint16_t{0x5A89}},
+                                        std::pair{kContextMenuMorePressedArt, uint16_t{0x7B51}}}) {
+            std::vector<uint16_t> pixels(kMoreWidth * kMoreHeight, plate);
+            for (int32_t y = 3; y < 9; ++y)
+                for (int32_t x = 15 - (8 - y); x <= 15 + (8 - y); ++x)
+                    pixels[static_cast<size_t>(y) * kMoreWidth + x] = 0x0842;
+            const CGumpArtFixture art = MakeGumpArt(kMoreWidth, kMoreHeight, pixels);
+            ASSERT_TRUE(WriteDataPatch(kRowGumpIdx, kRowGumpArt, id, (kMoreWidth << 16) | kMoreHeight,
+                                       art.bytes, static_cast<int32_t>(art.bytes.size())));
         }
     }
 

@@ -41,13 +41,20 @@ TEST_F(ContextMenuTest, TheShortMenuLeavesOutSecondaryEntriesAndTheFullMenuShows
     EXPECT_FALSE(RowHasColour(*menu, 0, kContextMenuGreyColour));
     EXPECT_TRUE(RowHasColour(*menu, 1, kContextMenuGreyColour));
 
-    // The more button (its callback) replaces it with the full menu.
-    menu->ContextMenuMoreCallback();
+    // The more button below the rows, inside the menu.
+    ASSERT_NE(menu->m_MoreButton, nullptr);
+    EXPECT_EQ(menu->m_MoreButton->m_X, 22);
+    EXPECT_EQ(menu->m_MoreButton->m_Y, 18 * 2 + 24 - 5);
+    EXPECT_EQ(menu->m_Height, 18 * 2 + 24 + kMoreHeight + 12);
+
+    // Clicking it replaces the menu with the full one.
+    ClickScreen(100 + 22 + 5, 120 + 18 * 2 + 24 - 5 + 4);
     ASSERT_TRUE(IsContextMenuOpen());
     EXPECT_NE(g_ContextMenuGump, nullptr);
     EXPECT_EQ(g_ContextMenuGump->m_Mode, kContextMenuFull);
     EXPECT_EQ(g_ContextMenuGump->m_Tags, (std::vector<uint16_t>{0x0101, 0x0102, 0x0103}));
-    EXPECT_EQ(g_ContextMenuGump->m_Height, 18 * 3 + 24);
+    EXPECT_EQ(g_ContextMenuGump->m_Height, 18 * 3 + 24); // no more button
+    EXPECT_EQ(g_ContextMenuGump->m_MoreButton, nullptr);
     EXPECT_EQ(CountTopLevelMenus(), 1);
 }
 
