@@ -4,7 +4,7 @@
 
 #include "base/byte_order.h"
 #include "base/cliloc.h"
-#include "base/text_utf8.h"
+#include "base/languages.h"
 #include "net/transport/message_codec.h"
 #include "settings/config_values.h"
 #include "world/journal.h"
@@ -23,12 +23,7 @@ void ShowDebugLine(uint32_t clilocId, const std::u16string& arguments) {
     CWideString text = GetLocalizedString(static_cast<int32_t>(clilocId));
     if (!arguments.empty())
         FormatLocalizedString(text, arguments.c_str(), static_cast<int32_t>(clilocId), false);
-    // stand-in: the line shows as a Unicode system message once the journal takes wide texts
-    // The encoder leaves the destination's last byte unused: one more than the text needs.
-    const int32_t size = WideToUtf8(nullptr, text.GetText(), 0) + 1;
-    std::string narrow(static_cast<size_t>(size), '\0');
-    WideToUtf8(narrow.data(), text.GetText(), size);
-    ShowSystemMessage(33, 3, narrow.c_str());
+    ShowUnicodeSystemMessage(33, 3, text.GetText(), GetLanguageCode());
 }
 
 } // namespace
