@@ -14,7 +14,9 @@
 #include "settings/config_values.h"
 #include "windows/game_area.h"
 #include "windows/window_func.h"
+#include "world/feature_flags.h"
 #include "world/player.h"
+#include "world/property_cache.h"
 #include "world/serial_index.h"
 #include "world/world_objects.h"
 
@@ -99,9 +101,18 @@ void UpdateMouse() {
 void SingleClickObject(CSceneObject* object) {
     if (!object || !IsValidObject(object) || !object->IsWorldObject() || !object->IsDynamic()) return;
     auto* item = static_cast<CItem*>(object);
-    // stand-in: with the object-property protocol or a direct edit server, the properties
-    // of a movable item, a mobile or a corpse show in "Single Click" mode instead
-    uint8_t message[8];
-    SendSingleClick(message, item->GetSerial());
-    SendGameMessage({message, 5});
+    const bool propertyProtocol = g_ExtendedFeatures || g_EditServerAddress;
+    const bool hasProperties =
+        item->IsMovable() || item->IsMobile() || item->IsCorpse() || CanShowProperties(item);
+    if (!propertyProtocol || !hasProperties) {
+        uint8_t message[8];
+        SendSingleClick(message, item->GetSerial());
+        SendGameMessage({message, 5});
+        return;
+    }
+    // With the property protocol the name comes from the cache; Single Click mode shows it on
+    // the click, the other modes on hover.
+    const uint32_t serial = item->GetSerial();
+    if (GetItemPropsMode() == 3 && (GetPropertyCount(serial) != 0 || IsPropertyListDeferred(serial)))
+        ShowItemProps(serial, 1, 1);
 }

@@ -15,7 +15,9 @@
 #include "net/login_notices.h"
 #include "net/login_steps.h"
 #include "net/network_poll.h"
+#include "net/property_messages.h"
 #include "net/shard_connections.h"
+#include "net/transfer_log.h"
 #include "platform/timer.h"
 
 int32_t g_LastMessageId = -1;
@@ -111,6 +113,7 @@ constexpr HandlerRow kHandlerRows[] = {
     {0xD3, HandleMobileIncomingExtended},
     {0xCE, HandleIgrSession},
     {0xD6, HandlePropertyList},
+    {0xDB, HandleTransferLog},
     {0xDC, HandlePropertyRevision},
 };
 

@@ -370,9 +370,3 @@ void HandleObjectMark(const uint8_t* message) {
 void HandleGeneralInfo(const uint8_t*) {
     // stand-in: the general information handler and its sub-commands (message 0xBF)
 }
-void HandlePropertyList(const uint8_t*) {
-    // stand-in: the property list handler (message 0xD6)
-}
-void HandlePropertyRevision(const uint8_t*) {
-    // stand-in: the property revision handler (message 0xDC)
-}

@@ -29,7 +29,3 @@ void HandleCorpseEquipment(const uint8_t* message);
 void HandleObjectMark(const uint8_t* message);
 // Message 0xBF: the sub-command word first.
 void HandleGeneralInfo(const uint8_t* message);
-// Message 0xD6.
-void HandlePropertyList(const uint8_t* message);
-// Message 0xDC.
-void HandlePropertyRevision(const uint8_t* message);

@@ -212,20 +212,23 @@ void SendTypedCommand(uint8_t* buffer, uint32_t serial, uint16_t subCommand,
     WriteMessageWord(buffer, subCommand);
     for (const TypedCommandField& field : fields) {
         if (field.kind == -1) break;
-        WriteMessageByte(buffer, static_cast<uint8_t>(field.kind));
+        // A kind the server does not know would shift every later field: it writes nothing.
         switch (field.kind) {
         case 0:
+            WriteMessageByte(buffer, 0x00);
             WriteMessageDword(buffer, field.value);
             break;
         case 2: {
             const std::u16string_view text =
-                field.text ? std::u16string_view(field.text) : std::u16string_view();
+                field.text ? std::u16string_view(field.text).substr(0, 0xFFFF) : std::u16string_view();
+            WriteMessageByte(buffer, 0x02);
             WriteMessageWord(buffer, static_cast<uint16_t>(text.size()));
             for (char16_t c : text)
                 WriteMessageWord(buffer, c);
             break;
         }
         case 3:
+            WriteMessageByte(buffer, 0x03);
             WriteMessageWord(buffer, field.x);
             WriteMessageWord(buffer, field.y);
             WriteMessageByte(buffer, static_cast<uint8_t>(field.z));

@@ -150,8 +150,8 @@ void SendClientLanguage(uint8_t* buffer, const char* language);
 // 0xBF 0x0F: the byte 0x0A and the low 8 bits of the map-file mask.
 void SendMapFileMaskInfo(uint8_t* buffer, uint32_t mapFileMask);
 
-// One field of the typed command 0xD7: kind 0 a 32-bit value, 2 a UTF-16 text,
-// 3 a point.
+// One field of the typed command 0xD7: kind 0 a 32-bit value, 2 a UTF-16 text (zero-ended,
+// null for none), 3 a point. Kind -1 ends the list early; any other kind writes nothing.
 struct TypedCommandField {
     int32_t kind = 0;
     uint32_t value = 0;

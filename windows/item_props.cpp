@@ -1,7 +1,34 @@
 #include "windows/item_props.h"
 
+#include "windows/window_func.h"
+#include "world/property_cache.h"
+
 int32_t g_ItemPropsMode = 2;
+uint32_t g_ItemPropsObject = 0;
 
 void SetItemPropsMode(int32_t mode, bool) {
     g_ItemPropsMode = (mode < 0 || mode >= 4) ? 0 : mode;
+    // Single Click mode fetches the lists of objects in the world only when they are clicked.
+    if (g_ItemPropsMode == 3)
+        DeferPendingPropertyRequests();
+    else
+        RequeueDeferredPropertyLists();
+    // stand-in: the settings key is written and the open item-properties window follows the mode
+}
+
+int32_t GetItemPropsMode() {
+    return g_ItemPropsMode;
+}
+
+uint32_t GetItemPropsSerial() {
+    return g_ItemPropsObject;
+}
+
+void RefreshItemPropsWindow(int32_t) {
+    // stand-in: the item-properties window lays out its title and body again
+}
+
+void ShowItemProps(uint32_t serial, int32_t singleClick, int32_t) {
+    // stand-in: the item-properties window shows the object
+    if (singleClick && g_ItemPropsMode == 3 && IsPropertyListDeferred(serial)) QueuePropertyRequest(serial);
 }

@@ -29,3 +29,17 @@ void BuyListItemChanged(CGump* list, uint32_t serial) {
     shop->ItemChanged(serial);
     shop->Redraw();
 }
+
+bool ShopGumpListsSerial(const CGump* gump, uint32_t serial) {
+    if (!gump || !gump->IsShopGump()) return false;
+    const auto* shop = static_cast<const CShopGump*>(gump);
+    return shop->GetListedAmount(serial) != 0 || shop->GetChosenAmount(serial) != 0;
+}
+
+void RedrawShopOrBillGump(CGump* gump) {
+    if (!gump) return;
+    if (gump->IsShopGump()) static_cast<CShopGump*>(gump)->Redraw();
+    if (gump->IsBillGump()) {
+        // stand-in: the bill window rebuilds its lines
+    }
+}

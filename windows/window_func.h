@@ -45,6 +45,21 @@ void RefreshSpellbookGump(CGump* window);
 bool IsBuyListOf(const CGump* gump, const CSceneObject* vendor);
 // The item's amount changed or the item went away: the buy list shows it again.
 void BuyListItemChanged(CGump* list, uint32_t serial);
+// True when a shop window lists the serial with an amount, in the vendor list or the shopping list.
+bool ShopGumpListsSerial(const CGump* gump, uint32_t serial);
+// A property list arrived: a shop or bill window rebuilds its lines; nothing for other gumps.
+void RedrawShopOrBillGump(CGump* gump);
+
+// ---- item properties (item_props.cpp) ---------------------------------------------------
+
+// 0 "At Icon", 1 "Always Up", 2 "Follow Mouse", 3 "Single Click".
+int32_t GetItemPropsMode();
+// The serial whose properties the window shows (0 for none).
+uint32_t GetItemPropsSerial();
+// The window lays out its texts again for the shown serial.
+void RefreshItemPropsWindow(int32_t keepPlace);
+// Shows the properties of an object: on hover (singleClick 0) or a click in Single Click mode.
+void ShowItemProps(uint32_t serial, int32_t singleClick, int32_t nameFlag);
 
 // ---- bulletin boards (bulletin_board.cpp) -----------------------------------------------
 

@@ -15,6 +15,7 @@ void ResetWindowsState() {
     g_PathWalkActive = 0;
     FreePathNodes();
     g_ItemPropsMode = 2;
+    g_ItemPropsObject = 0;
     g_BarkPrefixMode = 1;
     g_BarkSpeakerName.clear();
     g_DeletingOverheadTexts = 0;

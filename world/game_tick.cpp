@@ -20,6 +20,7 @@
 #include "world/pending_steps.h"
 #include "world/player_walk.h"
 #include "world/update_range.h"
+#include "world/property_cache.h"
 
 int32_t g_FrameInterval = 50;
 uint32_t g_TickMilliseconds = 0;

@@ -1,9 +1,11 @@
 #include "world/login_world.h"
 
+#include "world/property_cache.h"
+
 ServerArea g_ServerArea;
 
 void ClearPendingPropertyRequests() {
-    // stand-in: the pending object-property requests are dropped
+    ClearPropertyCaches();
 }
 void SendNarrowSpeech(const char*, int32_t, int32_t) {
     // stand-in: the text goes out as the player's Unicode speech

@@ -26,7 +26,7 @@ void ResetUpdateRange();
 void UpdateRoofCutoff();
 // Unpacks the feature bits of the character list's flag word.
 void ApplyCharacterListFlags(uint32_t flags);
-// Drops every pending object-property request.
+// Drops every pending object-property request and every cached list but the held item's.
 void ClearPendingPropertyRequests();
 // Sends an 8-bit text as the player's speech.
 void SendNarrowSpeech(const char* text, int32_t length, int32_t flag);

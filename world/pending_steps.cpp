@@ -12,9 +12,6 @@ void RunMacroStep() {
 void TrackCurrentWeapon() {
     // stand-in: the weapon abilities follow the weapon in hand
 }
-void RequestPendingProperties() {
-    // stand-in: the object property requests go out
-}
 void AgeSavedOverheadTexts() {
     // stand-in: the kept overhead texts of deleted objects age
 }

@@ -14,7 +14,6 @@ void FlushSpeechQueue();
 void UpdateWeather();
 void RunMacroStep();
 void TrackCurrentWeapon();
-void RequestPendingProperties();
 // Ages the overhead texts kept for deleted objects by one clock step.
 void AgeSavedOverheadTexts();
 // Keeps a deleted object's overhead texts for a while / gives them back to a new object.

@@ -1,6 +1,7 @@
 #include "world/world_state.h"
 
 #include "world/body_conversions.h"
+#include "world/context_menu.h"
 #include "world/death_links.h"
 #include "world/facets.h"
 #include "world/feature_flags.h"
@@ -17,6 +18,7 @@
 #include "world/placement.h"
 #include "world/player.h"
 #include "world/player_walk.h"
+#include "world/property_cache.h"
 #include "world/speech_entry.h"
 #include "world/tile_data.h"
 #include "world/update_range.h"
@@ -32,6 +34,8 @@ void ResetWorldState() {
     ResetViewCentre();
     g_CurrentFacet = 0;
     ResetFeatureFlags();
+    ResetPropertyCache();
+    ResetContextMenu();
     ClearBodyConversions();
     FreeMacros();
     FreeFilterLists();

@@ -15,6 +15,7 @@
 #include "frontend/login_state.h"
 #include "frontend/main_menu.h"
 #include "frontend/window_title.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "gump/gump.h"
 #include "gump/message_box.h"
 #include "net/dispatcher.h"
@@ -117,6 +118,11 @@ protected:
         while (g_GumpListHead)
             delete g_GumpListHead;
         SetWindowTitleText(nullptr);
+        // There is no installation here: entering the game view sets a text style, which
+        // would look for the font files; the fonts count as tried and missing instead.
+        ResetUnicodeFonts();
+        for (int font = 0; font < kUnicodeFontCount; ++font)
+            SetUnicodeFontBytes(font, {});
     }
 
     // The client's login servers: "127.0.0.1,port" lines.

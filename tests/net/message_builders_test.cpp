@@ -223,6 +223,41 @@ TEST(MessageBuilders, EveryBuilderWritesItsExactFields) {
         EXPECT_EQ(Built(c.build), c.expected) << c.name;
 }
 
+TEST(MessageBuilders, TypedCommandsWriteTheirKindsAndPassOverUnknownOnes) {
+    // Sub-command 0x12 with (0, 3): the floor buttons' 15 bytes.
+    const TypedCommandField floor[] = {{0, 3}};
+    EXPECT_EQ(
+        Built([&](uint8_t* b) { SendTypedCommand(b, 0x00000055, 0x12, floor); }),
+        (Bytes{0xD7, 0x00, 0x0F, 0x00, 0x00, 0x00, 0x55, 0x00, 0x12, 0x00, 0x00, 0x00, 0x00, 0x03, 0x0A}));
+    // No fields: 10 bytes.
+    EXPECT_EQ(Built([&](uint8_t* b) { SendTypedCommand(b, 0x00000055, 0x28, {}); }),
+              (Bytes{0xD7, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x55, 0x00, 0x28, 0x0A}));
+    // A text and a point; kinds 1 and 4 write nothing; an empty text is its kind and a zero
+    // count; kind -1 ends the list.
+    TypedCommandField fields[6] = {};
+    fields[0] = {2, 0, u"Ab"};
+    fields[1] = {1, 0xFFFFFFFF};
+    fields[2] = {3, 0, nullptr, 0x0A0B, 0x0C0D, -5};
+    fields[3] = {4, 0xFFFFFFFF};
+    fields[4] = {2, 0, u""};
+    fields[5] = {-1};
+    const TypedCommandField after[] = {fields[0], fields[1], fields[2], fields[3],
+                                       fields[4], fields[5], {0, 9}};
+    EXPECT_EQ(Built([&](uint8_t* b) { SendTypedCommand(b, 0x01020304, 0x13, after); }),
+              Var(0xD7, Cat({U32(0x01020304),
+                             U16(0x13),
+                             {0x02},
+                             U16(2),
+                             {0x00, 'A', 0x00, 'b'},
+                             {0x03},
+                             U16(0x0A0B),
+                             U16(0x0C0D),
+                             {0xFB},
+                             {0x02},
+                             U16(0),
+                             {0x0A}})));
+}
+
 TEST(MessageBuilders, FixedFieldsAreCutToTheirWidthAndTextsToTheirLimits) {
     // A 40-character account name fills its 30 bytes without a terminator.
     const std::string longName(40, 'n');

@@ -1,0 +1,99 @@
+// A picture of a short context menu over a world frame: a white, a grey and a coloured entry,
+// the second row highlighted and the more button below, against the picture a person has
+// looked at (tests/fixtures/context_menu.png). QM_WRITE_CONTEXT_MENU_PICTURE=1 writes it anew.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "context_menu_fixture.h"
+#include "graphics/back_buffer.h"
+#include "graphics/cell_grid.h"
+#include "graphics/dirty_rects.h"
+#include "graphics/world_frame.h"
+#include "gump/gump_layer.h"
+#include "support/png_writer.h"
+
+namespace {
+
+const std::string kExpected = std::string(QM_FIXTURE_DIR) + "/context_menu.png";
+
+constexpr uint16_t Rgb(int r, int g, int b) {
+    return static_cast<uint16_t>(r << 10 | g << 5 | b);
+}
+
+// A grass tile: a 44 x 44 diamond in two shades, with a darker rim.
+class CGrassTile : public CTestSceneObject {
+public:
+    using CTestSceneObject::CTestSceneObject;
+    void Draw(const Rect& clip) override {
+        const Rect mine{m_ScreenRect.left - g_ViewScrollX, m_ScreenRect.top - g_ViewScrollY,
+                        m_ScreenRect.right - g_ViewScrollX, m_ScreenRect.bottom - g_ViewScrollY};
+        const Rect area = IntersectRect(mine, clip);
+        const uint16_t fill = (m_X + m_Y) % 2 ? Rgb(6, 17, 5) : Rgb(7, 19, 6);
+        const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            for (int32_t x = area.left; x < area.right; ++x) {
+                const int32_t distance = std::abs(x - mine.left - 22) + std::abs(y - mine.top - 22);
+                if (distance > 22) continue;
+                const int64_t index = g_BackBufferShift + int64_t{y} * g_BackBufferWidth + x;
+                if (index < 0 || index >= size) continue;
+                g_BackBufferBase[index] = distance >= 21 ? Rgb(4, 12, 3) : fill;
+            }
+    }
+};
+
+using ContextMenuPicture = ContextMenuTest;
+
+TEST_F(ContextMenuPicture, AShortMenuWithAHighlightedRowOverTheWorld) {
+    g_MapWidth = 64;
+    CentreScrollOn(32, 32);
+    for (int32_t x = g_CellWindowX; x < g_CellWindowX + 64; ++x)
+        for (int32_t y = g_CellWindowY; y < g_CellWindowY + 64; ++y) {
+            auto* land = new CGrassTile(x, y, 0);
+            land->m_Land = true;
+            land->LinkIntoCell();
+        }
+    RepaintAll();
+    ComposeWorldFrame();
+
+    ClickWorldAt(240, 170);
+    HandleReply(Reply(kObject, {{1, 10, 0},
+                                {2, 11, kContextEntryGrey},
+                                {3, 12, kContextEntryColoured, Rgb(31, 24, 6)},
+                                {4, 1, kContextEntrySecondary}}));
+    ASSERT_TRUE(IsContextMenuOpen());
+    CContextMenuGump* menu = g_ContextMenuGump;
+    menu->OnMouseOver(20, 12 + 18 + 4); // the grey row
+
+    RepaintGumps(Rect{0, 0, 640, 480}, 1);
+    const std::vector<uint16_t> frame = platform::HeadlessPresentedFrames().back().pixels;
+    ASSERT_EQ(frame.size(), size_t{640} * 480);
+    const std::vector<uint8_t> actual = PixelsToRgb(frame, false);
+    ASSERT_TRUE(WritePng(std::string(QM_BUILD_DIR) + "/context_menu_actual.png", 640, 480, actual));
+    if (std::getenv("QM_WRITE_CONTEXT_MENU_PICTURE")) ASSERT_TRUE(WritePng(kExpected, 640, 480, actual));
+
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(ReadPng(kExpected, width, height, expected)) << "cannot read " << kExpected;
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 480);
+    int32_t differing = 0;
+    std::string report;
+    for (int32_t i = 0; i < width * height; ++i) {
+        if (std::equal(actual.begin() + 3 * i, actual.begin() + 3 * i + 3, expected.begin() + 3 * i))
+            continue;
+        if (++differing <= 12) {
+            char line[96];
+            std::snprintf(line, sizeof line, "  (%d, %d): %02x%02x%02x, expected %02x%02x%02x\n", i % width,
+                          i / width, actual[3 * i], actual[3 * i + 1], actual[3 * i + 2], expected[3 * i],
+                          expected[3 * i + 1], expected[3 * i + 2]);
+            report += line;
+        }
+    }
+    EXPECT_EQ(differing, 0) << differing
+                            << " pixels differ (the picture is in context_menu_actual.png of the build):\n"
+                            << report;
+}
+
+} // namespace
