@@ -22,7 +22,7 @@
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "settings/settings_file.h"
-#include "world/character_slots.h"
+#include "world/feature_flags.h"
 #include "world/login_world.h"
 
 CLoginGump* g_LoginGump = nullptr;

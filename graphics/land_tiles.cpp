@@ -41,7 +41,7 @@ void ReadLandPixels(ArtData art, uint16_t (&pixels)[kLandArtPixels]) {
     if constexpr (std::endian::native == std::endian::little) {
         const size_t bytes = std::min(art.size(), sizeof pixels);
         std::memset(pixels, 0, sizeof pixels);
-        std::memcpy(pixels, art.data(), bytes & ~size_t{1});
+        if (bytes >= 2) std::memcpy(pixels, art.data(), bytes & ~size_t{1});
     } else {
         for (int32_t n = 0; n < kLandArtPixels; ++n)
             pixels[n] = GetLandArtPixel(art, n);

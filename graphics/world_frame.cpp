@@ -248,7 +248,12 @@ void ComposeWorldFrame() {
 }
 
 void DrawWorldFrame() {
-    if (!g_GameConnection) return;
+    if (!g_GameConnection) {
+        // No world to compose on the front-end screens, but their gumps still change (caret,
+        // hover, notices) and the window must show them every frame, not only after a resize.
+        RepaintGumps(Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight}, 1);
+        return;
+    }
     if (g_DeathFadeFrame)
         StepDeathFade();
     else

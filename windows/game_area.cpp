@@ -14,6 +14,7 @@
 #include "gump/message_box.h"
 #include "gump/mouse.h"
 #include "gump/mouse_tracking.h"
+#include "gump/yes_no_box.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "net/transport/traffic_cipher.h"

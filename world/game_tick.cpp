@@ -19,8 +19,8 @@
 #include "world/outgoing_speech.h"
 #include "world/pending_steps.h"
 #include "world/player_walk.h"
-#include "world/update_range.h"
 #include "world/property_cache.h"
+#include "world/update_range.h"
 
 int32_t g_FrameInterval = 50;
 uint32_t g_TickMilliseconds = 0;

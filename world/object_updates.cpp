@@ -1,5 +1,6 @@
 #include "world/object_updates.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/tick.h"
@@ -13,6 +14,7 @@
 #include "world/game_state.h"
 #include "world/game_tick.h"
 #include "world/journal.h"
+#include "world/mobile_actions.h"
 #include "world/multi_components.h"
 #include "world/object_lists.h"
 #include "world/object_pools.h"
@@ -172,7 +174,7 @@ void UpdatePlayerTick() {
         if (!player->m_WarMode && !player->m_ActionPlaying)
             PlayIdleAnimation(player);
         else if (player->m_WarMode)
-            FaceCombatant(player);
+            FaceCombatant();
     }
     FollowNameLabel(player);
 }
@@ -234,13 +236,14 @@ bool UpdateMobileTick(CMobile* mobile) {
         mobile->m_Z = step.z;
         SetShownGraphicFromAlias(mobile);
         mobile->SetStatusFlags(step.statusFlags);
-        if (dx < 2 && dy < 2 && dx + dy > 0) mobile->m_StepFramesLeft = GetMobileStepFrames(mobile) - 1;
+        if (dx < 2 && dy < 2 && dx + dy > 0)
+            mobile->m_StepFramesLeft = std::max(1, mobile->GetStepFrames()) - 1;
         for (int i = 1; i < kStepQueueLength; ++i)
             mobile->m_StepQueue[i - 1] = mobile->m_StepQueue[i];
         --mobile->m_StepCount;
     }
-    int32_t frames = GetMobileStepFrames(mobile);
-    if (frames == 0) frames = 1;
+    int32_t frames = mobile->GetStepFrames();
+    if (frames <= 0) frames = 1;
     ComputeStepOffset(mobile->m_Direction, mobile->m_StepFramesLeft, frames, mobile->m_StepOffsetX,
                       mobile->m_StepOffsetY);
     if (relink) {

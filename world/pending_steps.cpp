@@ -24,18 +24,8 @@ void RestoreOverheadTexts(uint32_t) {
 void ResetWorldForFacetChange() {
     // stand-in: the world objects of the old facet go
 }
-void PlayIdleAnimation(CMobile*) {
-    // stand-in: a mobile standing still plays its idle animation
-}
-void FaceCombatant(CMobile*) {
-    // stand-in: a mobile in war mode turns to its opponent
-}
 void AdvancePlayerWalkFrame() {
     // stand-in: the player's step-frame counter advances
-}
-int32_t GetMobileStepFrames(CMobile*) {
-    // stand-in: the walk and run frames of the body from the frame table
-    return 4;
 }
 void FollowNameLabel(CStaticObject*) {
     // stand-in: the name label follows its object

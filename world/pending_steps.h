@@ -21,13 +21,8 @@ void MoveOverheadTextsToQueue(uint32_t serial);
 void RestoreOverheadTexts(uint32_t serial);
 // The world objects of the old facet go.
 void ResetWorldForFacetChange();
-// Mobiles standing still play their idle animation; in war mode they face their opponent.
-void PlayIdleAnimation(CMobile* mobile);
-void FaceCombatant(CMobile* mobile);
 // The player's step-frame counter of the always-animating bodies.
 void AdvancePlayerWalkFrame();
-// The number of frames a step of the mobile lasts.
-int32_t GetMobileStepFrames(CMobile* mobile);
 // The name label and the overhead texts of an object follow it on screen.
 void FollowNameLabel(CStaticObject* object);
 void FollowOverheadTexts(CStaticObject* object);

@@ -45,12 +45,14 @@ struct CWindowPicture {
     int height = 0;
     int notBlack = -1; // pixels that are not black; -1 when the window could not be read
     unsigned long firstNotBlack = 0;
+    int white = 0; // pixels of the white desktop or cover, which the client never paints
+    bool Painted() const { return notBlack > 0 && white * 20 < width * height; }
 };
 
 std::string Describe(const CWindowPicture& picture) {
     char text[128];
-    std::snprintf(text, sizeof text, "%dx%d, %d pixels not black (the first %06lx)", picture.width,
-                  picture.height, picture.notBlack, picture.firstNotBlack);
+    std::snprintf(text, sizeof text, "%dx%d, %d pixels not black (the first %06lx), %d white", picture.width,
+                  picture.height, picture.notBlack, picture.firstNotBlack, picture.white);
     return text;
 }
 
@@ -258,9 +260,25 @@ protected:
         picture.notBlack = 0;
         for (int y = 0; y < image->height; ++y)
             for (int x = 0; x < image->width; ++x)
-                if (const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFFu; pixel != 0)
+                if (const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFFu; pixel != 0) {
                     if (picture.notBlack++ == 0) picture.firstNotBlack = pixel;
+                    if (pixel == 0xFFFFFFu) ++picture.white;
+                }
         XDestroyImage(image);
+        return picture;
+    }
+
+    // Waits until the window shows the client's own picture (drawn, and no white desktop or
+    // cover showing through); the last reading either way.
+    CWindowPicture WaitForPainted(int timeoutMs) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        CWindowPicture picture;
+        do {
+            Serve(20);
+            XSync(m_Display, False);
+            picture = Read();
+            if (picture.Painted()) return picture;
+        } while (Clock::now() < end);
         return picture;
     }
 
@@ -324,7 +342,7 @@ protected:
 
 } // namespace
 
-TEST_F(RealWindowTest, BlackFromTheStartAndAfterUncoverResizeAndFullScreen) {
+TEST_F(RealWindowTest, BlackFromTheStartThenTheStartScreenAfterUncoverResizeAndFullScreen) {
     // A white desktop, so that a window that paints nothing does not pass for black; the
     // pointer off the window, so that only the window's own picture is read.
     XSetWindowBackground(m_Display, m_Root, WhitePixel(m_Display, DefaultScreen(m_Display)));
@@ -337,40 +355,41 @@ TEST_F(RealWindowTest, BlackFromTheStartAndAfterUncoverResizeAndFullScreen) {
 
     CWindowPicture picture = WaitForBlack(1000);
     EXPECT_EQ(picture.notBlack, 0) << "as it appeared: " << Describe(picture);
-    // Still black once the client runs its main loop.
+    // Once the main loop runs, the start screen is drawn every frame, and it is what the window
+    // shows again after each of the changes below, never the white desktop or cover.
     ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(client.stderrPath);
-    picture = WaitForBlack(1000);
-    EXPECT_EQ(picture.notBlack, 0) << "in the main loop: " << Describe(picture);
+    picture = WaitForPainted(5000);
+    EXPECT_TRUE(picture.Painted()) << "in the main loop: " << Describe(picture);
 
     CoverAndUncover();
-    picture = WaitForBlack(1000);
-    EXPECT_EQ(picture.notBlack, 0) << "uncovered: " << Describe(picture);
+    picture = WaitForPainted(2000);
+    EXPECT_TRUE(picture.Painted()) << "uncovered: " << Describe(picture);
 
     XResizeWindow(m_Display, ClientWindow(), 800, 600);
     XSync(m_Display, False);
     Serve(300);
-    picture = WaitForBlack(1000);
-    EXPECT_EQ(picture.notBlack, 0) << "resized: " << Describe(picture);
+    picture = WaitForPainted(2000);
+    EXPECT_TRUE(picture.Painted()) << "resized: " << Describe(picture);
 
     PressAltEnter();
     Serve(500);
     EXPECT_EQ(m_FullScreenEntered, 1) << "Alt+Enter asked for full screen";
-    picture = WaitForBlack(1000);
+    picture = WaitForPainted(2000);
     EXPECT_EQ(picture.width, m_ScreenWidth);
     EXPECT_EQ(picture.height, m_ScreenHeight);
-    EXPECT_EQ(picture.notBlack, 0) << "full screen: " << Describe(picture);
+    EXPECT_TRUE(picture.Painted()) << "full screen: " << Describe(picture);
 
     PressAltEnter();
     Serve(500);
     EXPECT_EQ(m_FullScreenLeft, 1) << "Alt+Enter asked for the window again";
-    picture = WaitForBlack(1000);
+    picture = WaitForPainted(2000);
     EXPECT_LT(picture.width, m_ScreenWidth);
-    EXPECT_EQ(picture.notBlack, 0) << "back in the window: " << Describe(picture);
+    EXPECT_TRUE(picture.Painted()) << "back in the window: " << Describe(picture);
 
     // Uncovered once more after all that.
     CoverAndUncover();
-    picture = WaitForBlack(1000);
-    EXPECT_EQ(picture.notBlack, 0) << "uncovered at the end: " << Describe(picture);
+    picture = WaitForPainted(2000);
+    EXPECT_TRUE(picture.Painted()) << "uncovered at the end: " << Describe(picture);
 
     SignalChild(client, SIGTERM);
     EXPECT_EQ(WaitChild(client, 20000), 0) << ReadFileText(client.stderrPath);

@@ -10,7 +10,7 @@
 #include "gump/focus.h"
 #include "net/login_road_support.h"
 #include "settings/options.h"
-#include "world/character_slots.h"
+#include "world/feature_flags.h"
 #include "world/game_state.h"
 
 class FrontEndTest : public LoginRoadTest {

@@ -168,13 +168,12 @@ TEST_F(LoginMessagesTest, TheCharacterListReadsFiveEntriesAndNoMoreThanSixSlots)
 
     // Nine entries: the seventh and later have no slot. Names are cut to 29 characters. The
     // list screen takes six with the sixth slot allowed.
-    g_SixthCharacterSlot = 1;
     g_FeatureFlags |= 0x20;
     CMessage longList(0xA9);
     longList.Byte(9);
     for (int i = 0; i < 9; ++i)
         longList.Text(std::string(30, static_cast<char>('a' + i)), 30).Text("", 30);
-    longList.Byte(1).Byte(0).Text("Fenwick", 31).Text("Mill", 31).Dword(0);
+    longList.Byte(1).Byte(0).Text("Fenwick", 31).Text("Mill", 31).Dword(0x40);
     Deliver(longList.Done());
     EXPECT_EQ(g_CharacterCount, 6);
     EXPECT_EQ(g_LoginGump->GetCharacterCount(), 6);

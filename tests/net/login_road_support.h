@@ -34,7 +34,6 @@
 #include "settings/login_servers.h"
 #include "support/settings_folder.h"
 #include "tools/testserver/scripted_server.h"
-#include "world/character_slots.h"
 #include "world/feature_flags.h"
 
 using Bytes = std::vector<uint8_t>;

@@ -1,12 +1,14 @@
 // Object records replayed into the world: creation and update, the wrap near the facet's edge,
 // the mobile step queue with its jump and playback, idle mobiles, pruning, death links,
 // a house design across a world item message, use and pick-up.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include <vector>
 
+#include "base/data_files.h"
 #include "fake_clock.h"
 #include "net/game_connection.h"
 #include "net/network_poll.h"
@@ -40,8 +42,11 @@ protected:
         WorldTest::SetUp();
         clock.Set(10000);
         g_ViewX = g_ViewY = 100;
+        // Four frames to a walking step, two to a running one, for every body.
+        std::fill(std::begin(g_AnimInfo), std::end(g_AnimInfo), AnimInfoRecord{4, 2});
     }
     void TearDown() override {
+        std::fill(std::begin(g_AnimInfo), std::end(g_AnimInfo), AnimInfoRecord{});
         WorldTest::TearDown();
         if (g_GameConnection) {
             delete g_GameConnection;
