@@ -6,9 +6,11 @@
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
 #include "net/transport/traffic_cipher.h"
+#include "world/death_links.h"
 #include "world/feature_flags.h"
 #include "world/mobile.h"
 #include "world/player_walk.h"
+#include "world/serial_index.h"
 
 int32_t PlayerStepOffsetX() {
     return g_StepOffsetX;
@@ -44,13 +46,22 @@ bool IsGMCallSubject(uint32_t serial) {
     return g_GMCallSubjectSerial != 0 && serial == g_GMCallSubjectSerial;
 }
 
-CCorpse* FindLinkedCorpse(const CMobile*) {
-    // stand-in: the death links name the corpse of a dying mobile
+CCorpse* FindLinkedCorpse(const CMobile* mobile) {
+    if (!mobile) return nullptr;
+    for (int32_t n = 0; n < GetDeathLinkCount(); ++n) {
+        const DeathLink* link = GetDeathLink(n);
+        if (!link || link->mobileSerial != mobile->GetSerial()) continue;
+        CItem* corpse = FindObjectBySerial(link->corpseSerial);
+        return corpse && corpse->IsCorpse() ? static_cast<CCorpse*>(corpse) : nullptr;
+    }
     return nullptr;
 }
 
-bool IsCorpseShowingDeath(const CCorpse*) {
-    // stand-in: the death links tell whether the corpse's mobile still plays its death
+bool IsCorpseShowingDeath(const CCorpse* corpse) {
+    if (!corpse) return false;
+    for (int32_t n = 0; n < GetDeathLinkCount(); ++n)
+        if (const DeathLink* link = GetDeathLink(n); link && link->corpseSerial == corpse->GetSerial())
+            return true;
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "graphics/animating_objects.h"
 #include "graphics/body_types.h"
 #include "settings/options.h"
+#include "world/death_links.h"
 #include "world/game_tick.h"
 #include "world/mobile.h"
 #include "world/multi_preview.h"
@@ -108,9 +109,7 @@ void CMobile::PlayAction(uint16_t action, uint16_t frameCount, uint16_t delay, u
 
 void CMobile::PlayDeath(uint32_t corpseSerial, uint8_t flag) {
     SetSerial(m_Serial | 0x80000000u);
-    if (corpseSerial != 0) {
-        // stand-in: a death link {corpse, new serial, direction, flag} is recorded
-    }
+    if (corpseSerial != 0) AddDeathLink(corpseSerial, m_Serial, m_Direction, flag);
     switch (GetMobTypeTable()->GetType(m_Graphic)) {
     case kMobMonster:
         PlayAction(flag ? 2 : 3, 5, 0, 1, 0, 0);

@@ -7,6 +7,8 @@
 #include "fake_clock.h"
 #include "graphics/animating_objects.h"
 #include "graphics/body_types.h"
+#include "graphics/mobile_draw_inputs.h"
+#include "world/death_links.h"
 #include "world/mobile_actions.h"
 #include "world_test_support.h"
 
@@ -122,6 +124,29 @@ TEST_F(MobileActions, DeathActionsByType) {
         mobile->m_Dying = 0;
         mobile->Destroy();
     }
+}
+
+TEST_F(MobileActions, ADeathWithACorpseLinksThemUntilTheLinkIsReleased) {
+    CCorpse* corpse = new CCorpse(0x40000050, 0x2006);
+    CMobile* mobile = new CMobile(0x50, 400, 0);
+    mobile->m_Direction = 3;
+    mobile->PlayDeath(0x40000050, 1);
+    ASSERT_EQ(GetDeathLinkCount(), 1);
+    const DeathLink* link = GetDeathLink(0);
+    EXPECT_EQ(link->corpseSerial, 0x40000050u);
+    EXPECT_EQ(link->mobileSerial, 0x80000050u);
+    EXPECT_EQ(link->direction, 3);
+    EXPECT_EQ(link->flag, 1);
+    EXPECT_EQ(FindLinkedCorpse(mobile), corpse);
+    EXPECT_TRUE(IsCorpseShowingDeath(corpse));
+
+    RemoveDeathLink(0x40000050, 0, 1);
+    EXPECT_EQ(FindLinkedCorpse(mobile), nullptr);
+    EXPECT_FALSE(IsCorpseShowingDeath(corpse));
+    ClearAnimatingObjects();
+    mobile->m_Dying = 0;
+    mobile->Destroy();
+    corpse->Destroy();
 }
 
 TEST_F(MobileActions, DirectionTowardTheCombatant) {
