@@ -20,6 +20,7 @@
 #include "graphics/world_frame.h"
 #include "settings/options.h"
 #include "support/art_fixtures.h"
+#include "support/picture_check.h"
 #include "support/png_writer.h"
 #include "support/scene_fixtures.h"
 #include "tools/make_install/install_writer.h"
@@ -189,20 +190,8 @@ struct CPicture {
 // Compares with the committed picture; QM_WRITE_MOBILE_PICTURES=1 writes it instead.
 void ComparePicture(const CPicture& picture, const std::string& name) {
     const std::vector<uint8_t> rgb = PixelsToRgb(picture.pixels, false);
-    ASSERT_TRUE(
-        WritePng(std::string(QM_BUILD_DIR) + "/" + name + "_actual.png", picture.width, picture.height, rgb));
-    const std::string expectedPath = std::string(QM_FIXTURE_DIR) + "/" + name + ".png";
-    if (std::getenv("QM_WRITE_MOBILE_PICTURES"))
-        ASSERT_TRUE(WritePng(expectedPath, picture.width, picture.height, rgb));
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> expected;
-    ASSERT_TRUE(ReadPng(expectedPath, width, height, expected)) << "cannot read " << expectedPath;
-    ASSERT_EQ(width, picture.width);
-    ASSERT_EQ(height, picture.height);
-    int differing = 0;
-    for (size_t i = 0; i < rgb.size(); i += 3)
-        differing += !std::equal(rgb.begin() + i, rgb.begin() + i + 3, expected.begin() + i);
-    EXPECT_EQ(differing, 0) << name << ": the picture is in " << name << "_actual.png of the build";
+    EXPECT_TRUE(
+        MatchesCommittedPicture(name, picture.width, picture.height, rgb, "QM_WRITE_MOBILE_PICTURES"));
 }
 
 TEST_F(MobileDrawing, EightDirectionsOnFootMountedHuedAndHidden) {

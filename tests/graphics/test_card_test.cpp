@@ -14,12 +14,11 @@
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
+#include "support/picture_check.h"
 #include "support/png_writer.h"
 #include "support/test_card.h"
 
 namespace {
-
-const std::string kExpected = std::string(QM_FIXTURE_DIR) + "/test_card.png";
 
 void MakeCardWindow(const char* title) {
     platform::WindowDesc desc;
@@ -45,33 +44,8 @@ TEST(TestCard, MatchesThePictureOnFile) {
     ASSERT_EQ(frame.height, kTestCardHeight);
     const std::vector<uint8_t> actual =
         PixelsToRgb(frame.pixels, frame.format == platform::PixelFormat::Rgb565);
-    ASSERT_TRUE(
-        WritePng(std::string(QM_BUILD_DIR) + "/test_card_actual.png", frame.width, frame.height, actual));
-    if (std::getenv("QM_WRITE_TEST_CARD")) {
-        ASSERT_TRUE(WritePng(kExpected, frame.width, frame.height, actual));
-    }
-
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> expected;
-    ASSERT_TRUE(ReadPng(kExpected, width, height, expected)) << "cannot read " << kExpected;
-    ASSERT_EQ(width, frame.width);
-    ASSERT_EQ(height, frame.height);
-    int differing = 0;
-    std::string report;
-    for (int32_t i = 0; i < width * height; ++i) {
-        if (std::equal(actual.begin() + 3 * i, actual.begin() + 3 * i + 3, expected.begin() + 3 * i))
-            continue;
-        if (++differing <= 12) {
-            char line[96];
-            std::snprintf(line, sizeof line, "  (%d, %d): %02x%02x%02x, expected %02x%02x%02x\n", i % width,
-                          i / width, actual[3 * i], actual[3 * i + 1], actual[3 * i + 2], expected[3 * i],
-                          expected[3 * i + 1], expected[3 * i + 2]);
-            report += line;
-        }
-    }
-    EXPECT_EQ(differing, 0) << differing
-                            << " pixels differ (the card is in test_card_actual.png of the build):\n"
-                            << report;
+    EXPECT_TRUE(
+        MatchesCommittedPicture("test_card", frame.width, frame.height, actual, "QM_WRITE_TEST_CARD"));
     ResetViewState();
     platform::DestroyMainWindowSurface();
 }

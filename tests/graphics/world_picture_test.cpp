@@ -16,6 +16,7 @@
 #include "graphics/cell_grid.h"
 #include "graphics/roof.h"
 #include "graphics/world_frame.h"
+#include "support/picture_check.h"
 #include "support/png_writer.h"
 #include "support/scene_fixtures.h"
 #include "tools/make_install/synthetic_world.h"
@@ -126,20 +127,7 @@ protected:
 
     static void CompareWithPicture(const std::vector<uint16_t>& pixels, const std::string& name) {
         const std::vector<uint8_t> actual = PixelsToRgb(pixels, false);
-        ASSERT_TRUE(
-            WritePng(std::string(QM_BUILD_DIR) + "/" + name + "_actual.png", kWidth, kHeight, actual));
-        const std::string expectedPath = std::string(QM_FIXTURE_DIR) + "/" + name + ".png";
-        if (std::getenv("QM_WRITE_PICTURES")) ASSERT_TRUE(WritePng(expectedPath, kWidth, kHeight, actual));
-        int32_t width = 0, height = 0;
-        std::vector<uint8_t> expected;
-        ASSERT_TRUE(ReadPng(expectedPath, width, height, expected)) << "cannot read " << expectedPath;
-        ASSERT_EQ(width, kWidth);
-        ASSERT_EQ(height, kHeight);
-        int32_t differing = 0;
-        for (size_t i = 0; i + 2 < actual.size(); i += 3)
-            differing += actual[i] != expected[i] || actual[i + 1] != expected[i + 1] ||
-                         actual[i + 2] != expected[i + 2];
-        EXPECT_EQ(differing, 0) << name << ": the picture is in " << name << "_actual.png of the build";
+        EXPECT_TRUE(MatchesCommittedPicture(name, kWidth, kHeight, actual));
     }
 
     CFilesTestEnvironment m_Environment;

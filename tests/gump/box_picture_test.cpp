@@ -16,12 +16,11 @@
 #include "gump/message_box.h"
 #include "gump/yes_no_box.h"
 #include "gump_fixture.h"
+#include "support/picture_check.h"
 #include "support/png_writer.h"
 #include "tools/make_install/install_writer.h"
 
 namespace {
-
-const std::string kExpected = std::string(QM_FIXTURE_DIR) + "/notice_boxes.png";
 
 constexpr uint16_t Rgb(int r, int g, int b) {
     return static_cast<uint16_t>(r << 10 | g << 5 | b);
@@ -94,30 +93,7 @@ TEST_F(GumpTest, ANoticeAndAYesNoBoxWithTheirTexts) {
     const std::vector<uint16_t> frame = LastFrame();
     ASSERT_EQ(frame.size(), size_t{640} * 480);
     const std::vector<uint8_t> actual = PixelsToRgb(frame, false);
-    ASSERT_TRUE(WritePng(std::string(QM_BUILD_DIR) + "/notice_boxes_actual.png", 640, 480, actual));
-    if (std::getenv("QM_WRITE_BOX_PICTURE")) ASSERT_TRUE(WritePng(kExpected, 640, 480, actual));
-
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> expected;
-    ASSERT_TRUE(ReadPng(kExpected, width, height, expected)) << "cannot read " << kExpected;
-    ASSERT_EQ(width, 640);
-    ASSERT_EQ(height, 480);
-    int32_t differing = 0;
-    std::string report;
-    for (int32_t i = 0; i < width * height; ++i) {
-        if (std::equal(actual.begin() + 3 * i, actual.begin() + 3 * i + 3, expected.begin() + 3 * i))
-            continue;
-        if (++differing <= 12) {
-            char line[96];
-            std::snprintf(line, sizeof line, "  (%d, %d): %02x%02x%02x, expected %02x%02x%02x\n", i % width,
-                          i / width, actual[3 * i], actual[3 * i + 1], actual[3 * i + 2], expected[3 * i],
-                          expected[3 * i + 1], expected[3 * i + 2]);
-            report += line;
-        }
-    }
-    EXPECT_EQ(differing, 0) << differing
-                            << " pixels differ (the picture is in notice_boxes_actual.png of the build):\n"
-                            << report;
+    EXPECT_TRUE(MatchesCommittedPicture("notice_boxes", 640, 480, actual, "QM_WRITE_BOX_PICTURE"));
     delete question;
     FreeFonts();
     ClearHues();

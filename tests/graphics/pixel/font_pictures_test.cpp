@@ -15,6 +15,7 @@
 #include "graphics/pixel/pixel_state.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "support/art_fixtures.h"
+#include "support/picture_check.h"
 #include "support/png_writer.h"
 #include "tools/make_install/install_writer.h"
 
@@ -29,25 +30,10 @@ void Fill(CPixelBuffer& buffer, uint16_t colour) {
 }
 
 void ExpectMatchesPicture(const CPixelBuffer& buffer, const std::string& name) {
-    const std::string expectedPath = std::string(QM_FIXTURE_DIR) + "/" + name + ".png";
     const std::vector<uint8_t> actual =
         PixelsToRgb(std::span<const uint16_t>(buffer.Pixels(), buffer.PixelCount()), false);
-    ASSERT_TRUE(WritePng(std::string(QM_BUILD_DIR) + "/" + name + "_actual.png", buffer.Width(),
-                         buffer.Height(), actual));
-    if (std::getenv("QM_WRITE_FONT_PICTURES")) {
-        ASSERT_TRUE(WritePng(expectedPath, buffer.Width(), buffer.Height(), actual));
-    }
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> expected;
-    ASSERT_TRUE(ReadPng(expectedPath, width, height, expected)) << "cannot read " << expectedPath;
-    ASSERT_EQ(width, buffer.Width());
-    ASSERT_EQ(height, buffer.Height());
-    int32_t differing = 0;
-    for (size_t i = 0; i < actual.size(); i += 3)
-        differing +=
-            actual[i] != expected[i] || actual[i + 1] != expected[i + 1] || actual[i + 2] != expected[i + 2];
-    EXPECT_EQ(differing, 0) << differing << " pixels differ (the picture is in " << name
-                            << "_actual.png of the build)";
+    EXPECT_TRUE(
+        MatchesCommittedPicture(name, buffer.Width(), buffer.Height(), actual, "QM_WRITE_FONT_PICTURES"));
 }
 
 class FontPictures : public ::testing::Test {
