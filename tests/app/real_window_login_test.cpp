@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
@@ -80,6 +81,28 @@ protected:
         return false;
     }
 
+    // True once the window shows something other than black: the start screen is drawn, so
+    // the account box exists to take the keys (a loaded machine may take a while to get there).
+    bool WaitForPicture(Window window, int timeoutMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(m_Display, window, &attributes)) {
+                if (XImage* image = XGetImage(m_Display, window, 0, 0, attributes.width, attributes.height,
+                                              AllPlanes, ZPixmap)) {
+                    bool drawn = false;
+                    for (int y = 0; y < image->height && !drawn; y += 4)
+                        for (int x = 0; x < image->width && !drawn; x += 4)
+                            drawn = (XGetPixel(image, x, y) & 0xFFFFFFu) != 0;
+                    XDestroyImage(image);
+                    if (drawn) return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
     void Key(KeySym symbol) {
         const KeyCode code = XKeysymToKeycode(m_Display, symbol);
         XTestFakeKeyEvent(m_Display, code, True, 0);
@@ -121,6 +144,7 @@ TEST_F(RealWindowLogin, ScriptsRunLogsInToTheTestServerAndEntersTheWorld) {
     std::string title;
     ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Run.stderrPath);
     const Window window = FindClientWindow();
+    ASSERT_TRUE(WaitForPicture(window, 60000)) << "the start screen was never drawn";
     // The keys go to the window under the pointer.
     int x = 0, y = 0;
     Window child = 0;
