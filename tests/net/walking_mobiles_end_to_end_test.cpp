@@ -58,6 +58,7 @@ protected:
             LoadScenarioFile(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/walking_mobiles.txt",
                              m_Scenario, error))
             << error;
+        ResetWorldState(); // before the tile data, which it clears
         ASSERT_FALSE(m_Environment.MakeSyntheticInstallation().empty());
         BuildCacheFilePath();
         OpenDataFiles();
@@ -66,7 +67,6 @@ protected:
         LoadHues();
         GetMobTypeTable()->Clear();
         ASSERT_TRUE(GetMobTypeTable()->Load());
-        ResetWorldState();
         ResetGameTick();
         SetTickSource(FakeNow);
         ResetWorldView(kWidth, kHeight, m_Scenario.playerX, m_Scenario.playerY);
