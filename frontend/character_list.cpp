@@ -12,6 +12,7 @@
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/view_size.h"
+#include "gump/button.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "net/game_connection.h"
@@ -93,17 +94,17 @@ CLoginGump::CLoginGump() {
     m_Rows[0]->m_Highlighted = true;
     for (CFrontEndEntry* row : m_Rows)
         row->Redraw();
-    m_NewButton = new CFrontEndButton(w + 180, 395, 5533, 5534, 5535,
-                                      static_cast<GumpCallback>(&CLoginGump::StartNewCharacter), 100025);
+    m_NewButton = MakeFrontEndButton(w + 180, 395, 5533, 5534, 5535,
+                                     static_cast<GumpCallback>(&CLoginGump::StartNewCharacter), 100025);
     CGump::Attach(m_NewButton, this, 0);
-    m_DeleteButton = new CFrontEndButton(w + 398, 395, 5530, 5531, 5532,
-                                         static_cast<GumpCallback>(&CLoginGump::AskDeleteCharacter), 100024);
+    m_DeleteButton = MakeFrontEndButton(w + 398, 395, 5530, 5531, 5532,
+                                        static_cast<GumpCallback>(&CLoginGump::AskDeleteCharacter), 100024);
     CGump::Attach(m_DeleteButton, this, 0);
-    m_PlayArrow = new CFrontEndButton(610, 445, 5540, 5541, 5542,
-                                      static_cast<GumpCallback>(&CLoginGump::PlayCharacter), 100027);
+    m_PlayArrow = MakeFrontEndButton(610, 445, 5540, 5541, 5542,
+                                     static_cast<GumpCallback>(&CLoginGump::PlayCharacter), 100027);
     CGump::Attach(m_PlayArrow, this, 0);
-    m_BackArrow = new CFrontEndButton(586, 445, 5537, 5538, 5539,
-                                      static_cast<GumpCallback>(&CLoginGump::ReconnectLoginServer), 100026);
+    m_BackArrow = MakeFrontEndButton(586, 445, 5537, 5538, 5539,
+                                     static_cast<GumpCallback>(&CLoginGump::ReconnectLoginServer), 100026);
     CGump::Attach(m_BackArrow, this, 0);
     // stand-in: with server-stored settings a check box for uploading them back (arts 210
     // and 211) and its label (localized string 1043323) stand at 200,420
@@ -288,12 +289,11 @@ CPlayCharGump::CPlayCharGump(const char* name, int32_t row) : m_Row(row) {
     m_PasswordEntry->m_MarginLeft = 12;
     m_PasswordEntry->m_MarginTop = 5;
     CGump::Attach(m_PasswordEntry, this, 0);
-    auto* ok =
-        new CFrontEndButton(117, 190, 1147, 1149, 1148,
-                            static_cast<GumpCallback>(&CPlayCharGump::PlayCharacterWithPassword), -123);
+    auto* ok = MakeFrontEndButton(117, 190, 1147, 1149, 1148,
+                                  static_cast<GumpCallback>(&CPlayCharGump::PlayCharacterWithPassword), -123);
     CGump::Attach(ok, this, 0);
-    auto* cancel = new CFrontEndButton(204, 190, 1144, 1146, 1145,
-                                       static_cast<GumpCallback>(&CPlayCharGump::Close), -123);
+    auto* cancel = MakeFrontEndButton(204, 190, 1144, 1146, 1145,
+                                      static_cast<GumpCallback>(&CPlayCharGump::Close), -123);
     CGump::Attach(cancel, this, 0);
     SetGumpFocus(m_PasswordEntry);
 }
@@ -349,11 +349,11 @@ CDeleteCharGump::CDeleteCharGump(const char* name) {
     int32_t b = 0, c = 0;
     GetGumpArtSize(1150, b, c);
     const int32_t x = (width - 4 * b) / 2;
-    auto* ok = new CFrontEndButton(x, height - 2 * c, 1153, 1154, 1155,
-                                   static_cast<GumpCallback>(&CDeleteCharGump::ConfirmDeleteCharacter), -123);
+    auto* ok = MakeFrontEndButton(x, height - 2 * c, 1153, 1154, 1155,
+                                  static_cast<GumpCallback>(&CDeleteCharGump::ConfirmDeleteCharacter), -123);
     CGump::Attach(ok, this, 0);
-    auto* cancel = new CFrontEndButton(x + 3 * b, height - 2 * c, 1150, 1151, 1152,
-                                       static_cast<GumpCallback>(&CDeleteCharGump::Close), -123);
+    auto* cancel = MakeFrontEndButton(x + 3 * b, height - 2 * c, 1150, 1151, 1152,
+                                      static_cast<GumpCallback>(&CDeleteCharGump::Close), -123);
     CGump::Attach(cancel, this, 0);
     SetGumpFocus(this);
 }

@@ -11,6 +11,7 @@
 #include "frontend/window_title.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/fonts.h"
+#include "gump/button.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "net/login_notices.h"
@@ -95,11 +96,11 @@ CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32
     m_BarTop = 1;
     m_BarBottom = sortMode ? height - 68 : height - 20;
     // stand-in: the scroll thumb (art 254) rides the bar once the standard thumb exists
-    auto* up = new CFrontEndButton(m_BarX - 1, m_BarTop, 250, 250, 251,
-                                   static_cast<GumpCallback>(&CScrollchoiceGump::ScrollUp), -123);
+    auto* up = MakeFrontEndButton(m_BarX - 1, m_BarTop, 250, 250, 251,
+                                  static_cast<GumpCallback>(&CScrollchoiceGump::ScrollUp), -123);
     CGump::Attach(up, this, 0);
-    auto* down = new CFrontEndButton(m_BarX - 1, m_BarBottom, 252, 252, 253,
-                                     static_cast<GumpCallback>(&CScrollchoiceGump::ScrollDown), -123);
+    auto* down = MakeFrontEndButton(m_BarX - 1, m_BarBottom, 252, 252, 253,
+                                    static_cast<GumpCallback>(&CScrollchoiceGump::ScrollDown), -123);
     CGump::Attach(down, this, 0);
     if (sortMode) {
         // stand-in: the sort label (localized string 1044580) is a Unicode text control
@@ -112,8 +113,8 @@ CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32
             {296, 2369, 100058, static_cast<GumpCallback>(&CScrollchoiceGump::SortByPing)},
         };
         for (const auto& sort : sorts) {
-            auto* button = new CFrontEndButton(sort.x, height - 40, sort.art, sort.art + 2, sort.art + 1,
-                                               sort.callback, sort.tooltip);
+            auto* button = MakeFrontEndButton(sort.x, height - 40, sort.art, sort.art + 2, sort.art + 1,
+                                              sort.callback, sort.tooltip);
             CGump::Attach(button, this, 0);
         }
     }

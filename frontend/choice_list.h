@@ -10,7 +10,6 @@
 #include "gump/gump.h"
 
 class CFrontEndEntry;
-class CFrontEndButton;
 
 inline constexpr int32_t kChoiceListRows = 100;
 // Each column keeps at most this many characters (an 80-byte field with its terminator).

@@ -7,6 +7,7 @@
 #include "frontend/choice_list.h"
 #include "frontend/front_end_controls.h"
 #include "frontend/main_menu.h"
+#include "gump/button.h"
 #include "gump/focus.h"
 #include "net/login_road_support.h"
 #include "settings/options.h"
@@ -52,6 +53,11 @@ protected:
             DispatchGameKey(static_cast<uint8_t>(c));
     }
     static void Key(int32_t key) { DispatchGameKey(key); }
+    // A left click on a button: pressed and released over it.
+    static void PressButton(CButtonGump* button) {
+        button->OnLeftDown(1, 1);
+        button->OnLeftUp(1, 1);
+    }
 
     // The settings file's text as the player's folder holds it.
     std::string SettingsText() const {
