@@ -221,8 +221,15 @@ CMainMenuGump::CMainMenuGump() {
 
     auto* box = new CAcctLoginGump;
     g_AcctLoginGump = box;
-    if (g_AccountName[0]) box->m_AccountEntry->SetText(g_AccountName);
-    if (g_RememberPassword) box->m_PasswordEntry->SetText(g_AccountPassword);
+    // A filled-in entry takes further typing at its end.
+    if (g_AccountName[0]) {
+        box->m_AccountEntry->SetText(g_AccountName);
+        box->m_AccountEntry->OnKey(kKeyEnd);
+    }
+    if (g_RememberPassword) {
+        box->m_PasswordEntry->SetText(g_AccountPassword);
+        box->m_PasswordEntry->OnKey(kKeyEnd);
+    }
     // Its own buttons lie on top of the screen's copies and take the clicks.
     AddCommonButtons(this, false);
     CGump::Attach(box, this, 0);
