@@ -14,6 +14,7 @@
 #include "gump/button.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
+#include "gump/thumb.h"
 #include "net/login_notices.h"
 #include "net/login_steps.h"
 #include "net/network_poll.h"
@@ -95,12 +96,15 @@ CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32
     m_BarX = width - 19;
     m_BarTop = 1;
     m_BarBottom = sortMode ? height - 68 : height - 20;
-    // stand-in: the scroll thumb (art 254) rides the bar once the standard thumb exists
+    m_Thumb = new CThumbGump(m_BarX - 1, m_BarTop + 21, 1, m_BarBottom, this, 254);
+    CGump::Attach(m_Thumb, this, 0);
     auto* up = MakeFrontEndButton(m_BarX - 1, m_BarTop, 250, 250, 251,
                                   static_cast<GumpCallback>(&CScrollchoiceGump::ScrollUp), -123);
+    up->m_Kind = kRepeatButton;
     CGump::Attach(up, this, 0);
     auto* down = MakeFrontEndButton(m_BarX - 1, m_BarBottom, 252, 252, 253,
                                     static_cast<GumpCallback>(&CScrollchoiceGump::ScrollDown), -123);
+    down->m_Kind = kRepeatButton;
     CGump::Attach(down, this, 0);
     if (sortMode) {
         // stand-in: the sort label (localized string 1044580) is a Unicode text control
@@ -230,7 +234,7 @@ void CScrollchoiceGump::ScrollUp() {
         --m_FirstRow;
         Redraw();
     }
-    // stand-in: the thumb moves to (first row, count)
+    if (m_Thumb) m_Thumb->SetPosition(m_FirstRow, m_Rows.Count());
 }
 
 void CScrollchoiceGump::ScrollDown() {
@@ -238,7 +242,7 @@ void CScrollchoiceGump::ScrollDown() {
         ++m_FirstRow;
         Redraw();
     }
-    // stand-in: the thumb moves to (first row, count)
+    if (m_Thumb) m_Thumb->SetPosition(m_FirstRow, m_Rows.Count());
 }
 
 void CScrollchoiceGump::OnChoose(int32_t x, int32_t y) {

@@ -10,6 +10,7 @@
 #include "gump/gump.h"
 
 class CFrontEndEntry;
+class CThumbGump;
 
 inline constexpr int32_t kChoiceListRows = 100;
 // Each column keeps at most this many characters (an 80-byte field with its terminator).
@@ -99,6 +100,7 @@ public:
     std::string m_Title;
     CGump* m_Owner = nullptr;
     CFrontEndEntry* m_Target = nullptr;
+    CThumbGump* m_Thumb = nullptr;
     bool m_BackToStart = true;
     // Set when the list goes without any step of the login road (a replaced server list).
     bool m_Quiet = false;
