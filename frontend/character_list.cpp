@@ -15,6 +15,7 @@
 #include "gump/button.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
+#include "gump/input_control.h"
 #include "net/game_connection.h"
 #include "net/login_notices.h"
 #include "net/login_steps.h"
@@ -279,15 +280,14 @@ CPlayCharGump::CPlayCharGump(const char* name, int32_t row) : m_Row(row) {
     m_Question = std::string("Play as ") + (name ? name : "") + "?";
     DrawLabelInto(*this, 60, 125, width - 120, 2, 902, "Password");
     DrawLabelInto(*this, 60, 50, width - 120, 2, 902, m_Question.c_str(), true);
-    int32_t entryWidth = 0, entryHeight = 0;
-    GetGumpArtSize(1141, entryWidth, entryHeight);
     m_PasswordEntry =
-        new CFrontEndEntry(60, 130, std::max(entryWidth, 1), std::max(entryHeight, 1), 30, true, true);
-    m_PasswordEntry->m_Highlighted = true;
-    m_PasswordEntry->m_Font = 1;
-    m_PasswordEntry->m_Hue = 902;
-    m_PasswordEntry->m_MarginLeft = 12;
-    m_PasswordEntry->m_MarginTop = 5;
+        new CInputControlGump(kSizedFromArt, 60, 130, 0, 1141, 0, kInputTextMode, 30, 1, 902, 1, 0, 0);
+    m_PasswordEntry->m_Password = 1;
+    m_PasswordEntry->m_HoverArt = 1142;
+    m_PasswordEntry->m_SelectedArt = 1143;
+    m_PasswordEntry->m_Selected = 1;
+    m_PasswordEntry->m_LeftMargin = 12;
+    m_PasswordEntry->m_TopMargin = 5;
     CGump::Attach(m_PasswordEntry, this, 0);
     auto* ok = MakeFrontEndButton(117, 190, 1147, 1149, 1148,
                                   static_cast<GumpCallback>(&CPlayCharGump::PlayCharacterWithPassword), -123);
@@ -296,6 +296,7 @@ CPlayCharGump::CPlayCharGump(const char* name, int32_t row) : m_Row(row) {
                                       static_cast<GumpCallback>(&CPlayCharGump::Close), -123);
     CGump::Attach(cancel, this, 0);
     SetGumpFocus(m_PasswordEntry);
+    m_PasswordEntry->Redraw();
 }
 
 CPlayCharGump::~CPlayCharGump() {
@@ -321,7 +322,7 @@ void CPlayCharGump::PlayCharacterWithPassword() {
     }
     const int32_t slot = list->m_SlotKeys[list->m_Selected];
     CopyTextSetting(g_CharacterPassword, m_PasswordEntry->GetText());
-    m_PasswordEntry->Clear();
+    m_PasswordEntry->SetText("");
     delete this;
     StartPlaying(name, g_CharacterPassword, slot);
     // The play request carries no password: nothing needs it any more.

@@ -11,6 +11,7 @@
 
 class CButtonGump;
 class CFrontEndEntry;
+class CInputControlGump;
 
 inline constexpr int32_t kCharacterListRows = 6;
 
@@ -90,7 +91,7 @@ public:
 
     std::string m_Question;
     int32_t m_Row = 0;
-    CFrontEndEntry* m_PasswordEntry = nullptr;
+    CInputControlGump* m_PasswordEntry = nullptr;
 };
 
 // The confirmation of a deletion.
