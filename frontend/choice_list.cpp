@@ -14,6 +14,7 @@
 #include "gump/button.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
+#include "gump/input_control.h"
 #include "gump/thumb.h"
 #include "net/login_notices.h"
 #include "net/login_steps.h"
@@ -76,7 +77,7 @@ void CChoiceRows::ClearTexts() {
 // ---- the scroll-shaped list -----------------------------------------------------------
 
 CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32_t y, int32_t width,
-                                     int32_t height, CFrontEndEntry* target, bool sortMode, bool wide)
+                                     int32_t height, CInputControlGump* target, bool sortMode, bool wide)
     : m_Owner(owner), m_Target(target), m_SortMode(sortMode), m_Wide(wide) {
     m_TypeName = "scrollchoice gump";
     m_ArtId = art;
@@ -250,8 +251,10 @@ void CScrollchoiceGump::OnChoose(int32_t x, int32_t y) {
     if (row < 0) return;
     const ChoiceRow& chosen = m_Rows.Row(row);
     if (m_Target) {
-        m_Target->m_Value = chosen.id;
+        // The entry keeps the row's id as its value beside the text.
+        m_Target->m_Number = chosen.id;
         m_Target->SetText(chosen.text.c_str());
+        m_Target->Redraw();
         if (m_Owner) m_Owner->OnChildChanged(m_Target);
         delete this;
         return;
