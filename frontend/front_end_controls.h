@@ -1,7 +1,7 @@
-// The one-line text entry the character list's rows and prompts and the choice lists still
-// use (editable, or a selectable row), and the drawing helpers of the login screens. The
-// entry keeps the behaviour the screens rely on (typing, Tab, Enter and Escape reported to
-// the parent, focus and double click reported to the parent).
+// The selectable row the character list still uses (it can also take typing), and the
+// drawing helpers of the login screens. The row keeps the behaviour the list relies on
+// (Tab, Enter and Escape reported to the parent, focus and double click reported to the
+// parent).
 #pragma once
 
 #include <cstdint>
