@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "base/data_files.h"
 #include "frontend/choice_list.h"
 #include "frontend/front_end_controls.h"
 #include "frontend/main_menu.h"
+#include "graphics/pixel/fonts.h"
 #include "gump/button.h"
 #include "gump/focus.h"
+#include "gump/input_control.h"
 #include "net/login_road_support.h"
 #include "settings/options.h"
 #include "world/feature_flags.h"
@@ -19,10 +22,15 @@ protected:
     void SetUp() override {
         // The fixture gives the synthetic installation, where tooltips and fonts come from.
         LoginRoadTest::SetUp();
+        // The text entries take only the characters their font can draw.
+        OpenDataFiles();
+        LoadFonts();
         ResetFrontEnd();
     }
     void TearDown() override {
         LoginRoadTest::TearDown();
+        FreeFonts();
+        CloseDataFiles();
         ResetFrontEnd();
     }
     static void ResetFrontEnd() {
