@@ -12,8 +12,10 @@
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/view_size.h"
+#include "gump/button.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
+#include "gump/input_control.h"
 #include "net/game_connection.h"
 #include "net/login_notices.h"
 #include "net/login_steps.h"
@@ -93,17 +95,17 @@ CLoginGump::CLoginGump() {
     m_Rows[0]->m_Highlighted = true;
     for (CFrontEndEntry* row : m_Rows)
         row->Redraw();
-    m_NewButton = new CFrontEndButton(w + 180, 395, 5533, 5534, 5535,
-                                      static_cast<GumpCallback>(&CLoginGump::StartNewCharacter), 100025);
+    m_NewButton = MakeFrontEndButton(w + 180, 395, 5533, 5534, 5535,
+                                     static_cast<GumpCallback>(&CLoginGump::StartNewCharacter), 100025);
     CGump::Attach(m_NewButton, this, 0);
-    m_DeleteButton = new CFrontEndButton(w + 398, 395, 5530, 5531, 5532,
-                                         static_cast<GumpCallback>(&CLoginGump::AskDeleteCharacter), 100024);
+    m_DeleteButton = MakeFrontEndButton(w + 398, 395, 5530, 5531, 5532,
+                                        static_cast<GumpCallback>(&CLoginGump::AskDeleteCharacter), 100024);
     CGump::Attach(m_DeleteButton, this, 0);
-    m_PlayArrow = new CFrontEndButton(610, 445, 5540, 5541, 5542,
-                                      static_cast<GumpCallback>(&CLoginGump::PlayCharacter), 100027);
+    m_PlayArrow = MakeFrontEndButton(610, 445, 5540, 5541, 5542,
+                                     static_cast<GumpCallback>(&CLoginGump::PlayCharacter), 100027);
     CGump::Attach(m_PlayArrow, this, 0);
-    m_BackArrow = new CFrontEndButton(586, 445, 5537, 5538, 5539,
-                                      static_cast<GumpCallback>(&CLoginGump::ReconnectLoginServer), 100026);
+    m_BackArrow = MakeFrontEndButton(586, 445, 5537, 5538, 5539,
+                                     static_cast<GumpCallback>(&CLoginGump::ReconnectLoginServer), 100026);
     CGump::Attach(m_BackArrow, this, 0);
     // stand-in: with server-stored settings a check box for uploading them back (arts 210
     // and 211) and its label (localized string 1043323) stand at 200,420
@@ -278,24 +280,23 @@ CPlayCharGump::CPlayCharGump(const char* name, int32_t row) : m_Row(row) {
     m_Question = std::string("Play as ") + (name ? name : "") + "?";
     DrawLabelInto(*this, 60, 125, width - 120, 2, 902, "Password");
     DrawLabelInto(*this, 60, 50, width - 120, 2, 902, m_Question.c_str(), true);
-    int32_t entryWidth = 0, entryHeight = 0;
-    GetGumpArtSize(1141, entryWidth, entryHeight);
     m_PasswordEntry =
-        new CFrontEndEntry(60, 130, std::max(entryWidth, 1), std::max(entryHeight, 1), 30, true, true);
-    m_PasswordEntry->m_Highlighted = true;
-    m_PasswordEntry->m_Font = 1;
-    m_PasswordEntry->m_Hue = 902;
-    m_PasswordEntry->m_MarginLeft = 12;
-    m_PasswordEntry->m_MarginTop = 5;
+        new CInputControlGump(kSizedFromArt, 60, 130, 0, 1141, 0, kInputTextMode, 30, 1, 902, 1, 0, 0);
+    m_PasswordEntry->m_Password = 1;
+    m_PasswordEntry->m_HoverArt = 1142;
+    m_PasswordEntry->m_SelectedArt = 1143;
+    m_PasswordEntry->m_Selected = 1;
+    m_PasswordEntry->m_LeftMargin = 12;
+    m_PasswordEntry->m_TopMargin = 5;
     CGump::Attach(m_PasswordEntry, this, 0);
-    auto* ok =
-        new CFrontEndButton(117, 190, 1147, 1149, 1148,
-                            static_cast<GumpCallback>(&CPlayCharGump::PlayCharacterWithPassword), -123);
+    auto* ok = MakeFrontEndButton(117, 190, 1147, 1149, 1148,
+                                  static_cast<GumpCallback>(&CPlayCharGump::PlayCharacterWithPassword), -123);
     CGump::Attach(ok, this, 0);
-    auto* cancel = new CFrontEndButton(204, 190, 1144, 1146, 1145,
-                                       static_cast<GumpCallback>(&CPlayCharGump::Close), -123);
+    auto* cancel = MakeFrontEndButton(204, 190, 1144, 1146, 1145,
+                                      static_cast<GumpCallback>(&CPlayCharGump::Close), -123);
     CGump::Attach(cancel, this, 0);
     SetGumpFocus(m_PasswordEntry);
+    m_PasswordEntry->Redraw();
 }
 
 CPlayCharGump::~CPlayCharGump() {
@@ -321,7 +322,7 @@ void CPlayCharGump::PlayCharacterWithPassword() {
     }
     const int32_t slot = list->m_SlotKeys[list->m_Selected];
     CopyTextSetting(g_CharacterPassword, m_PasswordEntry->GetText());
-    m_PasswordEntry->Clear();
+    m_PasswordEntry->SetText("");
     delete this;
     StartPlaying(name, g_CharacterPassword, slot);
     // The play request carries no password: nothing needs it any more.
@@ -349,11 +350,11 @@ CDeleteCharGump::CDeleteCharGump(const char* name) {
     int32_t b = 0, c = 0;
     GetGumpArtSize(1150, b, c);
     const int32_t x = (width - 4 * b) / 2;
-    auto* ok = new CFrontEndButton(x, height - 2 * c, 1153, 1154, 1155,
-                                   static_cast<GumpCallback>(&CDeleteCharGump::ConfirmDeleteCharacter), -123);
+    auto* ok = MakeFrontEndButton(x, height - 2 * c, 1153, 1154, 1155,
+                                  static_cast<GumpCallback>(&CDeleteCharGump::ConfirmDeleteCharacter), -123);
     CGump::Attach(ok, this, 0);
-    auto* cancel = new CFrontEndButton(x + 3 * b, height - 2 * c, 1150, 1151, 1152,
-                                       static_cast<GumpCallback>(&CDeleteCharGump::Close), -123);
+    auto* cancel = MakeFrontEndButton(x + 3 * b, height - 2 * c, 1150, 1151, 1152,
+                                      static_cast<GumpCallback>(&CDeleteCharGump::Close), -123);
     CGump::Attach(cancel, this, 0);
     SetGumpFocus(this);
 }

@@ -9,8 +9,9 @@
 
 #include "gump/gump.h"
 
-class CFrontEndButton;
+class CButtonGump;
 class CFrontEndEntry;
+class CInputControlGump;
 
 inline constexpr int32_t kCharacterListRows = 6;
 
@@ -60,10 +61,10 @@ public:
     int32_t m_Selected = 0;
     int32_t m_SlotKeys[kCharacterListRows] = {-1, -1, -1, -1, -1, -1};
     CFrontEndEntry* m_Rows[kCharacterListRows] = {};
-    CFrontEndButton* m_PlayArrow = nullptr;
-    CFrontEndButton* m_BackArrow = nullptr;
-    CFrontEndButton* m_NewButton = nullptr;
-    CFrontEndButton* m_DeleteButton = nullptr;
+    CButtonGump* m_PlayArrow = nullptr;
+    CButtonGump* m_BackArrow = nullptr;
+    CButtonGump* m_NewButton = nullptr;
+    CButtonGump* m_DeleteButton = nullptr;
     int32_t m_Count = 0;
 };
 
@@ -90,7 +91,7 @@ public:
 
     std::string m_Question;
     int32_t m_Row = 0;
-    CFrontEndEntry* m_PasswordEntry = nullptr;
+    CInputControlGump* m_PasswordEntry = nullptr;
 };
 
 // The confirmation of a deletion.

@@ -11,8 +11,11 @@
 #include "frontend/window_title.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/fonts.h"
+#include "gump/button.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
+#include "gump/input_control.h"
+#include "gump/thumb.h"
 #include "net/login_notices.h"
 #include "net/login_steps.h"
 #include "net/network_poll.h"
@@ -74,7 +77,7 @@ void CChoiceRows::ClearTexts() {
 // ---- the scroll-shaped list -----------------------------------------------------------
 
 CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32_t y, int32_t width,
-                                     int32_t height, CFrontEndEntry* target, bool sortMode, bool wide)
+                                     int32_t height, CInputControlGump* target, bool sortMode, bool wide)
     : m_Owner(owner), m_Target(target), m_SortMode(sortMode), m_Wide(wide) {
     m_TypeName = "scrollchoice gump";
     m_ArtId = art;
@@ -94,12 +97,15 @@ CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32
     m_BarX = width - 19;
     m_BarTop = 1;
     m_BarBottom = sortMode ? height - 68 : height - 20;
-    // stand-in: the scroll thumb (art 254) rides the bar once the standard thumb exists
-    auto* up = new CFrontEndButton(m_BarX - 1, m_BarTop, 250, 250, 251,
-                                   static_cast<GumpCallback>(&CScrollchoiceGump::ScrollUp), -123);
+    m_Thumb = new CThumbGump(m_BarX - 1, m_BarTop + 21, 1, m_BarBottom, this, 254);
+    CGump::Attach(m_Thumb, this, 0);
+    auto* up = MakeFrontEndButton(m_BarX - 1, m_BarTop, 250, 250, 251,
+                                  static_cast<GumpCallback>(&CScrollchoiceGump::ScrollUp), -123);
+    up->m_Kind = kRepeatButton;
     CGump::Attach(up, this, 0);
-    auto* down = new CFrontEndButton(m_BarX - 1, m_BarBottom, 252, 252, 253,
-                                     static_cast<GumpCallback>(&CScrollchoiceGump::ScrollDown), -123);
+    auto* down = MakeFrontEndButton(m_BarX - 1, m_BarBottom, 252, 252, 253,
+                                    static_cast<GumpCallback>(&CScrollchoiceGump::ScrollDown), -123);
+    down->m_Kind = kRepeatButton;
     CGump::Attach(down, this, 0);
     if (sortMode) {
         // stand-in: the sort label (localized string 1044580) is a Unicode text control
@@ -112,8 +118,8 @@ CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32
             {296, 2369, 100058, static_cast<GumpCallback>(&CScrollchoiceGump::SortByPing)},
         };
         for (const auto& sort : sorts) {
-            auto* button = new CFrontEndButton(sort.x, height - 40, sort.art, sort.art + 2, sort.art + 1,
-                                               sort.callback, sort.tooltip);
+            auto* button = MakeFrontEndButton(sort.x, height - 40, sort.art, sort.art + 2, sort.art + 1,
+                                              sort.callback, sort.tooltip);
             CGump::Attach(button, this, 0);
         }
     }
@@ -229,7 +235,7 @@ void CScrollchoiceGump::ScrollUp() {
         --m_FirstRow;
         Redraw();
     }
-    // stand-in: the thumb moves to (first row, count)
+    if (m_Thumb) m_Thumb->SetPosition(m_FirstRow, m_Rows.Count());
 }
 
 void CScrollchoiceGump::ScrollDown() {
@@ -237,7 +243,7 @@ void CScrollchoiceGump::ScrollDown() {
         ++m_FirstRow;
         Redraw();
     }
-    // stand-in: the thumb moves to (first row, count)
+    if (m_Thumb) m_Thumb->SetPosition(m_FirstRow, m_Rows.Count());
 }
 
 void CScrollchoiceGump::OnChoose(int32_t x, int32_t y) {
@@ -245,8 +251,10 @@ void CScrollchoiceGump::OnChoose(int32_t x, int32_t y) {
     if (row < 0) return;
     const ChoiceRow& chosen = m_Rows.Row(row);
     if (m_Target) {
-        m_Target->m_Value = chosen.id;
+        // The entry keeps the row's id as its value beside the text.
+        m_Target->m_Number = chosen.id;
         m_Target->SetText(chosen.text.c_str());
+        m_Target->Redraw();
         if (m_Owner) m_Owner->OnChildChanged(m_Target);
         delete this;
         return;

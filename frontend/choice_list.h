@@ -9,8 +9,8 @@
 
 #include "gump/gump.h"
 
-class CFrontEndEntry;
-class CFrontEndButton;
+class CInputControlGump;
+class CThumbGump;
 
 inline constexpr int32_t kChoiceListRows = 100;
 // Each column keeps at most this many characters (an 80-byte field with its terminator).
@@ -47,7 +47,7 @@ class CScrollchoiceGump : public CGump {
 public:
     // Sort mode adds the ping and loss columns, the sort buttons and the markers.
     CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32_t y, int32_t width, int32_t height,
-                      CFrontEndEntry* target, bool sortMode, bool wide);
+                      CInputControlGump* target, bool sortMode, bool wide);
     // Tells the owner a list with a target closed; the server list's body returns to the
     // start screen (not chosen from) or shows "Connecting... " (chosen).
     ~CScrollchoiceGump() override;
@@ -99,7 +99,8 @@ public:
     int32_t m_Markers[3] = {-1, -1, -1};
     std::string m_Title;
     CGump* m_Owner = nullptr;
-    CFrontEndEntry* m_Target = nullptr;
+    CInputControlGump* m_Target = nullptr;
+    CThumbGump* m_Thumb = nullptr;
     bool m_BackToStart = true;
     // Set when the list goes without any step of the login road (a replaced server list).
     bool m_Quiet = false;

@@ -111,48 +111,6 @@ void CFrontEndEntry::Clear() {
     Redraw();
 }
 
-CFrontEndButton::CFrontEndButton(int32_t x, int32_t y, int32_t normalArt, int32_t hoverArt,
-                                 int32_t pressedArt, GumpCallback callback, int32_t tooltipId)
-    : m_NormalArt(normalArt), m_HoverArt(hoverArt), m_PressedArt(pressedArt), m_Callback(callback) {
-    m_TypeName = "button gump";
-    m_X = x;
-    m_Y = y;
-    m_ArtId = normalArt;
-    m_TooltipId = tooltipId;
-    int32_t width = 0, height = 0;
-    GetGumpArtSize(static_cast<uint32_t>(normalArt), width, height);
-    if (width > 0 && height > 0) {
-        CreateSurface(width, height);
-        DrawGumpArtInto(*this, normalArt, 0, 0);
-    }
-    // stand-in: the hover, pressed and flash arts are drawn by the standard button
-}
-
-CFrontEndButton::CFrontEndButton(int32_t x, int32_t y, int32_t normalArt, int32_t hoverArt,
-                                 int32_t pressedArt, void (*action)(), int32_t tooltipId)
-    : CFrontEndButton(x, y, normalArt, hoverArt, pressedArt, static_cast<GumpCallback>(nullptr), tooltipId) {
-    m_Action = action;
-}
-
-void CFrontEndButton::OnLeftDown(int32_t, int32_t) {
-    m_Pressed = true;
-    SetMouseCapture(this);
-}
-
-void CFrontEndButton::OnLeftUp(int32_t x, int32_t y) {
-    const bool inside = m_Pressed && HitTest(x, y);
-    m_Pressed = false;
-    SetMouseCapture(nullptr);
-    if (inside) Press();
-}
-
-void CFrontEndButton::Press() {
-    if (m_Action)
-        m_Action();
-    else if (CGump* parent = m_Parent; parent && m_Callback)
-        (parent->*m_Callback)();
-}
-
 void DrawGumpArtInto(CGump& gump, int32_t art, int32_t x, int32_t y) {
     CPixelBuffer* frame = gump.GetFrameBuffer(0);
     if (!frame || art < 0) return;

@@ -1,7 +1,7 @@
-// The few controls the login screens need until the standard controls exist: a one-line
-// text entry (editable, or a selectable row) and a push button with its art. They keep
-// the behaviour the screens rely on (typing, Tab, Enter and Escape reported to the
-// parent, focus and double click reported to the parent, a button calling its parent).
+// The selectable row the character list still uses (it can also take typing), and the
+// drawing helpers of the login screens. The row keeps the behaviour the list relies on
+// (Tab, Enter and Escape reported to the parent, focus and double click reported to the
+// parent).
 #pragma once
 
 #include <cstdint>
@@ -55,35 +55,6 @@ private:
     bool m_DrawnFocused = false;
     uint32_t m_LastPressTick = 0;
     bool m_PressedBefore = false;
-};
-
-// stand-in: the standard push button (CButtonGump) replaces this one
-class CFrontEndButton : public CGump {
-public:
-    // The normal art gives the button's size and hit area; the callback is a member of
-    // the parent, run when a press is released over the button.
-    CFrontEndButton(int32_t x, int32_t y, int32_t normalArt, int32_t hoverArt, int32_t pressedArt,
-                    GumpCallback callback, int32_t tooltipId);
-    // A button whose action does not belong to its parent (the front-end buttons, which
-    // every screen of the login road carries).
-    CFrontEndButton(int32_t x, int32_t y, int32_t normalArt, int32_t hoverArt, int32_t pressedArt,
-                    void (*action)(), int32_t tooltipId);
-
-    void OnLeftDown(int32_t x, int32_t y) override;
-    void OnLeftUp(int32_t x, int32_t y) override;
-    bool IsButtonGump() const override { return true; }
-    bool IsGameAreaRelative() const override { return true; }
-    // Runs the callback on the parent as a click would.
-    void Press();
-
-    int32_t m_NormalArt = 0;
-    int32_t m_HoverArt = 0;
-    int32_t m_PressedArt = 0;
-    // The art that flashes over the normal one while set (0: no flashing).
-    int32_t m_FlashArt = 0;
-    GumpCallback m_Callback = nullptr;
-    void (*m_Action)() = nullptr;
-    bool m_Pressed = false;
 };
 
 // The art of a gump art id drawn opaque-pixel into frame 0 of a gump at x, y.

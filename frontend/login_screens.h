@@ -16,8 +16,14 @@ extern CGump* g_CreationStatsGump;
 extern CGump* g_CharCreationGump;
 extern CGump* g_CityMapGump;
 
+class CButtonGump;
+
 // Adds the buttons every front-end screen carries.
 void AddFrontEndButtons(CGump* screen);
+// A push button of the login screens with its normal, hover and pressed art and tooltip;
+// the callback runs on the parent the button is attached to.
+CButtonGump* MakeFrontEndButton(int32_t x, int32_t y, int32_t normalArt, int32_t hoverArt, int32_t pressedArt,
+                                GumpCallback callback, int32_t tooltipId);
 // Opens the first screen of character creation.
 void StartNewCharacter();
 // The older login list (0x81): the choice of a game server by name over the start screen.

@@ -16,10 +16,12 @@
 #include "graphics/pixel/art.h"
 #include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/button.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
 #include "gump/gump_manager.h"
+#include "gump/input_control.h"
 #include "net/game_connection.h"
 #include "net/login_notices.h"
 #include "net/login_steps.h"
@@ -50,6 +52,40 @@ constexpr int32_t kBoxArt = 1040;
 constexpr int32_t kBoxFrameArt = 5054;
 constexpr int32_t kBoxEmblemArt = 1418;
 constexpr int32_t kNextArrowFlashArt = 5541;
+constexpr int32_t kEntryFont = 5;
+constexpr int32_t kEntryHue = 847;
+constexpr int32_t kEntryMaxChars = 16;
+
+// A front-end push button whose action belongs to no screen: every screen of the login
+// road carries the same page, credits and quit buttons.
+class CFrontEndPageButton : public CButtonGump {
+public:
+    CFrontEndPageButton(int32_t x, int32_t y, int32_t art, void (*action)(), int32_t tooltipId)
+        : CButtonGump(x, y, 0, kPushButton, 0, nullptr, art, art + 2, 1), m_Action(action) {
+        m_HoverArt = art + 1;
+        m_TooltipId = tooltipId;
+    }
+
+    void OnLeftUp(int32_t x, int32_t y) override {
+        const bool pressed = m_Pressed && !m_Disabled;
+        CButtonGump::OnLeftUp(x, y);
+        if (pressed && m_Action) m_Action();
+    }
+
+private:
+    void (*m_Action)();
+};
+
+CInputControlHighlightGump* MakeAccountEntry(int32_t y, int32_t topMargin, int32_t tooltipId, bool stars) {
+    auto* entry = new CInputControlHighlightGump(328, y, 0, 210, 30, kInputTextMode, kEntryMaxChars,
+                                                 kEntryFont, kEntryHue, 1, 0, 0);
+    entry->m_LeftMargin = 7;
+    entry->m_TopMargin = static_cast<uint8_t>(topMargin);
+    entry->m_Password = stars ? 1 : 0;
+    entry->m_TooltipId = tooltipId;
+    entry->Redraw();
+    return entry;
+}
 
 // A 640 x 480 frame 0 cleared to transparent.
 void MakeScreenSurface(CGump& gump) {
@@ -113,8 +149,7 @@ std::string ReadProfileLanguage() {
 
 void AddCommonButtons(CGump* screen, bool accountBox) {
     const auto add = [screen](int32_t x, int32_t y, int32_t art, void (*action)(), int32_t tooltip) {
-        auto* button = new CFrontEndButton(x, y, art, art + 1, art + 2, action, tooltip);
-        CGump::Attach(button, screen, 0);
+        CGump::Attach(new CFrontEndPageButton(x, y, art, action, tooltip), screen, 0);
     };
     add(14, 146, 5519, OpenAccountPage, 100000);
     add(555, 4, 5513, ExitClient, 100011);
@@ -138,6 +173,14 @@ std::string BuildVersionLabelText(const char* version, int32_t patch) {
 
 bool IsRatingsBoardLanguage(const char* language) {
     return !language || !language[0] || StartsWithIgnoreCase(language, "enu");
+}
+
+CButtonGump* MakeFrontEndButton(int32_t x, int32_t y, int32_t normalArt, int32_t hoverArt, int32_t pressedArt,
+                                GumpCallback callback, int32_t tooltipId) {
+    auto* button = new CButtonGump(x, y, 0, kPushButton, 0, callback, normalArt, pressedArt, 1);
+    button->m_HoverArt = hoverArt;
+    button->m_TooltipId = tooltipId;
+    return button;
 }
 
 void AddFrontEndButtons(CGump* screen) {
@@ -178,8 +221,15 @@ CMainMenuGump::CMainMenuGump() {
 
     auto* box = new CAcctLoginGump;
     g_AcctLoginGump = box;
-    if (g_AccountName[0]) box->m_AccountEntry->SetText(g_AccountName);
-    if (g_RememberPassword) box->m_PasswordEntry->SetText(g_AccountPassword);
+    // A filled-in entry takes further typing at its end.
+    if (g_AccountName[0]) {
+        box->m_AccountEntry->SetText(g_AccountName);
+        box->m_AccountEntry->OnKey(kKeyEnd);
+    }
+    if (g_RememberPassword) {
+        box->m_PasswordEntry->SetText(g_AccountPassword);
+        box->m_PasswordEntry->OnKey(kKeyEnd);
+    }
     // Its own buttons lie on top of the screen's copies and take the clicks.
     AddCommonButtons(this, false);
     CGump::Attach(box, this, 0);
@@ -225,22 +275,21 @@ CAcctLoginGump::CAcctLoginGump() {
     DrawLabelInto(*this, 200, 419, 360, 9, 847, m_VersionText.c_str());
     DrawLabelInto(*this, 180, 343, 160, 2, 847, "Account Name");
     DrawLabelInto(*this, 180, 383, 140, 2, 847, "Password");
-    m_AccountEntry = new CFrontEndEntry(328, 343, 210, 30, 16, true, false);
-    m_AccountEntry->m_TooltipId = 100009;
+    m_AccountEntry = MakeAccountEntry(343, 0, 100009, false);
     CGump::Attach(m_AccountEntry, this, 0);
-    m_PasswordEntry = new CFrontEndEntry(328, 383, 210, 30, 16, true, true);
-    m_PasswordEntry->m_TooltipId = 100010;
-    m_PasswordEntry->m_MarginTop = 2;
-    m_PasswordEntry->Redraw();
+    m_PasswordEntry = MakeAccountEntry(383, 2, 100010, true);
     CGump::Attach(m_PasswordEntry, this, 0);
-    m_NextArrow = new CFrontEndButton(610, 445, 5540, 5541, 5542,
-                                      static_cast<GumpCallback>(&CAcctLoginGump::SubmitAccountLogin), 100008);
+    m_NextArrow = MakeFrontEndButton(610, 445, 5540, 5541, 5542,
+                                     static_cast<GumpCallback>(&CAcctLoginGump::SubmitAccountLogin), 100008);
+    m_NextArrow->m_BlinkOffPeriod = 12;
+    m_NextArrow->m_BlinkOnPeriod = 6;
     CGump::Attach(m_NextArrow, this, 0);
 
     ReleaseGumpFocus();
-    CFrontEndEntry* focus = IsIGRMode() ? m_AccountEntry : m_PasswordEntry;
-    focus->m_Highlighted = true;
+    CInputControlHighlightGump* focus = IsIGRMode() ? m_AccountEntry : m_PasswordEntry;
+    focus->m_Selected = 1;
     SetGumpFocus(focus);
+    focus->Redraw();
 
     if (g_RememberPassword) {
         g_DoNotStorePassword = 0;
@@ -254,7 +303,9 @@ CAcctLoginGump::CAcctLoginGump() {
     AddCommonButtons(this, true);
     m_RatingsButtonShown = IsRatingsBoardLanguage(ReadProfileLanguage().c_str());
     if (m_RatingsButtonShown) {
-        auto* ratings = new CFrontEndButton(50, 383, 9013, 9013, 9013, OpenRatingsPage, -1);
+        auto* ratings = new CFrontEndPageButton(50, 383, 9013, OpenRatingsPage, -1);
+        // One art for every state.
+        ratings->m_HoverArt = ratings->m_PressedArt = 9013;
         CGump::Attach(ratings, this, 0);
     }
 }
@@ -275,25 +326,29 @@ void CAcctLoginGump::OnTabKey() {
     BringToFront(0);
     CGump* focused = g_FocusGump;
     ReleaseGumpFocus();
-    CFrontEndEntry* next = focused == m_AccountEntry ? m_PasswordEntry : m_AccountEntry;
+    CInputControlHighlightGump* next = focused == m_AccountEntry ? m_PasswordEntry : m_AccountEntry;
     if (focused != m_AccountEntry && focused != m_PasswordEntry) next = m_PasswordEntry;
-    CFrontEndEntry* other = next == m_AccountEntry ? m_PasswordEntry : m_AccountEntry;
-    other->m_Highlighted = false;
-    next->m_Highlighted = true;
+    CInputControlHighlightGump* other = next == m_AccountEntry ? m_PasswordEntry : m_AccountEntry;
+    other->m_Selected = 0;
+    next->m_Selected = 1;
     SetGumpFocus(next);
+    other->Redraw();
+    next->Redraw();
 }
 
 void CAcctLoginGump::OnChildFocus(CGump* child) {
     if (child != m_AccountEntry && child != m_PasswordEntry) return;
-    auto* entry = static_cast<CFrontEndEntry*>(child);
-    if (entry->m_Highlighted) return;
-    entry->m_Highlighted = true;
-    (entry == m_AccountEntry ? m_PasswordEntry : m_AccountEntry)->m_Highlighted = false;
+    auto* entry = static_cast<CInputControlHighlightGump*>(child);
+    if (entry->m_Selected) return;
+    CInputControlHighlightGump* other = entry == m_AccountEntry ? m_PasswordEntry : m_AccountEntry;
+    entry->m_Selected = 1;
+    other->m_Selected = 0;
+    other->Redraw();
 }
 
 void CAcctLoginGump::Tick() {
     const bool both = !m_AccountEntry->GetText().empty() && !m_PasswordEntry->GetText().empty();
-    m_NextArrow->m_FlashArt = both ? kNextArrowFlashArt : 0;
+    m_NextArrow->m_BlinkArt = both ? kNextArrowFlashArt : 0;
     for (CGump* child = m_FirstChild; child && IsValidObject(child); child = child->m_Next)
         child->Tick();
 }
@@ -325,7 +380,8 @@ void CAcctLoginGump::SubmitAccountLogin() {
     WriteConfigKey(kKeyRememberAcctPW, "no");
     WriteConfigKey(kKeyAcctPassword, "");
     // The typed password now lives only in g_AccountPassword, for the game login.
-    m_PasswordEntry->Clear();
+    m_PasswordEntry->SetText("");
+    m_PasswordEntry->Redraw();
     m_Visible = 0;
 }
 

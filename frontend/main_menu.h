@@ -6,8 +6,8 @@
 
 #include "gump/gump.h"
 
-class CFrontEndEntry;
-class CFrontEndButton;
+class CButtonGump;
+class CInputControlHighlightGump;
 
 // The 640 x 480 start screen. Every return to the front end builds a new one.
 class CMainMenuGump : public CGump {
@@ -51,9 +51,9 @@ public:
     // Escape: a new start screen, the connection closed.
     void ReturnToMainMenu();
 
-    CFrontEndButton* m_NextArrow = nullptr;
-    CFrontEndEntry* m_AccountEntry = nullptr;
-    CFrontEndEntry* m_PasswordEntry = nullptr;
+    CButtonGump* m_NextArrow = nullptr;
+    CInputControlHighlightGump* m_AccountEntry = nullptr;
+    CInputControlHighlightGump* m_PasswordEntry = nullptr;
     // The texts of the labels, as the fonts will draw them.
     std::string m_VersionText;
     bool m_RatingsButtonShown = false;

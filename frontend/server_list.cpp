@@ -10,6 +10,7 @@
 #include "frontend/login_state.h"
 #include "frontend/main_menu.h"
 #include "graphics/back_buffer.h"
+#include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
 #include "net/login_messages.h"
@@ -158,19 +159,19 @@ CServerListGump::CServerListGump() {
     SortServerList(*m_List, ServerSortKey::TimeZoneDistance);
     m_List->m_ClosableByRightClick = false;
 
-    auto* picture = new CFrontEndButton(150, 390, 1417, 1417, 1417, GumpCallback{nullptr}, -123);
+    auto* picture = MakeFrontEndButton(150, 390, 1417, 1417, 1417, GumpCallback{nullptr}, -123);
     CGump::Attach(picture, this, 0);
-    m_LastServerButton = new CFrontEndButton(
+    m_LastServerButton = MakeFrontEndButton(
         160, 400, 5608, 5609, 5610, static_cast<GumpCallback>(&CServerListGump::OnLastServer), 100015);
     CGump::Attach(m_LastServerButton, this, 0);
     DrawLabelInto(*this, 240, 418, 160, 9, 1153, m_PreselectedName.c_str());
     // stand-in: the three headings (localized strings 1044579, 1044577, 1044578) are Unicode
     // labels once the Unicode text controls exist
-    m_NextArrow = new CFrontEndButton(610, 445, 5540, 5541, 5542,
-                                      static_cast<GumpCallback>(&CServerListGump::OnNext), 100019);
+    m_NextArrow = MakeFrontEndButton(610, 445, 5540, 5541, 5542,
+                                     static_cast<GumpCallback>(&CServerListGump::OnNext), 100019);
     CGump::Attach(m_NextArrow, this, 0);
-    m_BackArrow = new CFrontEndButton(586, 445, 5537, 5538, 5539,
-                                      static_cast<GumpCallback>(&CServerListGump::LeaveServerList), 100018);
+    m_BackArrow = MakeFrontEndButton(586, 445, 5537, 5538, 5539,
+                                     static_cast<GumpCallback>(&CServerListGump::LeaveServerList), 100018);
     CGump::Attach(m_BackArrow, this, 0);
 }
 

@@ -8,7 +8,7 @@
 
 #include "gump/gump.h"
 
-class CFrontEndButton;
+class CButtonGump;
 class CScrollchoiceGump;
 
 class CServerListGump : public CGump {
@@ -40,9 +40,9 @@ public:
     int32_t m_PreselectedId = 0;
     std::string m_PreselectedName;
     int32_t m_PreselectedIdCopy = 0;
-    CFrontEndButton* m_NextArrow = nullptr;
-    CFrontEndButton* m_BackArrow = nullptr;
-    CFrontEndButton* m_LastServerButton = nullptr;
+    CButtonGump* m_NextArrow = nullptr;
+    CButtonGump* m_BackArrow = nullptr;
+    CButtonGump* m_LastServerButton = nullptr;
     CScrollchoiceGump* m_List = nullptr;
 };
 

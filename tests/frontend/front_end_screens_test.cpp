@@ -40,7 +40,7 @@ TEST_F(FrontEndTest, ARememberedPasswordIsFilledInOnceAndForgottenAtTheSubmit) {
     EXPECT_EQ(box->m_PasswordEntry->GetText(), "secret");
     EXPECT_EQ(g_DoNotStorePassword, 0);
     box->Tick();
-    EXPECT_EQ(box->m_NextArrow->m_FlashArt, 5541);
+    EXPECT_EQ(box->m_NextArrow->m_BlinkArt, 5541);
 
     UseLoginServers({ClosedPort()});
     box->SubmitAccountLogin();
@@ -56,11 +56,11 @@ TEST_F(FrontEndTest, TabAlternatesTheEntriesAndTheArrowFlashesOnlyWithBothFilled
     CopyTextSetting(g_AccountName, "");
     CAcctLoginGump* box = OpenStartScreen();
     box->Tick();
-    EXPECT_EQ(box->m_NextArrow->m_FlashArt, 0);
+    EXPECT_EQ(box->m_NextArrow->m_BlinkArt, 0);
     Key(9);
     EXPECT_EQ(g_FocusGump, box->m_AccountEntry);
-    EXPECT_TRUE(box->m_AccountEntry->m_Highlighted);
-    EXPECT_FALSE(box->m_PasswordEntry->m_Highlighted);
+    EXPECT_TRUE(box->m_AccountEntry->m_Selected);
+    EXPECT_FALSE(box->m_PasswordEntry->m_Selected);
     Type("a very long account name");
     EXPECT_EQ(box->m_AccountEntry->GetText(), "a very long acco"); // 16 characters
     Key(8);
@@ -68,14 +68,14 @@ TEST_F(FrontEndTest, TabAlternatesTheEntriesAndTheArrowFlashesOnlyWithBothFilled
     Key(9);
     EXPECT_EQ(g_FocusGump, box->m_PasswordEntry);
     box->Tick();
-    EXPECT_EQ(box->m_NextArrow->m_FlashArt, 0);
+    EXPECT_EQ(box->m_NextArrow->m_BlinkArt, 0);
     Type("x");
     box->Tick();
-    EXPECT_EQ(box->m_NextArrow->m_FlashArt, 5541);
+    EXPECT_EQ(box->m_NextArrow->m_BlinkArt, 5541);
     // A click on the account entry moves the highlight back.
     box->m_AccountEntry->OnLeftDown(1, 1);
-    EXPECT_TRUE(box->m_AccountEntry->m_Highlighted);
-    EXPECT_FALSE(box->m_PasswordEntry->m_Highlighted);
+    EXPECT_TRUE(box->m_AccountEntry->m_Selected);
+    EXPECT_FALSE(box->m_PasswordEntry->m_Selected);
 }
 
 TEST_F(FrontEndTest, EscapeInTheBoxRebuildsTheStartScreenAndClearsTheTitle) {

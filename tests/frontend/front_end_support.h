@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include "base/data_files.h"
 #include "frontend/choice_list.h"
 #include "frontend/front_end_controls.h"
 #include "frontend/main_menu.h"
+#include "graphics/pixel/fonts.h"
+#include "gump/button.h"
 #include "gump/focus.h"
+#include "gump/input_control.h"
 #include "net/login_road_support.h"
 #include "settings/options.h"
 #include "world/feature_flags.h"
@@ -18,10 +22,15 @@ protected:
     void SetUp() override {
         // The fixture gives the synthetic installation, where tooltips and fonts come from.
         LoginRoadTest::SetUp();
+        // The text entries take only the characters their font can draw.
+        OpenDataFiles();
+        LoadFonts();
         ResetFrontEnd();
     }
     void TearDown() override {
         LoginRoadTest::TearDown();
+        FreeFonts();
+        CloseDataFiles();
         ResetFrontEnd();
     }
     static void ResetFrontEnd() {
@@ -52,6 +61,11 @@ protected:
             DispatchGameKey(static_cast<uint8_t>(c));
     }
     static void Key(int32_t key) { DispatchGameKey(key); }
+    // A left click on a button: pressed and released over it.
+    static void PressButton(CButtonGump* button) {
+        button->OnLeftDown(1, 1);
+        button->OnLeftUp(1, 1);
+    }
 
     // The settings file's text as the player's folder holds it.
     std::string SettingsText() const {

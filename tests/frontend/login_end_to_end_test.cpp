@@ -126,7 +126,7 @@ TEST_F(LoginEndToEndTest, TheServerListsBackArrowClosesTheConnectionAndBuildsANe
     LogInAs("alice", "secret");
     ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
     CMainMenuGump* oldScreen = g_MainMenuGump;
-    g_ServerListGump->m_BackArrow->Press();
+    PressButton(g_ServerListGump->m_BackArrow);
     EXPECT_EQ(g_ServerListGump, nullptr);
     EXPECT_EQ(GetUdpPinger(), nullptr);
     ASSERT_NE(g_MainMenuGump, nullptr);
@@ -145,7 +145,7 @@ TEST_F(LoginEndToEndTest, TheCharacterListsBackArrowLogsInAgainForANewServerList
     ASSERT_TRUE(server.Start());
     UseLoginServers({server.LoginPort()});
     ReachCharacterList(server);
-    g_LoginGump->m_BackArrow->Press();
+    PressButton(g_LoginGump->m_BackArrow);
     ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
     EXPECT_EQ(g_LoginGump, nullptr);
     EXPECT_EQ(CountIds(server, 0x80), 2u);
@@ -201,7 +201,7 @@ TEST_F(LoginEndToEndTest, DeletingAsksFirstAndSendsTheSlotWithoutAPassword) {
     UseLoginServers({server.LoginPort()});
     ReachCharacterList(server);
     g_LoginGump->SelectRow(1);
-    g_LoginGump->m_DeleteButton->Press();
+    PressButton(g_LoginGump->m_DeleteButton);
     auto* confirm = dynamic_cast<CDeleteCharGump*>(g_GumpListHead);
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->m_Question, "Permanently delete Bran?");
