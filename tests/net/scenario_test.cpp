@@ -20,6 +20,7 @@ TEST(ScenarioFile, TheExampleNamesAccountsServersPlacesAndTheWorld) {
     EXPECT_EQ(scenario.places[0].area, "The Hollow Inn");
     EXPECT_EQ(scenario.relayKey, 0x51E5A11Du);
     EXPECT_EQ(scenario.playerDirection, 2);
+    EXPECT_TRUE(scenario.acceptWalks);
     ASSERT_EQ(scenario.world.size(), 1u);
     EXPECT_EQ(scenario.world[0], (std::vector<uint8_t>{0x4F, 0x05}));
 }

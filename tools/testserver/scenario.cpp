@@ -97,6 +97,10 @@ bool ParseLine(const std::string& line, Scenario& s) {
         s.direct = true;
         return true;
     }
+    if (word == "accept-walks") {
+        s.acceptWalks = true;
+        return true;
+    }
     if (word == "player") {
         if (!(in >> t1 >> t2 >> t3 >> t4 >> t5 >> t6) || !ParseNumber(t1, a) || !ParseNumber(t2, b) ||
             !ParseNumber(t3, c) || !ParseNumber(t4, d) || !ParseNumber(t5, e) || !ParseNumber(t6, f))

@@ -16,6 +16,7 @@
 //   player SERIAL BODY X Y Z DIRECTION
 //   area X Y WIDTH HEIGHT
 //   world HEX...            one more message, whole, sent after the login confirmation
+//   accept-walks            every walk request (0x02) is accepted (0x22) with its sequence
 #pragma once
 
 #include <cstdint>
@@ -58,6 +59,7 @@ struct Scenario {
     bool oldLoginList = false;
     bool oldGameList = false;
     bool direct = false;
+    bool acceptWalks = false;
     uint32_t playerSerial = 0x00001234;
     std::string playerName; // the character played
     uint16_t playerBody = 291;

@@ -254,6 +254,11 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0x34:
         AnswerStatusRequest(index, message);
         break;
+    case 0x02:
+        // The step is taken as asked: its sequence back, the player innocent.
+        if (m_Scenario.acceptWalks && message.size() >= 3)
+            Send(index, CMessageWriter(0x22).Byte(message[2]).Byte(1).Done());
+        break;
     default:
         break;
     }

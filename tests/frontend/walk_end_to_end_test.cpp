@@ -1,0 +1,209 @@
+// The player walks in the synthetic hamlet after logging in through the front end against the
+// example world of the test server: five tiles west along the road by the walking key, then
+// back to a clicked tile by the game area's double right click and pathfinding. The view
+// centre follows only the server's confirmations. The world is drawn before and after and
+// compared with pictures a person has looked at (tests/fixtures/walk_*.png);
+// QM_WRITE_PICTURES=1 writes them anew.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/data_files.h"
+#include "front_end_support.h"
+#include "frontend/character_list.h"
+#include "frontend/server_list.h"
+#include "graphics/back_buffer.h"
+#include "graphics/cell_grid.h"
+#include "graphics/dirty_rects.h"
+#include "graphics/view_size.h"
+#include "graphics/world_frame.h"
+#include "support/png_writer.h"
+#include "support/scene_fixtures.h"
+#include "tools/make_install/synthetic_world.h"
+#include "windows/game_area.h"
+#include "windows/path_walk.h"
+#include "windows/windows_state.h"
+#include "world/pathfinding.h"
+#include "world/player.h"
+#include "world/player_walk.h"
+#include "world/tile_data.h"
+#include "world/view_centre.h"
+#include "world/world_state.h"
+
+namespace {
+
+// The example world puts the player on the hamlet's road, which runs east to west.
+constexpr int32_t kStartX = synthetic::kHamletX + 4;
+constexpr int32_t kStartY = synthetic::kHamletY + 4;
+// The walking key of the west step (direction 6); the player faces east at the start.
+constexpr int32_t kWestKey = kGameKeyWalkFirst + 7;
+// A grass tile by the pond, east of the road's west end and clear of the trees in front of it.
+constexpr int32_t kGoalX = synthetic::kHamletX + 1;
+constexpr int32_t kGoalY = synthetic::kHamletY + 5;
+
+class WalkEndToEndTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        BuildCacheFilePath();
+        OpenDataFiles();
+        InitTiledata();
+        ResetWorldState();
+        ResetWorldView(640, 480, kStartX, kStartY);
+        // As the start-up makes them: the hidden game area, and the player to be placed.
+        g_GameAreaGump = new CMapGump;
+        g_GameAreaGump->m_Visible = 0;
+        g_Player = new CPlayerMobile(0);
+        g_OptionAllowPathfind = 1;
+    }
+    void TearDown() override {
+        ResetWorldState();
+        ResetWindowsState();
+        TearDownWorldView();
+        FreeTiledata();
+        CloseDataFiles();
+        FrontEndTest::TearDown();
+    }
+
+    // The client's poll, the server's pump and the world steps that walk, until done().
+    bool WalkUntil(CScriptedServer& server, const std::function<bool()>& done, int timeoutMs = 10000) {
+        return RunUntil(
+            server,
+            [&] {
+                StepAlongPath();
+                ApplyPlayerStep();
+                return done();
+            },
+            timeoutMs);
+    }
+    static bool Standing() {
+        return g_WalkQueueCount == 0 && g_WalkRequestsInFlight == 0 && !g_PathWalkActive && g_StepFrame == 0;
+    }
+    static size_t Count(const std::vector<CScriptedServer::Received>& messages, uint8_t id) {
+        return static_cast<size_t>(std::count_if(messages.begin(), messages.end(),
+                                                 [&](const auto& r) { return r.message[0] == id; }));
+    }
+
+    // The world objects painted over the whole view around the view centre.
+    static std::vector<uint16_t> Paint() {
+        CentreScrollOn(g_ViewX, g_ViewY);
+        RepaintAll();
+        g_DirtyRectCount = 0;
+        g_FullRepaintPending = 0;
+        PaintDirtyRect(Rect{0, 0, GetViewWidth(), GetViewHeight()});
+        return ReadViewPixels();
+    }
+
+    static void CompareWithPicture(const std::vector<uint16_t>& pixels, const std::string& name) {
+        const int32_t w = GetViewWidth(), h = GetViewHeight();
+        const std::vector<uint8_t> actual = PixelsToRgb(pixels, false);
+        ASSERT_TRUE(WritePng(std::string(QM_BUILD_DIR) + "/" + name + "_actual.png", w, h, actual));
+        const std::string expectedPath = std::string(QM_FIXTURE_DIR) + "/" + name + ".png";
+        if (std::getenv("QM_WRITE_PICTURES")) {
+            ASSERT_TRUE(WritePng(expectedPath, w, h, actual));
+        }
+        int32_t width = 0, height = 0;
+        std::vector<uint8_t> expected;
+        ASSERT_TRUE(ReadPng(expectedPath, width, height, expected)) << "cannot read " << expectedPath;
+        ASSERT_EQ(width, w);
+        ASSERT_EQ(height, h);
+        int32_t differing = 0;
+        for (size_t i = 0; i + 2 < actual.size(); i += 3)
+            differing += actual[i] != expected[i] || actual[i + 1] != expected[i + 1] ||
+                         actual[i + 2] != expected[i + 2];
+        EXPECT_EQ(differing, 0) << name << ": the picture is in " << name << "_actual.png of the build";
+    }
+
+    static CSceneObject* LandAt(int32_t x, int32_t y) {
+        for (CSceneObject* head : g_CellGrid.m_Heads)
+            for (CSceneObject* o = head; o; o = o->m_Next)
+                if (o->IsLand() && o->m_X == x && o->m_Y == y) return o;
+        return nullptr;
+    }
+};
+
+TEST_F(WalkEndToEndTest, TheKeysAndAClickedTileWalkThePlayerAndTheConfirmationsMoveTheView) {
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(LoadScenarioFile(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/example.txt",
+                                 scenario, error))
+        << error;
+    CScriptedServer server(scenario);
+    ASSERT_TRUE(server.Start());
+    UseLoginServers({server.LoginPort()});
+
+    // The start screen, the account typed, the first server, Bran played.
+    OpenStartScreen();
+    Key(9);
+    Type("alice");
+    Key(9);
+    Type("secret");
+    Key(13);
+    ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
+    Key(13);
+    ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
+    g_LoginGump->m_Rows[1]->OnLeftDown(5, 5);
+    g_LoginGump->m_Rows[1]->OnLeftDown(5, 5);
+    ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
+    ASSERT_EQ(g_ViewX, kStartX);
+    ASSERT_EQ(g_ViewY, kStartY);
+    EXPECT_EQ(g_Player->m_X, kStartX);
+    EXPECT_EQ(g_Player->m_Y, kStartY);
+    ASSERT_NE(LandAt(kStartX, kStartY), nullptr) << "the terrain around the player is streamed";
+    g_Player->m_Stamina = g_Player->m_MaxStamina = 50;
+    CompareWithPicture(Paint(), "walk_before");
+
+    // The first press of the west key turns the player on the spot; five more walk him
+    // west along the road, one at a time: each request goes out at once and the view waits
+    // for the server's acceptance.
+    const size_t sentBefore = server.SentMessages().size();
+    Key(kWestKey);
+    ASSERT_TRUE(WalkUntil(server, [] { return Standing() && (g_Player->m_Direction & 7) == 6; }))
+        << "dir " << int(g_Player->m_Direction) << " queue " << g_WalkQueueCount << " applied "
+        << g_WalkStepsApplied << " in flight " << g_WalkRequestsInFlight << " frame " << g_StepFrame
+        << " path " << int(g_PathWalkActive) << " sent02 " << Count(server.ReceivedMessages(), 0x02)
+        << " got22 " << Count(server.SentMessages(), 0x22);
+    EXPECT_EQ(g_ViewX, kStartX);
+    for (int32_t step = 1; step <= 5; ++step) {
+        Key(kWestKey);
+        EXPECT_EQ(g_ViewX, kStartX - step + 1) << "step " << step << ": the view waits for the server";
+        ASSERT_TRUE(WalkUntil(server, [&] { return Standing() && g_ViewX == kStartX - step; }))
+            << "step " << step << " view " << g_ViewX << "," << g_ViewY << " player " << g_Player->m_X << ","
+            << g_Player->m_Y << " queue " << g_WalkQueueCount << " in flight " << g_WalkRequestsInFlight;
+    }
+    EXPECT_EQ(g_ViewY, kStartY);
+    EXPECT_EQ(g_Player->m_X, kStartX - 5);
+    EXPECT_EQ(g_Player->m_Y, kStartY);
+    std::vector<CScriptedServer::Received> sent(
+        server.SentMessages().begin() + static_cast<ptrdiff_t>(sentBefore), server.SentMessages().end());
+    EXPECT_EQ(Count(sent, 0x22), 6u);
+    std::vector<uint8_t> directions;
+    for (const auto& r : server.ReceivedMessages())
+        if (r.message[0] == 0x02) directions.push_back(r.message[1] & 7);
+    EXPECT_EQ(directions, std::vector<uint8_t>(6, 6));
+
+    // A double right click on a grass tile: the path goes around, step by step, confirmed.
+    CSceneObject* goal = LandAt(kGoalX, kGoalY);
+    ASSERT_NE(goal, nullptr);
+    CentreScrollOn(g_ViewX, g_ViewY);
+    const int32_t x = goal->m_ScreenRect.left + 22 - g_ViewScrollX;
+    const int32_t y = goal->m_ScreenRect.top + 22 - g_ViewScrollY;
+    ASSERT_EQ(PickObjectAt(x, y, false), goal);
+    g_GameAreaGump->OnRightDown(x, y);
+    g_GameAreaGump->OnRightUp(x, y);
+    g_GameAreaGump->OnRightDown(x, y);
+    g_GameAreaGump->OnRightUp(x, y);
+    ASSERT_EQ(g_PathWalkActive, 1) << "a path was found";
+    ASSERT_TRUE(WalkUntil(server, [] { return Standing() && g_ViewX == kGoalX && g_ViewY == kGoalY; }));
+    EXPECT_EQ(g_Player->m_X, kGoalX);
+    EXPECT_EQ(g_Player->m_Y, kGoalY);
+    EXPECT_EQ(Count(server.ReceivedMessages(), 0x02), Count(server.SentMessages(), 0x22));
+    EXPECT_EQ(Count(server.SentMessages(), 0x21), 0u) << "no step was refused";
+    CompareWithPicture(Paint(), "walk_after");
+}
+
+} // namespace
