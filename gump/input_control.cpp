@@ -62,12 +62,22 @@ CInputControlBase<Char>::CInputControlBase(int32_t capacity, int32_t x, int32_t 
     m_Y = m_RestoreY = m_MinimizedY = y;
     SetMaximum(maximum);
     m_Caret = mode == kInputNumberMode ? 1 : 0;
+    // Room for the longest text at once, so that editing never leaves a copy behind in a
+    // freed buffer.
+    m_Text.reserve(static_cast<size_t>(std::max(m_Capacity, 0)) + 1);
     CreateSurface(width, height);
     LiveEntries()[this] = [](CGump* gump) { static_cast<CInputControlBase<Char>*>(gump)->Redraw(); };
 }
 
 template <typename Char> CInputControlBase<Char>::~CInputControlBase() {
     LiveEntries().erase(this);
+    WipeText();
+}
+
+template <typename Char> void CInputControlBase<Char>::WipeText() {
+    m_Text.resize(m_Text.capacity());
+    std::fill(m_Text.begin(), m_Text.end(), Char{});
+    m_Text.clear();
 }
 
 template <typename Char> void CInputControlBase<Char>::SizeFromArt(int32_t art, int32_t width) {
@@ -85,7 +95,7 @@ template <typename Char> void CInputControlBase<Char>::SetMaximum(int32_t maximu
 }
 
 template <typename Char> void CInputControlBase<Char>::SetText(const Char* text) {
-    m_Text.clear();
+    WipeText();
     for (int32_t i = 0; text && text[i] && i < m_Capacity; ++i)
         m_Text.push_back(text[i]);
     m_Caret = std::min(m_Caret, Length());

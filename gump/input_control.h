@@ -133,6 +133,8 @@ protected:
     void NumberKey(int32_t key);
     void TextKey(int32_t key);
     void RemoveBeforeCaret();
+    // Overwrites every character the text buffer owns, then empties it: entries hold passwords.
+    void WipeText();
 
     Text m_Text;
     int32_t m_Capacity = 0;
