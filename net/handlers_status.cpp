@@ -8,6 +8,7 @@
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
+#include "net/field_reader.h"
 #include "net/transport/message_codec.h"
 #include "settings/options.h"
 #include "windows/spellbook_gump.h"
@@ -26,26 +27,6 @@ namespace {
 
 constexpr uint16_t kStatReportHue = 0x170;
 constexpr int32_t kSystemFont = 3;
-
-struct Cursor {
-    const uint8_t* message;
-    int32_t at = 0;
-    uint8_t U8() {
-        uint8_t v = 0;
-        ReadMessageByte(message, at, v);
-        return v;
-    }
-    uint16_t U16() {
-        uint16_t v = 0;
-        ReadMessageWord(message, at, v);
-        return v;
-    }
-    uint32_t U32() {
-        uint32_t v = 0;
-        ReadMessageDword(message, at, v);
-        return v;
-    }
-};
 
 CMobile* FindMobile(uint32_t serial) {
     CItem* object = FindObjectBySerial(serial);
@@ -84,10 +65,10 @@ void ReportStatChange(const char* format, int32_t before, int32_t now) {
 enum class Vital { kHits, kMana, kStamina };
 
 void HandleVitalUpdate(const uint8_t* message, Vital vital) {
-    Cursor c{message};
-    const uint32_t serial = c.U32();
-    const int32_t maximum = c.U16();
-    const int32_t current = c.U16();
+    FieldReader c{message};
+    const uint32_t serial = c.Dword();
+    const int32_t maximum = c.Word();
+    const int32_t current = c.Word();
     CMobile* mobile = FindMobile(serial);
     if (!mobile) return;
     CStatusGump* window = FindStatusWindow(mobile);
@@ -123,13 +104,12 @@ void HandleVitalUpdate(const uint8_t* message, Vital vital) {
     }
 }
 
-void ApplyStatusFlags(CItem* object, Cursor& c, uint16_t count) {
+void ApplyStatusFlags(CItem* object, FieldReader& c, uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) {
         // Entries past the message's end would read as zeros: stop there instead.
-        if (static_cast<size_t>(c.at) + GetMessageHeaderSize(c.message) + 3 > GetMessageLength(c.message))
-            break;
-        const uint16_t type = c.U16();
-        const uint8_t enabled = c.U8();
+        if (!c.Has(3)) break;
+        const uint16_t type = c.Word();
+        const uint8_t enabled = c.Byte();
         if (enabled)
             object->m_StatusFlagMap[type] = enabled;
         else
@@ -141,23 +121,23 @@ void ApplyStatusFlags(CItem* object, Cursor& c, uint16_t count) {
 } // namespace
 
 void HandleStatus(const uint8_t* message) {
-    Cursor c{message};
+    FieldReader c{message};
     StatusRecord& r = g_StatusRecord;
-    const uint32_t serial = c.U32();
+    const uint32_t serial = c.Dword();
     const uint8_t* name = nullptr;
     std::memset(r.name, 0, sizeof r.name);
-    if (ReadMessageField(message, c.at, name, sizeof r.name)) std::memcpy(r.name, name, sizeof r.name);
+    if (ReadMessageField(message, c.cursor, name, sizeof r.name)) std::memcpy(r.name, name, sizeof r.name);
     r.name[sizeof r.name - 1] = 0;
-    r.hits = c.U16();
-    r.maxHits = c.U16();
-    const uint8_t rename = c.U8();
-    const uint8_t level = c.U8();
+    r.hits = c.Word();
+    r.maxHits = c.Word();
+    const uint8_t rename = c.Byte();
+    const uint8_t level = c.Byte();
     const bool isPlayer = g_Player && serial == g_Player->GetSerial();
     if (level >= 1) {
-        r.sex = c.U8();
-        r.strength = c.U16();
-        r.dexterity = c.U16();
-        r.intelligence = c.U16();
+        r.sex = c.Byte();
+        r.strength = c.Word();
+        r.dexterity = c.Word();
+        r.intelligence = c.Word();
         if (isPlayer) {
             ReportStatChange("Your strength has changed by %d.  It is now %d.", g_Player->m_LastStrength,
                              r.strength);
@@ -169,25 +149,25 @@ void HandleStatus(const uint8_t* message) {
             g_Player->m_LastDexterity = r.dexterity;
             g_Player->m_LastIntelligence = r.intelligence;
         }
-        r.stamina = c.U16();
-        r.maxStamina = c.U16();
-        r.mana = c.U16();
-        r.maxMana = c.U16();
-        r.gold = c.U32();
-        r.armour = c.U16();
-        r.weight = c.U16();
-        r.statCap = level >= 2 ? c.U16() : 225;
-        r.followers = level >= 3 ? c.U8() : 0;
-        r.maxFollowers = level >= 3 ? c.U8() : 5;
+        r.stamina = c.Word();
+        r.maxStamina = c.Word();
+        r.mana = c.Word();
+        r.maxMana = c.Word();
+        r.gold = c.Dword();
+        r.armour = c.Word();
+        r.weight = c.Word();
+        r.statCap = level >= 2 ? c.Word() : 225;
+        r.followers = level >= 3 ? c.Byte() : 0;
+        r.maxFollowers = level >= 3 ? c.Byte() : 5;
         if (level >= 4) {
-            r.fireResist = c.U16();
-            r.coldResist = c.U16();
-            r.poisonResist = c.U16();
-            r.energyResist = c.U16();
-            r.luck = c.U16();
-            r.minDamage = c.U16();
-            r.maxDamage = c.U16();
-            r.tithingPoints = c.U32();
+            r.fireResist = c.Word();
+            r.coldResist = c.Word();
+            r.poisonResist = c.Word();
+            r.energyResist = c.Word();
+            r.luck = c.Word();
+            r.minDamage = c.Word();
+            r.maxDamage = c.Word();
+            r.tithingPoints = c.Dword();
             if (isPlayer) {
                 g_Player->m_TithingPoints = r.tithingPoints;
                 for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
@@ -245,10 +225,10 @@ void HandleStatus(const uint8_t* message) {
 }
 
 void HandleMobileAttributes(const uint8_t* message) {
-    Cursor c{message};
-    const uint32_t serial = c.U32();
-    const int32_t maxHits = c.U16(), hits = c.U16(), maxMana = c.U16(), mana = c.U16();
-    const int32_t maxStamina = c.U16(), stamina = c.U16();
+    FieldReader c{message};
+    const uint32_t serial = c.Dword();
+    const int32_t maxHits = c.Word(), hits = c.Word(), maxMana = c.Word(), mana = c.Word();
+    const int32_t maxStamina = c.Word(), stamina = c.Word();
     CMobile* mobile = FindMobile(serial);
     if (!mobile) return;
     mobile->m_MaxHits = maxHits;
@@ -282,9 +262,9 @@ void HandleStaminaUpdate(const uint8_t* message) {
 }
 
 void HandleMobileStatusFlagsReplace(const uint8_t* message) {
-    Cursor c{message};
-    const uint32_t serial = c.U32();
-    const uint16_t count = c.U16();
+    FieldReader c{message};
+    const uint32_t serial = c.Dword();
+    const uint16_t count = c.Word();
     CItem* object = FindObjectBySerial(serial);
     if (!object) return;
     const auto former = object->m_StatusFlagMap;
@@ -295,17 +275,17 @@ void HandleMobileStatusFlagsReplace(const uint8_t* message) {
 }
 
 void HandleMobileStatusFlags(const uint8_t* message) {
-    Cursor c{message};
-    const uint32_t serial = c.U32();
-    const uint16_t count = c.U16();
+    FieldReader c{message};
+    const uint32_t serial = c.Dword();
+    const uint16_t count = c.Word();
     CItem* object = FindObjectBySerial(serial);
     if (!object) return;
     ApplyStatusFlags(object, c, count);
 }
 
 void HandleDeathStatus(const uint8_t* message) {
-    Cursor c{message};
-    const uint8_t action = c.U8();
+    FieldReader c{message};
+    const uint8_t action = c.Byte();
     CloseTransientGumps();
     if (action == 1) {
         if (g_ModalGump) delete g_ModalGump;
@@ -321,34 +301,34 @@ void HandleDeathStatus(const uint8_t* message) {
 }
 
 void HandleCombatSwing(const uint8_t* message) {
-    Cursor c{message};
-    c.U8();
-    c.U32();
-    g_CombatantSerial = c.U32();
+    FieldReader c{message};
+    c.Byte();
+    c.Dword();
+    g_CombatantSerial = c.Dword();
 }
 
 void HandleAttackTarget(const uint8_t* message) {
-    Cursor c{message};
-    const uint32_t serial = c.U32();
+    FieldReader c{message};
+    const uint32_t serial = c.Dword();
     if (!g_Player) return;
     g_Player->m_AttackTargetSerial = FindObjectBySerial(serial) ? serial : 0;
 }
 
 void HandleSerialFlagList(const uint8_t* message) {
     // Read and dropped: the entries mean nothing to the client.
-    Cursor c{message};
-    c.U32();
-    const uint8_t count = c.U8();
+    FieldReader c{message};
+    c.Dword();
+    const uint8_t count = c.Byte();
     for (uint8_t i = 0; i < count; ++i) {
-        c.U32();
-        c.U8();
+        c.Dword();
+        c.Byte();
     }
 }
 
 void HandleFollowStatus(const uint8_t* message) {
-    Cursor c{message};
-    const uint32_t follower = c.U32();
-    const uint32_t followed = c.U32();
+    FieldReader c{message};
+    const uint32_t follower = c.Dword();
+    const uint32_t followed = c.Dword();
     if (follower == 0 || followed == 0) {
         if (g_Player) {
             g_Player->AddOverheadText("No longer following.", 0, kSystemFont, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "gump/gump.h"
 #include "gump/gump_list.h"
+#include "net/field_reader.h"
 #include "net/login_messages.h"
 #include "net/message_builders.h"
 #include "net/shard_connections.h"
@@ -23,32 +24,6 @@ namespace {
 
 constexpr uint32_t kAllObjects = 0xFFFFFFFF;
 constexpr int kCorpseEntryLimit = 40;
-
-// Reads fields one after another from the first payload byte; a field past the end reads 0.
-struct FieldReader {
-    const uint8_t* message;
-    int32_t cursor = 0;
-    uint8_t Byte() {
-        uint8_t value = 0;
-        ReadMessageByte(message, cursor, value);
-        return value;
-    }
-    uint16_t Word() {
-        uint16_t value = 0;
-        ReadMessageWord(message, cursor, value);
-        return value;
-    }
-    uint32_t Dword() {
-        uint32_t value = 0;
-        ReadMessageDword(message, cursor, value);
-        return value;
-    }
-    // Whether a field of this size lies inside the message.
-    bool Has(size_t size) const {
-        return static_cast<size_t>(cursor) + GetMessageHeaderSize(message) + size <=
-               GetMessageLength(message);
-    }
-};
 
 // Shows an object again: one that was taken out of the world goes back to the top-level list
 // as well, so that its flags never claim a place it does not have. Something held by a

@@ -1,0 +1,33 @@
+// Reading a received message's fields one after another.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "net/transport/message_codec.h"
+
+// Reads fields one after another from the first payload byte; a field past the end reads 0.
+struct FieldReader {
+    const uint8_t* message;
+    int32_t cursor = 0;
+    uint8_t Byte() {
+        uint8_t value = 0;
+        ReadMessageByte(message, cursor, value);
+        return value;
+    }
+    uint16_t Word() {
+        uint16_t value = 0;
+        ReadMessageWord(message, cursor, value);
+        return value;
+    }
+    uint32_t Dword() {
+        uint32_t value = 0;
+        ReadMessageDword(message, cursor, value);
+        return value;
+    }
+    // Whether a field of this size lies inside the message.
+    bool Has(size_t size) const {
+        return static_cast<size_t>(cursor) + GetMessageHeaderSize(message) + size <=
+               GetMessageLength(message);
+    }
+};
