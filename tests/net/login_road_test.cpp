@@ -90,7 +90,9 @@ TEST_F(LoginRoadTest, AFullLoginFromTheAccountToTheWorld) {
     EXPECT_EQ(g_ShardConnections.front()->z, 5);
 
     // What the client sent after the confirmation: status, version, window, language, map files.
-    ASSERT_TRUE(server.PumpUntil([&] { return server.ReceivedMessages().size() >= 9; }, 10000));
+    // The client flushes its send queue as it polls: keep polling while the server reads.
+    ASSERT_TRUE(RunUntil(
+        server, [&] { return server.ReceivedMessages().size() >= 9; }, 10000));
     EXPECT_EQ(IdsOf(server), (std::vector<uint8_t>{0x80, 0xA0, 0x91, 0x5D, 0x34, 0xBD, 0xBF, 0xBF, 0xBF}));
     const Bytes& play = server.ReceivedMessages()[3].message;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&play[5])), "Nell");
