@@ -28,11 +28,6 @@ namespace {
 constexpr uint16_t kStatReportHue = 0x170;
 constexpr int32_t kSystemFont = 3;
 
-CMobile* FindMobile(uint32_t serial) {
-    CItem* object = FindObjectBySerial(serial);
-    return object && object->IsMobile() ? static_cast<CMobile*>(object) : nullptr;
-}
-
 CStatusGump* FindStatusWindow(const CMobile* mobile) {
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
         if (gump->IsStatusGump() && static_cast<CStatusGump*>(gump)->Shows(mobile, mobile->GetSerial()))
@@ -69,7 +64,7 @@ void HandleVitalUpdate(const uint8_t* message, Vital vital) {
     const uint32_t serial = c.Dword();
     const int32_t maximum = c.Word();
     const int32_t current = c.Word();
-    CMobile* mobile = FindMobile(serial);
+    CMobile* mobile = FindMobileBySerial(serial);
     if (!mobile) return;
     CStatusGump* window = FindStatusWindow(mobile);
     switch (vital) {
@@ -229,7 +224,7 @@ void HandleMobileAttributes(const uint8_t* message) {
     const uint32_t serial = c.Dword();
     const int32_t maxHits = c.Word(), hits = c.Word(), maxMana = c.Word(), mana = c.Word();
     const int32_t maxStamina = c.Word(), stamina = c.Word();
-    CMobile* mobile = FindMobile(serial);
+    CMobile* mobile = FindMobileBySerial(serial);
     if (!mobile) return;
     mobile->m_MaxHits = maxHits;
     mobile->m_Hits = hits;

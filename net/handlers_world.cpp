@@ -146,8 +146,7 @@ void HandleMobileIncomingCommon(const uint8_t* message, bool extended) {
     else
         SetPlayerStatusFlags(f.flags);
 
-    CItem* object = FindObjectBySerial(f.serial);
-    CMobile* mobile = object && object->IsMobile() ? static_cast<CMobile*>(object) : nullptr;
+    CMobile* mobile = FindMobileBySerial(f.serial);
     if (mobile) {
         mobile->EndActionAnimation();
         if (mobile->m_Linked) mobile->UnlinkFromCell();

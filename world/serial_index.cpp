@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 
@@ -109,4 +110,9 @@ CItem* FindObjectBySerialByWalk(uint32_t serial) {
     for (CItem* item = g_WorldObjects.Head(); item; item = item->m_WorldNext)
         if (item->GetSerial() == serial) return item;
     return nullptr;
+}
+
+CMobile* FindMobileBySerial(uint32_t serial) {
+    CItem* object = FindObjectBySerial(serial);
+    return object && object->IsMobile() ? static_cast<CMobile*>(object) : nullptr;
 }

@@ -53,10 +53,7 @@ protected:
             g_GameConnection = nullptr;
         }
     }
-    CMobile* Mobile(uint32_t serial) {
-        CItem* object = FindObjectBySerial(serial);
-        return object && object->IsMobile() ? static_cast<CMobile*>(object) : nullptr;
-    }
+    CMobile* Mobile(uint32_t serial) { return FindMobileBySerial(serial); }
     std::vector<uint8_t> Sent() {
         auto queue = g_GameConnection->SendQueue();
         return {queue.begin(), queue.end()};
