@@ -25,7 +25,8 @@ void CloseWindow(CGump*& window) {
 void ResetCommunityState() {
     delete g_ContextHelpGump; // its destructor forgets it
     CloseWindow(g_ChatGump);
-    CloseWindow(g_PartyChatGump);
+    delete g_PartyChatGump; // the party windows forget themselves
+    delete g_PartyGump;
     CloseWindow(g_MahjongBoardGump);
     CloseWindow(g_MessengerMessagesGump);
     delete g_GMSSock;

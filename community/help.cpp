@@ -14,3 +14,7 @@ void ShowHelpHistoryOrIndex(std::u16string& text) {
     // stand-in: the help history gives its current page or the index
     text.clear();
 }
+
+void HandleHelpRequest(const uint8_t*, int32_t&) {
+    // stand-in: the help system opens the topic or acts on the mode
+}

@@ -18,3 +18,8 @@ extern CContextHelpGump* g_ContextHelpGump;
 
 // Fills the text with the HTML of the help page to show first.
 void ShowHelpHistoryOrIndex(std::u16string& text);
+
+#include <cstdint>
+
+// 0xBF sub-command 0x17 from the server, the cursor after the sub-command word.
+void HandleHelpRequest(const uint8_t* message, int32_t& cursor);

@@ -167,7 +167,7 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
         return nullptr;
     case 8: {
         if (CGump* status = FindOpenGump(object, 0, 0, g_GumpListHead, 1)) {
-            // stand-in: the status gump claims its party slot (CStatusGump::ClaimPartySlot)
+            if (status->IsStatusGump()) static_cast<CStatusGump*>(status)->ClaimPartySlot();
             status->m_Visible = 1;
             status->ClampToScreen();
             return status;

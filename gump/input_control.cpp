@@ -11,11 +11,13 @@
 #include "gump/control_text.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
+#include "net/message_builders.h"
 #include "platform/double_click.h"
 #include "world/journal.h"
 #include "world/world_objects.h"
 
 CInputControlGump* g_MobilePickControl = nullptr;
+CInputControlGump* g_MobileNameControl = nullptr;
 
 namespace {
 
@@ -439,6 +441,7 @@ CInputControlGump::CInputControlGump(SizedFromArt, int32_t x, int32_t y, int32_t
 
 CInputControlGump::~CInputControlGump() {
     if (g_MobilePickControl == this) g_MobilePickControl = nullptr;
+    if (g_MobileNameControl == this) g_MobileNameControl = nullptr;
 }
 
 int32_t CInputControlGump::TextWidthN(const char* text, int32_t count) const {
@@ -510,7 +513,10 @@ void CInputControlGump::OnPlayerPicked(CSceneObject* target) {
         control->m_Number = static_cast<int32_t>(static_cast<const CItem*>(target)->GetSerial());
         control->SetText("(mobile)");
         control->Changed();
-        // stand-in: message 0x98 asks the server for the mobile's name
+        g_MobileNameControl = control;
+        uint8_t request[8];
+        SendNameRequest(request, static_cast<uint32_t>(control->m_Number));
+        SendBuiltMessage(request);
         return;
     }
     ShowSystemMessage(0, 3, "Not a mobile.");

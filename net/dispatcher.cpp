@@ -5,7 +5,10 @@
 
 #include "graphics/world_frame.h"
 #include "net/game_connection.h"
+#include "net/general_info.h"
 #include "net/handlers_effects.h"
+#include "net/handlers_game.h"
+#include "net/handlers_patches.h"
 #include "net/handlers_player.h"
 #include "net/handlers_speech.h"
 #include "net/handlers_status.h"
@@ -47,6 +50,7 @@ struct HandlerRow {
 // subsystems; until then those messages are counted and dropped.
 // stand-in: the handlers of speech, containers, mobiles, shops, books, targets, gumps, chat and the rest
 constexpr HandlerRow kHandlerRows[] = {
+    {0x0B, HandleDamage},
     {0x11, HandleStatus},
     {0x15, HandleFollowStatus},
     {0x16, HandleMobileStatusFlagsReplace},
@@ -65,7 +69,14 @@ constexpr HandlerRow kHandlerRows[] = {
     {0x30, HandleAttackTarget},
     {0x31, HandleSerialFlagList},
     {0x38, HandlePathfind},
+    {0x3E, HandleIgnoredNineDwords},
+    {0x3F, HandleStaticsBlockPatch},
+    {0x40, HandleMapBlockPatch},
+    {0x41, HandleTiledataPatch},
     {0x42, HandleArtPatch},
+    {0x43, HandleUnusedPatchBlock},
+    {0x44, HandleDiscardedBlock},
+    {0x45, HandleIgnoredDword},
     {0x4F, HandleOverallLight},
     {0x53, HandleLoginError},
     {0x54, HandlePlaySound},
@@ -86,19 +97,35 @@ constexpr HandlerRow kHandlerRows[] = {
     {0x82, HandleLoginRefused},
     {0x85, HandleDeleteRefused},
     {0x86, HandleCharacterListUpdate},
+    {0x88, HandleOpenPaperdoll},
     {0x89, HandleCorpseEquipment},
+    {0x8B, HandleObjectTextGump},
     {0x8C, HandleRelayToGameServer},
+    {0x92, HandleMultiPatch},
+    {0x94, HandleSkillsPatch},
     {0x97, HandleMovePlayer},
+    {0x98, HandleMobileName},
     {0x99, HandleMultiPlacement},
     {0x9A, HandleAsciiPrompt},
     {0xA1, HandleHitsUpdate},
     {0xA2, HandleManaUpdate},
     {0xA3, HandleStaminaUpdate},
+    {0xA5, HandleOpenWebPage},
+    {0xA6, HandleTipWindow},
     {0xA8, HandleServerList},
     {0xA9, HandleCharacterList},
+    {0xAA, HandleCombatOpponent},
+    {0xAB, HandleTextEntryDialog},
+    {0xAF, HandleDeathAnimation},
+    {0xB0, HandleServerGump},
     {0xB4, HandleMultiTargetComponents},
+    {0xB7, HandleHelpText},
     {0xB9, HandleFeatureFlags},
+    {0xBA, HandleQuestArrow},
+    {0xBB, HandleIgnoredIdPair},
     {0xBC, HandleSeasonChange},
+    {0xBD, HandleClientVersionRequest},
+    {0xBE, HandleAssistVersionRequest},
     {0xBF, HandleGeneralInfo},
     {0xC0, HandleHuedEffect},
     {0xC1, HandleLocalizedMessage},
@@ -107,6 +134,8 @@ constexpr HandlerRow kHandlerRows[] = {
     {0xC6, HandleSetMapCheckFlag},
     {0xC7, HandleParticleEffect},
     {0xC8, HandleUpdateRange},
+    {0xC9, HandleIgnoredByteAndDword},
+    {0xCA, HandleIgnoredByteAndDword},
     {0xCC, HandleLocalizedMessageAffix},
     {0xCD, HandleNothing},
     {0xD2, HandleMobileMovingExtended},

@@ -21,9 +21,3 @@ void HandlePlaySound(const uint8_t*) {
 void HandleWeather(const uint8_t*) {
     // stand-in: the weather handler (message 0x65)
 }
-void HandleSeasonChange(const uint8_t*) {
-    // stand-in: the season change handler (message 0xBC)
-}
-void HandleArtPatch(const uint8_t*) {
-    // stand-in: the art patch handler (message 0x42)
-}

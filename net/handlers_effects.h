@@ -18,7 +18,3 @@ void HandleParticleEffect(const uint8_t* message);
 void HandlePlaySound(const uint8_t* message);
 // Message 0x65.
 void HandleWeather(const uint8_t* message);
-// Message 0xBC.
-void HandleSeasonChange(const uint8_t* message);
-// Message 0x42 (only with a direct game-server address).
-void HandleArtPatch(const uint8_t* message);

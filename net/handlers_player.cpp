@@ -5,7 +5,9 @@
 #include "world/game_state.h"
 #include "world/player.h"
 #include "world/player_walk.h"
+#include "world/server_prompt.h"
 #include "world/update_range.h"
+#include "world/view_centre.h"
 
 uint32_t g_CombatOpponentSerial = 0;
 
@@ -66,12 +68,25 @@ void HandleFeatureFlags(const uint8_t* message) {
     SetFeatureFlags(DecodeFeatureWord(value));
 }
 void HandleSetMapCheckFlag(const uint8_t*) {
-    // stand-in: the map block check handler (message 0xC6)
+    g_MapBlockCheck = 1;
 }
-void HandleAsciiPrompt(const uint8_t*) {
-    // stand-in: the 8-bit prompt handler (message 0x9A)
+namespace {
+// The prompt's text is not shown; a later prompt replaces an unanswered one.
+void StorePrompt(const uint8_t* message, bool unicode) {
+    int32_t cursor = 0;
+    uint32_t serial = 0, id = 0;
+    ReadMessageDword(message, cursor, serial);
+    ReadMessageDword(message, cursor, id);
+    g_ServerPrompt.pending = 1;
+    g_ServerPrompt.unicode = unicode ? 1 : 0;
+    g_ServerPrompt.serial = serial;
+    g_ServerPrompt.id = id;
 }
-void HandleUnicodePrompt(const uint8_t*) {
-    // stand-in: the UTF-16 prompt handler (message 0xC2)
+} // namespace
+void HandleAsciiPrompt(const uint8_t* message) {
+    StorePrompt(message, false);
+}
+void HandleUnicodePrompt(const uint8_t* message) {
+    StorePrompt(message, true);
 }
 void HandleDiscardedRecord(const uint8_t*) {}

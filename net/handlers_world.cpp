@@ -340,7 +340,3 @@ void HandleObjectMark(const uint8_t* message) {
     }
     InvalidateSceneObject(object);
 }
-
-void HandleGeneralInfo(const uint8_t*) {
-    // stand-in: the general information handler and its sub-commands (message 0xBF)
-}

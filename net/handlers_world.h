@@ -27,5 +27,3 @@ void HandleMobileIncomingExtended(const uint8_t* message);
 void HandleCorpseEquipment(const uint8_t* message);
 // Message 0xC4: objects marked or unmarked.
 void HandleObjectMark(const uint8_t* message);
-// Message 0xBF: the sub-command word first.
-void HandleGeneralInfo(const uint8_t* message);

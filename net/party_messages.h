@@ -20,3 +20,7 @@ void SendPartyLootPermission();
 // Command 8 with g_PartyInviter, then command 6 with g_PartyLootAllowed.
 void SendPartyAcceptInvite();
 void SendPartyDeclineInvite();
+
+// 0xBF sub-command 0x0006 from the server: the member list, a removal, party speech or an
+// invitation. Takes the whole message and reads the sub-command word again.
+void HandleParty(const uint8_t* message);

@@ -1,8 +1,21 @@
 #include "windows/paperdoll.h"
 
+#include "graphics/pixel/art.h"
 #include "windows/window_func.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
+
+CPaperdollGump::CPaperdollGump(int32_t x, int32_t y, CSceneObject* mobile, int32_t artId, const char* title,
+                               uint8_t flag)
+    : m_Title(title ? title : ""), m_Flag(flag) {
+    m_TypeName = "paperdoll gump";
+    m_X = m_RestoreX = m_MinimizedX = x;
+    m_Y = m_RestoreY = m_MinimizedY = y;
+    m_Object = mobile;
+    m_ArtId = artId;
+    GetGumpArtSize(static_cast<uint32_t>(artId), m_Width, m_Height);
+    // stand-in: the paperdoll lays out its buttons, worn items and title
+}
 
 void CPaperdollGump::Invalidate() {
     // stand-in: the paperdoll redraws after an equipment change

@@ -7,6 +7,16 @@ void CStatusGump::Redraw(int, int, int, int) {
     ++m_RedrawCount;
 }
 
+void CStatusGump::RefreshStatLocks() {
+    // stand-in: the three lock buttons take the art of their lock and redraw
+    ++m_LockRefreshCount;
+}
+
+void CStatusGump::ClaimPartySlot() {
+    // stand-in: the bar moves into its place among the party bars
+    m_PartySlotClaimed = 1;
+}
+
 bool CStatusGump::Shows(const CSceneObject* object, uint32_t serial) const {
     if (object && m_Object == object) return true;
     return serial != 0 && (m_ObjectSerial == serial || m_Serial == serial);

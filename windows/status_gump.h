@@ -40,6 +40,10 @@ class CStatusGump : public CGump {
 public:
     bool IsStatusGump() const override { return true; }
     void Redraw(int name, int hits, int mana, int stamina);
+    // The three lock buttons show the stored locks again.
+    void RefreshStatLocks();
+    // A party member's bar takes its place among the party bars.
+    void ClaimPartySlot();
     // The name entry becomes editable.
     void EnableRename() { m_RenameEnabled = 1; }
     // Whether the window shows the object (by object, or by serial while it is away).
@@ -54,5 +58,11 @@ public:
     int32_t m_Stamina = 0;
     int32_t m_MaxStamina = 0;
     uint8_t m_RenameEnabled = 0;
+    // 0 up, 1 down, 2 locked.
+    uint8_t m_StrengthLock = 0;
+    uint8_t m_DexterityLock = 0;
+    uint8_t m_IntelligenceLock = 0;
+    uint8_t m_PartySlotClaimed = 0;
+    int32_t m_LockRefreshCount = 0;
     int32_t m_RedrawCount = 0;
 };

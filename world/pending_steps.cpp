@@ -21,9 +21,6 @@ void MoveOverheadTextsToQueue(uint32_t) {
 void RestoreOverheadTexts(uint32_t) {
     // stand-in: kept overhead texts come back to the new object of their serial
 }
-void ResetWorldForFacetChange() {
-    // stand-in: the world objects of the old facet go
-}
 void AdvancePlayerWalkFrame() {
     // stand-in: the player's step-frame counter advances
 }
@@ -50,4 +47,62 @@ bool IsSerialIgnored(uint32_t) {
 void DisplayIncomingSpeech(uint32_t, uint16_t, uint8_t, uint16_t, uint16_t, const char*, const char*,
                            const char16_t*) {
     // stand-in: received speech is shown by its type
+}
+void HandleSpellbookContent(const uint8_t*, int32_t&) {
+    // stand-in: the spellbook content reader (0xBF sub-command 0x1B)
+}
+void HandleSpellHighlight(const uint8_t*, int32_t&) {
+    // stand-in: the spell highlight reader (0xBF sub-command 0x25)
+}
+void HandleExtendedDamage(const uint8_t*, int32_t&) {
+    // stand-in: the damage number reader (0xBF sub-command 0x22)
+}
+void ClearAbilitySelection() {
+    // stand-in: the weapon abilities forget the chosen one
+}
+bool FindCachedHouseDesign(uint32_t, uint32_t&) {
+    // stand-in: the house design cache finds the house's entry
+    return false;
+}
+void ApplyCachedHouseDesign(uint32_t) {
+    // stand-in: the cached design is given to the house
+}
+void EvictCachedHouseDesign(uint32_t) {
+    // stand-in: the house's cache entry goes
+}
+void BeginHouseDesign(uint32_t) {
+    // stand-in: the house designer starts on the house
+}
+void EndHouseDesign() {
+    // stand-in: the house designer ends
+}
+void AddHouseDesignComponent(uint32_t, uint16_t, int16_t, int16_t, int8_t) {
+    // stand-in: the house designer adds the piece
+}
+void RemoveHouseDesignComponent(uint32_t, uint16_t, int16_t, int16_t, int8_t) {
+    // stand-in: the house designer removes the piece
+}
+void RefreshHouseDesignFloors(uint32_t) {
+    // stand-in: the designer's floor visibility, markers and tool bar follow the new revision
+}
+bool RemoveMultiComponentsAt(CItem*, int16_t, int16_t, int8_t) {
+    // stand-in: the multi's pieces at the offset are removed
+    return false;
+}
+bool TakeDesktopPaperdollPending() {
+    // stand-in: the desktop loader's paperdoll-pending flag
+    return false;
+}
+bool IsTemplateDesktop() {
+    // stand-in: the desktop loader's template flag
+    return false;
+}
+void ShowPointerGump(int32_t, int32_t, int32_t) {
+    // stand-in: the quest pointer gump is made, moved or hidden
+}
+void ShowDamageNumber(const uint8_t*) {
+    // stand-in: the damage numbers show the damage over the mobile
+}
+void CheckClientLanguage() {
+    // stand-in: the client's language is compared with the server's
 }

@@ -24,6 +24,7 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/update_range.h"
+#include "world/world_reset.h"
 
 int32_t g_ViewX = 0;
 int32_t g_ViewY = 0;

@@ -19,6 +19,7 @@
 #include "world/player.h"
 #include "world/player_walk.h"
 #include "world/property_cache.h"
+#include "world/server_prompt.h"
 #include "world/speech_entry.h"
 #include "world/tile_data.h"
 #include "world/update_range.h"
@@ -36,6 +37,7 @@ void ResetWorldState() {
     ResetFeatureFlags();
     ResetPropertyCache();
     ResetContextMenu();
+    g_ServerPrompt = ServerPrompt{};
     ClearBodyConversions();
     FreeMacros();
     FreeFilterLists();

@@ -1,0 +1,3 @@
+#include "world/server_prompt.h"
+
+ServerPrompt g_ServerPrompt;

@@ -1,0 +1,24 @@
+#include "world/world_reset.h"
+
+#include "graphics/cell_grid.h"
+#include "net/handlers_speech.h"
+#include "world/object_lists.h"
+#include "world/placement.h"
+#include "world/player.h"
+#include "world/player_walk.h"
+#include "world/view_centre.h"
+
+void ResetWorldForFacetChange() {
+    g_OverallLightLevel = 0;
+    g_PersonalLightLevel = 0;
+    if (g_Player && !g_Player->m_Removed) g_Player->RemoveFromWorld();
+    // Objects without a serial belong to the old map; objects the server named and the
+    // pieces of multis stay for their owners.
+    for (CStaticObject* object = g_TopLevelObjects.Head(); object;) {
+        CStaticObject* const next = object->m_LinkNext;
+        if (object != g_Player && !object->IsDynamic() && !object->IsMultiComponent()) object->Destroy();
+        object = next;
+    }
+    ResetMapStreaming();
+    ResetWalkQueue();
+}

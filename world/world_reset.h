@@ -1,0 +1,7 @@
+// Emptying the world model when the map under it changes: a facet change and a season change
+// share this.
+#pragma once
+
+// The lights go dark, the player leaves the world lists, every static object of the old map
+// goes, the terrain window is forgotten, every cell is purged and the walk queue empties.
+void ResetWorldForFacetChange();
