@@ -13,10 +13,12 @@
 #include "net/handlers_speech.h"
 #include "net/handlers_status.h"
 #include "net/handlers_target.h"
+#include "net/handlers_windows.h"
 #include "net/handlers_world.h"
 #include "net/login_messages.h"
 #include "net/login_notices.h"
 #include "net/login_steps.h"
+#include "net/mahjong_messages.h"
 #include "net/network_poll.h"
 #include "net/property_messages.h"
 #include "net/shard_connections.h"
@@ -69,6 +71,8 @@ constexpr HandlerRow kHandlerRows[] = {
     {0x30, HandleAttackTarget},
     {0x31, HandleSerialFlagList},
     {0x38, HandlePathfind},
+    {0x3A, HandleSkills},
+    {0x3B, HandleShopClose},
     {0x3E, HandleIgnoredNineDwords},
     {0x3F, HandleStaticsBlockPatch},
     {0x40, HandleMapBlockPatch},
@@ -84,15 +88,20 @@ constexpr HandlerRow kHandlerRows[] = {
     {0x57, HandleDiscardedRecord},
     {0x5B, HandleGameTime},
     {0x65, HandleWeather},
+    {0x66, HandleBookPages},
     {0x69, HandleIgnoredTwoBytes},
     {0x6A, HandleIgnoredTwoBytes},
     {0x6C, HandleTargetCursor},
+    {0x6F, HandleSecureTrade},
     {0x70, HandleGraphicEffect},
+    {0x71, HandleBulletinBoard},
     {0x72, HandleWarMode},
+    {0x74, HandleShopBuyList},
     {0x76, HandleMapBounds},
     {0x77, HandleMobileMoving},
     {0x78, HandleMobileIncoming},
     {0x7B, HandleEffectSequence},
+    {0x7C, HandlePickerMenu},
     {0x81, HandleLoginCharacterList},
     {0x82, HandleLoginRefused},
     {0x85, HandleDeleteRefused},
@@ -102,11 +111,14 @@ constexpr HandlerRow kHandlerRows[] = {
     {0x8B, HandleObjectTextGump},
     {0x8C, HandleRelayToGameServer},
     {0x92, HandleMultiPatch},
+    {0x93, HandleBookOpen},
     {0x94, HandleSkillsPatch},
+    {0x95, HandleDyeWindow},
     {0x97, HandleMovePlayer},
     {0x98, HandleMobileName},
     {0x99, HandleMultiPlacement},
     {0x9A, HandleAsciiPrompt},
+    {0x9E, HandleShopSellList},
     {0xA1, HandleHitsUpdate},
     {0xA2, HandleManaUpdate},
     {0xA3, HandleStaminaUpdate},
@@ -141,7 +153,9 @@ constexpr HandlerRow kHandlerRows[] = {
     {0xD2, HandleMobileMovingExtended},
     {0xD3, HandleMobileIncomingExtended},
     {0xCE, HandleIgrSession},
+    {0xD4, HandleBookOpenUnicode},
     {0xD6, HandlePropertyList},
+    {0xDA, HandleMahjong},
     {0xDB, HandleTransferLog},
     {0xDC, HandlePropertyRevision},
 };
