@@ -146,6 +146,18 @@ void PurgeCell(int32_t column, int32_t row) {
     if (player) player->LinkIntoCell();
 }
 
+void PurgeCellObjects(int32_t column, int32_t row) {
+    CSceneObject*& head = g_CellGrid.Head(column, row);
+    for (CSceneObject* e = head; e;) {
+        CSceneObject* const next = e->m_Next;
+        if (e->IsLand()) {
+            TakeOut(e, head);
+            e->Destroy();
+        }
+        e = next;
+    }
+}
+
 void PurgeCellGrid() {
     for (int32_t row = 0; row < kCellGridSize; ++row)
         for (int32_t column = 0; column < kCellGridSize; ++column)

@@ -53,6 +53,9 @@ void ClearCellGrid();
 // unlinked for their owner. Statics stay.
 void PurgeCell(int32_t column, int32_t row);
 void PurgeCellGrid();
+// Takes only the land tiles out of the cell and destroys them (pooled tiles go back to their
+// pool); everything else stays linked.
+void PurgeCellObjects(int32_t column, int32_t row);
 // Keeps the window on the view centre, purging what leaves it.
 void RecentreCellGrid();
 

@@ -16,6 +16,7 @@
 #include "windows/bulletin_board.h"
 #include "windows/container_gump.h"
 #include "windows/picker_gumps.h"
+#include "windows/player_requests.h"
 #include "windows/shop_gump.h"
 #include "windows/skills.h"
 #include "windows/trade_gump.h"
@@ -207,10 +208,11 @@ void OpenBook(uint32_t serial, uint8_t writable, uint8_t editable, uint16_t page
 
 CTradeGump* FindTradeOfContainer(uint32_t serial) {
     CItem* object = FindObjectBySerial(serial);
-    if (!object || !object->IsContainer()) return nullptr;
-    CGump* pane = static_cast<CContainerItem*>(object)->m_OpenGump;
-    for (CGump* gump = pane; gump && IsValidObject(gump); gump = gump->m_Parent)
-        if (gump->IsTradeGump()) return static_cast<CTradeGump*>(gump);
+    if (object && object->IsContainer()) {
+        CGump* pane = static_cast<CContainerItem*>(object)->m_OpenGump;
+        for (CGump* gump = pane; gump && IsValidObject(gump); gump = gump->m_Parent)
+            if (gump->IsTradeGump()) return static_cast<CTradeGump*>(gump);
+    }
     // Until the trade window holds its panes, it is known by its two containers.
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
         if (gump->IsTradeGump()) {

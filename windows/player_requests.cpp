@@ -24,3 +24,7 @@ void RequestOwnPaperdoll() {
 void SetSkillGumpRequested(int32_t flag) {
     g_SkillGumpRequested = flag ? 1 : 0;
 }
+
+bool IsSkillGumpRequested() {
+    return g_SkillGumpRequested != 0;
+}

@@ -9,3 +9,4 @@ void RequestGuildWindow();
 void RequestOwnPaperdoll();
 // Makes the next full skill list open the skills window.
 void SetSkillGumpRequested(int32_t flag);
+bool IsSkillGumpRequested();

@@ -11,10 +11,6 @@ uint16_t g_SkillCaps[kSkillCount] = {};
 uint8_t g_SkillLocks[kSkillCount] = {};
 CSkillGump* g_SkillGump = nullptr;
 
-namespace {
-int32_t g_SkillGumpRequested = 0;
-}
-
 void LoadSkillNames() {
     // stand-in: the skill names are read from the skills files
 }
@@ -45,14 +41,6 @@ void CSkillGump::SetSkill(int32_t index, uint16_t value, uint16_t base, uint8_t 
 void CSkillGump::Redraw(int32_t) {
     // stand-in: the skills window draws its rows again
     ++m_RedrawCount;
-}
-
-bool IsSkillGumpRequested() {
-    return g_SkillGumpRequested != 0;
-}
-
-void SetSkillGumpRequested(int32_t requested) {
-    g_SkillGumpRequested = requested;
 }
 
 void ReportSkillChange(int32_t, uint16_t) {

@@ -50,8 +50,5 @@ public:
 
 // The player's skills window, or null.
 extern CSkillGump* g_SkillGump;
-// Set when the player asked for the skills window; the next list opens it.
-bool IsSkillGumpRequested();
-void SetSkillGumpRequested(int32_t requested);
 // The system text that tells the player a skill changed.
 void ReportSkillChange(int32_t index, uint16_t value);

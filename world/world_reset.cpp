@@ -2,6 +2,7 @@
 
 #include "graphics/cell_grid.h"
 #include "net/handlers_speech.h"
+#include "world/login_world.h"
 #include "world/object_lists.h"
 #include "world/placement.h"
 #include "world/player.h"
@@ -19,6 +20,12 @@ void ResetWorldForFacetChange() {
         if (object != g_Player && !object->IsDynamic() && !object->IsMultiComponent()) object->Destroy();
         object = next;
     }
-    ResetMapStreaming();
+    g_StreamBlockX = g_StreamBlockY = kNoStreamWindow;
+    for (int32_t& slot : g_LoadedBlocks)
+        slot = -1;
+    g_ServerArea.index = -1;
+    for (int32_t column = 0; column < kCellGridSize; ++column)
+        for (int32_t row = 0; row < kCellGridSize; ++row)
+            PurgeCellObjects(column, row);
     ResetWalkQueue();
 }

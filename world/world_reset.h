@@ -3,5 +3,6 @@
 #pragma once
 
 // The lights go dark, the player leaves the world lists, every static object of the old map
-// goes, the terrain window is forgotten, every cell is purged and the walk queue empties.
+// goes, the terrain window is forgotten, every cell loses its land tiles and the walk queue
+// empties. Items and mobiles the server named stay for it to move or delete.
 void ResetWorldForFacetChange();

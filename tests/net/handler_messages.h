@@ -1,0 +1,62 @@
+// Building server messages for handler tests, and cutting them short.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "net/transport/message_codec.h"
+#include "net/transport/message_table.h"
+
+// A server message as the dispatcher hands it over: the length word of a variable-length id
+// in host order, fields big-endian.
+class CServerMessage {
+public:
+    explicit CServerMessage(uint8_t id) : m_Bytes{id} {
+        if (IsVariableLengthId(id)) m_Bytes.resize(3);
+    }
+    CServerMessage& Byte(uint8_t v) {
+        m_Bytes.push_back(v);
+        return *this;
+    }
+    CServerMessage& Word(uint16_t v) {
+        Byte(static_cast<uint8_t>(v >> 8));
+        return Byte(static_cast<uint8_t>(v));
+    }
+    CServerMessage& Dword(uint32_t v) {
+        Word(static_cast<uint16_t>(v >> 16));
+        return Word(static_cast<uint16_t>(v));
+    }
+    // The text's bytes cut or padded with zeros to width (width 0: the text as it is).
+    CServerMessage& Text(const std::string& text, size_t width = 0) {
+        const size_t taken = width ? std::min(width, text.size()) : text.size();
+        for (size_t i = 0; i < taken; ++i)
+            Byte(static_cast<uint8_t>(text[i]));
+        for (size_t i = text.size(); i < width; ++i)
+            Byte(0);
+        return *this;
+    }
+    CServerMessage& Wide(const std::u16string& text) {
+        for (char16_t c : text)
+            Word(c);
+        return *this;
+    }
+    std::vector<uint8_t> Done() const {
+        std::vector<uint8_t> message = m_Bytes;
+        if (IsVariableLengthId(message[0]))
+            StoreHostLengthWord(message.data(), static_cast<uint16_t>(message.size()));
+        return message;
+    }
+
+private:
+    std::vector<uint8_t> m_Bytes;
+};
+
+// The message cut to its first size bytes (at least the header), its length word saying so,
+// in a buffer of exactly that size.
+inline std::vector<uint8_t> CutMessage(const std::vector<uint8_t>& message, size_t size) {
+    std::vector<uint8_t> cut(message.begin(), message.begin() + static_cast<std::ptrdiff_t>(size));
+    if (IsVariableLengthId(cut[0])) StoreHostLengthWord(cut.data(), static_cast<uint16_t>(size));
+    return cut;
+}
