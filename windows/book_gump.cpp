@@ -13,8 +13,6 @@ CBookGump::CBookGump(int32_t x, int32_t y, int32_t artId, CSceneObject* book, st
     m_ArtId = artId;
     m_Object = book;
     SetTitleAndAuthor(std::move(title), std::move(author));
-    // A writable book keeps every page; any other only the two of its open spread.
-    m_Pages.resize(writable ? pageCount : 2);
 }
 
 void CBookGump::SetTitleAndAuthor(std::u16string title, std::u16string author) {
@@ -23,14 +21,16 @@ void CBookGump::SetTitleAndAuthor(std::u16string title, std::u16string author) {
 }
 
 int32_t CBookGump::PageRecordOf(int32_t page) const {
+    // A writable book keeps every page; any other only the two of its open spread.
     const int32_t record = m_Writable ? page - 1 : page - m_SpreadFirstPage;
-    return record >= 0 && record < static_cast<int32_t>(m_Pages.size()) ? record : -1;
+    const int32_t records = m_Writable ? m_PageCount : 2;
+    return record >= 0 && record < records ? record : -1;
 }
 
 void CBookGump::FillPage(int32_t page, const std::vector<std::u16string>& lines) {
     const int32_t record = PageRecordOf(page);
     if (record < 0) return;
-    Page& target = m_Pages[static_cast<size_t>(record)];
+    Page& target = m_Pages[record];
     const int32_t count = static_cast<int32_t>(std::min<size_t>(lines.size(), kLinesPerPage));
     for (int32_t i = 0; i < kLinesPerPage; ++i)
         target.lines[i] = i < count ? lines[static_cast<size_t>(i)].substr(0, kLineChars) : std::u16string();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ public:
     int32_t m_Kind = 0;
     // The left page of the open spread (pages 1, 3, 5, ...).
     int32_t m_SpreadFirstPage = 1;
-    std::vector<Page> m_Pages;
+    // Filled records by number; the server's page count never sizes anything by itself.
+    std::map<int32_t, Page> m_Pages;
     int32_t m_RebuildCount = 0;
 };
 

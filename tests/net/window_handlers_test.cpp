@@ -226,6 +226,27 @@ TEST_F(WindowHandlers, Books) {
     delete window;
     HandleBookPages(m.data());
     EXPECT_EQ(Count<CBookGump>(), 0);
+
+    // A writable book of 65535 pages sizes nothing until pages arrive; its last page is kept.
+    Bytes big =
+        CServerMessage(0x93).Dword(0x40000020).Byte(1).Byte(1).Word(0xFFFF).Text("", 60).Text("", 30).Done();
+    HandleBookOpen(big.data());
+    window = Front<CBookGump>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->m_Pages.empty());
+    Bytes last = CServerMessage(0x66)
+                     .Dword(0x40000020)
+                     .Word(2)
+                     .Word(0xFFFF)
+                     .Word(1)
+                     .Text("end")
+                     .Byte(0)
+                     .Word(0)
+                     .Word(0)
+                     .Done();
+    HandleBookPages(last.data());
+    EXPECT_EQ(window->m_Pages.size(), 1u);
+    EXPECT_EQ(window->m_Pages[0xFFFE].lines[0], u"end");
     book->Destroy();
 }
 

@@ -296,6 +296,9 @@ TEST_F(TerrainStreamingTest, AFacetSwitchTakesTheNewSizesAndForgetsTheWindow) {
     for (int32_t slot : g_LoadedBlocks)
         EXPECT_EQ(slot, -1);
     EXPECT_EQ(LandAt(100, 100), nullptr);
+    // The change takes the player out of the world until the server places it again.
+    EXPECT_TRUE(g_Player->m_Removed);
+    g_Player->PlaceInWorld(PackPosition(100, 100), 0);
     // The facet has no files here: land 1 at height 0 inside the map.
     SetViewCentre(100, 100, 0, -1);
     EXPECT_EQ(static_cast<CLandTile*>(LandAt(100, 100))->m_LandId, 1u);
