@@ -7,6 +7,7 @@
 #include "graphics/death_fade.h"
 #include "graphics/dirty_rects.h"
 #include "graphics/view_size.h"
+#include "graphics/weather.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
@@ -534,7 +535,7 @@ void ApplyPlayerStep() {
     g_Player->GetStepOffset();
     const int32_t dx = g_ViewScrollX - oldScrollX;
     const int32_t dy = g_ViewScrollY - oldScrollY;
-    // stand-in: the weather particles move with the view scroll
+    ScrollWeatherParticles(-dx, -dy);
     ShiftMissileGumps(-dx, -dy);
     if (dx != 0 || dy != 0) {
         if (std::abs(dx) < GetViewWidth() && std::abs(dy) < GetViewHeight() / 2)
