@@ -252,12 +252,16 @@ CMissileGump::~CMissileGump() {
         delete object;
     }
     if (CMobile* mobile = GetAttachedMobile()) {
-        for (CGump** link = &mobile->m_EffectChain; *link;
-             link = reinterpret_cast<CGump**>(&static_cast<CMissileGump*>(*link)->m_NextAttached)) {
-            if (*link != this) continue;
-            *link = m_NextAttached;
-            break;
+        if (mobile->m_EffectChain == this) {
+            mobile->m_EffectChain = m_NextAttached;
+        } else {
+            for (auto* e = static_cast<CMissileGump*>(mobile->m_EffectChain); e; e = e->m_NextAttached)
+                if (e->m_NextAttached == this) {
+                    e->m_NextAttached = m_NextAttached;
+                    break;
+                }
         }
+        m_NextAttached = nullptr;
         if (mobile->m_Linked) {
             mobile->UnlinkFromCell();
             mobile->LinkIntoCell();
@@ -406,10 +410,14 @@ void CMissileGump::InitArt(uint16_t graphic, bool cycleAlways, bool fixedDirecti
 void CMissileGump::AttachTo(CMobile* mobile) {
     m_TargetObject = mobile;
     m_NextAttached = nullptr;
-    CGump** link = &mobile->m_EffectChain;
-    while (*link)
-        link = reinterpret_cast<CGump**>(&static_cast<CMissileGump*>(*link)->m_NextAttached);
-    *link = this;
+    if (!mobile->m_EffectChain) {
+        mobile->m_EffectChain = this;
+    } else {
+        auto* last = static_cast<CMissileGump*>(mobile->m_EffectChain);
+        while (last->m_NextAttached)
+            last = last->m_NextAttached;
+        last->m_NextAttached = this;
+    }
     if (mobile->m_Linked) {
         mobile->UnlinkFromCell();
         mobile->LinkIntoCell();
