@@ -14,12 +14,13 @@ namespace synthetic {
 namespace {
 
 CImage BoltImage() {
-    // An arrow pointing right: a shaft and a head, so that its turn shows in a picture.
+    // An arrow pointing left, as the art of moving effects is drawn (a moving effect turns
+    // it half a turn past its path's angle): a head, a shaft and red feathers.
     CImage image(32, 9);
-    image.FillRect(0, 3, 24, 3, Rgb555(20, 12, 4));
+    image.FillRect(8, 3, 24, 3, Rgb555(20, 12, 4));
     for (int i = 0; i < 8; ++i)
-        image.FillRect(24 + i, i / 2, 1, 9 - 2 * (i / 2), Rgb555(28, 28, 30));
-    image.FillRect(0, 1, 3, 7, Rgb555(28, 4, 4));
+        image.FillRect(7 - i, i / 2, 1, 9 - 2 * (i / 2), Rgb555(28, 28, 30));
+    image.FillRect(29, 1, 3, 7, Rgb555(28, 4, 4));
     return image;
 }
 
