@@ -489,7 +489,9 @@ void ApplyPlayerStep() {
     if (g_ServerFollowMode && !entry.confirmed) return;
 
     g_Player->EndActionAnimation();
-    // stand-in: the player's equipment lights are placed again with the step
+    // The lit area scrolls away with the world: its old place is relit, and the light again
+    // around the player once it stands on its new place.
+    g_Player->RefreshEquipmentLights();
     const bool wasLinked = g_Player->m_Linked != 0;
     g_Player->UnlinkFromCell();
     g_Player->m_LastStepTime = GetTickMilliseconds();
@@ -545,6 +547,7 @@ void ApplyPlayerStep() {
     }
     RefreshAttachedGumps();
     if (wasLinked || IsPlayerPlaced()) g_Player->LinkIntoCell();
+    g_Player->RefreshEquipmentLights();
     if (g_Player->m_X != oldX || g_Player->m_Y != oldY || g_Player->m_Z != oldZ) UpdateRoofCutoff();
 }
 
