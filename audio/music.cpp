@@ -22,3 +22,8 @@ void PlayNextMusicTrack() {
 void UpdateMusic() {
     // stand-in: combat music, track fading and the music volume per world step
 }
+int32_t g_RequestedMusicTrack = -1;
+void PlayRequestedMusic(int32_t track) {
+    // stand-in: the track starts forced, replacing the one playing
+    g_RequestedMusicTrack = track;
+}

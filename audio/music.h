@@ -16,3 +16,6 @@ void SetMusicVolume(int32_t volume);
 void PlayNextMusicTrack();
 // Per world step: the combat-music check, the fade between tracks and the volume.
 void UpdateMusic();
+// The track the server asked for (-1 none); it starts forced.
+extern int32_t g_RequestedMusicTrack;
+void PlayRequestedMusic(int32_t track);

@@ -33,3 +33,8 @@ void PlayPositionalSound(int32_t, const SoundPosition*, float, int32_t, int32_t,
 void PlaySoundIfEnabled(int32_t, int32_t, int32_t) {
     // stand-in: the sound effect plays while sound is on
 }
+int32_t g_AmbientSoundId = -1;
+void SetAmbientSound(int32_t soundId) {
+    // stand-in: the looping ambient voice cross-fades to the new sound
+    g_AmbientSoundId = soundId;
+}

@@ -26,3 +26,6 @@ int32_t PlaySoundEffect(int32_t soundId, int32_t pan, int32_t attenuation, int32
 void PlayPositionalSound(int32_t soundId, const SoundPosition* position, float volume, int32_t loop,
                          int32_t pitchJitter, int32_t forceNewVoice);
 void PlaySoundIfEnabled(int32_t soundId, int32_t pan, int32_t attenuation);
+// The looping ambient sound the server asked for (-1 none); the voices cross-fade to it.
+extern int32_t g_AmbientSoundId;
+void SetAmbientSound(int32_t soundId);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <iterator>
 #include <numbers>
+#include <utility>
 
+#include "graphics/effect_sequence.h"
 #include "graphics/mobile_drawing.h"
 #include "world/death_links.h"
 #include "world/mobile.h"
@@ -85,12 +87,12 @@ int RemoveAnimatingObject(CMobile* mobile, uint8_t flag) {
         if (linked) mobile->UnlinkFromCell();
         mobile->m_ActionPlaying = 0;
         if (linked) mobile->LinkIntoCell();
-        if (mobile->m_EffectSequence) {
-            // stand-in: the effect sequence that started the action moves on to its next record
-            mobile->m_EffectSequence = nullptr;
-        }
+        CEffectSequence* sequence = std::exchange(mobile->m_EffectSequence, nullptr);
         g_AnimatingObjects.remove(mobile);
         mobile->m_AnimatingIndex = -1;
+        // The sequence that started the action moves on once the mobile is out of the list,
+        // as its next record may start another action on the same mobile.
+        if (sequence) AdvanceEffectSequence(sequence);
     }
     if (mobile->m_Dying && !mobile->IsPlayer()) {
         mobile->m_Dying = 0;

@@ -1,6 +1,7 @@
 #include "graphics/mobile_draw_inputs.h"
 
 #include "community/gm_calls.h"
+#include "graphics/missile_effects.h"
 #include "graphics/pixel/art.h"
 #include "net/game_connection.h"
 #include "net/network_poll.h"
@@ -65,14 +66,37 @@ bool IsCorpseShowingDeath(const CCorpse* corpse) {
     return false;
 }
 
-void DrawAttachedEffects(CMobile*, const Rect&) {
-    // stand-in: the missile art of the mobile's effect chain is drawn over it
+void DrawAttachedEffects(CMobile* mobile, const Rect& clip) {
+    const Rect& r = mobile->m_ScreenRect;
+    const int32_t cx = r.left + (r.right - r.left) / 2, cy = r.top + (r.bottom - r.top) / 2;
+    for (CGump* gump = mobile->m_EffectChain; gump; gump = static_cast<CMissileGump*>(gump)->m_NextAttached) {
+        const auto* effect = static_cast<const CMissileGump*>(gump);
+        int32_t width = 0, height = 0;
+        if (!GetMissileArtSize(effect->m_CurrentGraphic, width, height)) continue;
+        const Rect art{cx - width / 2, cy - height / 2, cx - width / 2 + width, cy - height / 2 + height};
+        DrawMissileArt(effect->m_CurrentGraphic, effect->m_Direction, art, clip, effect->m_Hue,
+                       effect->m_RenderMode);
+    }
 }
 
-void GrowByAttachedEffects(CMobile* mobile, Rect&) {
-    // stand-in: the missile art of the mobile's effect chain widens its rectangle
+void GrowByAttachedEffects(CMobile* mobile, Rect& rect) {
     mobile->m_EffectMarginX = 0;
     mobile->m_EffectMarginY = 0;
+    for (CGump* gump = mobile->m_EffectChain; gump; gump = static_cast<CMissileGump*>(gump)->m_NextAttached) {
+        const auto* effect = static_cast<const CMissileGump*>(gump);
+        int32_t width = 0, height = 0;
+        if (!GetMissileArtSize(effect->m_CurrentGraphic, width, height)) continue;
+        if (const int32_t grow = (width - (rect.right - rect.left)) / 2; grow > 0) {
+            rect.left -= grow;
+            rect.right += grow;
+            mobile->m_EffectMarginX += grow;
+        }
+        if (const int32_t grow = (height - (rect.bottom - rect.top)) / 2; grow > 0) {
+            rect.top -= grow;
+            rect.bottom += grow;
+            mobile->m_EffectMarginY += grow;
+        }
+    }
 }
 
 uint16_t* ArtTargetPixel(int32_t x, int32_t y) {

@@ -123,8 +123,11 @@ void CStaticObject::Draw(const Rect& clip) {
     mode |= m_RenderFlags;
     const SpanRoutine span = GetRenderModeSpan(mode);
     if (!span) return;
-    // stand-in: with "UseCircleTrans" on, objects the circle of transparency covers are drawn
-    // through it (ShouldBlendThroughCircle), except for the light see-through routine
+    if (span != TranslucentSpanLight && IsCircleOfTransparencyActive() && ShouldBlendThroughCircle(this)) {
+        DrawArtThroughCircle(span, art, clip, x, y);
+        if (pile) DrawArtThroughCircle(span, art, clip, x + kPileOffset, y + kPileOffset);
+        return;
+    }
     if (clipped) {
         DrawArtClipped(span, art, clip, x, y);
         if (pile) DrawArtClipped(span, art, clip, x + kPileOffset, y + kPileOffset);
@@ -152,6 +155,5 @@ void CMobile::RefreshEquipmentLights() {
         CItem* worn = m_Layers[layer];
         if (worn && worn->m_InLightList) InvalidateObjectLight(worn);
     }
-    // stand-in: for the player with "UseCircleTrans" on, the circle of transparency's rectangle
-    // is marked dirty too
+    if (IsPlayer() && g_OptionUseCircleTrans) AddDirtyRect(g_TransparencyCircle.m_Rect);
 }

@@ -36,6 +36,7 @@ void ResetViewState() {
     g_Season = 0;
     g_TransparencyCircle = CTransparencyCircle{};
     ShutdownWeather();
+    InitWeather();
     FreeAnimData();
     FreeLights();
     FreeGamePalette();

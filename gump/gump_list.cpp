@@ -3,6 +3,7 @@
 #include <map>
 
 #include "graphics/dirty_rects.h"
+#include "graphics/missile_effects.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "windows/bark_gump.h"
@@ -152,8 +153,17 @@ void CloseGenericGumpsByType(uint32_t, int32_t) {
     // stand-in: server-described gumps of the type close (CGenericGump::CloseIfGumpId)
 }
 
-void ShiftMissileGumps(int32_t, int32_t) {
-    // stand-in: missile gumps move with the view, their start point and position too
+void ShiftMissileGumps(int32_t dx, int32_t dy) {
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        if (!gump->IsMissileGump()) continue;
+        auto* effect = static_cast<CMissileGump*>(gump);
+        effect->m_X += dx;
+        effect->m_Y += dy;
+        effect->m_TargetScreenX += dx;
+        effect->m_TargetScreenY += dy;
+        effect->m_PosX += dx;
+        effect->m_PosY += dy;
+    }
 }
 
 CGump* FindNameLabel(uint32_t serial) {

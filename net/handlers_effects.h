@@ -1,4 +1,5 @@
-// Handlers of the graphic-effect, sound and weather messages.
+// Handlers of the messages that change how the world looks and sounds: light, time, map
+// pins, sound, weather, music, action animations, graphic effects and their sequences.
 // Each takes one whole message, id first.
 #pragma once
 
@@ -18,3 +19,13 @@ void HandleParticleEffect(const uint8_t* message);
 void HandlePlaySound(const uint8_t* message);
 // Message 0x65.
 void HandleWeather(const uint8_t* message);
+// Message 0x4E: the personal light of an object (only the player keeps one).
+void HandlePersonalLight(const uint8_t* message);
+// Message 0x56: a pin command for an open course map.
+void HandleMapPin(const uint8_t* message);
+// Message 0x6D.
+void HandlePlayMusic(const uint8_t* message);
+// Message 0x6E: an action animation of a mobile.
+void HandleMobileAnimation(const uint8_t* message);
+// Messages 0x73 and 0xB5: one byte read and dropped.
+void HandlePingReply(const uint8_t* message);

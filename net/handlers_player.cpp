@@ -1,8 +1,10 @@
 #include "net/handlers_player.h"
 
+#include "net/field_reader.h"
 #include "net/transport/message_codec.h"
 #include "world/feature_flags.h"
 #include "world/game_state.h"
+#include "world/game_tick.h"
 #include "world/player.h"
 #include "world/player_walk.h"
 #include "world/server_prompt.h"
@@ -43,8 +45,12 @@ void HandlePathfind(const uint8_t* message) {
     ReadMessageWord(message, cursor, z);
     StartPathfind(x, y, static_cast<int16_t>(z));
 }
-void HandleGameTime(const uint8_t*) {
-    // stand-in: the game time handler sets the in-game clock (message 0x5B)
+void HandleGameTime(const uint8_t* message) {
+    FieldReader in{message};
+    // Stored as sent: the clock's own step brings a value out of range back to 0.
+    g_GameClock.hour = in.Byte();
+    g_GameClock.minute = in.Byte();
+    g_GameClock.step = in.Byte();
 }
 void HandleUpdateRange(const uint8_t* message) {
     int32_t cursor = 0;

@@ -1,5 +1,6 @@
 #include "net/handlers_world.h"
 
+#include "graphics/weather.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
 #include "net/field_reader.h"

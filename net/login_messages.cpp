@@ -27,6 +27,8 @@
 #include "graphics/dirty_rects.h"
 #include "graphics/full_screen.h"
 #include "graphics/pixel/unicode_text_style.h"
+#include "graphics/transparency_circle.h"
+#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/focus.h"
 #include "gump/gump_list.h"
@@ -768,7 +770,8 @@ void EnterGameView() {
     LoadMacros();
     if (g_GameAreaGump) g_GameAreaGump->m_Visible = 1;
     g_GameViewActive = 1;
-    // stand-in: the speech line is refreshed and the circle of transparency centred on the view
+    // stand-in: the speech line is refreshed
+    g_TransparencyCircle.SetCentre(GetViewWidth() / 2, GetViewHeight() / 2 - 5);
     SetFullScreen(g_OptionFullScreen != 0);
     CloseGameGumps();
     // stand-in: the desktop layout of the character is loaded, and the template desktop placed

@@ -12,6 +12,7 @@
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "housing/house_designer.h"
+#include "net/handlers_speech.h"
 #include "net/handlers_target.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -19,6 +20,7 @@
 #include "world/facets.h"
 #include "world/login_world.h"
 #include "world/multi_preview.h"
+#include "world/placement.h"
 #include "world/player.h"
 #include "world/player_walk.h"
 #include "world/speech_entry.h"
@@ -188,7 +190,8 @@ bool IsWarModeActive() {
 }
 
 void ResetWorldForLogin() {
-    // stand-in: both light levels go back to 0
+    g_OverallLightLevel = 0;
+    g_PersonalLightLevel = 0;
     g_CurrentFacet = 0;
     SetFacet(0);
     g_Season = 0;

@@ -7,6 +7,7 @@
 #include "audio/video.h"
 #include "base/tick.h"
 #include "graphics/back_buffer.h"
+#include "graphics/weather.h"
 #include "graphics/world_frame.h"
 #include "gump/desktop_layout.h"
 #include "gump/gump_layer.h"

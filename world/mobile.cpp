@@ -1,7 +1,11 @@
 #include "world/mobile.h"
 
+#include <utility>
+
 #include "base/tick.h"
 #include "graphics/animating_objects.h"
+#include "graphics/effect_sequence.h"
+#include "graphics/missile_effects.h"
 #include "gump/gump.h"
 #include "net/network_poll.h"
 #include "windows/window_func.h"
@@ -18,6 +22,9 @@ CMobile::CMobile(uint32_t serial, uint16_t body, int8_t graphicOffset)
 }
 
 CMobile::~CMobile() {
+    // A sequence waiting on this mobile's action moves on only once the mobile has left the
+    // list of mobiles, so that its next records cannot find it.
+    CEffectSequence* waiting = std::exchange(m_EffectSequence, nullptr);
     RemoveDeathLink(0, m_Serial, 1);
     if (m_Linked) UnlinkFromCell();
     if (!g_SuppressDisconnect) RemoveAnimatingObject(this, 1);
@@ -34,6 +41,8 @@ CMobile::~CMobile() {
         worn = nullptr;
     }
     g_Mobiles.Remove(this);
+    DeleteEffectsOfMobile(this);
+    if (waiting) AdvanceEffectSequence(waiting);
     ForgetHoveredObject(this);
     --g_MobileCount;
 }

@@ -10,6 +10,7 @@
 #include "base/tick.h"
 #include "graphics/animating_objects.h"
 #include "graphics/body_types.h"
+#include "graphics/effect_sequence.h"
 #include "settings/options.h"
 #include "world/death_links.h"
 #include "world/game_tick.h"
@@ -82,7 +83,13 @@ void CMobile::SetGhost(uint8_t ghost) {
 
 void CMobile::PlayAction(uint16_t action, uint16_t frameCount, uint16_t delay, uint16_t repeatCount,
                          uint16_t reverse, uint16_t repeat) {
-    // stand-in: while the server sequences effects the action is queued as a record of kind 7
+    if (g_EffectSequencing) {
+        if (g_EffectSequence) {
+            const ActionRecord record{GetSerial(), action, frameCount, delay, repeatCount, reverse, repeat};
+            g_EffectSequence->Append(kRecordMobileAction, &record, sizeof record);
+        }
+        return;
+    }
     // A repeat count of 0 plays once: it must not loop (nearly) forever.
     if (repeatCount == 0) repeatCount = 1;
     m_LastUpdate = Now();

@@ -3,9 +3,6 @@
 void FlushSpeechQueue() {
     // stand-in: held speech is sent while the spam credit allows
 }
-void UpdateWeather() {
-    // stand-in: the weather particles move
-}
 void RunMacroStep() {
     // stand-in: the running macro takes its next action
 }
@@ -36,9 +33,6 @@ void OpenAmountPicker(CItem*) {
 CGump* CreateDragGump() {
     // stand-in: the drag gump of the held item
     return nullptr;
-}
-void StopWeather() {
-    // stand-in: the weather ends
 }
 bool IsSerialIgnored(uint32_t) {
     // stand-in: the ignore list

@@ -11,7 +11,6 @@ class CStaticObject;
 
 // Held speech goes out while the spam credit allows.
 void FlushSpeechQueue();
-void UpdateWeather();
 void RunMacroStep();
 void TrackCurrentWeapon();
 // Ages the overhead texts kept for deleted objects by one clock step.
@@ -28,8 +27,6 @@ void FollowOverheadTexts(CStaticObject* object);
 void OpenAmountPicker(CItem* item);
 // The drag gump of the held item.
 CGump* CreateDragGump();
-// The weather ends at once.
-void StopWeather();
 // Whether the player ignores the serial's speech.
 bool IsSerialIgnored(uint32_t serial);
 // Shows a received UTF-16 text by its message type (overhead, system message, journal).

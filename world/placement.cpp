@@ -318,6 +318,7 @@ void CItem::SetStatusFlags(uint8_t flags) {
 }
 
 void CItem::SetPersonalLight(int32_t level) {
+    if (level == m_PersonalLight) return;
     if (this == g_Player) {
         AddPersonalLight(level - m_PersonalLight);
         if (!m_Removed) RefreshRadarAndRepaint();

@@ -7,6 +7,7 @@
 #include "graphics/death_fade.h"
 #include "graphics/dirty_rects.h"
 #include "graphics/view_size.h"
+#include "graphics/weather.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
@@ -488,7 +489,9 @@ void ApplyPlayerStep() {
     if (g_ServerFollowMode && !entry.confirmed) return;
 
     g_Player->EndActionAnimation();
-    // stand-in: the player's equipment lights are placed again with the step
+    // The lit area scrolls away with the world: its old place is relit, and the light again
+    // around the player once it stands on its new place.
+    g_Player->RefreshEquipmentLights();
     const bool wasLinked = g_Player->m_Linked != 0;
     g_Player->UnlinkFromCell();
     g_Player->m_LastStepTime = GetTickMilliseconds();
@@ -534,7 +537,7 @@ void ApplyPlayerStep() {
     g_Player->GetStepOffset();
     const int32_t dx = g_ViewScrollX - oldScrollX;
     const int32_t dy = g_ViewScrollY - oldScrollY;
-    // stand-in: the weather particles move with the view scroll
+    ScrollWeatherParticles(-dx, -dy);
     ShiftMissileGumps(-dx, -dy);
     if (dx != 0 || dy != 0) {
         if (std::abs(dx) < GetViewWidth() && std::abs(dy) < GetViewHeight() / 2)
@@ -544,6 +547,7 @@ void ApplyPlayerStep() {
     }
     RefreshAttachedGumps();
     if (wasLinked || IsPlayerPlaced()) g_Player->LinkIntoCell();
+    g_Player->RefreshEquipmentLights();
     if (g_Player->m_X != oldX || g_Player->m_Y != oldY || g_Player->m_Z != oldZ) UpdateRoofCutoff();
 }
 

@@ -327,13 +327,19 @@ CMapItem::~CMapItem() {
     m_MapGump = nullptr;
 }
 
+namespace {
+// A course holds at most this many pins, however many the server sends.
+constexpr int32_t kMaxCoursePins = 100;
+} // namespace
+
 int32_t CMapItem::EditPin(uint8_t operation, uint8_t index, int16_t x, int16_t y) {
+    const bool full = GetPinCount() >= kMaxCoursePins;
     switch (operation) {
     case kPinAppend:
-        m_Pins.push_back({x, y});
+        if (!full) m_Pins.push_back({x, y});
         break;
     case kPinInsert:
-        if (index <= m_Pins.size()) m_Pins.insert(m_Pins.begin() + index, {x, y});
+        if (!full && index <= m_Pins.size()) m_Pins.insert(m_Pins.begin() + index, {x, y});
         break;
     case kPinMove:
         if (index < m_Pins.size()) m_Pins[index] = {x, y};

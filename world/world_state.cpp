@@ -1,5 +1,6 @@
 #include "world/world_state.h"
 
+#include "graphics/effect_sequence.h"
 #include "world/body_conversions.h"
 #include "world/context_menu.h"
 #include "world/death_links.h"
@@ -29,6 +30,7 @@ void ResetWorldState() {
     DestroyWorldObjects();
     g_PlayerSerial = 0;
     g_PersonalLightLevel = 0;
+    ResetEffectSequencing();
     ClearHighlightedObjects();
     FreeTiledata();
     ShutdownPathfinder();

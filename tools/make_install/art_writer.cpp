@@ -49,5 +49,6 @@ bool WriteArtFiles(const std::filesystem::path& dir) {
         art.SetEntry(id, EncodeLandArt(synthetic::LandImage(id)));
     for (uint16_t graphic = 1; graphic < synthetic::kStaticCount; ++graphic)
         art.SetEntry(0x4000u + graphic, EncodeStaticArt(synthetic::StaticImage(graphic)));
+    synthetic::AddEffectStaticArt(art);
     return art.Write(dir / "artidx.mul", dir / "art.mul");
 }

@@ -2,6 +2,7 @@
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/indexed_file.h"
 #include "tools/make_install/install_writer.h"
+#include "tools/make_install/synthetic_world.h"
 
 namespace {
 
@@ -89,5 +90,6 @@ bool WriteGumpArtFiles(const std::filesystem::path& dir) {
     CImage title(9 * 6 * 3 + 6, 7 * 3 + 6);
     DrawText(title, 3, 3, 3, "QUELLMOOR", Rgb555(31, 24, 4));
     add(7, title);
+    synthetic::AddEffectGumpArt(add);
     return gumps.Write(dir / "gumpidx.mul", dir / "gumpart.mul");
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 8;
+inline constexpr int kSyntheticInstallVersion = 9;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -183,6 +183,8 @@ bool WriteSyntheticInstallation(const std::filesystem::path& dir);
 // The writers of the installation, one per format.
 bool WriteArtFiles(const std::filesystem::path& dir);
 bool WriteGumpArtFiles(const std::filesystem::path& dir);
+// "lightidx.mul" and "light.mul": disc lights.
+bool WriteLightFiles(const std::filesystem::path& dir);
 // The gump art of the login screens, handed to add (id, picture) one entry at a time.
 void AddFrontEndGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 bool WriteTextureFiles(const std::filesystem::path& dir);

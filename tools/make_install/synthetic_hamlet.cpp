@@ -127,6 +127,7 @@ std::vector<uint8_t> EncodeAnimData() {
             count = kStaticTorchFrames;
             interval = 3;
         }
+        EffectAnimData(graphic, offsets, count, interval);
         for (int8_t offset : offsets)
             out.U8(static_cast<uint8_t>(offset));
         out.U8(0).U8(count).U8(interval).U8(0);

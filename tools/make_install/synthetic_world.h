@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "tools/make_install/install_writer.h"
+
+class CIndexedFileBuilder;
 
 namespace synthetic {
 
@@ -72,6 +75,28 @@ bool HamletLandAt(int x, int y, MapCell& cell);
 std::vector<StaticRecord> HamletStaticsAt(int x, int y);
 // "animdata.mul": every record zero but the torch's.
 std::vector<uint8_t> EncodeAnimData();
+
+// Effect art: a bolt, a flame animated by "animdata.mul" (kEffectFlame and the frames after
+// it), the explosions, the lightning frames and the snow particle of gump art.
+inline constexpr uint16_t kEffectBolt = 0x3000;
+inline constexpr uint16_t kEffectFlame = 0x3001;
+inline constexpr int kEffectFlameFrames = 4;
+inline constexpr uint16_t kEffectTileExplosion = 14001;
+inline constexpr uint16_t kEffectHomingExplosion = 14027;
+inline constexpr uint32_t kLightningGumpArt = 20000;
+inline constexpr uint32_t kSnowRedrawGumpArt = 6000;
+inline constexpr uint32_t kSnowGumpArt = 6001;
+void AddEffectStaticArt(CIndexedFileBuilder& art);
+void AddEffectGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The animation record of an effect graphic; false for the others.
+bool EffectAnimData(int graphic, int8_t (&offsets)[64], uint8_t& count, uint8_t& interval);
+
+// Lights: id n is a disc LightDiscSize(n) pixels across, 31 at the centre, 0 at the rim.
+inline constexpr int kLightCount = 4;
+constexpr int LightDiscSize(int id) {
+    return 16 + 24 * id;
+}
+std::vector<uint8_t> DiscLightBytes(int size);
 
 CImage LandImage(uint16_t landId);
 CImage StaticImage(uint16_t graphic);

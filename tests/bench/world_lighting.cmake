@@ -1,0 +1,2 @@
+# The benchmark encodes its art image with the installation writer.
+target_link_libraries(bench_${name} PRIVATE qm_game qm_install_writer)

@@ -1,0 +1,134 @@
+// The lighting pass over a whole view at 640 x 480 and 800 x 600 with 0, 16 and 64 disc lights
+// of 88 pixels, coloured and plain; and a wall drawn through the circle of transparency
+// beside the same wall drawn plainly.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "graphics/back_buffer.h"
+#include "graphics/cell_grid.h"
+#include "graphics/lighting.h"
+#include "graphics/pixel/art.h"
+#include "graphics/pixel/span_routines.h"
+#include "graphics/transparency_circle.h"
+#include "graphics/view_size.h"
+#include "graphics/world_frame.h"
+#include "net/handlers_speech.h"
+#include "tools/make_install/install_writer.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/view_centre.h"
+
+namespace {
+
+constexpr int32_t kDisc = 88;
+
+struct LightFiles {
+    std::vector<uint8_t> index = std::vector<uint8_t>(12 * 2, 0);
+    std::vector<uint8_t> data;
+    LightFiles() {
+        for (int y = 0; y < kDisc; ++y)
+            for (int x = 0; x < kDisc; ++x) {
+                const double d = std::hypot(x + 0.5 - kDisc / 2.0, y + 0.5 - kDisc / 2.0) / (kDisc / 2.0);
+                data.push_back(static_cast<uint8_t>(std::clamp(31.0 * (1.0 - d), 0.0, 31.0)));
+            }
+        index[12 + 8] = kDisc;
+        index[12 + 10] = kDisc;
+    }
+};
+
+class CLitView {
+public:
+    CLitView(int32_t width, int32_t height, int32_t lights) {
+        g_ViewWidth = width;
+        g_ViewHeight = height;
+        ResizeBackBuffer();
+        g_ViewX = g_ViewY = 1000;
+        g_MapWidth = 64;
+        RecentreCellGrid();
+        g_ViewScrollX = (g_ViewX - g_ViewY + g_MapWidth) * 22 + 22 - width / 2;
+        g_ViewScrollY = (g_ViewX + g_ViewY) * 22 + 22 - height / 2;
+        SetLightData(m_Files.index, m_Files.data);
+        g_Player = new CPlayerMobile(1, 400);
+        for (int32_t n = 0; n < lights; ++n) {
+            auto* light = new CStaticObject;
+            light->m_X = static_cast<int16_t>(g_ViewX - 6 + (n * 7) % 13);
+            light->m_Y = static_cast<int16_t>(g_ViewY - 6 + (n * 5) % 13);
+            light->m_Direction = 1;
+            light->m_Graphic = static_cast<uint16_t>(n % 2 ? 0x0F6C : 0x0A22);
+            light->LinkIntoCell();
+            g_LightSources.PushFront(light);
+            m_Lights.push_back(light);
+        }
+        g_OverallLightLevel = 24;
+    }
+    ~CLitView() {
+        while (CStaticObject* light = g_LightSources.Head())
+            g_LightSources.Remove(light);
+        for (CStaticObject* light : m_Lights)
+            light->Destroy();
+        g_Player->Destroy();
+        g_Player = nullptr;
+        SetLightData({}, {});
+        g_OverallLightLevel = 0;
+    }
+    void Fill() const {
+        const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
+        for (int64_t i = 0; i < size; ++i)
+            g_BackBufferBase[i] = static_cast<uint16_t>(0x4210 + (i % 977));
+    }
+
+private:
+    LightFiles m_Files;
+    std::vector<CStaticObject*> m_Lights;
+};
+
+void BM_Lighting(benchmark::State& state) {
+    const int32_t width = static_cast<int32_t>(state.range(0)), height = width * 3 / 4;
+    CLitView view(width, height, static_cast<int32_t>(state.range(1)));
+    const bool colored = state.range(2) != 0;
+    const Rect all{0, 0, width, height};
+    for (auto _ : state) {
+        view.Fill();
+        g_BackBufferShift = g_RingOffset;
+        if (colored)
+            ApplyColoredLighting(all);
+        else
+            ApplyPlainLighting(all);
+        benchmark::DoNotOptimize(g_BackBufferBase[0]);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t{width} * height);
+}
+BENCHMARK(BM_Lighting)
+    ->ArgNames({"width", "lights", "coloured"})
+    ->ArgsProduct({{640, 800}, {0, 16, 64}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_WallThroughCircle(benchmark::State& state) {
+    g_ViewWidth = 640;
+    g_ViewHeight = 480;
+    ResizeBackBuffer();
+    CImage image(128, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            image.At(x, y) = static_cast<uint16_t>(0x2000 + x * 3 + y);
+    const std::vector<uint8_t> art = EncodeStaticArt(image);
+    g_TransparencyCircle.SetCentre(320, 240);
+    g_TransparencyCircle.SetRadius(64);
+    SetArtTarget(g_BackBufferBase, g_BackBufferWidth, g_BackBufferHeight, g_RingOffset);
+    const bool circle = state.range(0) != 0;
+    const Rect clip{0, 0, 640, 480};
+    for (auto _ : state) {
+        if (circle)
+            DrawArtThroughCircle(CopySpan, art, clip, 256, 176);
+        else
+            DrawArtClipped(CopySpan, art, clip, 256, 176);
+        benchmark::DoNotOptimize(g_BackBufferBase[0]);
+    }
+    state.SetItemsProcessed(state.iterations() * 128 * 128);
+}
+BENCHMARK(BM_WallThroughCircle)->ArgName("circle")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
