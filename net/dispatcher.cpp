@@ -6,6 +6,7 @@
 #include "graphics/world_frame.h"
 #include "net/game_connection.h"
 #include "net/handlers_effects.h"
+#include "net/handlers_house.h"
 #include "net/handlers_player.h"
 #include "net/handlers_speech.h"
 #include "net/handlers_status.h"
@@ -113,6 +114,7 @@ constexpr HandlerRow kHandlerRows[] = {
     {0xD3, HandleMobileIncomingExtended},
     {0xCE, HandleIgrSession},
     {0xD6, HandlePropertyList},
+    {0xD8, HandleHouseDesign},
     {0xDB, HandleTransferLog},
     {0xDC, HandlePropertyRevision},
 };

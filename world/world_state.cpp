@@ -28,7 +28,8 @@ void ResetWorldState() {
     DestroyWorldObjects();
     g_PlayerSerial = 0;
     g_PersonalLightLevel = 0;
-    ClearHighlightedObjects();
+    ClearHighlightList();
+    FreeMultiPreview();
     FreeTiledata();
     ShutdownPathfinder();
     ResetViewCentre();
