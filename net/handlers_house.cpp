@@ -45,10 +45,10 @@ std::vector<uint8_t> Expand(std::span<const uint8_t> compressed, size_t size) {
     return out;
 }
 
-// Whole records of the size a buffer of length bytes can start: a last record cut short
-// still counts, its missing fields reading 0.
+// The records a buffer of length bytes describes: a last record cut short still counts (its
+// missing fields read 0) once its graphic is whole, so a cut never makes a graphic-0 piece.
 size_t RecordsIn(size_t length, size_t recordSize) {
-    return (length + recordSize - 1) / recordSize;
+    return (length + recordSize - 2) / recordSize;
 }
 
 // Components 1 .. filled of a plain list of 5-byte records.
@@ -182,7 +182,8 @@ void HandleHouseDesign(const uint8_t* message) {
     const uint32_t revision = fields.Dword();
     const uint16_t n = fields.Word();
     // The data is what the message holds, whatever its length word says.
-    const size_t d = std::min<size_t>(fields.Word(), fields.Remaining());
+    const uint16_t length = fields.Word();
+    const size_t d = std::min<size_t>(length, fields.Remaining());
     const uint8_t* bytes = d ? fields.Block(d) : nullptr;
     const std::span<const uint8_t> data(bytes, bytes ? d : 0);
     if (encoding > kPlanes) return;

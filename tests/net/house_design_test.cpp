@@ -11,6 +11,7 @@
 #include "net/dispatcher.h"
 #include "net/handlers_house.h"
 #include "net/handlers_target.h"
+#include "settings/options.h"
 #include "support/multi_fixture.h"
 #include "support/sent_messages.h"
 #include "transport/stream_mutator.h"
@@ -163,6 +164,11 @@ TEST_F(HouseDesignTest, APlainListReadsALastRecordCutShortAsZeros) {
     ASSERT_EQ(House()->m_Multi->Count(), 2);
     EXPECT_EQ(House()->m_Multi->m_Head->piece->m_X, kX + 1);
     EXPECT_EQ(House()->m_Multi->m_Head->piece->m_Z, 2 + 3);
+    // One byte of a record is not yet a graphic: no piece of graphic 0 comes of it.
+    data.resize(6);
+    Receive(Design(0, 0, kHouse, 2, 2, data));
+    EXPECT_EQ(Filled().size(), 2u);
+    EXPECT_EQ(House()->m_Multi->Count(), 1);
 }
 
 TEST_F(HouseDesignTest, NIsBoundedByTheDataAndTheDataByTheMessage) {
@@ -210,11 +216,9 @@ TEST_F(HouseDesignTest, ADamagedStreamKeepsWhatExpandedBeforeTheDamage) {
 
 TEST_F(HouseDesignTest, APlaneHeaderCarriesTypeIndexAndTwelveBitLengths) {
     // Header 23 10 08 21: type 2, index 3 (z 47), 0x210 bytes expanded, 0x108 compressed.
-    Bytes grid(0x210);
-    for (size_t cell = 0; cell < grid.size() / 2; ++cell) {
-        grid[cell * 2] = 0x01;
-        grid[cell * 2 + 1] = static_cast<uint8_t>(cell);
-    }
+    Bytes grid;
+    for (uint32_t cell = 0; cell < 0x108; ++cell)
+        Put16(grid, cell < 20 ? 0x100 + cell : 0x777);
     const Bytes plane = Plane(2, 3, grid, 0x108);
     ASSERT_EQ(Bytes(plane.begin(), plane.begin() + 4), (Bytes{0x23, 0x10, 0x08, 0x21}));
     // A second plane right after the first's compressed bytes: type 1, index 6 (z 27).
@@ -350,8 +354,9 @@ TEST_F(HouseDesignTest, MutatedDesignsForAnExistingHouseStayInsideTheirBytes) {
             StoreHostLengthWord(message.data(), static_cast<uint16_t>(message.size()));
         }
         Receive(message);
-        if (CHouseDesignCacheEntry* entry = Entry())
+        if (CHouseDesignCacheEntry* entry = Entry()) {
             ASSERT_LE(static_cast<size_t>(entry->m_Count), entry->m_Components.size());
+        }
     }
     EXPECT_EQ(g_HouseDesignCache.Size(), 1u);
 }
