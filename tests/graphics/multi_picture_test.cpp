@@ -21,6 +21,7 @@
 #include "world/multi_preview.h"
 #include "world/object_lists.h"
 #include "world/object_updates.h"
+#include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 
@@ -41,6 +42,9 @@ protected:
         CentreScrollOn(kCentreX, kCentreY);
         g_RoofZ = g_RoofCutZ = kNoRoof;
         g_MultiPreview = new CMultiPreview;
+        // Statics are drawn only while there is a player; this one stands off the picture.
+        m_Player = new CPlayerMobile(1, 400);
+        g_Player = m_Player;
         // Level grass (and the facet's dirt spots) around the centre.
         for (int32_t y = kCentreY - kPatch; y <= kCentreY + kPatch; ++y)
             for (int32_t x = kCentreX - kPatch; x <= kCentreX + kPatch; ++x) {
@@ -62,6 +66,7 @@ protected:
         EXPECT_TRUE(g_MultiComponentObjects.IsEmpty());
         for (CSceneObject* land : m_Land)
             land->Destroy();
+        m_Player->Destroy();
         TearDownWorldView();
         FreeTiledata();
         CloseDataFiles();
@@ -82,6 +87,7 @@ protected:
     CFilesTestEnvironment m_Environment;
     std::vector<CSceneObject*> m_Land;
     CItem* m_House = nullptr;
+    CPlayerMobile* m_Player = nullptr;
 };
 
 TEST_F(MultiPicture, TheSmallHouseStandsOnTheGrass) {
@@ -92,8 +98,8 @@ TEST_F(MultiPicture, TheSmallHouseStandsOnTheGrass) {
 
 TEST_F(MultiPicture, ACustomDesignReplacesThePieces) {
     using namespace synthetic;
-    // A longer house: stone walls along its back, a crate and a lamp inside, no roof over
-    // the front half, the door moved to the south wall's west end.
+    // A longer house open to the south: walls along its back and sides, an inner wall with a
+    // door between its two rooms, a roof over the back row only.
     std::vector<HouseDesignComponent> design{{1, 0, 0, 0, 0}};
     for (int16_t y = -1; y <= 1; ++y)
         for (int16_t x = -2; x <= 2; ++x)
@@ -104,8 +110,8 @@ TEST_F(MultiPicture, ACustomDesignReplacesThePieces) {
         design.push_back({kStaticWallWest, 0, -2, y, 0});
     for (int16_t y = -1; y <= 1; ++y)
         design.push_back({kStaticWallWest, 0, 3, y, 0});
-    design.push_back({kStaticCrate, 0, -1, 0, 0});
-    design.push_back({kStaticLamp, 0, 1, 0, 0});
+    design.push_back({kStaticWallWest, 0, 0, -1, 0});
+    design.push_back({kStaticDoor, 0, 0, 0, 0});
     for (int16_t x = -2; x <= 2; ++x)
         design.push_back({kStaticRoof, 0, x, -1, 20});
     BuildMultiFromDesign(m_House, design);
