@@ -18,6 +18,7 @@
 #include "world/multi_preview.h"
 #include "world/object_lists.h"
 #include "world/object_updates.h"
+#include "world/serial_index.h"
 #include "world/tile_data.h"
 #include "world/view_centre.h"
 #include "world/world_objects.h"
@@ -66,19 +67,23 @@ private:
 
 void WorldStepWithMultis(benchmark::State& state) {
     CMultiWorld world;
-    // Fifty houses on a 10 x 5 grid 24 tiles apart: some pieces near the centre, most beyond
-    // 18 tiles.
+    // Fifty houses on a 10 x 5 grid 5 tiles apart, all within the update range (18 plus the
+    // radius 10) of every view centre below; their pieces reach from 0 to 34 tiles away.
+    std::vector<CItem*> houses;
     for (int32_t n = 0; n < 50; ++n) {
         auto* house = new CItem(kItemSerialBit + static_cast<uint32_t>(n), 1, 0);
-        PlaceMultiItem(house, PackPosition(kCentre - 120 + (n % 10) * 24, kCentre - 60 + (n / 10) * 24), 0,
+        PlaceMultiItem(house, PackPosition(kCentre - 24 + (n % 10) * 5, kCentre - 10 + (n / 10) * 5), 0,
                        kMultiId);
+        houses.push_back(house);
     }
     int32_t step = 0;
     for (auto _ : state) {
         // The view centre walks back and forth, so that pieces are shown and hidden.
-        g_ViewX = kCentre + (step++ % 16) - 8;
+        g_ViewX = kCentre + (step++ % 8) - 4;
         UpdateWorldObjects();
     }
+    for (CItem* house : houses)
+        if (FindObjectBySerial(house->GetSerial()) != house) state.SkipWithError("a house was pruned");
     state.SetItemsProcessed(state.iterations() * 50 * 300);
 }
 
