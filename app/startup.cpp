@@ -263,7 +263,7 @@ int WinMain(int argc, char** argv) {
     AtExit(ShutdownMusic, "ShutdownMusic");
     QM_STEP(InitPathfinder());
     AtExit(ShutdownPathfinder, "ShutdownPathfinder");
-    QM_STEP(ClearHighlightedObjects());
+    QM_STEP(ClearHighlightList());
     QM_STEP(InitWeather());
     AtExit(ShutdownWeather, "ShutdownWeather");
     QM_STEP(LoadAnimData());
@@ -319,6 +319,7 @@ int WinMain(int argc, char** argv) {
     sockets.reset();
     QM_STEP(CloseVideo());
     QM_STEP(CloseJournalLog());
+    FreeMultiPreview();
     delete g_MultiPreview;
     g_MultiPreview = nullptr;
     delete g_GMSSock;

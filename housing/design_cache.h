@@ -1,12 +1,55 @@
-// The cache of custom house designs.
+// The cache of custom house designs: one entry per house (by serial and position), at most
+// the option "HouseCacheSize" of them, the least used dropped first.
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "world/multi_components.h"
+
+// One received design.
+class CHouseDesignCacheEntry {
+public:
+    // Room for count components, all zero; position is the house's x | y << 16.
+    CHouseDesignCacheEntry(uint32_t serial, uint32_t revision, int32_t count, uint32_t position, int16_t z);
+
+    int32_t m_UseCount = 1;
+    uint32_t m_Serial = 0;
+    uint32_t m_Revision = 0;
+    // The components that count; the array may hold more.
+    int32_t m_Count = 0;
+    uint32_t m_Position = 0;
+    int16_t m_Z = 0;
+    std::vector<HouseDesignComponent> m_Components;
+};
 
 class CHouseDesignCache {
 public:
+    // The entry of the house (same serial, standing where the house stands now), or null;
+    // a hit counts as a use.
+    CHouseDesignCacheEntry* Find(uint32_t serial);
+    // The same without counting a use.
+    CHouseDesignCacheEntry* Lookup(uint32_t serial);
+    // Drops the house's entries; kEvictLeastUsed drops the least used entry instead.
+    void Evict(uint32_t serial);
+    // Puts the entry at the front (dropping any older one of the same house) and evicts
+    // down to the size limit.
+    void Add(std::unique_ptr<CHouseDesignCacheEntry> entry, int32_t trim);
+    // Gives the cached components to the house object; false when either is missing.
+    bool ApplyToHouse(uint32_t serial);
     // Drops cached designs until at most the option "HouseCacheSize" (at least 1) remain.
     void TrimToSize();
+    size_t Size() const { return m_Entries.size(); }
+    void Clear() { m_Entries.clear(); }
+
+    static constexpr uint32_t kEvictLeastUsed = 0xFFFFFFFF;
+
     int32_t m_TrimCount = 0;
+
+private:
+    // Newest first.
+    std::list<std::unique_ptr<CHouseDesignCacheEntry>> m_Entries;
 };
 extern CHouseDesignCache g_HouseDesignCache;

@@ -8,6 +8,7 @@
 #include "net/general_info.h"
 #include "net/handlers_effects.h"
 #include "net/handlers_game.h"
+#include "net/handlers_house.h"
 #include "net/handlers_patches.h"
 #include "net/handlers_player.h"
 #include "net/handlers_speech.h"
@@ -161,6 +162,7 @@ constexpr HandlerRow kHandlerRows[] = {
     {0xCE, HandleIgrSession},
     {0xD4, HandleBookOpenUnicode},
     {0xD6, HandlePropertyList},
+    {0xD8, HandleHouseDesign},
     {0xDA, HandleMahjong},
     {0xDB, HandleTransferLog},
     {0xDC, HandlePropertyRevision},

@@ -25,6 +25,18 @@ struct FieldReader {
         ReadMessageDword(message, cursor, value);
         return value;
     }
+    // Payload bytes after the cursor.
+    size_t Remaining() const {
+        const size_t used = static_cast<size_t>(cursor) + GetMessageHeaderSize(message);
+        const size_t total = GetMessageLength(message);
+        return total > used ? total - used : 0;
+    }
+    // A block of size bytes at the cursor, or null (and no move) when it does not fit.
+    const uint8_t* Block(size_t size) {
+        const uint8_t* out = nullptr;
+        ReadMessageField(message, cursor, out, size);
+        return out;
+    }
     // Whether a field of this size lies inside the message.
     bool Has(size_t size) const {
         return static_cast<size_t>(cursor) + GetMessageHeaderSize(message) + size <=

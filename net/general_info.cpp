@@ -9,6 +9,7 @@
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
+#include "housing/design_cache.h"
 #include "net/field_reader.h"
 #include "net/game_connection.h"
 #include "net/message_builders.h"
@@ -22,6 +23,7 @@
 #include "world/facets.h"
 #include "world/feature_flags.h"
 #include "world/mobile.h"
+#include "world/multi_components.h"
 #include "world/pending_steps.h"
 #include "world/player.h"
 #include "world/property_cache.h"
@@ -258,12 +260,12 @@ void GhostAndStatLocks(FieldReader& in) {
 void HouseRevision(FieldReader& in) {
     const uint32_t house = in.Dword();
     const uint32_t revision = in.Dword();
-    uint32_t cached = 0;
-    const bool found = FindCachedHouseDesign(house, cached);
-    if (found && cached == revision) {
-        ApplyCachedHouseDesign(house);
+    CHouseDesignCacheEntry* cached = g_HouseDesignCache.Lookup(house);
+    if (cached && cached->m_Revision == revision) {
+        g_HouseDesignCache.Find(house);
+        g_HouseDesignCache.ApplyToHouse(house);
     } else {
-        if (found) EvictCachedHouseDesign(house);
+        if (cached) g_HouseDesignCache.Evict(house);
         SendHouseDesignRequest(house);
     }
     RefreshHouseDesignFloors(house);
@@ -284,9 +286,10 @@ void HouseCustomization(FieldReader& in) {
         RemoveHouseDesignComponent(house, graphic, x, y, z);
         break;
     case 3:
-        if (CItem* item = FindObjectBySerial(house))
-            if (RemoveMultiComponentsAt(item, x, y, z))
-                item->PlaceAgain(PackPosition(item->m_X, item->m_Y), item->m_Z);
+        if (CItem* item = FindObjectBySerial(house); item && item->m_Multi) {
+            item->m_Multi->RemoveComponentsAt(PackPosition(x, y), z);
+            item->PlaceAgain(PackPosition(item->m_X, item->m_Y), item->m_Z);
+        }
         break;
     case 4:
         BeginHouseDesign(house);

@@ -1,7 +1,9 @@
 #include "net/handlers_target.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "net/field_reader.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
@@ -13,6 +15,8 @@
 namespace {
 
 constexpr uint8_t kTargetCancelFlag = 3;
+// Five 16-bit values per piece of a 0xB4 list.
+constexpr size_t kComponentBytes = 10;
 
 void SendAnswer(uint8_t type, uint32_t serial, uint16_t x, uint16_t y, int16_t z, uint16_t graphic) {
     uint8_t message[19] = {};
@@ -72,13 +76,10 @@ void SendTargetObject(CSceneObject* object) {
 }
 
 void HandleTargetCursor(const uint8_t* message) {
-    int32_t cursor = 0;
-    uint8_t type = 0;
-    uint32_t id = 0;
-    uint8_t flags = 0;
-    ReadMessageByte(message, cursor, type);
-    ReadMessageDword(message, cursor, id);
-    ReadMessageByte(message, cursor, flags);
+    FieldReader fields{message};
+    const uint8_t type = fields.Byte();
+    const uint32_t id = fields.Dword();
+    const uint8_t flags = fields.Byte();
     if (flags == kTargetCancelFlag) {
         // The cancel answers the request that is pending, with its own id and flags.
         SendTargetCancel();
@@ -89,56 +90,44 @@ void HandleTargetCursor(const uint8_t* message) {
 }
 
 void HandleMultiPlacement(const uint8_t* message) {
-    int32_t cursor = 0;
-    uint8_t type = 0;
-    uint32_t id = 0;
-    ReadMessageByte(message, cursor, type);
-    ReadMessageDword(message, cursor, id);
+    FieldReader fields{message};
+    const uint8_t type = fields.Byte();
+    const uint32_t id = fields.Dword();
     EnterTargetMode(type, id);
-    uint32_t unused32 = 0;
-    uint16_t unused16 = 0;
-    ReadMessageDword(message, cursor, unused32);
+    fields.Dword(); // not used
     for (int i = 0; i < 4; ++i)
-        ReadMessageWord(message, cursor, unused16);
-    uint16_t multiId = 0;
-    uint16_t dx = 0;
-    uint16_t dy = 0;
-    uint16_t dz = 0;
-    ReadMessageWord(message, cursor, multiId);
-    ReadMessageWord(message, cursor, dx);
-    ReadMessageWord(message, cursor, dy);
-    ReadMessageWord(message, cursor, dz);
-    if (g_MultiPreview) {
-        // stand-in: the preview is built from the multi's components at the offsets
-    }
+        fields.Word(); // not used
+    const uint16_t multiId = fields.Word();
+    const int16_t dx = static_cast<int16_t>(fields.Word());
+    const int16_t dy = static_cast<int16_t>(fields.Word());
+    const int16_t dz = static_cast<int16_t>(fields.Word());
+    if (g_MultiPreview) BuildMultiPreviewFromMulti(multiId, dx, dy, dz);
 }
 
 void HandleMultiTargetComponents(const uint8_t* message) {
-    int32_t cursor = 0;
-    uint8_t type = 0;
-    uint32_t id = 0;
-    ReadMessageByte(message, cursor, type);
-    ReadMessageDword(message, cursor, id);
+    FieldReader fields{message};
+    const uint8_t type = fields.Byte();
+    const uint32_t id = fields.Dword();
     EnterTargetMode(type, id);
-    uint16_t dx = 0;
-    uint16_t dy = 0;
-    uint16_t dz = 0;
-    uint16_t count = 0;
-    ReadMessageWord(message, cursor, dx);
-    ReadMessageWord(message, cursor, dy);
-    ReadMessageWord(message, cursor, dz);
-    ReadMessageWord(message, cursor, count);
-    // Components past the end of the message read as zeros, as every short field does.
-    std::vector<uint16_t> values(static_cast<size_t>(count) * 5);
-    for (uint16_t& value : values)
-        ReadMessageWord(message, cursor, value);
-    if (g_MultiPreview) {
-        // stand-in: the preview is built from the component list at the offsets
+    const int16_t dx = static_cast<int16_t>(fields.Word());
+    const int16_t dy = static_cast<int16_t>(fields.Word());
+    const int16_t dz = static_cast<int16_t>(fields.Word());
+    uint16_t count = fields.Word();
+    // No more pieces than the message holds; the preview takes 32-bit values, the message
+    // carries 16-bit ones (offsets signed).
+    count = static_cast<uint16_t>(std::min<size_t>(count, fields.Remaining() / kComponentBytes));
+    std::vector<MultiPreviewRecord> records(count);
+    for (MultiPreviewRecord& record : records) {
+        record.graphic = fields.Word();
+        record.hue = fields.Word();
+        record.x = static_cast<int16_t>(fields.Word());
+        record.y = static_cast<int16_t>(fields.Word());
+        record.z = static_cast<int16_t>(fields.Word());
     }
+    if (g_MultiPreview) BuildMultiPreviewFromList(records, dx, dy, dz);
 }
 
 void HandleIgnoredTwoBytes(const uint8_t* message) {
-    int32_t cursor = 0;
-    uint16_t dropped = 0;
-    ReadMessageWord(message, cursor, dropped);
+    FieldReader fields{message};
+    fields.Word();
 }

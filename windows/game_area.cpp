@@ -126,7 +126,8 @@ void CMapGump::BeginDrag() {
 
 void CMapGump::OnLeftDown(int32_t x, int32_t y) {
     ReleaseGumpFocus();
-    // stand-in: a placement preview that keeps the press takes it here
+    // A preview the house designer keeps takes the press; a placement preview goes with it.
+    if (g_MultiPreview && CancelMultiPreview()) return;
     m_LeftDown = 1;
     if (m_LeftClickCount == 1) {
         m_LeftClickCount = 2;

@@ -68,8 +68,7 @@ void BeginTargetCursor() {
 void EndTargetCursor() {
     g_TargetMode = 0;
     SetCursorType(kCursorNormal);
-    // stand-in: a placement preview is cancelled first; until it can be, its statics go
-    ClearPlacedStatics();
+    if (!g_MultiPreviewList || !CancelMultiPreview()) ClearPlacedStatics();
 }
 
 void BeginTextCommandTarget(const char* text, int32_t kind, int32_t number) {
@@ -170,7 +169,7 @@ void SetWarMode(int32_t mode) {
     SendWarMode(message, static_cast<uint8_t>(mode), g_FightingStyle, g_FightingStyleValueA,
                 g_FightingStyleValueB);
     SendGameMessage(message);
-    ClearHighlightedObjects();
+    RemoveAllHighlights();
     ForgetGameAreaHighlight();
 }
 

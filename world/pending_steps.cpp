@@ -54,16 +54,6 @@ void HandleExtendedDamage(const uint8_t*, int32_t&) {
 void ClearAbilitySelection() {
     // stand-in: the weapon abilities forget the chosen one
 }
-bool FindCachedHouseDesign(uint32_t, uint32_t&) {
-    // stand-in: the house design cache finds the house's entry
-    return false;
-}
-void ApplyCachedHouseDesign(uint32_t) {
-    // stand-in: the cached design is given to the house
-}
-void EvictCachedHouseDesign(uint32_t) {
-    // stand-in: the house's cache entry goes
-}
 void BeginHouseDesign(uint32_t) {
     // stand-in: the house designer starts on the house
 }
@@ -78,10 +68,6 @@ void RemoveHouseDesignComponent(uint32_t, uint16_t, int16_t, int16_t, int8_t) {
 }
 void RefreshHouseDesignFloors(uint32_t) {
     // stand-in: the designer's floor visibility, markers and tool bar follow the new revision
-}
-bool RemoveMultiComponentsAt(CItem*, int16_t, int16_t, int8_t) {
-    // stand-in: the multi's pieces at the offset are removed
-    return false;
 }
 bool TakeDesktopPaperdollPending() {
     // stand-in: the desktop loader's paperdoll-pending flag

@@ -41,10 +41,6 @@ void HandleExtendedDamage(const uint8_t* message, int32_t& cursor);
 // The weapon ability chosen is forgotten.
 void ClearAbilitySelection();
 
-// The design cache of custom houses: whether the house has an entry, and its revision.
-bool FindCachedHouseDesign(uint32_t houseSerial, uint32_t& revision);
-void ApplyCachedHouseDesign(uint32_t houseSerial);
-void EvictCachedHouseDesign(uint32_t houseSerial);
 // The house designer: a design starts or ends, a piece comes or goes, and the designer's
 // floors follow a new revision of the house being designed.
 void BeginHouseDesign(uint32_t houseSerial);
@@ -52,8 +48,6 @@ void EndHouseDesign();
 void AddHouseDesignComponent(uint32_t houseSerial, uint16_t graphic, int16_t x, int16_t y, int8_t z);
 void RemoveHouseDesignComponent(uint32_t houseSerial, uint16_t graphic, int16_t x, int16_t y, int8_t z);
 void RefreshHouseDesignFloors(uint32_t houseSerial);
-// Every piece of the house's multi at the offset goes; false when the house has no pieces.
-bool RemoveMultiComponentsAt(CItem* house, int16_t x, int16_t y, int8_t z);
 
 // The desktop loader's template flags: the paperdoll placed beside the game view once (taken
 // and cleared by its handler), and the tip window placed there.

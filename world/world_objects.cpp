@@ -209,14 +209,25 @@ void CStaticObject::PlaceAgain(uint32_t position, int16_t z) {
 
 // ---- placed statics -------------------------------------------------------------------
 
-CPlacedStatic::CPlacedStatic(uint16_t graphic, int16_t x, int16_t y, uint16_t shownHue, uint8_t placedFlag)
-    : m_PlacedFlag(placedFlag) {
+CPlacedStatic::CPlacedStatic(uint16_t graphic, int16_t x, int16_t y, uint16_t shownHue, uint8_t placedFlag) {
+    Reuse(graphic, x, y, shownHue, placedFlag);
+}
+
+void CPlacedStatic::Reuse(uint16_t graphic, int16_t x, int16_t y, uint16_t shownHue, uint8_t placedFlag) {
+    // Every field as a fresh object has it, so that a reused one draws the same.
+    ResetStaticFields();
+    m_PlacedFlag = placedFlag;
     g_PlacedStatics.PushFront(this);
     m_Graphic = graphic & kGraphicMask;
     m_GraphicOffset = 0;
     m_ShownHue = shownHue;
     SetShownGraphicFromAlias(this);
     PlaceInWorld(PackPosition(x, y), static_cast<int16_t>(PlacedStaticHeight(x, y)));
+}
+
+void CPlacedStatic::Withdraw() {
+    if (!m_Removed) CStaticObject::RemoveFromWorld();
+    g_PlacedStatics.Remove(this);
 }
 
 CPlacedStatic::~CPlacedStatic() {
@@ -311,8 +322,8 @@ bool CItem::EnsureMultiComponents(int32_t multiId) {
     return m_Multi != nullptr;
 }
 
-void CItem::PlaceMultiComponents(uint32_t, int16_t) {
-    // stand-in: the multi's pieces are placed around the item
+void CItem::PlaceMultiComponents(uint32_t position, int16_t z) {
+    if (m_Multi) m_Multi->PlaceComponents(position, z);
 }
 
 // ---- maps -----------------------------------------------------------------------------

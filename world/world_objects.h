@@ -203,6 +203,10 @@ class CPlacedStatic : public CStaticObject {
 public:
     CPlacedStatic(uint16_t graphic, int16_t x, int16_t y, uint16_t shownHue, uint8_t placedFlag);
     ~CPlacedStatic() override;
+    // What the constructor does, for an object that left the world and g_PlacedStatics.
+    void Reuse(uint16_t graphic, int16_t x, int16_t y, uint16_t shownHue, uint8_t placedFlag);
+    // Out of the world and of g_PlacedStatics, kept for Reuse.
+    void Withdraw();
     void Destroy() override { delete this; }
     // See-through while it is drawn; defined in graphics/static_drawing.cpp.
     void Draw(const Rect& clip) override;

@@ -31,7 +31,8 @@ void ResetWorldState() {
     g_PlayerSerial = 0;
     g_PersonalLightLevel = 0;
     ResetEffectSequencing();
-    ClearHighlightedObjects();
+    ClearHighlightList();
+    FreeMultiPreview();
     FreeTiledata();
     ShutdownPathfinder();
     ResetViewCentre();

@@ -6,6 +6,7 @@
 
 #include "base/patch_lists.h"
 #include "handler_messages.h"
+#include "housing/design_cache.h"
 #include "net/game_connection.h"
 #include "net/general_info.h"
 #include "net/shard_connections.h"
@@ -270,6 +271,22 @@ TEST_F(GeneralInfo, HouseRevisionRequestsTheDesignOnce) {
     ASSERT_EQ(sent.size(), 1u);
     const Bytes expected = {0xBF, 0x00, 0x09, 0x00, 0x1E, 0x40, 0x00, 0x01, 0x00};
     EXPECT_EQ(sent[0], expected);
+}
+
+TEST_F(GeneralInfo, HouseRevisionMatchingTheCacheSendsNothingAndAnOlderOneAsksAgain) {
+    new CItem(0x40000100, 0x4001, 0);
+    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0x40000100, 7, 0, 0, 0), 0);
+    Bytes same = CServerMessage(0xBF).Word(0x1D).Dword(0x40000100).Dword(7).Done();
+    HandleGeneralInfo(same.data());
+    EXPECT_TRUE(m_Sent.Take().empty());
+    ASSERT_NE(g_HouseDesignCache.Lookup(0x40000100), nullptr);
+    EXPECT_EQ(g_HouseDesignCache.Lookup(0x40000100)->m_UseCount, 2);
+
+    Bytes newer = CServerMessage(0xBF).Word(0x1D).Dword(0x40000100).Dword(8).Done();
+    HandleGeneralInfo(newer.data());
+    EXPECT_EQ(m_Sent.Take().size(), 1u);
+    EXPECT_EQ(g_HouseDesignCache.Size(), 0u);
+    g_HouseDesignCache.Clear();
 }
 
 TEST_F(GeneralInfo, MountedStepsAndIgnoredSubCommands) {

@@ -16,6 +16,7 @@
 #include "windows/game_area.h"
 #include "windows/windows_state.h"
 #include "world/game_state.h"
+#include "world/multi_preview.h"
 #include "world/object_pools.h"
 #include "world/pathfinding.h"
 #include "world/player.h"
@@ -154,6 +155,22 @@ TEST_F(GameAreaMouseTest, AWarModeRequestAndTheMobilesEndClearTheHighlight) {
     m_Area->m_HighlightedMobile = other;
     other->Destroy();
     EXPECT_EQ(m_Area->GetHighlightedMobile(), nullptr) << "a freed mobile reads as none";
+}
+
+TEST_F(GameAreaMouseTest, APreviewTheDesignerKeepsTakesThePressAPlacementPreviewGoesWithIt) {
+    g_MultiPreview = new CMultiPreview;
+    BuildMultiPreviewFromList(std::vector<MultiPreviewRecord>{{2, 0, 0, 0, 0}}, 0, 0, 0);
+    g_MultiPreview->m_Active = 0; // a list of the house designer's
+    m_Area->OnLeftDown(10, 10);
+    EXPECT_EQ(m_Area->m_LeftDown, 0);
+    EXPECT_NE(g_MultiPreviewList, nullptr);
+    g_MultiPreview->m_Active = 1; // the server's placement
+    m_Area->OnLeftDown(10, 10);
+    EXPECT_EQ(m_Area->m_LeftDown, 1);
+    EXPECT_EQ(g_MultiPreviewList, nullptr);
+    m_Area->OnLeftUp(10, 10);
+    delete g_MultiPreview;
+    g_MultiPreview = nullptr;
 }
 
 } // namespace

@@ -219,6 +219,7 @@ CImage StaticImage(uint16_t graphic) {
     }
     default: {
         if (CImage image; HamletStaticImage(graphic, image)) return image;
+        if (CImage image; MultiStaticImage(graphic, image)) return image;
         CImage image(16, 16, Rgb555(31, 0, 31));
         return image;
     }

@@ -43,8 +43,28 @@ enum StaticId : uint16_t {
     kStaticTree = 13,
     kStaticTorch = 14, // animated: kStaticTorch + 0 to 2 are its frames
     kStaticTorchFrames = 3,
-    kStaticCount = kStaticTorch + kStaticTorchFrames,
+    kStaticDoor = kStaticTorch + kStaticTorchFrames, // a door along the tile's west edge
+    kStaticDeck = kStaticDoor + 1,                   // a boat's planks
+    kStaticMast = kStaticDeck + 1,
+    kStaticCount = kStaticMast + 1,
 };
+
+// The multis of "multi.idx": a walled yard, a small roofed house and a boat.
+enum MultiId : int32_t {
+    kMultiYard = 0,
+    kMultiHouse = 1,
+    kMultiBoat = 2,
+};
+// The small house: floor tiles from -kMultiHouseHalf to kMultiHouseHalf around the centre,
+// walls on every side (a door in the east one), a roof at kMultiHouseRoofZ; its records with
+// flags 0 (never shown as built pieces) are the last kMultiHouseHidden.
+inline constexpr int kMultiHouseHalf = 1;
+inline constexpr int kMultiHouseRoofZ = 20;
+inline constexpr int kMultiHouseHidden = 3;
+// The records of a multi of the installation.
+std::vector<MultiRecord> MultiRecords(MultiId id);
+// The art of the multis' own statics; false for other graphics.
+bool MultiStaticImage(uint16_t graphic, CImage& image);
 
 // The first facet is 768 x 512 blocks; the written map covers the first block columns
 // (x 0 .. kMapColumns * 8 - 1) over the facet's whole height, and statics the first

@@ -57,5 +57,9 @@ bool WriteTiledataFile(const std::filesystem::path& dir) {
     for (int frame = 0; frame < kStaticTorchFrames; ++frame)
         statics[kStaticTorch + frame] = {kImpassable | kArticleA, 255, 0, 0, 0, 0, 0, 12, "torch"};
     statics[kStaticTorch].flags |= kAnimated;
+    constexpr uint32_t kDoor = 0x20000000;
+    statics[kStaticDoor] = {kImpassable | kWall | kDoor, 255, 0, 0, 0, 0, 0, 20, "door"};
+    statics[kStaticDeck] = {kSurface, 255, 0, 0, 0, 0, 0, 0, "deck"};
+    statics[kStaticMast] = {kImpassable, 255, 0, 0, 0, 0, 0, 30, "mast"};
     return WriteFileBytes(dir / "tiledata.mul", EncodeTiledata(land, statics));
 }
