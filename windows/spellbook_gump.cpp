@@ -16,3 +16,11 @@ void CSpellbookGump::TurnToLastSpell() {
 void RefreshSpellbookGump(CGump* window) {
     if (window && window->IsSpellbookGump()) static_cast<CSpellbookGump*>(window)->RefreshContent();
 }
+
+void TurnSpellbookToLastSpell(CGump* window) {
+    if (window && window->IsSpellbookGump()) static_cast<CSpellbookGump*>(window)->TurnToLastSpell();
+}
+
+void RebuildCombatBookPages(CGump*) {
+    // stand-in: the combat ability book window (CCombatAbilityBookGump) rebuilds its pages
+}
