@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 8;
+inline constexpr int kSyntheticInstallVersion = 9;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -193,6 +193,9 @@ bool WriteAnimationFiles(const std::filesystem::path& dir);
 bool WriteSoundFiles(const std::filesystem::path& dir);
 bool WriteMultiFiles(const std::filesystem::path& dir);
 bool WriteSkillsFiles(const std::filesystem::path& dir);
+// "keynames.txt": 89 lines, the name of the key of each scan code.
+std::string EncodeKeyNames();
+bool WriteKeyNamesFile(const std::filesystem::path& dir);
 bool WriteTiledataFile(const std::filesystem::path& dir);
 bool WriteAliasFiles(const std::filesystem::path& dir);
 bool WriteBodyConversionFile(const std::filesystem::path& dir);
