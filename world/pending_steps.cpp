@@ -6,12 +6,6 @@ void FlushSpeechQueue() {
 void UpdateWeather() {
     // stand-in: the weather particles move
 }
-void RunMacroStep() {
-    // stand-in: the running macro takes its next action
-}
-void TrackCurrentWeapon() {
-    // stand-in: the weapon abilities follow the weapon in hand
-}
 void AgeSavedOverheadTexts() {
     // stand-in: the kept overhead texts of deleted objects age
 }
@@ -50,4 +44,7 @@ bool IsSerialIgnored(uint32_t) {
 void DisplayIncomingSpeech(uint32_t, uint16_t, uint8_t, uint16_t, uint16_t, const char*, const char*,
                            const char16_t*) {
     // stand-in: received speech is shown by its type
+}
+void SendSpeechWide(const char16_t*, int32_t, int32_t) {
+    // stand-in: outgoing speech (0xAD) and the spam queue
 }

@@ -12,8 +12,6 @@ class CStaticObject;
 // Held speech goes out while the spam credit allows.
 void FlushSpeechQueue();
 void UpdateWeather();
-void RunMacroStep();
-void TrackCurrentWeapon();
 // Ages the overhead texts kept for deleted objects by one clock step.
 void AgeSavedOverheadTexts();
 // Keeps a deleted object's overhead texts for a while / gives them back to a new object.
@@ -37,3 +35,6 @@ bool IsSerialIgnored(uint32_t serial);
 // Shows a received UTF-16 text by its message type (overhead, system message, journal).
 void DisplayIncomingSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
                            const char* language, const char* name, const char16_t* text);
+// The player's UTF-16 speech of a type (0 say, 2 emote, 8 whisper, 9 yell); length counts the
+// terminator.
+void SendSpeechWide(const char16_t* text, int32_t length, int32_t type);
