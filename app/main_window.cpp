@@ -479,6 +479,7 @@ void MainWndProc(const Event& event) {
         break;
     case EventKind::User:
         if (event.code == kCursorRedrawRequest) RedrawCursorFromTimer(g_MouseX, g_MouseY);
+        if (event.code == kMacroPasteRequest) PasteClipboardText();
         break;
     case EventKind::Paint:
         // Frames are drawn by the game tick, which draws only what changed: a window

@@ -28,7 +28,9 @@
 #include "world/player.h"
 #include "world/property_cache.h"
 #include "world/serial_index.h"
+#include "world/spells.h"
 #include "world/view_centre.h"
+#include "world/weapon_abilities.h"
 #include "world/world_objects.h"
 
 namespace {

@@ -55,6 +55,8 @@ struct Event {
     int32_t x = 0;
     int32_t y = 0;
     uint32_t key = 0;
+    // KeyDown/KeyUp: the PC keyboard's scan code of the key's place (0 when it has none).
+    uint32_t scan = 0;
     uint32_t mods = 0;
     uint32_t button = 0;
     uint32_t clicks = 0;

@@ -1,5 +1,7 @@
 #include "settings/settings_text.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsKeyDelimiter(char c) {
@@ -14,22 +16,25 @@ bool IsBlank(char c) {
 
 } // namespace
 
-std::vector<std::string_view> SplitSettingsLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0, pos = 0;
-    while (pos < text.size()) {
-        const char c = text[pos];
-        if (c != '\r' && c != '\n') {
-            ++pos;
-            continue;
-        }
-        lines.push_back(text.substr(start, pos - start));
-        ++pos;
+std::string_view ReadTextLine(std::string_view text, size_t& pos) {
+    const size_t start = std::min(pos, text.size());
+    size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+        ++end;
+    pos = end;
+    if (end < text.size()) {
+        const char c = text[pos++];
         // CR LF and LF CR are one line end; CR CR and LF LF are two.
         if (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n') && text[pos] != c) ++pos;
-        start = pos;
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
+    return text.substr(start, end - start);
+}
+
+std::vector<std::string_view> SplitSettingsLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t pos = 0;
+    while (pos < text.size())
+        lines.push_back(ReadTextLine(text, pos));
     return lines;
 }
 

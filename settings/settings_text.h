@@ -9,6 +9,11 @@
 // A line of a settings file is cut to this many characters when read.
 inline constexpr size_t kSettingsLineLimit = 256;
 
+// The line of a text that starts at pos, without its line end; pos moves past the line
+// end. CR LF and LF CR end one line, CR CR and LF LF two. At the end of the text the line
+// holds what is left (possibly nothing) and pos stays at the end.
+std::string_view ReadTextLine(std::string_view text, size_t& pos);
+
 // The lines of a text. A line ends with CR, LF, CR LF or LF CR; the line ends
 // are not part of the lines. Lines are not cut.
 std::vector<std::string_view> SplitSettingsLines(std::string_view text);

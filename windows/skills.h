@@ -9,12 +9,18 @@ inline constexpr int kSkillCount = 54;
 inline constexpr int kSkillNameSize = 80;
 inline constexpr uint16_t kUnknownSkillCap = 1000;
 
+// Fills the table from entries 0 to 53 of the skills files; entries without data leave no
+// slot.
 void LoadSkillNames();
 
 // The skill name table: at most 54 names from the skills files or the server (0x3A).
 extern int32_t g_SkillCount;
 extern char g_SkillNames[kSkillCount][kSkillNameSize];
 extern uint8_t g_SkillUsable[kSkillCount];
+// Skill numbers in ascending byte order of their names.
+extern uint8_t g_SkillOrder[kSkillCount];
+// True for a skill number below g_SkillCount whose use bit is set.
+bool IsSkillUsable(int32_t skill);
 
 // The player's skills by 0-based index, in tenths of a point; locks 0 up, 1 down, 2 locked.
 extern uint16_t g_SkillValues[kSkillCount];

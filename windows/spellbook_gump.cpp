@@ -1,13 +1,15 @@
 #include "windows/spellbook_gump.h"
 
 #include "windows/window_func.h"
+#include "world/spells.h"
+#include "world/world_objects.h"
 
 void CSpellbookGump::RefreshContent() {
     // stand-in: the spellbook window shows its spells again
 }
 int32_t CSpellbookGump::GetBookType() const {
-    // stand-in: the school of the shown book, from its graphic
-    return 0;
+    if (!m_Object || !IsValidObject(m_Object) || !m_Object->IsDynamic()) return 0;
+    return GetSpellbookSchool(static_cast<const CItem*>(m_Object)->m_Graphic);
 }
 void CSpellbookGump::TurnToLastSpell() {
     // stand-in: the spellbook turns to the last cast spell
@@ -15,4 +17,12 @@ void CSpellbookGump::TurnToLastSpell() {
 
 void RefreshSpellbookGump(CGump* window) {
     if (window && window->IsSpellbookGump()) static_cast<CSpellbookGump*>(window)->RefreshContent();
+}
+
+void TurnSpellbookToLastSpell(CGump* window) {
+    if (window && window->IsSpellbookGump()) static_cast<CSpellbookGump*>(window)->TurnToLastSpell();
+}
+
+void RebuildCombatBookPages(CGump*) {
+    // stand-in: the combat ability book window (CCombatAbilityBookGump) rebuilds its pages
 }

@@ -6,6 +6,7 @@
 
 class CGump;
 class CItem;
+class CMobile;
 class CSceneObject;
 struct Rect;
 
@@ -38,6 +39,33 @@ void PlaceInContainerGump(CGump* window, CItem* item);
 
 // Refreshes the window's book content when it is a spellbook window.
 void RefreshSpellbookGump(CGump* window);
+// Turns a spellbook window to the page of the last spell; nothing for other windows.
+void TurnSpellbookToLastSpell(CGump* window);
+// Rebuilds the pages of a combat ability book window; nothing for other windows.
+void RebuildCombatBookPages(CGump* window);
+
+// ---- skill names (skills.cpp) ------------------------------------------------------------
+
+void LoadSkillNames();
+int32_t GetSkillNameCount();
+// The name of skill n; null outside 0 to GetSkillNameCount() - 1.
+const char* GetSkillNameAt(int32_t skill);
+
+// ---- macro windows (macro_windows.cpp) -------------------------------------------------
+
+// The 18 windows of the macro actions (0 Configuration ... 17 Guild).
+void OpenMacroWindow(int32_t window);
+// The front-most top-level window of the kind; null for none.
+CGump* FindMacroWindow(int32_t window);
+void CloseMacroWindow(int32_t window);
+void MinimizeMacroWindow(int32_t window);
+void MaximizeMacroWindow(int32_t window);
+// Asks "Quit Quellmoor?" unless a modal box is open.
+void AskToQuitGame();
+// An ownerless text in the message area.
+void ShowSystemBark(const char* text, uint16_t hue, uint16_t font);
+// TargetNext's choice in the target bar.
+void ShowMacroTargetBar(CMobile* mobile);
 
 // ---- shops (shop_gump.cpp) --------------------------------------------------------------
 

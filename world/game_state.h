@@ -20,6 +20,8 @@ extern int32_t g_TargetType;
 extern int32_t g_TargetCriminalKind;
 // The input control that waits for a target, or null.
 extern CGump* g_TargetingInput;
+// The last target serial before any target was chosen.
+inline constexpr uint32_t kNoLastTarget = 0xFFFFFFFFu;
 // The last target: kind 1 a dynamic object, 2 land, 3 a static; with its position and
 // graphic.
 extern uint32_t g_LastTargetSerial;

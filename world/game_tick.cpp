@@ -16,12 +16,14 @@
 #include "net/network_poll.h"
 #include "settings/config_values.h"
 #include "windows/window_func.h"
+#include "world/macros.h"
 #include "world/object_updates.h"
 #include "world/outgoing_speech.h"
 #include "world/pending_steps.h"
 #include "world/player_walk.h"
 #include "world/property_cache.h"
 #include "world/update_range.h"
+#include "world/weapon_abilities.h"
 
 int32_t g_FrameInterval = 50;
 uint32_t g_TickMilliseconds = 0;

@@ -3,12 +3,6 @@
 void FlushSpeechQueue() {
     // stand-in: held speech is sent while the spam credit allows
 }
-void RunMacroStep() {
-    // stand-in: the running macro takes its next action
-}
-void TrackCurrentWeapon() {
-    // stand-in: the weapon abilities follow the weapon in hand
-}
 void AgeSavedOverheadTexts() {
     // stand-in: the kept overhead texts of deleted objects age
 }
@@ -42,17 +36,8 @@ void DisplayIncomingSpeech(uint32_t, uint16_t, uint8_t, uint16_t, uint16_t, cons
                            const char16_t*) {
     // stand-in: received speech is shown by its type
 }
-void HandleSpellbookContent(const uint8_t*, int32_t&) {
-    // stand-in: the spellbook content reader (0xBF sub-command 0x1B)
-}
-void HandleSpellHighlight(const uint8_t*, int32_t&) {
-    // stand-in: the spell highlight reader (0xBF sub-command 0x25)
-}
 void HandleExtendedDamage(const uint8_t*, int32_t&) {
     // stand-in: the damage number reader (0xBF sub-command 0x22)
-}
-void ClearAbilitySelection() {
-    // stand-in: the weapon abilities forget the chosen one
 }
 void BeginHouseDesign(uint32_t) {
     // stand-in: the house designer starts on the house
@@ -85,4 +70,7 @@ void ShowDamageNumber(const uint8_t*) {
 }
 void CheckClientLanguage() {
     // stand-in: the client's language is compared with the server's
+}
+void SendSpeechWide(const char16_t*, int32_t, int32_t) {
+    // stand-in: outgoing speech (0xAD) and the spam queue
 }

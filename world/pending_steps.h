@@ -11,8 +11,6 @@ class CStaticObject;
 
 // Held speech goes out while the spam credit allows.
 void FlushSpeechQueue();
-void RunMacroStep();
-void TrackCurrentWeapon();
 // Ages the overhead texts kept for deleted objects by one clock step.
 void AgeSavedOverheadTexts();
 // Keeps a deleted object's overhead texts for a while / gives them back to a new object.
@@ -33,13 +31,9 @@ bool IsSerialIgnored(uint32_t serial);
 void DisplayIncomingSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
                            const char* language, const char* name, const char16_t* text);
 
-// Readers of 0xBF sub-commands that come with other modules: each gets the message and the
+// Reader of a 0xBF sub-command that comes with another module: it gets the message and the
 // cursor after the sub-command word.
-void HandleSpellbookContent(const uint8_t* message, int32_t& cursor);
-void HandleSpellHighlight(const uint8_t* message, int32_t& cursor);
 void HandleExtendedDamage(const uint8_t* message, int32_t& cursor);
-// The weapon ability chosen is forgotten.
-void ClearAbilitySelection();
 
 // The house designer: a design starts or ends, a piece comes or goes, and the designer's
 // floors follow a new revision of the house being designed.
@@ -59,3 +53,6 @@ void ShowPointerGump(int32_t x, int32_t y, int32_t show);
 void ShowDamageNumber(const uint8_t* message);
 // The client's language is checked against the server's texts.
 void CheckClientLanguage();
+// The player's UTF-16 speech of a type (0 say, 2 emote, 8 whisper, 9 yell); length counts the
+// terminator.
+void SendSpeechWide(const char16_t* text, int32_t length, int32_t type);

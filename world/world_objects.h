@@ -349,7 +349,13 @@ public:
     CSpellbook(uint32_t serial, uint16_t graphic, int8_t graphicOffset, int32_t keepInList);
     bool IsSpellbook() const override { return true; }
 
-    std::vector<uint16_t> m_KnownSpells;
+    // The spells the book holds: its own list with the newer protocol or a direct server,
+    // else one content item per spell, whose amount is the spell id. GetSpellAt gives -1
+    // for an index outside the book.
+    int32_t GetSpellCount() const;
+    int32_t GetSpellAt(int32_t index) const;
+
+    std::vector<int32_t> m_KnownSpells;
 };
 
 class CCorpse : public CContainerItem {

@@ -21,10 +21,13 @@
 #include "world/player_walk.h"
 #include "world/property_cache.h"
 #include "world/server_prompt.h"
+#include "world/skill_use.h"
 #include "world/speech_entry.h"
+#include "world/spells.h"
 #include "world/tile_data.h"
 #include "world/update_range.h"
 #include "world/view_centre.h"
+#include "world/weapon_abilities.h"
 
 void ResetWorldState() {
     DestroyWorldObjects();
@@ -43,6 +46,9 @@ void ResetWorldState() {
     g_ServerPrompt = ServerPrompt{};
     ClearBodyConversions();
     FreeMacros();
+    ResetSpellState();
+    ResetWeaponAbilities();
+    g_LastUsedSkill = -1;
     FreeFilterLists();
     FreeJournal();
     g_TargetMode = 0;
@@ -51,7 +57,7 @@ void ResetWorldState() {
     g_TargetType = 0;
     g_TargetCriminalKind = 0;
     g_TargetingInput = nullptr;
-    g_LastTargetSerial = 0;
+    g_LastTargetSerial = kNoLastTarget;
     g_LastTargetKind = 0;
     g_LastTargetX = g_LastTargetY = g_LastTargetZ = 0;
     g_LastTargetGraphic = 0;

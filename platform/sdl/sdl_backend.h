@@ -29,6 +29,8 @@ struct CSdlMouseMap {
 void TranslateSdlEvent(const SDL_Event& event, const CSdlMouseMap& map);
 // The virtual key number of a key; 0 for keys the client has no number for.
 uint32_t VirtualKeyFromSdl(const SDL_Keysym& key);
+// The PC keyboard's scan code of a key's place (platform/key_names.h), 0 for a place without one.
+uint32_t PcScanCodeFromSdl(SDL_Scancode place);
 
 std::optional<MessageBoxResult> ShowSdlMessageBox(SDL_Window* parent, const std::string& text,
                                                   const std::string& caption, MessageBoxButtons buttons,

@@ -18,10 +18,11 @@ uint32_t ModsFromSdl(uint16_t sdlMods) {
     return mods;
 }
 
-void PostKey(EventKind kind, uint32_t key, uint32_t mods, bool repeat) {
+void PostKey(EventKind kind, uint32_t key, uint32_t scan, uint32_t mods, bool repeat) {
     Event event;
     event.kind = kind;
     event.key = key;
+    event.scan = scan;
     event.mods = mods;
     event.repeat = repeat;
     PostEvent(event);
@@ -123,7 +124,8 @@ void TranslateSdlEvent(const SDL_Event& event, const CSdlMouseMap& map) {
         if (key == 0) break;
         const uint32_t mods = ModsFromSdl(event.key.keysym.mod);
         const bool down = event.type == SDL_KEYDOWN;
-        PostKey(down ? EventKind::KeyDown : EventKind::KeyUp, key, mods, down && event.key.repeat != 0);
+        PostKey(down ? EventKind::KeyDown : EventKind::KeyUp, key,
+                PcScanCodeFromSdl(event.key.keysym.scancode), mods, down && event.key.repeat != 0);
         if (down)
             if (const char16_t control = ControlCharOfKey(key, mods)) PostChar(control);
         break;

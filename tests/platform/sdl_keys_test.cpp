@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"
 
@@ -46,6 +48,15 @@ TEST(SdlKeys, EveryKindOfKeyFindsItsNumber) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::VirtualKeyFromSdl(c.key), c.expected) << c.key.sym;
+}
+
+TEST(SdlKeys, PlacesGiveThePcScanCodes) {
+    const std::pair<SDL_Scancode, uint32_t> cases[] = {
+        {SDL_SCANCODE_ESCAPE, 1}, {SDL_SCANCODE_A, 30},     {SDL_SCANCODE_F12, 88}, {SDL_SCANCODE_KP_7, 71},
+        {SDL_SCANCODE_HOME, 71},  {SDL_SCANCODE_RCTRL, 29}, {SDL_SCANCODE_F13, 0},  {SDL_SCANCODE_UNKNOWN, 0},
+    };
+    for (const auto& [place, scan] : cases)
+        EXPECT_EQ(platform::PcScanCodeFromSdl(place), scan) << place;
 }
 
 } // namespace

@@ -195,6 +195,9 @@ bool WriteAnimationFiles(const std::filesystem::path& dir);
 bool WriteSoundFiles(const std::filesystem::path& dir);
 bool WriteMultiFiles(const std::filesystem::path& dir);
 bool WriteSkillsFiles(const std::filesystem::path& dir);
+// "keynames.txt": 89 lines, the name of the key of each scan code.
+std::string EncodeKeyNames();
+bool WriteKeyNamesFile(const std::filesystem::path& dir);
 bool WriteTiledataFile(const std::filesystem::path& dir);
 bool WriteAliasFiles(const std::filesystem::path& dir);
 bool WriteBodyConversionFile(const std::filesystem::path& dir);
