@@ -87,11 +87,6 @@ void ResetGumpDC() {
     }
 }
 
-void SaveDesktop() {
-    // stand-in: the desktop layout file and the macros are saved
-    ++g_DesktopSaveCount;
-}
-
 void ShowAllNames(bool on) {
     if (on == g_AllNamesShown) return;
     g_AllNamesShown = on;

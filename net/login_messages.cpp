@@ -28,6 +28,7 @@
 #include "graphics/full_screen.h"
 #include "graphics/pixel/unicode_text_style.h"
 #include "graphics/world_frame.h"
+#include "gump/desktop_layout.h"
 #include "gump/focus.h"
 #include "gump/gump_list.h"
 #include "gump/gump_manager.h"
@@ -771,7 +772,7 @@ void EnterGameView() {
     // stand-in: the speech line is refreshed and the circle of transparency centred on the view
     SetFullScreen(g_OptionFullScreen != 0);
     CloseGameGumps();
-    // stand-in: the desktop layout of the character is loaded, and the template desktop placed
+    LoadDesktop();
     g_ConfigAllowWindowResize = 1;
     if (!g_OptionFullScreen) {
         if (g_ConfigRuntimeDebugMsg) ShowSystemMessage(33, 3, "Using Windowed Mode...");

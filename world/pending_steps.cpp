@@ -36,10 +36,6 @@ void FollowOverheadTexts(CStaticObject*) {
 void OpenAmountPicker(CItem*) {
     // stand-in: the amount picker opens for the stack
 }
-CGump* CreateDragGump() {
-    // stand-in: the drag gump of the held item
-    return nullptr;
-}
 void StopWeather() {
     // stand-in: the weather ends
 }
@@ -50,4 +46,20 @@ bool IsSerialIgnored(uint32_t) {
 void DisplayIncomingSpeech(uint32_t, uint16_t, uint8_t, uint16_t, uint16_t, const char*, const char*,
                            const char16_t*) {
     // stand-in: received speech is shown by its type
+}
+CMissileGump* CreateDragEffectLocToLoc(uint16_t, const TilePoint&, const TilePoint&) {
+    // stand-in: the missile gump of a drag flight between two places
+    return nullptr;
+}
+CMissileGump* CreateDragEffectLocToObj(uint16_t, const TilePoint&, CMobile*) {
+    // stand-in: the missile gump of a drag flight from a place to a mobile
+    return nullptr;
+}
+CMissileGump* CreateDragEffectObjToLoc(uint16_t, CMobile*, const TilePoint&) {
+    // stand-in: the missile gump of a drag flight from a mobile to a place
+    return nullptr;
+}
+CMissileGump* CreateDragEffectObjToObj(uint16_t, CMobile*, CMobile*) {
+    // stand-in: the missile gump of a drag flight between two mobiles
+    return nullptr;
 }

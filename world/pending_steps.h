@@ -8,6 +8,8 @@ class CGump;
 class CItem;
 class CMobile;
 class CStaticObject;
+class CMissileGump;
+struct TilePoint;
 
 // Held speech goes out while the spam credit allows.
 void FlushSpeechQueue();
@@ -28,8 +30,6 @@ void FollowNameLabel(CStaticObject* object);
 void FollowOverheadTexts(CStaticObject* object);
 // The amount picker for a stack, grabbed at its centre with the mouse capture.
 void OpenAmountPicker(CItem* item);
-// The drag gump of the held item.
-CGump* CreateDragGump();
 // The weather ends at once.
 void StopWeather();
 // Whether the player ignores the serial's speech.
@@ -37,3 +37,9 @@ bool IsSerialIgnored(uint32_t serial);
 // Shows a received UTF-16 text by its message type (overhead, system message, journal).
 void DisplayIncomingSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
                            const char* language, const char* name, const char16_t* text);
+// The flight of a dragged item between two places or mobiles (the missile gump's constants 5, 1
+// and 0 after the ends).
+CMissileGump* CreateDragEffectLocToLoc(uint16_t graphic, const TilePoint& source, const TilePoint& target);
+CMissileGump* CreateDragEffectLocToObj(uint16_t graphic, const TilePoint& source, CMobile* target);
+CMissileGump* CreateDragEffectObjToLoc(uint16_t graphic, CMobile* source, const TilePoint& target);
+CMissileGump* CreateDragEffectObjToObj(uint16_t graphic, CMobile* source, CMobile* target);
