@@ -316,7 +316,10 @@ void CDragGump::OnLeftUp(int32_t, int32_t) {
         if (container && IsValidObject(container) && IsInPlayerLineOfSight(container)) {
             int32_t localX = mouseX, localY = mouseY;
             window->ScreenToLocal(localX, localY);
-            if (window->DropHeldItem(localX, localY)) EndDrag(this);
+            if (window->DropHeldItem(localX, localY))
+                EndDrag(this);
+            else
+                Refuse();
             return;
         }
         Refuse();
