@@ -1,5 +1,6 @@
 #include "world/world_state.h"
 
+#include "gump/gump.h"
 #include "world/body_conversions.h"
 #include "world/context_menu.h"
 #include "world/death_links.h"
@@ -68,6 +69,8 @@ void ResetWorldState() {
     g_FrameInterval = 50;
     ResetGameTick();
     ClearDeathLinks();
+    // The drag of a held item ends with the world it came from.
+    if (g_HeldItem.dragGump && IsValidObject(g_HeldItem.dragGump)) delete g_HeldItem.dragGump;
     g_HeldItem = HeldItem{};
     g_LastUsedObjectSerial = 0;
     g_SpeechHue = g_SpeechFont = g_EmoteHue = g_EmoteFont = 0;

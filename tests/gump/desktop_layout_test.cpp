@@ -10,11 +10,15 @@
 #include "graphics/back_buffer.h"
 #include "graphics/world_frame.h"
 #include "gump/desktop_layout.h"
+#include "gump/gump_layer.h"
+#include "gump/gump_manager.h"
 #include "gump_fixture.h"
 #include "net/handlers_container.h"
 #include "net/login_messages.h"
 #include "net/network_poll.h"
+#include "picture_check.h"
 #include "platform/window.h"
+#include "png_writer.h"
 #include "sent_messages.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
@@ -303,6 +307,61 @@ TEST_F(DesktopLayout, FileNamesAndSaving) {
     EXPECT_EQ(g_TemplateDesktop, 1);
     EXPECT_EQ(GetContainerReopenQueue(), (std::vector<uint32_t>{kBackpack}));
     g_ConfigDefaultChar = defaultChar;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesktopLayout, TheSameLayoutAfterLoggingOutAndIn) {
+    CSettingsTestFolder folder;
+    MakeWorld();
+    folder.ChooseCharacter("acct", "Lakeshore", "Nell");
+    InstallPlainGumpArt(9, 144, 212, 0x2A4C);
+    std::vector<uint16_t> pouchArt(120 * 90, 0x1D0A);
+    for (int32_t x = 0; x < 120; ++x)
+        pouchArt[static_cast<size_t>(x)] = pouchArt[static_cast<size_t>(89 * 120 + x)] = 0x7FFF;
+    InstallGumpArt(62, 120, 90, pouchArt);
+    Possessions();
+    // The backpack and the pouch where the player left them; the pouch partly over the pack.
+    auto* pack = new CContainerGump(60, 40, 0, FindObjectBySerial(kBackpack), 1, 144, 212, 9, 0);
+    CGump::Attach(pack, nullptr, 0);
+    auto* pouch = new CContainerGump(170, 180, 0, FindObjectBySerial(kPouch), 1, 120, 90, 62, 0);
+    CGump::Attach(pouch, nullptr, 0);
+    ResetGumpDC();
+    RepaintGumps(Rect{0, 0, 640, 480}, 1);
+    const std::vector<uint16_t> before = LastFrame();
+    ASSERT_EQ(before.size(), size_t{640} * 480);
+    SaveDesktop();
+
+    // Log out: every window closes; log in: the desktop is read and the server answers each
+    // double click with the container's window.
+    while (g_GumpListHead)
+        delete g_GumpListHead;
+    ResetDesktopState();
+    AddPouch();
+    m_Sent.Take();
+    LoadDesktop();
+    const std::vector<std::pair<uint32_t, uint16_t>> answers = {{kBackpack, 9}, {kPouch, 62}};
+    for (const auto& [serial, art] : answers) {
+        m_Clock.Advance(3000);
+        ProcessContainerReopenQueue();
+        const auto sent = m_Sent.Take();
+        ASSERT_EQ(sent.size(), 1u);
+        ASSERT_EQ(LoadU32BE(sent[0].data() + 1), serial);
+        const Bytes open{0x24,
+                         uint8_t(serial >> 24),
+                         uint8_t(serial >> 16),
+                         uint8_t(serial >> 8),
+                         uint8_t(serial),
+                         uint8_t(art >> 8),
+                         uint8_t(art)};
+        HandleOpenContainer(open.data());
+    }
+    RepaintGumps(Rect{0, 0, 640, 480}, 1);
+    const std::vector<uint16_t> after = LastFrame();
+    EXPECT_EQ(after, before) << "the windows are back where they were";
+    EXPECT_TRUE(MatchesCommittedPicture("desktop_layout", 640, 480, PixelsToRgb(after, false)));
 }
 
 } // namespace
