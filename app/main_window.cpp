@@ -18,6 +18,7 @@
 #include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/cursors.h"
+#include "gump/desktop_layout.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"

@@ -23,7 +23,12 @@ void SetSoundVolume(int32_t volume) {
     g_SoundVolume = volume;
 }
 
-int32_t PlaySoundEffect(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+int32_t g_LastSoundEffect = 0;
+int32_t g_SoundEffectCount = 0;
+
+int32_t PlaySoundEffect(int32_t soundId, int32_t, int32_t, int32_t, int32_t, int32_t) {
+    g_LastSoundEffect = soundId;
+    ++g_SoundEffectCount;
     // stand-in: a sound effect plays on a free voice
     return -1;
 }

@@ -22,6 +22,9 @@ struct SoundPosition {
 // Pan and attenuation (-2500 to 0); the voice index, or -1 when nothing plays.
 int32_t PlaySoundEffect(int32_t soundId, int32_t pan, int32_t attenuation, int32_t loop, int32_t pitchJitter,
                         int32_t forceNewVoice);
+// The last sound asked of PlaySoundEffect (0 before any) and how many were asked.
+extern int32_t g_LastSoundEffect;
+extern int32_t g_SoundEffectCount;
 // Panned and attenuated by the position relative to the player.
 void PlayPositionalSound(int32_t soundId, const SoundPosition* position, float volume, int32_t loop,
                          int32_t pitchJitter, int32_t forceNewVoice);

@@ -1,5 +1,6 @@
 #include "frontend/game_view.h"
 
+#include "gump/desktop_layout.h"
 #include "gump/gump_manager.h"
 #include "platform/window.h"
 

@@ -222,7 +222,7 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
                 x = screenWidth - width - 10;
                 y = 10;
             }
-            gump = Place(new CContainerGump, x, y, object, artId, width, height);
+            gump = new CContainerGump(x, y, 0, object, 1, width, height, artId, 0);
         } else {
             gump = MakePlainGump(object, artId, width, height);
         }

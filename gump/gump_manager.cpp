@@ -7,6 +7,7 @@
 #include "graphics/dirty_rects.h"
 #include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/desktop_layout.h"
 #include "gump/gump.h"
 #include "gump/message_box.h"
 #include "gump/tooltip.h"
@@ -54,6 +55,7 @@ void InitGumpSystem() {
     g_RadarGump = nullptr;
     ResetTooltipState();
     ClearGenericGumpPositions();
+    ResetDesktopState();
     // stand-in: the skill groups are loaded (LoadSkillGroups)
 }
 
@@ -85,11 +87,6 @@ void ResetGumpDC() {
         g_GameAreaOffsetY += dy;
         RepaintAll();
     }
-}
-
-void SaveDesktop() {
-    // stand-in: the desktop layout file and the macros are saved
-    ++g_DesktopSaveCount;
 }
 
 void ShowAllNames(bool on) {

@@ -26,8 +26,6 @@ void InitGumpSystem();
 void ShutdownGumpSystem();
 // Rebuilds the back buffer after its size changed and pulls the game area back inside it.
 void ResetGumpDC();
-// Writes the desktop layout of the current character and saves the macros.
-void SaveDesktop();
 // On: name labels over at most 100 nearby objects; off: none.
 void ShowAllNames(bool on);
 extern bool g_AllNamesShown;

@@ -89,7 +89,10 @@ void OnLeftButtonDown(int32_t x, int32_t y) {
     if (captured && captured->IsContainerGump()) {
         int32_t localX = x, localY = y;
         ToLocal(captured, localX, localY);
-        g_ClickedObject = static_cast<CContainerGump*>(captured)->ItemAt(localX, localY);
+        {
+            const CItem* item = static_cast<CContainerGump*>(captured)->ItemAt(localX, localY);
+            g_ClickedObject = item ? item->GetSerial() : 0;
+        }
     } else if (!captured) {
         CSceneObject* object = PickObjectAt(x - g_GameAreaOffsetX, y - g_GameAreaOffsetY, true);
         if (object && object->IsWorldObject() && object->IsDynamic())

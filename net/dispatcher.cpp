@@ -6,6 +6,7 @@
 #include "graphics/world_frame.h"
 #include "net/game_connection.h"
 #include "net/general_info.h"
+#include "net/handlers_container.h"
 #include "net/handlers_effects.h"
 #include "net/handlers_game.h"
 #include "net/handlers_house.h"
@@ -66,6 +67,15 @@ constexpr HandlerRow kHandlerRows[] = {
     {0x21, HandleMoveReject},
     {0x22, HandleMoveAck},
     {0x23, HandleDragEffect},
+    {0x24, HandleOpenContainer},
+    {0x25, HandleContainerItem},
+    {0x27, HandlePickUpRefused},
+    {0x28, HandleDropClear},
+    {0x29, HandleDropAck},
+    {0x2E, HandleEquipItem},
+    {0x39, HandleGroupText},
+    {0x3C, HandleContainerContents},
+    {0x90, HandleMapDisplay},
     {0x2C, HandleDeathStatus},
     {0x2D, HandleMobileAttributes},
     {0x2F, HandleCombatSwing},

@@ -74,8 +74,33 @@ void CreateHuedFromFields(const EffectFields& f) {
 
 } // namespace
 
-void HandleDragEffect(const uint8_t*) {
-    // stand-in: the drag effect handler (message 0x23)
+void HandleDragEffect(const uint8_t* message) {
+    FieldReader in{message};
+    const uint16_t graphic = in.Word();
+    const uint8_t offset = in.Byte();
+    in.Word();
+    in.Word();
+    const uint32_t sourceSerial = in.Dword();
+    TilePoint source;
+    source.x = static_cast<int16_t>(in.Word());
+    source.y = static_cast<int16_t>(in.Word());
+    source.z = static_cast<int8_t>(in.Byte());
+    const uint32_t targetSerial = in.Dword();
+    TilePoint target;
+    target.x = static_cast<int16_t>(in.Word());
+    target.y = static_cast<int16_t>(in.Word());
+    target.z = static_cast<int8_t>(in.Byte());
+    const auto art = static_cast<uint16_t>((graphic + offset) & 0xFFFF);
+    CMobile* from = FindMobileBySerial(sourceSerial);
+    CMobile* to = FindMobileBySerial(targetSerial);
+    if (from && to)
+        CreateDragEffectObjToObj(art, from, to);
+    else if (from)
+        CreateDragEffectObjToLoc(art, from, target);
+    else if (to)
+        CreateDragEffectLocToObj(art, source, to);
+    else
+        CreateDragEffectLocToLoc(art, source, target);
 }
 
 void HandlePersonalLight(const uint8_t* message) {

@@ -30,6 +30,7 @@
 #include "graphics/transparency_circle.h"
 #include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/desktop_layout.h"
 #include "gump/focus.h"
 #include "gump/gump_list.h"
 #include "gump/gump_manager.h"
@@ -774,7 +775,7 @@ void EnterGameView() {
     g_TransparencyCircle.SetCentre(GetViewWidth() / 2, GetViewHeight() / 2 - 5);
     SetFullScreen(g_OptionFullScreen != 0);
     CloseGameGumps();
-    // stand-in: the desktop layout of the character is loaded, and the template desktop placed
+    LoadDesktop();
     g_ConfigAllowWindowResize = 1;
     if (!g_OptionFullScreen) {
         if (g_ConfigRuntimeDebugMsg) ShowSystemMessage(33, 3, "Using Windowed Mode...");

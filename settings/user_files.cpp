@@ -8,6 +8,7 @@
 #include "base/file_manager.h"
 #include "base/reports.h"
 #include "platform/file_replace.h"
+#include "platform/plain_files.h"
 #include "platform/registry.h"
 
 namespace {
@@ -121,6 +122,18 @@ UserFileSource ReadUserFile(std::string_view relative, std::string& text) {
     if (!installed.empty() && ReadSettingsTextFile(installed, text) == UserFileStatus::Ok)
         return UserFileSource::Installation;
     text.clear();
+    return UserFileSource::None;
+}
+
+UserFileSource ReadUserBinaryFile(std::string_view relative, std::string& bytes) {
+    if (platform::ReadPlainFile(GetUserSettingsPath(relative), kUserFileLimit, bytes) ==
+        platform::PlainFileStatus::Ok)
+        return UserFileSource::User;
+    const std::string installed = FindInstalledCopy(relative);
+    if (!installed.empty() &&
+        platform::ReadPlainFile(installed, kUserFileLimit, bytes) == platform::PlainFileStatus::Ok)
+        return UserFileSource::Installation;
+    bytes.clear();
     return UserFileSource::None;
 }
 

@@ -32,6 +32,9 @@ enum class UserFileSource { None, User, Installation };
 // The user's copy of the file; when the user has none, or the user's copy is
 // unusable, the installation's copy.
 UserFileSource ReadUserFile(std::string_view relative, std::string& text);
+// A binary file whole (at most kUserFileLimit bytes): the user's copy, else the
+// installation's.
+UserFileSource ReadUserBinaryFile(std::string_view relative, std::string& bytes);
 // The text a writer starts from: the user's copy, else the installation's, else
 // nothing. False when the user's copy is there but unusable: a writer then leaves
 // it alone rather than replace what it cannot read.

@@ -2,6 +2,7 @@
 
 #include "graphics/pixel/art.h"
 #include "windows/window_func.h"
+#include "world/mobile.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 
@@ -19,6 +20,16 @@ CPaperdollGump::CPaperdollGump(int32_t x, int32_t y, CSceneObject* mobile, int32
 
 void CPaperdollGump::Invalidate() {
     // stand-in: the paperdoll redraws after an equipment change
+}
+
+int32_t CPaperdollGump::LayerAt(int32_t, int32_t, int32_t) {
+    // stand-in: the paperdoll finds the worn item drawn at the point
+    return -1;
+}
+
+CMobile* CPaperdollGump::GetMobile() const {
+    if (!m_Object || !IsValidObject(m_Object) || !m_Object->IsMobile()) return nullptr;
+    return static_cast<CMobile*>(static_cast<CItem*>(m_Object));
 }
 
 void InvalidatePaperdollsOf(const CItem* mobile) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+class CMobile;
+
 class CPaperdollGump : public CGump {
 public:
     CPaperdollGump() = default;
@@ -20,4 +22,12 @@ public:
     std::string m_Title;
     uint8_t m_Flag = 0;
     uint8_t m_ItemDragAllowed = 0;
+
+    // The equipment layer drawn at a local point (side slots counted when asked), or -1.
+    virtual int32_t LayerAt(int32_t x, int32_t y, int32_t sideSlots);
+    // The mobile the paperdoll shows, or null.
+    CMobile* GetMobile() const;
+
+    // The free slot a held wearable would fill, drawn highlighted; -1 for none.
+    int32_t m_HighlightedLayer = -1;
 };

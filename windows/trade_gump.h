@@ -23,4 +23,6 @@ public:
     std::string m_PartnerName;
     uint8_t m_MyAcceptance = 0;
     uint8_t m_PartnerAcceptance = 0;
+    // The player's own pane: the only one that takes drops and gives items.
+    CGump* m_OwnPane = nullptr;
 };

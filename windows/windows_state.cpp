@@ -1,6 +1,7 @@
 #include "windows/windows_state.h"
 
 #include "windows/bark_gump.h"
+#include "windows/container_gump.h"
 #include "windows/game_area.h"
 #include "windows/item_props.h"
 #include "windows/path_walk.h"
@@ -19,4 +20,6 @@ void ResetWindowsState() {
     g_BarkPrefixMode = 1;
     g_BarkSpeakerName.clear();
     g_DeletingOverheadTexts = 0;
+    g_ContainerBatchUpdate = 0;
+    ResetContainerAnimation();
 }

@@ -6,6 +6,7 @@
 #include "base/tick.h"
 #include "graphics/animated_art.h"
 #include "graphics/cell_grid.h"
+#include "gump/drag_gump.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
 #include "gump/mouse.h"
@@ -43,6 +44,8 @@ uint32_t Now() {
     return g_TickSource ? g_TickSource() : 0;
 }
 
+} // namespace
+
 // A new item of the class its graphic asks for (shared by world items and container items).
 CItem* CreateItemForGraphic(uint32_t serial, uint16_t graphic, int8_t graphicOffset) {
     if (graphic == kCorpseGraphic) return new CCorpse(serial, kCorpseGraphic);
@@ -58,6 +61,8 @@ void SetHues(CStaticObject* object, uint16_t hue) {
     SetShownHueFromAlias(object);
     if (object->m_Hue != 0) object->m_ShownHue = object->m_Hue;
 }
+
+namespace {
 
 bool IsAlwaysAnimating(CMobile* mobile) {
     const uint16_t body = mobile->m_Graphic;

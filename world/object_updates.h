@@ -68,6 +68,10 @@ inline constexpr int32_t kMultiComponentRange = 18;
 
 // Creates or updates an item or mobile and places it in the world.
 void UpdateWorldObject(const WorldObjectRecord& record);
+// A new item of the class its graphic asks for (corpse, map, spellbook, container, plain).
+CItem* CreateItemForGraphic(uint32_t serial, uint16_t graphic, int8_t graphicOffset);
+// The hue decoded, the shown hue from it or from the art alias.
+void SetHues(CStaticObject* object, uint16_t hue);
 // Creates an item inside a container; nothing when the container is missing or no container.
 void AddItemToContainer(const ContainerItemRecord& record);
 // Once per world step: multi components shown within 18 tiles, objects beyond the update

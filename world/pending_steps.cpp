@@ -24,10 +24,6 @@ void FollowOverheadTexts(CStaticObject*) {
 void OpenAmountPicker(CItem*) {
     // stand-in: the amount picker opens for the stack
 }
-CGump* CreateDragGump() {
-    // stand-in: the drag gump of the held item
-    return nullptr;
-}
 bool IsSerialIgnored(uint32_t) {
     // stand-in: the ignore list
     return false;

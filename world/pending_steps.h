@@ -4,9 +4,7 @@
 
 #include <cstdint>
 
-class CGump;
 class CItem;
-class CMobile;
 class CStaticObject;
 
 // Held speech goes out while the spam credit allows.
@@ -23,8 +21,6 @@ void FollowNameLabel(CStaticObject* object);
 void FollowOverheadTexts(CStaticObject* object);
 // The amount picker for a stack, grabbed at its centre with the mouse capture.
 void OpenAmountPicker(CItem* item);
-// The drag gump of the held item.
-CGump* CreateDragGump();
 // Whether the player ignores the serial's speech.
 bool IsSerialIgnored(uint32_t serial);
 // Shows a received UTF-16 text by its message type (overhead, system message, journal).

@@ -1,6 +1,7 @@
 #include "world/world_state.h"
 
 #include "graphics/effect_sequence.h"
+#include "gump/gump.h"
 #include "world/body_conversions.h"
 #include "world/context_menu.h"
 #include "world/death_links.h"
@@ -79,6 +80,8 @@ void ResetWorldState() {
     g_FrameInterval = 50;
     ResetGameTick();
     ClearDeathLinks();
+    // The drag of a held item ends with the world it came from.
+    if (g_HeldItem.dragGump && IsValidObject(g_HeldItem.dragGump)) delete g_HeldItem.dragGump;
     g_HeldItem = HeldItem{};
     g_LastUsedObjectSerial = 0;
     g_SpeechHue = g_SpeechFont = g_EmoteHue = g_EmoteFont = 0;

@@ -50,5 +50,12 @@ bool WriteArtFiles(const std::filesystem::path& dir) {
     for (uint16_t graphic = 1; graphic < synthetic::kStaticCount; ++graphic)
         art.SetEntry(0x4000u + graphic, EncodeStaticArt(synthetic::StaticImage(graphic)));
     synthetic::AddEffectStaticArt(art);
+    // The coin art of one coin, a few and a pile (the drag image and the world pick by amount).
+    for (int step = 0; step < 3; ++step) {
+        CImage coins(18, 12);
+        for (int c = 0; c <= step * 2; ++c)
+            coins.FillRect(2 + c * 2, 8 - c, 10, 3, Rgb555(31, 25, 4));
+        art.SetEntry(0x4000u + 3821 + static_cast<uint32_t>(step), EncodeStaticArt(coins));
+    }
     return art.Write(dir / "artidx.mul", dir / "art.mul");
 }

@@ -61,6 +61,43 @@ std::vector<uint8_t> EncodeGumpArt(const CImage& image) {
     return out.Take();
 }
 
+// Container windows: a backpack (60) with its minimized picture (80), the plain container
+// (9) with the two lids of its animation (69, 70), and a game board (2330) with two pieces
+// (13700 and 13701 less 11369). Each leaves its drop rectangle plainly visible.
+template <typename Add> void AddContainerGumpArt(Add add) {
+    CImage pack(230, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 230; ++x) {
+            const int dx = x - 115, dy = y - 105;
+            if (dx * dx / 2 + dy * dy < 95 * 95) pack.At(x, y) = Rgb555(18, 12, 6);
+        }
+    pack.FillRect(44, 65, 142, 94, Rgb555(10, 6, 3));
+    Frame(pack, Rgb555(8, 5, 2), 2);
+    add(60, pack);
+    CImage minimized(40, 30, Rgb555(18, 12, 6));
+    Frame(minimized, Rgb555(8, 5, 2), 2);
+    add(80, minimized);
+    CImage chest(144, 212, Rgb555(20, 13, 6));
+    Frame(chest, Rgb555(10, 6, 2), 3);
+    chest.FillRect(20, 85, 104, 111, Rgb555(9, 6, 3));
+    add(9, chest);
+    add(69, CImage(30, 12, Rgb555(24, 18, 8)));
+    add(70, CImage(30, 12, Rgb555(14, 10, 4)));
+    CImage table(282, 210);
+    for (int y = 0; y < 210; ++y)
+        for (int x = 0; x < 282; ++x)
+            table.At(x, y) = ((x / 35 + y / 26) % 2) ? Rgb555(26, 22, 14) : Rgb555(12, 8, 4);
+    add(2330, table);
+    for (int piece = 0; piece < 2; ++piece) {
+        CImage stone(20, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                if ((x - 10) * (x - 10) + (y - 10) * (y - 10) < 81)
+                    stone.At(x, y) = piece ? Rgb555(30, 30, 28) : Rgb555(3, 3, 4);
+        add(13700 + piece - 11369, stone);
+    }
+}
+
 bool WriteGumpArtFiles(const std::filesystem::path& dir) {
     CIndexedFileBuilder gumps;
     auto add = [&](uint32_t id, const CImage& image) {
@@ -91,5 +128,6 @@ bool WriteGumpArtFiles(const std::filesystem::path& dir) {
     DrawText(title, 3, 3, 3, "QUELLMOOR", Rgb555(31, 24, 4));
     add(7, title);
     synthetic::AddEffectGumpArt(add);
+    AddContainerGumpArt(add);
     return gumps.Write(dir / "gumpidx.mul", dir / "gumpart.mul");
 }

@@ -1,0 +1,45 @@
+// The held item's image under the mouse: it holds the mouse capture from the pick-up until a
+// drop or equip request goes out, highlights a free paperdoll slot, lets the game area walk
+// while the right button is held, and decides where a release puts the item.
+#pragma once
+
+#include <cstdint>
+
+#include "gump/gump.h"
+
+class CPaperdollGump;
+class CSceneObject;
+
+class CDragGump : public CGump {
+public:
+    // Takes the capture, draws the held item's image and centres it on the mouse.
+    CDragGump();
+    ~CDragGump() override;
+
+    void OnLeftUp(int32_t x, int32_t y) override;
+    void OnRightDown(int32_t x, int32_t y) override;
+    void OnRightUp(int32_t x, int32_t y) override;
+    void OnMouseOver(int32_t x, int32_t y) override;
+    void OnMouseDrag(int32_t x, int32_t y) override;
+    void OnMouseTick() override;
+    bool IsDragGump() const override { return true; }
+    bool IsAutoClosable() const override { return false; }
+
+    CPaperdollGump* m_Highlighted = nullptr;
+    int32_t m_RightHeld = 0;
+};
+
+// The image of the held item: the art id (static art from 0x4000, or a gump art for a game
+// piece), whether it is gump art and whether it is drawn twice as a stack.
+struct DragImage {
+    int32_t artId = 0;
+    bool gumpArt = false;
+    bool doubled = false;
+};
+DragImage ChooseDragImage(uint16_t shownGraphic, int8_t graphicOffset, uint16_t amount);
+// The equipment layer of a held graphic (tile data, with the old animation rules).
+int32_t GetHeldItemLayer(int32_t graphic);
+// Drops the held item on a world object; false when the caller should drop on the ground.
+bool DropOnObject(CSceneObject* object);
+// The drag gump of the held item (called by the pick-up).
+CGump* CreateDragGump();
