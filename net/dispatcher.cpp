@@ -96,6 +96,7 @@ constexpr HandlerRow kHandlerRows[] = {
     {0xA3, HandleStaminaUpdate},
     {0xA8, HandleServerList},
     {0xA9, HandleCharacterList},
+    {0xAE, HandleUnicodeSpeech},
     {0xB4, HandleMultiTargetComponents},
     {0xB9, HandleFeatureFlags},
     {0xBC, HandleSeasonChange},

@@ -30,9 +30,6 @@ void AdvancePlayerWalkFrame() {
 void FollowNameLabel(CStaticObject*) {
     // stand-in: the name label follows its object
 }
-void FollowOverheadTexts(CStaticObject*) {
-    // stand-in: the overhead texts follow their owner and stack again
-}
 void OpenAmountPicker(CItem*) {
     // stand-in: the amount picker opens for the stack
 }
@@ -46,8 +43,4 @@ void StopWeather() {
 bool IsSerialIgnored(uint32_t) {
     // stand-in: the ignore list
     return false;
-}
-void DisplayIncomingSpeech(uint32_t, uint16_t, uint8_t, uint16_t, uint16_t, const char*, const char*,
-                           const char16_t*) {
-    // stand-in: received speech is shown by its type
 }

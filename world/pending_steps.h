@@ -23,9 +23,8 @@ void RestoreOverheadTexts(uint32_t serial);
 void ResetWorldForFacetChange();
 // The player's step-frame counter of the always-animating bodies.
 void AdvancePlayerWalkFrame();
-// The name label and the overhead texts of an object follow it on screen.
+// The name label of an object follows it on screen.
 void FollowNameLabel(CStaticObject* object);
-void FollowOverheadTexts(CStaticObject* object);
 // The amount picker for a stack, grabbed at its centre with the mouse capture.
 void OpenAmountPicker(CItem* item);
 // The drag gump of the held item.
@@ -34,6 +33,3 @@ CGump* CreateDragGump();
 void StopWeather();
 // Whether the player ignores the serial's speech.
 bool IsSerialIgnored(uint32_t serial);
-// Shows a received UTF-16 text by its message type (overhead, system message, journal).
-void DisplayIncomingSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
-                           const char* language, const char* name, const char16_t* text);

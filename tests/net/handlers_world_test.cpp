@@ -18,6 +18,7 @@
 #include "settings/options.h"
 #include "windows/bark_gump.h"
 #include "world/death_links.h"
+#include "world/journal.h"
 #include "world/login_world.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -315,8 +316,10 @@ TEST_F(HandlersWorldTest, AsciiSpeechGoesOverItsSpeakerByType) {
     EXPECT_EQ(speaker->m_OverheadTexts, nullptr);
     Run(HandleAsciiSpeech, speech(0));
     EXPECT_NE(speaker->m_OverheadTexts, nullptr);
-    EXPECT_EQ(g_BarkSpeakerName, "Nell");
-    EXPECT_EQ(g_BarkPrefixMode, 2);
+    ASSERT_NE(g_JournalNewest, nullptr);
+    EXPECT_EQ(g_JournalNewest->text, "Nell: hello"); // the name goes to the journal only
+    EXPECT_EQ(g_BarkPrefixMode, 1);
+    EXPECT_EQ(g_BarkSpeakerName, "");
 }
 
 } // namespace

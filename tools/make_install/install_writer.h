@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 8;
+inline constexpr int kSyntheticInstallVersion = 9;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -185,6 +185,8 @@ bool WriteArtFiles(const std::filesystem::path& dir);
 bool WriteGumpArtFiles(const std::filesystem::path& dir);
 // The gump art of the login screens, handed to add (id, picture) one entry at a time.
 void AddFrontEndGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The gump art of the journal window (2080 to 2096, and the thumb 31).
+void AddJournalGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 bool WriteTextureFiles(const std::filesystem::path& dir);
 bool WriteMapFiles(const std::filesystem::path& dir);
 bool WriteStaticsFiles(const std::filesystem::path& dir);
