@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fake_clock.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "net/game_connection.h"
 #include "net/handlers_speech.h"
 #include "net/handlers_world.h"
@@ -277,6 +278,8 @@ TEST_F(HandlersWorldTest, TheOverallLightRepaintsOnlyWhenItChanges) {
 }
 
 TEST_F(HandlersWorldTest, SpeechHandlersTakeShortAndOddMessagesQuietly) {
+    for (int font = 0; font < kUnicodeFontCount; ++font)
+        SetUnicodeFontBytes(font, {}); // no font files: the barks measure as empty
     Run(HandleWorldItem, Message(0x1A, true).D(kItem).W(100).W(101).W(101).B(0).Build());
     const Bytes messages[] = {
         Message(0x1C, true).Build(),
@@ -293,6 +296,7 @@ TEST_F(HandlersWorldTest, SpeechHandlersTakeShortAndOddMessagesQuietly) {
     Run(HandleLocalizedMessageAffix, messages[4]);
     Run(HandleLocalizedMessageAffix, messages[5]);
     EXPECT_NE(FindObjectBySerial(kItem), nullptr);
+    ResetUnicodeFonts();
 }
 
 } // namespace
