@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "settings/options.h"
 #include "windows/container_gump.h"
+#include "windows/journal_gump.h"
 #include "windows/paperdoll.h"
 #include "windows/radar.h"
 #include "windows/shop_gump.h"
@@ -163,8 +164,8 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
     CGump* gump = nullptr;
     switch (artId) {
     case 7:
-        // stand-in: the journal window (CTextGump) opens at (0, 0)
-        return nullptr;
+        gump = new CTextGump(0, 0);
+        break;
     case 8: {
         if (CGump* status = FindOpenGump(object, 0, 0, g_GumpListHead, 1)) {
             if (status->IsStatusGump()) static_cast<CStatusGump*>(status)->ClaimPartySlot();

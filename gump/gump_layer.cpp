@@ -51,9 +51,12 @@ void PaintPiece(const Rect& rect, int32_t shift) {
         if (!IsValidObject(gump)) break;
         gump->SaveBackground(rect);
     }
-    for (CGump* gump = g_GumpListTail; gump; gump = gump->m_Prev) {
+    // A gump may delete itself while it draws (an expired damage number).
+    for (CGump* gump = g_GumpListTail; gump;) {
         if (!IsValidObject(gump)) break;
+        CGump* const nearer = gump->m_Prev;
         gump->Draw(rect);
+        gump = nearer;
     }
     if (IsValidObject(tooltip)) delete tooltip;
 }
@@ -102,6 +105,19 @@ void BlitToGumpLayer(const Rect& rect, const uint16_t* source, int32_t sourcePit
             CopyOpaqueSpan(g_BackBufferBase + start, source, count);
         else
             CopySpan(g_BackBufferBase + start, source, count);
+    }
+}
+
+void BlitSpanToGumpLayer(const Rect& rect, const uint16_t* source, int32_t sourcePitch,
+                         void (*span)(uint16_t*, const uint16_t*, int32_t)) {
+    if (!g_BackBufferBase || !source || !span || rect.IsEmpty()) return;
+    const Rect clip = IntersectRect(rect, Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
+    if (clip.IsEmpty()) return;
+    source += static_cast<ptrdiff_t>(clip.top - rect.top) * sourcePitch + (clip.left - rect.left);
+    const int32_t count = clip.right - clip.left;
+    for (int32_t y = clip.top; y < clip.bottom; ++y, source += sourcePitch) {
+        const int64_t start = RowStart(clip.left, y, count);
+        if (start >= 0) span(g_BackBufferBase + start, source, count);
     }
 }
 

@@ -30,6 +30,9 @@ void SaveGumpLayerRect(const Rect& rect);
 // Copies rows of sourcePitch pixels into a screen rectangle of the back buffer, skipping
 // 0 pixels when transparent. Rows the buffer does not hold are left out.
 void BlitToGumpLayer(const Rect& rect, const uint16_t* source, int32_t sourcePitch, bool transparent);
+// The same with a span routine of the caller's (a blend) for every row.
+void BlitSpanToGumpLayer(const Rect& rect, const uint16_t* source, int32_t sourcePitch,
+                         void (*span)(uint16_t*, const uint16_t*, int32_t));
 
 // The gump-layer buffer: 640 x 480 at start, grown to the back buffer when it is larger.
 void AllocateGumpLayer();

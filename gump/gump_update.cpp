@@ -6,6 +6,8 @@
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "windows/bark_gump.h"
+#include "windows/damage_numbers.h"
+#include "windows/window_func.h"
 
 void UpdateGumps() {
     ExpireTimedGumps();
@@ -23,7 +25,7 @@ void UpdateGumps() {
     }
     for (CGump* gump = g_GumpListTail; gump; gump = gump->m_Prev) {
         if (!IsValidObject(gump)) break;
-        // stand-in: a damage-numbers gump animates (CDamageNumbersGump::Animate)
+        if (gump->IsDamageNumbersGump()) static_cast<CDamageNumbersGump*>(gump)->Animate();
     }
     // stand-in: the item-properties window's per-frame upkeep (TickItemProps)
     if (g_AllNamesShown && (!IsCtrlHeld() || !IsShiftHeld())) ShowAllNames(false);
@@ -44,13 +46,19 @@ void ExpireTimedGumps() {
 }
 
 void RefreshAttachedGumps() {
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+    // Restacking deletes the oldest barks of a chain that no longer fits: the next gump waits
+    // in g_GumpIterNext, which a destructor moves on.
+    CGump* const saved = g_GumpIterNext;
+    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
         if (!IsValidObject(gump)) break;
+        g_GumpIterNext = gump->m_Next;
         if (gump->IsBarkGump()) {
             auto* bark = static_cast<CBarkGump*>(gump);
-            bark->FollowOwner();
-            if (bark->m_Owner) bark->ArrangeStack();
+            // Once per chain, at its newest bark.
+            if (bark->m_Owner && !bark->m_Newer) FollowOverheadTexts(bark->m_Owner);
         }
-        // stand-in: damage numbers re-anchor and name labels follow their objects
+        if (gump->IsDamageNumbersGump()) static_cast<CDamageNumbersGump*>(gump)->AnchorToOwner();
+        // stand-in: name labels follow their objects
     }
+    g_GumpIterNext = saved;
 }

@@ -25,7 +25,8 @@ public:
 
     // Puts the thumb at index of count along the track (the start when count is 0).
     void SetPosition(int32_t index, int32_t count);
-    // stand-in: the owner's text list gives the wrapped line heights once text lists exist
+    // Places the thumb from the wrapped heights of the owner's journal lines: those above the
+    // view against all of them; the start without lines.
     void SetPositionFromTextList();
 
     int32_t m_Vertical = 1;

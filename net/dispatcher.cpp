@@ -144,6 +144,7 @@ constexpr HandlerRow kHandlerRows[] = {
     {0xA9, HandleCharacterList},
     {0xAA, HandleCombatOpponent},
     {0xAB, HandleTextEntryDialog},
+    {0xAE, HandleUnicodeSpeech},
     {0xAF, HandleDeathAnimation},
     {0xB0, HandleServerGump},
     {0xB4, HandleMultiTargetComponents},

@@ -17,6 +17,7 @@
 #include "net/party_messages.h"
 #include "net/shard_connections.h"
 #include "net/transport/traffic_cipher.h"
+#include "windows/damage_numbers.h"
 #include "windows/item_info_label.h"
 #include "windows/status_gump.h"
 #include "world/context_menu.h"

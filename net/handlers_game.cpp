@@ -27,6 +27,7 @@
 #include "settings/client_state.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "windows/damage_numbers.h"
 #include "windows/name_label.h"
 #include "windows/paperdoll.h"
 #include "windows/server_windows.h"

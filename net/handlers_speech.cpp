@@ -15,6 +15,7 @@
 #include "settings/options.h"
 #include "windows/bark_gump.h"
 #include "windows/window_func.h"
+#include "world/incoming_speech.h"
 #include "world/journal.h"
 #include "world/pending_steps.h"
 #include "world/serial_index.h"
@@ -29,6 +30,7 @@ constexpr size_t kNameBytes = 30;
 constexpr int32_t kMaxShownText = 1023;
 constexpr int32_t kMaxAffixArguments = 512;
 constexpr int32_t kSystemSpeechText = 3000265;
+constexpr size_t kMaxSpeechChars = 2048;
 
 // The message's bytes from an offset (counted from the id byte) to its end.
 struct MessageBytes {
@@ -165,6 +167,18 @@ void ShowAsciiSpeech(uint32_t serial, uint16_t, uint8_t type, uint16_t hue, uint
     default:
         return; // 5 and 11 to 255 are not shown
     }
+}
+
+void HandleUnicodeSpeech(const uint8_t* message) {
+    const MessageBytes in(message);
+    const SpeechHeader h = ReadHeader(in);
+    char language[5] = {};
+    for (size_t i = 0; i < 4; ++i)
+        language[i] = static_cast<char>(in.Byte(14 + i));
+    const std::string name = in.Text(18, kNameBytes);
+    size_t end = 0;
+    const std::u16string text = in.Wide(48, true, end, kMaxSpeechChars);
+    DisplayIncomingSpeech(h.serial, h.graphic, h.type, h.hue, h.font, language, name.c_str(), text.c_str());
 }
 
 void HandleLocalizedMessage(const uint8_t* message) {

@@ -11,6 +11,8 @@ extern uint8_t g_OverallLightLevel;
 void HandleOverallLight(const uint8_t* message);
 // Message 0x1C.
 void HandleAsciiSpeech(const uint8_t* message);
+// Message 0xAE: UTF-16 speech.
+void HandleUnicodeSpeech(const uint8_t* message);
 // Message 0xC1.
 void HandleLocalizedMessage(const uint8_t* message);
 // Message 0xCC.

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "gump/gump.h"
+#include "windows/bark_gump.h"
 
 class CItem;
 
-class CItemInfoLabelGump : public CGump {
+// A bark that stays until it is closed, so the bark expiry and follow passes treat it as one.
+class CItemInfoLabelGump : public CBarkGump {
 public:
     static constexpr int kMaxEntries = 10;
     struct Entry {
@@ -19,7 +20,8 @@ public:
 
     explicit CItemInfoLabelGump(uint32_t clilocId);
     bool IsItemInfoLabelGump() const override { return true; }
-    bool IsBarkGump() const override { return true; }
+    bool IsTimed() const override { return false; }
+    bool IsGameAreaRelative() const override { return false; }
     // Entries past the tenth are dropped.
     void AddEntry(uint32_t clilocId, uint16_t charges);
     void SetCrafterName(const char* name);

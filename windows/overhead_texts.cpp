@@ -3,22 +3,22 @@
 #include "windows/bark_gump.h"
 #include "world/world_objects.h"
 
-CBarkGump* CStaticObject::AddOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue,
+// The display value that callers pass is always 0; no bark reads it.
+CBarkGump* CStaticObject::AddOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t,
                                           int32_t keep) {
     TrimOverheadTexts();
-    return new CBarkGump(this, text, hue, font, displayValue, keep);
+    return KeepIfShown(new CBarkGump(this, text, hue, font, nullptr, keep));
 }
 
-CBarkGump* CStaticObject::ReplaceOverheadText(const char* text, uint16_t hue, uint16_t font,
-                                              int32_t displayValue) {
+CBarkGump* CStaticObject::ReplaceOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t) {
     ClearOverheadTexts();
-    return new CBarkGump(this, text, hue, font, displayValue, 0);
+    return KeepIfShown(new CBarkGump(this, text, hue, font, nullptr, 0));
 }
 
 CBarkGump* CStaticObject::AddUnicodeOverheadText(const char16_t* text, uint16_t hue, uint16_t font,
                                                  const char* language, CGump* attachedGump) {
     TrimOverheadTexts();
-    return new CUnicodeBarkGump(this, text, hue, font, language, attachedGump);
+    return KeepIfShown(new CUnicodeBarkGump(this, text, hue, font, language, attachedGump));
 }
 
 void CStaticObject::TrimOverheadTexts() {

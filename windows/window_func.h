@@ -8,6 +8,7 @@ class CGump;
 class CItem;
 class CMobile;
 class CSceneObject;
+class CStaticObject;
 struct Rect;
 
 // ---- radar (radar.cpp) ------------------------------------------------------------------
@@ -118,3 +119,20 @@ void RefreshWarModeWindows(bool war);
 
 // A system text without a speaker, centred in the game view.
 void ShowViewCentredText(const char* text);
+// A text in the system-message area (bitmap font / Unicode font); the journal gets it with
+// the prefix that g_BarkPrefixMode asks for.
+void ShowSystemBark(const char* text, uint16_t hue, uint16_t font);
+void ShowUnicodeSystemBark(const char16_t* text, uint16_t hue, uint16_t font, const char* language);
+// The translation client's answer: the translated text over the object whose serial the
+// request carried as its user data.
+void SayOverObjectCallback(int32_t requestId, const char16_t* text, void* serial);
+// The overhead texts of an object follow it on screen and stack again.
+void FollowOverheadTexts(CStaticObject* object);
+
+// ---- journal windows (journal_gump.cpp) --------------------------------------------------
+
+struct JournalLine;
+// A journal line was added: following windows scroll to it, every window redraws.
+void RefreshJournalWindows();
+// The oldest line is about to go: windows that start at it start at the next one.
+void JournalLineLeaving(const JournalLine* line);

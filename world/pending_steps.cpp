@@ -18,22 +18,12 @@ void AdvancePlayerWalkFrame() {
 void FollowNameLabel(CStaticObject*) {
     // stand-in: the name label follows its object
 }
-void FollowOverheadTexts(CStaticObject*) {
-    // stand-in: the overhead texts follow their owner and stack again
-}
 void OpenAmountPicker(CItem*) {
     // stand-in: the amount picker opens for the stack
 }
 bool IsSerialIgnored(uint32_t) {
     // stand-in: the ignore list
     return false;
-}
-void DisplayIncomingSpeech(uint32_t, uint16_t, uint8_t, uint16_t, uint16_t, const char*, const char*,
-                           const char16_t*) {
-    // stand-in: received speech is shown by its type
-}
-void HandleExtendedDamage(const uint8_t*, int32_t&) {
-    // stand-in: the damage number reader (0xBF sub-command 0x22)
 }
 void BeginHouseDesign(uint32_t) {
     // stand-in: the house designer starts on the house
@@ -60,9 +50,6 @@ bool IsTemplateDesktop() {
 }
 void ShowPointerGump(int32_t, int32_t, int32_t) {
     // stand-in: the quest pointer gump is made, moved or hidden
-}
-void ShowDamageNumber(const uint8_t*) {
-    // stand-in: the damage numbers show the damage over the mobile
 }
 void CheckClientLanguage() {
     // stand-in: the client's language is compared with the server's

@@ -16,20 +16,12 @@ void MoveOverheadTextsToQueue(uint32_t serial);
 void RestoreOverheadTexts(uint32_t serial);
 // The player's step-frame counter of the always-animating bodies.
 void AdvancePlayerWalkFrame();
-// The name label and the overhead texts of an object follow it on screen.
+// The name label of an object follows it on screen.
 void FollowNameLabel(CStaticObject* object);
-void FollowOverheadTexts(CStaticObject* object);
 // The amount picker for a stack, grabbed at its centre with the mouse capture.
 void OpenAmountPicker(CItem* item);
 // Whether the player ignores the serial's speech.
 bool IsSerialIgnored(uint32_t serial);
-// Shows a received UTF-16 text by its message type (overhead, system message, journal).
-void DisplayIncomingSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
-                           const char* language, const char* name, const char16_t* text);
-
-// Reader of a 0xBF sub-command that comes with another module: it gets the message and the
-// cursor after the sub-command word.
-void HandleExtendedDamage(const uint8_t* message, int32_t& cursor);
 
 // The house designer: a design starts or ends, a piece comes or goes, and the designer's
 // floors follow a new revision of the house being designed.
@@ -45,8 +37,6 @@ bool TakeDesktopPaperdollPending();
 bool IsTemplateDesktop();
 // The quest arrow points at x, y; show clear hides it.
 void ShowPointerGump(int32_t x, int32_t y, int32_t show);
-// The damage message 0x0B, whole.
-void ShowDamageNumber(const uint8_t* message);
 // The client's language is checked against the server's texts.
 void CheckClientLanguage();
 // The player's UTF-16 speech of a type (0 say, 2 emote, 8 whisper, 9 yell); length counts the

@@ -10,6 +10,7 @@
 #include "world/filter_lists.h"
 #include "world/game_state.h"
 #include "world/game_tick.h"
+#include "world/incoming_speech.h"
 #include "world/journal.h"
 #include "world/macros.h"
 #include "world/multi_preview.h"
@@ -52,6 +53,7 @@ void ResetWorldState() {
     g_LastUsedSkill = -1;
     FreeFilterLists();
     FreeJournal();
+    ResetIncomingSpeech();
     g_TargetMode = 0;
     g_TargetCallback = nullptr;
     g_TargetRequestId = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fake_clock.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "net/game_connection.h"
 #include "net/handlers_speech.h"
 #include "net/handlers_world.h"
@@ -18,6 +19,7 @@
 #include "settings/options.h"
 #include "windows/bark_gump.h"
 #include "world/death_links.h"
+#include "world/journal.h"
 #include "world/login_world.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -276,6 +278,8 @@ TEST_F(HandlersWorldTest, TheOverallLightRepaintsOnlyWhenItChanges) {
 }
 
 TEST_F(HandlersWorldTest, SpeechHandlersTakeShortAndOddMessagesQuietly) {
+    for (int font = 0; font < kUnicodeFontCount; ++font)
+        SetUnicodeFontBytes(font, {}); // no font files: the barks measure as empty
     Run(HandleWorldItem, Message(0x1A, true).D(kItem).W(100).W(101).W(101).B(0).Build());
     const Bytes messages[] = {
         Message(0x1C, true).Build(),
@@ -292,6 +296,7 @@ TEST_F(HandlersWorldTest, SpeechHandlersTakeShortAndOddMessagesQuietly) {
     Run(HandleLocalizedMessageAffix, messages[4]);
     Run(HandleLocalizedMessageAffix, messages[5]);
     EXPECT_NE(FindObjectBySerial(kItem), nullptr);
+    ResetUnicodeFonts();
 }
 
 } // namespace
@@ -315,8 +320,10 @@ TEST_F(HandlersWorldTest, AsciiSpeechGoesOverItsSpeakerByType) {
     EXPECT_EQ(speaker->m_OverheadTexts, nullptr);
     Run(HandleAsciiSpeech, speech(0));
     EXPECT_NE(speaker->m_OverheadTexts, nullptr);
-    EXPECT_EQ(g_BarkSpeakerName, "Nell");
-    EXPECT_EQ(g_BarkPrefixMode, 2);
+    ASSERT_NE(g_JournalNewest, nullptr);
+    EXPECT_EQ(g_JournalNewest->text, "Nell: hello"); // the name goes to the journal only
+    EXPECT_EQ(g_BarkPrefixMode, 1);
+    EXPECT_EQ(g_BarkSpeakerName, "");
 }
 
 } // namespace

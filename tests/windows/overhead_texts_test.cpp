@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/pixel/unicode_fonts.h"
 #include "windows/bark_gump.h"
 #include "world/object_pools.h"
 #include "world/world_test_support.h"
@@ -48,7 +49,10 @@ TEST_F(OverheadTextTest, ReplaceClearsTheUnkeptTextsAndUnicodeTextsTrimToo) {
     object->ReplaceOverheadText("d", 0, 0, 0);
     EXPECT_EQ(Texts(object), (std::vector<std::string>{"d", "a"}));
     object->AddOverheadText("e", 0, 0, 0, 0);
+    for (int font = 0; font < kUnicodeFontCount; ++font)
+        SetUnicodeFontBytes(font, {}); // no font files: the bark measures as empty
     CBarkGump* wide = object->AddUnicodeOverheadText(u"f", 0, 0, "ENU", nullptr);
+    ResetUnicodeFonts();
     EXPECT_FALSE(wide->IsSingleByteText());
     EXPECT_EQ(Texts(object).size(), 3u); // "d" went, "a" is kept
     EXPECT_EQ(Texts(object).back(), "a");

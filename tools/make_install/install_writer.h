@@ -187,6 +187,8 @@ bool WriteGumpArtFiles(const std::filesystem::path& dir);
 bool WriteLightFiles(const std::filesystem::path& dir);
 // The gump art of the login screens, handed to add (id, picture) one entry at a time.
 void AddFrontEndGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The gump art of the journal window (2080 to 2096, and the thumb 31).
+void AddJournalGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 bool WriteTextureFiles(const std::filesystem::path& dir);
 bool WriteMapFiles(const std::filesystem::path& dir);
 bool WriteStaticsFiles(const std::filesystem::path& dir);

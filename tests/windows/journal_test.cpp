@@ -1,0 +1,167 @@
+// The journal: its 100 lines, the journal window that follows the newest line until the
+// player scrolls, the log file in both forms, and system messages.
+#include <string>
+#include <vector>
+
+#include "gump/button.h"
+#include "gump/thumb.h"
+#include "settings/options.h"
+#include "speech_fixture.h"
+#include "support/settings_folder.h"
+#include "windows/journal_gump.h"
+
+namespace {
+
+using JournalTest = SpeechTest;
+
+TEST_F(JournalTest, TheHundredAndFirstLineDropsTheFirst) {
+    InstallJournalArt();
+    for (int i = 1; i <= 100; ++i)
+        AddJournalLine(("line " + std::to_string(i)).c_str(), 0);
+    ASSERT_EQ(g_JournalLineCount, 100);
+    auto* journal = new CTextGump(0, 0);
+    CGump::Attach(journal, nullptr, 0);
+    ASSERT_NE(journal->m_Thumb, nullptr);
+    // The player drags the thumb to the top: the view starts at the first line.
+    journal->OnThumbMoved(0, journal->m_Thumb->m_MaxY - journal->m_Thumb->m_MinY, journal->m_Thumb);
+    EXPECT_EQ(journal->m_FirstVisible, g_JournalOldest);
+
+    AddJournalLine("line 101", 0);
+    EXPECT_EQ(g_JournalLineCount, 100);
+    EXPECT_EQ(Journal().front(), "line 2");
+    EXPECT_EQ(Journal().back(), "line 101");
+    EXPECT_EQ(journal->m_FirstVisible, g_JournalOldest); // now the second line, from its top
+    EXPECT_EQ(journal->m_LineOffset, 0);
+}
+
+TEST_F(JournalTest, TheWindowFollowsTheNewestLineUntilThePlayerScrolls) {
+    InstallJournalArt();
+    auto* journal = new CTextGump(0, 0);
+    CGump::Attach(journal, nullptr, 0);
+    EXPECT_EQ(journal->FollowState(), 0);
+    for (int i = 1; i <= 40; ++i)
+        AddJournalLine(("line " + std::to_string(i)).c_str(), 0);
+    // Following: the newest line is shown and the view starts well past the first.
+    ASSERT_NE(journal->m_FirstVisible, nullptr);
+    EXPECT_NE(journal->m_FirstVisible, g_JournalOldest);
+    int32_t below = journal->m_TextArea.top - journal->m_LineOffset;
+    for (const JournalLine* line = journal->m_FirstVisible; line; line = line->next)
+        below += journal->WrappedHeight(line);
+    EXPECT_LE(below, journal->m_TextArea.bottom);
+    EXPECT_GT(journal->m_Thumb->m_Y, journal->m_Thumb->m_MinY);
+
+    // A press held in the scroll column above the thumb scrolls toward older lines.
+    const int32_t column = journal->m_Width - 30;
+    journal->OnLeftDown(column, journal->m_TextArea.top + 2);
+    journal->OnMouseTick();
+    journal->OnLeftUp(column, journal->m_TextArea.top + 2);
+    EXPECT_EQ(journal->FollowState(), 1);
+    const JournalLine* shown = journal->m_FirstVisible;
+    AddJournalLine("line 41", 0);
+    EXPECT_EQ(journal->m_FirstVisible, shown); // the view stays
+
+    // The toggle back to 0 follows again.
+    journal->m_Follow->OnLeftDown(1, 1);
+    journal->m_Follow->OnLeftUp(1, 1);
+    EXPECT_EQ(journal->FollowState(), 0);
+    EXPECT_NE(journal->m_FirstVisible, shown);
+    AddJournalLine("line 42", 0);
+    below = journal->m_TextArea.top - journal->m_LineOffset;
+    for (const JournalLine* line = journal->m_FirstVisible; line; line = line->next)
+        below += journal->WrappedHeight(line);
+    EXPECT_LE(below, journal->m_TextArea.bottom);
+}
+
+TEST_F(JournalTest, TheThumbPlacesTheViewByTheWholeHeightOfTallLines) {
+    InstallJournalArt();
+    // Lines over 255 pixels high: a sum kept in one byte would put the view on the wrong line.
+    std::string tall;
+    for (int i = 0; i < 200; ++i)
+        tall += "word ";
+    for (int i = 0; i < 4; ++i)
+        AddJournalLine((std::to_string(i) + " " + tall).c_str(), 0);
+    auto* journal = new CTextGump(0, 0);
+    CGump::Attach(journal, nullptr, 0);
+    const int32_t height = journal->WrappedHeight(g_JournalOldest);
+    ASSERT_GT(height, 255);
+    // Half way down the track: half of all the lines' height, in the third line.
+    int32_t sum = 0;
+    for (const JournalLine* line = g_JournalOldest; line; line = line->next)
+        sum += journal->WrappedHeight(line);
+    const int32_t above =
+        journal->WrappedHeight(g_JournalOldest) + journal->WrappedHeight(g_JournalOldest->next);
+    ASSERT_GE(sum / 2, above);
+    journal->OnThumbMoved(50, 100, journal->m_Thumb);
+    EXPECT_EQ(journal->m_FirstVisible, g_JournalOldest->next->next);
+    EXPECT_EQ(journal->m_LineOffset, sum / 2 - above);
+}
+
+TEST_F(JournalTest, TheLogHoldsEachLineInItsForm) {
+    struct Case {
+        bool unicode;
+        bool wideLine;
+        std::u16string text;
+        std::string bytes;
+    } cases[] = {
+        {true, false, u"Hi", std::string("H\0i\0\r\0\n\0", 8)},
+        {false, false, u"Hi", "Hi\n"},
+        {false, true, u"Gr\u00FC\u00DFe",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e\n"},
+        {true, true, u"Gr\u00FC\u00DFe",
+         std::string("G\0r\0\xFC\0\xDF\0"
+                     "e\0\r\0\n\0",
+                     14)},
+        {true, true, u"", std::string("\r\0\n\0", 4)},
+    };
+    CSettingsTestFolder folder;
+    folder.Write("install/readme.txt", "an installation");
+    folder.UseInstallation("install");
+    folder.ChooseCharacter("acct", "Shard", "Bob");
+    for (const Case& c : cases) {
+        CloseJournalLog();
+        std::filesystem::remove(folder.UserPath("Desktop/acct/Shard/Bob/journal.txt"));
+        g_ConfigJournalSaveFile = "journal.txt";
+        g_OptionSaveJournal = 1;
+        g_OptionJournalSaveUnicode = c.unicode ? 1 : 0;
+        if (c.wideLine) {
+            AddJournalLineWide(c.text.c_str(), 0);
+        } else {
+            std::string narrow(c.text.begin(), c.text.end());
+            AddJournalLine(narrow.c_str(), 0);
+        }
+        CloseJournalLog();
+        EXPECT_EQ(folder.ReadUser("Desktop/acct/Shard/Bob/journal.txt"), c.bytes) << c.unicode << c.wideLine;
+    }
+    // Lines go on being journaled without a log while saving is off.
+    g_OptionSaveJournal = 0;
+    AddJournalLine("quiet", 0);
+    CloseJournalLog();
+    EXPECT_EQ(folder.ReadUser("Desktop/acct/Shard/Bob/journal.txt"), std::string("\r\0\n\0", 4));
+    EXPECT_EQ(Journal().back(), "quiet");
+    g_OptionJournalSaveUnicode = 0;
+}
+
+TEST_F(JournalTest, SuppressedLinesAreNeitherStoredNorLogged) {
+    g_JournalSuppressed = 1;
+    AddJournalLine("again", 0);
+    AddJournalLineWide(u"again", 0);
+    EXPECT_TRUE(Journal().empty());
+    g_JournalSuppressed = 0;
+}
+
+TEST_F(JournalTest, ASystemMessageIsOneLineWithoutPrefix) {
+    g_BarkPrefixMode = 2;
+    g_BarkSpeakerName = "Nell";
+    ShowSystemMessage(0, 3, "Welcome.");
+    EXPECT_EQ(Journal(), std::vector<std::string>{"Welcome."});
+    ASSERT_EQ(Barks().size(), 1u);
+    EXPECT_EQ(Barks()[0]->m_Owner, nullptr);
+    EXPECT_EQ(g_SystemBarkChain, Barks()[0]);
+    // A font slot without a font shows and journals nothing.
+    ShowSystemMessage(0, 20, "Lost.");
+    EXPECT_EQ(Journal().size(), 1u);
+    EXPECT_EQ(Barks().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// The gump art of the journal window: a parchment scroll in three vertical pieces (2080 to
+// 2082), the scroll arrows, ornaments, the follow toggle, the minimize and resize handles,
+// the minimized form, and the thumb 31 of its scroll column.
+#include <algorithm>
+
+#include "tools/make_install/byte_writer.h"
+#include "tools/make_install/install_writer.h"
+
+namespace {
+
+constexpr int kWidth = 280;
+constexpr uint16_t kParchment = Rgb555(27, 24, 17);
+constexpr uint16_t kParchmentShade = Rgb555(24, 21, 14);
+constexpr uint16_t kWood = Rgb555(11, 7, 3);
+constexpr uint16_t kWoodLight = Rgb555(17, 11, 5);
+constexpr uint16_t kBrass = Rgb555(26, 21, 8);
+constexpr uint16_t kInk = Rgb555(4, 3, 2);
+
+// A rolled end of the scroll: a wooden rod with a parchment band under (or over) it.
+CImage RolledEnd(bool top) {
+    CImage image(kWidth, 40);
+    const int rodTop = top ? 4 : 20;
+    image.FillRect(20, top ? 20 : 0, kWidth - 40, 20, kParchment);
+    image.FillRect(4, rodTop, kWidth - 8, 16, kWood);
+    image.FillRect(4, rodTop + 3, kWidth - 8, 4, kWoodLight);
+    image.FillRect(0, rodTop + 2, 6, 12, kBrass);
+    image.FillRect(kWidth - 6, rodTop + 2, 6, 12, kBrass);
+    return image;
+}
+
+// A run of parchment with shaded edges and a scroll column at the right.
+CImage Middle() {
+    CImage image(kWidth, 20, 0);
+    image.FillRect(20, 0, kWidth - 40, 20, kParchment);
+    image.FillRect(20, 0, 3, 20, kParchmentShade);
+    image.FillRect(kWidth - 23, 0, 3, 20, kParchmentShade);
+    image.FillRect(kWidth - 30, 0, 8, 20, kParchmentShade);
+    return image;
+}
+
+CImage Arrow(bool up) {
+    CImage image(14, 14, 0);
+    for (int row = 0; row < 7; ++row) {
+        const int y = up ? 3 + row : 10 - row;
+        image.FillRect(7 - row, y, row * 2 + 1, 1, kInk);
+    }
+    return image;
+}
+
+CImage Plate(int w, int h, uint16_t face, uint16_t rim) {
+    CImage image(w, h, face);
+    image.FillRect(0, 0, w, 1, rim);
+    image.FillRect(0, h - 1, w, 1, rim);
+    image.FillRect(0, 0, 1, h, rim);
+    image.FillRect(w - 1, 0, 1, h, rim);
+    return image;
+}
+
+} // namespace
+
+void AddJournalGumpArt(const std::function<void(uint32_t, const CImage&)>& add) {
+    add(2080, RolledEnd(true));
+    add(2081, Middle());
+    add(2082, RolledEnd(false));
+    add(2083, Plate(16, 16, kParchmentShade, kWood));
+    add(2084, Arrow(true));
+    add(2085, Arrow(false));
+    add(2086, Arrow(true));
+    add(2087, Arrow(false));
+    add(2088, Plate(16, 16, kWoodLight, kWood));
+    add(2089, Plate(16, 16, kBrass, kWood));
+    CImage ornament(60, 6, 0);
+    ornament.FillRect(0, 2, 60, 2, kWood);
+    ornament.FillRect(26, 0, 8, 6, kBrass);
+    add(2090, ornament);
+    add(2091, Plate(4, 16, kWoodLight, kWood));
+    CImage follow = Plate(12, 12, kParchment, kWood);
+    follow.FillRect(3, 3, 6, 6, kInk);
+    add(2092, follow);
+    add(2093, Plate(20, 14, kBrass, kWood));
+    add(2094, Plate(20, 10, kWoodLight, kWood));
+    add(2095, Plate(20, 10, kBrass, kWood));
+    add(2096, Plate(60, 20, kParchment, kWood));
+    add(31, Plate(14, 16, kBrass, kWood));
+}
