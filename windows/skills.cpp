@@ -51,10 +51,6 @@ bool IsSkillGumpRequested() {
     return g_SkillGumpRequested != 0;
 }
 
-void SetSkillGumpRequested(int32_t requested) {
-    g_SkillGumpRequested = requested;
-}
-
 void ReportSkillChange(int32_t, uint16_t) {
     // stand-in: the skill-change system text ("Your skill in ... has increased by ...")
 }

@@ -90,3 +90,11 @@ void RefreshWarModeWindows(bool war);
 
 // A system text without a speaker, centred in the game view.
 void ShowViewCentredText(const char* text);
+
+// ---- saved overhead texts (overhead_texts.cpp) ------------------------------------------
+
+// A deleted object's overhead texts are kept for a few game-clock steps.
+void SaveOverheadTexts(CItem* object);
+// A new item gets back the kept texts of its serial, with their old creation ticks and
+// display times, without journal lines.
+void RestoreOverheadTexts(CItem* object);

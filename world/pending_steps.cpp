@@ -1,8 +1,5 @@
 #include "world/pending_steps.h"
 
-void FlushSpeechQueue() {
-    // stand-in: held speech is sent while the spam credit allows
-}
 void UpdateWeather() {
     // stand-in: the weather particles move
 }
@@ -11,15 +8,6 @@ void RunMacroStep() {
 }
 void TrackCurrentWeapon() {
     // stand-in: the weapon abilities follow the weapon in hand
-}
-void AgeSavedOverheadTexts() {
-    // stand-in: the kept overhead texts of deleted objects age
-}
-void MoveOverheadTextsToQueue(uint32_t) {
-    // stand-in: a deleted object's overhead texts are kept for a while
-}
-void RestoreOverheadTexts(uint32_t) {
-    // stand-in: kept overhead texts come back to the new object of their serial
 }
 void AdvancePlayerWalkFrame() {
     // stand-in: the player's step-frame counter advances
@@ -40,10 +28,11 @@ CGump* CreateDragGump() {
 void StopWeather() {
     // stand-in: the weather ends
 }
-bool IsSerialIgnored(uint32_t) {
-    // stand-in: the ignore list
-    return false;
-}
+// stand-in: the journal owns its suppression flag
+uint8_t g_JournalSuppressed = 0;
+// stand-in: the incoming speech module owns the GM channel's state
+uint8_t g_GMChannelActive = 0;
+uint16_t g_GMChatHue = 34;
 void DisplayIncomingSpeech(uint32_t, uint16_t, uint8_t, uint16_t, uint16_t, const char*, const char*,
                            const char16_t*) {
     // stand-in: received speech is shown by its type

@@ -9,16 +9,9 @@ class CItem;
 class CMobile;
 class CStaticObject;
 
-// Held speech goes out while the spam credit allows.
-void FlushSpeechQueue();
 void UpdateWeather();
 void RunMacroStep();
 void TrackCurrentWeapon();
-// Ages the overhead texts kept for deleted objects by one clock step.
-void AgeSavedOverheadTexts();
-// Keeps a deleted object's overhead texts for a while / gives them back to a new object.
-void MoveOverheadTextsToQueue(uint32_t serial);
-void RestoreOverheadTexts(uint32_t serial);
 // The player's step-frame counter of the always-animating bodies.
 void AdvancePlayerWalkFrame();
 // The name label and the overhead texts of an object follow it on screen.
@@ -30,8 +23,11 @@ void OpenAmountPicker(CItem* item);
 CGump* CreateDragGump();
 // The weather ends at once.
 void StopWeather();
-// Whether the player ignores the serial's speech.
-bool IsSerialIgnored(uint32_t serial);
+// Set while texts come back over a re-sent object: the journal does not take their lines again.
+extern uint8_t g_JournalSuppressed;
+// The game masters' channel is open (set by the first GM-channel speech); the hue of its lines.
+extern uint8_t g_GMChannelActive;
+extern uint16_t g_GMChatHue;
 // Shows a received UTF-16 text by its message type (overhead, system message, journal).
 void DisplayIncomingSpeech(uint32_t serial, uint16_t graphic, uint8_t type, uint16_t hue, uint16_t font,
                            const char* language, const char* name, const char16_t* text);
