@@ -1,5 +1,6 @@
 #include "world/filter_lists.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -70,7 +71,7 @@ void ParseObscenityList(std::span<const uint8_t> file) {
 
 std::string EncodeObscenityList() {
     std::string out;
-    const int32_t count = g_ObscenityWordCount < kObscenityWordCapacity ? g_ObscenityWordCount : 0;
+    const int32_t count = std::clamp(g_ObscenityWordCount, 0, kObscenityWordCapacity);
     for (int32_t i = 0; i < count; ++i) {
         const char16_t* word = g_ObscenityWords[i];
         for (int32_t k = 0; k < kObscenityWordSize - 1 && word[k]; ++k)
@@ -93,7 +94,7 @@ void ParseIgnoreList(std::span<const uint8_t> file) {
 
 std::string EncodeIgnoreList() {
     std::string out;
-    const int32_t count = g_IgnoreCount < kIgnoreCapacity ? g_IgnoreCount : 0;
+    const int32_t count = std::clamp(g_IgnoreCount, 0, kIgnoreCapacity);
     for (int32_t i = 0; i < count; ++i) {
         char name[kIgnoreNameSize] = {};
         std::memcpy(name, g_IgnoreList[i].name, strnlen(g_IgnoreList[i].name, kIgnoreNameSize - 1));
@@ -121,7 +122,7 @@ void SaveFilterLists(int32_t which) {
 }
 
 bool IsSerialIgnored(uint32_t serial) {
-    const int32_t count = g_IgnoreCount < kIgnoreCapacity ? g_IgnoreCount : 0;
+    const int32_t count = std::clamp(g_IgnoreCount, 0, kIgnoreCapacity);
     for (int32_t i = 0; i < count; ++i)
         if (g_IgnoreList[i].serial == serial) return true;
     return false;

@@ -81,7 +81,8 @@ bool IsCSpace(uint8_t c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 bool IsCPunct(uint8_t c) {
-    return c > ' ' && c < 0x7F && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+    return c > ' ' && c < 0x7F &&
+           !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
 }
 bool IsWordEdge(std::string_view text, size_t at) {
     if (at >= text.size()) return true;
@@ -214,8 +215,10 @@ void AddSpamCredit(int32_t n) {
 void DecaySpamCredit() {
     const uint32_t now = g_TickSource();
     // In 64 bits: the 32-bit product of the elapsed time and the limit wraps after a day or two.
-    const uint64_t drained = static_cast<uint64_t>(now - g_SpamDecayTime) * static_cast<uint64_t>(GetSpamLimit()) / 1000u;
-    const int64_t credit = static_cast<int64_t>(g_SpamCredit) - static_cast<int64_t>(std::min<uint64_t>(drained, INT64_MAX / 2));
+    const uint64_t drained =
+        static_cast<uint64_t>(now - g_SpamDecayTime) * static_cast<uint64_t>(GetSpamLimit()) / 1000u;
+    const int64_t credit =
+        static_cast<int64_t>(g_SpamCredit) - static_cast<int64_t>(std::min<uint64_t>(drained, INT64_MAX / 2));
     g_SpamCredit = credit < 0 ? 0 : static_cast<int32_t>(credit);
     g_SpamDecayTime = now;
 }
