@@ -140,7 +140,8 @@ void CSpeechEntry::SetMode(int32_t mode) {
 }
 
 bool CSpeechEntry::OnKeyDown(uint32_t key, uint32_t flags) {
-    if ((flags & platform::kModAlt) && (key == platform::kKeyF1 + 3 || key == platform::kKeyTab)) return false;
+    if ((flags & platform::kModAlt) && (key == platform::kKeyF1 + 3 || key == platform::kKeyTab))
+        return false;
     if (!g_GameViewActive || g_ModalGump || !m_Line.empty()) return true;
     int32_t walk = -1;
     switch (key) {

@@ -22,8 +22,7 @@ void ParseSpeechKeywords(std::span<const uint8_t> file) {
         at += 4;
         // A length that runs past the end means the rest of the file is not records.
         if (length > file.size() - at) break;
-        if (length <= kSpeechPatternLimit)
-        {
+        if (length <= kSpeechPatternLimit) {
             // The table keeps zero-terminated texts: a zero byte inside ends the pattern.
             const char* text = reinterpret_cast<const char*>(file.data() + at);
             g_SpeechKeywords.push_back({std::string(text, strnlen(text, length)), id});
