@@ -25,6 +25,7 @@
 #include "settings/config_values.h"
 #include "settings/settings_file.h"
 #include "world/feature_flags.h"
+#include "world/filter_lists.h"
 #include "world/login_world.h"
 
 CLoginGump* g_LoginGump = nullptr;

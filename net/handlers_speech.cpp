@@ -15,6 +15,7 @@
 #include "settings/options.h"
 #include "windows/bark_gump.h"
 #include "windows/window_func.h"
+#include "world/filter_lists.h"
 #include "world/incoming_speech.h"
 #include "world/journal.h"
 #include "world/pending_steps.h"

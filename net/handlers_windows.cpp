@@ -20,6 +20,7 @@
 #include "windows/shop_gump.h"
 #include "windows/skills.h"
 #include "windows/trade_gump.h"
+#include "world/filter_lists.h"
 #include "world/mobile.h"
 #include "world/pending_steps.h"
 #include "world/serial_index.h"

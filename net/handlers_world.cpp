@@ -10,6 +10,7 @@
 #include "net/transport/message_codec.h"
 #include "settings/options.h"
 #include "windows/status_gump.h"
+#include "windows/window_func.h"
 #include "world/death_links.h"
 #include "world/login_world.h"
 #include "world/object_pools.h"
@@ -222,7 +223,7 @@ void HandleDeleteObject(const uint8_t* message) {
     if (object->IsMobile() && IsInDeathLinks(serial, serial)) return;
     if (g_Player && g_Player->GetLayer(0) == object) g_HeldItem.pickUpPending = 0;
     // stand-in: the target bars of the last target close
-    MoveOverheadTextsToQueue(serial);
+    SaveOverheadTexts(object);
     object->Destroy();
 }
 

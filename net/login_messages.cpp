@@ -50,6 +50,7 @@
 #include "settings/settings_file.h"
 #include "windows/game_area.h"
 #include "windows/player_requests.h"
+#include "world/filter_lists.h"
 #include "world/journal.h"
 #include "world/login_world.h"
 #include "world/macros.h"

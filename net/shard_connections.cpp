@@ -18,6 +18,7 @@
 #include "world/login_world.h"
 #include "world/multi_components.h"
 #include "world/object_lists.h"
+#include "world/outgoing_speech.h"
 #include "world/player.h"
 
 std::list<std::unique_ptr<CShardConnectionRecord>> g_ShardConnections;

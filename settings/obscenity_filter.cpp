@@ -22,23 +22,40 @@ bool ReadUnit(FILE* file, char16_t& unit) {
     return true;
 }
 
-} // namespace
-
-const char16_t* ReadObscenityLine(FILE* file) {
+// The line reader over any source of units: next(unit) reads one, back() steps back one.
+template <typename Next, typename Back> const char16_t* ReadLine(Next next, Back back) {
     size_t length = 0;
     char16_t unit = 0;
-    while (file && ReadUnit(file, unit)) {
+    while (next(unit)) {
         if (unit == u'\r' || unit == u'\n') {
             // CR LF and LF CR end one line together.
-            char16_t next = 0;
-            if (ReadUnit(file, next) && !((next == u'\r' || next == u'\n') && next != unit))
-                std::fseek(file, -2, SEEK_CUR);
+            char16_t following = 0;
+            if (next(following) && !((following == u'\r' || following == u'\n') && following != unit)) back();
             break;
         }
         if (length + 1 < kObscenityLineSize) g_ObscenityLine[length++] = unit;
     }
     g_ObscenityLine[length] = 0;
     return g_ObscenityLine;
+}
+
+} // namespace
+
+const char16_t* ReadObscenityLine(FILE* file) {
+    return ReadLine([file](char16_t& unit) { return file && ReadUnit(file, unit); },
+                    [file] { std::fseek(file, -2, SEEK_CUR); });
+}
+
+const char16_t* ReadObscenityLine(std::span<const uint8_t> bytes, size_t& used) {
+    used = 0;
+    return ReadLine(
+        [&](char16_t& unit) {
+            if (bytes.size() - used < 2) return false;
+            unit = static_cast<char16_t>(LoadU16LE(bytes.data() + used) - 13);
+            used += 2;
+            return true;
+        },
+        [&] { used -= 2; });
 }
 
 void ApplyObscenityFilterWide(char16_t* text) {

@@ -136,3 +136,11 @@ struct JournalLine;
 void RefreshJournalWindows();
 // The oldest line is about to go: windows that start at it start at the next one.
 void JournalLineLeaving(const JournalLine* line);
+
+// ---- saved overhead texts (overhead_texts.cpp) ------------------------------------------
+
+// A deleted object's overhead texts are kept for a few game-clock steps.
+void SaveOverheadTexts(CItem* object);
+// A new item gets back the kept texts of its serial, with their old creation ticks and
+// display times, without journal lines.
+void RestoreOverheadTexts(CItem* object);

@@ -23,6 +23,7 @@
 #include "world/placement.h"
 #include "world/player.h"
 #include "world/player_walk.h"
+#include "world/server_prompt.h"
 #include "world/speech_entry.h"
 #include "world/spells.h"
 #include "world/update_range.h"
@@ -143,8 +144,10 @@ void DispatchGameKey(int32_t key) {
         return;
     }
     if (key == kGameKeyEscape) {
-        // stand-in: a prompt the server waits for is answered with an empty text first
-        if (g_TargetMode)
+        // A prompt the server waits for is cancelled first: the reply says so (response 0).
+        if (g_ServerPrompt.pending && g_SpeechEntry)
+            g_SpeechEntry->AnswerPrompt(0, "");
+        else if (g_TargetMode)
             SendTargetCancel();
         else if (g_FocusGump)
             g_FocusGump->OnKey(key);

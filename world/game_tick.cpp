@@ -22,6 +22,7 @@
 #include "world/pending_steps.h"
 #include "world/player_walk.h"
 #include "world/property_cache.h"
+#include "world/saved_overhead_texts.h"
 #include "world/update_range.h"
 #include "world/weapon_abilities.h"
 
@@ -40,15 +41,6 @@ TickStageObserver g_StageObserver = nullptr;
 
 void Observe(const char* stage) {
     if (g_StageObserver) g_StageObserver(stage);
-}
-
-void DecaySpamCredit() {
-    const uint32_t t = g_TickSource();
-    const uint32_t decay =
-        static_cast<uint32_t>((t - g_SpamDecayTime) * static_cast<uint32_t>(g_ConfigSpamLimit)) / 1000u;
-    const int64_t credit = static_cast<int64_t>(g_SpamCredit) - static_cast<int64_t>(decay);
-    g_SpamCredit = credit < 0 ? 0 : static_cast<int32_t>(credit);
-    g_SpamDecayTime = t;
 }
 
 void CountDownArmDisarm() {

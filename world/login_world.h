@@ -28,7 +28,3 @@ void UpdateRoofCutoff();
 void ApplyCharacterListFlags(uint32_t flags);
 // Drops every pending object-property request and every cached list but the held item's.
 void ClearPendingPropertyRequests();
-// Sends an 8-bit text as the player's speech.
-void SendNarrowSpeech(const char* text, int32_t length, int32_t flag);
-// The speech and emote hues of a character slot from the character data.
-void ApplyCharacterSlotHues(int32_t slot);

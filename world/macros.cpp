@@ -31,6 +31,7 @@
 #include "world/journal.h"
 #include "world/object_lists.h"
 #include "world/object_updates.h"
+#include "world/outgoing_speech.h"
 #include "world/pending_steps.h"
 #include "world/player.h"
 #include "world/player_walk.h"

@@ -397,7 +397,8 @@ void UpdateWorldObject(const WorldObjectRecord& in) {
         StartFollowing(mobile);
     }
 
-    if (isNew) RestoreOverheadTexts(record.serial);
+    // Only items get their texts back: a mobile's speech does not outlive its deletion.
+    if (isNew && !object->IsMobile()) RestoreOverheadTexts(object);
     if (!object->IsInUpdateRange() && !object->IsMultiComponent()) object->Destroy();
 }
 

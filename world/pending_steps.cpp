@@ -1,17 +1,5 @@
 #include "world/pending_steps.h"
 
-void FlushSpeechQueue() {
-    // stand-in: held speech is sent while the spam credit allows
-}
-void AgeSavedOverheadTexts() {
-    // stand-in: the kept overhead texts of deleted objects age
-}
-void MoveOverheadTextsToQueue(uint32_t) {
-    // stand-in: a deleted object's overhead texts are kept for a while
-}
-void RestoreOverheadTexts(uint32_t) {
-    // stand-in: kept overhead texts come back to the new object of their serial
-}
 void AdvancePlayerWalkFrame() {
     // stand-in: the player's step-frame counter advances
 }
@@ -20,10 +8,6 @@ void FollowNameLabel(CStaticObject*) {
 }
 void OpenAmountPicker(CItem*) {
     // stand-in: the amount picker opens for the stack
-}
-bool IsSerialIgnored(uint32_t) {
-    // stand-in: the ignore list
-    return false;
 }
 void BeginHouseDesign(uint32_t) {
     // stand-in: the house designer starts on the house
@@ -53,7 +37,4 @@ void ShowPointerGump(int32_t, int32_t, int32_t) {
 }
 void CheckClientLanguage() {
     // stand-in: the client's language is compared with the server's
-}
-void SendSpeechWide(const char16_t*, int32_t, int32_t) {
-    // stand-in: outgoing speech (0xAD) and the spam queue
 }

@@ -7,21 +7,12 @@
 class CItem;
 class CStaticObject;
 
-// Held speech goes out while the spam credit allows.
-void FlushSpeechQueue();
-// Ages the overhead texts kept for deleted objects by one clock step.
-void AgeSavedOverheadTexts();
-// Keeps a deleted object's overhead texts for a while / gives them back to a new object.
-void MoveOverheadTextsToQueue(uint32_t serial);
-void RestoreOverheadTexts(uint32_t serial);
 // The player's step-frame counter of the always-animating bodies.
 void AdvancePlayerWalkFrame();
 // The name label of an object follows it on screen.
 void FollowNameLabel(CStaticObject* object);
 // The amount picker for a stack, grabbed at its centre with the mouse capture.
 void OpenAmountPicker(CItem* item);
-// Whether the player ignores the serial's speech.
-bool IsSerialIgnored(uint32_t serial);
 
 // The house designer: a design starts or ends, a piece comes or goes, and the designer's
 // floors follow a new revision of the house being designed.
@@ -39,6 +30,3 @@ bool IsTemplateDesktop();
 void ShowPointerGump(int32_t x, int32_t y, int32_t show);
 // The client's language is checked against the server's texts.
 void CheckClientLanguage();
-// The player's UTF-16 speech of a type (0 say, 2 emote, 8 whisper, 9 yell); length counts the
-// terminator.
-void SendSpeechWide(const char16_t* text, int32_t length, int32_t type);

@@ -22,6 +22,7 @@
 #include "world/player.h"
 #include "world/player_walk.h"
 #include "world/property_cache.h"
+#include "world/saved_overhead_texts.h"
 #include "world/server_prompt.h"
 #include "world/skill_use.h"
 #include "world/speech_entry.h"
@@ -87,7 +88,9 @@ void ResetWorldState() {
     g_HeldItem = HeldItem{};
     g_LastUsedObjectSerial = 0;
     g_SpeechHue = g_SpeechFont = g_EmoteHue = g_EmoteFont = 0;
-    g_SpamCredit = 0;
-    g_SpamDecayTime = 0;
+    ResetOutgoingSpeech();
+    FreeSpeechKeywords();
+    ResetSpeechEntryState();
+    ClearSavedOverheadTexts();
     g_PartyChatHue = 144;
 }

@@ -17,6 +17,7 @@
 #include "community/help.h"
 #include "graphics/back_buffer.h"
 #include "graphics/full_screen.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "graphics/view_size.h"
 #include "graphics/view_state.h"
 #include "graphics/world_frame.h"
@@ -32,6 +33,7 @@
 #include "settings/config_values.h"
 #include "settings/options.h"
 #include "settings/settings_state.h"
+#include "tools/make_install/install_writer.h"
 #include "windows/radar.h"
 #include "world/game_state.h"
 #include "world/macros.h"
@@ -40,6 +42,21 @@
 #include "world/world_state.h"
 
 namespace {
+
+// The speech line takes only characters its font shows: a UTF-16 line and a Unicode font of
+// ASCII, 'é' and one CJK character, 4 pixels each.
+void UseUnicodeSpeechLine() {
+    static std::vector<uint8_t> file;
+    std::vector<CUnicodeGlyphDesc> glyphs;
+    for (char16_t ch = 33; ch < 127; ++ch)
+        glyphs.push_back({ch, 0, 0, 3, 2, {0xE0, 0xE0}});
+    glyphs.push_back({u'\u00E9', 0, 0, 3, 2, {0xE0, 0xE0}});
+    glyphs.push_back({u'\u4E2D', 0, 0, 3, 2, {0xE0, 0xE0}});
+    file = EncodeUnicodeFont(glyphs);
+    for (int32_t font = 0; font < kUnicodeFontCount; ++font)
+        SetUnicodeFontBytes(font, file);
+    g_OptionUnicodeSpeech = 1;
+}
 
 using platform::Event;
 using platform::EventKind;
@@ -125,6 +142,7 @@ protected:
         ResetCommunityState();
         ResetAudioState();
         ResetTransportState();
+        ResetUnicodeFonts();
     }
     static void DrainEvents() { platform::ClearEventQueue(); }
     // What the main loop does: every event to the window procedure until a quit.
@@ -279,6 +297,7 @@ TEST_F(MainWindow, AnAltMacroDropsOnlyItsOwnCharacter) {
     macro.alt = 1;
     g_MacroList = &macro;
     g_GameViewActive = 1;
+    UseUnicodeSpeechLine();
     // The event after the key is a click: it is delivered, not removed.
     Send({Down('M', platform::kModAlt), Mouse(EventKind::MouseDown, 1, 33, 44),
           Mouse(EventKind::MouseUp, 1, 33, 44)});
@@ -297,6 +316,7 @@ TEST_F(MainWindow, AnAltMacroDropsOnlyItsOwnCharacter) {
 
 TEST_F(MainWindow, CharactersGoToTheFocusedGumpOrTheSpeechLine) {
     g_GameViewActive = 1;
+    UseUnicodeSpeechLine();
     Send({Char(u'h'), Char(u'\u00E9'), Char(u'\u4E2D')}); // typed text of any keyboard
     EXPECT_EQ(m_Speech.m_Line, u"h\u00E9\u4E2D");
     CRecordingGump gump;
@@ -439,9 +459,10 @@ TEST_F(MainWindow, MouseButtonsGoToTheMouseModule) {
 
 TEST_F(MainWindow, CtrlVTypesTheClipboard) {
     g_GameViewActive = 1;
+    UseUnicodeSpeechLine();
     ASSERT_TRUE(platform::SetClipboardText(std::string(300, 'a')));
     Send({Down('V', platform::kModCtrl)});
-    EXPECT_EQ(m_Speech.m_Line, std::u16string(240, u'a'));
+    EXPECT_EQ(m_Speech.m_Line, std::u16string(128, u'a')); // the speech line's limit
 
     // UTF-8 arrives as UTF-16; a single-line entry stops at the line break.
     CRecordingGump entry;

@@ -159,7 +159,7 @@ TEST(ClientState, InitialisesFromTheInstallationTheFileManagerFound) {
     InitClientState();
     EXPECT_TRUE(IsClientStateInitialised());
     EXPECT_STREQ(g_CharacterName, "QM Player");
-    EXPECT_EQ(g_SpeechHue, 995);
+    EXPECT_EQ(g_SpeechHue, 690); // 995 at first, then slot 0 of the (missing) character data
     EXPECT_EQ(g_SpeechFont, 3);
     EXPECT_EQ(g_OptionSoundVol, 9);
     EXPECT_EQ(g_MapFileMask, 0x13u); // maps 0 and 4, and 1 which shares map 0

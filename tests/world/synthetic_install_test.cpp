@@ -4,6 +4,7 @@
 #include "tools/make_install/synthetic_world.h"
 #include "world/body_conversions.h"
 #include "world/object_names.h"
+#include "world/speech_keywords.h"
 #include "world/tile_data.h"
 #include "world_test_support.h"
 
@@ -30,6 +31,17 @@ TEST_F(SyntheticInstallTest, TileDataAndBodyConversionsOfTheWrittenInstallationL
     for (auto& row : g_BodyConversions)
         for (int32_t& set : row)
             set = -1;
+}
+
+TEST_F(SyntheticInstallTest, TheSpeechKeywordsOfTheWrittenInstallationLoad) {
+    CTempInstall install;
+    ASSERT_TRUE(WriteSpeechFile(install.Dir()));
+    LoadSpeechKeywords();
+    ASSERT_EQ(g_SpeechKeywords.size(), 8u);
+    EXPECT_EQ(g_SpeechKeywords[0].pattern, "*guards*");
+    EXPECT_EQ(g_SpeechKeywords[1].id, 2);
+    EXPECT_EQ(g_SpeechKeywords[7].id, 0x3C);
+    FreeSpeechKeywords();
 }
 
 } // namespace

@@ -176,7 +176,7 @@ std::vector<uint8_t> EncodeLanguageList(std::span<const LanguageEntry> languages
 
 // The whole installation: every required data file, the optional patch files and their
 // lists, tile data, the ".def" alias files, "bodyconv.def", "animinfo.mul", the cliloc files, the
-// string tables of the "language" folder, "login.cfg" and "palette.mul". Writes the
+// string tables of the "language" folder, "login.cfg", "palette.mul" and "speech.mul". Writes the
 // version file last. False when a file cannot be written.
 bool WriteSyntheticInstallation(const std::filesystem::path& dir);
 
@@ -211,6 +211,14 @@ bool WritePaletteFile(const std::filesystem::path& dir);
 bool WriteHuesFile(const std::filesystem::path& dir);
 bool WriteFontFiles(const std::filesystem::path& dir);
 bool WriteAnimDataFile(const std::filesystem::path& dir);
+bool WriteSpeechFile(const std::filesystem::path& dir);
+
+// "speech.mul": one record per keyword pattern.
+struct SpeechKeywordRecord {
+    uint16_t id = 0;
+    std::string pattern;
+};
+std::vector<uint8_t> EncodeSpeechKeywords(std::span<const SpeechKeywordRecord> records);
 
 // "hues.mul": every hue filled in by the caller, in groups of eight with their headers.
 inline constexpr int32_t kSyntheticHueCount = 3000;

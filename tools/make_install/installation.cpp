@@ -15,7 +15,7 @@ bool WriteSyntheticInstallation(const std::filesystem::path& dir) {
         WriteSkillsFiles,        WritePatchFiles,   WriteTiledataFile, WriteAliasFiles,
         WriteBodyConversionFile, WriteAnimInfoFile, WriteClilocFiles,  WriteStringTableFiles,
         WriteLoginConfigFile,    WriteHuesFile,     WritePaletteFile,  WriteFontFiles,
-        WriteAnimDataFile,       WriteLightFiles,   WriteKeyNamesFile,
+        WriteAnimDataFile,       WriteLightFiles,   WriteKeyNamesFile, WriteSpeechFile,
     };
     for (auto writer : kWriters)
         if (!writer(dir)) return false;
