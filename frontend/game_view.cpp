@@ -9,3 +9,7 @@ void QuitGame() {
     SaveDesktop();
     platform::PostQuit(0);
 }
+
+void LogoutToMainMenu() {
+    // stand-in: the shard connections close, the world resets and a fresh start screen opens
+}

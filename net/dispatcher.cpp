@@ -16,6 +16,7 @@
 #include "net/login_steps.h"
 #include "net/network_poll.h"
 #include "net/property_messages.h"
+#include "net/server_config_files.h"
 #include "net/shard_connections.h"
 #include "net/transfer_log.h"
 #include "platform/timer.h"
@@ -112,6 +113,8 @@ constexpr HandlerRow kHandlerRows[] = {
     {0xD2, HandleMobileMovingExtended},
     {0xD3, HandleMobileIncomingExtended},
     {0xCE, HandleIgrSession},
+    {0xD0, HandleServerConfigFile},
+    {0xD1, HandleLogoutConfirm},
     {0xD6, HandlePropertyList},
     {0xDB, HandleTransferLog},
     {0xDC, HandlePropertyRevision},
