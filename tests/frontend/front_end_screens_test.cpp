@@ -8,6 +8,8 @@
 #include "front_end_support.h"
 #include "frontend/character_list.h"
 #include "frontend/server_list.h"
+#include "gump/toggle_control.h"
+#include "net/server_config_files.h"
 #include "support/fake_clock.h"
 
 namespace {
@@ -358,6 +360,38 @@ TEST_F(FrontEndTest, DoubleClickingAnEmptyRowStartsCharacterCreation) {
     EXPECT_EQ(g_LoginGump->GetSelectedRow(), 2);
     EXPECT_EQ(g_LoginGump->m_Visible, 0); // hidden for the creation screens
     EXPECT_EQ(g_LoginProgressGump, nullptr);
+}
+
+TEST_F(FrontEndTest, TheUploadBackCheckBoxShowsOnlyWithServerFilesAndOnlyADoubleClickTakesIt) {
+    {
+        CLoginGump plain;
+        EXPECT_EQ(g_UploadBackToggle, nullptr);
+    }
+    CFakeClock clock;
+    g_ServerConfigFiles.SetUseServerFiles(true);
+    g_ServerConfigFiles.SetUploadBack(true);
+    g_LoginGump = new CLoginGump;
+    CGump::Attach(g_LoginGump, nullptr, 0);
+    ASSERT_NE(g_UploadBackToggle, nullptr);
+    EXPECT_EQ(g_UploadBackToggle->m_Parent, g_LoginGump);
+    EXPECT_EQ(g_UploadBackToggle->m_X, 200);
+    EXPECT_EQ(g_UploadBackToggle->m_Y, 420);
+    EXPECT_EQ(g_UploadBackToggle->m_Checked, 1) << "checked as the flag stands";
+    g_LoginGump->AddCharacter("Nell", 0);
+    g_UploadBackToggle->m_Checked = 0;
+    // The Play arrow leaves the flag as it is.
+    g_LoginGump->PlayCharacter();
+    EXPECT_TRUE(g_ServerConfigFiles.GetUploadBack());
+    g_LoginGump->m_Visible = 1;
+    // A double click on the row takes the box's state.
+    CFrontEndEntry* row = g_LoginGump->m_Rows[0];
+    row->OnLeftDown(1, 1);
+    clock.Advance(100);
+    row->OnLeftDown(1, 1);
+    EXPECT_FALSE(g_ServerConfigFiles.GetUploadBack());
+    DeleteScreen(g_LoginGump);
+    EXPECT_EQ(g_UploadBackToggle, nullptr);
+    g_ServerConfigFiles.Reset();
 }
 
 } // namespace
