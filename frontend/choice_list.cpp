@@ -27,6 +27,8 @@ namespace {
 // stand-in: the line height of the row font comes from the bitmap fonts
 constexpr int32_t kRowLineHeight = 18;
 
+constexpr int32_t kSortLabelText = 1044580;
+
 std::string CutColumn(const char* text) {
     if (!text) return {};
     return std::string(text, strnlen(text, kChoiceColumnLength));
@@ -108,7 +110,7 @@ CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32
     down->m_Kind = kRepeatButton;
     CGump::Attach(down, this, 0);
     if (sortMode) {
-        // stand-in: the sort label (localized string 1044580) is a Unicode text control
+        CGump::Attach(MakeUnicodeLabel(0, height - 40, 160, 9, 995, kSortLabelText), this, 0);
         const struct {
             int32_t x, art, tooltip;
             GumpCallback callback;

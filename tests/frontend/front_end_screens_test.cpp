@@ -8,6 +8,7 @@
 #include "front_end_support.h"
 #include "frontend/character_list.h"
 #include "frontend/server_list.h"
+#include "gump/input_control.h"
 #include "gump/toggle_control.h"
 #include "net/server_config_files.h"
 #include "support/fake_clock.h"
@@ -152,6 +153,25 @@ TEST_F(ServerListTest, TheDefaultSortIsByTimeZoneDistanceWithZone50Last) {
     EXPECT_EQ(RowIds(), (std::vector<int32_t>{2, 4, 3, 1}));
     EXPECT_EQ(g_ServerListGump->m_List->m_Markers[1], 2);
     EXPECT_EQ(g_ServerListGump->m_List->m_Markers[0], 3); // each marker stays until its sort runs again
+}
+
+TEST_F(ServerListTest, TheHeadingsAndTheSortLabelAreUnicodeLabelsOfTheLocalizedStrings) {
+    SetServers({{1, "A", 50, 1, 5}});
+    OpenServerList();
+    auto labelsOf = [](CGump* parent) {
+        std::vector<std::pair<int32_t, int32_t>> places;
+        for (CGump* child = parent->m_LastChild; child; child = child->m_Prev)
+            if (child->IsUnicodeInputControlGump()) {
+                auto* label = static_cast<CUnicodeInputControlGump*>(child);
+                EXPECT_EQ(label->m_Editable, 0);
+                EXPECT_EQ(label->m_Height, 30);
+                places.push_back({child->m_X, child->m_Y});
+            }
+        return places;
+    };
+    EXPECT_EQ(labelsOf(g_ServerListGump),
+              (std::vector<std::pair<int32_t, int32_t>>{{155, 70}, {400, 70}, {470, 70}}));
+    EXPECT_EQ(labelsOf(g_ServerListGump->m_List), (std::vector<std::pair<int32_t, int32_t>>{{0, 316 - 40}}));
 }
 
 TEST_F(ServerListTest, ThePingSortBeforeAnyReplyKeepsTheMessageOrder) {
