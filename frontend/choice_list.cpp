@@ -263,11 +263,16 @@ void CScrollchoiceGump::OnChoose(int32_t x, int32_t y) {
     }
     m_BackToStart = false;
     CopyTextSetting(g_ShardName, chosen.text);
-    // The screen deletes this list with itself.
+    // A server list screen deletes this list with itself; the older login list's choice
+    // stands alone over the start screen and goes by itself, leaving the notice.
+    const bool onScreen = g_ServerListGump && m_Parent == g_ServerListGump;
     const int32_t id = chosen.id;
     const std::string text = chosen.text;
-    SelectServer(g_ServerListGump, id, text.c_str());
+    SelectServer(onScreen ? g_ServerListGump : nullptr, id, text.c_str());
     TrimTrailingBlanks(g_ShardName);
+    if (onScreen) return;
+    ShowLoginProgress("Connecting... ", nullptr, NoticeStyle{true, false, false});
+    delete this;
 }
 
 bool CScrollchoiceGump::AddItem(int32_t id, const char* text, uint16_t hue, const char* column2,
