@@ -96,10 +96,14 @@ void SetDefaultAnimInfo(AnimInfoRecord& record) {
 } // namespace
 
 void BuildCacheFilePath() {
+    // The mappings start empty; when some were open they are gone now, so the files count
+    // as not opened and the next OpenDataFiles maps them again.
     for (int row = 0; row < kDataFileCount; ++row) {
         g_DataFileBase[row] = nullptr;
         g_DataFileMapping[row].reset();
+        g_DataFileTable[row].present = false;
     }
+    g_DataFilesOpened = false;
     // One cache file per user: a single instance runs at a time, and the installation is
     // never written.
     std::string dir = platform::UserDataDir();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/cliloc.h"
 #include "base/memory.h"
 #include "frontend/front_end_controls.h"
 #include "frontend/login_screens.h"
@@ -11,16 +12,19 @@
 #include "frontend/window_title.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/fonts.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "graphics/view_size.h"
 #include "gump/button.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/input_control.h"
+#include "gump/toggle_control.h"
 #include "net/game_connection.h"
 #include "net/login_notices.h"
 #include "net/login_steps.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
+#include "net/server_config_files.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "settings/settings_file.h"
@@ -29,6 +33,7 @@
 #include "world/login_world.h"
 
 CLoginGump* g_LoginGump = nullptr;
+CToggleControlGump* g_UploadBackToggle = nullptr;
 
 namespace {
 
@@ -38,6 +43,10 @@ constexpr int32_t kPromptArt = 1140;
 constexpr int32_t kRowTooltipEmpty = 100023;
 constexpr int32_t kRowTooltipNamed = 100022;
 constexpr NoticeStyle kPlainNotice{true, false, true};
+constexpr int32_t kUploadBackOffArt = 210;
+constexpr int32_t kUploadBackOnArt = 211;
+constexpr int32_t kUploadBackLabel = 1043323;
+constexpr uint16_t kUploadBackLabelColour = 0x7BDE;
 
 void FrameArtSize(int32_t& width, int32_t& height) {
     width = height = 0;
@@ -108,13 +117,25 @@ CLoginGump::CLoginGump() {
     m_BackArrow = MakeFrontEndButton(586, 445, 5537, 5538, 5539,
                                      static_cast<GumpCallback>(&CLoginGump::ReconnectLoginServer), 100026);
     CGump::Attach(m_BackArrow, this, 0);
-    // stand-in: with server-stored settings a check box for uploading them back (arts 210
-    // and 211) and its label (localized string 1043323) stand at 200,420
+    if (g_ServerConfigFiles.UsesServerFiles()) {
+        g_UploadBackToggle =
+            new CToggleControlGump(200, 420, 0, kUploadBackOffArt, kUploadBackOnArt, 0, 902, nullptr,
+                                   g_ServerConfigFiles.GetUploadBack() ? 1 : 0, 0, 0);
+        CGump::Attach(g_UploadBackToggle, this, 0);
+        if (CPixelBuffer* frame = GetFrameBuffer(0)) {
+            const CWideString label = GetLocalizedString(kUploadBackLabel, 0, 1);
+            if (label.GetText())
+                DrawUnicodeText(frame->Pixels(), frame->Width(), label.GetText(), 230, 420,
+                                kUploadBackLabelColour, Rect{0, 0, frame->Width(), frame->Height()});
+        }
+    }
     AddFrontEndButtons(this);
 }
 
 CLoginGump::~CLoginGump() {
     if (g_LoginGump == this) g_LoginGump = nullptr;
+    // The check box goes with this gump's children; another list may own the pointer already.
+    if (g_UploadBackToggle && g_UploadBackToggle->m_Parent == this) g_UploadBackToggle = nullptr;
 }
 
 bool CLoginGump::HitTest(int32_t x, int32_t y) {
@@ -198,7 +219,9 @@ void CLoginGump::OnChildDoubleClick(CGump* child) {
         StartNewCharacter();
         return;
     }
-    // stand-in: with server-stored settings the check box's state becomes the upload-back flag
+    // Only this way of playing takes the check box's state.
+    if (g_ServerConfigFiles.UsesServerFiles() && g_UploadBackToggle)
+        g_ServerConfigFiles.SetUploadBack(g_UploadBackToggle->m_Checked != 0);
     PlayCharacter();
 }
 

@@ -69,6 +69,10 @@ public:
 };
 
 extern CLoginGump* g_LoginGump;
+class CToggleControlGump;
+// The character list's check box that asks the server to send its stored settings files
+// back (shown only while server-stored settings are on); null without one.
+extern CToggleControlGump* g_UploadBackToggle;
 
 // The prompt for the password of a character that has one.
 class CPlayCharGump : public CGump {

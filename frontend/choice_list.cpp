@@ -27,6 +27,8 @@ namespace {
 // stand-in: the line height of the row font comes from the bitmap fonts
 constexpr int32_t kRowLineHeight = 18;
 
+constexpr int32_t kSortLabelText = 1044580;
+
 std::string CutColumn(const char* text) {
     if (!text) return {};
     return std::string(text, strnlen(text, kChoiceColumnLength));
@@ -108,7 +110,7 @@ CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32
     down->m_Kind = kRepeatButton;
     CGump::Attach(down, this, 0);
     if (sortMode) {
-        // stand-in: the sort label (localized string 1044580) is a Unicode text control
+        CGump::Attach(MakeUnicodeLabel(0, height - 40, 160, 9, 995, kSortLabelText), this, 0);
         const struct {
             int32_t x, art, tooltip;
             GumpCallback callback;
@@ -261,11 +263,16 @@ void CScrollchoiceGump::OnChoose(int32_t x, int32_t y) {
     }
     m_BackToStart = false;
     CopyTextSetting(g_ShardName, chosen.text);
-    // The screen deletes this list with itself.
+    // A server list screen deletes this list with itself; the older login list's choice
+    // stands alone over the start screen and goes by itself, leaving the notice.
+    const bool onScreen = g_ServerListGump && m_Parent == g_ServerListGump;
     const int32_t id = chosen.id;
     const std::string text = chosen.text;
-    SelectServer(g_ServerListGump, id, text.c_str());
+    SelectServer(onScreen ? g_ServerListGump : nullptr, id, text.c_str());
     TrimTrailingBlanks(g_ShardName);
+    if (onScreen) return;
+    ShowLoginProgress("Connecting... ", nullptr, NoticeStyle{true, false, false});
+    delete this;
 }
 
 bool CScrollchoiceGump::AddItem(int32_t id, const char* text, uint16_t hue, const char* column2,

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "base/cliloc.h"
 #include "base/memory.h"
 #include "base/tick.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/fonts.h"
 #include "gump/focus.h"
+#include "gump/input_control.h"
 #include "platform/double_click.h"
 
 CFrontEndEntry::CFrontEndEntry(int32_t x, int32_t y, int32_t width, int32_t height, int32_t maxChars,
@@ -132,4 +134,14 @@ void DrawLabelInto(CGump& gump, int32_t x, int32_t y, int32_t width, int32_t fon
                             clip, 0, 0, false);
     else
         DrawFontTextEllipsis(x, y + baseline, font, hue + 1, text, frame->Pixels(), frame->Width(), clip);
+}
+
+CUnicodeInputControlGump* MakeUnicodeLabel(int32_t x, int32_t y, int32_t width, uint16_t font, uint16_t hue,
+                                           int32_t localizedId) {
+    auto* label =
+        new CUnicodeInputControlGump(x, y, 0, width, 30, kInputSelectionMode, 30, font, hue, 0, 0, 0);
+    const CWideString text = GetLocalizedString(localizedId, 0, 1);
+    if (text.GetText()) label->SetText(text.GetText());
+    label->m_TooltipId = -1;
+    return label;
 }

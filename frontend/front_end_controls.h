@@ -63,3 +63,8 @@ void DrawGumpArtInto(CGump& gump, int32_t art, int32_t x, int32_t y);
 // at y, cut at x + width with three dots; wrapped at width when wrap is set.
 void DrawLabelInto(CGump& gump, int32_t x, int32_t y, int32_t width, int32_t font, int32_t hue,
                    const char* text, bool wrap = false);
+class CUnicodeInputControlGump;
+// A Unicode label of the login screens: a non-editable text control of width x 30 at x, y
+// holding at most 30 characters of a localized string in a Unicode font and hue.
+CUnicodeInputControlGump* MakeUnicodeLabel(int32_t x, int32_t y, int32_t width, uint16_t font, uint16_t hue,
+                                           int32_t localizedId);

@@ -10,3 +10,7 @@ void QuitGame() {
     SaveDesktop();
     platform::PostQuit(0);
 }
+
+void LogoutToMainMenu() {
+    // stand-in: the shard connections close, the world resets and a fresh start screen opens
+}

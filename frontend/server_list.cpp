@@ -13,6 +13,7 @@
 #include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
+#include "gump/input_control.h"
 #include "net/login_messages.h"
 #include "net/login_notices.h"
 #include "net/login_steps.h"
@@ -165,8 +166,13 @@ CServerListGump::CServerListGump() {
         160, 400, 5608, 5609, 5610, static_cast<GumpCallback>(&CServerListGump::OnLastServer), 100015);
     CGump::Attach(m_LastServerButton, this, 0);
     DrawLabelInto(*this, 240, 418, 160, 9, 1153, m_PreselectedName.c_str());
-    // stand-in: the three headings (localized strings 1044579, 1044577, 1044578) are Unicode
-    // labels once the Unicode text controls exist
+    const struct {
+        int32_t x;
+        uint16_t font, hue;
+        int32_t text;
+    } headings[] = {{155, 1, 88, 1044579}, {400, 1, 14, 1044577}, {470, 9, 995, 1044578}};
+    for (const auto& heading : headings)
+        CGump::Attach(MakeUnicodeLabel(heading.x, 70, 300, heading.font, heading.hue, heading.text), this, 0);
     m_NextArrow = MakeFrontEndButton(610, 445, 5540, 5541, 5542,
                                      static_cast<GumpCallback>(&CServerListGump::OnNext), 100019);
     CGump::Attach(m_NextArrow, this, 0);

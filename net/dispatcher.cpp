@@ -23,6 +23,7 @@
 #include "net/mahjong_messages.h"
 #include "net/network_poll.h"
 #include "net/property_messages.h"
+#include "net/server_config_files.h"
 #include "net/shard_connections.h"
 #include "net/transfer_log.h"
 #include "platform/timer.h"
@@ -171,6 +172,8 @@ constexpr HandlerRow kHandlerRows[] = {
     {0xD2, HandleMobileMovingExtended},
     {0xD3, HandleMobileIncomingExtended},
     {0xCE, HandleIgrSession},
+    {0xD0, HandleServerConfigFile},
+    {0xD1, HandleLogoutConfirm},
     {0xD4, HandleBookOpenUnicode},
     {0xD6, HandlePropertyList},
     {0xD8, HandleHouseDesign},

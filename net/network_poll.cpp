@@ -9,6 +9,7 @@
 #include "net/login_notices.h"
 #include "net/login_steps.h"
 #include "net/message_builders.h"
+#include "net/server_config_files.h"
 #include "net/shard_connections.h"
 #include "net/udp_pinger.h"
 #include "platform/net.h"
@@ -119,6 +120,7 @@ void ResetNetworkState() {
     g_LastMessageId = -1;
     g_ConnectionLostCountdown = 0;
     g_SuppressDisconnect = false;
+    g_ServerConfigFiles.Reset();
 }
 
 void SendKeepAlive() {

@@ -58,6 +58,22 @@ TEST_F(DataFilesTest, SyntheticInstallationMapsEveryDataFileQuietly) {
     EXPECT_NE(GetDataRecord(kRowMap0, 0), nullptr);
 }
 
+TEST_F(DataFilesTest, BuildingTheCachePathAfterAnOpenLetsTheFilesBeMappedAgain) {
+    ASSERT_FALSE(installDir.empty());
+    BuildCacheFilePath();
+    OpenDataFiles();
+    ASSERT_NE(GetIndexedData(kRowGumpIdx, kRowGumpArt, 1, nullptr, nullptr), nullptr);
+    // The mappings are dropped: nothing may still count as present or opened.
+    BuildCacheFilePath();
+    EXPECT_EQ(GetIndexedData(kRowGumpIdx, kRowGumpArt, 1, nullptr, nullptr), nullptr);
+    for (int row = 0; row < kDataFileCount; ++row)
+        EXPECT_FALSE(g_DataFileTable[row].present) << g_DataFileTable[row].name;
+    OpenDataFiles();
+    EXPECT_NE(GetIndexedData(kRowGumpIdx, kRowGumpArt, 1, nullptr, nullptr), nullptr);
+    EXPECT_NE(GetDataRecord(kRowMap0, 0), nullptr);
+    CloseDataFiles();
+}
+
 TEST_F(DataFilesTest, CachePathIsPerUserAndDeletedAtClose) {
     BuildCacheFilePath();
     EXPECT_EQ(g_CacheFilePath.rfind(installDir, 0), std::string::npos);

@@ -8,6 +8,9 @@
 #include "front_end_support.h"
 #include "frontend/character_list.h"
 #include "frontend/server_list.h"
+#include "gump/input_control.h"
+#include "gump/toggle_control.h"
+#include "net/server_config_files.h"
 #include "support/fake_clock.h"
 
 namespace {
@@ -150,6 +153,25 @@ TEST_F(ServerListTest, TheDefaultSortIsByTimeZoneDistanceWithZone50Last) {
     EXPECT_EQ(RowIds(), (std::vector<int32_t>{2, 4, 3, 1}));
     EXPECT_EQ(g_ServerListGump->m_List->m_Markers[1], 2);
     EXPECT_EQ(g_ServerListGump->m_List->m_Markers[0], 3); // each marker stays until its sort runs again
+}
+
+TEST_F(ServerListTest, TheHeadingsAndTheSortLabelAreUnicodeLabelsOfTheLocalizedStrings) {
+    SetServers({{1, "A", 50, 1, 5}});
+    OpenServerList();
+    auto labelsOf = [](CGump* parent) {
+        std::vector<std::pair<int32_t, int32_t>> places;
+        for (CGump* child = parent->m_LastChild; child; child = child->m_Prev)
+            if (child->IsUnicodeInputControlGump()) {
+                auto* label = static_cast<CUnicodeInputControlGump*>(child);
+                EXPECT_EQ(label->m_Editable, 0);
+                EXPECT_EQ(label->m_Height, 30);
+                places.push_back({child->m_X, child->m_Y});
+            }
+        return places;
+    };
+    EXPECT_EQ(labelsOf(g_ServerListGump),
+              (std::vector<std::pair<int32_t, int32_t>>{{155, 70}, {400, 70}, {470, 70}}));
+    EXPECT_EQ(labelsOf(g_ServerListGump->m_List), (std::vector<std::pair<int32_t, int32_t>>{{0, 316 - 40}}));
 }
 
 TEST_F(ServerListTest, ThePingSortBeforeAnyReplyKeepsTheMessageOrder) {
@@ -358,6 +380,38 @@ TEST_F(FrontEndTest, DoubleClickingAnEmptyRowStartsCharacterCreation) {
     EXPECT_EQ(g_LoginGump->GetSelectedRow(), 2);
     EXPECT_EQ(g_LoginGump->m_Visible, 0); // hidden for the creation screens
     EXPECT_EQ(g_LoginProgressGump, nullptr);
+}
+
+TEST_F(FrontEndTest, TheUploadBackCheckBoxShowsOnlyWithServerFilesAndOnlyADoubleClickTakesIt) {
+    {
+        CLoginGump plain;
+        EXPECT_EQ(g_UploadBackToggle, nullptr);
+    }
+    CFakeClock clock;
+    g_ServerConfigFiles.SetUseServerFiles(true);
+    g_ServerConfigFiles.SetUploadBack(true);
+    g_LoginGump = new CLoginGump;
+    CGump::Attach(g_LoginGump, nullptr, 0);
+    ASSERT_NE(g_UploadBackToggle, nullptr);
+    EXPECT_EQ(g_UploadBackToggle->m_Parent, g_LoginGump);
+    EXPECT_EQ(g_UploadBackToggle->m_X, 200);
+    EXPECT_EQ(g_UploadBackToggle->m_Y, 420);
+    EXPECT_EQ(g_UploadBackToggle->m_Checked, 1) << "checked as the flag stands";
+    g_LoginGump->AddCharacter("Nell", 0);
+    g_UploadBackToggle->m_Checked = 0;
+    // The Play arrow leaves the flag as it is.
+    g_LoginGump->PlayCharacter();
+    EXPECT_TRUE(g_ServerConfigFiles.GetUploadBack());
+    g_LoginGump->m_Visible = 1;
+    // A double click on the row takes the box's state.
+    CFrontEndEntry* row = g_LoginGump->m_Rows[0];
+    row->OnLeftDown(1, 1);
+    clock.Advance(100);
+    row->OnLeftDown(1, 1);
+    EXPECT_FALSE(g_ServerConfigFiles.GetUploadBack());
+    DeleteScreen(g_LoginGump);
+    EXPECT_EQ(g_UploadBackToggle, nullptr);
+    g_ServerConfigFiles.Reset();
 }
 
 } // namespace

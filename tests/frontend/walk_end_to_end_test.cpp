@@ -3,7 +3,8 @@
 // back to a clicked tile by the game area's double right click and pathfinding. The view
 // centre follows only the server's confirmations. The world is drawn before and after and
 // compared with pictures a person has looked at (tests/fixtures/walk_*.png);
-// QM_WRITE_PICTURES=1 writes them anew.
+// QM_WRITE_PICTURES=1 writes them anew. Last, a refusal puts the player low on the slope at
+// the road's east end, and the step east climbs it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "graphics/dirty_rects.h"
 #include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "support/picture_check.h"
 #include "support/png_writer.h"
 #include "support/scene_fixtures.h"
 #include "tools/make_install/synthetic_world.h"
@@ -41,6 +43,11 @@ constexpr int32_t kStartX = synthetic::kHamletX + 4;
 constexpr int32_t kStartY = synthetic::kHamletY + 4;
 // The walking key of the west step (direction 6); the player faces east at the start.
 constexpr int32_t kWestKey = kGameKeyWalkFirst + 7;
+// The road's east end, on the slope up to the land east of the hamlet, and the key of the
+// step east (direction 2).
+constexpr int32_t kRoadEndX = synthetic::kHamletX + synthetic::kHamletSize - 1;
+constexpr int32_t kEast = 2;
+constexpr int32_t kEastKey = kGameKeyWalkFirst;
 // A grass tile by the pond, east of the road's west end and clear of the trees in front of it.
 constexpr int32_t kGoalX = synthetic::kHamletX + 1;
 constexpr int32_t kGoalY = synthetic::kHamletY + 5;
@@ -51,8 +58,9 @@ protected:
         FrontEndTest::SetUp();
         BuildCacheFilePath();
         OpenDataFiles();
-        InitTiledata();
+        // The world starts over first: its reset frees the tile data.
         ResetWorldState();
+        InitTiledata();
         ResetWorldView(640, 480, kStartX, kStartY);
         // As the start-up makes them: the hidden game area, and the player to be placed.
         g_GameAreaGump = new CMapGump;
@@ -98,12 +106,9 @@ protected:
         return ReadViewPixels();
     }
 
-    // The view as drawn, written into the build folder for a look. Not yet compared with a
-    // committed picture: in this fixture the world view still comes out unfinished.
-    static void WritePicture(const std::vector<uint16_t>& pixels, const std::string& name) {
+    static void CompareWithPicture(const std::vector<uint16_t>& pixels, const std::string& name) {
         const std::vector<uint8_t> actual = PixelsToRgb(pixels, false);
-        ASSERT_TRUE(WritePng(std::string(QM_BUILD_DIR) + "/" + name + "_actual.png", GetViewWidth(),
-                             GetViewHeight(), actual));
+        EXPECT_TRUE(MatchesCommittedPicture(name, GetViewWidth(), GetViewHeight(), actual));
     }
 
     static CSceneObject* LandAt(int32_t x, int32_t y) {
@@ -143,7 +148,7 @@ TEST_F(WalkEndToEndTest, TheKeysAndAClickedTileWalkThePlayerAndTheConfirmationsM
     EXPECT_EQ(g_Player->m_Y, kStartY);
     ASSERT_NE(LandAt(kStartX, kStartY), nullptr) << "the terrain around the player is streamed";
     g_Player->m_Stamina = g_Player->m_MaxStamina = 50;
-    WritePicture(Paint(), "walk_before");
+    CompareWithPicture(Paint(), "walk_before");
 
     // The first press of the west key turns the player on the spot; five more walk him
     // west along the road, one at a time: each request goes out at once and the view waits
@@ -191,7 +196,36 @@ TEST_F(WalkEndToEndTest, TheKeysAndAClickedTileWalkThePlayerAndTheConfirmationsM
     EXPECT_EQ(g_Player->m_Y, kGoalY);
     EXPECT_EQ(Count(server.ReceivedMessages(), 0x02), Count(server.SentMessages(), 0x22));
     EXPECT_EQ(Count(server.SentMessages(), 0x21), 0u) << "no step was refused";
-    WritePicture(Paint(), "walk_after");
+    CompareWithPicture(Paint(), "walk_after");
+
+    // The server refuses the next step and puts the player at the road's east end, at the
+    // height of its map cell: 0, below the slope's middle (1) that the client stands on.
+    // From there the step east climbs the slope onto the land at 3.
+    server.onMessage = [&](size_t client, const ServerBytes& message) {
+        if (message[0] != 0x02) return false;
+        server.onMessage = nullptr;
+        const uint8_t reject[8] = {0x21,
+                                   message[2],
+                                   static_cast<uint8_t>(kRoadEndX >> 8),
+                                   static_cast<uint8_t>(kRoadEndX),
+                                   static_cast<uint8_t>(kStartY >> 8),
+                                   static_cast<uint8_t>(kStartY),
+                                   kEast,
+                                   0};
+        server.Send(client, reject);
+        return true;
+    };
+    Key(kWestKey);
+    ASSERT_TRUE(WalkUntil(server, [] { return g_ViewX == kRoadEndX && g_WalkRequestsInFlight == 0; }));
+    EXPECT_EQ(g_Player->m_X, kRoadEndX);
+    EXPECT_EQ(g_Player->m_Z, 0);
+    Key(kEastKey);
+    ASSERT_TRUE(WalkUntil(server, [] { return Standing() && g_ViewX == kRoadEndX + 1; }))
+        << "player " << g_Player->m_X << "," << g_Player->m_Y << "," << int(g_Player->m_Z) << " queue "
+        << g_WalkQueueCount << " in flight " << g_WalkRequestsInFlight;
+    EXPECT_EQ(g_ViewY, kStartY);
+    EXPECT_EQ(g_Player->m_X, kRoadEndX + 1);
+    EXPECT_EQ(g_Player->m_Z, 3);
 }
 
 } // namespace

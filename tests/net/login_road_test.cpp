@@ -8,6 +8,8 @@
 
 #include "base/crt_random.h"
 #include "base/tick.h"
+#include "frontend/choice_list.h"
+#include "gump/focus.h"
 #include "login_road_support.h"
 #include "net/message_builders.h"
 #include "support/fake_clock.h"
@@ -234,8 +236,21 @@ TEST_F(LoginRoadTest, TheOlderCharacterListAtLoginLeadsToTheServerChoice) {
     EXPECT_EQ(g_ServerNames[2], "Saltmarsh");
     EXPECT_EQ(g_ConfigNextLoginKey, 9);
     EXPECT_EQ(g_StartingPlaces.size(), 2u);
+    // A small modal list over the start screen, the servers in the message's order.
+    auto* list = dynamic_cast<CScrollchoiceGump*>(g_ModalGump);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_Parent, nullptr);
+    ASSERT_EQ(list->Rows().Count(), 3);
+    EXPECT_EQ(list->Rows().Row(0).text, "Lakeshore");
+    EXPECT_EQ(list->Rows().Row(2).id, 3);
 
-    ChooseServer(3);
+    // The first row, pressed and held for a frame: the list goes, the notice waits.
+    list->OnLeftDown(list->m_TextLeft + 1, list->m_TextTop + 1);
+    list->OnMouseTick();
+    EXPECT_EQ(g_ModalGump, nullptr);
+    EXPECT_EQ(ProgressText(), "Connecting... ");
+    EXPECT_STREQ(g_ShardName, "Lakeshore");
+    EXPECT_EQ(g_SelectedServerId, 1);
     ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
     EXPECT_EQ(g_LoginGump->GetCharacterCount(), 2);
     EXPECT_EQ(g_ServerCount, 3); // the game server's list leaves the table alone

@@ -33,7 +33,7 @@ void ResetSettingsModules() {
     ResetHousingState();
     ResetAudioState();
     ResetTransportState();
-    g_ServerConfigFiles.SetUseServerFiles(false);
+    g_ServerConfigFiles.Reset();
 }
 
 CSettingsTestFolder::CSettingsTestFolder() {

@@ -107,6 +107,41 @@ TEST_F(StandingHeightTest, SlopedLandTakesTheCornerInTheWalkingDirection) {
     slope->Destroy();
 }
 
+TEST_F(StandingHeightTest, FromASlopeTheEdgeAheadSetsTheClimb) {
+    // The player's cell rises toward the north edge (corners 3, 3, 0, 0): its fold's middle
+    // is 1, its lowest corner 0. The cell north is flat land.
+    const struct Case {
+        const char* name;
+        int32_t fromZ;
+        int16_t aheadZ;
+        bool standable;
+        int32_t z;
+    } cases[] = {
+        {"from the middle onto the edge's height", 1, 3, true, 3},
+        {"from the lowest corner, where a server may put the player", 0, 3, true, 3},
+        {"from the lowest corner onto 5: the edge plus the step", 0, 5, true, 5},
+        {"from the lowest corner onto 6 is too high", 0, 6, false, 0},
+        {"from below the slope it lifts nothing", -5, 3, false, 0},
+        {"down the other way has no limit", 1, -20, true, -20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (CSceneObject* o = g_CellGrid.Head(kCentre, kCentre); o; o = o->m_Next)
+            if (o->IsLand()) {
+                o->Destroy();
+                break;
+            }
+        const int8_t corners[4] = {3, 3, 0, 0};
+        CreateStretchedLand(kPlainLand, PackPosition(kCentre, kCentre), corners)->LinkIntoCell();
+        LandAt(kCentre, kCentre - 1, c.aheadZ);
+        int32_t z = -999;
+        EXPECT_EQ(North(c.fromZ, z), c.standable);
+        if (c.standable) {
+            EXPECT_EQ(z, c.z);
+        }
+    }
+}
+
 TEST_F(StandingHeightTest, MobilesBlockOnlyATiredPlayerOnTheFirstFacet) {
     auto* other = new CMobile(0x55, 400, 0);
     other->PlaceInWorld(PackPosition(kCentre, kCentre - 1), 0);
