@@ -34,25 +34,6 @@ std::string FindInstalledCopy(std::string_view relative) {
     return {};
 }
 
-// The whole of a regular file of at most kUserFileLimit bytes.
-bool ReadSmallFile(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    std::error_code error;
-    if (std::filesystem::status(path, error).type() != std::filesystem::file_type::regular) return false;
-    std::unique_ptr<std::FILE, CFileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return false;
-    char block[4096];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) {
-        if (bytes.size() + got > kUserFileLimit) {
-            bytes.clear();
-            return false;
-        }
-        bytes.append(block, got);
-    }
-    return !std::ferror(file.get());
-}
-
 bool MakeParentFolders(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
@@ -149,12 +130,6 @@ bool ReadUserFileForRewrite(std::string_view relative, std::string& text) {
     const std::string installed = FindInstalledCopy(relative);
     if (installed.empty() || ReadSettingsTextFile(installed, text) != UserFileStatus::Ok) text.clear();
     return true;
-}
-
-bool ReadUserBinaryFile(std::string_view relative, std::string& bytes) {
-    if (ReadSmallFile(GetUserSettingsPath(relative), bytes)) return true;
-    const std::string installed = FindInstalledCopy(relative);
-    return !installed.empty() && ReadSmallFile(installed, bytes);
 }
 
 bool UserFileExists(std::string_view relative) {

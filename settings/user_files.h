@@ -39,10 +39,6 @@ UserFileSource ReadUserBinaryFile(std::string_view relative, std::string& bytes)
 // nothing. False when the user's copy is there but unusable: a writer then leaves
 // it alone rather than replace what it cannot read.
 bool ReadUserFileForRewrite(std::string_view relative, std::string& text);
-// A small binary file of the player's (character data, filter lists): the user's copy,
-// else the installation's; false when neither is there or either is larger than
-// kUserFileLimit.
-bool ReadUserBinaryFile(std::string_view relative, std::string& bytes);
 // True when the user or the installation has the file (usable or not).
 bool UserFileExists(std::string_view relative);
 // Replaces the user's copy through a temporary file, making its folders; false

@@ -203,11 +203,6 @@ void AskToQuitGame() {
     CGump::Attach(new CQuitGameBox, nullptr, 0);
 }
 
-void ShowSystemBark(const char* text, uint16_t hue, uint16_t font) {
-    auto* bark = new CBarkGump(nullptr, text, hue, font, 0, 0);
-    CGump::Attach(bark, nullptr, 0);
-}
-
 void ShowMacroTargetBar(CMobile*) {
     // stand-in: the target bar shows the chosen mobile (ShowTargetBar)
 }

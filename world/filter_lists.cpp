@@ -109,9 +109,10 @@ std::string EncodeIgnoreList() {
 void LoadFilterLists() {
     std::string bytes;
     g_ObscenityWordCount = 0;
-    if (ReadUserBinaryFile(kObscenityListFile, bytes)) ParseObscenityList(AsBytes(bytes));
+    if ((ReadUserBinaryFile(kObscenityListFile, bytes) != UserFileSource::None))
+        ParseObscenityList(AsBytes(bytes));
     g_IgnoreCount = 0;
-    if (ReadUserBinaryFile(kIgnoreListFile, bytes)) ParseIgnoreList(AsBytes(bytes));
+    if ((ReadUserBinaryFile(kIgnoreListFile, bytes) != UserFileSource::None)) ParseIgnoreList(AsBytes(bytes));
 }
 
 void SaveFilterLists(int32_t which) {
@@ -174,8 +175,9 @@ void LoadCharData() {
     ResetSlotHues();
     std::string bytes;
     std::string relative;
-    if ((GetCharacterFileName(kCharDataFile, true, relative) && ReadUserBinaryFile(relative, bytes)) ||
-        ReadUserBinaryFile(kCharDataFile, bytes))
+    if ((GetCharacterFileName(kCharDataFile, true, relative) &&
+         (ReadUserBinaryFile(relative, bytes) != UserFileSource::None)) ||
+        (ReadUserBinaryFile(kCharDataFile, bytes) != UserFileSource::None))
         ParseCharData(AsBytes(bytes));
     ApplyCharacterSlotHues(g_ConfigDefaultChar);
 }

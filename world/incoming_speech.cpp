@@ -13,6 +13,7 @@
 #include "settings/obscenity_filter.h"
 #include "settings/options.h"
 #include "windows/window_func.h"
+#include "world/filter_lists.h"
 #include "world/journal.h"
 #include "world/outgoing_speech.h"
 #include "world/pending_steps.h"

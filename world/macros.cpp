@@ -536,7 +536,9 @@ int LoadMacros() {
     FreeMacros();
     ReadKeyNames();
     std::string bytes;
-    if (!ReadUserBinaryFile(MacroFileName(), bytes) && !ReadUserBinaryFile(kMacroFileName, bytes)) return 0;
+    if (!(ReadUserBinaryFile(MacroFileName(), bytes) != UserFileSource::None) &&
+        !(ReadUserBinaryFile(kMacroFileName, bytes) != UserFileSource::None))
+        return 0;
     size_t pos = 0;
     while (pos < bytes.size()) {
         const std::string_view line = NextLine(bytes, pos);

@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "settings/options.h"
 #include "world/game_state.h"
+#include "world/incoming_speech.h"
 #include "world/journal.h"
 #include "world/outgoing_speech.h"
 #include "world/pending_steps.h"

@@ -18,6 +18,7 @@
 #include "settings/options.h"
 #include "tools/make_install/install_writer.h"
 #include "world/game_state.h"
+#include "world/incoming_speech.h"
 #include "world/outgoing_speech.h"
 #include "world/pending_steps.h"
 #include "world/player.h"
