@@ -2,6 +2,8 @@
 // speech and invitations the server sends.
 #include <gtest/gtest.h>
 
+#include "graphics/pixel/unicode_fonts.h"
+
 #include <string>
 
 #include "community/community_state.h"
@@ -28,8 +30,12 @@ protected:
         g_Player = new CPlayerMobile(0x1, 400);
         g_PlayerSerial = 0x1;
         m_Member = new CMobile(0x2, 400, 0);
+        // No font files: the speech barks measure as empty.
+        for (int font = 0; font < kUnicodeFontCount; ++font)
+            SetUnicodeFontBytes(font, {});
     }
     void TearDown() override {
+        ResetUnicodeFonts();
         while (g_GumpListHead)
             delete g_GumpListHead;
         ResetCommunityState();

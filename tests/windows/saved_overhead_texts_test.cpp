@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/pixel/unicode_fonts.h"
 #include "windows/bark_gump.h"
 #include "windows/window_func.h"
 #include "world/object_pools.h"
@@ -20,7 +21,19 @@ std::vector<std::string> Texts(const CStaticObject* object) {
     return out;
 }
 
-using SavedOverheadTextTest = WorldTest;
+// No font files: the barks measure as empty, which is all these tests need of them.
+class SavedOverheadTextTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        for (int font = 0; font < kUnicodeFontCount; ++font)
+            SetUnicodeFontBytes(font, {});
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        ResetUnicodeFonts();
+    }
+};
 
 constexpr uint32_t kSerial = 0x40000123;
 
