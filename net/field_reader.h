@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "net/transport/message_codec.h"
 
@@ -36,6 +38,15 @@ struct FieldReader {
         const uint8_t* out = nullptr;
         ReadMessageField(message, cursor, out, size);
         return out;
+    }
+    // Up to size bytes of 8-bit text at the cursor, ended by a zero byte; the cursor moves past
+    // all size bytes (or to the end of the message).
+    std::string Text(size_t size) {
+        if (size > Remaining()) size = Remaining();
+        const uint8_t* bytes = size ? Block(size) : nullptr;
+        if (!bytes) return {};
+        const char* text = reinterpret_cast<const char*>(bytes);
+        return std::string(text, strnlen(text, size));
     }
     // Whether a field of this size lies inside the message.
     bool Has(size_t size) const {

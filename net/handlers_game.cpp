@@ -53,23 +53,6 @@ constexpr int32_t kHelpPopupHeight = 100;
 constexpr int32_t kDesolationSound = 581;
 constexpr int32_t kDesolation = 4;
 
-// The bytes from the cursor to the end of the message.
-size_t BytesLeft(const FieldReader& in) {
-    const int64_t left =
-        static_cast<int64_t>(GetMessageLength(in.message)) - GetMessageHeaderSize(in.message) - in.cursor;
-    return left > 0 ? static_cast<size_t>(left) : 0;
-}
-
-// Up to size bytes of 8-bit text at the cursor, ended by a zero byte; the cursor moves past
-// all size bytes (or to the end of the message).
-std::string ReadText(FieldReader& in, size_t size) {
-    size = std::min(size, BytesLeft(in));
-    const uint8_t* bytes = nullptr;
-    if (size == 0 || !ReadMessageField(in.message, in.cursor, bytes, size)) return {};
-    const char* text = reinterpret_cast<const char*>(bytes);
-    return std::string(text, strnlen(text, size));
-}
-
 // Big-endian UTF-16 characters up to a zero character, at most count of them.
 std::u16string ReadWide(FieldReader& in, size_t count) {
     std::u16string text;
@@ -158,7 +141,7 @@ void HandleDamage(const uint8_t* message) {
 void HandleOpenPaperdoll(const uint8_t* message) {
     FieldReader in{message};
     const uint32_t serial = in.Dword();
-    const std::string title = ReadText(in, kTitleBytes);
+    const std::string title = in.Text(kTitleBytes);
     const uint8_t flags = in.Byte();
     CItem* mobile = FindObjectBySerial(serial);
     if (!mobile || !mobile->IsMobile()) return;
@@ -184,9 +167,9 @@ void HandleObjectTextGump(const uint8_t* message) {
     const uint32_t serial = in.Dword();
     const uint16_t art = in.Word();
     const uint16_t titleLength = in.Word();
-    ReadText(in, titleLength);
+    in.Text(titleLength);
     const uint16_t textLength = in.Word();
-    const std::string text = ReadText(in, textLength);
+    const std::string text = in.Text(textLength);
     CItem* object = FindObjectBySerial(serial);
     if (object)
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
@@ -197,7 +180,7 @@ void HandleObjectTextGump(const uint8_t* message) {
 void HandleMobileName(const uint8_t* message) {
     FieldReader in{message};
     const uint32_t serial = in.Dword();
-    const std::string name = ReadText(in, kMobileNameBytes);
+    const std::string name = in.Text(kMobileNameBytes);
     if (CInputControlGump* control = g_MobileNameControl) {
         g_MobileNameControl = nullptr;
         if (IsValidObject(control)) {
@@ -211,7 +194,7 @@ void HandleMobileName(const uint8_t* message) {
 
 void HandleOpenWebPage(const uint8_t* message) {
     FieldReader in{message};
-    const std::string address = ReadText(in, BytesLeft(in));
+    const std::string address = in.Text(in.Remaining());
     OpenServerWebPage(address);
 }
 
@@ -220,7 +203,7 @@ void HandleTipWindow(const uint8_t* message) {
     const uint8_t kind = in.Byte();
     const uint32_t number = in.Dword();
     const uint16_t length = in.Word();
-    const std::string text = ReadText(in, length);
+    const std::string text = in.Text(length);
     char decimal[16];
     std::snprintf(decimal, sizeof decimal, "%u", number);
     if (kind == 0) WriteConfigKey("LastTip", decimal);
@@ -256,13 +239,13 @@ void HandleTextEntryDialog(const uint8_t* message) {
     const uint32_t id = in.Dword();
     const uint16_t type = in.Word();
     const uint16_t titleLength = in.Word();
-    std::string title = ReadText(in, titleLength);
+    std::string title = in.Text(titleLength);
     const uint8_t cancel = in.Byte();
     const uint8_t style = in.Byte();
     // The maximum is handed on; nothing is sized by it.
     const uint32_t maximum = in.Dword();
     const uint16_t descriptionLength = in.Word();
-    std::string description = ReadText(in, descriptionLength);
+    std::string description = in.Text(descriptionLength);
     CGump::Attach(
         new CStringqueryGump(id, type, std::move(title), cancel & 1, style, maximum, std::move(description)),
         nullptr, 0);
@@ -283,7 +266,7 @@ void HandleServerGump(const uint8_t* message) {
     const int32_t x = static_cast<int32_t>(in.Dword());
     const int32_t y = static_cast<int32_t>(in.Dword());
     const uint16_t layoutLength = in.Word();
-    std::string layout = ReadText(in, layoutLength);
+    std::string layout = in.Text(layoutLength);
     const uint16_t count = in.Word();
     std::vector<std::u16string> texts;
     // Only texts the message holds: the count never sizes anything by itself.
@@ -297,7 +280,7 @@ void HandleServerGump(const uint8_t* message) {
 void HandleHelpText(const uint8_t* message) {
     FieldReader in{message};
     const uint32_t serial = in.Dword();
-    std::u16string text = ReadWide(in, BytesLeft(in) / 2);
+    std::u16string text = ReadWide(in, in.Remaining() / 2);
     if (!FindObjectBySerial(serial)) return;
     CheckClientLanguage();
     if (!g_OptionPopupHelpEnabled) return;

@@ -20,15 +20,9 @@ constexpr size_t kMultiRecordSize = 12;
 constexpr uint32_t kRemoveArt = 0xFFFFFFFF;
 constexpr size_t kMaxArtPatchBytes = 65536;
 
-size_t BytesLeft(const FieldReader& in) {
-    const int64_t left =
-        static_cast<int64_t>(GetMessageLength(in.message)) - GetMessageHeaderSize(in.message) - in.cursor;
-    return left > 0 ? static_cast<size_t>(left) : 0;
-}
-
 // The rest of the message from the cursor (at most limit bytes).
 std::span<const uint8_t> Rest(FieldReader& in, size_t limit = SIZE_MAX) {
-    const size_t size = std::min(BytesLeft(in), limit);
+    const size_t size = std::min(in.Remaining(), limit);
     const uint8_t* bytes = nullptr;
     if (size == 0 || !ReadMessageField(in.message, in.cursor, bytes, size)) return {};
     return {bytes, size};

@@ -37,21 +37,6 @@ constexpr size_t kBoardNameBytes = 30;
 constexpr size_t kTradeNameBytes = 30;
 constexpr uint32_t kArtAliasBase = 0x4000;
 
-size_t BytesLeft(const FieldReader& in) {
-    const int64_t left =
-        static_cast<int64_t>(GetMessageLength(in.message)) - GetMessageHeaderSize(in.message) - in.cursor;
-    return left > 0 ? static_cast<size_t>(left) : 0;
-}
-
-// size bytes of 8-bit text (or what the message holds of them), ended by a zero byte.
-std::string ReadText(FieldReader& in, size_t size) {
-    size = std::min(size, BytesLeft(in));
-    const uint8_t* bytes = nullptr;
-    if (size == 0 || !ReadMessageField(in.message, in.cursor, bytes, size)) return {};
-    const char* text = reinterpret_cast<const char*>(bytes);
-    return std::string(text, strnlen(text, size));
-}
-
 // UTF-8 to at most maxChars characters.
 std::u16string Widen(const std::string& utf8, size_t maxChars) {
     std::vector<char16_t> buffer(maxChars + 1);
@@ -72,7 +57,7 @@ std::string ReadZeroText(FieldReader& in) {
 
 // A length byte and that many bytes of UTF-8.
 std::string ReadShortText(FieldReader& in) {
-    return ReadText(in, in.Byte());
+    return in.Text(in.Byte());
 }
 
 // ---- skills ----
@@ -108,7 +93,7 @@ void SkillNames(FieldReader& in) {
     for (uint16_t i = 0; i < count && in.Has(2); ++i) {
         const uint8_t usable = in.Byte();
         const uint8_t length = in.Byte();
-        const std::string name = ReadText(in, length);
+        const std::string name = in.Text(length);
         if (i >= kSkillCount) continue;
         g_SkillUsable[i] = usable;
         // 79 characters and the zero fit the name's 80 bytes.
@@ -283,7 +268,7 @@ void HandleShopBuyList(const uint8_t* message) {
         ShopEntry entry;
         entry.price = in.Dword();
         const uint8_t length = in.Byte();
-        entry.name = ReadText(in, length);
+        entry.name = in.Text(length);
         static_cast<CItem*>(item)->m_ShopEntries.assign(1, std::move(entry));
     }
 }
@@ -304,7 +289,7 @@ void HandleShopSellList(const uint8_t* message) {
         record.amount = in.Word();
         record.price = in.Word();
         const uint16_t length = in.Word();
-        record.name = ReadText(in, length);
+        record.name = in.Text(length);
         const uint16_t artId = static_cast<uint16_t>(record.graphic + kArtAliasBase);
         if (aliases && record.graphic < kArtAliasBase && aliases->HasAlias(artId)) {
             if (record.hue == 0) record.hue = static_cast<uint16_t>(aliases->GetAliasHue(artId));
@@ -332,8 +317,8 @@ void HandleBookOpen(const uint8_t* message) {
     const uint8_t writable = in.Byte();
     const uint8_t editable = in.Byte();
     const uint16_t pages = in.Word();
-    const std::string title = ReadText(in, kBookTitleBytes);
-    const std::string author = ReadText(in, kBookAuthorBytes);
+    const std::string title = in.Text(kBookTitleBytes);
+    const std::string author = in.Text(kBookAuthorBytes);
     OpenBook(serial, writable, editable, pages, title, author, 1);
 }
 
@@ -343,8 +328,8 @@ void HandleBookOpenUnicode(const uint8_t* message) {
     const uint8_t writable = in.Byte();
     const uint8_t editable = in.Byte();
     const uint16_t pages = in.Word();
-    const std::string title = ReadText(in, in.Word());
-    const std::string author = ReadText(in, in.Word());
+    const std::string title = in.Text(in.Word());
+    const std::string author = in.Text(in.Word());
     OpenBook(serial, writable, editable, pages, title, author, 2);
 }
 
@@ -373,7 +358,7 @@ void HandleBulletinBoard(const uint8_t* message) {
     const uint8_t sub = in.Byte();
     if (sub == 0) {
         const uint32_t serial = in.Dword();
-        const std::string name = ReadText(in, kBoardNameBytes);
+        const std::string name = in.Text(kBoardNameBytes);
         CItem* board = FindObjectBySerial(serial);
         if (!board) return;
         bool open = false;
@@ -438,7 +423,7 @@ void HandleSecureTrade(const uint8_t* message) {
     const uint32_t b = in.Dword();
     const uint32_t c = in.Dword();
     const uint8_t hasName = in.Byte();
-    const std::string name = hasName ? ReadText(in, kTradeNameBytes) : std::string();
+    const std::string name = hasName ? in.Text(kTradeNameBytes) : std::string();
     switch (action) {
     case 0: {
         CItem* partner = FindObjectBySerial(a);
@@ -467,14 +452,14 @@ void HandlePickerMenu(const uint8_t* message) {
     FieldReader in{message};
     const uint32_t dialog = in.Dword();
     const uint16_t menuId = in.Word();
-    const std::string title = ReadText(in, in.Byte());
+    const std::string title = in.Text(in.Byte());
     const uint8_t count = in.Byte();
     std::vector<PickerEntry> entries;
     for (uint8_t i = 0; i < count && in.Has(5); ++i) {
         PickerEntry entry;
         entry.graphic = in.Word();
         entry.hue = in.Word();
-        entry.text = ReadText(in, in.Byte());
+        entry.text = in.Text(in.Byte());
         entries.push_back(std::move(entry));
     }
     if (!entries.empty() && entries[0].graphic == 0) {
