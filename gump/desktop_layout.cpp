@@ -152,6 +152,13 @@ public:
         m_Bytes.insert(m_Bytes.end(), b, b + 4);
     }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+    // The tag, the place and the minimized flag that most window records start with.
+    void Placed(uint8_t tag, const CGump* gump) {
+        U8(tag);
+        I32(gump->m_X);
+        I32(gump->m_Y);
+        U8(gump->m_Minimized ? 1 : 0);
+    }
     void Layout(const RememberedLayout& l) {
         I32(l.x);
         I32(l.y);
@@ -167,33 +174,21 @@ public:
 bool WriteWindowRecord(CDesktopWriter& out, CGump* gump) {
     const bool ofPlayer = g_Player && gump->m_Object == g_Player;
     if (gump->IsPaperdollGump() && ofPlayer) {
-        out.U8(0);
-        out.I32(gump->m_X);
-        out.I32(gump->m_Y);
-        out.U8(gump->m_Minimized ? 1 : 0);
+        out.Placed(0, gump);
         return true;
     }
     if (gump->IsStatusGump() && ofPlayer) {
-        out.U8(1);
-        out.I32(gump->m_X);
-        out.I32(gump->m_Y);
-        out.U8(gump->m_Minimized ? 1 : 0);
+        out.Placed(1, gump);
         return true;
     }
     if (gump->IsTextGump()) {
-        out.U8(2);
-        out.I32(gump->m_X);
-        out.I32(gump->m_Y);
-        out.U8(gump->m_Minimized ? 1 : 0);
+        out.Placed(2, gump);
         out.U16(static_cast<uint16_t>(gump->m_Width));
         out.U16(static_cast<uint16_t>(gump->m_Height));
         return true;
     }
     if (gump->IsSkillGump()) {
-        out.U8(4);
-        out.I32(gump->m_X);
-        out.I32(gump->m_Y);
-        out.U8(gump->m_Minimized ? 1 : 0);
+        out.Placed(4, gump);
         out.U16(static_cast<uint16_t>(gump->m_Width));
         out.U16(static_cast<uint16_t>(gump->m_Height));
         return true;
