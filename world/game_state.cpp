@@ -16,6 +16,7 @@
 #include "net/handlers_target.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
+#include "settings/config_values.h"
 #include "windows/window_func.h"
 #include "world/facets.h"
 #include "world/login_world.h"
@@ -215,7 +216,8 @@ int32_t RandomBelow(int32_t n) {
 }
 
 void RefreshSpeechLineFrame() {
-    // stand-in: the speech line's frame-rate prefix is laid out again
+    // Only the frame rate in front of the line changes from frame to frame.
+    if (g_ConfigFrameCounter && g_SpeechEntry) g_SpeechEntry->Refresh();
 }
 
 void OpenMainSpellbook() {

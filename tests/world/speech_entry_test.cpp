@@ -12,6 +12,8 @@
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
+#include "gump/gump.h"
+#include "gump/gump_list.h"
 #include "net/network_poll.h"
 #include "platform/window.h"
 #include "sent_messages.h"
@@ -154,6 +156,36 @@ TEST_F(SpeechEntryTest, PrefixesChooseModes) {
         EXPECT_EQ(entry.m_Line, c.line);
         EXPECT_EQ(Shown(), c.shown);
     }
+}
+
+int SpeechLineWindows() {
+    int count = 0;
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        if (gump->IsSpeechLineGump()) ++count;
+    return count;
+}
+
+TEST_F(SpeechEntryTest, TheLineShowsInOneSpeechLineWindow) {
+    Type(u"hi");
+    ASSERT_EQ(SpeechLineWindows(), 1);
+    CGump* line = entry.m_LineGump;
+    ASSERT_NE(line, nullptr);
+    const int32_t shortWidth = line->m_Width;
+    Type(u" there");
+    EXPECT_EQ(SpeechLineWindows(), 1);
+    EXPECT_GT(line->m_Width, shortWidth);
+
+    entry.m_Line.clear();
+    entry.m_Mode = 0;
+    Type(u"/hi"); // party lines are UTF-16: the same window lays them out
+    EXPECT_EQ(SpeechLineWindows(), 1);
+    EXPECT_EQ(entry.m_LineGump, line);
+
+    delete line; // closed elsewhere: the next redraw makes a new one
+    Type(u"!");
+    EXPECT_EQ(SpeechLineWindows(), 1);
+    while (g_GumpListHead)
+        delete g_GumpListHead;
 }
 
 TEST_F(SpeechEntryTest, BackspaceKeepsOrLeavesTheMode) {
