@@ -192,6 +192,19 @@ TEST_F(IncomingSpeechTest, GuildAndAllianceLinesCanBeIgnoredAsAWhole) {
     EXPECT_TRUE(Run(Speech(kSpeaker, 14, u"hi")).journal.empty());
 }
 
+TEST_F(IncomingSpeechTest, AnIgnoredSpeakerShowsNothingAndWritesNoJournalLine) {
+    g_IgnoreList[0].serial = kSpeaker;
+    g_IgnoreCount = 1;
+    for (uint8_t type : {0, 2, 6, 8, 9}) {
+        const Shown shown = Run(Speech(kSpeaker, type, u"hi"));
+        EXPECT_TRUE(shown.over.empty()) << int(type);
+        EXPECT_TRUE(shown.journal.empty()) << int(type);
+    }
+    g_IgnoreCount = 0;
+    EXPECT_EQ(Run(Speech(kSpeaker, 0, u"hi")).over.size(), 1u);
+    FreeFilterLists();
+}
+
 TEST_F(IncomingSpeechTest, ANameWithoutTerminatorAndALongTextAreCut) {
     const std::u16string longText(3000, u'a');
     const Shown shown = Run(Speech(kSpeaker, 0, longText, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"));
