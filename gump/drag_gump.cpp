@@ -195,30 +195,25 @@ void CDragGump::OnMouseDrag(int32_t x, int32_t y) {
     }
 }
 
+CGump* CDragGump::GameAreaUnderMouse(int32_t& localX, int32_t& localY) {
+    GetMousePosition(localX, localY);
+    CGump* under = GumpAtPoint(localX, localY, this, 0);
+    if (!under || under != g_GameAreaGump) return nullptr;
+    under->ScreenToLocal(localX, localY);
+    under->OnMouseOver(localX, localY);
+    return under;
+}
+
 void CDragGump::OnRightDown(int32_t, int32_t) {
     m_RightHeld = 1;
-    int32_t mouseX = 0, mouseY = 0;
-    GetMousePosition(mouseX, mouseY);
-    CGump* under = GumpAtPoint(mouseX, mouseY, this, 0);
-    if (under && under == g_GameAreaGump) {
-        int32_t localX = mouseX, localY = mouseY;
-        under->ScreenToLocal(localX, localY);
-        under->OnMouseOver(localX, localY);
-        under->OnRightDown(localX, localY);
-    }
+    int32_t localX = 0, localY = 0;
+    if (CGump* area = GameAreaUnderMouse(localX, localY)) area->OnRightDown(localX, localY);
 }
 
 void CDragGump::OnRightUp(int32_t, int32_t) {
     m_RightHeld = 0;
-    int32_t mouseX = 0, mouseY = 0;
-    GetMousePosition(mouseX, mouseY);
-    CGump* under = GumpAtPoint(mouseX, mouseY, this, 0);
-    if (under && under == g_GameAreaGump) {
-        int32_t localX = mouseX, localY = mouseY;
-        under->ScreenToLocal(localX, localY);
-        under->OnMouseOver(localX, localY);
-        under->OnRightUp(localX, localY);
-    }
+    int32_t localX = 0, localY = 0;
+    if (CGump* area = GameAreaUnderMouse(localX, localY)) area->OnRightUp(localX, localY);
 }
 
 void CDragGump::OnMouseTick() {

@@ -27,6 +27,11 @@ public:
 
     CPaperdollGump* m_Highlighted = nullptr;
     int32_t m_RightHeld = 0;
+
+private:
+    // The game area when it is under the mouse (told the mouse is over it), with the mouse in
+    // its local coordinates; null over anything else.
+    CGump* GameAreaUnderMouse(int32_t& localX, int32_t& localY);
 };
 
 // The image of the held item: the art id (static art from 0x4000, or a gump art for a game
