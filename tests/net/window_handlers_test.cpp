@@ -13,6 +13,7 @@
 #include "windows/shop_gump.h"
 #include "windows/skills.h"
 #include "windows/trade_gump.h"
+#include "world/filter_lists.h"
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/world_state.h"
@@ -326,6 +327,19 @@ TEST_F(WindowHandlers, TradeOpensUpdatesAndCloses) {
     Bytes item = CServerMessage(0x6F).Byte(0).Dword(0x40000041).Dword(1).Dword(2).Byte(0).Done();
     HandleSecureTrade(item.data());
     EXPECT_EQ(Count<CTradeGump>(), 0);
+}
+
+TEST_F(WindowHandlers, ATradeFromAnIgnoredPartnerIsCancelled) {
+    g_IgnoreList[0].serial = 0x2;
+    g_IgnoreCount = 1;
+    Bytes open = CServerMessage(0x6F).Byte(0).Dword(0x2).Dword(0x40000041).Dword(0x40000042).Byte(0).Done();
+    HandleSecureTrade(open.data());
+    FreeFilterLists();
+    EXPECT_EQ(Count<CTradeGump>(), 0);
+    const auto sent = m_Sent.Take();
+    ASSERT_EQ(sent.size(), 1u);
+    const Bytes cancel = {0x6F, 0x00, 0x11, 0x01, 0x40, 0x00, 0x00, 0x41, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(sent[0], cancel);
 }
 
 TEST_F(WindowHandlers, PickerMenusAndDyeTub) {
