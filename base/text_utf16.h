@@ -18,6 +18,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 // ---- Length, copy and append -------------------------------------------------
 
@@ -54,6 +56,15 @@ void AppendNarrowToWide(char16_t* destination, const char* source);
 
 inline char16_t WidenChar(uint8_t byte) {
     return static_cast<char16_t>(byte);
+}
+
+// Each byte of the 8-bit text becomes the character of the same value.
+inline std::u16string WidenString(std::string_view text) {
+    std::u16string wide;
+    wide.reserve(text.size());
+    for (char c : text)
+        wide.push_back(WidenChar(static_cast<uint8_t>(c)));
+    return wide;
 }
 
 // Keeps the low byte of every character; terminated.

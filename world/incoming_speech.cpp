@@ -28,13 +28,6 @@ namespace {
 constexpr uint32_t kNoSpeaker = 0xFFFFFFFF;
 constexpr int32_t kGMChannelOpenedText = 1074834;
 
-std::u16string Widened(const char* text) {
-    std::u16string wide;
-    for (; *text; ++text)
-        wide.push_back(WidenChar(static_cast<uint8_t>(*text)));
-    return wide;
-}
-
 void ShowOwnerless(const char16_t* text, uint16_t hue, uint16_t font, const char* language) {
     g_BarkPrefixMode = 1;
     ShowUnicodeSystemBark(text, hue, font, language);
@@ -43,7 +36,7 @@ void ShowOwnerless(const char16_t* text, uint16_t hue, uint16_t font, const char
 // A bracketed channel line ("[Guild][name]: text") in the system-message area, whoever spoke.
 void ShowChannelLine(const char16_t* channel, const char* name, const char16_t* text, uint16_t hue,
                      const char* language) {
-    const std::u16string line = std::u16string(channel) + u"[" + Widened(name) + u"]: " + text;
+    const std::u16string line = std::u16string(channel) + u"[" + WidenString(name) + u"]: " + text;
     ShowUnicodeSystemBark(line.c_str(), hue, g_SpeechFont, language);
 }
 

@@ -115,13 +115,6 @@ void LogJournalLineWide(const std::u16string& text) {
         WriteUtf8Log(file, text);
 }
 
-std::u16string Widened(const char* text) {
-    std::u16string wide;
-    for (; *text; ++text)
-        wide.push_back(WidenChar(static_cast<uint8_t>(*text)));
-    return wide;
-}
-
 } // namespace
 
 void InitJournal() {
@@ -151,7 +144,7 @@ void CloseJournalLog() {
 void AddJournalLine(const char* text, int32_t hue) {
     if (g_JournalSuppressed || !text) return;
     StoreJournalLine(text, hue);
-    LogJournalLineWide(Widened(text));
+    LogJournalLineWide(WidenString(text));
     RefreshJournalWindows();
 }
 

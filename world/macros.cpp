@@ -159,13 +159,6 @@ std::string NarrowWord(std::u16string_view word) {
     return out;
 }
 
-std::u16string Widen(std::string_view text) {
-    std::u16string out;
-    for (char c : text)
-        out += WidenChar(static_cast<uint8_t>(c));
-    return out;
-}
-
 std::vector<std::u16string> SplitWords(const std::u16string& text) {
     std::vector<std::u16string> words;
     size_t pos = 0;
@@ -398,7 +391,7 @@ bool ParseMacroAction(std::string_view line, CMacroAction& action) {
             text += unit;
         }
     } else {
-        text = Widen(line.substr(0, std::min(line.find('\0'), line.size())));
+        text = WidenString(line.substr(0, std::min(line.find('\0'), line.size())));
     }
     const std::vector<std::u16string> words = SplitWords(text);
     if (words.empty()) return false;
@@ -432,7 +425,7 @@ bool ParseMacroAction(std::string_view line, CMacroAction& action) {
     case kMacroUseSkill: {
         const std::u16string wanted = JoinWords(words, 1);
         for (int32_t i = 0; i < GetSkillNameCount(); ++i)
-            if (const char* skill = GetSkillNameAt(i); skill && Widen(skill) == wanted) {
+            if (const char* skill = GetSkillNameAt(i); skill && WidenString(skill) == wanted) {
                 action.parameter = i;
                 break;
             }
@@ -441,7 +434,7 @@ bool ParseMacroAction(std::string_view line, CMacroAction& action) {
     case kMacroCastSpell: {
         const std::u16string wanted = JoinWords(words, 1);
         for (int32_t n = 0; n < GetSpellCount(); ++n)
-            if (Widen(GetSpellName(GetSpellIdAt(n))) == wanted) {
+            if (WidenString(GetSpellName(GetSpellIdAt(n))) == wanted) {
                 action.parameter = GetSpellIdAt(n);
                 break;
             }
@@ -462,7 +455,7 @@ bool ParseMacroAction(std::string_view line, CMacroAction& action) {
 
 std::u16string MacroActionToText(const CMacroAction& action) {
     const char* name = GetMacroActionName(action.type);
-    std::u16string text = Widen(name ? name : "");
+    std::u16string text = WidenString(name ? name : "");
     text += u' ';
     const char* argument = nullptr;
     switch (action.type) {
@@ -491,7 +484,7 @@ std::u16string MacroActionToText(const CMacroAction& action) {
         if (HasText(action.type)) text += action.text;
         break;
     }
-    if (argument) text += Widen(argument);
+    if (argument) text += WidenString(argument);
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "base/text_utf16.h"
 #include "base/text_utf8.h"
 #include "base/tick.h"
 #include "community/translation.h"
@@ -32,13 +33,6 @@ size_t NarrowLength(const char* text) {
 
 std::u16string_view WideView(const char16_t* text) {
     return text ? std::u16string_view(text) : std::u16string_view();
-}
-
-std::u16string Widen(const char* text) {
-    std::u16string wide;
-    for (size_t i = 0, n = NarrowLength(text); i < n; ++i)
-        wide.push_back(static_cast<char16_t>(static_cast<uint8_t>(text[i])));
-    return wide;
 }
 
 int32_t ClampCount(size_t n) {
@@ -194,7 +188,7 @@ void SendUnicodeSpeech(std::u16string_view text, int32_t length, int32_t type) {
 }
 
 void SendNarrowSpeech(const char* text, int32_t length, int32_t type) {
-    SendUnicodeSpeech(Widen(text), length, type);
+    SendUnicodeSpeech(WidenString(text ? text : ""), length, type);
 }
 
 // --- the throttle ---
@@ -257,7 +251,7 @@ void QueueSpeechWide(const char16_t* text, int32_t length, int32_t type) {
 void SendSpeech(const char* text, int32_t length, int32_t type) {
     const size_t n = NarrowLength(text);
     if (CanSendSpeechNow()) {
-        SendUnicodeSpeech(Widen(text), length, type);
+        SendUnicodeSpeech(WidenString(text ? text : ""), length, type);
         AddSpamCredit(ClampCount(n));
     } else {
         ShowSpamNotice();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_utf16.h"
 #include "community/party.h"
 #include "community/translation.h"
 #include "graphics/pixel/fonts.h"
@@ -47,13 +48,6 @@ std::string NarrowLine(std::u16string_view line, bool unicode) {
     std::string out;
     for (char16_t c : line)
         if (!unicode || c < 0x80) out.push_back(static_cast<char>(c & 0xFF));
-    return out;
-}
-
-std::u16string Widen(std::string_view text) {
-    std::u16string out;
-    for (char c : text)
-        out.push_back(static_cast<char16_t>(static_cast<uint8_t>(c)));
     return out;
 }
 
@@ -341,7 +335,7 @@ void CSpeechEntry::SendLine() {
 }
 
 void CSpeechEntry::AnswerPrompt(uint32_t response, const char* text) {
-    AnswerPromptWide(response, Widen(text ? std::string_view(text) : std::string_view()).c_str());
+    AnswerPromptWide(response, WidenString(text ? std::string_view(text) : std::string_view()).c_str());
 }
 
 void CSpeechEntry::AnswerPromptWide(uint32_t response, const char16_t* text) {
@@ -476,7 +470,8 @@ void CSpeechEntry::Refresh() {
         size_t textStart = 0;
         if (const int32_t member = ParsePartyTell(m_Line, textStart)) {
             const char* name = g_PartyList.m_Entries[member - 1].name;
-            prefix = u"Tell [" + Widen({name, strnlen(name, sizeof g_PartyList.m_Entries[0].name)}) + u"]: ";
+            prefix =
+                u"Tell [" + WidenString({name, strnlen(name, sizeof g_PartyList.m_Entries[0].name)}) + u"]: ";
             line = m_Line.substr(textStart);
         } else {
             prefix = u"Party: ";
