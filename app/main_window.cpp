@@ -102,27 +102,8 @@ std::u16string Utf8ToWideString(const std::string& text) {
     return std::u16string(wide.data());
 }
 
-// The control character a key types (what the character translation of a key
-// press gives): Backspace, Tab, Enter, Escape and Ctrl+letter.
-char16_t ControlCharOfKey(uint32_t key, uint32_t mods) {
-    switch (key) {
-    case platform::kKeyBack:
-        return 0x08;
-    case platform::kKeyTab:
-        return 0x09;
-    case platform::kKeyReturn:
-        return 0x0D;
-    case platform::kKeyEscape:
-        return 0x1B;
-    default:
-        break;
-    }
-    if ((mods & platform::kModCtrl) && key >= 'A' && key <= 'Z') return static_cast<char16_t>(key - 'A' + 1);
-    return 0;
-}
-
 bool CharIsOfKey(char16_t ch, uint32_t key, uint32_t mods) {
-    if (ch < 0x20) return ch == ControlCharOfKey(key, mods);
+    if (ch < 0x20) return ch == platform::ControlCharOfKey(key, mods);
     if (key >= 'A' && key <= 'Z') return ToUpperAscii(ch) == key;
     if (key >= '0' && key <= '9') return ch == key;
     return false;

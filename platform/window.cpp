@@ -5,6 +5,24 @@
 
 namespace platform {
 
+char16_t ControlCharOfKey(uint32_t key, uint32_t mods) {
+    switch (key) {
+    case kKeyBack:
+        return 0x08;
+    case kKeyTab:
+        return 0x09;
+    case kKeyReturn:
+        return 0x0D;
+    case kKeyEscape:
+        return 0x1B;
+    default:
+        break;
+    }
+    if ((mods & kModCtrl) && !(mods & kModAlt) && key >= 'A' && key <= 'Z')
+        return static_cast<char16_t>(key - 'A' + 1);
+    return 0;
+}
+
 void PostNewWindowEvents(int width, int height) {
     Event size;
     size.kind = EventKind::Size;

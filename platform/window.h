@@ -50,6 +50,10 @@ enum : uint32_t {
 };
 // clang-format on
 
+// The control character a key press types, which text input does not report: Backspace,
+// Tab, Enter, Escape and Ctrl+letter (not with Alt); 0 for any other key.
+char16_t ControlCharOfKey(uint32_t key, uint32_t mods);
+
 struct Event {
     EventKind kind = EventKind::None;
     int32_t x = 0;

@@ -35,26 +35,6 @@ void PostChar(char16_t unit) {
     PostEvent(event);
 }
 
-// Keys that type a control character, which text input does not report:
-// Backspace, Tab, Enter, Escape and Ctrl+letter.
-char16_t ControlCharOfKey(uint32_t key, uint32_t mods) {
-    switch (key) {
-    case kKeyBack:
-        return 0x08;
-    case kKeyTab:
-        return 0x09;
-    case kKeyReturn:
-        return 0x0D;
-    case kKeyEscape:
-        return 0x1B;
-    default:
-        break;
-    }
-    if ((mods & kModCtrl) && !(mods & kModAlt) && key >= 'A' && key <= 'Z')
-        return static_cast<char16_t>(key - 'A' + 1);
-    return 0;
-}
-
 void PostMouse(EventKind kind, int32_t x, int32_t y, uint32_t button, uint32_t clicks,
                const CSdlMouseMap& map) {
     Event event;
