@@ -26,6 +26,8 @@
 #include "world/view_centre.h"
 #include "world/world_state.h"
 
+#include "handler_messages.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -38,40 +40,23 @@ constexpr uint32_t kItem = 0x40000300;
 constexpr uint16_t kContainerGraphic = 0x0E75;
 constexpr uint16_t kShirt = 0x1517;
 
-class Message {
-public:
-    Message(uint8_t id, bool variable) : m_Variable(variable) {
-        m_Bytes.push_back(id);
-        if (variable) m_Bytes.insert(m_Bytes.end(), {0, 0});
-    }
-    Message& B(uint32_t v) {
-        m_Bytes.push_back(static_cast<uint8_t>(v));
-        return *this;
-    }
-    Message& W(uint32_t v) { return B(v >> 8).B(v); }
-    Message& D(uint32_t v) { return W(v >> 16).W(v); }
-    // One 19-byte contents record.
-    Message& Item(uint32_t serial, uint16_t graphic, uint16_t amount, int16_t x, int16_t y,
-                  uint32_t container, uint16_t hue) {
-        return D(serial)
-            .W(graphic)
-            .B(0)
-            .W(amount)
-            .W(static_cast<uint16_t>(x))
-            .W(static_cast<uint16_t>(y))
-            .D(container)
-            .W(hue);
-    }
-    Bytes Build() const {
-        Bytes out = m_Bytes;
-        if (m_Variable) StoreHostLengthWord(out.data(), static_cast<uint16_t>(out.size()));
-        return out;
-    }
-
-private:
-    Bytes m_Bytes;
-    bool m_Variable;
-};
+// One 19-byte contents record.
+CServerMessage& AddContentsRecord(CServerMessage& m, uint32_t serial, uint16_t graphic, uint16_t amount,
+                                  int16_t x, int16_t y, uint32_t container, uint16_t hue) {
+    return m.Dword(serial)
+        .Word(graphic)
+        .Byte(0)
+        .Word(amount)
+        .Word(static_cast<uint16_t>(x))
+        .Word(static_cast<uint16_t>(y))
+        .Dword(container)
+        .Word(hue);
+}
+Bytes ContainerItemMessage(uint32_t serial, uint16_t graphic, uint16_t amount, int16_t x, int16_t y,
+                           uint32_t container, uint16_t hue) {
+    CServerMessage m(0x25);
+    return AddContentsRecord(m, serial, graphic, amount, x, y, container, hue).Done();
+}
 
 class ContainerHandlers : public ::testing::Test {
 protected:
@@ -98,8 +83,14 @@ protected:
     }
     static void Run(void (*handler)(const uint8_t*), const Bytes& message) { handler(message.data()); }
     static CContainerItem* MakeContainer(uint32_t serial) {
-        Run(HandleEquipItem,
-            Message(0x2E, false).D(serial).W(kContainerGraphic).B(0).B(21).D(kPlayer).W(0).Build());
+        Run(HandleEquipItem, CServerMessage(0x2E)
+                                 .Dword(serial)
+                                 .Word(kContainerGraphic)
+                                 .Byte(0)
+                                 .Byte(21)
+                                 .Dword(kPlayer)
+                                 .Word(0)
+                                 .Done());
         CItem* item = FindObjectBySerial(serial);
         return item && item->IsContainer() ? static_cast<CContainerItem*>(item) : nullptr;
     }
@@ -109,16 +100,18 @@ protected:
 TEST_F(ContainerHandlers, ContentsCountIsBoundedByTheMessage) {
     ASSERT_NE(MakeContainer(kBackpack), nullptr);
     // The count says 1000 but two records follow: two items, nothing read past the end.
-    Message m(0x3C, true);
-    m.W(1000).Item(kItem, 100, 1, 50, 60, kBackpack, 0).Item(kItem + 1, 101, 2, -5, 70, kBackpack, 0);
-    Run(HandleContainerContents, m.Build());
+    CServerMessage m(0x3C);
+    m.Word(1000);
+    AddContentsRecord(m, kItem, 100, 1, 50, 60, kBackpack, 0);
+    AddContentsRecord(m, kItem + 1, 101, 2, -5, 70, kBackpack, 0);
+    Run(HandleContainerContents, m.Done());
     EXPECT_NE(FindObjectBySerial(kItem), nullptr);
     ASSERT_NE(FindObjectBySerial(kItem + 1), nullptr);
     EXPECT_EQ(FindObjectBySerial(kItem + 1)->m_X, -5) << "positions are signed 16-bit";
     EXPECT_EQ(static_cast<CContainerItem*>(FindObjectBySerial(kBackpack))->CountContents(), 2);
     EXPECT_EQ(g_ContainerBatchUpdate, 0);
     // A count of 0 changes nothing.
-    Run(HandleContainerContents, Message(0x3C, true).W(0).Build());
+    Run(HandleContainerContents, CServerMessage(0x3C).Word(0).Done());
     EXPECT_EQ(static_cast<CContainerItem*>(FindObjectBySerial(kBackpack))->CountContents(), 2);
 }
 
@@ -127,11 +120,13 @@ TEST_F(ContainerHandlers, ContentsForTwoContainersEmptyOnlyTheFirst) {
     ASSERT_NE(pack, nullptr);
     auto* chest = new CContainerItem(kChest, kContainerGraphic, 0, 1);
     chest->PlaceInWorld(PackPosition(101, 100), 0);
-    Run(HandleContainerItem, Message(0x25, false).Item(kItem + 5, 100, 1, 50, 50, kChest, 0).Build());
-    Run(HandleContainerItem, Message(0x25, false).Item(kItem + 6, 100, 1, 50, 50, kBackpack, 0).Build());
-    Message m(0x3C, true);
-    m.W(2).Item(kItem, 100, 1, 50, 60, kBackpack, 0).Item(kItem + 1, 101, 1, 55, 60, kChest, 0);
-    Run(HandleContainerContents, m.Build());
+    Run(HandleContainerItem, ContainerItemMessage(kItem + 5, 100, 1, 50, 50, kChest, 0));
+    Run(HandleContainerItem, ContainerItemMessage(kItem + 6, 100, 1, 50, 50, kBackpack, 0));
+    CServerMessage m(0x3C);
+    m.Word(2);
+    AddContentsRecord(m, kItem, 100, 1, 50, 60, kBackpack, 0);
+    AddContentsRecord(m, kItem + 1, 101, 1, 55, 60, kChest, 0);
+    Run(HandleContainerContents, m.Done());
     EXPECT_EQ(FindObjectBySerial(kItem + 6), nullptr) << "the first item's container was emptied";
     EXPECT_NE(FindObjectBySerial(kItem + 5), nullptr) << "the other container keeps its items";
     EXPECT_EQ(chest->CountContents(), 2);
@@ -141,22 +136,47 @@ TEST_F(ContainerHandlers, EveryWearerHasThirtySlots) {
     auto* other = new CMobile(kOther, 400, 0);
     other->PlaceInWorld(PackPosition(101, 101), 0);
     for (uint32_t wearer : {kPlayer, kOther}) {
-        Run(HandleEquipItem,
-            Message(0x2E, false).D(kItem + wearer).W(kShirt).B(0).B(30).D(wearer).W(0).Build());
+        Run(HandleEquipItem, CServerMessage(0x2E)
+                                 .Dword(kItem + wearer)
+                                 .Word(kShirt)
+                                 .Byte(0)
+                                 .Byte(30)
+                                 .Dword(wearer)
+                                 .Word(0)
+                                 .Done());
         EXPECT_EQ(FindObjectBySerial(kItem + wearer), nullptr) << "layer 30 refused for wearer " << wearer;
-        Run(HandleEquipItem,
-            Message(0x2E, false).D(kItem + wearer).W(kShirt).B(0).B(29).D(wearer).W(0).Build());
+        Run(HandleEquipItem, CServerMessage(0x2E)
+                                 .Dword(kItem + wearer)
+                                 .Word(kShirt)
+                                 .Byte(0)
+                                 .Byte(29)
+                                 .Dword(wearer)
+                                 .Word(0)
+                                 .Done());
         EXPECT_NE(FindObjectBySerial(kItem + wearer), nullptr) << "layer 29 taken for wearer " << wearer;
     }
     // An existing item: the player's takes the new graphic, another mobile's keeps its own.
-    Run(HandleEquipItem,
-        Message(0x2E, false).D(kItem + kPlayer).W(kShirt + 1).B(0).B(5).D(kPlayer).W(0).Build());
+    Run(HandleEquipItem, CServerMessage(0x2E)
+                             .Dword(kItem + kPlayer)
+                             .Word(kShirt + 1)
+                             .Byte(0)
+                             .Byte(5)
+                             .Dword(kPlayer)
+                             .Word(0)
+                             .Done());
     EXPECT_EQ(FindObjectBySerial(kItem + kPlayer)->m_Graphic, kShirt + 1);
-    Run(HandleEquipItem,
-        Message(0x2E, false).D(kItem + kOther).W(kShirt + 1).B(0).B(5).D(kOther).W(0).Build());
+    Run(HandleEquipItem, CServerMessage(0x2E)
+                             .Dword(kItem + kOther)
+                             .Word(kShirt + 1)
+                             .Byte(0)
+                             .Byte(5)
+                             .Dword(kOther)
+                             .Word(0)
+                             .Done());
     EXPECT_EQ(FindObjectBySerial(kItem + kOther)->m_Graphic, kShirt);
     // An unknown wearer: nothing.
-    Run(HandleEquipItem, Message(0x2E, false).D(kItem + 9).W(kShirt).B(0).B(5).D(0x77).W(0).Build());
+    Run(HandleEquipItem,
+        CServerMessage(0x2E).Dword(kItem + 9).Word(kShirt).Byte(0).Byte(5).Dword(0x77).Word(0).Done());
     EXPECT_EQ(FindObjectBySerial(kItem + 9), nullptr);
 }
 
@@ -202,7 +222,7 @@ TEST_F(ContainerHandlers, RefusedPickUpRestoresTheItem) {
             held.y = 103;
         }
         g_HeldItem = held;
-        Run(HandlePickUpRefused, Message(0x27, false).B(c.reason).Build());
+        Run(HandlePickUpRefused, CServerMessage(0x27).Byte(c.reason).Done());
         EXPECT_EQ(g_HeldItem.pickUpPending, 0);
         EXPECT_EQ(g_HeldItem.dragGump, nullptr);
         CItem* item = FindObjectBySerial(kItem);
@@ -243,7 +263,7 @@ TEST_F(ContainerHandlers, ARecordedLayerOutsideTheSlotsPutsTheItemInTheWorld) {
     held.x = 101;
     held.y = 102;
     g_HeldItem = held;
-    Run(HandlePickUpRefused, Message(0x27, false).B(0).Build());
+    Run(HandlePickUpRefused, CServerMessage(0x27).Byte(0).Done());
     CItem* item = FindObjectBySerial(kItem);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->m_Parent, nullptr);
@@ -253,24 +273,33 @@ TEST_F(ContainerHandlers, OpenByArt) {
     // A plain gump even without a container object; the radar by serial 1 and 0.
     auto* plain = new CItem(kItem, 100, 0);
     plain->PlaceInWorld(PackPosition(100, 101), 0);
-    Run(HandleOpenContainer, Message(0x24, false).D(kItem).W(500).Build());
+    Run(HandleOpenContainer, CServerMessage(0x24).Dword(kItem).Word(500).Done());
     ASSERT_NE(g_GumpListHead, nullptr);
     EXPECT_FALSE(g_GumpListHead->IsContainerGump());
-    Run(HandleOpenContainer, Message(0x24, false).D(1).W(5010).Build());
+    Run(HandleOpenContainer, CServerMessage(0x24).Dword(1).Word(5010).Done());
     EXPECT_NE(g_RadarGump, nullptr);
-    Run(HandleOpenContainer, Message(0x24, false).D(0).W(5010).Build());
+    Run(HandleOpenContainer, CServerMessage(0x24).Dword(0).Word(5010).Done());
     EXPECT_EQ(g_RadarGump, nullptr);
     // A container opens a container window that its object points at.
     CContainerItem* pack = MakeContainer(kBackpack);
-    Run(HandleOpenContainer, Message(0x24, false).D(kBackpack).W(60).Build());
+    Run(HandleOpenContainer, CServerMessage(0x24).Dword(kBackpack).Word(60).Done());
     ASSERT_NE(pack->m_OpenGump, nullptr);
     EXPECT_TRUE(pack->m_OpenGump->IsContainerGump());
     // Not a container, not a plain art: nothing.
     CGump* front = g_GumpListHead;
-    Run(HandleOpenContainer, Message(0x24, false).D(kItem).W(61).Build());
+    Run(HandleOpenContainer, CServerMessage(0x24).Dword(kItem).Word(61).Done());
     EXPECT_EQ(g_GumpListHead, front);
     // A map display needs a map item and an art of 5021 or more.
-    Run(HandleMapDisplay, Message(0x90, false).D(kItem).W(5021).W(0).W(0).W(10).W(10).W(100).W(100).Build());
+    Run(HandleMapDisplay, CServerMessage(0x90)
+                              .Dword(kItem)
+                              .Word(5021)
+                              .Word(0)
+                              .Word(0)
+                              .Word(10)
+                              .Word(10)
+                              .Word(100)
+                              .Word(100)
+                              .Done());
     EXPECT_EQ(g_GumpListHead, front);
 }
 
@@ -281,24 +310,24 @@ TEST_F(ContainerHandlers, GroupTexts) {
             ++n;
         return n;
     };
-    Run(HandleGroupText, Message(0x39, false).D(0).D(0).Build());
+    Run(HandleGroupText, CServerMessage(0x39).Dword(0).Dword(0).Done());
     EXPECT_EQ(count(g_Player), 1);
     EXPECT_EQ(g_Player->m_OverheadTexts->m_Text, "Illegal group.");
-    Run(HandleGroupText, Message(0x39, false).D(0).D(1).Build());
+    Run(HandleGroupText, CServerMessage(0x39).Dword(0).Dword(1).Done());
     EXPECT_EQ(g_Player->m_OverheadTexts->m_Text, "Removed from group.");
     auto* other = new CMobile(kOther, 400, 0);
     other->PlaceInWorld(PackPosition(101, 101), 0);
-    Run(HandleGroupText, Message(0x39, false).D(kPlayer).D(kOther).Build());
+    Run(HandleGroupText, CServerMessage(0x39).Dword(kPlayer).Dword(kOther).Done());
     ASSERT_EQ(count(other), 1);
     EXPECT_EQ(other->m_OverheadTexts->m_Text, "Now grouped.");
-    Run(HandleGroupText, Message(0x39, false).D(5).D(kOther).Build());
+    Run(HandleGroupText, CServerMessage(0x39).Dword(5).Dword(kOther).Done());
     EXPECT_EQ(count(other), 1);
 }
 
 TEST_F(ContainerHandlers, DropAnswersEndThePendingPickUp) {
     for (auto handler : {HandleDropClear, HandleDropAck}) {
         g_HeldItem.pickUpPending = 1;
-        Run(handler, Message(handler == HandleDropClear ? 0x28 : 0x29, false).W(0).W(0).Build());
+        Run(handler, CServerMessage(handler == HandleDropClear ? 0x28 : 0x29).Word(0).Word(0).Done());
         EXPECT_EQ(g_HeldItem.pickUpPending, 0);
     }
 }

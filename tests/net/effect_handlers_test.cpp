@@ -25,30 +25,11 @@
 #include "world/player.h"
 #include "world/world_state.h"
 
+#include "handler_messages.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-class CMessage {
-public:
-    explicit CMessage(uint8_t id) : m_Bytes(256) { BeginMessage(m_Bytes.data(), id); }
-    CMessage& Byte(uint8_t v) {
-        WriteMessageByte(m_Bytes.data(), v);
-        return *this;
-    }
-    CMessage& Word(uint16_t v) {
-        WriteMessageWord(m_Bytes.data(), v);
-        return *this;
-    }
-    CMessage& Dword(uint32_t v) {
-        WriteMessageDword(m_Bytes.data(), v);
-        return *this;
-    }
-    Bytes Done() const { return Bytes(m_Bytes.begin(), m_Bytes.begin() + GetMessageLength(m_Bytes.data())); }
-
-private:
-    Bytes m_Bytes;
-};
 
 void Dispatch(const Bytes& message) {
     ServerMessageHandler handler = GetServerMessageHandler(message[0]);
@@ -57,22 +38,22 @@ void Dispatch(const Bytes& message) {
 }
 
 Bytes PersonalLight(uint32_t serial, int8_t level) {
-    return CMessage(0x4E).Dword(serial).Byte(static_cast<uint8_t>(level)).Done();
+    return CServerMessage(0x4E).Dword(serial).Byte(static_cast<uint8_t>(level)).Done();
 }
 
 Bytes Sound(uint8_t mode, uint16_t id) {
-    return CMessage(0x54).Byte(mode).Word(id).Word(0).Word(10).Word(11).Word(0).Done();
+    return CServerMessage(0x54).Byte(mode).Word(id).Word(0).Word(10).Word(11).Word(0).Done();
 }
 
 Bytes Sequence(uint8_t mode) {
-    return CMessage(0x7B).Byte(mode).Done();
+    return CServerMessage(0x7B).Byte(mode).Done();
 }
 
 // 0x70, 0xC0 or 0xC7: a moving effect from tile (10, 10, 0) to (10, 10, 25) at speed 0 (ten
 // steps), or a stationary one with a duration.
 Bytes Effect(uint8_t id, uint8_t type, uint32_t source, uint32_t target, uint16_t graphic,
              uint8_t duration = 0) {
-    CMessage m(id);
+    CServerMessage m(id);
     m.Byte(type).Dword(source).Dword(target).Word(graphic);
     m.Word(10).Word(10).Byte(0).Word(10).Word(10).Byte(25);
     m.Byte(type == 0 ? 0 : 10).Byte(duration).Byte(0).Byte(0).Byte(1).Byte(0);
@@ -140,7 +121,7 @@ TEST_F(EffectHandlers, PersonalLightChangesOnlyThePlayerAndClampsAtEveryChange) 
 }
 
 TEST_F(EffectHandlers, GameTimeIsStoredAsSentAndWrapsAtItsNextChange) {
-    Dispatch(CMessage(0x5B).Byte(30).Byte(59).Byte(19).Done());
+    Dispatch(CServerMessage(0x5B).Byte(30).Byte(59).Byte(19).Done());
     EXPECT_EQ(g_GameClock.hour, 30);
     EXPECT_EQ(g_GameClock.minute, 59);
     EXPECT_EQ(g_GameClock.step, 19);
@@ -153,7 +134,7 @@ TEST_F(EffectHandlers, GameTimeIsStoredAsSentAndWrapsAtItsNextChange) {
 TEST_F(EffectHandlers, MapPinsReachOnlyAnOpenMap) {
     auto* map = new CMapItem(0x40000010, 0x14EB, 0, 1);
     auto pin = [](uint32_t serial, uint8_t action, uint8_t number, uint16_t x, uint16_t y) {
-        return CMessage(0x56).Dword(serial).Byte(action).Byte(number).Word(x).Word(y).Done();
+        return CServerMessage(0x56).Dword(serial).Byte(action).Byte(number).Word(x).Word(y).Done();
     };
     Dispatch(pin(0x40000010, 1, 0, 100, 100));
     EXPECT_EQ(map->GetPinCount(), 0);          // its window is closed
@@ -193,7 +174,7 @@ TEST_F(EffectHandlers, SoundsTheirLimitAndRecording) {
     ASSERT_EQ(node.data.size(), 8u);
     // Ambient sounds, music and weather are not recorded.
     Dispatch(Sound(0, 5));
-    Dispatch(CMessage(0x6D).Word(9).Done());
+    Dispatch(CServerMessage(0x6D).Word(9).Done());
     EXPECT_EQ(g_RequestedMusicTrack, 9);
     EXPECT_EQ(g_EffectSequence->GetCount(), 1u);
 }
@@ -211,7 +192,7 @@ TEST_F(EffectHandlers, EffectSourcesCountOnlyAsMobilesAndParticleGraphicsBelowTw
     EXPECT_EQ(OpenEffects()[0]->m_Hue, 5u);
     Dispatch(Effect(0xC7, 2, 0, 0, 2, 5));
     EXPECT_EQ(OpenEffects().size(), 2u);
-    Dispatch(CMessage(0x73).Byte(1).Done());
+    Dispatch(CServerMessage(0x73).Byte(1).Done());
 }
 
 TEST_F(EffectHandlers, SequencingTwiceOrStoppingWithoutItShowsABoxAndChangesNothing) {
@@ -278,7 +259,7 @@ TEST_F(EffectHandlers, StepsOfMobilesThatAreGoneAreSkipped) {
     Dispatch(Sequence(0));
     Dispatch(Effect(0x70, 3, 0x2, 0, 0x500, 10));
     Dispatch(Effect(0x70, 1, 0x2, 0, 0, 0));
-    Dispatch(CMessage(0x6E).Dword(0x2).Word(4).Word(5).Word(1).Byte(0).Byte(0).Byte(1).Done());
+    Dispatch(CServerMessage(0x6E).Dword(0x2).Word(4).Word(5).Word(1).Byte(0).Byte(0).Byte(1).Done());
     EXPECT_FALSE(m_Mobile->m_ActionPlaying); // recorded, not played
     ASSERT_EQ(g_EffectSequence->GetCount(), 3u);
     m_Mobile->Destroy();
@@ -301,7 +282,7 @@ TEST_F(EffectHandlers, ClosingAllEffectsMidPlayDropsTheSequence) {
 
 TEST_F(EffectHandlers, AnActionStepWaitsForTheAnimationAndANewOneEndsTheOldSequence) {
     Dispatch(Sequence(0));
-    Dispatch(CMessage(0x6E).Dword(0x2).Word(4).Word(5).Word(1).Byte(0).Byte(0).Byte(1).Done());
+    Dispatch(CServerMessage(0x6E).Dword(0x2).Word(4).Word(5).Word(1).Byte(0).Byte(0).Byte(1).Done());
     Dispatch(Effect(0x70, 2, 0, 0, 0x501, 4));
     Dispatch(Sequence(1));
     EXPECT_TRUE(m_Mobile->m_ActionPlaying);
@@ -311,7 +292,7 @@ TEST_F(EffectHandlers, AnActionStepWaitsForTheAnimationAndANewOneEndsTheOldSeque
     EXPECT_TRUE(OpenEffects().empty());
     // A second sequence takes the same mobile: the first ends instead of waiting for ever.
     Dispatch(Sequence(0));
-    Dispatch(CMessage(0x6E).Dword(0x2).Word(6).Word(5).Word(1).Byte(0).Byte(0).Byte(1).Done());
+    Dispatch(CServerMessage(0x6E).Dword(0x2).Word(6).Word(5).Word(1).Byte(0).Byte(0).Byte(1).Done());
     Dispatch(Sequence(1));
     EXPECT_NE(m_Mobile->m_EffectSequence, nullptr);
     EXPECT_EQ(m_Mobile->m_Action, 6);
@@ -346,13 +327,13 @@ TEST_F(EffectHandlers, WeatherTypesAndTheFilter) {
         {1, 100, kWeatherRain, 70, 70},  {255, 0, kWeatherNone, 0, 0},
     };
     for (const Step& s : steps) {
-        Dispatch(CMessage(0x65).Byte(s.type).Byte(s.count).Byte(0xF6).Done());
+        Dispatch(CServerMessage(0x65).Byte(s.type).Byte(s.count).Byte(0xF6).Done());
         EXPECT_EQ(g_WeatherState, s.state) << int(s.type);
         EXPECT_EQ(g_WeatherParticleCount, s.particles) << int(s.type);
         EXPECT_EQ(g_WeatherStrength, s.strength) << int(s.type);
     }
     g_ConfigFilterWeather = 1;
-    Dispatch(CMessage(0x65).Byte(0).Byte(50).Byte(0).Done());
+    Dispatch(CServerMessage(0x65).Byte(0).Byte(50).Byte(0).Done());
     EXPECT_EQ(g_WeatherState, kWeatherNone);
     EXPECT_EQ(g_WeatherParticleCount, 0);
 }

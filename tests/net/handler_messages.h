@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/transport/message_codec.h"
 #include "net/transport/message_table.h"
 
 // A server message as the dispatcher hands it over: the length word of a variable-length id
-// in host order, fields big-endian.
+// in host order, a fixed-length one padded with zeros to its table length, fields big-endian.
 class CServerMessage {
 public:
     explicit CServerMessage(uint8_t id) : m_Bytes{id} {
@@ -29,7 +30,7 @@ public:
         return Word(static_cast<uint16_t>(v));
     }
     // The text's bytes cut or padded with zeros to width (width 0: the text as it is).
-    CServerMessage& Text(const std::string& text, size_t width = 0) {
+    CServerMessage& Text(std::string_view text, size_t width = 0) {
         const size_t taken = width ? std::min(width, text.size()) : text.size();
         for (size_t i = 0; i < taken; ++i)
             Byte(static_cast<uint8_t>(text[i]));
@@ -46,6 +47,8 @@ public:
         std::vector<uint8_t> message = m_Bytes;
         if (IsVariableLengthId(message[0]))
             StoreHostLengthWord(message.data(), static_cast<uint16_t>(message.size()));
+        else if (message.size() < GetFixedMessageLength(message[0]))
+            message.resize(GetFixedMessageLength(message[0]));
         return message;
     }
 

@@ -28,6 +28,8 @@
 #include "world/view_centre.h"
 #include "world/world_state.h"
 
+#include "handler_messages.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -37,28 +39,6 @@ constexpr uint32_t kMobile = 0x00000020;
 constexpr uint32_t kPlayer = 0x00000001;
 
 // A message built field by field, big-endian, its length word filled in for variable ids.
-class Message {
-public:
-    Message(uint8_t id, bool variable) : m_Variable(variable) {
-        m_Bytes.push_back(id);
-        if (variable) m_Bytes.insert(m_Bytes.end(), {0, 0});
-    }
-    Message& B(uint32_t v) {
-        m_Bytes.push_back(static_cast<uint8_t>(v));
-        return *this;
-    }
-    Message& W(uint32_t v) { return B(v >> 8).B(v); }
-    Message& D(uint32_t v) { return W(v >> 16).W(v); }
-    Bytes Build() const {
-        Bytes out = m_Bytes;
-        if (m_Variable) StoreHostLengthWord(out.data(), static_cast<uint16_t>(out.size()));
-        return out;
-    }
-
-private:
-    Bytes m_Bytes;
-    bool m_Variable;
-};
 
 class HandlersWorldTest : public ::testing::Test {
 protected:
@@ -87,13 +67,13 @@ protected:
     }
     static Bytes MobileIncoming(uint32_t serial, uint16_t body, uint8_t flags,
                                 std::vector<std::array<uint32_t, 4>> items) {
-        Message m(0x78, true);
-        m.D(serial).W(body).W(101).W(100).B(0).B(2).W(0).B(flags).B(1);
+        CServerMessage m(0x78);
+        m.Dword(serial).Word(body).Word(101).Word(100).Byte(0).Byte(2).Word(0).Byte(flags).Byte(1);
         for (const auto& item : items) {
-            m.D(item[0]).W(item[1] | (item[3] ? 0x8000 : 0)).B(item[2]);
-            if (item[3]) m.W(item[3]);
+            m.Dword(item[0]).Word(item[1] | (item[3] ? 0x8000 : 0)).Byte(item[2]);
+            if (item[3]) m.Word(item[3]);
         }
-        return m.D(0).Build();
+        return m.Dword(0).Done();
     }
     static StaticTiledata& Tile(int id) { return g_StaticTiledata[id]; }
     CFakeClock clock;
@@ -102,18 +82,18 @@ protected:
 TEST_F(HandlersWorldTest, AWorldItemReadsItsOptionalFieldsByTheirFlagBits) {
     // Amount, offset, direction, hue and flags all present: z comes after the direction and
     // before the hue and flags.
-    Run(HandleWorldItem, Message(0x1A, true)
-                             .D(kItem | 0x80000000)
-                             .W(100 | 0x8000)
-                             .B(3)
-                             .W(0)
-                             .W(101 | 0x8000)
-                             .W(102 | 0xC000)
-                             .B(5)
-                             .B(0xF6)
-                             .W(33)
-                             .B(0x20)
-                             .Build());
+    Run(HandleWorldItem, CServerMessage(0x1A)
+                             .Dword(kItem | 0x80000000)
+                             .Word(100 | 0x8000)
+                             .Byte(3)
+                             .Word(0)
+                             .Word(101 | 0x8000)
+                             .Word(102 | 0xC000)
+                             .Byte(5)
+                             .Byte(0xF6)
+                             .Word(33)
+                             .Byte(0x20)
+                             .Done());
     CItem* item = FindObjectBySerial(kItem);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->m_Graphic, 100);
@@ -127,7 +107,7 @@ TEST_F(HandlersWorldTest, AWorldItemReadsItsOptionalFieldsByTheirFlagBits) {
     EXPECT_EQ(item->m_StatusFlags, 0x20);
 
     // None present: amount 1, no direction, hue or flags.
-    Run(HandleWorldItem, Message(0x1A, true).D(kItem + 1).W(100).W(101).W(103).B(4).Build());
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem + 1).Word(100).Word(101).Word(103).Byte(4).Done());
     item = FindObjectBySerial(kItem + 1);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->m_Amount, 1);
@@ -135,20 +115,20 @@ TEST_F(HandlersWorldTest, AWorldItemReadsItsOptionalFieldsByTheirFlagBits) {
     EXPECT_EQ(item->m_Hue, 0);
 
     // The player's own serial changes nothing; a truncated message reads zeros.
-    Run(HandleWorldItem, Message(0x1A, true).D(kPlayer).W(100).W(5).W(5).B(0).Build());
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kPlayer).Word(100).Word(5).Word(5).Byte(0).Done());
     EXPECT_EQ(g_Player->m_X, 100);
     EXPECT_EQ(g_Player->m_Graphic, 400);
-    Run(HandleWorldItem, Message(0x1A, true).D(kItem + 2).Build());
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem + 2).Done());
 }
 
 TEST_F(HandlersWorldTest, DeleteLeavesThePlayerAndADyingMobile) {
-    Run(HandleWorldItem, Message(0x1A, true).D(kItem).W(100).W(101).W(101).B(0).Build());
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem).Word(100).Word(101).Word(101).Byte(0).Done());
     Run(HandleMobileIncoming, MobileIncoming(kMobile, 400, 0, {}));
     AddDeathLink(kItem + 5, kMobile, 0, 0);
-    Run(HandleDeleteObject, Message(0x1D, false).D(kMobile).Build());
-    Run(HandleDeleteObject, Message(0x1D, false).D(kPlayer).Build());
-    Run(HandleDeleteObject, Message(0x1D, false).D(kItem).Build());
-    Run(HandleDeleteObject, Message(0x1D, false).D(0x40001234).Build());
+    Run(HandleDeleteObject, CServerMessage(0x1D).Dword(kMobile).Done());
+    Run(HandleDeleteObject, CServerMessage(0x1D).Dword(kPlayer).Done());
+    Run(HandleDeleteObject, CServerMessage(0x1D).Dword(kItem).Done());
+    Run(HandleDeleteObject, CServerMessage(0x1D).Dword(0x40001234).Done());
     EXPECT_NE(FindObjectBySerial(kMobile), nullptr);
     EXPECT_NE(g_Player, nullptr);
     EXPECT_EQ(FindObjectBySerial(kItem), nullptr);
@@ -156,7 +136,17 @@ TEST_F(HandlersWorldTest, DeleteLeavesThePlayerAndADyingMobile) {
 
 TEST_F(HandlersWorldTest, MovingMobilesQueueStepsAndOnlyKnownOnesCount) {
     const auto moving = [](uint32_t serial, uint16_t x, uint8_t flags) {
-        return Message(0x77, false).D(serial).W(400).W(x).W(100).B(0).B(2).W(0).B(flags).B(3).Build();
+        return CServerMessage(0x77)
+            .Dword(serial)
+            .Word(400)
+            .Word(x)
+            .Word(100)
+            .Byte(0)
+            .Byte(2)
+            .Word(0)
+            .Byte(flags)
+            .Byte(3)
+            .Done();
     };
     Run(HandleMobileMoving, moving(kMobile, 101, 0));
     EXPECT_EQ(FindObjectBySerial(kMobile), nullptr); // unknown: ignored
@@ -167,22 +157,22 @@ TEST_F(HandlersWorldTest, MovingMobilesQueueStepsAndOnlyKnownOnesCount) {
     Run(HandleMobileMoving, moving(kMobile, 102, 0));
     EXPECT_EQ(mobile->m_StepCount, 1);
     EXPECT_EQ(mobile->m_Notoriety, 3);
-    Bytes extended = Message(0xD2, false)
-                         .D(kMobile)
-                         .W(400)
-                         .W(103)
-                         .W(100)
-                         .B(0)
-                         .B(2)
-                         .W(0)
-                         .B(0)
-                         .B(3)
-                         .W(1)
-                         .W(2)
-                         .W(3)
-                         .B(0)
-                         .B(0)
-                         .Build();
+    Bytes extended = CServerMessage(0xD2)
+                         .Dword(kMobile)
+                         .Word(400)
+                         .Word(103)
+                         .Word(100)
+                         .Byte(0)
+                         .Byte(2)
+                         .Word(0)
+                         .Byte(0)
+                         .Byte(3)
+                         .Word(1)
+                         .Word(2)
+                         .Word(3)
+                         .Byte(0)
+                         .Byte(0)
+                         .Done();
     Run(HandleMobileMovingExtended, extended);
     EXPECT_EQ(mobile->m_StepCount, 2);
 
@@ -214,18 +204,19 @@ TEST_F(HandlersWorldTest, AnIncomingMobileWearsItsItemsAndIsNamedOnce) {
     Run(HandleMobileIncoming, MobileIncoming(kMobile + 2, 0, 0, {}));
     EXPECT_EQ(Sent().size(), 5u); // hidden, or graphic 0
     // An item's serial reads the list and equips nothing.
-    Run(HandleWorldItem, Message(0x1A, true).D(kItem + 9).W(100).W(101).W(101).B(0).Build());
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem + 9).Word(100).Word(101).Word(101).Byte(0).Done());
     Run(HandleMobileIncoming, MobileIncoming(kItem + 9, 400, 0, {{kItem + 10, 0x1515, 5, 0}}));
     EXPECT_EQ(FindObjectBySerial(kItem + 10), nullptr);
 }
 
 TEST_F(HandlersWorldTest, CorpseEquipmentStoresAtMostFortyEntries) {
-    Run(HandleWorldItem, Message(0x1A, true).D(kItem).W(kCorpseGraphic).W(101).W(101).B(0).Build());
-    Message m(0x89, true);
-    m.D(kItem);
+    Run(HandleWorldItem,
+        CServerMessage(0x1A).Dword(kItem).Word(kCorpseGraphic).Word(101).Word(101).Byte(0).Done());
+    CServerMessage m(0x89);
+    m.Dword(kItem);
     for (int i = 0; i < 45; ++i)
-        m.B(1 + i % 26).D(0x40000100 + i);
-    Run(HandleCorpseEquipment, m.Build());
+        m.Byte(1 + i % 26).Dword(0x40000100 + i);
+    Run(HandleCorpseEquipment, m.Done());
     auto* corpse = static_cast<CCorpse*>(FindObjectBySerial(kItem));
     EXPECT_EQ(corpse->GetLayerSerial(1), 0x40000100u + 26);  // entry 27 wrote layer 1 again
     EXPECT_EQ(corpse->GetLayerSerial(14), 0x40000100u + 39); // entry 40, the last read
@@ -233,19 +224,30 @@ TEST_F(HandlersWorldTest, CorpseEquipmentStoresAtMostFortyEntries) {
 }
 
 TEST_F(HandlersWorldTest, MarksAreKeptPerConnectionAndClearedAllAtOnce) {
-    Run(HandleWorldItem, Message(0x1A, true).D(kItem).W(100).W(101).W(101).B(0).Build());
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem).Word(100).Word(101).Word(101).Byte(0).Done());
     CShardConnectionRecord* record = GetCurrentConnectionRecord();
     ASSERT_NE(record, nullptr);
-    Run(HandleObjectMark, Message(0xC4, false).D(kItem).B(1).Build());
-    Run(HandleObjectMark, Message(0xC4, false).D(0x40005555).B(1).Build()); // unknown: unchanged
+    Run(HandleObjectMark, CServerMessage(0xC4).Dword(kItem).Byte(1).Done());
+    Run(HandleObjectMark, CServerMessage(0xC4).Dword(0x40005555).Byte(1).Done()); // unknown: unchanged
     EXPECT_EQ(record->markedObjects, (std::set<uint32_t>{kItem}));
-    Run(HandleObjectMark, Message(0xC4, false).D(0xFFFFFFFF).B(0).Build());
+    Run(HandleObjectMark, CServerMessage(0xC4).Dword(0xFFFFFFFF).Byte(0).Done());
     EXPECT_TRUE(record->markedObjects.empty());
 }
 
 TEST_F(HandlersWorldTest, ThePlayerUpdateMovesTheViewAndOnlyForThePlayer) {
     const auto update = [](uint32_t serial) {
-        return Message(0x20, false).D(serial).W(401).B(0).W(5).B(0x40).W(120).W(130).W(2).B(4).B(7).Build();
+        return CServerMessage(0x20)
+            .Dword(serial)
+            .Word(401)
+            .Byte(0)
+            .Word(5)
+            .Byte(0x40)
+            .Word(120)
+            .Word(130)
+            .Word(2)
+            .Byte(4)
+            .Byte(7)
+            .Done();
     };
     Run(HandlePlayerUpdate, update(kMobile));
     EXPECT_EQ(g_Player->m_X, 100);
@@ -259,35 +261,36 @@ TEST_F(HandlersWorldTest, ThePlayerUpdateMovesTheViewAndOnlyForThePlayer) {
     EXPECT_EQ(g_ViewX, 120);
     EXPECT_EQ(g_ViewY, 130);
 
-    Run(HandleMapBounds, Message(0x76, false).W(0).W(0).W(0).B(3).W(8).W(16).W(800).W(600).Build());
+    Run(HandleMapBounds,
+        CServerMessage(0x76).Word(0).Word(0).Word(0).Byte(3).Word(8).Word(16).Word(800).Word(600).Done());
     EXPECT_EQ(g_ServerArea.index, 3);
     EXPECT_EQ(g_ServerArea.width, 800);
     EXPECT_EQ(g_ViewX, 120);
     EXPECT_EQ(g_InWorld, 1);
 
-    Run(HandleMoveAck, Message(0x22, false).B(1).B(0xFF).Build());
+    Run(HandleMoveAck, CServerMessage(0x22).Byte(1).Byte(0xFF).Done());
     EXPECT_EQ(g_Player->m_Notoriety, -1);
 }
 
 TEST_F(HandlersWorldTest, TheOverallLightRepaintsOnlyWhenItChanges) {
     g_OverallLightLevel = 0;
-    Run(HandleOverallLight, Message(0x4F, false).B(9).Build());
+    Run(HandleOverallLight, CServerMessage(0x4F).Byte(9).Done());
     EXPECT_EQ(g_OverallLightLevel, 9);
-    Run(HandleOverallLight, Message(0x4F, false).B(9).Build());
+    Run(HandleOverallLight, CServerMessage(0x4F).Byte(9).Done());
     EXPECT_EQ(g_OverallLightLevel, 9);
 }
 
 TEST_F(HandlersWorldTest, SpeechHandlersTakeShortAndOddMessagesQuietly) {
     for (int font = 0; font < kUnicodeFontCount; ++font)
         SetUnicodeFontBytes(font, {}); // no font files: the barks measure as empty
-    Run(HandleWorldItem, Message(0x1A, true).D(kItem).W(100).W(101).W(101).B(0).Build());
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem).Word(100).Word(101).Word(101).Byte(0).Done());
     const Bytes messages[] = {
-        Message(0x1C, true).Build(),
-        Message(0x1C, true).D(kItem).W(0).B(12).W(0).W(3).Build(),
-        Message(0x1C, true).D(0xFFFFFFFF).W(0).B(1).W(0).W(3).Build(),
-        Message(0xC1, true).D(kItem).W(0).B(0).W(0).W(3).D(500000).Build(),
-        Message(0xCC, true).D(kItem).W(0).B(0).W(0).W(3).D(500000).B(6).Build(),
-        Message(0xCC, true).D(kItem).W(0).B(0).W(0).W(3).D(500000).B(3).Build(),
+        CServerMessage(0x1C).Done(),
+        CServerMessage(0x1C).Dword(kItem).Word(0).Byte(12).Word(0).Word(3).Done(),
+        CServerMessage(0x1C).Dword(0xFFFFFFFF).Word(0).Byte(1).Word(0).Word(3).Done(),
+        CServerMessage(0xC1).Dword(kItem).Word(0).Byte(0).Word(0).Word(3).Dword(500000).Done(),
+        CServerMessage(0xCC).Dword(kItem).Word(0).Byte(0).Word(0).Word(3).Dword(500000).Byte(6).Done(),
+        CServerMessage(0xCC).Dword(kItem).Word(0).Byte(0).Word(0).Word(3).Dword(500000).Byte(3).Done(),
     };
     Run(HandleAsciiSpeech, messages[0]);
     Run(HandleAsciiSpeech, messages[1]);
@@ -304,16 +307,16 @@ TEST_F(HandlersWorldTest, SpeechHandlersTakeShortAndOddMessagesQuietly) {
 namespace {
 
 TEST_F(HandlersWorldTest, AsciiSpeechGoesOverItsSpeakerByType) {
-    Run(HandleWorldItem, Message(0x1A, true).D(kItem).W(100).W(101).W(101).B(0).Build());
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem).Word(100).Word(101).Word(101).Byte(0).Done());
     CItem* speaker = FindObjectBySerial(kItem);
     const auto speech = [](uint8_t type) {
-        Message m(0x1C, true);
-        m.D(kItem).W(100).B(type).W(5).W(3);
+        CServerMessage m(0x1C);
+        m.Dword(kItem).Word(100).Byte(type).Word(5).Word(3);
         for (int i = 0; i < 30; ++i)
-            m.B(i < 4 ? "Nell"[i] : 0);
+            m.Byte(i < 4 ? "Nell"[i] : 0);
         for (char c : std::string("hello"))
-            m.B(static_cast<uint8_t>(c));
-        return m.B(0).Build();
+            m.Byte(static_cast<uint8_t>(c));
+        return m.Byte(0).Done();
     };
     Run(HandleAsciiSpeech, speech(5)); // never shown
     Run(HandleAsciiSpeech, speech(12));

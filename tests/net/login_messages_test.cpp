@@ -13,42 +13,12 @@
 #include "support/message_box_recorder.h"
 #include "world/player.h"
 
+#include "handler_messages.h"
+
 namespace {
 
-// A message as the framer delivers it: the length word in host order, a fixed-length
-// message padded to its table length.
-class CMessage {
-public:
-    explicit CMessage(uint8_t id) {
-        m_Bytes.resize(8192);
-        BeginMessage(m_Bytes.data(), id);
-    }
-    CMessage& Byte(uint8_t v) {
-        WriteMessageByte(m_Bytes.data(), v);
-        return *this;
-    }
-    CMessage& Word(uint16_t v) {
-        WriteMessageWord(m_Bytes.data(), v);
-        return *this;
-    }
-    CMessage& Dword(uint32_t v) {
-        WriteMessageDword(m_Bytes.data(), v);
-        return *this;
-    }
-    CMessage& Text(std::string_view text, size_t width) {
-        for (size_t i = 0; i < width; ++i)
-            Byte(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
-        return *this;
-    }
-    // The message, cut to its own length (a fixed one to the table's).
-    Bytes Done() const { return Bytes(m_Bytes.begin(), m_Bytes.begin() + GetMessageLength(m_Bytes.data())); }
-
-private:
-    Bytes m_Bytes;
-};
-
 // A server entry of 0xA8; the address goes last octet first.
-void ServerEntry(CMessage& m, uint16_t id, std::string_view name, uint32_t address) {
+void ServerEntry(CServerMessage& m, uint16_t id, std::string_view name, uint32_t address) {
     m.Word(id).Text(name, 32).Byte(10).Byte(0);
     m.Byte(static_cast<uint8_t>(address)).Byte(static_cast<uint8_t>(address >> 8));
     m.Byte(static_cast<uint8_t>(address >> 16)).Byte(static_cast<uint8_t>(address >> 24));
@@ -85,7 +55,7 @@ protected:
 
 TEST_F(LoginMessagesTest, TheServerListIsBoundedByTheMessageAndKeepsNamelessServersUnpinged) {
     ListMainConnection();
-    CMessage m(0xA8);
+    CServerMessage m(0xA8);
     m.Byte(4).Word(0x0103); // only the low byte counts: 3 servers, but only two follow
     ServerEntry(m, 7, "A server name of twenty", 0x7F000001);
     ServerEntry(m, 8, "", 0x7F000002);
@@ -108,7 +78,7 @@ TEST_F(LoginMessagesTest, AServerCountOfNoneOrBelowZeroMeansTheServersAreDown) {
     for (uint16_t count : {uint16_t{0}, uint16_t{0x00C8}}) {
         ListMainConnection();
         g_LoginActive = true;
-        CMessage m(0xA8);
+        CServerMessage m(0xA8);
         m.Byte(1).Word(count);
         ServerEntry(m, 1, "Lakeshore", 0x7F000001);
         Deliver(m.Done());
@@ -123,7 +93,7 @@ TEST_F(LoginMessagesTest, AServerCountOfNoneOrBelowZeroMeansTheServersAreDown) {
 
 TEST_F(LoginMessagesTest, AShardConnectionChoosesItsServerByNameOrGoes) {
     CShardConnectionRecord* shard = ListShardConnection("highmoor");
-    CMessage m(0xA8);
+    CServerMessage m(0xA8);
     m.Byte(1).Word(2);
     ServerEntry(m, 1, "Lakeshore", 0x7F000001);
     ServerEntry(m, 2, "Highmoor", 0x7F000001);
@@ -155,7 +125,7 @@ TEST_F(LoginMessagesTest, TimeZoneDistanceGoesTheShortWayAroundTheClock) {
 TEST_F(LoginMessagesTest, TheCharacterListReadsFiveEntriesAndNoMoreThanSixSlots) {
     ListMainConnection();
     // A count of 2 still reads five entries; the message ends inside the third.
-    CMessage shortList(0xA9);
+    CServerMessage shortList(0xA9);
     shortList.Byte(2).Text("Nell", 30).Text("", 30).Text("Bran", 30).Text("", 30).Text("Ivo", 10);
     Deliver(shortList.Done());
     ASSERT_NE(g_LoginGump, nullptr);
@@ -169,7 +139,7 @@ TEST_F(LoginMessagesTest, TheCharacterListReadsFiveEntriesAndNoMoreThanSixSlots)
     // Nine entries: the seventh and later have no slot. Names are cut to 29 characters. The
     // list screen takes six with the sixth slot allowed.
     g_FeatureFlags |= 0x20;
-    CMessage longList(0xA9);
+    CServerMessage longList(0xA9);
     longList.Byte(9);
     for (int i = 0; i < 9; ++i)
         longList.Text(std::string(30, static_cast<char>('a' + i)), 30).Text("", 30);
@@ -189,7 +159,7 @@ TEST_F(LoginMessagesTest, TheListAfterADeletionFillsOnlySixSlots) {
     g_LoginGump = new CLoginGump;
     g_LoginGump->AddCharacter("Old", 0);
     g_LoginGump->m_Visible = 0;
-    CMessage m(0x86);
+    CServerMessage m(0x86);
     m.Byte(7);
     for (int i = 0; i < 7; ++i)
         m.Text(i == 6 ? "Seventh" : "Char", 30).Text("", 30);
@@ -203,7 +173,7 @@ TEST_F(LoginMessagesTest, TheListAfterADeletionFillsOnlySixSlots) {
 TEST_F(LoginMessagesTest, RefusalsShowTheirTextOr254ReturnsToAFreshStartScreen) {
     ListMainConnection();
     g_LoginActive = g_GameLoginSent = true;
-    Deliver(CMessage(0x82).Byte(0).Done());
+    Deliver(CServerMessage(0x82).Byte(0).Done());
     EXPECT_FALSE(g_LoginActive);
     EXPECT_FALSE(g_GameLoginSent);
     auto texts = OpenNoticeTexts();
@@ -213,7 +183,7 @@ TEST_F(LoginMessagesTest, RefusalsShowTheirTextOr254ReturnsToAFreshStartScreen) 
     Reset();
     ListMainConnection();
     CopyTextSetting(g_ShardName, "Lakeshore");
-    Deliver(CMessage(0x82).Byte(254).Done());
+    Deliver(CServerMessage(0x82).Byte(254).Done());
     EXPECT_TRUE(OpenNoticeTexts().empty());
     EXPECT_NE(g_MainMenuGump, nullptr);
     EXPECT_EQ(g_GumpListHead, g_MainMenuGump);
@@ -222,7 +192,7 @@ TEST_F(LoginMessagesTest, RefusalsShowTheirTextOr254ReturnsToAFreshStartScreen) 
 }
 
 TEST_F(LoginMessagesTest, DeleteRefusalsNameTheirReason) {
-    Deliver(CMessage(0x85).Byte(2).Done()); // no character list: nothing
+    Deliver(CServerMessage(0x85).Byte(2).Done()); // no character list: nothing
     EXPECT_TRUE(OpenNoticeTexts().empty());
     g_LoginGump = new CLoginGump;
     const struct {
@@ -234,7 +204,7 @@ TEST_F(LoginMessagesTest, DeleteRefusalsNameTheirReason) {
         {9, "Couldn't carry out your request."},
     };
     for (const auto& c : cases) {
-        Deliver(CMessage(0x85).Byte(c.reason).Done());
+        Deliver(CServerMessage(0x85).Byte(c.reason).Done());
         EXPECT_EQ(OpenNoticeTexts().front(), c.text);
     }
 }
@@ -256,7 +226,7 @@ TEST_F(LoginMessagesTest, LoginErrorsShowTheirTextAndEndTheLoginWhereTheyMust) {
         g_LoginActive = true;
         if (c.listOpen) g_LoginGump = new CLoginGump;
         g_ServerListGump = new CServerListGump;
-        Deliver(CMessage(0x53).Byte(c.code).Done());
+        Deliver(CServerMessage(0x53).Byte(c.code).Done());
         const auto texts = OpenNoticeTexts();
         ASSERT_FALSE(texts.empty()) << int(c.code);
         EXPECT_NE(texts.front().find(c.textId), std::string::npos) << int(c.code);
@@ -269,7 +239,7 @@ TEST_F(LoginMessagesTest, LoginErrorsShowTheirTextAndEndTheLoginWhereTheyMust) {
 TEST_F(LoginMessagesTest, AccessDeniedWithoutACharacterListEndsTheProgram) {
     CFatalTrap trap;
     CMessageBoxRecorder boxes;
-    EXPECT_FATAL_EXIT(Deliver(CMessage(0x53).Byte(1).Done()));
+    EXPECT_FATAL_EXIT(Deliver(CServerMessage(0x53).Byte(1).Done()));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].caption, "Access Denied!");
 
@@ -278,14 +248,14 @@ TEST_F(LoginMessagesTest, AccessDeniedWithoutACharacterListEndsTheProgram) {
     g_LoginGump->AddCharacter("Nell", 0);
     g_LoginGump->AddCharacter("Bran", 1);
     g_ConfigDefaultChar = 1;
-    Deliver(CMessage(0x53).Byte(1).Done());
+    Deliver(CServerMessage(0x53).Byte(1).Done());
     EXPECT_EQ(g_LoginGump->GetCharacterCount(), 1);
     EXPECT_EQ(g_ConfigDefaultChar, 0);
 }
 
 TEST_F(LoginMessagesTest, TheRelayStoresItsKeyAndConnectsInTheNextPoll) {
     CShardConnectionRecord* record = ListMainConnection();
-    Deliver(CMessage(0x8C).Byte(10).Byte(1).Byte(2).Byte(3).Word(2593).Dword(0xCAFEF00D).Done());
+    Deliver(CServerMessage(0x8C).Byte(10).Byte(1).Byte(2).Byte(3).Word(2593).Dword(0xCAFEF00D).Done());
     EXPECT_EQ(g_LoginSeed, 0xCAFEF00Du);
     EXPECT_TRUE(record->pendingConnect);
     EXPECT_EQ(record->pendingAddress, 0x0A010203u);
@@ -293,7 +263,7 @@ TEST_F(LoginMessagesTest, TheRelayStoresItsKeyAndConnectsInTheNextPoll) {
     // Without a current record there is nothing to connect.
     g_CurrentConnectionRecordId = 0;
     record->pendingConnect = false;
-    Deliver(CMessage(0x8C).Byte(10).Byte(1).Byte(2).Byte(3).Word(2593).Dword(1).Done());
+    Deliver(CServerMessage(0x8C).Byte(10).Byte(1).Byte(2).Byte(3).Word(2593).Dword(1).Done());
     EXPECT_FALSE(record->pendingConnect);
 }
 
@@ -303,7 +273,7 @@ TEST_F(LoginMessagesTest, LoginConfirmationsOnABackgroundShardStayInItsRecord) {
     CShardConnectionRecord* shard = ListShardConnection("highmoor");
     const uint32_t playerBefore = g_PlayerSerial;
     for (uint32_t serial : {0x00000111u, 0x00000222u}) {
-        CMessage m(0x1B);
+        CServerMessage m(0x1B);
         m.Dword(serial).Dword(0).Word(291).Word(100).Word(200).Word(7).Byte(3).Byte(0);
         Deliver(m.Done());
         EXPECT_EQ(shard->playerSerial, static_cast<int32_t>(serial));
@@ -319,8 +289,8 @@ TEST_F(LoginMessagesTest, LoginConfirmationsOnABackgroundShardStayInItsRecord) {
 
 TEST_F(LoginMessagesTest, HandlersTolerateNoCurrentRecord) {
     // A record freed during dispatch leaves the handlers without one.
-    for (const Bytes& message : {CMessage(0x1B).Dword(1).Done(), CMessage(0xA9).Byte(0).Done(),
-                                 CMessage(0x8C).Dword(0x7F000001).Done()}) {
+    for (const Bytes& message : {CServerMessage(0x1B).Dword(1).Done(), CServerMessage(0xA9).Byte(0).Done(),
+                                 CServerMessage(0x8C).Dword(0x7F000001).Done()}) {
         g_CurrentConnectionRecordId = 12345;
         Deliver(message);
     }

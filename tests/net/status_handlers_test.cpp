@@ -14,40 +14,15 @@
 #include "world/player.h"
 #include "world/world_state.h"
 
+#include "handler_messages.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A message as the framer delivers it: the length word in host order.
-class CMessage {
-public:
-    explicit CMessage(uint8_t id) : m_Bytes(4096) { BeginMessage(m_Bytes.data(), id); }
-    CMessage& Byte(uint8_t v) {
-        WriteMessageByte(m_Bytes.data(), v);
-        return *this;
-    }
-    CMessage& Word(uint16_t v) {
-        WriteMessageWord(m_Bytes.data(), v);
-        return *this;
-    }
-    CMessage& Dword(uint32_t v) {
-        WriteMessageDword(m_Bytes.data(), v);
-        return *this;
-    }
-    CMessage& Text(const char* text, size_t width) {
-        for (size_t i = 0; i < width; ++i)
-            Byte(text[i] ? static_cast<uint8_t>(text[i]) : 0);
-        return *this;
-    }
-    Bytes Done() const { return Bytes(m_Bytes.begin(), m_Bytes.begin() + GetMessageLength(m_Bytes.data())); }
-
-private:
-    Bytes m_Bytes;
-};
-
 // A status message of a level: the blocks of the level with recognisable values.
 Bytes StatusMessage(uint32_t serial, uint8_t level, uint16_t hits, uint16_t strength = 50) {
-    CMessage m(0x11);
+    CServerMessage m(0x11);
     m.Dword(serial)
         .Text("Ailith Vandergrove and a name that is too long", 30)
         .Word(hits)
@@ -139,7 +114,7 @@ TEST_F(StatusHandlers, ThePlayersStatsAndTithing) {
 }
 
 TEST_F(StatusHandlers, BarsAndAttributes) {
-    Bytes m = CMessage(0x2D).Dword(0x2).Word(100).Word(90).Word(50).Word(40).Word(60).Word(30).Done();
+    Bytes m = CServerMessage(0x2D).Dword(0x2).Word(100).Word(90).Word(50).Word(40).Word(60).Word(30).Done();
     HandleMobileAttributes(m.data());
     EXPECT_EQ(m_Other->m_MaxHits, 100);
     EXPECT_EQ(m_Other->m_Hits, 90);
@@ -147,76 +122,76 @@ TEST_F(StatusHandlers, BarsAndAttributes) {
     EXPECT_EQ(m_Other->m_Stamina, 30);
     EXPECT_EQ(m_Window->m_Stamina, 30);
     EXPECT_EQ(m_Window->m_RedrawCount, 1);
-    m = CMessage(0xA1).Dword(0x2).Word(120).Word(110).Done();
+    m = CServerMessage(0xA1).Dword(0x2).Word(120).Word(110).Done();
     HandleHitsUpdate(m.data());
     EXPECT_EQ(m_Other->m_MaxHits, 120);
     EXPECT_EQ(m_Window->m_Hits, 110);
-    m = CMessage(0xA2).Dword(0x2).Word(70).Word(65).Done();
+    m = CServerMessage(0xA2).Dword(0x2).Word(70).Word(65).Done();
     HandleManaUpdate(m.data());
     EXPECT_EQ(m_Other->m_Mana, 65);
-    m = CMessage(0xA3).Dword(0x2).Word(80).Word(75).Done();
+    m = CServerMessage(0xA3).Dword(0x2).Word(80).Word(75).Done();
     HandleStaminaUpdate(m.data());
     EXPECT_EQ(m_Other->m_MaxStamina, 80);
     EXPECT_EQ(m_Window->m_RedrawCount, 4);
     // Not a mobile: nothing changes.
     CItem* item = new CItem(0x40000009, 0x100, 0);
-    m = CMessage(0xA2).Dword(0x40000009).Word(70).Word(1).Done();
+    m = CServerMessage(0xA2).Dword(0x40000009).Word(70).Word(1).Done();
     HandleManaUpdate(m.data());
     EXPECT_EQ(m_Other->m_Mana, 65);
     item->Destroy();
 }
 
 TEST_F(StatusHandlers, StatusFlagMaps) {
-    Bytes m = CMessage(0x17).Dword(0x2).Word(3).Word(1).Byte(1).Word(2).Byte(1).Word(3).Byte(5).Done();
+    Bytes m = CServerMessage(0x17).Dword(0x2).Word(3).Word(1).Byte(1).Word(2).Byte(1).Word(3).Byte(5).Done();
     HandleMobileStatusFlags(m.data());
     EXPECT_EQ(m_Other->m_StatusFlagMap.size(), 3u);
     EXPECT_EQ(m_Other->m_StatusFlagMap[3], 5);
     EXPECT_EQ(m_Window->m_RedrawCount, 2); // types 1 and 2
     // Type 3 changes the map only.
-    m = CMessage(0x17).Dword(0x2).Word(1).Word(3).Byte(0).Done();
+    m = CServerMessage(0x17).Dword(0x2).Word(1).Word(3).Byte(0).Done();
     HandleMobileStatusFlags(m.data());
     EXPECT_EQ(m_Other->m_StatusFlagMap.count(3), 0u);
     EXPECT_EQ(m_Window->m_RedrawCount, 2);
     // Replacing with nothing: one redraw per former type 1 or 2.
-    m = CMessage(0x16).Dword(0x2).Word(0).Done();
+    m = CServerMessage(0x16).Dword(0x2).Word(0).Done();
     HandleMobileStatusFlagsReplace(m.data());
     EXPECT_TRUE(m_Other->m_StatusFlagMap.empty());
     EXPECT_EQ(m_Window->m_RedrawCount, 4);
     // A count larger than the entries the message holds stops at its end.
-    m = CMessage(0x17).Dword(0x2).Word(500).Word(9).Byte(1).Done();
+    m = CServerMessage(0x17).Dword(0x2).Word(500).Word(9).Byte(1).Done();
     HandleMobileStatusFlags(m.data());
     EXPECT_EQ(m_Other->m_StatusFlagMap.size(), 1u);
 }
 
 TEST_F(StatusHandlers, DeathSwingTargetListAndFollowing) {
-    Bytes m = CMessage(0x2C).Byte(1).Done();
+    Bytes m = CServerMessage(0x2C).Byte(1).Done();
     HandleDeathStatus(m.data());
     EXPECT_EQ(g_DeathFadeFrame, 0);
-    m = CMessage(0x2C).Byte(0).Done();
+    m = CServerMessage(0x2C).Byte(0).Done();
     HandleDeathStatus(m.data());
     EXPECT_EQ(g_DeathFadeFrame, 1);
 
-    m = CMessage(0x2F).Byte(0).Dword(0x1).Dword(0x2).Done();
+    m = CServerMessage(0x2F).Byte(0).Dword(0x1).Dword(0x2).Done();
     HandleCombatSwing(m.data());
     EXPECT_EQ(g_CombatantSerial, 0x2u);
 
-    m = CMessage(0x30).Dword(0x2).Done();
+    m = CServerMessage(0x30).Dword(0x2).Done();
     HandleAttackTarget(m.data());
     EXPECT_EQ(g_Player->m_AttackTargetSerial, 0x2u);
-    m = CMessage(0x30).Dword(0x77).Done();
+    m = CServerMessage(0x30).Dword(0x77).Done();
     HandleAttackTarget(m.data());
     EXPECT_EQ(g_Player->m_AttackTargetSerial, 0u);
 
-    m = CMessage(0x31).Dword(0x2).Byte(2).Dword(1).Byte(1).Dword(2).Byte(2).Done();
+    m = CServerMessage(0x31).Dword(0x2).Byte(2).Dword(1).Byte(1).Dword(2).Byte(2).Done();
     HandleSerialFlagList(m.data());
 
-    m = CMessage(0x15).Dword(0x1).Dword(0x2).Done();
+    m = CServerMessage(0x15).Dword(0x1).Dword(0x2).Done();
     HandleFollowStatus(m.data());
     EXPECT_EQ(g_Player->m_Following, 1);
-    m = CMessage(0x15).Dword(0x1).Dword(0).Done();
+    m = CServerMessage(0x15).Dword(0x1).Dword(0).Done();
     HandleFollowStatus(m.data());
     EXPECT_EQ(g_Player->m_Following, 0);
-    m = CMessage(0x15).Dword(0).Dword(0x2).Done();
+    m = CServerMessage(0x15).Dword(0).Dword(0x2).Done();
     HandleFollowStatus(m.data());
     EXPECT_EQ(g_Player->m_Following, 1);
 }
