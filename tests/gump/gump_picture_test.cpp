@@ -28,29 +28,6 @@ constexpr uint16_t Rgb(int r, int g, int b) {
     return static_cast<uint16_t>(r << 10 | g << 5 | b);
 }
 
-// A land tile of the picture: a 44 x 44 diamond in two shades of grass, a road along one
-// row of tiles, and a darker rim.
-class CDiamondTile : public CTestSceneObject {
-public:
-    using CTestSceneObject::CTestSceneObject;
-    void Draw(const Rect& clip) override {
-        const Rect mine{m_ScreenRect.left - g_ViewScrollX, m_ScreenRect.top - g_ViewScrollY,
-                        m_ScreenRect.right - g_ViewScrollX, m_ScreenRect.bottom - g_ViewScrollY};
-        const Rect area = IntersectRect(mine, clip);
-        const bool road = m_Y == 34;
-        const uint16_t fill = road ? Rgb(19, 15, 10) : ((m_X + m_Y) % 2 ? Rgb(6, 17, 5) : Rgb(7, 19, 6));
-        const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
-        for (int32_t y = area.top; y < area.bottom; ++y)
-            for (int32_t x = area.left; x < area.right; ++x) {
-                const int32_t distance = std::abs(x - mine.left - 22) + std::abs(y - mine.top - 22);
-                if (distance > 22) continue;
-                const int64_t index = g_BackBufferShift + int64_t{y} * g_BackBufferWidth + x;
-                if (index < 0 || index >= size) continue;
-                g_BackBufferBase[index] = distance >= 21 ? Rgb(4, 12, 3) : fill;
-            }
-    }
-};
-
 // A grey standing stone on a tile.
 class CStone : public CTestSceneObject {
 public:
@@ -142,7 +119,7 @@ TEST_F(GumpPicture, NestedWindowsATooltipAndTheCursorOverTheWorld) {
     CentreScrollOn(32, 32);
     for (int32_t x = g_CellWindowX; x < g_CellWindowX + 64; ++x)
         for (int32_t y = g_CellWindowY; y < g_CellWindowY + 64; ++y) {
-            auto* land = new CDiamondTile(x, y, 0);
+            auto* land = new CGrassTile(x, y, 0, 34);
             land->m_Land = true;
             land->LinkIntoCell();
         }

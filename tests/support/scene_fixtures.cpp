@@ -1,12 +1,14 @@
 #include "scene_fixtures.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "graphics/back_buffer.h"
 #include "graphics/cell_grid.h"
 #include "graphics/view_size.h"
 #include "graphics/view_state.h"
 #include "graphics/world_frame.h"
+#include "tools/make_install/byte_writer.h"
 #include "world/view_centre.h"
 
 std::vector<CTestSceneObject*> CTestSceneObject::s_Live;
@@ -17,6 +19,24 @@ uint16_t TestPatternColour(uint16_t seed, int32_t worldX, int32_t worldY) {
         static_cast<uint32_t>(worldX) * 2654435761u ^ static_cast<uint32_t>(worldY) * 40503u ^ seed * 97u;
     h ^= h >> 15;
     return static_cast<uint16_t>((h & 0x7FFF) | 1);
+}
+
+void CGrassTile::Draw(const Rect& clip) {
+    const Rect mine{m_ScreenRect.left - g_ViewScrollX, m_ScreenRect.top - g_ViewScrollY,
+                    m_ScreenRect.right - g_ViewScrollX, m_ScreenRect.bottom - g_ViewScrollY};
+    const Rect area = IntersectRect(mine, clip);
+    const bool road = m_Y == m_RoadRow;
+    const uint16_t fill = road ? Rgb555(19, 15, 10) : ((m_X + m_Y) % 2 ? Rgb555(6, 17, 5) : Rgb555(7, 19, 6));
+    const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
+    for (int32_t y = area.top; y < area.bottom; ++y)
+        for (int32_t x = area.left; x < area.right; ++x) {
+            const int32_t distance = std::abs(x - mine.left - 22) + std::abs(y - mine.top - 22);
+            if (distance > 22 || x < 0 || y < 0 || x >= g_BackBufferWidth || y >= g_BackBufferHeight)
+                continue;
+            const int64_t index = g_BackBufferShift + int64_t{y} * g_BackBufferWidth + x;
+            if (index < 0 || index >= size) continue;
+            g_BackBufferBase[index] = distance >= 21 ? Rgb555(4, 12, 3) : fill;
+        }
 }
 
 CTestSceneObject::CTestSceneObject(int32_t x, int32_t y, int32_t z, uint16_t seed) : m_Seed(seed) {

@@ -40,6 +40,18 @@ public:
     static bool s_WroteOutside;
 };
 
+// A land tile of the picture tests: a 44 x 44 diamond in two shades of grass with a darker
+// rim; the tiles of roadRow (when set) are a brown road.
+class CGrassTile : public CTestSceneObject {
+public:
+    CGrassTile(int32_t x, int32_t y, int32_t z, int32_t roadRow = -1)
+        : CTestSceneObject(x, y, z), m_RoadRow(roadRow) {}
+    void Draw(const Rect& clip) override;
+
+private:
+    int32_t m_RoadRow;
+};
+
 // The colour CTestSceneObject draws at a world-screen pixel.
 uint16_t TestPatternColour(uint16_t seed, int32_t worldX, int32_t worldY);
 

@@ -31,23 +31,6 @@ void PutViewPixel(int32_t x, int32_t y, uint16_t colour) {
     g_BackBufferBase[index] = colour;
 }
 
-// A grass tile: a 44 x 44 diamond in two shades with a darker rim.
-class CGrassTile : public CTestSceneObject {
-public:
-    using CTestSceneObject::CTestSceneObject;
-    void Draw(const Rect& clip) override {
-        const Rect mine{m_ScreenRect.left - g_ViewScrollX, m_ScreenRect.top - g_ViewScrollY,
-                        m_ScreenRect.right - g_ViewScrollX, m_ScreenRect.bottom - g_ViewScrollY};
-        const Rect area = IntersectRect(mine, clip);
-        const uint16_t fill = (m_X + m_Y) % 2 ? Rgb(6, 17, 5) : Rgb(7, 19, 6);
-        for (int32_t y = area.top; y < area.bottom; ++y)
-            for (int32_t x = area.left; x < area.right; ++x) {
-                const int32_t distance = std::abs(x - mine.left - 22) + std::abs(y - mine.top - 22);
-                if (distance <= 22) PutViewPixel(x, y, distance >= 21 ? Rgb(4, 12, 3) : fill);
-            }
-    }
-};
-
 // A standing figure: a head over a cloaked body, filling its rectangle's middle.
 class CFigure : public CTestSceneObject {
 public:

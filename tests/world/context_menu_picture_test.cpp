@@ -21,27 +21,6 @@ constexpr uint16_t Rgb(int r, int g, int b) {
     return static_cast<uint16_t>(r << 10 | g << 5 | b);
 }
 
-// A grass tile: a 44 x 44 diamond in two shades, with a darker rim.
-class CGrassTile : public CTestSceneObject {
-public:
-    using CTestSceneObject::CTestSceneObject;
-    void Draw(const Rect& clip) override {
-        const Rect mine{m_ScreenRect.left - g_ViewScrollX, m_ScreenRect.top - g_ViewScrollY,
-                        m_ScreenRect.right - g_ViewScrollX, m_ScreenRect.bottom - g_ViewScrollY};
-        const Rect area = IntersectRect(mine, clip);
-        const uint16_t fill = (m_X + m_Y) % 2 ? Rgb(6, 17, 5) : Rgb(7, 19, 6);
-        const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
-        for (int32_t y = area.top; y < area.bottom; ++y)
-            for (int32_t x = area.left; x < area.right; ++x) {
-                const int32_t distance = std::abs(x - mine.left - 22) + std::abs(y - mine.top - 22);
-                if (distance > 22) continue;
-                const int64_t index = g_BackBufferShift + int64_t{y} * g_BackBufferWidth + x;
-                if (index < 0 || index >= size) continue;
-                g_BackBufferBase[index] = distance >= 21 ? Rgb(4, 12, 3) : fill;
-            }
-    }
-};
-
 using ContextMenuPicture = ContextMenuTest;
 
 TEST_F(ContextMenuPicture, AShortMenuWithAHighlightedRowOverTheWorld) {
