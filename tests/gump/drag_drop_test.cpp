@@ -50,15 +50,6 @@ constexpr uint16_t kCoins = 3821;
 constexpr uint16_t kScroll = 3827;
 constexpr uint16_t kBlocker = 0x0F03;
 
-Event MouseEvent(EventKind kind, int32_t x, int32_t y, uint32_t button = 1) {
-    Event event;
-    event.kind = kind;
-    event.x = x;
-    event.y = y;
-    event.button = button;
-    return event;
-}
-
 // A paperdoll that takes drops and names no layer under the mouse.
 class CFakePaperdoll : public CPaperdollGump {
 public:

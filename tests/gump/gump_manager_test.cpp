@@ -28,15 +28,6 @@ namespace {
 using platform::Event;
 using platform::EventKind;
 
-Event MouseEvent(EventKind kind, int32_t x, int32_t y, uint32_t button = 1) {
-    Event event;
-    event.kind = kind;
-    event.x = x;
-    event.y = y;
-    event.button = button;
-    return event;
-}
-
 class GumpManager : public GumpTest {
 protected:
     // What the window procedure and the game tick do with the scripted events: the pointer
