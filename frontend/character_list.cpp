@@ -42,6 +42,11 @@ constexpr int32_t kFrameArt = 2600;
 constexpr int32_t kPromptArt = 1140;
 constexpr int32_t kRowTooltipEmpty = 100023;
 constexpr int32_t kRowTooltipNamed = 100022;
+constexpr int32_t kRowMaxChars = 30;
+constexpr uint16_t kRowFont = 5;
+constexpr uint16_t kRowHue = 902;
+constexpr uint16_t kRowHoverHue = 696;
+constexpr uint16_t kRowSelectedHue = 35;
 constexpr NoticeStyle kPlainNotice{true, false, true};
 constexpr int32_t kUploadBackOffArt = 210;
 constexpr int32_t kUploadBackOnArt = 211;
@@ -90,20 +95,20 @@ CLoginGump::CLoginGump() {
     m_ArtId = -1;
     DrawLabelInto(*this, w + 220, h + 60, 320, 2, 847, "Character Selection");
     for (int32_t i = 0; i < kCharacterListRows; ++i) {
-        auto* row = new CFrontEndEntry(w + 180, 150 + 40 * i, 280, 30, 30, false, false);
+        auto* row = new CInputControlHighlightGump(w + 180, 150 + 40 * i, 0, 280, 30, kInputSelectionMode,
+                                                   kRowMaxChars, kRowFont, kRowHue, 0, 0, 0);
+        row->m_HoverHue = kRowHoverHue;
+        row->m_SelectedHue = kRowSelectedHue;
+        row->m_LeftMargin = 22;
+        row->m_TopMargin = 0;
         row->m_TooltipId = kRowTooltipEmpty;
         row->m_Visible = 0;
-        row->m_Hue = 902;
-        // stand-in: the hover hue 696 once the rows track the mouse
-        row->m_HoverHue = 696;
-        row->m_SelectedHue = 35;
-        row->m_MarginLeft = 22;
         m_Rows[i] = row;
         CGump::Attach(row, this, 0);
     }
     m_Selected = 0;
-    m_Rows[0]->m_Highlighted = true;
-    for (CFrontEndEntry* row : m_Rows)
+    m_Rows[0]->m_Selected = 1;
+    for (CInputControlHighlightGump* row : m_Rows)
         row->Redraw();
     m_NewButton = MakeFrontEndButton(w + 180, 395, 5533, 5534, 5535,
                                      static_cast<GumpCallback>(&CLoginGump::StartNewCharacter), 100025);
@@ -150,17 +155,23 @@ void CLoginGump::OnKey(int32_t key) {
 }
 
 void CLoginGump::OnMouseOver(int32_t, int32_t) {
-    // stand-in: the rows redraw their hover hue (696)
+    for (CInputControlHighlightGump* row : m_Rows)
+        if (row->m_Hover) {
+            row->m_Hover = 0;
+            row->Redraw();
+        }
     SetCursorType(0);
 }
 
 void CLoginGump::AddCharacter(const char* name, int32_t slot) {
     if (!name || !name[0] || m_Count >= std::min(GetCharacterSlotLimit(), kCharacterListRows)) return;
-    CFrontEndEntry* row = m_Rows[m_Count];
+    CInputControlHighlightGump* row = m_Rows[m_Count];
     row->SetText(name);
     row->m_Visible = 1;
     row->m_TooltipId = kRowTooltipNamed;
-    if (g_FocusGump == row) row->OnKey(0xE023);
+    row->Redraw();
+    // A focused row shows its caret after the name.
+    if (g_FocusGump == row) row->OnKey(kKeyEnd);
     m_SlotKeys[m_Count] = slot;
     // "DefaultChar" names a slot: its row becomes the selected one.
     if (slot == g_ConfigDefaultChar) SelectRow(m_Count);
@@ -176,12 +187,17 @@ int32_t CLoginGump::RemoveCharacter(int32_t slot) {
     if (row < 0) return m_Count;
     for (int32_t i = row; i + 1 < m_Count; ++i) {
         m_Rows[i]->SetText(m_Rows[i + 1]->GetText().c_str());
-        m_Rows[i]->m_TooltipId = kRowTooltipEmpty;
+        // A moved row still names a character.
+        m_Rows[i]->m_TooltipId = kRowTooltipNamed;
+        m_Rows[i]->Redraw();
         m_SlotKeys[i] = m_SlotKeys[i + 1];
     }
-    CFrontEndEntry* last = m_Rows[m_Count - 1];
-    last->Clear();
+    CInputControlHighlightGump* last = m_Rows[m_Count - 1];
+    last->SetText("");
+    last->m_TooltipId = kRowTooltipEmpty;
+    last->m_Mode = kInputSelectionMode;
     last->m_Visible = 0;
+    last->Redraw();
     m_SlotKeys[m_Count - 1] = -1;
     --m_Count;
     if (m_Count < limit) m_NewButton->m_Visible = 1;
@@ -201,10 +217,10 @@ std::string CLoginGump::GetRowName(int32_t row) const {
 
 void CLoginGump::SelectRow(int32_t row) {
     if (row < 0 || row >= kCharacterListRows || row == m_Selected) return;
-    m_Rows[m_Selected]->m_Highlighted = false;
+    m_Rows[m_Selected]->m_Selected = 0;
     m_Rows[m_Selected]->Redraw();
     m_Selected = row;
-    m_Rows[row]->m_Highlighted = true;
+    m_Rows[row]->m_Selected = 1;
     m_Rows[row]->Redraw();
 }
 

@@ -10,8 +10,8 @@
 #include "gump/gump.h"
 
 class CButtonGump;
-class CFrontEndEntry;
 class CInputControlGump;
+class CInputControlHighlightGump;
 
 inline constexpr int32_t kCharacterListRows = 6;
 
@@ -27,6 +27,7 @@ public:
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override { ReleaseGumpCapture(); }
     void OnRightUp(int32_t x, int32_t y) override { ReleaseGumpCapture(); }
+    // The mouse is over the list itself, so over no row: no row keeps the hover hue.
     void OnMouseOver(int32_t x, int32_t y) override;
     // Enter plays, Escape leaves.
     void OnKey(int32_t key) override;
@@ -60,7 +61,7 @@ public:
 
     int32_t m_Selected = 0;
     int32_t m_SlotKeys[kCharacterListRows] = {-1, -1, -1, -1, -1, -1};
-    CFrontEndEntry* m_Rows[kCharacterListRows] = {};
+    CInputControlHighlightGump* m_Rows[kCharacterListRows] = {};
     CButtonGump* m_PlayArrow = nullptr;
     CButtonGump* m_BackArrow = nullptr;
     CButtonGump* m_NewButton = nullptr;

@@ -24,10 +24,12 @@
 
 namespace {
 
-// stand-in: the line height of the row font comes from the bitmap fonts
-constexpr int32_t kRowLineHeight = 18;
+// The height of a row while its font is missing: rows still take room and can be chosen.
+constexpr int32_t kMissingFontLineHeight = 18;
 
 constexpr int32_t kSortLabelText = 1044580;
+constexpr int32_t kPanelFont = 9;
+constexpr int32_t kHoverHue = 33;
 
 std::string CutColumn(const char* text) {
     if (!text) return {};
@@ -76,11 +78,99 @@ void CChoiceRows::ClearTexts() {
     }
 }
 
+// ---- what both lists share --------------------------------------------------------------
+
+int32_t ChoiceLineHeight(int32_t font) {
+    int32_t width = 0, height = 0, baseline = 0;
+    if (!MeasureFontText(font, "Ag", width, height, baseline) || height <= 0) return kMissingFontLineHeight;
+    return height;
+}
+
+CChoiceListGump::CChoiceListGump(CGump* owner, CInputControlGump* target, bool wide)
+    : m_Owner(owner), m_Target(target), m_Wide(wide) {}
+
+CChoiceListGump::~CChoiceListGump() {
+    if (g_ModalGump == this) g_ModalGump = nullptr;
+    if (m_Owner && m_Target && IsValidObject(m_Owner)) m_Owner->OnChoiceClosed();
+}
+
+bool CChoiceListGump::HitTest(int32_t x, int32_t y) {
+    return HitTestFrameRect(x, y);
+}
+
+int32_t CChoiceListGump::RowUnder(int32_t x, int32_t y, int32_t right, int32_t lineHeight) const {
+    if (lineHeight <= 0 || x < m_TextLeft || x >= right || y < m_TextTop || y >= m_TextBottom) return -1;
+    const int32_t row = m_FirstRow + (y - m_TextTop) / lineHeight;
+    return row < m_Rows.Count() ? row : -1;
+}
+
+void CChoiceListGump::OnMouseDrag(int32_t, int32_t) {
+    SetCursorType(kNormalCursor);
+}
+
+void CChoiceListGump::OnLeftDown(int32_t x, int32_t y) {
+    m_PressX = x;
+    m_PressY = y;
+    m_ButtonHeld = true;
+    m_TickCounter = 1;
+    BringToFront(0);
+    if (m_ClickState == 1) {
+        m_ClickState = 2;
+    } else {
+        m_ClickState = 1;
+        m_PressTick = g_TickSource();
+    }
+}
+
+void CChoiceListGump::OnMouseTick() {
+    if (m_ClickState == 1 && TickDifference(g_TickSource(), m_PressTick) > platform::GetDoubleClickTime()) {
+        m_ClickState = 0;
+        if (m_ButtonHeld) m_LongPress = true;
+    }
+    if (!m_ButtonHeld) return;
+    if (++m_TickCounter >= 2) {
+        m_TickCounter = 0;
+        // One choice per press; choosing may delete the list.
+        m_ButtonHeld = false;
+        ChooseAtPress(m_PressX, m_PressY);
+    }
+}
+
+void CChoiceListGump::OnLeftUp(int32_t, int32_t) {
+    m_ButtonHeld = false;
+    if (m_LongPress || m_ClickState == 2) {
+        m_LongPress = false;
+        m_ClickState = 0;
+    }
+    ReleaseGumpCapture();
+}
+
+void CChoiceListGump::OnThumbMoved(int32_t position, int32_t extent, CGump*) {
+    if (extent <= 0) return;
+    const int64_t row = static_cast<int64_t>(position) * m_Rows.Count() / extent;
+    m_FirstRow = static_cast<int32_t>(std::clamp<int64_t>(row, 0, std::max(m_Rows.Count() - 1, 0)));
+    Redraw();
+}
+
+void CChoiceListGump::FillTarget(const ChoiceRow& row) {
+    // The entry keeps the row's id as its value beside the text.
+    m_Target->m_Number = row.id;
+    m_Target->SetText(row.text.c_str());
+    m_Target->Redraw();
+}
+
+void CChoiceListGump::DrawRowText(const ChoiceRow& row, int32_t x, int32_t y, int32_t width, int32_t hue) {
+    if (m_Wide)
+        DrawWideLabelInto(*this, x, y, width, m_Font, hue, row.wideText.c_str());
+    else
+        DrawLabelInto(*this, x, y, width, m_Font, hue, row.text.c_str());
+}
+
 // ---- the scroll-shaped list -----------------------------------------------------------
 
 CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32_t y, int32_t width,
                                      int32_t height, CInputControlGump* target, bool sortMode, bool wide)
-    : m_Owner(owner), m_Target(target), m_SortMode(sortMode), m_Wide(wide) {
+    : CChoiceListGump(owner, target, wide), m_SortMode(sortMode) {
     m_TypeName = "scrollchoice gump";
     m_ArtId = art;
     m_X = x;
@@ -129,8 +219,6 @@ CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32
 }
 
 CScrollchoiceGump::~CScrollchoiceGump() {
-    if (g_ModalGump == this) g_ModalGump = nullptr;
-    if (m_Owner && m_Target && IsValidObject(m_Owner)) m_Owner->OnChoiceClosed();
     if (!m_SortMode || m_Quiet) return;
     if (m_BackToStart) {
         if (!g_MainMenuGump) {
@@ -145,19 +233,12 @@ CScrollchoiceGump::~CScrollchoiceGump() {
     }
 }
 
-bool CScrollchoiceGump::HitTest(int32_t x, int32_t y) {
-    return HitTestFrameRect(x, y);
-}
-
 int32_t CScrollchoiceGump::LineHeight() const {
-    return kRowLineHeight;
+    return ChoiceLineHeight(m_Font);
 }
 
 int32_t CScrollchoiceGump::RowAt(int32_t x, int32_t y) const {
-    const int32_t right = m_SortMode ? m_Column3Right : m_TextRight;
-    if (x < m_TextLeft || x >= right || y < m_TextTop || y >= m_TextBottom) return -1;
-    const int32_t row = m_FirstRow + (y - m_TextTop) / LineHeight();
-    return row < m_Rows.Count() ? row : -1;
+    return RowUnder(x, y, m_SortMode ? m_Column3Right : m_TextRight, LineHeight());
 }
 
 void CScrollchoiceGump::OnMouseOver(int32_t x, int32_t y) {
@@ -177,59 +258,11 @@ void CScrollchoiceGump::OnMouseLeave() {
     m_ButtonHeld = false;
 }
 
-void CScrollchoiceGump::OnMouseDrag(int32_t, int32_t) {
-    SetCursorType(kNormalCursor);
-}
-
-void CScrollchoiceGump::OnLeftDown(int32_t x, int32_t y) {
-    m_PressX = x;
-    m_PressY = y;
-    m_ButtonHeld = true;
-    m_TickCounter = 1;
-    BringToFront(0);
-    if (m_ClickState == 1) {
-        m_ClickState = 2;
-    } else {
-        m_ClickState = 1;
-        m_PressTick = g_TickSource();
-    }
-}
-
-void CScrollchoiceGump::OnMouseTick() {
-    if (m_ClickState == 1 && g_TickSource() - m_PressTick > platform::GetDoubleClickTime()) {
-        m_ClickState = 0;
-        if (m_ButtonHeld) m_LongPress = true;
-    }
-    if (!m_ButtonHeld) return;
-    if (++m_TickCounter >= 2) {
-        m_TickCounter = 0;
-        // A press held for a frame chooses the row under it; choosing may delete the list.
-        m_ButtonHeld = false;
-        OnChoose(m_PressX, m_PressY);
-    }
-}
-
-void CScrollchoiceGump::OnLeftUp(int32_t, int32_t) {
-    m_ButtonHeld = false;
-    if (m_LongPress || m_ClickState == 2) {
-        m_LongPress = false;
-        m_ClickState = 0;
-    }
-    ReleaseGumpCapture();
-}
-
 void CScrollchoiceGump::OnRightUp(int32_t, int32_t) {
     if (!m_ClosableByRightClick) return;
     ReleaseGumpCapture();
     m_BackToStart = true;
     delete this;
-}
-
-void CScrollchoiceGump::OnThumbMoved(int32_t position, int32_t extent, CGump*) {
-    if (extent <= 0) return;
-    const int64_t row = static_cast<int64_t>(position) * m_Rows.Count() / extent;
-    m_FirstRow = static_cast<int32_t>(std::clamp<int64_t>(row, 0, std::max(m_Rows.Count() - 1, 0)));
-    Redraw();
 }
 
 void CScrollchoiceGump::ScrollUp() {
@@ -253,10 +286,7 @@ void CScrollchoiceGump::OnChoose(int32_t x, int32_t y) {
     if (row < 0) return;
     const ChoiceRow& chosen = m_Rows.Row(row);
     if (m_Target) {
-        // The entry keeps the row's id as its value beside the text.
-        m_Target->m_Number = chosen.id;
-        m_Target->SetText(chosen.text.c_str());
-        m_Target->Redraw();
+        FillTarget(chosen);
         if (m_Owner) m_Owner->OnChildChanged(m_Target);
         delete this;
         return;
@@ -318,7 +348,7 @@ void CScrollchoiceGump::Redraw() {
             for (int32_t m = 0; m < 3; ++m)
                 if (m_Markers[m] >= 0 && shown.id == m_Markers[m])
                     DrawGumpArtInto(*this, kChoiceMarkerArt + m, 26 + 14 * m, y + 10);
-            const int32_t hue = hovered ? 33 : 902;
+            const int32_t hue = hovered ? kHoverHue : 902;
             DrawLabelInto(*this, m_TextLeft, y, m_TextRight - m_TextLeft, m_Font, hue, shown.text.c_str());
             DrawLabelInto(*this, m_Column2Left, y, m_Column2Right - m_Column2Left, m_Font, hue,
                           shown.column2.c_str());
@@ -327,8 +357,7 @@ void CScrollchoiceGump::Redraw() {
             continue;
         }
         const int32_t hue = hovered ? 53 : shown.hue ? shown.hue : 902;
-        // stand-in: wide rows are drawn with the Unicode fonts
-        DrawLabelInto(*this, m_TextLeft, y, m_TextRight - m_TextLeft, m_Font, hue, shown.text.c_str());
+        DrawRowText(shown, m_TextLeft, y, m_TextRight - m_TextLeft, hue);
     }
 }
 
@@ -342,4 +371,90 @@ void CScrollchoiceGump::SortByLoad() {
 
 void CScrollchoiceGump::SortByPing() {
     SortServerList(*this, ServerSortKey::Ping);
+}
+
+// ---- the panel ------------------------------------------------------------------------------
+
+CPanelChoiceGump::CPanelChoiceGump(int32_t x, int32_t y, int32_t width, int32_t height, CGump* owner,
+                                   CInputControlGump* target, int32_t art, bool wide)
+    : CChoiceListGump(owner, target, wide) {
+    m_TypeName = "CPanelChoiceGump";
+    m_ArtId = art;
+    m_X = x;
+    m_Y = y;
+    AllocateFrames(1);
+    CreateSurface(width, height);
+    m_TooltipId = -1;
+    // The rows fill the panel; it has no frame of its own.
+    m_TextRight = width;
+    m_TextBottom = height;
+    m_Font = kPanelFont;
+    Redraw();
+}
+
+bool CPanelChoiceGump::AddItem(int32_t id, const char* text, uint16_t hue) {
+    return m_Rows.Add(id, text, hue, nullptr, nullptr);
+}
+
+bool CPanelChoiceGump::AddWideItem(int32_t id, const char16_t* text, uint16_t hue) {
+    return m_Rows.AddWide(id, text, hue);
+}
+
+int32_t CPanelChoiceGump::RowAt(int32_t x, int32_t y) const {
+    return RowUnder(x, y, m_TextRight, ChoiceLineHeight(m_Font));
+}
+
+void CPanelChoiceGump::Redraw() {
+    CPixelBuffer* frame = GetFrameBuffer(0);
+    if (!frame) return;
+    std::fill_n(frame->Pixels(), frame->PixelCount(), uint16_t{0});
+    if (!m_Title.empty()) DrawLabelInto(*this, 28, m_Height - 88, m_Width - 40, 6, 0, m_Title.c_str(), true);
+    const int32_t line = ChoiceLineHeight(m_Font);
+    for (int32_t row = m_FirstRow, y = m_TextTop; row < m_Rows.Count() && y + line <= m_TextBottom;
+         ++row, y += line) {
+        const ChoiceRow& shown = m_Rows.Row(row);
+        const int32_t hue = m_MouseOver || row == m_Hovered ? kHoverHue : shown.hue ? shown.hue : 902;
+        DrawRowText(shown, m_TextLeft, y, m_TextRight - m_TextLeft, hue);
+    }
+}
+
+void CPanelChoiceGump::OnMouseOver(int32_t x, int32_t y) {
+    SetCursorType(kNormalCursor);
+    const int32_t row = RowAt(x, y);
+    if (!m_MouseOver || row != m_Hovered) {
+        m_MouseOver = true;
+        m_Hovered = row;
+        Redraw();
+    }
+}
+
+void CPanelChoiceGump::OnMouseLeave() {
+    const bool changed = m_MouseOver || m_Hovered != -1;
+    m_MouseOver = false;
+    m_Hovered = -1;
+    m_ClickState = 0;
+    if (changed) Redraw();
+}
+
+void CPanelChoiceGump::OnLeftDown(int32_t x, int32_t y) {
+    CChoiceListGump::OnLeftDown(x, y);
+    if (m_Owner && IsValidObject(m_Owner)) m_Owner->OnChildChanged(this);
+}
+
+void CPanelChoiceGump::OnRightUp(int32_t, int32_t) {
+    ReleaseGumpCapture();
+    m_Closed = true;
+}
+
+void CPanelChoiceGump::Choose(int32_t x, int32_t y) {
+    const int32_t row = RowAt(x, y);
+    if (row < 0) return;
+    const bool owned = m_Owner && IsValidObject(m_Owner);
+    if (m_Target && IsValidObject(m_Target)) {
+        FillTarget(m_Rows.Row(row));
+        if (owned) m_Owner->OnChildChanged(m_Target);
+        // The owner may have closed the panel.
+        if (!IsValidObject(this)) return;
+    }
+    if (m_Owner && IsValidObject(m_Owner)) m_Owner->OnChildChanged(this);
 }

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "front_end_support.h"
 #include "frontend/character_list.h"
 #include "frontend/server_list.h"
+#include "graphics/pixel/hues.h"
 #include "gump/input_control.h"
 #include "gump/toggle_control.h"
 #include "net/server_config_files.h"
@@ -324,10 +326,60 @@ TEST_F(FrontEndTest, DefaultCharNamesASlotAndOutOfRangeValuesCountAsTheFirst) {
         list.AddCharacter("Nell", 0);
         list.AddCharacter("Bran", 3);
         EXPECT_EQ(list.GetSelectedRow(), row) << stored;
-        EXPECT_TRUE(list.m_Rows[row]->m_Highlighted) << stored;
+        EXPECT_EQ(list.m_Rows[row]->m_Selected, 1) << stored;
         EXPECT_GE(g_ConfigDefaultChar, 0);
         EXPECT_LT(g_ConfigDefaultChar, 6);
     }
+}
+
+TEST_F(FrontEndTest, TheRowsAreSelectionEntriesInTheHoverHueWhileTheMouseIsOverThem) {
+    // The hues are compared by their colours.
+    LoadHues();
+    CLoginGump list;
+    CInputControlHighlightGump* row = list.m_Rows[1];
+    EXPECT_EQ(row->m_Mode, kInputSelectionMode);
+    EXPECT_EQ(row->m_Editable, 0);
+    EXPECT_EQ(row->m_Maximum, 30);
+    EXPECT_EQ(row->m_Font, 5);
+    EXPECT_EQ(row->m_Hue, 902);
+    EXPECT_EQ(row->m_LeftMargin, 22);
+    EXPECT_EQ(row->m_TopMargin, 0);
+    EXPECT_EQ(row->m_TooltipId, 100023);
+    EXPECT_EQ(row->m_Visible, 0) << "hidden until a character is added";
+    list.AddCharacter("Nell", 0);
+    list.AddCharacter("Bran", 1);
+    EXPECT_EQ(row->m_Visible, 1);
+    EXPECT_EQ(row->m_TooltipId, 100022);
+    EXPECT_EQ(row->GetText(), "Bran");
+
+    const auto pixels = [row] {
+        const CPixelBuffer* frame = row->GetFrameBuffer(0);
+        return std::vector<uint16_t>(frame->Pixels(), frame->Pixels() + frame->PixelCount());
+    };
+    // The row's text drawn in its own hue, for comparison.
+    const auto drawnIn = [&](uint16_t hue) {
+        const uint16_t own = row->m_Hue;
+        const int32_t hover = row->m_Hover, selected = row->m_Selected;
+        row->m_Hue = hue, row->m_Hover = 0, row->m_Selected = 0;
+        row->Redraw();
+        const std::vector<uint16_t> drawn = pixels();
+        row->m_Hue = own, row->m_Hover = hover, row->m_Selected = selected;
+        row->Redraw();
+        return drawn;
+    };
+    const std::vector<uint16_t> plain = pixels();
+    EXPECT_EQ(plain, drawnIn(902));
+    row->OnMouseOver(30, 10);
+    EXPECT_EQ(pixels(), drawnIn(696));
+    EXPECT_NE(pixels(), plain);
+    // Over the list itself the mouse is over no row.
+    list.OnMouseOver(5, 5);
+    EXPECT_EQ(row->m_Hover, 0);
+    EXPECT_EQ(pixels(), plain);
+    list.SelectRow(1);
+    EXPECT_EQ(pixels(), drawnIn(35));
+    EXPECT_EQ(list.m_Rows[0]->m_Selected, 0);
+    ClearHues();
 }
 
 TEST_F(FrontEndTest, RemovingTheMiddleCharacterMovesTheRestUpAndShowsNewAgain) {
@@ -343,6 +395,10 @@ TEST_F(FrontEndTest, RemovingTheMiddleCharacterMovesTheRestUpAndShowsNewAgain) {
     EXPECT_EQ(list.m_SlotKeys[2], 3);
     EXPECT_EQ(list.m_SlotKeys[4], -1);
     EXPECT_EQ(list.m_Rows[4]->m_Visible, 0);
+    // A moved row still names a character; the emptied one is an empty row again.
+    EXPECT_EQ(list.m_Rows[2]->m_TooltipId, 100022);
+    EXPECT_EQ(list.m_Rows[4]->m_TooltipId, 100023);
+    EXPECT_EQ(list.m_Rows[4]->GetText(), "");
     EXPECT_EQ(list.m_NewButton->m_Visible, 1);
     list.AddCharacter("", 4); // an empty name is ignored
     EXPECT_EQ(list.GetCharacterCount(), 4);
@@ -373,10 +429,7 @@ TEST_F(FrontEndTest, DoubleClickingAnEmptyRowStartsCharacterCreation) {
     g_LoginGump = new CLoginGump;
     CGump::Attach(g_LoginGump, nullptr, 0);
     g_LoginGump->AddCharacter("Nell", 0);
-    CFrontEndEntry* empty = g_LoginGump->m_Rows[2];
-    empty->OnLeftDown(1, 1);
-    clock.Advance(100);
-    empty->OnLeftDown(1, 1);
+    DoubleClick(g_LoginGump->m_Rows[2]);
     EXPECT_EQ(g_LoginGump->GetSelectedRow(), 2);
     EXPECT_EQ(g_LoginGump->m_Visible, 0); // hidden for the creation screens
     EXPECT_EQ(g_LoginProgressGump, nullptr);
@@ -404,10 +457,7 @@ TEST_F(FrontEndTest, TheUploadBackCheckBoxShowsOnlyWithServerFilesAndOnlyADouble
     EXPECT_TRUE(g_ServerConfigFiles.GetUploadBack());
     g_LoginGump->m_Visible = 1;
     // A double click on the row takes the box's state.
-    CFrontEndEntry* row = g_LoginGump->m_Rows[0];
-    row->OnLeftDown(1, 1);
-    clock.Advance(100);
-    row->OnLeftDown(1, 1);
+    DoubleClick(g_LoginGump->m_Rows[0]);
     EXPECT_FALSE(g_ServerConfigFiles.GetUploadBack());
     DeleteScreen(g_LoginGump);
     EXPECT_EQ(g_UploadBackToggle, nullptr);

@@ -67,6 +67,14 @@ protected:
         button->OnLeftUp(1, 1);
     }
 
+    // Two left clicks, each pressed and released, within the double-click time.
+    static void DoubleClick(CGump* control, int32_t x = 1, int32_t y = 1) {
+        for (int32_t click = 0; click < 2; ++click) {
+            control->OnLeftDown(x, y);
+            control->OnLeftUp(x, y);
+        }
+    }
+
     // The settings file's text as the player's folder holds it.
     std::string SettingsText() const {
         return m_Folder.UserExists("qm.cfg") ? m_Folder.ReadUser("qm.cfg") : "";

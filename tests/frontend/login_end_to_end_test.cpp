@@ -67,9 +67,7 @@ TEST_F(LoginEndToEndTest, TypingTheAccountChoosingAServerAndACharacterEntersTheW
     EXPECT_EQ(g_LoginGump->GetCharacterCount(), 2);
 
     // A double click on Bran (no password) plays him.
-    CFrontEndEntry* bran = g_LoginGump->m_Rows[1];
-    bran->OnLeftDown(5, 5);
-    bran->OnLeftDown(5, 5);
+    DoubleClick(g_LoginGump->m_Rows[1], 5, 5);
     EXPECT_EQ(ProgressText(), "Entering Dazezezid...");
     ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
     EXPECT_TRUE(g_InWorld);

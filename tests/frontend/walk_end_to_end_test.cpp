@@ -139,8 +139,7 @@ TEST_F(WalkEndToEndTest, TheKeysAndAClickedTileWalkThePlayerAndTheConfirmationsM
     ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
     Key(13);
     ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
-    g_LoginGump->m_Rows[1]->OnLeftDown(5, 5);
-    g_LoginGump->m_Rows[1]->OnLeftDown(5, 5);
+    DoubleClick(g_LoginGump->m_Rows[1], 5, 5);
     ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
     ASSERT_EQ(g_ViewX, kStartX);
     ASSERT_EQ(g_ViewY, kStartY);
