@@ -152,7 +152,7 @@ void OnDestroy() {
 
 void OnClose() {
     if (g_GameViewActive) {
-        QuitGame();
+        QuitGame(kQuitFromWindow);
         return;
     }
     platform::DestroyMainWindowSurface();
