@@ -322,8 +322,12 @@ TEST_F(LeavingGameTest, ANoticesOkLogsOutOnlyWhenMadeWithTheLogoutFlag) {
 // The whole road: logged in with server-stored settings, logged out; the server's answer
 // brings the start screen.
 TEST_F(LeavingGameTest, EndToEndTheServersLogoutAnswerBringsTheStartScreen) {
-    Scenario scenario = MakeScenario();
-    scenario.listFlags = 0x02;
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(LoadScenarioFile(
+        std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/server_settings.txt", scenario, error))
+        << error;
+    EXPECT_EQ(scenario.listFlags, 0x02u);
     CScriptedServer server(scenario);
     ASSERT_TRUE(server.Start());
     UseLoginServers({server.LoginPort()});
