@@ -133,7 +133,7 @@ void OnDestroy() {
 
 void OnClose() {
     if (g_GameViewActive) {
-        QuitGame();
+        QuitGame(kQuitFromWindow);
         return;
     }
     platform::DestroyMainWindowSurface();

@@ -8,6 +8,7 @@
 #include "community/igr_sessions.h"
 #include "community/web_pages.h"
 #include "frontend/front_end_controls.h"
+#include "frontend/game_view.h"
 #include "frontend/login_screens.h"
 #include "frontend/window_title.h"
 #include "graphics/back_buffer.h"
@@ -28,7 +29,6 @@
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "platform/registry.h"
-#include "platform/window.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
@@ -116,11 +116,6 @@ void OpenSupportPage() {
 
 void OpenRatingsPage() {
     OpenPage(kRatingsPageUrl);
-}
-
-void ExitClient() {
-    // stand-in: leaving the game asks and logs out first
-    platform::PostQuit(0);
 }
 
 void ShowCredits() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/text_utf16.h"
+#include "frontend/game_view.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/view_size.h"
@@ -12,6 +13,7 @@
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/input_control.h"
+#include "net/login_notices.h"
 #include "net/network_poll.h"
 #include "world/speech_entry.h"
 
@@ -174,7 +176,12 @@ void CWaitingGump::OnKey(int32_t key) {
 
 void CWaitingGump::CloseNoticeBox() {
     if (m_Owner && IsValidObject(m_Owner)) m_Owner->m_Visible = 1;
-    // stand-in: with the log-out flag the client logs out to the start screen
+    if (g_LoginProgressGump == this) g_LoginProgressGump = nullptr;
+    if (m_LogOutOnClose) {
+        // The logout closes every game window, this notice among them.
+        LogoutToMainMenu();
+        return;
+    }
     delete this;
 }
 

@@ -31,7 +31,8 @@ public:
     void OnMouseDrag(int32_t x, int32_t y) override;
     void OnKey(int32_t key) override;
 
-    // The button's callback, also run by Enter: the owner shows again and the notice goes.
+    // The button's callback, also run by Enter: the owner shows again and the notice goes;
+    // one made with the logout flag logs out to a fresh start screen instead.
     void CloseNoticeBox();
     // A gump that goes away is no longer the owner or the focus to give back.
     void ForgetOwner(const CGump* gump);

@@ -20,6 +20,7 @@
 #include "world/macros.h"
 
 CServerConfigFiles g_ServerConfigFiles;
+uintptr_t& g_QuitArgument = g_ServerConfigFiles.m_QuitArgument;
 
 namespace {
 
@@ -232,8 +233,8 @@ void HandleLogoutConfirm(const uint8_t* message) {
     uint8_t ignored = 0;
     ReadMessageByte(message, cursor, ignored);
     g_ServerConfigFiles.OnLogoutAnswer();
-    if (g_ServerConfigFiles.m_QuitToken)
-        QuitGame();
+    if (g_QuitArgument)
+        QuitGame(g_QuitArgument);
     else
         LogoutToMainMenu();
 }

@@ -42,10 +42,10 @@ public:
     // The logout answer: the check is no longer due, the interval starts over.
     void OnLogoutAnswer();
 
-    // The two-phase quit and logout: set while they wait for the server's answer; the
-    // token is the quit call's (0 when a logout waits).
+    // The two-phase quit and logout: set while they wait for the server's answer (the
+    // first field); the token is the waiting quit call's (0 when a logout waits).
     bool m_LogoutPending = false;
-    uintptr_t m_QuitToken = 0;
+    uintptr_t m_QuitArgument = 0;
 
     bool IsCheckDue() const { return m_CheckDue; }
     uint32_t GetLastCheckTime() const { return m_LastCheckTime; }
@@ -62,6 +62,8 @@ private:
     uint32_t m_Checksums[kServerConfigTypes] = {};
 };
 extern CServerConfigFiles g_ServerConfigFiles;
+// The token of the QuitGame call that waits for the logout answer (the state's own field).
+extern uintptr_t& g_QuitArgument;
 
 // The file of a type relative to the user's settings folder.
 std::string GetServerConfigFilePath(int32_t type);

@@ -30,7 +30,7 @@ public:
         : CYesNoGump("Quit         Quellmoor?", static_cast<GumpCallback>(&CQuitGameBox::OnYes),
                      static_cast<GumpCallback>(&CQuitGameBox::OnNo), nullptr) {}
     void OnYes() {
-        QuitGame();
+        QuitGame(kQuitFromMacro);
         if (IsValidObject(this)) delete this;
     }
     void OnNo() { delete this; }

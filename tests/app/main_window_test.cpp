@@ -33,6 +33,7 @@
 #include "settings/config_values.h"
 #include "settings/options.h"
 #include "settings/settings_state.h"
+#include "support/fatal_trap.h"
 #include "tools/make_install/install_writer.h"
 #include "windows/radar.h"
 #include "world/game_state.h"
@@ -375,9 +376,17 @@ TEST_F(MainWindow, CloseOutsideTheGameViewDestroysAndQuits) {
 
 TEST_F(MainWindow, CloseWhilePlayingAsksTheGameToQuit) {
     g_GameViewActive = 1;
-    Send({Simple(EventKind::Close)});
+    // The game's quit ends the program itself, with the window still there.
+    CFatalTrap trap;
+    int code = -1;
+    try {
+        Send({Simple(EventKind::Close)});
+    } catch (const FatalExit& exit) {
+        code = exit.code;
+    }
+    EXPECT_EQ(code, 0);
     EXPECT_TRUE(platform::MainWindowExists());
-    EXPECT_EQ(m_QuitCodes.size(), 1u); // through the game's quit
+    EXPECT_TRUE(m_QuitCodes.empty());
     EXPECT_FALSE(g_SuppressDisconnect);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gump/gump.h"
 #include "net/dispatcher.h"
 #include "net/network_poll.h"
 #include "net/server_config_files.h"
@@ -69,6 +70,9 @@ protected:
         g_GameViewActive = 0;
         g_ServerConfigFiles.Reset();
         m_Sent.reset();
+        // A logout answer builds a start screen.
+        while (g_GumpListHead)
+            delete g_GumpListHead;
     }
 
     // The 0xD0 messages sent since the last call: type and body.

@@ -228,6 +228,7 @@ void CScriptedServer::CutMessages(size_t index) {
 }
 
 void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
+    if (AnswerLeaving(index, message)) return;
     switch (message[0]) {
     case 0x80:
     case 0xCF:
@@ -417,6 +418,23 @@ void CScriptedServer::Flush(Client& client) {
         const platform::IoResult r = platform::SendSocket(client.socket, client.output);
         if (r.status != platform::IoStatus::Ok) return; // the rest goes with a later pump
         client.output.erase(client.output.begin(), client.output.begin() + static_cast<ptrdiff_t>(r.count));
+    }
+}
+
+// ---- leaving ---------------------------------------------------------------------------
+
+bool CScriptedServer::AnswerLeaving(size_t index, const ServerBytes& message) {
+    switch (message[0]) {
+    case 0xD1:
+        // The settings are stored: the logout may go on.
+        Send(index, CMessageWriter(0xD1).Byte(1).Done());
+        return true;
+    case 0x01:
+        // The client says goodbye: its connection ends here.
+        CloseClient(index);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -104,6 +104,8 @@ private:
     void AnswerDelete(size_t index, const ServerBytes& message);
     void SendCharacterList(size_t index, bool old);
     void SendWorld(size_t index, uint32_t slot);
+    // The logout request (0xD1) is answered in kind; the goodbye (0x01) closes the client.
+    bool AnswerLeaving(size_t index, const ServerBytes& message);
     void Flush(Client& client);
 
     Scenario m_Scenario;
