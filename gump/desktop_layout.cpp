@@ -13,6 +13,8 @@
 #include "gump/gump_factory.h"
 #include "gump/gump_list.h"
 #include "gump/gump_manager.h"
+#include "gump/icon_gump.h"
+#include "housing/design_cache.h"
 #include "net/login_messages.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -24,9 +26,13 @@
 #include "settings/settings_file.h"
 #include "settings/user_files.h"
 #include "windows/player_requests.h"
+#include "windows/skills.h"
+#include "world/filter_lists.h"
+#include "world/macros.h"
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/serial_index.h"
+#include "world/spells.h"
 #include "world/world_objects.h"
 
 uint8_t g_ContainerReopenDone = 1;
@@ -51,8 +57,8 @@ constexpr int32_t kBackpackLayer = 21;
 // Nesting deeper than this is no possession of the player's: a chain of containers that loops
 // (a hostile server can make one) ends the count.
 constexpr int32_t kDepthLimit = 32;
-constexpr uint32_t kMaxSpellId = 1023;
-constexpr uint8_t kSkillLimit = 54;
+// Spell numbers of the file are 32-bit; the table's run far below this.
+constexpr uint32_t kMaxSpellNumber = 0xFFFF;
 constexpr int32_t kMinScreenWidth = 640;
 constexpr int32_t kMinScreenHeight = 480;
 constexpr const char* kCommonDesktop = "Desktop/common/desktop.qms";
@@ -134,6 +140,22 @@ void ApplyScreenLayout(int32_t areaX, int32_t areaY, int32_t windowX, int32_t wi
     g_DesktopLayoutUnread = 0;
 }
 
+// Icons built by one reading: one of every spell, skill and ability, with room to spare. A
+// file from the server cannot fill the memory with icons.
+constexpr int32_t kDesktopIconLimit = 200;
+int32_t g_IconsRead = 0;
+
+bool MayPlaceIcon() {
+    return g_IconsRead < kDesktopIconLimit;
+}
+
+// An icon of the file, on the screen however far off the file put it.
+void PlaceIcon(CIconGump* icon) {
+    ++g_IconsRead;
+    CGump::Attach(icon, nullptr, 0);
+    icon->ClampToScreen();
+}
+
 void Keep(uint8_t tag, const uint8_t* fields, size_t size) {
     g_Kept.push_back(KeptDesktopRecord{tag, std::vector<uint8_t>(fields, fields + size)});
 }
@@ -183,8 +205,36 @@ bool WriteWindowRecord(CDesktopWriter& out, CGump* gump) {
     }
     if (gump->IsTextGump()) {
         out.Placed(2, gump);
-        out.U16(static_cast<uint16_t>(gump->m_Width));
-        out.U16(static_cast<uint16_t>(gump->m_Height));
+        out.U16(static_cast<uint16_t>(std::clamp(gump->m_Width, 0, 0xFFFF)));
+        out.U16(static_cast<uint16_t>(std::clamp(gump->m_Height, 0, 0xFFFF)));
+        return true;
+    }
+    // An icon whose id names nothing would be dropped on reading: it is not written.
+    if (gump->IsSpelliconGump()) {
+        const auto* icon = static_cast<const CIconGump*>(gump);
+        if (!IsKnownSpell(icon->m_Id)) return true;
+        out.U8(24);
+        out.I32(gump->m_X);
+        out.I32(gump->m_Y);
+        out.U32(static_cast<uint32_t>(icon->m_Id));
+        return true;
+    }
+    if (gump->IsAbilityiconGump()) {
+        const auto* icon = static_cast<const CIconGump*>(gump);
+        if (icon->m_Id != 1 && icon->m_Id != 2) return true;
+        out.U8(21);
+        out.I32(gump->m_X);
+        out.I32(gump->m_Y);
+        out.U8(static_cast<uint8_t>(icon->m_Id));
+        return true;
+    }
+    if (gump->IsSkilliconGump()) {
+        const auto* icon = static_cast<const CIconGump*>(gump);
+        if (icon->m_Id < 0 || icon->m_Id >= kSkillCount) return true;
+        out.U8(20);
+        out.I32(gump->m_X);
+        out.I32(gump->m_Y);
+        out.U8(static_cast<uint8_t>(icon->m_Id));
         return true;
     }
     if (gump->IsSkillGump()) {
@@ -200,8 +250,8 @@ bool WriteWindowRecord(CDesktopWriter& out, CGump* gump) {
         out.U8(gump->m_ArtId == 5010 ? 1 : 0);
         return true;
     }
-    // stand-in: the icons, options, fighting-style, chat, GM chat and messenger windows write
-    // their records (until then their records are kept as read)
+    // stand-in: the options, fighting-style, chat, GM chat and messenger windows write their
+    // records (until then their records are kept as read)
     return false;
 }
 
@@ -248,6 +298,7 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
     g_DesktopLoading = 1;
     g_PendingCount = 0;
     g_Kept.clear();
+    g_IconsRead = 0;
     while (in.Has(1)) {
         const uint8_t tag = in.U8();
         if (tag > kLastDesktopTag || tag == 18) break;
@@ -292,11 +343,10 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
             const uint16_t width = f.U16LE();
             const uint16_t height = f.U16LE();
             CGump* journal = OpenGumpByArt(nullptr, 7, nullptr, 0, 0);
-            if (!journal) {
-                Keep(tag, fields, size);
-                break;
-            }
-            journal->Resize(width, height, 0);
+            if (!journal) break;
+            // A size from the file never makes the window larger than the screen.
+            journal->Resize(std::min<int32_t>(width, g_BackBufferWidth),
+                            std::min<int32_t>(height, g_BackBufferHeight), 0);
             if (minimized == 1) journal->Minimize();
             journal->m_X = x;
             journal->m_Y = y;
@@ -350,18 +400,19 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
         case 8:
         case 24: {
             const uint32_t spell = tag == 8 ? f.U8() : f.U32LE();
-            // stand-in: a spell icon (CSpelliconGump) is built; until then the record is kept
-            if (spell >= 1 && spell <= kMaxSpellId) Keep(tag, fields, size);
+            if (MayPlaceIcon() && spell <= kMaxSpellNumber && IsKnownSpell(static_cast<int32_t>(spell)))
+                PlaceIcon(new CSpelliconGump(x, y, static_cast<int32_t>(spell)));
             break;
         }
-        case 20:
-            // stand-in: a skill icon (CSkilliconGump) is built; until then the record is kept
-            if (f.U8() < kSkillLimit) Keep(tag, fields, size);
+        case 20: {
+            const uint8_t skill = f.U8();
+            if (MayPlaceIcon() && skill < kSkillCount) PlaceIcon(new CSkilliconGump(x, y, skill));
             break;
+        }
         case 21: {
             const uint8_t ability = f.U8();
-            // stand-in: an ability icon (CAbilityiconGump) is built; until then the record is kept
-            if (ability == 1 || ability == 2) Keep(tag, fields, size);
+            if (MayPlaceIcon() && (ability == 1 || ability == 2))
+                PlaceIcon(new CAbilityiconGump(x, y, ability));
             break;
         }
         case 6:
@@ -426,7 +477,11 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
 void LoadDesktop() {
     g_LastReopenSeconds = NowSeconds();
     g_DesktopLayoutUnread = 1;
-    // stand-in: skill groups, skill names, character data and the house design cache load here
+    // The other per-character files (the macros were read just before, by the game view).
+    LoadSkillGroups();
+    LoadSkillNames();
+    LoadCharData();
+    g_HouseDesignCache.Load();
     if (g_DoNotStorePassword) {
         WriteConfigKey("RememberAcctPW", "no");
         WriteConfigKey("AcctPassword", "");
@@ -545,7 +600,10 @@ void SaveDesktop() {
     if (!g_InWorld || !g_GameViewActive) return;
     const std::string relative = GetDesktopWritePath();
     if (relative.empty()) return;
-    // stand-in: macros, skill groups, character options and the house design cache are saved
+    SaveMacros();
+    SaveSkillGroups();
+    SaveCharacterOptions();
+    g_HouseDesignCache.Save();
     const std::vector<uint8_t> bytes = BuildDesktop();
     // A failure is reported and play goes on; the old file stays whole.
     if (!WriteUserFile(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))

@@ -59,7 +59,8 @@ extern RememberedLayout g_MessengerMessagesLayout;
 extern int32_t g_TextPopupX;
 extern int32_t g_TextPopupY;
 
-// Records of windows not built yet in this client (journal, icons, options, the combat book):
+// Records of windows not built yet in this client (options, fighting style, the combat book,
+// the item-property window):
 // read and written back as they came, so that a layout survives until their windows exist.
 struct KeptDesktopRecord {
     uint8_t tag = 0;

@@ -1,9 +1,12 @@
 #include "housing/design_cache.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <span>
 
 #include "settings/options.h"
+#include "settings/settings_file.h"
+#include "settings/user_files.h"
 #include "world/serial_index.h"
 #include "world/world_objects.h"
 
@@ -15,6 +18,13 @@ CHouseDesignCacheEntry::CHouseDesignCacheEntry(uint32_t serial, uint32_t revisio
       m_Components(static_cast<size_t>(count > 0 ? count : 0)) {}
 
 namespace {
+
+constexpr const char* kDesignCacheFile = "Multicache.dat";
+constexpr long kDesignCacheVersion = 5;
+// Longer lines are cut here, as a reader with a line buffer of this size would.
+constexpr size_t kDesignCacheLineLimit = 254;
+// A use count from the file never counts for more than lookups can make it.
+constexpr long kUseCountCeiling = 50;
 
 // A house that may carry a design: a top-level item, never a mobile.
 CItem* FindHouse(uint32_t serial) {
@@ -77,4 +87,93 @@ void CHouseDesignCache::TrimToSize() {
     if (g_OptionHouseCacheSize < 1) g_OptionHouseCacheSize = 1;
     while (m_Entries.size() > static_cast<size_t>(g_OptionHouseCacheSize))
         Evict(kEvictLeastUsed);
+}
+
+void CHouseDesignCache::Parse(std::string_view text) {
+    m_Entries.clear();
+    std::unique_ptr<CHouseDesignCacheEntry> pending;
+    long wanted = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line(text.substr(pos, std::min(end - pos, kDesignCacheLineLimit)));
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        long version = 0;
+        if (std::sscanf(line.c_str(), " ver %ld", &version) == 1) {
+            // An older file's designs are in a form this reader does not know.
+            if (version < kDesignCacheVersion) break;
+            continue;
+        }
+        long v[7] = {};
+        if (!pending) {
+            const int read = std::sscanf(line.c_str(), "%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld", &v[0], &v[1],
+                                         &v[2], &v[3], &v[4], &v[5], &v[6]);
+            if (read < 3 || v[2] <= 0) continue;
+            const long useCount = read >= 7 ? std::min(v[6], kUseCountCeiling) : 1;
+            // The components are taken line by line: a count the file does not back with
+            // lines sizes nothing.
+            pending = std::make_unique<CHouseDesignCacheEntry>(
+                static_cast<uint32_t>(v[0]), static_cast<uint32_t>(v[1]), 0,
+                PackPosition(static_cast<int16_t>(v[3]), static_cast<int16_t>(v[4])),
+                static_cast<int16_t>(v[5]));
+            pending->m_UseCount = static_cast<int32_t>(useCount);
+            wanted = v[2];
+            continue;
+        }
+        if (std::sscanf(line.c_str(), "%ld\t%ld\t%ld\t%ld\t%ld", &v[0], &v[1], &v[2], &v[3], &v[4]) < 1)
+            continue;
+        pending->m_Components.push_back(HouseDesignComponent{
+            static_cast<uint16_t>(v[0]), static_cast<uint16_t>(v[1]), static_cast<int16_t>(v[2]),
+            static_cast<int16_t>(v[3]), static_cast<int16_t>(v[4])});
+        if (static_cast<long>(pending->m_Components.size()) < wanted) continue;
+        pending->m_Count = static_cast<int32_t>(pending->m_Components.size());
+        m_Entries.push_back(std::move(pending));
+        TrimToSize();
+    }
+    // An entry cut short by the end of the file is dropped.
+}
+
+std::string CHouseDesignCache::Encode() {
+    std::string out = " ver 5\n";
+    char line[128];
+    for (const auto& entry : m_Entries) {
+        --entry->m_UseCount;
+        const size_t count =
+            std::min(entry->m_Components.size(), static_cast<size_t>(std::max(entry->m_Count, 0)));
+        std::snprintf(line, sizeof line, "%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\n",
+                      static_cast<long>(entry->m_Serial), static_cast<long>(entry->m_Revision),
+                      static_cast<long>(count),
+                      static_cast<long>(static_cast<int16_t>(entry->m_Position & 0xFFFF)),
+                      static_cast<long>(static_cast<int16_t>(entry->m_Position >> 16)),
+                      static_cast<long>(entry->m_Z), static_cast<long>(entry->m_UseCount));
+        out += line;
+        for (size_t i = 0; i < count; ++i) {
+            const HouseDesignComponent& c = entry->m_Components[i];
+            std::snprintf(line, sizeof line, "%ld\t%ld\t%ld\t%ld\t%ld\n", static_cast<long>(c.graphic),
+                          static_cast<long>(c.hue), static_cast<long>(c.x), static_cast<long>(c.y),
+                          static_cast<long>(c.z));
+            out += line;
+        }
+    }
+    return out;
+}
+
+void CHouseDesignCache::Load() {
+    std::string text;
+    std::string relative;
+    const bool found = (GetCharacterFileName(kDesignCacheFile, false, relative) &&
+                        ReadUserFile(relative, text) != UserFileSource::None) ||
+                       ReadUserFile(kDesignCacheFile, text) != UserFileSource::None;
+    if (!found) text.clear();
+    Parse(text);
+}
+
+void CHouseDesignCache::Save() {
+    const std::string text = Encode();
+    std::string relative;
+    if (GetCharacterFileName(kDesignCacheFile, false, relative) && WriteUserFile(relative, text)) return;
+    WriteUserFile(kDesignCacheFile, text);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "world/multi_components.h"
@@ -41,7 +43,17 @@ public:
     bool ApplyToHouse(uint32_t serial);
     // Drops cached designs until at most the option "HouseCacheSize" (at least 1) remain.
     void TrimToSize();
+    // The character's "Multicache.dat" (else the plain one) replaces the cache.
+    void Load();
+    // Writes the cache where Load reads it first, else to the plain file; every entry is
+    // counted one use less, so designs not seen for many sessions sink towards eviction.
+    void Save();
+    // The reading of Load on a file's text, and the text Save writes.
+    void Parse(std::string_view text);
+    std::string Encode();
     size_t Size() const { return m_Entries.size(); }
+    // The entries, newest first (tests).
+    const std::list<std::unique_ptr<CHouseDesignCacheEntry>>& Entries() const { return m_Entries; }
     void Clear() { m_Entries.clear(); }
 
     static constexpr uint32_t kEvictLeastUsed = 0xFFFFFFFF;

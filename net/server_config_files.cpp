@@ -15,6 +15,7 @@
 #include "settings/config_values.h"
 #include "settings/settings_file.h"
 #include "settings/user_files.h"
+#include "windows/skills.h"
 #include "world/filter_lists.h"
 #include "world/journal.h"
 #include "world/macros.h"
@@ -87,7 +88,7 @@ void RunLoader(int32_t type) {
         LoadCharData();
         break;
     case 7:
-        // stand-in: the skill groups are read again (LoadSkillGroups)
+        LoadSkillGroups();
         break;
     case 11:
         LoadMacros();

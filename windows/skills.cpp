@@ -4,7 +4,11 @@
 #include <cstring>
 #include <utility>
 
+#include "base/byte_order.h"
+#include "base/byte_reader.h"
 #include "base/data_files.h"
+#include "settings/settings_file.h"
+#include "settings/user_files.h"
 #include "windows/window_func.h"
 
 int32_t g_SkillCount = 0;
@@ -16,6 +20,24 @@ uint16_t g_SkillBaseValues[kSkillCount] = {};
 uint16_t g_SkillCaps[kSkillCount] = {};
 uint8_t g_SkillLocks[kSkillCount] = {};
 CSkillGump* g_SkillGump = nullptr;
+int32_t g_SkillGroupCount = 1;
+char g_SkillGroupNames[kSkillGroupLimit][kSkillGroupNameSize] = {"Miscellaneous"};
+int32_t g_SkillGroupOfSkill[kSkillCount] = {};
+
+namespace {
+
+constexpr const char* kSkillGroupFile = "skillgrp.mul";
+// The first word of the form whose names are 16-bit units.
+constexpr int32_t kWideSkillGroupMarker = -1;
+
+} // namespace
+
+void ResetSkillGroups() {
+    g_SkillGroupCount = 1;
+    std::memset(g_SkillGroupNames, 0, sizeof g_SkillGroupNames);
+    std::strcpy(g_SkillGroupNames[0], "Miscellaneous");
+    std::memset(g_SkillGroupOfSkill, 0, sizeof g_SkillGroupOfSkill);
+}
 
 void LoadSkillNames() {
     g_SkillCount = 0;
@@ -44,6 +66,66 @@ void LoadSkillNames() {
             }
         }
     }
+}
+
+bool ParseSkillGroups(std::span<const uint8_t> bytes) {
+    CByteReader in(bytes);
+    int32_t count = in.S32LE();
+    const bool wide = count == kWideSkillGroupMarker;
+    if (wide) count = in.S32LE();
+    if (in.Overrun() || count < 1 || count > kSkillGroupLimit) return false;
+    char names[kSkillGroupLimit][kSkillGroupNameSize] = {};
+    for (int32_t group = 1; group < count; ++group)
+        for (int32_t i = 0; i < kSkillGroupNameSize; ++i)
+            names[group][i] = static_cast<char>(wide ? in.U16LE() & 0xFF : in.U8());
+    int32_t groupOf[kSkillCount] = {};
+    for (int32_t& group : groupOf) {
+        group = in.S32LE();
+        // A skill in a group that does not exist goes to the first one.
+        if (group < 0 || group >= count) group = 0;
+    }
+    if (in.Overrun()) return false;
+    ResetSkillGroups();
+    g_SkillGroupCount = count;
+    for (int32_t group = 1; group < count; ++group) {
+        names[group][kSkillGroupNameSize - 1] = 0;
+        std::memcpy(g_SkillGroupNames[group], names[group], kSkillGroupNameSize);
+    }
+    std::memcpy(g_SkillGroupOfSkill, groupOf, sizeof groupOf);
+    return true;
+}
+
+std::string EncodeSkillGroups() {
+    std::string out;
+    auto put = [&out](int32_t value) {
+        uint8_t b[4];
+        StoreU32LE(b, static_cast<uint32_t>(value));
+        out.append(reinterpret_cast<const char*>(b), 4);
+    };
+    const int32_t count = std::clamp(g_SkillGroupCount, 1, kSkillGroupLimit);
+    put(count);
+    for (int32_t group = 1; group < count; ++group)
+        out.append(g_SkillGroupNames[group], kSkillGroupNameSize);
+    for (int32_t group : g_SkillGroupOfSkill)
+        put(group);
+    return out;
+}
+
+void LoadSkillGroups() {
+    ResetSkillGroups();
+    std::string bytes;
+    std::string relative;
+    const bool found = (GetCharacterFileName(kSkillGroupFile, true, relative) &&
+                        ReadUserBinaryFile(relative, bytes) != UserFileSource::None) ||
+                       ReadUserBinaryFile(kSkillGroupFile, bytes) != UserFileSource::None;
+    if (found) ParseSkillGroups(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+void SaveSkillGroups() {
+    const std::string bytes = EncodeSkillGroups();
+    std::string relative;
+    if (GetCharacterFileName(kSkillGroupFile, true, relative) && WriteUserFile(relative, bytes)) return;
+    WriteUserFile(kSkillGroupFile, bytes);
 }
 
 bool IsSkillUsable(int32_t skill) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "gump/gump.h"
 
@@ -21,6 +23,27 @@ extern uint8_t g_SkillUsable[kSkillCount];
 extern uint8_t g_SkillOrder[kSkillCount];
 // True for a skill number below g_SkillCount whose use bit is set.
 bool IsSkillUsable(int32_t skill);
+
+// The player's groups of skills, kept per character in "skillgrp.mul". Group 0 is always
+// "Miscellaneous" and holds every skill no other group claims.
+inline constexpr int32_t kSkillGroupLimit = 12;
+inline constexpr int32_t kSkillGroupNameSize = 17;
+extern int32_t g_SkillGroupCount;
+extern char g_SkillGroupNames[kSkillGroupLimit][kSkillGroupNameSize];
+extern int32_t g_SkillGroupOfSkill[kSkillCount];
+// The one default group, then the character's file (or the shared one while the server keeps
+// the settings), else the plain "skillgrp.mul"; a file that does not hold together whole
+// leaves the default.
+void LoadSkillGroups();
+// Back to the one default group holding every skill.
+void ResetSkillGroups();
+// Writes the groups where LoadSkillGroups reads them first, else to the plain file.
+void SaveSkillGroups();
+// The reading of LoadSkillGroups on a file's bytes: false (nothing changed) when they are no
+// groups file.
+bool ParseSkillGroups(std::span<const uint8_t> bytes);
+// The bytes SaveSkillGroups writes (always the 8-bit form).
+std::string EncodeSkillGroups();
 
 // The player's skills by 0-based index, in tenths of a point; locks 0 up, 1 down, 2 locked.
 extern uint16_t g_SkillValues[kSkillCount];

@@ -3,16 +3,22 @@
 // file names, and hostile files from the server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/byte_order.h"
 #include "graphics/back_buffer.h"
 #include "graphics/world_frame.h"
 #include "gump/desktop_layout.h"
+#include "gump/gump_factory.h"
 #include "gump/gump_layer.h"
 #include "gump/gump_manager.h"
+#include "gump/icon_gump.h"
 #include "gump_fixture.h"
+#include "housing/design_cache.h"
 #include "net/handlers_container.h"
 #include "net/login_messages.h"
 #include "net/network_poll.h"
@@ -25,9 +31,11 @@
 #include "settings_folder.h"
 #include "windows/container_gump.h"
 #include "windows/radar.h"
+#include "windows/skills.h"
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/serial_index.h"
+#include "world/spells.h"
 #include "world/tile_data.h"
 #include "world/view_centre.h"
 #include "world/world_state.h"
@@ -203,20 +211,44 @@ TEST_F(DesktopLayout, HostileFiles) {
         ClearContainerReopenQueue();
     }
     {
-        SCOPED_TRACE("bad icon ids are dropped");
+        SCOPED_TRACE("bad icon ids are dropped, the rest come on the screen");
+        BuildSpellTable();
         File file(kPlayer);
         file.B(20).D(5).D(5).B(54); // skill 54: none
         file.B(20).D(5).D(5).B(53); // skill 53
         file.B(21).D(5).D(5).B(3);  // ability 3: none
         file.B(21).D(5).D(5).B(2);
-        file.B(24).D(5).D(5).D(0);     // spell 0: none
-        file.B(24).D(5).D(5).D(70000); // far past every spell
-        file.B(24).D(5).D(5).D(12);
+        file.B(24).D(5).D(5).D(0);          // spell 0: none
+        file.B(24).D(5).D(5).D(70000);      // far past every spell
+        file.B(24).D(5).D(5).D(65536 + 12); // spell 12 in the low bits only
+        file.B(24).D(0x7FFFFFFF).D(static_cast<uint32_t>(-900)).D(12);
+        file.B(8).D(5).D(5).B(65); // no spell 65
         ReadBack(file.Get());
-        std::vector<uint8_t> kept;
-        for (const KeptDesktopRecord& record : GetKeptDesktopRecords())
-            kept.push_back(record.tag);
-        EXPECT_EQ(kept, (std::vector<uint8_t>{20, 21, 24}));
+        std::vector<std::pair<std::string, int32_t>> icons;
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+            auto* icon = dynamic_cast<CIconGump*>(gump);
+            ASSERT_NE(icon, nullptr);
+            icons.emplace_back(icon->m_TypeName, icon->m_Id);
+            EXPECT_GE(icon->m_X, 0);
+            EXPECT_LE(icon->m_X + icon->m_Width, g_BackBufferWidth) << "placed on the screen";
+            EXPECT_GE(icon->m_Y, 0);
+        }
+        std::sort(icons.begin(), icons.end());
+        EXPECT_EQ(icons, (std::vector<std::pair<std::string, int32_t>>{
+                             {"abilityicon gump", 2}, {"skillicon gump", 53}, {"spellicon gump", 12}}));
+        EXPECT_TRUE(GetKeptDesktopRecords().empty());
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        File many(kPlayer);
+        for (int i = 0; i < 1000; ++i)
+            many.B(20).D(5).D(5).B(7);
+        ReadBack(many.Get());
+        int32_t built = 0;
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            ++built;
+        EXPECT_EQ(built, 200) << "a file cannot fill the memory with icons";
+        while (g_GumpListHead)
+            delete g_GumpListHead;
     }
     {
         SCOPED_TRACE("a short record and a tag above 24 end the reading");
@@ -258,6 +290,56 @@ TEST_F(DesktopLayout, HostileFiles) {
     }
 }
 
+TEST_F(DesktopLayout, TheJournalAndIconsAreWrittenAndBuiltAgain) {
+    BuildSpellTable();
+    auto* journal = OpenGumpByArt(nullptr, 7, nullptr, 0, 0);
+    ASSERT_NE(journal, nullptr);
+    journal->Resize(journal->m_Width, 360, 0);
+    journal->m_X = 330;
+    journal->m_Y = 20;
+    CGump::Attach(new CSpelliconGump(12, 400, 4), nullptr, 0);
+    CGump::Attach(new CSkilliconGump(80, 410, 21), nullptr, 0);
+    CGump::Attach(new CAbilityiconGump(150, 420, 1), nullptr, 0);
+    // An icon whose id names nothing (it can only come from elsewhere) is left out.
+    CGump::Attach(new CSkilliconGump(0, 0, 200), nullptr, 0);
+    const Bytes file = BuildDesktop();
+    std::vector<uint8_t> tags;
+    for (const auto& [tag, fields] : Records(file))
+        tags.push_back(tag);
+    // Front to back: the icons attached last are in front.
+    EXPECT_EQ(tags, (std::vector<uint8_t>{21, 20, 24, 2, 10, 16, 9}));
+    const auto records = Records(file);
+    EXPECT_EQ(LoadU32LE(records[2].second.data() + 8), 4u) << "the spell";
+    EXPECT_EQ(records[1].second[8], 21) << "the skill";
+    EXPECT_EQ(LoadU16LE(records[3].second.data() + 11), 360) << "the journal's height";
+
+    while (g_GumpListHead)
+        delete g_GumpListHead;
+    ReadBack(file);
+    std::vector<std::tuple<std::string, int32_t, int32_t, int32_t>> windows;
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        const auto* icon = dynamic_cast<const CIconGump*>(gump);
+        windows.emplace_back(gump->m_TypeName, gump->m_X, gump->m_Y, icon ? icon->m_Id : gump->m_Height);
+    }
+    std::sort(windows.begin(), windows.end());
+    EXPECT_EQ(windows, (std::vector<std::tuple<std::string, int32_t, int32_t, int32_t>>{
+                           {"abilityicon gump", 150, 420, 1},
+                           {"skillicon gump", 80, 410, 21},
+                           {"spellicon gump", 12, 400, 4},
+                           {"text gump", 330, 20, 360}}));
+}
+
+TEST_F(DesktopLayout, AJournalSizedPastTheScreenIsKeptOnIt) {
+    const Bytes file = File(kPlayer).B(2).D(900).D(900).B(0).W(60000).W(60000).Get();
+    ReadBack(file);
+    CGump* journal = g_GumpListHead;
+    ASSERT_NE(journal, nullptr);
+    ASSERT_TRUE(journal->IsTextGump());
+    EXPECT_EQ(journal->m_Height, g_BackBufferHeight);
+    EXPECT_LE(journal->m_X, g_BackBufferWidth);
+    EXPECT_LE(journal->m_Y, g_BackBufferHeight);
+}
+
 TEST_F(DesktopLayout, ChatLayoutIsWrittenClosedWhenTheChatIsClosed) {
     g_ChatLayout = RememberedLayout{10, 20, 300, 200, 5, 6, 0, 1};
     const Bytes file = BuildDesktop();
@@ -285,10 +367,26 @@ TEST_F(DesktopLayout, FileNamesAndSaving) {
 
     Possessions();
     Window(kBackpack, 300, 40);
+    g_HouseDesignCache.Clear();
     SaveDesktop();
     ASSERT_TRUE(folder.UserExists(path));
     const std::string saved = folder.ReadUser(path);
     EXPECT_EQ(Bytes(saved.begin(), saved.end()), BuildDesktop());
+    // The character's other files are saved with it, beside it.
+    const std::string characterFolder = path.substr(0, path.size() - 11);
+    for (const char* name : {"macros.txt", "skillgrp.mul", "chardata.mul", "Multicache.dat", "qm.cfg"})
+        EXPECT_TRUE(folder.UserExists(characterFolder + name)) << name;
+    EXPECT_EQ(folder.ReadUser(characterFolder + "Multicache.dat"), " ver 5\n");
+
+    // What the desktop loads with it: the character's skill groups and house designs.
+    g_SkillGroupCount = 2;
+    std::strcpy(g_SkillGroupNames[1], "Crafts");
+    g_SkillGroupOfSkill[7] = 1;
+    SaveSkillGroups();
+    folder.WriteUser(characterFolder + "Multicache.dat",
+                     " ver 5\n1073742080\t3\t1\t40\t50\t0\t4\n100\t0\t1\t2\t0\n");
+    g_SkillGroupCount = 1;
+    g_SkillGroupOfSkill[7] = 0;
 
     // Read back on entering the world.
     while (g_GumpListHead)
@@ -297,6 +395,12 @@ TEST_F(DesktopLayout, FileNamesAndSaving) {
     LoadDesktop();
     EXPECT_EQ(GetContainerReopenQueue(), (std::vector<uint32_t>{kBackpack}));
     EXPECT_EQ(g_TemplateDesktop, 0);
+    EXPECT_EQ(g_SkillGroupCount, 2);
+    EXPECT_STREQ(g_SkillGroupNames[1], "Crafts");
+    EXPECT_EQ(g_SkillGroupOfSkill[7], 1);
+    ASSERT_EQ(g_HouseDesignCache.Size(), 1u);
+    EXPECT_EQ(g_HouseDesignCache.Entries().front()->m_Serial, 0x40000100u);
+    g_HouseDesignCache.Clear();
 
     // Only the template could be read: its records stand for the backpack.
     ResetDesktopState();
