@@ -16,6 +16,7 @@
 #include "base/data_files.h"
 #include "front_end_support.h"
 #include "frontend/character_list.h"
+#include "frontend/game_view.h"
 #include "frontend/server_list.h"
 #include "graphics/back_buffer.h"
 #include "graphics/present.h"
@@ -35,6 +36,7 @@
 #include "windows/game_area.h"
 #include "windows/skills.h"
 #include "windows/windows_state.h"
+#include "world/journal.h"
 #include "world/player.h"
 #include "world/serial_index.h"
 #include "world/spells.h"
@@ -130,38 +132,28 @@ protected:
         g_Player = new CPlayerMobile(0);
     }
 
-    // The start screen, the account typed, the first server, Nell played.
+    // The start screen, the account typed (after a logout the start screen still holds it,
+    // and the password entry has the focus), the first server, Nell played.
     void LogIn(CScriptedServer& server) {
-        OpenStartScreen();
-        Key(9);
-        Type("alice");
-        Key(9);
+        if (!g_MainMenuGump) {
+            OpenStartScreen();
+            Key(9);
+            Type("alice");
+            Key(9);
+        }
         Type("secret");
         Key(13);
         ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
         Key(13);
         ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
-        g_LoginGump->m_Rows[0]->OnLeftDown(5, 5);
-        g_LoginGump->m_Rows[0]->OnLeftDown(5, 5);
+        DoubleClick(g_LoginGump->m_Rows[0], 5, 5);
         ASSERT_TRUE(
             RunUntil(server, [] { return g_GameViewActive != 0 && FindObjectBySerial(kPouch) != nullptr; }));
     }
 
-    // Leaving the world for the start screen: the desktop is saved, the connection, the
-    // windows and the world go.
-    void LogOut() {
-        // stand-in: the front end's own logout (LogoutToMainMenu) takes these steps
-        SaveDesktop();
-        ClearContainerReopenQueue();
-        Reset();
-        g_InWorld = false;
-        g_GameViewActive = 0;
-        g_GameAreaGump = nullptr;
-        ResetDesktopState();
-        ResetWindowsState();
-        NewWorld();
-        ResetFrontEnd();
-    }
+    // Leaving the world for the start screen the way the player does: the desktop is saved,
+    // the connection, the windows and the world go, a new start screen opens.
+    static void LogOut() { LogoutToMainMenu(); }
 
     // The player double-clicks a container he carries; the server opens its window.
     bool OpenByDoubleClick(CScriptedServer& server, uint32_t serial) {
@@ -175,11 +167,11 @@ protected:
         return item && item->IsContainer() ? item->m_OpenGump : nullptr;
     }
 
-    // The windows of the layout, sorted.
+    // The windows of the layout, sorted (the start screen is none of them).
     static std::vector<Placed> Layout() {
         std::vector<Placed> out;
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
-            if (!gump->m_Visible || gump == g_GameAreaGump) continue;
+            if (!gump->m_Visible || gump == g_GameAreaGump || gump == g_MainMenuGump) continue;
             uint32_t id = 0;
             if (gump->IsContainerGump() && gump->m_Object)
                 id = static_cast<CItem*>(gump->m_Object)->GetSerial();
@@ -274,6 +266,10 @@ TEST_F(DesktopEndToEndTest, TheSameLayoutAfterLoggingOutAndIn) {
     LogOut();
     asked.clear();
     EXPECT_TRUE(Layout().empty());
+    // The journal keeps its lines across a logout; emptied here so that the second login's
+    // lines stand where the first login's stood and the two pictures can be compared.
+    FreeJournal();
+    InitJournal();
 
     // Logging in reads the desktop: the journal and the icons at once, then one container
     // every three seconds, the backpack first.
