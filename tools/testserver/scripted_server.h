@@ -104,6 +104,12 @@ private:
     void AnswerDelete(size_t index, const ServerBytes& message);
     void SendCharacterList(size_t index, bool old);
     void SendWorld(size_t index, uint32_t slot);
+    // The world's items, answered as a game server would (in scenario_items.cpp).
+    void SendItemsAtLogin(size_t index);
+    void SendItemPlace(size_t index, const ScenarioItem& item);
+    void AnswerDoubleClick(size_t index, const ServerBytes& message);
+    void AnswerPickUp(size_t index, const ServerBytes& message);
+    void AnswerDrop(size_t index, const ServerBytes& message);
     void Flush(Client& client);
 
     Scenario m_Scenario;
@@ -114,6 +120,7 @@ private:
     std::vector<std::unique_ptr<Client>> m_Clients;
     std::vector<Received> m_Received;
     std::vector<Received> m_Sent;
+    uint32_t m_HeldSerial = 0; // the item the player picked up; 0: none
 };
 
 // Echoes UDP probes back to their sender from a loopback port, as a game server's
