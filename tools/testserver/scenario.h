@@ -23,7 +23,10 @@
 //                             in CONTAINER X Y  inside a container (sent when it is opened)
 //                             at X Y Z          on the ground (0x1A after the login)
 //                           art: a container, opened by a double click with that window art;
-//                           refuse: a pick-up is refused (0x27) with that reason
+//                           refuse: a pick-up is refused (0x27) with that reason.
+//                           A drop lands on the ground within 2 tiles of the player's place
+//                           above, in a container, or on the player (into the backpack, layer
+//                           21); anything else goes back where it came from.
 #pragma once
 
 #include <cstdint>
