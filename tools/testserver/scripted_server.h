@@ -90,6 +90,12 @@ public:
     Scenario& GetScenario() { return m_Scenario; }
 
 private:
+    // The world's items, answered as a game server would (in scenario_items.cpp).
+    void SendItemsAtLogin(size_t index);
+    void SendItemPlace(size_t index, const ScenarioItem& item);
+    void AnswerDoubleClick(size_t index, const ServerBytes& message);
+    void AnswerPickUp(size_t index, const ServerBytes& message);
+    void AnswerDrop(size_t index, const ServerBytes& message);
     void Accept(int listener, Role role);
     void Read(size_t index);
     void TakeBytes(Client& client, std::span<const uint8_t> bytes);
@@ -104,12 +110,6 @@ private:
     void AnswerDelete(size_t index, const ServerBytes& message);
     void SendCharacterList(size_t index, bool old);
     void SendWorld(size_t index, uint32_t slot);
-    // The world's items, answered as a game server would (in scenario_items.cpp).
-    void SendItemsAtLogin(size_t index);
-    void SendItemPlace(size_t index, const ScenarioItem& item);
-    void AnswerDoubleClick(size_t index, const ServerBytes& message);
-    void AnswerPickUp(size_t index, const ServerBytes& message);
-    void AnswerDrop(size_t index, const ServerBytes& message);
     void Flush(Client& client);
 
     Scenario m_Scenario;
