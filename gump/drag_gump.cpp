@@ -42,12 +42,6 @@ void Refuse() {
     PlaySoundEffect(kRefusalSound, 0, 0, 0, 0, 0);
 }
 
-void SendDrop(uint16_t x, uint16_t y, int8_t z, uint32_t container) {
-    uint8_t message[16] = {};
-    SendDropItem(message, g_HeldItem.serial, x, y, z, container);
-    SendBuiltMessage(message);
-}
-
 bool IsGamePiece(int32_t graphic) {
     return graphic >= 13700 && graphic <= 13729;
 }
@@ -65,6 +59,12 @@ void EndDrag(CDragGump* drag) {
 }
 
 } // namespace
+
+void SendHeldItemDrop(uint16_t x, uint16_t y, int8_t z, uint32_t container) {
+    uint8_t message[16] = {};
+    SendDropItem(message, g_HeldItem.serial, x, y, z, container);
+    SendBuiltMessage(message);
+}
 
 DragImage ChooseDragImage(uint16_t shownGraphic, int8_t graphicOffset, uint16_t amount) {
     DragImage image;
@@ -271,7 +271,8 @@ void CDragGump::OnLeftUp(int32_t, int32_t) {
                 }
             }
         }
-        SendDrop(static_cast<uint16_t>(tx), static_cast<uint16_t>(ty), static_cast<int8_t>(z), kNoContainer);
+        SendHeldItemDrop(static_cast<uint16_t>(tx), static_cast<uint16_t>(ty), static_cast<int8_t>(z),
+                         kNoContainer);
         EndDrag(this);
         return;
     }
@@ -284,7 +285,7 @@ void CDragGump::OnLeftUp(int32_t, int32_t) {
         if (mobile && layer > 0 && layer < kLayerCount && mobile->m_Layers[layer] &&
             mobile->m_Layers[layer]->IsContainer()) {
             paperdoll->m_HighlightedLayer = -1;
-            SendDrop(0xFFFF, 0xFFFF, 0, mobile->m_Layers[layer]->GetSerial());
+            SendHeldItemDrop(0xFFFF, 0xFFFF, 0, mobile->m_Layers[layer]->GetSerial());
             EndDrag(this);
             return;
         }
@@ -323,7 +324,7 @@ void CDragGump::OnLeftUp(int32_t, int32_t) {
     if (target->IsSpellbookGump()) {
         auto* book = static_cast<CItem*>(target->m_Object);
         if (book && IsValidObject(book) && IsScrollGraphic(g_HeldItem.graphic)) {
-            SendDrop(0xFFFF, 0xFFFF, 0, book->GetSerial());
+            SendHeldItemDrop(0xFFFF, 0xFFFF, 0, book->GetSerial());
             EndDrag(this);
             return;
         }
@@ -345,7 +346,7 @@ bool DropOnObject(CSceneObject* object) {
     if (object->IsDynamic()) {
         auto* item = static_cast<CItem*>(target);
         if (object->IsMobile() || item->IsContainer()) {
-            SendDrop(0xFFFF, 0xFFFF, 0, item->GetSerial());
+            SendHeldItemDrop(0xFFFF, 0xFFFF, 0, item->GetSerial());
             delete drag;
             SetMouseCapture(nullptr);
             return true;
@@ -353,8 +354,8 @@ bool DropOnObject(CSceneObject* object) {
         if ((g_HeldItem.tileFlags & kTileFlagStackable) && g_HeldItem.amount != 0 && item->m_Amount != 0 &&
             (item->GetTiledataFlags() & kTileFlagStackable) && item->m_Graphic == g_HeldItem.graphic &&
             DecodeHue(item->m_Hue) == g_HeldItem.hue) {
-            SendDrop(static_cast<uint16_t>(item->m_X), static_cast<uint16_t>(item->m_Y),
-                     static_cast<int8_t>(item->m_Z), item->GetSerial());
+            SendHeldItemDrop(static_cast<uint16_t>(item->m_X), static_cast<uint16_t>(item->m_Y),
+                             static_cast<int8_t>(item->m_Z), item->GetSerial());
             delete drag;
             SetMouseCapture(nullptr);
             return true;

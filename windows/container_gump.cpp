@@ -10,13 +10,13 @@
 #include "graphics/present.h"
 #include "gump/button.h"
 #include "gump/cursors.h"
+#include "gump/drag_gump.h"
 #include "gump/focus.h"
 #include "gump/gump_factory.h"
 #include "gump/gump_layer.h"
 #include "gump/gump_list.h"
 #include "gump/mouse.h"
 #include "gump/mouse_tracking.h"
-#include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "platform/double_click.h"
 #include "settings/config_values.h"
@@ -91,12 +91,6 @@ int32_t ContentDrawHue(const CItem* item, uint16_t hue, bool hovered) {
     // A mobile's hue carries flag bits; 0x4000 alone must not give hue -1.
     const int32_t number = item->IsMobile() ? (hue & 0x3FFF) - 1 : hue - 1;
     return std::max(number, 0);
-}
-
-void SendDrop(uint32_t serial, uint16_t x, uint16_t y, int8_t z, uint32_t container) {
-    uint8_t message[16] = {};
-    SendDropItem(message, serial, x, y, z, container);
-    SendBuiltMessage(message);
 }
 
 } // namespace
@@ -308,14 +302,14 @@ bool CContainerGump::DropHeldItem(int32_t x, int32_t y) {
         Rect r;
         GetContainerDropRect(GetContainerGumpArt(item->m_Graphic), r);
         if (r.right - r.left < w || r.bottom - r.top < h) return false;
-        SendDrop(g_HeldItem.serial, 0xFFFF, 0xFFFF, 0, item->GetSerial());
+        SendHeldItemDrop(0xFFFF, 0xFFFF, 0, item->GetSerial());
         return true;
     }
     if (item && item->m_Amount != 0 && (GetStaticTileFlags(item->GetTileGraphic()) & kTileFlagStackable) &&
         g_HeldItem.amount != 0 && (g_HeldItem.tileFlags & kTileFlagStackable) &&
         g_HeldItem.graphic == item->m_Graphic && g_HeldItem.hue == DecodeHue(item->m_Hue)) {
-        SendDrop(g_HeldItem.serial, static_cast<uint16_t>(item->m_X), static_cast<uint16_t>(item->m_Y),
-                 static_cast<int8_t>(item->m_Z), item->GetSerial());
+        SendHeldItemDrop(static_cast<uint16_t>(item->m_X), static_cast<uint16_t>(item->m_Y),
+                         static_cast<int8_t>(item->m_Z), item->GetSerial());
         return true;
     }
     Rect r;
@@ -325,8 +319,7 @@ bool CContainerGump::DropHeldItem(int32_t x, int32_t y) {
     if (py + h > r.bottom) py = r.bottom - h;
     px = std::max(px, r.left);
     py = std::max(py, r.top);
-    SendDrop(g_HeldItem.serial, static_cast<uint16_t>(px), static_cast<uint16_t>(py), 0,
-             container->GetSerial());
+    SendHeldItemDrop(static_cast<uint16_t>(px), static_cast<uint16_t>(py), 0, container->GetSerial());
     return true;
 }
 

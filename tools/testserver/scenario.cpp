@@ -31,6 +31,53 @@ bool ParseHexBytes(std::istringstream& in, std::vector<uint8_t>& out) {
     return !out.empty();
 }
 
+// item SERIAL GRAPHIC worn LAYER | in CONTAINER X Y | at X Y Z, then its options.
+bool ParseItem(std::istringstream& in, Scenario& s) {
+    std::string serial, graphic, place;
+    long long a = 0, b = 0, c = 0;
+    if (!(in >> serial >> graphic >> place) || !ParseNumber(serial, a) || !ParseNumber(graphic, b))
+        return false;
+    ScenarioItem item;
+    item.serial = static_cast<uint32_t>(a);
+    item.graphic = static_cast<uint16_t>(b);
+    std::string t1, t2, t3;
+    if (place == "worn") {
+        if (!(in >> t1) || !ParseNumber(t1, a) || a < 1 || a > 29) return false;
+        item.layer = static_cast<uint8_t>(a);
+    } else if (place == "in") {
+        if (!(in >> t1 >> t2 >> t3) || !ParseNumber(t1, a) || !ParseNumber(t2, b) || !ParseNumber(t3, c))
+            return false;
+        if (!s.FindItem(static_cast<uint32_t>(a))) return false; // containers come first
+        item.parent = static_cast<uint32_t>(a);
+        item.x = static_cast<uint16_t>(b);
+        item.y = static_cast<uint16_t>(c);
+    } else if (place == "at") {
+        if (!(in >> t1 >> t2 >> t3) || !ParseNumber(t1, a) || !ParseNumber(t2, b) || !ParseNumber(t3, c))
+            return false;
+        item.x = static_cast<uint16_t>(a);
+        item.y = static_cast<uint16_t>(b);
+        item.z = static_cast<int8_t>(c);
+    } else {
+        return false;
+    }
+    while (in >> t1) {
+        if (!(in >> t2) || !ParseNumber(t2, a)) return false;
+        if (t1 == "art")
+            item.art = static_cast<uint16_t>(a);
+        else if (t1 == "amount")
+            item.amount = static_cast<uint16_t>(a);
+        else if (t1 == "hue")
+            item.hue = static_cast<uint16_t>(a);
+        else if (t1 == "refuse" && a >= 0 && a <= 255)
+            item.refusal = static_cast<int16_t>(a);
+        else
+            return false;
+    }
+    if (item.serial == 0 || s.FindItem(item.serial)) return false;
+    s.items.push_back(item);
+    return true;
+}
+
 bool ParseLine(const std::string& line, Scenario& s) {
     std::istringstream in(line);
     std::string word;
@@ -120,6 +167,7 @@ bool ParseLine(const std::string& line, Scenario& s) {
         }
         return true;
     }
+    if (word == "item") return ParseItem(in, s);
     if (word == "world") {
         std::vector<uint8_t> message;
         if (!ParseHexBytes(in, message)) return false;
@@ -140,6 +188,12 @@ ScenarioAccount* Scenario::FindAccount(const std::string& name) {
 const ScenarioServer* Scenario::FindServer(uint16_t id) const {
     for (const ScenarioServer& server : servers)
         if (server.id == id) return &server;
+    return nullptr;
+}
+
+ScenarioItem* Scenario::FindItem(uint32_t serial) {
+    for (ScenarioItem& item : items)
+        if (item.serial == serial) return &item;
     return nullptr;
 }
 

@@ -17,6 +17,16 @@
 //   area X Y WIDTH HEIGHT
 //   world HEX...            one more message, whole, sent after the login confirmation
 //   accept-walks            every walk request (0x02) is accepted (0x22) with its sequence
+//   item SERIAL GRAPHIC PLACE [art N] [amount N] [hue N] [refuse N]
+//                           an item of the world; PLACE is one of
+//                             worn LAYER        the player wears it (0x2E after the login)
+//                             in CONTAINER X Y  inside a container (sent when it is opened)
+//                             at X Y Z          on the ground (0x1A after the login)
+//                           art: a container, opened by a double click with that window art;
+//                           refuse: a pick-up is refused (0x27) with that reason.
+//                           A drop lands on the ground within 2 tiles of the player's place
+//                           above, in a container, or on the player (into the backpack, layer
+//                           21); anything else goes back where it came from.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +59,21 @@ struct ScenarioPlace {
     std::string area;
 };
 
+// An item of the scenario's world, as the server keeps it.
+struct ScenarioItem {
+    uint32_t serial = 0;
+    uint16_t graphic = 0;
+    uint16_t amount = 1;
+    uint16_t hue = 0;
+    uint16_t art = 0;    // a container's window art; 0: not a container
+    uint32_t parent = 0; // the container it lies in; 0: worn or on the ground
+    uint8_t layer = 0;   // the player wears it at this layer; 0: not worn
+    uint16_t x = 0;
+    uint16_t y = 0;
+    int8_t z = 0;
+    int16_t refusal = -1; // the reason a pick-up is refused with; -1: taken
+};
+
 struct Scenario {
     std::vector<ScenarioAccount> accounts;
     std::vector<ScenarioServer> servers;
@@ -70,9 +95,11 @@ struct Scenario {
     uint16_t area[4] = {0, 0, 6144, 4096};
     // Whole messages (length words big-endian) sent after the login confirmation.
     std::vector<std::vector<uint8_t>> world;
+    std::vector<ScenarioItem> items;
 
     ScenarioAccount* FindAccount(const std::string& name);
     const ScenarioServer* FindServer(uint16_t id) const;
+    ScenarioItem* FindItem(uint32_t serial);
 };
 
 // Reads a scenario; false (with the line's number and text in error) on a line it cannot take.

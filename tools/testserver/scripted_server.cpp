@@ -7,6 +7,7 @@
 #include "net/transport/message_table.h"
 #include "platform/net.h"
 #include "tools/testserver/huffman_encoder.h"
+#include "tools/testserver/message_writer.h"
 
 namespace {
 
@@ -15,39 +16,6 @@ constexpr size_t kGameLoginSize = 65;
 constexpr size_t kNameField = 30;
 constexpr int kMinimumCharacterEntries = 5;
 constexpr uint8_t kRefusedBadPassword = 3;
-
-// A message as the server writes it: big-endian fields, the length word filled in last.
-class CMessageWriter {
-public:
-    explicit CMessageWriter(uint8_t id) : m_Bytes{id} {
-        if (IsVariableLengthId(id)) m_Bytes.insert(m_Bytes.end(), {0, 0});
-    }
-    CMessageWriter& Byte(uint8_t v) {
-        m_Bytes.push_back(v);
-        return *this;
-    }
-    CMessageWriter& Word(uint16_t v) {
-        return Byte(static_cast<uint8_t>(v >> 8)).Byte(static_cast<uint8_t>(v));
-    }
-    CMessageWriter& Dword(uint32_t v) {
-        return Word(static_cast<uint16_t>(v >> 16)).Word(static_cast<uint16_t>(v));
-    }
-    CMessageWriter& Text(const std::string& text, size_t width) {
-        for (size_t i = 0; i < width; ++i)
-            Byte(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
-        return *this;
-    }
-    ServerBytes Done() {
-        if (IsVariableLengthId(m_Bytes[0])) {
-            m_Bytes[1] = static_cast<uint8_t>(m_Bytes.size() >> 8);
-            m_Bytes[2] = static_cast<uint8_t>(m_Bytes.size());
-        }
-        return m_Bytes;
-    }
-
-private:
-    ServerBytes m_Bytes;
-};
 
 std::string FieldText(const ServerBytes& message, size_t offset, size_t width) {
     if (offset >= message.size()) return {};
@@ -255,6 +223,15 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0x34:
         AnswerStatusRequest(index, message);
         break;
+    case 0x06:
+        AnswerDoubleClick(index, message);
+        break;
+    case 0x07:
+        AnswerPickUp(index, message);
+        break;
+    case 0x08:
+        AnswerDrop(index, message);
+        break;
     case 0x02:
         // The step is taken as asked: its sequence back, the player innocent.
         if (m_Scenario.acceptWalks && message.size() >= 3)
@@ -359,6 +336,7 @@ void CScriptedServer::SendWorld(size_t index, uint32_t) {
     Send(index, confirm.Done());
     for (const ServerBytes& message : s.world)
         Send(index, message);
+    SendItemsAtLogin(index);
     Send(index, CMessageWriter(0x55).Done());
 }
 

@@ -90,6 +90,12 @@ public:
     Scenario& GetScenario() { return m_Scenario; }
 
 private:
+    // The world's items, answered as a game server would (in scenario_items.cpp).
+    void SendItemsAtLogin(size_t index);
+    void SendItemPlace(size_t index, const ScenarioItem& item);
+    void AnswerDoubleClick(size_t index, const ServerBytes& message);
+    void AnswerPickUp(size_t index, const ServerBytes& message);
+    void AnswerDrop(size_t index, const ServerBytes& message);
     void Accept(int listener, Role role);
     void Read(size_t index);
     void TakeBytes(Client& client, std::span<const uint8_t> bytes);
@@ -116,6 +122,7 @@ private:
     std::vector<std::unique_ptr<Client>> m_Clients;
     std::vector<Received> m_Received;
     std::vector<Received> m_Sent;
+    uint32_t m_HeldSerial = 0; // the item the player picked up; 0: none
 };
 
 // Echoes UDP probes back to their sender from a loopback port, as a game server's

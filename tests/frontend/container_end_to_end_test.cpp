@@ -1,0 +1,308 @@
+// The player's backpack against the test server's containers world, after logging in through
+// the front end: the backpack opens with its contents, the scripted mouse drags the cloak out
+// of it onto the road two tiles away and the rock into the pouch's window, and each time the
+// server's answer moves the item in the world model. A signpost that belongs to someone else
+// comes back to the backpack when the server refuses the pick-up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/data_files.h"
+#include "front_end_support.h"
+#include "frontend/character_list.h"
+#include "frontend/server_list.h"
+#include "graphics/cell_grid.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/world_frame.h"
+#include "gump/mouse.h"
+#include "gump/mouse_tracking.h"
+#include "platform/window.h"
+#include "support/scene_fixtures.h"
+#include "windows/container_gump.h"
+#include "windows/game_area.h"
+#include "windows/window_func.h"
+#include "windows/windows_state.h"
+#include "world/object_updates.h"
+#include "world/player.h"
+#include "world/serial_index.h"
+#include "world/tile_data.h"
+#include "world/view_centre.h"
+#include "world/world_state.h"
+
+namespace {
+
+using platform::Event;
+using platform::EventKind;
+
+constexpr uint32_t kBackpack = 0x40000100;
+constexpr uint32_t kCloak = 0x40000101;
+constexpr uint32_t kRock = 0x40000102;
+constexpr uint32_t kSign = 0x40000104;
+constexpr uint32_t kPouch = 0x40000105;
+constexpr uint32_t kPouchCoin = 0x40000106;
+constexpr uint32_t kGroundCoins = 0x40000110;
+constexpr uint8_t kBackpackLayer = 21;
+constexpr int32_t kBackpackMacroWindow = 7;
+// The player stands on the road at (84, 84); the cloak goes two tiles east along it.
+constexpr int32_t kPlayerX = 84, kPlayerY = 84;
+constexpr int32_t kCloakX = 86, kCloakY = 84;
+
+Bytes SerialBytes(uint8_t id, uint32_t serial) {
+    return {id, uint8_t(serial >> 24), uint8_t(serial >> 16), uint8_t(serial >> 8), uint8_t(serial)};
+}
+
+Bytes PickUp(uint32_t serial, uint16_t amount) {
+    Bytes bytes = SerialBytes(0x07, serial);
+    bytes.insert(bytes.end(), {uint8_t(amount >> 8), uint8_t(amount)});
+    return bytes;
+}
+
+Bytes Drop(uint32_t serial, uint16_t x, uint16_t y, int8_t z, uint32_t container) {
+    Bytes bytes = SerialBytes(0x08, serial);
+    bytes.insert(bytes.end(), {uint8_t(x >> 8), uint8_t(x), uint8_t(y >> 8), uint8_t(y), uint8_t(z),
+                               uint8_t(container >> 24), uint8_t(container >> 16), uint8_t(container >> 8),
+                               uint8_t(container)});
+    return bytes;
+}
+
+Event MouseEvent(EventKind kind, int32_t x, int32_t y) {
+    Event event;
+    event.kind = kind;
+    event.x = x;
+    event.y = y;
+    event.button = 1;
+    return event;
+}
+
+class ContainerEndToEndTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        BuildCacheFilePath();
+        OpenDataFiles();
+        // The world starts over first: its reset frees the tile data.
+        ResetWorldState();
+        InitTiledata();
+        LoadHues();
+        ResetWorldView(640, 480, kPlayerX, kPlayerY);
+        // As the start-up makes them: the hidden game area, and the player to be placed.
+        g_GameAreaGump = new CMapGump;
+        g_GameAreaGump->m_Visible = 0;
+        g_Player = new CPlayerMobile(0);
+    }
+    void TearDown() override {
+        g_HeldItem = HeldItem{};
+        ResetWorldState();
+        ResetWindowsState();
+        TearDownWorldView();
+        ClearHues();
+        FreeTiledata();
+        CloseDataFiles();
+        FrontEndTest::TearDown();
+    }
+
+    // Mouse events through the window procedure's entry points, the mouse update after each.
+    static void Play(std::initializer_list<Event> events) {
+        platform::ClearEventQueue();
+        platform::HeadlessQueueEvents(std::vector<Event>(events));
+        Event event;
+        while (platform::PollEvent(event)) {
+            NoteSystemPointer(event.x, event.y);
+            if (event.kind == EventKind::MouseMove) SetMousePosition(event.x, event.y);
+            if (event.kind == EventKind::MouseDown) OnLeftButtonDown(event.x, event.y);
+            if (event.kind == EventKind::MouseUp) OnLeftButtonUp(event.x, event.y);
+            UpdateMouse();
+        }
+    }
+
+    static CContainerGump* WindowOf(uint32_t serial) {
+        CItem* item = FindObjectBySerial(serial);
+        if (!item || !item->IsContainer()) return nullptr;
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            if (gump->IsContainerGump() && gump->m_Object == item) return static_cast<CContainerGump*>(gump);
+        return nullptr;
+    }
+    static std::vector<uint32_t> Contents(uint32_t serial) {
+        std::vector<uint32_t> serials;
+        if (CItem* item = FindObjectBySerial(serial); item && item->IsContainer())
+            for (CStaticObject* content = static_cast<CContainerItem*>(item)->m_FirstContent; content;
+                 content = content->m_LinkNext)
+                serials.push_back(static_cast<CItem*>(content)->GetSerial());
+        std::sort(serials.begin(), serials.end());
+        return serials;
+    }
+    // A screen point on the item's picture in the window, in the middle of the points that
+    // hit it.
+    static bool PointOn(const CContainerGump* window, uint32_t serial, int32_t& x, int32_t& y) {
+        std::vector<std::pair<int32_t, int32_t>> hits;
+        for (int32_t ly = 0; ly < window->m_Height; ++ly)
+            for (int32_t lx = 0; lx < window->m_Width; ++lx)
+                if (const CItem* item = window->ItemAt(lx, ly); item && item->GetSerial() == serial)
+                    hits.emplace_back(lx, ly);
+        if (hits.empty()) return false;
+        x = window->m_X + hits[hits.size() / 2].first;
+        y = window->m_Y + hits[hits.size() / 2].second;
+        return true;
+    }
+    // The client's requests of one kind since the mark, whole.
+    std::vector<Bytes> SentSince(const CScriptedServer& server, size_t mark, uint8_t id) const {
+        std::vector<Bytes> messages;
+        for (size_t i = mark; i < server.ReceivedMessages().size(); ++i)
+            if (server.ReceivedMessages()[i].message[0] == id)
+                messages.push_back(server.ReceivedMessages()[i].message);
+        return messages;
+    }
+    static CSceneObject* LandAt(int32_t x, int32_t y) {
+        for (CSceneObject* head : g_CellGrid.m_Heads)
+            for (CSceneObject* o = head; o; o = o->m_Next)
+                if (o->IsLand() && o->m_X == x && o->m_Y == y) return o;
+        return nullptr;
+    }
+};
+
+TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDragged) {
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(LoadScenarioFile(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/containers.txt",
+                                 scenario, error))
+        << error;
+    CScriptedServer server(scenario);
+    ASSERT_TRUE(server.Start());
+    UseLoginServers({server.LoginPort()});
+
+    // The start screen, the account typed, the first server, Nell played.
+    OpenStartScreen();
+    Key(9);
+    Type("alice");
+    Key(9);
+    Type("secret");
+    Key(13);
+    ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
+    Key(13);
+    ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
+    g_LoginGump->m_Rows[0]->OnLeftDown(5, 5);
+    g_LoginGump->m_Rows[0]->OnLeftDown(5, 5);
+    ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
+
+    // The world shows what the player wears and what lies on the ground.
+    CItem* backpack = g_Player->GetLayer(kBackpackLayer);
+    ASSERT_NE(backpack, nullptr);
+    EXPECT_EQ(backpack->GetSerial(), kBackpack);
+    EXPECT_TRUE(backpack->IsContainer());
+    CItem* groundCoins = FindObjectBySerial(kGroundCoins);
+    ASSERT_NE(groundCoins, nullptr);
+    EXPECT_EQ(groundCoins->m_Parent, nullptr);
+    EXPECT_EQ(groundCoins->m_Amount, 12);
+    EXPECT_EQ(groundCoins->m_X, 82);
+    EXPECT_TRUE(Contents(kBackpack).empty()) << "the contents come with the opening";
+
+    // The backpack opens as its macro window does: a double click on it, answered with the
+    // window (0x24) and the contents (0x3C).
+    size_t mark = server.ReceivedMessages().size();
+    OpenMacroWindow(kBackpackMacroWindow);
+    ASSERT_TRUE(RunUntil(server, [] { return WindowOf(kBackpack) && Contents(kBackpack).size() == 5; }));
+    EXPECT_EQ(SentSince(server, mark, 0x06), std::vector<Bytes>{SerialBytes(0x06, kBackpack)});
+    CContainerGump* pack = WindowOf(kBackpack);
+    EXPECT_EQ(pack->m_ArtId, 60);
+    EXPECT_EQ(Contents(kBackpack), (std::vector<uint32_t>{kCloak, kRock, 0x40000103, kSign, kPouch}));
+    EXPECT_TRUE(FindObjectBySerial(kPouch)->IsContainer());
+    EXPECT_EQ(FindObjectBySerial(0x40000101)->m_ShownHue, 0x21);
+
+    // The cloak: pressed, moved more than four pixels (a pick-up), carried over the road two
+    // tiles east of the player and released there. The drop point is the image's centre less
+    // 22 pixels, so the mouse lies 22 pixels below and right of the tile's centre.
+    CentreScrollOn(g_ViewX, g_ViewY);
+    CSceneObject* road = LandAt(kCloakX, kCloakY);
+    ASSERT_NE(road, nullptr);
+    const int32_t tileX = road->m_ScreenRect.left + 22 - g_ViewScrollX;
+    const int32_t tileY = road->m_ScreenRect.top + 22 - g_ViewScrollY;
+    ASSERT_EQ(PickObjectAt(tileX, tileY, false), road);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(PointOn(pack, kCloak, x, y));
+    mark = server.ReceivedMessages().size();
+    const int32_t dropX = tileX + 22 + g_GameAreaOffsetX, dropY = tileY + 22 + g_GameAreaOffsetY;
+    Play({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
+          MouseEvent(EventKind::MouseMove, x + 10, y)});
+    ASSERT_NE(g_HeldItem.dragGump, nullptr) << "the move picked the cloak up";
+    EXPECT_EQ(FindObjectBySerial(kCloak), nullptr) << "the held item leaves the world model";
+    Play({MouseEvent(EventKind::MouseMove, dropX, dropY), MouseEvent(EventKind::MouseUp, dropX, dropY)});
+    EXPECT_EQ(g_HeldItem.dragGump, nullptr) << "the drop request went out";
+    ASSERT_TRUE(
+        RunUntil(server, [] { return FindObjectBySerial(kCloak) != nullptr && !g_HeldItem.pickUpPending; }));
+    EXPECT_EQ(SentSince(server, mark, 0x07), std::vector<Bytes>{PickUp(kCloak, 1)});
+    const std::vector<Bytes> drops = SentSince(server, mark, 0x08);
+    ASSERT_EQ(drops.size(), 1u);
+    const auto z = static_cast<int8_t>(drops[0][9]);
+    EXPECT_EQ(drops[0], Drop(kCloak, kCloakX, kCloakY, z, 0xFFFFFFFF));
+    CItem* cloak = FindObjectBySerial(kCloak);
+    EXPECT_EQ(cloak->m_Parent, nullptr) << "the cloak lies on the ground";
+    EXPECT_EQ(cloak->m_X, kCloakX);
+    EXPECT_EQ(cloak->m_Y, kCloakY);
+    EXPECT_EQ(cloak->m_Z, z);
+    EXPECT_EQ(cloak->m_Hue, 0x21);
+    EXPECT_EQ(Contents(kBackpack), (std::vector<uint32_t>{kRock, 0x40000103, kSign, kPouch}));
+    EXPECT_EQ(server.GetScenario().FindItem(kCloak)->parent, 0u);
+
+    // The pouch opens with a double click in the backpack's window; the player moves its
+    // window aside.
+    ASSERT_TRUE(PointOn(pack, kPouch, x, y));
+    mark = server.ReceivedMessages().size();
+    Play({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
+          MouseEvent(EventKind::MouseUp, x, y), MouseEvent(EventKind::MouseDown, x, y),
+          MouseEvent(EventKind::MouseUp, x, y)});
+    ASSERT_TRUE(RunUntil(server, [] { return WindowOf(kPouch) && Contents(kPouch).size() == 1; }));
+    EXPECT_EQ(SentSince(server, mark, 0x06), std::vector<Bytes>{SerialBytes(0x06, kPouch)});
+    CContainerGump* pouch = WindowOf(kPouch);
+    EXPECT_EQ(pouch->m_ArtId, 9);
+    EXPECT_EQ(Contents(kPouch), std::vector<uint32_t>{kPouchCoin});
+    pouch->m_X = 440;
+    pouch->m_Y = 20;
+
+    // The rock: carried into the pouch's window and released in the middle of its drop
+    // rectangle (20, 85)-(124, 196); the server puts it there (0x25).
+    ASSERT_TRUE(PointOn(pack, kRock, x, y));
+    mark = server.ReceivedMessages().size();
+    Play({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
+          MouseEvent(EventKind::MouseMove, x, y + 10)});
+    ASSERT_NE(g_HeldItem.dragGump, nullptr);
+    const int32_t heldW = g_HeldItem.dragGump->m_Width, heldH = g_HeldItem.dragGump->m_Height;
+    Play({MouseEvent(EventKind::MouseMove, 440 + 72, 20 + 140),
+          MouseEvent(EventKind::MouseUp, 440 + 72, 20 + 140)});
+    EXPECT_EQ(g_HeldItem.dragGump, nullptr);
+    ASSERT_TRUE(RunUntil(server, [] { return Contents(kPouch).size() == 2 && !g_HeldItem.pickUpPending; }));
+    EXPECT_EQ(SentSince(server, mark, 0x07), std::vector<Bytes>{PickUp(kRock, 1)});
+    EXPECT_EQ(SentSince(server, mark, 0x08), std::vector<Bytes>{Drop(kRock, uint16_t(72 - heldW / 2),
+                                                                     uint16_t(140 - heldH / 2), 0, kPouch)});
+    CItem* rock = FindObjectBySerial(kRock);
+    ASSERT_NE(rock, nullptr);
+    EXPECT_EQ(rock->m_Parent, FindObjectBySerial(kPouch));
+    EXPECT_EQ(rock->m_X, 72 - heldW / 2);
+    EXPECT_EQ(rock->m_Y, 140 - heldH / 2);
+    EXPECT_EQ(Contents(kPouch), (std::vector<uint32_t>{kRock, kPouchCoin}));
+    EXPECT_EQ(Contents(kBackpack), (std::vector<uint32_t>{0x40000103, kSign, kPouch}));
+    EXPECT_EQ(pouch->ItemAt(rock->m_X + heldW / 2, rock->m_Y + heldH / 2), rock) << "the pouch shows it";
+
+    // The signpost is someone else's: the server refuses the pick-up (0x27, reason 3) and it
+    // goes back to its place in the backpack.
+    CItem* sign = FindObjectBySerial(kSign);
+    ASSERT_NE(sign, nullptr);
+    const int16_t signX = sign->m_X, signY = sign->m_Y;
+    ASSERT_TRUE(PointOn(pack, kSign, x, y));
+    Play({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
+          MouseEvent(EventKind::MouseMove, x - 10, y)});
+    ASSERT_NE(g_HeldItem.dragGump, nullptr);
+    EXPECT_EQ(FindObjectBySerial(kSign), nullptr);
+    ASSERT_TRUE(RunUntil(server, [] { return FindObjectBySerial(kSign) != nullptr; }));
+    Play({MouseEvent(EventKind::MouseUp, x - 10, y)});
+    EXPECT_EQ(g_HeldItem.dragGump, nullptr);
+    EXPECT_EQ(g_HeldItem.pickUpPending, 0);
+    sign = FindObjectBySerial(kSign);
+    EXPECT_EQ(sign->m_Parent, backpack);
+    EXPECT_EQ(sign->m_X, signX);
+    EXPECT_EQ(sign->m_Y, signY);
+    EXPECT_EQ(Contents(kBackpack), (std::vector<uint32_t>{0x40000103, kSign, kPouch}));
+}
+
+} // namespace

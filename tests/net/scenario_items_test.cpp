@@ -1,0 +1,204 @@
+// The test server's items: the scenario lines that name them, and the answers a plain client
+// of a direct server gets to its double clicks, pick-ups and drops (every request is answered
+// as it comes, so no login is needed; the answers are read from what the server sent).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/net.h"
+#include "tools/testserver/scenario.h"
+#include "tools/testserver/scripted_server.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kPack = 0x100, kCloak = 0x101, kPouch = 0x102, kSign = 0x103, kCoins = 0x110;
+
+void Put32(Bytes& bytes, uint32_t v) {
+    bytes.insert(bytes.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+}
+void Put16(Bytes& bytes, uint16_t v) {
+    bytes.insert(bytes.end(), {uint8_t(v >> 8), uint8_t(v)});
+}
+
+Bytes DoubleClick(uint32_t serial) {
+    Bytes b{0x06};
+    Put32(b, serial);
+    return b;
+}
+Bytes PickUp(uint32_t serial) {
+    Bytes b{0x07};
+    Put32(b, serial);
+    Put16(b, 1);
+    return b;
+}
+Bytes Drop(uint32_t serial, uint16_t x, uint16_t y, uint8_t z, uint32_t container) {
+    Bytes b{0x08};
+    Put32(b, serial);
+    Put16(b, x);
+    Put16(b, y);
+    b.push_back(z);
+    Put32(b, container);
+    return b;
+}
+Bytes ContainerItem(uint32_t serial, uint16_t graphic, uint16_t amount, uint16_t x, uint16_t y,
+                    uint32_t container, uint16_t hue) {
+    Bytes b{0x25};
+    Put32(b, serial);
+    Put16(b, graphic);
+    b.push_back(0);
+    Put16(b, amount);
+    Put16(b, x);
+    Put16(b, y);
+    Put32(b, container);
+    Put16(b, hue);
+    return b;
+}
+const Bytes kDropAck{0x29};
+
+constexpr const char* kWorld = "direct\n"
+                               "player 0x1234 400 84 84 0 2\n"
+                               "item 0x100 3 worn 21 art 60\n"
+                               "item 0x101 9 in 0x100 60 75 hue 0x21\n"
+                               "item 0x102 3 in 0x100 120 110 art 9\n"
+                               "item 0x103 6 in 0x100 150 120 refuse 3\n"
+                               "item 0x110 8 at 82 85 0 amount 12\n";
+
+class ScenarioItems : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scenario scenario;
+        std::string error;
+        ASSERT_TRUE(ParseScenario(kWorld, scenario, error)) << error;
+        m_Server = std::make_unique<CScriptedServer>(scenario);
+        ASSERT_TRUE(m_Server->Start());
+        m_Socket = platform::OpenTcpSocket();
+        ASSERT_TRUE(platform::ConnectSocket(m_Socket, platform::kLoopbackAddress, m_Server->LoginPort()));
+        ASSERT_TRUE(m_Server->PumpUntil([&] { return m_Server->ClientCount() == 1; }, 2000));
+    }
+    void TearDown() override { platform::CloseSocket(m_Socket); }
+
+    // Sends a request; the messages the server answered it with.
+    std::vector<Bytes> Ask(const Bytes& request) {
+        const size_t received = m_Server->ReceivedMessages().size();
+        const size_t sent = m_Server->SentMessages().size();
+        EXPECT_EQ(platform::SendSocket(m_Socket, request).count, request.size());
+        EXPECT_TRUE(
+            m_Server->PumpUntil([&] { return m_Server->ReceivedMessages().size() > received; }, 2000));
+        std::vector<Bytes> answers;
+        for (size_t i = sent; i < m_Server->SentMessages().size(); ++i)
+            answers.push_back(m_Server->SentMessages()[i].message);
+        return answers;
+    }
+
+    std::unique_ptr<CScriptedServer> m_Server;
+    int m_Socket = -1;
+};
+
+TEST_F(ScenarioItems, ADoubleClickOpensAContainerWithItsContents) {
+    EXPECT_TRUE(Ask(DoubleClick(kCloak)).empty()) << "not a container";
+    EXPECT_TRUE(Ask(DoubleClick(kPack | 0x80000000)).empty()) << "a paperdoll request";
+    const std::vector<Bytes> answers = Ask(DoubleClick(kPack));
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0], (Bytes{0x24, 0, 0, 0x01, 0x00, 0x00, 60}));
+    Bytes contents{0x3C, 0, 5 + 3 * 19, 0, 3};
+    for (const Bytes& item :
+         {ContainerItem(kCloak, 9, 1, 60, 75, kPack, 0x21), ContainerItem(kPouch, 3, 1, 120, 110, kPack, 0),
+          ContainerItem(kSign, 6, 1, 150, 120, kPack, 0)})
+        contents.insert(contents.end(), item.begin() + 1, item.end());
+    EXPECT_EQ(answers[1], contents);
+    // An empty container still says so.
+    EXPECT_EQ(Ask(DoubleClick(kPouch)),
+              (std::vector<Bytes>{{0x24, 0, 0, 0x01, 0x02, 0, 9}, {0x3C, 0, 5, 0, 0}}));
+}
+
+TEST_F(ScenarioItems, PickUpsAreTakenOrRefusedWithTheirReason) {
+    EXPECT_EQ(Ask(PickUp(0x999)), (std::vector<Bytes>{{0x27, 0}})) << "no such item";
+    EXPECT_EQ(Ask(PickUp(kSign)), (std::vector<Bytes>{{0x27, 3}})) << "the scenario's refusal";
+    EXPECT_TRUE(Ask(PickUp(kCloak)).empty());
+    EXPECT_EQ(Ask(PickUp(kCoins)), (std::vector<Bytes>{{0x27, 4}})) << "already holding the cloak";
+    EXPECT_TRUE(Ask(Drop(kCoins, 84, 85, 0, 0xFFFFFFFF)).empty()) << "the coins are not held";
+    // The cloak is not shown in its container while it is held.
+    EXPECT_EQ(Ask(DoubleClick(kPack))[1][4], 2);
+}
+
+TEST_F(ScenarioItems, DropsArePlacedOrSentBackWhereTheyCameFrom) {
+    struct Case {
+        const char* what;
+        uint32_t serial;
+        Bytes drop;
+        Bytes answer;
+    };
+    Bytes worn{0x2E};
+    Put32(worn, kPack);
+    Put16(worn, 3);
+    worn.insert(worn.end(), {0, 21});
+    Put32(worn, 0x1234);
+    Put16(worn, 0);
+    const Case cases[] = {
+        {"three tiles away: back into the backpack", kCloak, Drop(kCloak, 87, 84, 0, 0xFFFFFFFF),
+         ContainerItem(kCloak, 9, 1, 60, 75, kPack, 0x21)},
+        {"into itself: back", kPouch, Drop(kPouch, 0xFFFF, 0xFFFF, 0, kPouch),
+         ContainerItem(kPouch, 3, 1, 120, 110, kPack, 0)},
+        {"onto an item that is no container: back", kCloak, Drop(kCloak, 1, 2, 0, kSign),
+         ContainerItem(kCloak, 9, 1, 60, 75, kPack, 0x21)},
+        {"the backpack into its pouch: back on the player", kPack, Drop(kPack, 0xFFFF, 0xFFFF, 0, kPouch),
+         worn},
+        {"two tiles away: on the ground with its hue", kCloak, Drop(kCloak, 86, 85, 3, 0xFFFFFFFF),
+         Bytes{0x1A, 0, 16, 0, 0, 0x01, 0x01, 0, 9, 0, 86, 0x80, 85, 3, 0, 0x21}},
+        {"from the ground into the pouch at a place", kCloak, Drop(kCloak, 30, 100, 0, kPouch),
+         ContainerItem(kCloak, 9, 1, 30, 100, kPouch, 0x21)},
+        {"onto the player: into the backpack where the server chooses", kCoins,
+         Drop(kCoins, 0xFFFF, 0xFFFF, 0, 0x1234), ContainerItem(kCoins, 8, 12, 60, 90, kPack, 0)},
+        {"coins onto the ground: with their amount", kCoins, Drop(kCoins, 84, 82, 0, 0xFFFFFFFF),
+         Bytes{0x1A, 0, 16, 0x80, 0, 0x01, 0x10, 0, 8, 0, 12, 0, 84, 0, 82, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(Ask(PickUp(c.serial)).empty());
+        EXPECT_EQ(Ask(c.drop), (std::vector<Bytes>{c.answer, kDropAck}));
+    }
+    Scenario& world = m_Server->GetScenario();
+    EXPECT_EQ(world.FindItem(kCloak)->parent, kPouch);
+    EXPECT_EQ(world.FindItem(kCoins)->parent, 0u);
+    EXPECT_EQ(world.FindItem(kCoins)->y, 82);
+    EXPECT_EQ(world.FindItem(kPack)->layer, 21);
+}
+
+TEST(ScenarioItemLines, ALineItCannotTakeIsNamed) {
+    const char* const bad[] = {
+        "item 0x100 3 worn 30\n",                         // layers are 1 to 29
+        "item 0x100 3 in 0x200 1 2\n",                    // the container comes first
+        "item 0x100 3 at 1 2\n",                          // no z
+        "item 0x100 3 held\n",                            // no such place
+        "item 0x100 3 at 1 2 3 colour 5\n",               // no such option
+        "item 0x100 3 at 1 2 3 hue\n",                    // an option without its value
+        "item 0 3 at 1 2 3\n",                            // no serial
+        "item 0x100 3 at 1 2 3\nitem 0x100 4 at 1 2 3\n", // a serial twice
+    };
+    for (const char* text : bad) {
+        Scenario scenario;
+        std::string error;
+        EXPECT_FALSE(ParseScenario(text, scenario, error)) << text;
+        EXPECT_EQ(error.rfind("line ", 0), 0u) << text;
+    }
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScenario(std::string(kWorld) + "item 0x104 8 in 0x102 5 6 amount 3 hue 7\n", scenario, error))
+        << error;
+    const ScenarioItem* coins = scenario.FindItem(0x104);
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->parent, kPouch);
+    EXPECT_EQ(coins->amount, 3);
+    EXPECT_EQ(coins->hue, 7);
+    EXPECT_EQ(scenario.FindItem(kPack)->layer, 21);
+    EXPECT_EQ(scenario.FindItem(kPack)->art, 60);
+    EXPECT_EQ(scenario.FindItem(kSign)->refusal, 3);
+    EXPECT_EQ(scenario.FindItem(kCoins)->z, 0);
+}
+
+} // namespace

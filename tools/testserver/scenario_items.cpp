@@ -1,0 +1,160 @@
+// The scenario's items as a game server keeps them: what the player wears and what lies on
+// the ground is sent after the login; a double click on a container opens it with its
+// contents; a pick-up is taken (or refused where the scenario says so); a drop puts the
+// held item on the ground within reach or into a container, and anything else sends it
+// back where it was. Every drop is acknowledged.
+#include <cstdlib>
+
+#include "base/byte_order.h"
+#include "tools/testserver/message_writer.h"
+#include "tools/testserver/scripted_server.h"
+
+namespace {
+
+constexpr uint32_t kGround = 0xFFFFFFFF;
+constexpr uint32_t kPaperdollBit = 0x80000000;
+constexpr uint16_t kAnyPlace = 0xFFFF;
+// Where the server puts an item dropped into a container at no particular place; the
+// client moves it inside the window's drop rectangle.
+constexpr uint16_t kChosenX = 60, kChosenY = 90;
+// One tile less than the client lets the player drop at: a drop three tiles away comes back.
+constexpr int32_t kDropReach = 2;
+constexpr uint8_t kBackpackLayer = 21;
+constexpr uint8_t kCannotPickUp = 0;
+constexpr uint8_t kAlreadyHolding = 4;
+constexpr size_t kDoubleClickSize = 5;
+constexpr size_t kPickUpSize = 7;
+constexpr size_t kDropSize = 14;
+
+// The item is the container or lies somewhere inside it.
+bool IsWithin(Scenario& scenario, uint32_t container, uint32_t item) {
+    for (size_t depth = 0; container != 0 && depth <= scenario.items.size(); ++depth) {
+        if (container == item) return true;
+        const ScenarioItem* parent = scenario.FindItem(container);
+        container = parent ? parent->parent : 0;
+    }
+    return false;
+}
+
+} // namespace
+
+void CScriptedServer::SendItemsAtLogin(size_t index) {
+    for (const ScenarioItem& item : m_Scenario.items)
+        if (item.parent == 0) SendItemPlace(index, item);
+}
+
+void CScriptedServer::SendItemPlace(size_t index, const ScenarioItem& item) {
+    if (item.layer != 0) {
+        Send(index, CMessageWriter(0x2E)
+                        .Dword(item.serial)
+                        .Word(item.graphic)
+                        .Byte(0)
+                        .Byte(item.layer)
+                        .Dword(m_Scenario.playerSerial)
+                        .Word(item.hue)
+                        .Done());
+        return;
+    }
+    if (item.parent != 0) {
+        Send(index, CMessageWriter(0x25)
+                        .Dword(item.serial)
+                        .Word(item.graphic)
+                        .Byte(0)
+                        .Word(item.amount)
+                        .Word(item.x)
+                        .Word(item.y)
+                        .Dword(item.parent)
+                        .Word(item.hue)
+                        .Done());
+        return;
+    }
+    // On the ground: the amount only when it is not one, the hue only when there is one.
+    CMessageWriter world(0x1A);
+    world.Dword(item.amount != 1 ? item.serial | 0x80000000 : item.serial).Word(item.graphic);
+    if (item.amount != 1) world.Word(item.amount);
+    world.Word(item.x).Word(item.hue != 0 ? item.y | 0x8000 : item.y).Byte(static_cast<uint8_t>(item.z));
+    if (item.hue != 0) world.Word(item.hue);
+    Send(index, world.Done());
+}
+
+void CScriptedServer::AnswerDoubleClick(size_t index, const ServerBytes& message) {
+    if (message.size() < kDoubleClickSize) return;
+    const uint32_t serial = LoadU32BE(&message[1]);
+    if (serial & kPaperdollBit) return;
+    const ScenarioItem* container = m_Scenario.FindItem(serial);
+    if (!container || container->art == 0 || serial == m_HeldSerial) return;
+    Send(index, CMessageWriter(0x24).Dword(serial).Word(container->art).Done());
+    CMessageWriter contents(0x3C);
+    std::vector<const ScenarioItem*> inside;
+    for (const ScenarioItem& item : m_Scenario.items)
+        if (item.parent == serial && item.serial != m_HeldSerial) inside.push_back(&item);
+    contents.Word(static_cast<uint16_t>(inside.size()));
+    for (const ScenarioItem* item : inside)
+        contents.Dword(item->serial)
+            .Word(item->graphic)
+            .Byte(0)
+            .Word(item->amount)
+            .Word(item->x)
+            .Word(item->y)
+            .Dword(serial)
+            .Word(item->hue);
+    Send(index, contents.Done());
+}
+
+void CScriptedServer::AnswerPickUp(size_t index, const ServerBytes& message) {
+    if (message.size() < kPickUpSize) return;
+    const uint32_t serial = LoadU32BE(&message[1]);
+    const ScenarioItem* item = m_Scenario.FindItem(serial);
+    uint8_t reason = kCannotPickUp;
+    if (m_HeldSerial != 0) {
+        reason = kAlreadyHolding;
+    } else if (item && item->refusal >= 0) {
+        reason = static_cast<uint8_t>(item->refusal);
+    } else if (item) {
+        // The whole item is taken, whatever amount was asked for; it stays where it was
+        // until it is dropped.
+        m_HeldSerial = serial;
+        return;
+    }
+    Send(index, CMessageWriter(0x27).Byte(reason).Done());
+}
+
+void CScriptedServer::AnswerDrop(size_t index, const ServerBytes& message) {
+    if (message.size() < kDropSize) return;
+    const uint32_t serial = LoadU32BE(&message[1]);
+    uint16_t x = LoadU16BE(&message[5]);
+    uint16_t y = LoadU16BE(&message[7]);
+    const auto z = static_cast<int8_t>(message[9]);
+    uint32_t target = LoadU32BE(&message[10]);
+    ScenarioItem* item = m_Scenario.FindItem(serial);
+    if (!item || serial != m_HeldSerial) return;
+    m_HeldSerial = 0;
+    // Onto the player: into their backpack.
+    if (target == m_Scenario.playerSerial)
+        for (const ScenarioItem& worn : m_Scenario.items)
+            if (worn.layer == kBackpackLayer && worn.art != 0) target = worn.serial;
+    const ScenarioItem* container = target != kGround ? m_Scenario.FindItem(target) : nullptr;
+    if (target == kGround) {
+        if (std::abs(x - m_Scenario.playerX) <= kDropReach &&
+            std::abs(y - m_Scenario.playerY) <= kDropReach) {
+            item->parent = 0;
+            item->layer = 0;
+            item->x = x;
+            item->y = y;
+            item->z = z;
+        }
+    } else if (container && container->art != 0 && !IsWithin(m_Scenario, target, serial)) {
+        if (x == kAnyPlace && y == kAnyPlace) {
+            x = kChosenX;
+            y = kChosenY;
+        }
+        item->parent = target;
+        item->layer = 0;
+        item->x = x;
+        item->y = y;
+        item->z = 0;
+    }
+    // Placed, or back where it came from.
+    SendItemPlace(index, *item);
+    Send(index, CMessageWriter(0x29).Done());
+}
