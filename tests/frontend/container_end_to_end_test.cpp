@@ -20,6 +20,7 @@
 #include "gump/mouse_tracking.h"
 #include "platform/window.h"
 #include "support/scene_fixtures.h"
+#include "support/scripted_input.h"
 #include "windows/container_gump.h"
 #include "windows/game_area.h"
 #include "windows/window_func.h"
@@ -65,15 +66,6 @@ Bytes Drop(uint32_t serial, uint16_t x, uint16_t y, int8_t z, uint32_t container
                                uint8_t(container >> 24), uint8_t(container >> 16), uint8_t(container >> 8),
                                uint8_t(container)});
     return bytes;
-}
-
-Event MouseEvent(EventKind kind, int32_t x, int32_t y) {
-    Event event;
-    event.kind = kind;
-    event.x = x;
-    event.y = y;
-    event.button = 1;
-    return event;
 }
 
 class ContainerEndToEndTest : public FrontEndTest {
@@ -182,8 +174,7 @@ TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDrag
     ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
     Key(13);
     ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
-    g_LoginGump->m_Rows[0]->OnLeftDown(5, 5);
-    g_LoginGump->m_Rows[0]->OnLeftDown(5, 5);
+    DoubleClick(g_LoginGump->m_Rows[0], 5, 5);
     ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
 
     // The world shows what the player wears and what lies on the ground.

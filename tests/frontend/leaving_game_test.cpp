@@ -22,6 +22,7 @@
 #include "platform/net.h"
 #include "settings/options.h"
 #include "support/sent_messages.h"
+#include "world/macros.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ protected:
         for (int peer : m_Peers)
             platform::CloseSocket(peer);
         g_PartyList.Clear();
+        FreeMacros();
         FrontEndTest::TearDown();
     }
 
@@ -151,7 +153,11 @@ protected:
 
 TEST_F(LeavingGameTest, QuittingWithServerSettingsWaitsForTheAnswerThenEndsWithoutSavingAgain) {
     EnterWorld(true);
-    m_Folder.WriteUser("Desktop/common/macros.txt", "Say hello\n");
+    // The player's macro: the desktop save writes it into the shared macro file.
+    CMacro* macro = AddMacro(30, 0, 0, 0);
+    macro->actions[0].type = kMacroSay;
+    macro->actions[0].text = u"hello";
+    macro->actionCount = 1;
     m_Folder.WriteUser("Desktop/common/qm.cfg", "AlwaysRun=on\n");
     g_OptionAlwaysRun = 0;
     const int32_t saves = g_DesktopSaveCount;
@@ -341,8 +347,7 @@ TEST_F(LeavingGameTest, EndToEndTheServersLogoutAnswerBringsTheStartScreen) {
     Key(13);
     ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
     EXPECT_TRUE(g_ServerConfigFiles.UsesServerFiles());
-    g_LoginGump->m_Rows[1]->OnLeftDown(5, 5);
-    g_LoginGump->m_Rows[1]->OnLeftDown(5, 5);
+    DoubleClick(g_LoginGump->m_Rows[1], 5, 5);
     ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
     RunUntil(server, [] { return g_InWorld; });
 

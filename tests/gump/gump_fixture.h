@@ -11,7 +11,7 @@
 
 #include "fake_clock.h"
 #include "gump/gump.h"
-#include "platform/window.h"
+#include "support/scripted_input.h"
 
 // Puts a gump art (width x height pixels, 0 transparent) in place of entry id.
 void InstallGumpArt(int32_t id, int32_t width, int32_t height, const std::vector<uint16_t>& pixels);
@@ -19,16 +19,6 @@ void InstallGumpArt(int32_t id, int32_t width, int32_t height, const std::vector
 void InstallPlainGumpArt(int32_t id, int32_t width, int32_t height, uint16_t colour, int32_t holeSize = 0);
 // Puts a static art image in place of art entry id (0x4000 and above).
 void InstallStaticArt(int32_t id, int32_t width, int32_t height, const std::vector<uint16_t>& pixels);
-
-// A scripted mouse event at x, y of the main window.
-inline platform::Event MouseEvent(platform::EventKind kind, int32_t x, int32_t y, uint32_t button = 1) {
-    platform::Event event;
-    event.kind = kind;
-    event.x = x;
-    event.y = y;
-    event.button = button;
-    return event;
-}
 
 // A gump with one frame of its own: colour fills it, 0 pixels where hole says.
 class CTestGump : public CGump {
