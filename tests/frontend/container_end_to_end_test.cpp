@@ -156,26 +156,13 @@ protected:
 
 TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDragged) {
     Scenario scenario;
-    std::string error;
-    ASSERT_TRUE(LoadScenarioFile(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/containers.txt",
-                                 scenario, error))
-        << error;
+    ASSERT_TRUE(LoadTestScenario("containers.txt", scenario));
     CScriptedServer server(scenario);
     ASSERT_TRUE(server.Start());
     UseLoginServers({server.LoginPort()});
 
-    // The start screen, the account typed, the first server, Nell played.
-    OpenStartScreen();
-    Key(9);
-    Type("alice");
-    Key(9);
-    Type("secret");
-    Key(13);
-    ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
-    Key(13);
-    ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
-    DoubleClick(g_LoginGump->m_Rows[0], 5, 5);
-    ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
+    // Into the world as Nell.
+    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
 
     // The world shows what the player wears and what lies on the ground.
     CItem* backpack = g_Player->GetLayer(kBackpackLayer);

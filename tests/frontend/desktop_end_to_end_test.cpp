@@ -132,23 +132,10 @@ protected:
         g_Player = new CPlayerMobile(0);
     }
 
-    // The start screen, the account typed (after a logout the start screen still holds it,
-    // and the password entry has the focus), the first server, Nell played.
+    // Into the world as Nell, her pouch among the things she carries.
     void LogIn(CScriptedServer& server) {
-        if (!g_MainMenuGump) {
-            OpenStartScreen();
-            Key(9);
-            Type("alice");
-            Key(9);
-        }
-        Type("secret");
-        Key(13);
-        ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
-        Key(13);
-        ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
-        DoubleClick(g_LoginGump->m_Rows[0], 5, 5);
-        ASSERT_TRUE(
-            RunUntil(server, [] { return g_GameViewActive != 0 && FindObjectBySerial(kPouch) != nullptr; }));
+        ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+        ASSERT_TRUE(RunUntil(server, [] { return FindObjectBySerial(kPouch) != nullptr; }));
     }
 
     // Leaving the world for the start screen the way the player does: the desktop is saved,
@@ -197,10 +184,7 @@ protected:
 
 TEST_F(DesktopEndToEndTest, TheSameLayoutAfterLoggingOutAndIn) {
     Scenario scenario;
-    std::string error;
-    ASSERT_TRUE(LoadScenarioFile(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/example.txt",
-                                 scenario, error))
-        << error;
+    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
     const uint32_t player = scenario.playerSerial;
     // The backpack on the player's layer 21, the pouch in it.
     scenario.world.push_back(

@@ -75,6 +75,38 @@ protected:
         }
     }
 
+    // The test server's scenario file tools/testserver/scenarios/<name>.
+    static ::testing::AssertionResult LoadTestScenario(const std::string& name, Scenario& scenario) {
+        std::string error;
+        if (LoadScenarioFile(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/" + name, scenario,
+                             error))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << name << ": " << error;
+    }
+
+    // From the start screen into the game view: the account typed (a start screen left open
+    // by a logout still holds it and has the password entry focused), the first server, the
+    // character of the row played by a double click.
+    ::testing::AssertionResult LogInThroughFrontEnd(CScriptedServer& server, int32_t row) {
+        if (!g_MainMenuGump) {
+            OpenStartScreen();
+            Key(9);
+            Type("alice");
+            Key(9);
+        }
+        Type("secret");
+        Key(13);
+        if (!RunUntil(server, [] { return g_ServerListGump != nullptr; }))
+            return ::testing::AssertionFailure() << "no server list";
+        Key(13);
+        if (!RunUntil(server, [] { return g_LoginGump != nullptr; }))
+            return ::testing::AssertionFailure() << "no character list";
+        DoubleClick(g_LoginGump->m_Rows[row], 5, 5);
+        if (!RunUntil(server, [] { return g_GameViewActive != 0; }))
+            return ::testing::AssertionFailure() << "the world was not entered";
+        return ::testing::AssertionSuccess();
+    }
+
     // The settings file's text as the player's folder holds it.
     std::string SettingsText() const {
         return m_Folder.UserExists("qm.cfg") ? m_Folder.ReadUser("qm.cfg") : "";

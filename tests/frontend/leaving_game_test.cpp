@@ -329,26 +329,13 @@ TEST_F(LeavingGameTest, ANoticesOkLogsOutOnlyWhenMadeWithTheLogoutFlag) {
 // brings the start screen.
 TEST_F(LeavingGameTest, EndToEndTheServersLogoutAnswerBringsTheStartScreen) {
     Scenario scenario;
-    std::string error;
-    ASSERT_TRUE(LoadScenarioFile(
-        std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/server_settings.txt", scenario, error))
-        << error;
+    ASSERT_TRUE(LoadTestScenario("server_settings.txt", scenario));
     EXPECT_EQ(scenario.listFlags, 0x02u);
     CScriptedServer server(scenario);
     ASSERT_TRUE(server.Start());
     UseLoginServers({server.LoginPort()});
-    OpenStartScreen();
-    Key(9);
-    Type("alice");
-    Key(9);
-    Type("secret");
-    Key(13);
-    ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
-    Key(13);
-    ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
+    ASSERT_TRUE(LogInThroughFrontEnd(server, 1));
     EXPECT_TRUE(g_ServerConfigFiles.UsesServerFiles());
-    DoubleClick(g_LoginGump->m_Rows[1], 5, 5);
-    ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
     RunUntil(server, [] { return g_InWorld; });
 
     LogoutToMainMenu();

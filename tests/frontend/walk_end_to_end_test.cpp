@@ -121,26 +121,13 @@ protected:
 
 TEST_F(WalkEndToEndTest, TheKeysAndAClickedTileWalkThePlayerAndTheConfirmationsMoveTheView) {
     Scenario scenario;
-    std::string error;
-    ASSERT_TRUE(LoadScenarioFile(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/example.txt",
-                                 scenario, error))
-        << error;
+    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
     CScriptedServer server(scenario);
     ASSERT_TRUE(server.Start());
     UseLoginServers({server.LoginPort()});
 
-    // The start screen, the account typed, the first server, Bran played.
-    OpenStartScreen();
-    Key(9);
-    Type("alice");
-    Key(9);
-    Type("secret");
-    Key(13);
-    ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
-    Key(13);
-    ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
-    DoubleClick(g_LoginGump->m_Rows[1], 5, 5);
-    ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
+    // Into the world as Bran.
+    ASSERT_TRUE(LogInThroughFrontEnd(server, 1));
     ASSERT_EQ(g_ViewX, kStartX);
     ASSERT_EQ(g_ViewY, kStartY);
     EXPECT_EQ(g_Player->m_X, kStartX);
