@@ -86,8 +86,16 @@ int32_t ChoiceLineHeight(int32_t font) {
     return height;
 }
 
-CChoiceListGump::CChoiceListGump(CGump* owner, CInputControlGump* target, bool wide)
-    : m_Owner(owner), m_Target(target), m_Wide(wide) {}
+CChoiceListGump::CChoiceListGump(CGump* owner, CInputControlGump* target, bool wide, int32_t art, int32_t x,
+                                 int32_t y, int32_t width, int32_t height)
+    : m_Owner(owner), m_Target(target), m_Wide(wide) {
+    m_ArtId = art;
+    m_X = x;
+    m_Y = y;
+    AllocateFrames(1);
+    CreateSurface(width, height);
+    m_TooltipId = -1;
+}
 
 CChoiceListGump::~CChoiceListGump() {
     if (g_ModalGump == this) g_ModalGump = nullptr;
@@ -170,15 +178,8 @@ void CChoiceListGump::DrawRowText(const ChoiceRow& row, int32_t x, int32_t y, in
 
 CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32_t y, int32_t width,
                                      int32_t height, CInputControlGump* target, bool sortMode, bool wide)
-    : CChoiceListGump(owner, target, wide), m_SortMode(sortMode) {
+    : CChoiceListGump(owner, target, wide, art, x, y, width, height), m_SortMode(sortMode) {
     m_TypeName = "scrollchoice gump";
-    m_ArtId = art;
-    m_X = x;
-    m_Y = y;
-    AllocateFrames(1);
-    CreateSurface(width, height);
-    // The art id names the frame pieces, not a hit-test image.
-    m_TooltipId = -1;
     if (sortMode) {
         m_TextLeft = 74, m_TextTop = 10, m_TextRight = width - 150, m_TextBottom = height - 67;
         m_Column2Left = width - 140, m_Column2Right = width - 90;
@@ -377,14 +378,8 @@ void CScrollchoiceGump::SortByPing() {
 
 CPanelChoiceGump::CPanelChoiceGump(int32_t x, int32_t y, int32_t width, int32_t height, CGump* owner,
                                    CInputControlGump* target, int32_t art, bool wide)
-    : CChoiceListGump(owner, target, wide) {
+    : CChoiceListGump(owner, target, wide, art, x, y, width, height) {
     m_TypeName = "CPanelChoiceGump";
-    m_ArtId = art;
-    m_X = x;
-    m_Y = y;
-    AllocateFrames(1);
-    CreateSurface(width, height);
-    m_TooltipId = -1;
     // The rows fill the panel; it has no frame of its own.
     m_TextRight = width;
     m_TextBottom = height;

@@ -87,7 +87,10 @@ public:
     bool m_Wide = false;
 
 protected:
-    CChoiceListGump(CGump* owner, CInputControlGump* target, bool wide);
+    // A list of width x height at x, y with one frame; art names the frame pieces, not a
+    // hit-test image, so the list has no tooltip of its art.
+    CChoiceListGump(CGump* owner, CInputControlGump* target, bool wide, int32_t art, int32_t x, int32_t y,
+                    int32_t width, int32_t height);
     // The row under a local point inside the row area up to right, lineHeight per row; -1
     // outside it or past the last row.
     int32_t RowUnder(int32_t x, int32_t y, int32_t right, int32_t lineHeight) const;

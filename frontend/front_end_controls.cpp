@@ -14,15 +14,30 @@ void DrawGumpArtInto(CGump& gump, int32_t art, int32_t x, int32_t y) {
                 frame->Height());
 }
 
+namespace {
+
+// The frame a label of width at x, y draws into, its clip and the font's baseline; null when
+// there is nothing to draw into.
+CPixelBuffer* LabelFrame(CGump& gump, int32_t x, int32_t y, int32_t width, int32_t font, Rect& clip,
+                         int32_t& baseline) {
+    CPixelBuffer* frame = gump.GetFrameBuffer(0);
+    if (!frame || !IsFontLoaded(font)) return nullptr;
+    int32_t textWidth = 0, textHeight = 0;
+    MeasureFontText(font, "Ag", textWidth, textHeight, baseline);
+    clip =
+        Rect{std::max(x, 0), std::max(y, 0), std::min<int32_t>(x + width, frame->Width()), frame->Height()};
+    return clip.IsEmpty() ? nullptr : frame;
+}
+
+} // namespace
+
 void DrawLabelInto(CGump& gump, int32_t x, int32_t y, int32_t width, int32_t font, int32_t hue,
                    const char* text, bool wrap) {
-    CPixelBuffer* frame = gump.GetFrameBuffer(0);
-    if (!frame || !text || !text[0] || !IsFontLoaded(font)) return;
-    int32_t textWidth = 0, textHeight = 0, baseline = 0;
-    MeasureFontText(font, "Ag", textWidth, textHeight, baseline);
-    const Rect clip{std::max(x, 0), std::max(y, 0), std::min<int32_t>(x + width, frame->Width()),
-                    frame->Height()};
-    if (clip.IsEmpty()) return;
+    if (!text || !text[0]) return;
+    Rect clip;
+    int32_t baseline = 0;
+    CPixelBuffer* frame = LabelFrame(gump, x, y, width, font, clip, baseline);
+    if (!frame) return;
     if (wrap)
         DrawFontTextWrapped(x, y + baseline, font, hue + 1, text, width, frame->Pixels(), frame->Width(),
                             clip, 0, 0, false);
@@ -32,13 +47,11 @@ void DrawLabelInto(CGump& gump, int32_t x, int32_t y, int32_t width, int32_t fon
 
 void DrawWideLabelInto(CGump& gump, int32_t x, int32_t y, int32_t width, int32_t font, int32_t hue,
                        const char16_t* text) {
-    CPixelBuffer* frame = gump.GetFrameBuffer(0);
-    if (!frame || !text || !text[0] || !IsFontLoaded(font)) return;
-    int32_t textWidth = 0, textHeight = 0, baseline = 0;
-    MeasureFontText(font, "Ag", textWidth, textHeight, baseline);
-    const Rect clip{std::max(x, 0), std::max(y, 0), std::min<int32_t>(x + width, frame->Width()),
-                    frame->Height()};
-    if (clip.IsEmpty()) return;
+    if (!text || !text[0]) return;
+    Rect clip;
+    int32_t baseline = 0;
+    CPixelBuffer* frame = LabelFrame(gump, x, y, width, font, clip, baseline);
+    if (!frame) return;
     DrawFontTextWide(x, y + baseline, font, hue + 1, text, frame->Pixels(), frame->Width(), clip);
 }
 
