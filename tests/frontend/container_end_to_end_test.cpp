@@ -146,12 +146,6 @@ protected:
                 messages.push_back(server.ReceivedMessages()[i].message);
         return messages;
     }
-    static CSceneObject* LandAt(int32_t x, int32_t y) {
-        for (CSceneObject* head : g_CellGrid.m_Heads)
-            for (CSceneObject* o = head; o; o = o->m_Next)
-                if (o->IsLand() && o->m_X == x && o->m_Y == y) return o;
-        return nullptr;
-    }
 };
 
 TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDragged) {
@@ -192,7 +186,7 @@ TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDrag
     // tiles east of the player and released there. The drop point is the image's centre less
     // 22 pixels, so the mouse lies 22 pixels below and right of the tile's centre.
     CentreScrollOn(g_ViewX, g_ViewY);
-    CSceneObject* road = LandAt(kCloakX, kCloakY);
+    CSceneObject* road = FindLandAt(kCloakX, kCloakY);
     ASSERT_NE(road, nullptr);
     const int32_t tileX = road->m_ScreenRect.left + 22 - g_ViewScrollX;
     const int32_t tileY = road->m_ScreenRect.top + 22 - g_ViewScrollY;

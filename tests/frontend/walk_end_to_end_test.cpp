@@ -110,13 +110,6 @@ protected:
         const std::vector<uint8_t> actual = PixelsToRgb(pixels, false);
         EXPECT_TRUE(MatchesCommittedPicture(name, GetViewWidth(), GetViewHeight(), actual));
     }
-
-    static CSceneObject* LandAt(int32_t x, int32_t y) {
-        for (CSceneObject* head : g_CellGrid.m_Heads)
-            for (CSceneObject* o = head; o; o = o->m_Next)
-                if (o->IsLand() && o->m_X == x && o->m_Y == y) return o;
-        return nullptr;
-    }
 };
 
 TEST_F(WalkEndToEndTest, TheKeysAndAClickedTileWalkThePlayerAndTheConfirmationsMoveTheView) {
@@ -132,7 +125,7 @@ TEST_F(WalkEndToEndTest, TheKeysAndAClickedTileWalkThePlayerAndTheConfirmationsM
     ASSERT_EQ(g_ViewY, kStartY);
     EXPECT_EQ(g_Player->m_X, kStartX);
     EXPECT_EQ(g_Player->m_Y, kStartY);
-    ASSERT_NE(LandAt(kStartX, kStartY), nullptr) << "the terrain around the player is streamed";
+    ASSERT_NE(FindLandAt(kStartX, kStartY), nullptr) << "the terrain around the player is streamed";
     g_Player->m_Stamina = g_Player->m_MaxStamina = 50;
     CompareWithPicture(Paint(), "walk_before");
 
@@ -166,7 +159,7 @@ TEST_F(WalkEndToEndTest, TheKeysAndAClickedTileWalkThePlayerAndTheConfirmationsM
     EXPECT_EQ(directions, std::vector<uint8_t>(6, 6));
 
     // A double right click on a grass tile: the path goes around, step by step, confirmed.
-    CSceneObject* goal = LandAt(kGoalX, kGoalY);
+    CSceneObject* goal = FindLandAt(kGoalX, kGoalY);
     ASSERT_NE(goal, nullptr);
     CentreScrollOn(g_ViewX, g_ViewY);
     const int32_t x = goal->m_ScreenRect.left + 22 - g_ViewScrollX;

@@ -39,6 +39,12 @@ void CGrassTile::Draw(const Rect& clip) {
         }
 }
 
+CSceneObject* FindLandAt(int32_t x, int32_t y) {
+    for (CSceneObject* object = g_CellGrid.Head(x, y); object; object = object->m_Next)
+        if (object->IsLand() && object->m_X == x && object->m_Y == y) return object;
+    return nullptr;
+}
+
 CTestSceneObject::CTestSceneObject(int32_t x, int32_t y, int32_t z, uint16_t seed) : m_Seed(seed) {
     m_X = static_cast<int16_t>(x);
     m_Y = static_cast<int16_t>(y);

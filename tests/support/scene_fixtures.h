@@ -65,6 +65,8 @@ void TearDownWorldView();
 std::vector<uint16_t> ReadViewPixels();
 // Puts the view scroll so that tile (x, y) at height 0 sits at the view's centre.
 void CentreScrollOn(int32_t x, int32_t y);
+// The land object of world tile (x, y) in the cell grid; null when none is linked.
+CSceneObject* FindLandAt(int32_t x, int32_t y);
 // The objects of a cell from head to tail.
 std::vector<CSceneObject*> CellContents(int32_t column, int32_t row);
 

@@ -17,6 +17,7 @@
 #include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
+#include "support/scene_fixtures.h"
 #include "tools/make_install/indexed_file.h"
 #include "world/facets.h"
 #include "world/object_lists.h"
@@ -144,11 +145,6 @@ protected:
         SetViewCentre(x, y, 0, -1);
     }
 
-    static CSceneObject* LandAt(int32_t x, int32_t y) {
-        for (CSceneObject* object = g_CellGrid.Head(x, y); object; object = object->m_Next)
-            if (object->IsLand() && object->m_X == x && object->m_Y == y) return object;
-        return nullptr;
-    }
     static std::vector<CStaticObject*> StaticsAt(int32_t x, int32_t y) {
         std::vector<CStaticObject*> found;
         for (CStaticObject* object = g_TopLevelObjects.Head(); object; object = object->m_LinkNext)
@@ -194,14 +190,14 @@ TEST_F(TerrainStreamingTest, TheWindowAroundTheCentreBringsItsBlocksTilesAndPatc
     EXPECT_FALSE(Loaded(BlockNumber(20, 20)));
 
     // Land exists exactly from 82 to 118 in both directions.
-    EXPECT_NE(LandAt(82, 82), nullptr);
-    EXPECT_NE(LandAt(118, 118), nullptr);
-    EXPECT_EQ(LandAt(81, 100), nullptr);
-    EXPECT_EQ(LandAt(100, 119), nullptr);
-    auto* grass = static_cast<CLandTile*>(LandAt(98, 98));
+    EXPECT_NE(FindLandAt(82, 82), nullptr);
+    EXPECT_NE(FindLandAt(118, 118), nullptr);
+    EXPECT_EQ(FindLandAt(81, 100), nullptr);
+    EXPECT_EQ(FindLandAt(100, 119), nullptr);
+    auto* grass = static_cast<CLandTile*>(FindLandAt(98, 98));
     EXPECT_EQ(grass->m_LandId, kGrass);
     EXPECT_EQ(grass->m_Z, 5);
-    auto* patched = static_cast<CLandTile*>(LandAt(106, 98)); // block (13, 12)
+    auto* patched = static_cast<CLandTile*>(FindLandAt(106, 98)); // block (13, 12)
     EXPECT_EQ(patched->m_LandId, 7u);
     EXPECT_EQ(patched->m_Z, 2);
     EXPECT_EQ(GetLandHeight(106, 98), 2);
@@ -237,17 +233,17 @@ TEST_F(TerrainStreamingTest, StretchedLandAndItsCornersFollowTheMap) {
     PlacePlayer(100, 100);
 
     // Corners of (96 + 1, 96 + 1) are all 5 but a neighbour in the 4 x 4 cells is at 7.
-    CSceneObject* near = LandAt(97, 97);
+    CSceneObject* near = FindLandAt(97, 97);
     ASSERT_TRUE(near->IsStretchedLand());
     EXPECT_EQ(near->m_Z, 5);
     // The cell itself has corners 7, 5, 5, 5: z is the sum / 4.
-    auto* top = static_cast<CStretchedLand*>(LandAt(99, 99));
+    auto* top = static_cast<CStretchedLand*>(FindLandAt(99, 99));
     ASSERT_TRUE(top->IsStretchedLand());
     EXPECT_EQ(top->m_CornerZ[0], 7);
     EXPECT_EQ(top->m_Z, (7 + 5 + 5 + 5) >> 2);
     // Away from the hill (and from the empty blocks around) every corner and neighbour is
     // equal: flat.
-    EXPECT_FALSE(LandAt(100, 101)->IsStretchedLand());
+    EXPECT_FALSE(FindLandAt(100, 101)->IsStretchedLand());
     const int8_t* corners = GetLandCornerHeights(98, 98);
     EXPECT_EQ(corners[2], 7);
     EXPECT_EQ(GetLandCornerHeights(-1, 5)[0], 0); // outside the map
@@ -263,7 +259,7 @@ TEST_F(TerrainStreamingTest, LandNearTheEdgeWrapsAndTheCentreWrapsFromTheLastCol
     // there is read from the east edge and placed at the negative positions.
     EXPECT_EQ(g_StreamBlockX, -2);
     EXPECT_EQ(g_StreamBlockY, -2);
-    auto* west = static_cast<CLandTile*>(LandAt(-1, 3));
+    auto* west = static_cast<CLandTile*>(FindLandAt(-1, 3));
     ASSERT_NE(west, nullptr);
     EXPECT_EQ(west->m_LandId, kGrass);
     EXPECT_EQ(west->m_Z, 4);
@@ -272,20 +268,20 @@ TEST_F(TerrainStreamingTest, LandNearTheEdgeWrapsAndTheCentreWrapsFromTheLastCol
     // Walk east from the last column: the centre becomes 0 and everything shifts by -1448.
     ResetMapStreaming();
     SetViewCentre(1447, 3, 0, -1);
-    CSceneObject* edge = LandAt(1447, 3);
+    CSceneObject* edge = FindLandAt(1447, 3);
     ASSERT_NE(edge, nullptr);
     MoveViewCentre(1, 0, 0);
     EXPECT_EQ(g_ViewX, 0);
     EXPECT_EQ(edge->m_X, -1);
-    EXPECT_EQ(LandAt(-1, 3), edge);
-    EXPECT_NE(LandAt(18, 3), nullptr);
+    EXPECT_EQ(FindLandAt(-1, 3), edge);
+    EXPECT_NE(FindLandAt(18, 3), nullptr);
     EXPECT_EQ(GetWrappedDistanceTo(10, 0, 1440, 0), 18);
 }
 
 TEST_F(TerrainStreamingTest, AFacetSwitchTakesTheNewSizesAndForgetsTheWindow) {
     Install();
     PlacePlayer(100, 100);
-    ASSERT_NE(LandAt(100, 100), nullptr);
+    ASSERT_NE(FindLandAt(100, 100), nullptr);
     ASSERT_TRUE(SetCurrentFacet(2));
     SetFacet(2);
     EXPECT_EQ(g_MapWidth, 2304);
@@ -295,13 +291,13 @@ TEST_F(TerrainStreamingTest, AFacetSwitchTakesTheNewSizesAndForgetsTheWindow) {
     EXPECT_EQ(g_StreamBlockX, kNoStreamWindow);
     for (int32_t slot : g_LoadedBlocks)
         EXPECT_EQ(slot, -1);
-    EXPECT_EQ(LandAt(100, 100), nullptr);
+    EXPECT_EQ(FindLandAt(100, 100), nullptr);
     // The change takes the player out of the world until the server places it again.
     EXPECT_TRUE(g_Player->m_Removed);
     g_Player->PlaceInWorld(PackPosition(100, 100), 0);
     // The facet has no files here: land 1 at height 0 inside the map.
     SetViewCentre(100, 100, 0, -1);
-    EXPECT_EQ(static_cast<CLandTile*>(LandAt(100, 100))->m_LandId, 1u);
+    EXPECT_EQ(static_cast<CLandTile*>(FindLandAt(100, 100))->m_LandId, 1u);
 }
 
 TEST_F(TerrainStreamingTest, WithTheCheckOnEachBlockReadIsReportedOnce) {
