@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/data_files.h"
-#include "front_end_support.h"
 #include "frontend/character_list.h"
 #include "frontend/server_list.h"
 #include "graphics/cell_grid.h"
@@ -31,6 +30,7 @@
 #include "world/tile_data.h"
 #include "world/view_centre.h"
 #include "world/world_state.h"
+#include "world_entry_support.h"
 
 namespace {
 
@@ -68,31 +68,17 @@ Bytes Drop(uint32_t serial, uint16_t x, uint16_t y, int8_t z, uint32_t container
     return bytes;
 }
 
-class ContainerEndToEndTest : public FrontEndTest {
+class ContainerEndToEndTest : public WorldEntryTest {
 protected:
     void SetUp() override {
-        FrontEndTest::SetUp();
-        BuildCacheFilePath();
-        OpenDataFiles();
-        // The world starts over first: its reset frees the tile data.
-        ResetWorldState();
-        InitTiledata();
+        WorldEntryTest::SetUp();
+        StartWorld(kPlayerX, kPlayerY);
         LoadHues();
-        ResetWorldView(640, 480, kPlayerX, kPlayerY);
-        // As the start-up makes them: the hidden game area, and the player to be placed.
-        g_GameAreaGump = new CMapGump;
-        g_GameAreaGump->m_Visible = 0;
-        g_Player = new CPlayerMobile(0);
     }
     void TearDown() override {
         g_HeldItem = HeldItem{};
-        ResetWorldState();
-        ResetWindowsState();
-        TearDownWorldView();
         ClearHues();
-        FreeTiledata();
-        CloseDataFiles();
-        FrontEndTest::TearDown();
+        WorldEntryTest::TearDown();
     }
 
     // Mouse events through the window procedure's entry points, the mouse update after each.

@@ -14,7 +14,6 @@
 
 #include "base/byte_order.h"
 #include "base/data_files.h"
-#include "front_end_support.h"
 #include "frontend/character_list.h"
 #include "frontend/game_view.h"
 #include "frontend/server_list.h"
@@ -43,6 +42,7 @@
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 #include "world/world_state.h"
+#include "world_entry_support.h"
 
 namespace {
 
@@ -89,13 +89,11 @@ Bytes OpenContainer(uint32_t serial, uint16_t art) {
 // Where a window is: kind, id (serial or icon number), place.
 using Placed = std::tuple<std::string, uint32_t, int32_t, int32_t>;
 
-class DesktopEndToEndTest : public FrontEndTest {
+class DesktopEndToEndTest : public WorldEntryTest {
 protected:
     void SetUp() override {
-        FrontEndTest::SetUp();
-        BuildCacheFilePath();
-        OpenDataFiles();
-        NewWorld();
+        WorldEntryTest::SetUp();
+        StartWorld(synthetic::kHamletX + 4, synthetic::kHamletY + 4);
         BuildSpellTable();
         LoadSkillNames();
         // The icons' art: the large art of the spell, and the skill icon's frame.
@@ -115,21 +113,7 @@ protected:
     }
     void TearDown() override {
         ResetDesktopState();
-        ResetWorldState();
-        ResetWindowsState();
-        TearDownWorldView();
-        FreeTiledata();
-        CloseDataFiles();
-        FrontEndTest::TearDown();
-    }
-    // The world as the start-up makes it: the hidden game area, the player to be placed.
-    static void NewWorld() {
-        ResetWorldState();
-        InitTiledata();
-        ResetWorldView(640, 480, synthetic::kHamletX + 4, synthetic::kHamletY + 4);
-        g_GameAreaGump = new CMapGump;
-        g_GameAreaGump->m_Visible = 0;
-        g_Player = new CPlayerMobile(0);
+        WorldEntryTest::TearDown();
     }
 
     // Into the world as Nell, her pouch among the things she carries.

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "base/data_files.h"
-#include "front_end_support.h"
 #include "frontend/character_list.h"
 #include "frontend/server_list.h"
 #include "graphics/back_buffer.h"
@@ -35,6 +34,7 @@
 #include "world/tile_data.h"
 #include "world/view_centre.h"
 #include "world/world_state.h"
+#include "world_entry_support.h"
 
 namespace {
 
@@ -52,29 +52,12 @@ constexpr int32_t kEastKey = kGameKeyWalkFirst;
 constexpr int32_t kGoalX = synthetic::kHamletX + 1;
 constexpr int32_t kGoalY = synthetic::kHamletY + 5;
 
-class WalkEndToEndTest : public FrontEndTest {
+class WalkEndToEndTest : public WorldEntryTest {
 protected:
     void SetUp() override {
-        FrontEndTest::SetUp();
-        BuildCacheFilePath();
-        OpenDataFiles();
-        // The world starts over first: its reset frees the tile data.
-        ResetWorldState();
-        InitTiledata();
-        ResetWorldView(640, 480, kStartX, kStartY);
-        // As the start-up makes them: the hidden game area, and the player to be placed.
-        g_GameAreaGump = new CMapGump;
-        g_GameAreaGump->m_Visible = 0;
-        g_Player = new CPlayerMobile(0);
+        WorldEntryTest::SetUp();
+        StartWorld(kStartX, kStartY);
         g_OptionAllowPathfind = 1;
-    }
-    void TearDown() override {
-        ResetWorldState();
-        ResetWindowsState();
-        TearDownWorldView();
-        FreeTiledata();
-        CloseDataFiles();
-        FrontEndTest::TearDown();
     }
 
     // The client's poll, the server's pump and the world steps that walk, until done().
