@@ -81,20 +81,6 @@ protected:
         WorldEntryTest::TearDown();
     }
 
-    // Mouse events through the window procedure's entry points, the mouse update after each.
-    static void Play(std::initializer_list<Event> events) {
-        platform::ClearEventQueue();
-        platform::HeadlessQueueEvents(std::vector<Event>(events));
-        Event event;
-        while (platform::PollEvent(event)) {
-            NoteSystemPointer(event.x, event.y);
-            if (event.kind == EventKind::MouseMove) SetMousePosition(event.x, event.y);
-            if (event.kind == EventKind::MouseDown) OnLeftButtonDown(event.x, event.y);
-            if (event.kind == EventKind::MouseUp) OnLeftButtonUp(event.x, event.y);
-            UpdateMouse();
-        }
-    }
-
     static CContainerGump* WindowOf(uint32_t serial) {
         CItem* item = FindObjectBySerial(serial);
         if (!item || !item->IsContainer()) return nullptr;
@@ -181,11 +167,12 @@ TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDrag
     ASSERT_TRUE(PointOn(pack, kCloak, x, y));
     mark = server.ReceivedMessages().size();
     const int32_t dropX = tileX + 22 + g_GameAreaOffsetX, dropY = tileY + 22 + g_GameAreaOffsetY;
-    Play({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
-          MouseEvent(EventKind::MouseMove, x + 10, y)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
+                     MouseEvent(EventKind::MouseMove, x + 10, y)});
     ASSERT_NE(g_HeldItem.dragGump, nullptr) << "the move picked the cloak up";
     EXPECT_EQ(FindObjectBySerial(kCloak), nullptr) << "the held item leaves the world model";
-    Play({MouseEvent(EventKind::MouseMove, dropX, dropY), MouseEvent(EventKind::MouseUp, dropX, dropY)});
+    PlayMouseEvents(
+        {MouseEvent(EventKind::MouseMove, dropX, dropY), MouseEvent(EventKind::MouseUp, dropX, dropY)});
     EXPECT_EQ(g_HeldItem.dragGump, nullptr) << "the drop request went out";
     ASSERT_TRUE(
         RunUntil(server, [] { return FindObjectBySerial(kCloak) != nullptr && !g_HeldItem.pickUpPending; }));
@@ -207,9 +194,9 @@ TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDrag
     // window aside.
     ASSERT_TRUE(PointOn(pack, kPouch, x, y));
     mark = server.ReceivedMessages().size();
-    Play({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
-          MouseEvent(EventKind::MouseUp, x, y), MouseEvent(EventKind::MouseDown, x, y),
-          MouseEvent(EventKind::MouseUp, x, y)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
+                     MouseEvent(EventKind::MouseUp, x, y), MouseEvent(EventKind::MouseDown, x, y),
+                     MouseEvent(EventKind::MouseUp, x, y)});
     ASSERT_TRUE(RunUntil(server, [] { return WindowOf(kPouch) && Contents(kPouch).size() == 1; }));
     EXPECT_EQ(SentSince(server, mark, 0x06), std::vector<Bytes>{SerialBytes(0x06, kPouch)});
     CContainerGump* pouch = WindowOf(kPouch);
@@ -222,12 +209,12 @@ TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDrag
     // rectangle (20, 85)-(124, 196); the server puts it there (0x25).
     ASSERT_TRUE(PointOn(pack, kRock, x, y));
     mark = server.ReceivedMessages().size();
-    Play({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
-          MouseEvent(EventKind::MouseMove, x, y + 10)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
+                     MouseEvent(EventKind::MouseMove, x, y + 10)});
     ASSERT_NE(g_HeldItem.dragGump, nullptr);
     const int32_t heldW = g_HeldItem.dragGump->m_Width, heldH = g_HeldItem.dragGump->m_Height;
-    Play({MouseEvent(EventKind::MouseMove, 440 + 72, 20 + 140),
-          MouseEvent(EventKind::MouseUp, 440 + 72, 20 + 140)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 440 + 72, 20 + 140),
+                     MouseEvent(EventKind::MouseUp, 440 + 72, 20 + 140)});
     EXPECT_EQ(g_HeldItem.dragGump, nullptr);
     ASSERT_TRUE(RunUntil(server, [] { return Contents(kPouch).size() == 2 && !g_HeldItem.pickUpPending; }));
     EXPECT_EQ(SentSince(server, mark, 0x07), std::vector<Bytes>{PickUp(kRock, 1)});
@@ -248,12 +235,12 @@ TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDrag
     ASSERT_NE(sign, nullptr);
     const int16_t signX = sign->m_X, signY = sign->m_Y;
     ASSERT_TRUE(PointOn(pack, kSign, x, y));
-    Play({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
-          MouseEvent(EventKind::MouseMove, x - 10, y)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
+                     MouseEvent(EventKind::MouseMove, x - 10, y)});
     ASSERT_NE(g_HeldItem.dragGump, nullptr);
     EXPECT_EQ(FindObjectBySerial(kSign), nullptr);
     ASSERT_TRUE(RunUntil(server, [] { return FindObjectBySerial(kSign) != nullptr; }));
-    Play({MouseEvent(EventKind::MouseUp, x - 10, y)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseUp, x - 10, y)});
     EXPECT_EQ(g_HeldItem.dragGump, nullptr);
     EXPECT_EQ(g_HeldItem.pickUpPending, 0);
     sign = FindObjectBySerial(kSign);

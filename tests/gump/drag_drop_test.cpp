@@ -23,6 +23,7 @@
 #include "scene_fixtures.h"
 #include "sent_messages.h"
 #include "settings/config_values.h"
+#include "support/scripted_input.h"
 #include "windows/container_gump.h"
 #include "windows/game_area.h"
 #include "windows/paperdoll.h"
@@ -110,33 +111,11 @@ protected:
         ResetWorldState();
         GumpTest::TearDown();
     }
-    static void Play(std::initializer_list<Event> events) {
-        platform::ClearEventQueue();
-        platform::HeadlessQueueEvents(std::vector<Event>(events));
-        Event event;
-        while (platform::PollEvent(event)) {
-            NoteSystemPointer(event.x, event.y);
-            switch (event.kind) {
-            case EventKind::MouseMove:
-                SetMousePosition(event.x, event.y);
-                break;
-            case EventKind::MouseDown:
-                if (event.button == 1) OnLeftButtonDown(event.x, event.y);
-                break;
-            case EventKind::MouseUp:
-                if (event.button == 1) OnLeftButtonUp(event.x, event.y);
-                break;
-            default:
-                break;
-            }
-            UpdateMouse();
-        }
-    }
     // Picks an item up at the mouse position: the drag gump under the mouse holds the capture.
     void Hold(uint16_t graphic, uint16_t amount = 1, uint16_t hue = 0, int32_t mouseX = 300,
               int32_t mouseY = 200) {
         if (g_HeldItem.dragGump) delete g_HeldItem.dragGump;
-        Play({MouseEvent(EventKind::MouseMove, mouseX, mouseY)});
+        PlayMouseEvents({MouseEvent(EventKind::MouseMove, mouseX, mouseY)});
         HeldItem held;
         held.serial = kHeld;
         held.graphic = held.shownGraphic = graphic;
@@ -236,7 +215,7 @@ TEST_F(DragDrop, AWindowThatTakesNoDropKeepsTheItem) {
     auto* window = new CTestGump(250, 150, 120, 120, 0x3333);
     CGump::Attach(window, nullptr, 0);
     Hold(kPlain);
-    Play({MouseEvent(EventKind::MouseMove, 300, 200), MouseEvent(EventKind::MouseUp, 300, 200)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 300, 200), MouseEvent(EventKind::MouseUp, 300, 200)});
     EXPECT_TRUE(Holding());
     EXPECT_TRUE(m_Sent.Take().empty());
 }
@@ -245,7 +224,7 @@ TEST_F(DragDrop, GroundWithinThreeTilesInLineOfSight) {
     // The drop point is the image's centre moved 22 up and left.
     Land(35, 32, 300 - 22, 200 - 22);
     Hold(kPlain);
-    Play({MouseEvent(EventKind::MouseUp, 300, 200)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseUp, 300, 200)});
     EXPECT_FALSE(Holding());
     EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 35, 32, 0, 0xFFFFFFFF)});
     EXPECT_EQ(g_SoundEffectCount, 0);
@@ -254,7 +233,7 @@ TEST_F(DragDrop, GroundWithinThreeTilesInLineOfSight) {
 TEST_F(DragDrop, GroundFourTilesAwayIsRefused) {
     Land(36, 32, 300 - 22, 200 - 22);
     Hold(kPlain);
-    Play({MouseEvent(EventKind::MouseUp, 300, 200)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseUp, 300, 200)});
     EXPECT_TRUE(Holding());
     EXPECT_TRUE(m_Sent.Take().empty());
     EXPECT_EQ(g_LastSoundEffect, 0x51);
@@ -265,7 +244,7 @@ TEST_F(DragDrop, ABlockedLineOfSightIsRefused) {
     wall->PlaceInWorld(PackPosition(33, 32), 0);
     Land(35, 32, 300 - 22, 200 - 22);
     Hold(kPlain);
-    Play({MouseEvent(EventKind::MouseUp, 300, 200)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseUp, 300, 200)});
     EXPECT_TRUE(Holding());
     EXPECT_EQ(g_LastSoundEffect, 0x51);
 }
@@ -296,11 +275,11 @@ TEST_F(DragDrop, AShirtOverAPaperdollHighlightsAndEquips) {
     auto* paperdoll = new CFakePaperdoll(400, 50, g_Player);
     CGump::Attach(paperdoll, nullptr, 0);
     Hold(kShirt);
-    Play({MouseEvent(EventKind::MouseMove, 450, 100)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 450, 100)});
     EXPECT_EQ(paperdoll->m_HighlightedLayer, 5);
-    Play({MouseEvent(EventKind::MouseMove, 300, 300)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 300, 300)});
     EXPECT_EQ(paperdoll->m_HighlightedLayer, -1) << "moving away clears the highlight";
-    Play({MouseEvent(EventKind::MouseMove, 450, 100), MouseEvent(EventKind::MouseUp, 450, 100)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 450, 100), MouseEvent(EventKind::MouseUp, 450, 100)});
     EXPECT_FALSE(Holding());
     EXPECT_EQ(paperdoll->m_HighlightedLayer, -1);
     EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{{0x13, 0x40, 0x00, 0x05, 0x00, 5, 0, 0, 0, 1}}));
@@ -332,7 +311,7 @@ protected:
 TEST_F(DragDropContainer, IntoTheContainerClampedAtItsDropRectangle) {
     Hold(kPlain);
     // Local (130, 120): the image would end past the rectangle (29, 34)-(137, 128).
-    Play({MouseEvent(EventKind::MouseMove, 230, 220), MouseEvent(EventKind::MouseUp, 230, 220)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 230, 220), MouseEvent(EventKind::MouseUp, 230, 220)});
     EXPECT_FALSE(Holding());
     EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 117, 108, 0, 0x40000700)});
 }
@@ -340,10 +319,10 @@ TEST_F(DragDropContainer, IntoTheContainerClampedAtItsDropRectangle) {
 TEST_F(DragDropContainer, OntoAStackOfTheSameHueAndOfAnother) {
     Put(0x40000710, kStackable, 50, 50, 0, 10);
     Hold(kStackable, 3);
-    Play({MouseEvent(EventKind::MouseMove, 160, 160), MouseEvent(EventKind::MouseUp, 160, 160)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 160, 160), MouseEvent(EventKind::MouseUp, 160, 160)});
     EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 50, 50, 0, 0x40000710)});
     Hold(kStackable, 3, 7);
-    Play({MouseEvent(EventKind::MouseMove, 160, 160), MouseEvent(EventKind::MouseUp, 160, 160)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 160, 160), MouseEvent(EventKind::MouseUp, 160, 160)});
     EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 48, 48, 0, 0x40000700)})
         << "another hue drops into the container, the doubled image centred on the point";
 }
@@ -351,11 +330,11 @@ TEST_F(DragDropContainer, OntoAStackOfTheSameHueAndOfAnother) {
 TEST_F(DragDropContainer, ASubContainerTooSmallRefuses) {
     Put(0x40000720, 2711, 50, 50, 0, 1);
     Hold(kBig);
-    Play({MouseEvent(EventKind::MouseMove, 160, 160), MouseEvent(EventKind::MouseUp, 160, 160)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 160, 160), MouseEvent(EventKind::MouseUp, 160, 160)});
     EXPECT_TRUE(Holding()) << "art 77's rectangle is 64 x 56, the image 100 x 100";
     EXPECT_TRUE(m_Sent.Take().empty());
     Hold(kPlain);
-    Play({MouseEvent(EventKind::MouseMove, 160, 160), MouseEvent(EventKind::MouseUp, 160, 160)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 160, 160), MouseEvent(EventKind::MouseUp, 160, 160)});
     EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 0xFFFF, 0xFFFF, 0, 0x40000720)});
 }
 
@@ -365,11 +344,11 @@ TEST_F(DragDrop, AScrollIntoASpellbook) {
     auto* window = new CFakeSpellbook(400, 300, book);
     CGump::Attach(window, nullptr, 0);
     Hold(kPlain);
-    Play({MouseEvent(EventKind::MouseMove, 450, 350), MouseEvent(EventKind::MouseUp, 450, 350)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 450, 350), MouseEvent(EventKind::MouseUp, 450, 350)});
     EXPECT_TRUE(Holding()) << "only scrolls go into a spellbook";
     EXPECT_EQ(g_LastSoundEffect, 0x51);
     Hold(kScroll);
-    Play({MouseEvent(EventKind::MouseMove, 450, 350), MouseEvent(EventKind::MouseUp, 450, 350)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 450, 350), MouseEvent(EventKind::MouseUp, 450, 350)});
     EXPECT_FALSE(Holding());
     EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 0xFFFF, 0xFFFF, 0, 0x40000800)});
 }

@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "settings/options.h"
+#include "support/scripted_input.h"
 #include "windows/bark_gump.h"
 #include "windows/container_gump.h"
 #include "windows/paperdoll.h"
@@ -30,33 +31,6 @@ using platform::EventKind;
 
 class GumpManager : public GumpTest {
 protected:
-    // What the window procedure and the game tick do with the scripted events: the pointer
-    // moves the cursor, the buttons reach their entry points, and every event is followed
-    // by one mouse update of the tick.
-    static void Play(std::initializer_list<Event> events) {
-        platform::ClearEventQueue();
-        platform::HeadlessQueueEvents(std::vector<Event>(events));
-        Event event;
-        while (platform::PollEvent(event)) {
-            NoteSystemPointer(event.x, event.y);
-            switch (event.kind) {
-            case EventKind::MouseMove:
-                SetMousePosition(event.x, event.y);
-                break;
-            case EventKind::MouseDown:
-                if (event.button == 1) OnLeftButtonDown(event.x, event.y);
-                if (event.button == 3) OnRightButtonDown(event.x, event.y);
-                break;
-            case EventKind::MouseUp:
-                if (event.button == 1) OnLeftButtonUp(event.x, event.y);
-                if (event.button == 3) OnRightButtonUp(event.x, event.y);
-                break;
-            default:
-                break;
-            }
-            UpdateMouse();
-        }
-    }
     static CTestGump* Add(int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour) {
         auto* gump = new CTestGump(x, y, w, h, colour);
         CGump::Attach(gump, nullptr, 0);
@@ -68,7 +42,7 @@ TEST_F(GumpManager, ThePressedGumpHoldsTheMouseUntilItLetsGo) {
     CTestGump* back = Add(0, 0, 200, 200, 1);
     CTestGump* front = Add(100, 100, 200, 200, 2);
     front->draggable = true;
-    Play({MouseEvent(EventKind::MouseMove, 150, 150), MouseEvent(EventKind::MouseDown, 150, 150)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 150, 150), MouseEvent(EventKind::MouseDown, 150, 150)});
     EXPECT_EQ(g_CaptureGump, front);
     EXPECT_EQ(front->events.front(), "over");
     ASSERT_GE(front->events.size(), 2u);
@@ -76,18 +50,18 @@ TEST_F(GumpManager, ThePressedGumpHoldsTheMouseUntilItLetsGo) {
     EXPECT_EQ(front->lastX, 50); // local coordinates
     EXPECT_EQ(g_GumpListHead, front);
     // Dragged over the back gump, the front one moves with the mouse by its grab point.
-    Play({MouseEvent(EventKind::MouseMove, 50, 60)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 50, 60)});
     EXPECT_EQ(front->m_X, 0);
     EXPECT_EQ(front->m_Y, 10);
-    Play({MouseEvent(EventKind::MouseUp, 50, 60)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseUp, 50, 60)});
     EXPECT_EQ(front->events.back(), "over");
     EXPECT_NE(std::find(front->events.begin(), front->events.end(), "left up"), front->events.end());
     EXPECT_TRUE(std::find(back->events.begin(), back->events.end(), "left up") == back->events.end());
     EXPECT_EQ(g_CaptureGump, nullptr);
 
     // Only the back gump lies under (190, 5) now: a press there raises nothing else.
-    Play({MouseEvent(EventKind::MouseMove, 190, 5), MouseEvent(EventKind::MouseDown, 190, 5),
-          MouseEvent(EventKind::MouseUp, 190, 5)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 190, 5), MouseEvent(EventKind::MouseDown, 190, 5),
+                     MouseEvent(EventKind::MouseUp, 190, 5)});
     EXPECT_NE(std::find(back->events.begin(), back->events.end(), "left down"), back->events.end());
     EXPECT_EQ(g_CaptureGump, back); // a gump without a drag behaviour keeps the capture
     SetMouseCapture(nullptr);
@@ -96,15 +70,15 @@ TEST_F(GumpManager, ThePressedGumpHoldsTheMouseUntilItLetsGo) {
 TEST_F(GumpManager, HoverChangesTellBothGumps) {
     CTestGump* a = Add(0, 0, 100, 100, 1);
     CTestGump* b = Add(200, 0, 100, 100, 2);
-    Play({MouseEvent(EventKind::MouseMove, 50, 50)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 50, 50)});
     EXPECT_EQ(g_HoverGump, a);
     EXPECT_EQ(a->events, std::vector<std::string>{"over"});
     EXPECT_EQ(a->ticks, 1);
-    Play({MouseEvent(EventKind::MouseMove, 250, 50)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 250, 50)});
     EXPECT_EQ(g_HoverGump, b);
     EXPECT_EQ(a->events, (std::vector<std::string>{"over", "leave"}));
     EXPECT_EQ(b->events, std::vector<std::string>{"over"});
-    Play({MouseEvent(EventKind::MouseMove, 500, 400)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, 500, 400)});
     EXPECT_EQ(g_HoverGump, nullptr);
     EXPECT_EQ(b->events.back(), "leave");
 }
@@ -117,7 +91,7 @@ TEST_F(GumpManager, AModalBoxTakesEveryClick) {
     ASSERT_EQ(g_ModalGump, box);
     // A gump put in front of the box later still gets nothing.
     CTestGump* over = Add(0, 0, 100, 100, 2);
-    Play({MouseEvent(EventKind::MouseDown, 10, 10), MouseEvent(EventKind::MouseUp, 10, 10)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseDown, 10, 10), MouseEvent(EventKind::MouseUp, 10, 10)});
     EXPECT_TRUE(over->events.empty());
     EXPECT_TRUE(std::find(under->events.begin(), under->events.end(), "left down") == under->events.end());
     EXPECT_EQ(GumpAtPoint(10, 10, nullptr, 0), nullptr);
@@ -148,12 +122,12 @@ TEST_F(GumpManager, AMessageBoxKeepsItsTextBoundedAndAsItIs) {
 
 TEST_F(GumpManager, APressedGumpDeletedBeforeTheReleaseLeavesNoCapture) {
     CTestGump* a = Add(0, 0, 100, 100, 1);
-    Play({MouseEvent(EventKind::MouseDown, 10, 10)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseDown, 10, 10)});
     EXPECT_EQ(g_CaptureGump, a);
     delete a;
     EXPECT_EQ(g_CaptureGump, nullptr);
     CTestGump* b = Add(0, 0, 100, 100, 2);
-    Play({MouseEvent(EventKind::MouseUp, 10, 10)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseUp, 10, 10)});
     EXPECT_TRUE(std::find(b->events.begin(), b->events.end(), "left up") == b->events.end());
 }
 
@@ -167,7 +141,7 @@ TEST_F(GumpManager, RightButtonSkipsBarksAndGoesToTheGumpUnderIt) {
     CGump::Attach(bark, nullptr, 0);
     EXPECT_EQ(GumpAtPoint(5, 5, nullptr, 0), bark);
     EXPECT_EQ(GumpAtPoint(5, 5, nullptr, 1), window); // an unattached bark does not count
-    Play({MouseEvent(EventKind::MouseDown, 5, 5, 3), MouseEvent(EventKind::MouseUp, 5, 5, 3)});
+    PlayMouseEvents({MouseEvent(EventKind::MouseDown, 5, 5, 3), MouseEvent(EventKind::MouseUp, 5, 5, 3)});
     EXPECT_EQ(window->events, (std::vector<std::string>{"right down", "right up"}));
 }
 

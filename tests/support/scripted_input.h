@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
+#include "gump/mouse.h"
+#include "gump/mouse_tracking.h"
 #include "platform/window.h"
 
 // A mouse event at x, y of the main window (button 1 is the left one).
@@ -13,4 +17,32 @@ inline platform::Event MouseEvent(platform::EventKind kind, int32_t x, int32_t y
     event.y = y;
     event.button = button;
     return event;
+}
+
+// What the window procedure and the game tick do with scripted mouse events: the pointer
+// moves the cursor, the left and right buttons reach their entry points, and every event is
+// followed by one mouse update of the tick.
+inline void PlayMouseEvents(std::initializer_list<platform::Event> events) {
+    platform::ClearEventQueue();
+    platform::HeadlessQueueEvents(std::vector<platform::Event>(events));
+    platform::Event event;
+    while (platform::PollEvent(event)) {
+        NoteSystemPointer(event.x, event.y);
+        switch (event.kind) {
+        case platform::EventKind::MouseMove:
+            SetMousePosition(event.x, event.y);
+            break;
+        case platform::EventKind::MouseDown:
+            if (event.button == 1) OnLeftButtonDown(event.x, event.y);
+            if (event.button == 3) OnRightButtonDown(event.x, event.y);
+            break;
+        case platform::EventKind::MouseUp:
+            if (event.button == 1) OnLeftButtonUp(event.x, event.y);
+            if (event.button == 3) OnRightButtonUp(event.x, event.y);
+            break;
+        default:
+            break;
+        }
+        UpdateMouse();
+    }
 }
