@@ -5,6 +5,7 @@
 #include "audio/sound.h"
 #include "graphics/cell_grid.h"
 #include "graphics/pixel/art.h"
+#include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/span_routines.h"
 #include "graphics/present.h"
 #include "graphics/world_frame.h"
@@ -130,10 +131,8 @@ CDragGump::CDragGump() {
             if (image.doubled) DrawArt(span, art, 5, 5);
         }
         if (g_OptionUse565)
-            for (size_t i = 0; i < frame->PixelCount(); ++i) {
-                const uint16_t p = frame->Pixels()[i];
-                frame->Pixels()[i] = static_cast<uint16_t>(((p & 0xFFE0) << 1) | (p & 0x1F));
-            }
+            for (size_t i = 0; i < frame->PixelCount(); ++i)
+                frame->Pixels()[i] = ConvertTo565(frame->Pixels()[i]);
     }
     int32_t mouseX = 0, mouseY = 0;
     GetMousePosition(mouseX, mouseY);

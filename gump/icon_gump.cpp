@@ -115,9 +115,7 @@ CSkilliconGump::CSkilliconGump(int32_t x, int32_t y, int32_t skill) : CIconGump(
     const char* name = GetSkillNameAt(skill);
     CPixelBuffer* buffer = GetFrameBuffer(0);
     if (name && buffer && m_Width > 6 && m_Height > 10) {
-        std::u16string text;
-        for (const char* c = name; *c; ++c)
-            text += WidenChar(static_cast<uint8_t>(*c));
+        const std::u16string text = WidenString(name);
         const Rect clip{2, 4, m_Width - 4, m_Height - 6};
         DrawUnicodeTextWrapped(buffer->Pixels(), clip.right - clip.left, m_Pitch, text.c_str(), clip.left,
                                clip.top, 0x7FFF, clip, true);

@@ -143,12 +143,7 @@ CBarkGump::~CBarkGump() {
     if (m_Newer) m_Newer->m_Older = m_Older;
     if (m_Older) m_Older->m_Newer = m_Newer;
     m_Older = m_Newer = nullptr;
-    if (m_Owner && m_Owner->m_OverheadTexts && !g_ArrangingBarks && !g_SuppressDisconnect &&
-        !g_DeletingOverheadTexts) {
-        for (CBarkGump* bark = m_Owner->m_OverheadTexts; bark; bark = bark->m_Older)
-            bark->FollowOwner();
-        m_Owner->m_OverheadTexts->ArrangeStack();
-    }
+    if (!g_ArrangingBarks && !g_SuppressDisconnect && !g_DeletingOverheadTexts) FollowOverheadTexts(m_Owner);
     m_Owner = nullptr;
 }
 
@@ -165,24 +160,17 @@ void CBarkGump::LinkIntoChain() {
 }
 
 void CBarkGump::JournalLine(const char16_t* wide) {
-    std::u16string prefix;
+    std::string prefix;
     if (g_BarkPrefixMode == 2) {
-        for (char c : g_BarkSpeakerName.substr(0, kBarkSpeakerNameLength))
-            prefix.push_back(WidenChar(static_cast<uint8_t>(c)));
-        prefix += u": ";
+        prefix = g_BarkSpeakerName.substr(0, kBarkSpeakerNameLength) + ": ";
     } else if (g_BarkPrefixMode == 3) {
-        prefix = u"You see: ";
+        prefix = "You see: ";
         m_IsLabel = 1;
     }
-    if (wide) {
-        AddJournalLineWide((prefix + wide).c_str(), m_Hue);
-    } else {
-        std::string line;
-        for (char16_t c : prefix)
-            line.push_back(static_cast<char>(c));
-        line += m_Text;
-        AddJournalLine(line.c_str(), m_Hue);
-    }
+    if (wide)
+        AddJournalLineWide((WidenString(prefix) + wide).c_str(), m_Hue);
+    else
+        AddJournalLine((prefix + m_Text).c_str(), m_Hue);
     g_BarkPrefixMode = 1;
     g_BarkSpeakerName.clear();
 }
@@ -397,12 +385,8 @@ void CBarkGump::OnSingleClick() {
     }
     if (!m_Owner || !g_TranslationManual || !CheckForeignLanguage(m_Language)) return;
     const uint32_t serial = m_Owner->IsDynamic() ? static_cast<CItem*>(m_Owner)->GetSerial() : 0;
-    std::u16string wide;
-    if (IsSingleByteText())
-        for (char c : m_Text)
-            wide.push_back(WidenChar(static_cast<uint8_t>(c)));
-    else
-        wide = static_cast<CUnicodeBarkGump*>(this)->m_WideText;
+    const std::u16string wide =
+        IsSingleByteText() ? WidenString(m_Text) : static_cast<CUnicodeBarkGump*>(this)->m_WideText;
     RequestTranslation(0, wide.c_str(), SayOverObjectCallback,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(serial)), serial);
 }

@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "base/tick.h"
 #include "graphics/pixel/art.h"
+#include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/span_routines.h"
 #include "graphics/present.h"
 #include "gump/button.h"
@@ -252,7 +253,7 @@ void CContainerGump::RenderItems(const Rect& area) {
     });
     if (use565) {
         for (uint16_t& p : m_Work)
-            p = static_cast<uint16_t>(((p & 0xFFE0) << 1) | (p & 0x1F));
+            p = ConvertTo565(p);
         BlitPixels(CopyOpaqueSpan, m_Work.data(), frame->Width(), frame->Height(), 0, 0, frame->Pixels(),
                    frame->Width(), frame->Height());
     }
