@@ -42,29 +42,6 @@ constexpr uint32_t kInfoLabelUnidentified = 0xFFFFFFFC;
 constexpr int kCharacterStatLayouts = 4;
 constexpr int kSkillPairs = 54;
 
-// Whether the message came over the main game connection. Without a record (nothing is
-// being polled) it counts as the main one.
-bool IsFromMainConnection(const CShardConnectionRecord* record) {
-    return !record || record->connection == g_GameConnection;
-}
-
-// An 8-bit text in a fixed field: it ends at its zero byte, at the end of its field or at
-// the end of the message.
-std::string ReadFixedText(FieldReader& in, size_t size) {
-    std::string text;
-    for (size_t i = 0; i < size && in.Has(1); ++i) {
-        const char c = static_cast<char>(in.Byte());
-        if (c == 0) {
-            // The rest of the field is skipped as far as the message holds it.
-            for (++i; i < size && in.Has(1); ++i)
-                in.Byte();
-            break;
-        }
-        text.push_back(c);
-    }
-    return text;
-}
-
 // A zero-terminated 8-bit text that may end with the message.
 void SkipZeroText(FieldReader& in) {
     while (in.Has(1) && in.Byte() != 0) {
@@ -110,7 +87,7 @@ bool IsWindowOfKind(const CGump* gump, uint32_t kind) {
 
 void WalkKeys(FieldReader& in) {
     CShardConnectionRecord* record = GetCurrentConnectionRecord();
-    const bool main = IsFromMainConnection(record);
+    const bool main = IsMainConnectionRecord(record);
     for (int32_t i = 0; i < kShardWalkKeyCount; ++i) {
         const uint32_t key = in.Dword();
         if (!main)
@@ -123,7 +100,7 @@ void WalkKeys(FieldReader& in) {
 void OneWalkKey(FieldReader& in) {
     const uint32_t key = in.Dword();
     CShardConnectionRecord* record = GetCurrentConnectionRecord();
-    if (!IsFromMainConnection(record)) return;
+    if (!IsMainConnectionRecord(record)) return;
     if (g_Player) {
         g_Player->PushWalkKey(key);
         return;
@@ -137,10 +114,10 @@ void OneWalkKey(FieldReader& in) {
 }
 
 void HelpMail(FieldReader& in) {
-    const std::string address = ReadFixedText(in, 32);
-    const std::string name = ReadFixedText(in, 32);
-    const std::string subject = ReadFixedText(in, 32);
-    const std::string body = ReadFixedText(in, 128);
+    const std::string address = in.Text(32);
+    const std::string name = in.Text(32);
+    const std::string subject = in.Text(32);
+    const std::string body = in.Text(128);
     const CWideString wideAddress(address.c_str());
     const CWideString wideName(name.c_str());
     const CWideString wideSubject(subject.c_str());
@@ -155,7 +132,7 @@ void Facet(FieldReader& in) {
     CShardConnectionRecord* record = GetCurrentConnectionRecord();
     // A facet outside the table is refused: the record and the current facet keep theirs.
     if (IsValidFacet(facet)) {
-        if (!IsFromMainConnection(record))
+        if (!IsMainConnectionRecord(record))
             record->facet = facet;
         else
             SetCurrentFacet(facet);

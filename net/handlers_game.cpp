@@ -69,10 +69,6 @@ std::u16string ReadWide(FieldReader& in, size_t count) {
     return text;
 }
 
-bool IsMainConnection(const CShardConnectionRecord* record) {
-    return !record || record->connection == g_GameConnection;
-}
-
 // The season the server's value gives: 0 to 3 as sent, 4 only with "Desolation", 5 and above
 // become 0; -1 keeps the current one.
 int32_t MapSeason(uint8_t season) {
@@ -311,7 +307,7 @@ void HandleSeasonChange(const uint8_t* message) {
     const uint8_t season = in.Byte();
     const uint8_t sound = in.Byte();
     CShardConnectionRecord* record = GetCurrentConnectionRecord();
-    if (!IsMainConnection(record)) {
+    if (!IsMainConnectionRecord(record)) {
         if (g_Season == kDesolation && !(record->season == kDesolation && sound)) return;
         const int32_t mapped = MapSeason(season);
         if (mapped >= 0) record->season = mapped;

@@ -212,8 +212,7 @@ void HandleHouseDesign(const uint8_t* message) {
         std::make_unique<CHouseDesignCacheEntry>(serial, revision, static_cast<int32_t>(components.size()),
                                                  PackPosition(house->m_X, house->m_Y), house->m_Z);
     std::copy(components.begin(), components.end(), entry->m_Components.begin());
-    // The same house arriving again replaces its entry.
-    if (g_HouseDesignCache.Lookup(serial)) g_HouseDesignCache.Evict(serial);
+    // The same house arriving again replaces its entry (adding evicts the old one).
     g_HouseDesignCache.Add(std::move(entry), 1);
     g_HouseDesignCache.ApplyToHouse(serial);
     RefreshDesigner(serial);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_utf16.h"
 #include "community/party.h"
 #include "gump/gump_list.h"
 #include "net/field_reader.h"
@@ -136,11 +137,9 @@ void Speech(FieldReader& in) {
     }
     std::u16string line;
     if (const CPartyList::Entry* member = g_PartyList.Find(sender)) {
-        line = u"[";
-        const size_t nameLength = strnlen(member->name, sizeof member->name);
-        for (size_t i = 0; i < nameLength; ++i)
-            line.push_back(static_cast<char16_t>(static_cast<uint8_t>(member->name[i])));
-        line += u"]: ";
+        line = u"[" +
+               WidenString(std::string_view(member->name, strnlen(member->name, sizeof member->name))) +
+               u"]: ";
     }
     line += text;
     if (g_PartyChatGump) g_PartyChatGump->AddLine(line.c_str());

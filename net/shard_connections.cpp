@@ -66,6 +66,10 @@ CShardConnectionRecord* GetCurrentConnectionRecord() {
     return FindConnectionRecord(g_CurrentConnectionRecordId);
 }
 
+bool IsMainConnectionRecord(const CShardConnectionRecord* record) {
+    return !record || record->connection == g_GameConnection;
+}
+
 CShardConnectionRecord* FindConnectionRecordOf(const CConnection* connection) {
     if (!connection) return nullptr;
     for (const auto& record : g_ShardConnections)

@@ -63,6 +63,9 @@ CShardConnectionRecord* FindConnectionRecord(uint32_t id);
 CShardConnectionRecord* GetCurrentConnectionRecord();
 // The first record whose connection this is, or null.
 CShardConnectionRecord* FindConnectionRecordOf(const CConnection* connection);
+// Whether a message of the record came over the main game connection. Without a record
+// (nothing is being polled) it counts as the main one.
+bool IsMainConnectionRecord(const CShardConnectionRecord* record);
 // 0-based list position of a record, -1 when it is not listed.
 int32_t GetConnectionRecordPosition(uint32_t id);
 // Lists a record at the front (or the back) and gives it its id.
