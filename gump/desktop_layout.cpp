@@ -181,14 +181,6 @@ public:
         I32(gump->m_Y);
         U8(gump->m_Minimized ? 1 : 0);
     }
-    void Layout(const RememberedLayout& l) {
-        I32(l.x);
-        I32(l.y);
-        I32(l.width);
-        I32(l.height);
-        U32(l.minimized);
-        U32(l.open);
-    }
     std::vector<uint8_t> m_Bytes;
 };
 

@@ -63,8 +63,6 @@ void MinimizeMacroWindow(int32_t window);
 void MaximizeMacroWindow(int32_t window);
 // Asks "Quit Quellmoor?" unless a modal box is open.
 void AskToQuitGame();
-// An ownerless text in the message area.
-void ShowSystemBark(const char* text, uint16_t hue, uint16_t font);
 // TargetNext's choice in the target bar.
 void ShowMacroTargetBar(CMobile* mobile);
 

@@ -28,11 +28,6 @@ namespace {
 constexpr uint32_t kNoSpeaker = 0xFFFFFFFF;
 constexpr int32_t kGMChannelOpenedText = 1074834;
 
-void ShowOwnerless(const char16_t* text, uint16_t hue, uint16_t font, const char* language) {
-    g_BarkPrefixMode = 1;
-    ShowUnicodeSystemBark(text, hue, font, language);
-}
-
 // A bracketed channel line ("[Guild][name]: text") in the system-message area, whoever spoke.
 void ShowChannelLine(const char16_t* channel, const char* name, const char16_t* text, uint16_t hue,
                      const char* language) {
@@ -49,7 +44,7 @@ void OverTheSpeaker(uint32_t serial, uint8_t type, uint16_t hue, uint16_t font, 
                     const char* name, const char16_t* text) {
     CItem* speaker = FindObjectBySerial(serial);
     if (!speaker) {
-        ShowOwnerless(text, hue, font, language);
+        ShowUnicodeSystemMessage(hue, font, text, language);
         return;
     }
     if (IsSerialIgnored(serial)) return;
@@ -68,7 +63,7 @@ void Label(uint32_t serial, uint16_t hue, uint16_t font, const char* language, c
            const char16_t* text) {
     CItem* object = serial != kNoSpeaker ? FindObjectBySerial(serial) : nullptr;
     if (!object) {
-        ShowOwnerless(text, hue, font, language);
+        ShowUnicodeSystemMessage(hue, font, text, language);
         return;
     }
     if (IsSerialIgnored(serial)) return;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "base/text_utf16.h"
 #include "base/text_utf8.h"
 #include "base/tick.h"
@@ -149,9 +150,7 @@ std::vector<uint8_t> PackKeywordBlock(const std::vector<uint16_t>& ids) {
 
 int32_t SendKeywordSpeech(std::u16string_view text, int32_t, int32_t type) {
     const std::string utf8 = EncodeSpeechUtf8(TrimSpeech(text));
-    std::string lower = utf8;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string lower = LowerAsciiText(utf8);
 
     std::vector<uint16_t> ids;
     for (const CSpeechKeyword& keyword : g_SpeechKeywords) {

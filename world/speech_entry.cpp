@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "base/text_utf16.h"
 #include "community/party.h"
 #include "community/translation.h"
@@ -51,10 +52,6 @@ std::string NarrowLine(std::u16string_view line, bool unicode) {
     return out;
 }
 
-char16_t LowerAscii(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
 bool IsCSpace(char16_t c) {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
@@ -68,7 +65,7 @@ std::u16string FirstWord(std::u16string_view line, size_t& wordStart, std::u16st
     wordStart = at;
     std::u16string word;
     while (at < line.size() && line[at] != u' ')
-        word.push_back(LowerAscii(line[at++]));
+        word.push_back(ToLowerAscii(line[at++]));
     if (at < line.size()) ++at;
     rest = line.substr(at);
     return word;
@@ -111,7 +108,7 @@ int32_t ParsePartyTell(std::u16string_view line, size_t& textStart) {
         else if (digits.size() == 1 && digits[0] >= u'1' && digits[0] <= u'9')
             member = digits[0] - u'0';
     }
-    if (member == 0 && wordStart < line.size() && LowerAscii(line[wordStart]) == u't') {
+    if (member == 0 && wordStart < line.size() && ToLowerAscii(line[wordStart]) == u't') {
         const int64_t value = ReadDecimal(line.substr(wordStart + 1));
         if (value >= 1 && value <= 9) member = static_cast<int32_t>(value);
     }
@@ -509,7 +506,7 @@ const char* CSpeechEntry::ExtractWord(const char* source, char* destination, siz
     while (*source && *source != ' ') {
         if (length + 1 < capacity) {
             const char c = *source;
-            destination[length++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            destination[length++] = ToLowerAscii(c);
         }
         ++source;
     }
