@@ -26,10 +26,6 @@ bool PlayerIsGhost() {
     return g_Player && g_Player->IsGhost();
 }
 
-bool PlayerInDesign() {
-    return g_HouseDesigner && g_HouseDesigner->IsPlayerInDesign();
-}
-
 ArtData ImageOf(const CStaticObject& object) {
     if (g_ConfigCensorFlesh && object.IsFleshGraphic()) return GetArtData(kCensoredFleshArt);
     return object.GetArtImage();

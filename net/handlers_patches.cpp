@@ -8,6 +8,7 @@
 #include "graphics/art_patch.h"
 #include "net/field_reader.h"
 #include "net/transport/traffic_cipher.h"
+#include "world/multi_components.h"
 #include "world/tile_data.h"
 
 namespace {
@@ -16,7 +17,6 @@ constexpr int kMultiIndexRow = 13;
 constexpr int kMultiDataRow = 14;
 constexpr int kSkillsIndexRow = 15;
 constexpr int kSkillsDataRow = 16;
-constexpr size_t kMultiRecordSize = 12;
 constexpr uint32_t kRemoveArt = 0xFFFFFFFF;
 constexpr size_t kMaxArtPatchBytes = 65536;
 
@@ -88,16 +88,8 @@ void HandleMultiPatch(const uint8_t* message) {
     const uint32_t extra = in.Dword();
     const std::span<const uint8_t> data = Rest(in);
     if (!g_EditServerAddress || index > static_cast<uint32_t>(kMaxDataPatchEntry)) return;
-    const size_t records = data.size() / kMultiRecordSize;
-    std::vector<uint8_t> buffer(data.begin(), data.begin() + records * kMultiRecordSize);
-    for (size_t i = 0; i < records; ++i) {
-        uint8_t* record = buffer.data() + i * kMultiRecordSize;
-        Swap16(record);
-        Swap16(record + 2);
-        Swap16(record + 4);
-        Swap16(record + 6);
-        Swap32(record + 8);
-    }
+    // Only whole records are written.
+    const std::vector<uint8_t> buffer = ConvertMultiRecordsToHost(data);
     WriteDataPatch(kMultiIndexRow, kMultiDataRow, static_cast<int32_t>(index), static_cast<int32_t>(extra),
                    buffer, static_cast<int32_t>(buffer.size()));
 }

@@ -71,12 +71,6 @@ void RemoveFirstEntries(int32_t n) {
     g_WalkQueueCount -= n;
 }
 
-void RemoveEntry(int32_t index) {
-    for (int32_t i = index + 1; i < g_WalkQueueCount; ++i)
-        g_WalkQueue[i - 1] = g_WalkQueue[i];
-    --g_WalkQueueCount;
-}
-
 void AdvanceSequence() {
     g_WalkSequence = (g_WalkSequence + 1) & 0xFF;
     if (g_WalkSequence == 0) g_WalkSequence = 1;

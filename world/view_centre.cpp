@@ -70,13 +70,6 @@ void ApplyFacetSizes(int32_t facet) {
     g_MapBlocksY = g_MapHeight / 8;
 }
 
-void ForgetStreamWindow() {
-    g_StreamBlockX = g_StreamBlockY = kNoStreamWindow;
-    for (int32_t& slot : g_LoadedBlocks)
-        slot = -1;
-    g_ServerArea.index = -1;
-}
-
 bool InsideMap(int32_t x, int32_t y) {
     return x >= 0 && x < g_MapWidth && y >= 0 && y < g_MapHeight;
 }
@@ -238,6 +231,13 @@ bool PlayerPlaced() {
 }
 
 } // namespace
+
+void ForgetStreamWindow() {
+    g_StreamBlockX = g_StreamBlockY = kNoStreamWindow;
+    for (int32_t& slot : g_LoadedBlocks)
+        slot = -1;
+    g_ServerArea.index = -1;
+}
 
 void InitViewCentre() {
     ResetViewCentre();

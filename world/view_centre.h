@@ -59,6 +59,8 @@ void InitViewCentre();
 void ResetViewCentre();
 // Forgets the stream window and the server area and purges the cell grid.
 void ResetMapStreaming();
+// Forgets the stream window and the server area only: the next recentring loads every block.
+void ForgetStreamWindow();
 // Applies a facet's sizes (0 to 4), forgets the window, empties the walk queue and resets
 // the world objects for the change. Nothing when it is the streamed facet already.
 void SetFacet(int32_t facet);

@@ -20,10 +20,7 @@ void ResetWorldForFacetChange() {
         if (object != g_Player && !object->IsDynamic() && !object->IsMultiComponent()) object->Destroy();
         object = next;
     }
-    g_StreamBlockX = g_StreamBlockY = kNoStreamWindow;
-    for (int32_t& slot : g_LoadedBlocks)
-        slot = -1;
-    g_ServerArea.index = -1;
+    ForgetStreamWindow();
     for (int32_t column = 0; column < kCellGridSize; ++column)
         for (int32_t row = 0; row < kCellGridSize; ++row)
             PurgeCellObjects(column, row);

@@ -25,6 +25,7 @@
 #include "gump/gump_factory.h"
 #include "gump/gump_layer.h"
 #include "gump/icon_gump.h"
+#include "net/handler_messages.h"
 #include "net/message_builders.h"
 #include "support/art_fixtures.h"
 #include "support/picture_check.h"
@@ -75,15 +76,8 @@ void InstallTile(int32_t id, int32_t width, int32_t height, uint16_t face, uint1
     InstallArt(id, width, height, pixels);
 }
 
-Bytes Message(std::initializer_list<uint32_t> bytes) {
-    Bytes out;
-    for (uint32_t b : bytes)
-        out.push_back(static_cast<uint8_t>(b));
-    return out;
-}
-
 Bytes OpenContainer(uint32_t serial, uint16_t art) {
-    return Message({0x24, serial >> 24, serial >> 16, serial >> 8, serial, art >> 8u, art});
+    return CServerMessage(0x24).Dword(serial).Word(art).Done();
 }
 
 // Where a window is: kind, id (serial or icon number), place.
@@ -171,29 +165,24 @@ TEST_F(DesktopEndToEndTest, TheSameLayoutAfterLoggingOutAndIn) {
     ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
     const uint32_t player = scenario.playerSerial;
     // The backpack on the player's layer 21, the pouch in it.
-    scenario.world.push_back(
-        Message({0x2E, kBackpack >> 24, kBackpack >> 16, kBackpack >> 8, kBackpack, 0, kBoxGraphic, 0, 21,
-                 player >> 24, player >> 16, player >> 8, player, 0, 0}));
-    scenario.world.push_back(Message({0x25,
-                                      kPouch >> 24,
-                                      kPouch >> 16,
-                                      kPouch >> 8,
-                                      kPouch,
-                                      0,
-                                      kBoxGraphic,
-                                      0,
-                                      0,
-                                      1,
-                                      0,
-                                      60,
-                                      0,
-                                      70,
-                                      kBackpack >> 24,
-                                      kBackpack >> 16,
-                                      kBackpack >> 8,
-                                      kBackpack,
-                                      0,
-                                      0}));
+    scenario.world.push_back(CServerMessage(0x2E)
+                                 .Dword(kBackpack)
+                                 .Word(kBoxGraphic)
+                                 .Byte(0)
+                                 .Byte(21)
+                                 .Dword(player)
+                                 .Word(0)
+                                 .Done());
+    scenario.world.push_back(CServerMessage(0x25)
+                                 .Dword(kPouch)
+                                 .Word(kBoxGraphic)
+                                 .Byte(0)
+                                 .Word(1)
+                                 .Word(60)
+                                 .Word(70)
+                                 .Dword(kBackpack)
+                                 .Word(0)
+                                 .Done());
     CScriptedServer server(scenario);
     // The server opens a container the player double-clicks.
     std::vector<uint32_t> asked;

@@ -131,7 +131,9 @@ protected:
         ASSERT_TRUE(
             WritePng(std::string(QM_BUILD_DIR) + "/" + name + "_actual.png", kWidth, kHeight, actual));
         const std::string expectedPath = std::string(QM_FIXTURE_DIR) + "/" + name + ".png";
-        if (std::getenv("QM_WRITE_PICTURES")) ASSERT_TRUE(WritePng(expectedPath, kWidth, kHeight, actual));
+        if (std::getenv("QM_WRITE_PICTURES")) {
+            ASSERT_TRUE(WritePng(expectedPath, kWidth, kHeight, actual));
+        }
         int32_t width = 0, height = 0;
         std::vector<uint8_t> expected;
         ASSERT_TRUE(ReadPng(expectedPath, width, height, expected)) << "cannot read " << expectedPath;
