@@ -8,7 +8,6 @@
 #include "graphics/pixel/hues.h"
 #include "graphics/transparency_circle.h"
 #include "graphics/world_frame.h"
-#include "housing/house_designer.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
 #include "world/mobile.h"
