@@ -75,15 +75,6 @@ protected:
         }
     }
 
-    // The test server's scenario file tools/testserver/scenarios/<name>.
-    static ::testing::AssertionResult LoadTestScenario(const std::string& name, Scenario& scenario) {
-        std::string error;
-        if (LoadScenarioFile(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/" + name, scenario,
-                             error))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << name << ": " << error;
-    }
-
     // From the start screen into the game view: the account typed (a start screen left open
     // by a logout still holds it and has the password entry focused), the first server, the
     // character of the row played by a double click.

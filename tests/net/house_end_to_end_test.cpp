@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "login_road_support.h"
 #include "net/dispatcher.h"
 #include "net/transport/message_codec.h"
 #include "net/transport/message_table.h"
@@ -21,21 +22,11 @@ namespace {
 
 constexpr uint32_t kHouse = 0x40000500;
 
-std::vector<CStaticObject*> Pieces(const CItem* house) {
-    std::vector<CStaticObject*> pieces;
-    for (MultiComponentNode* node = house->m_Multi->m_Head; node; node = node->next)
-        pieces.push_back(node->piece);
-    return pieces;
-}
-
 class HouseEndToEnd : public MultiFixture {
 protected:
     void SetUp() override {
         MultiFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(LoadScenarioFile(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/house.txt",
-                                     m_Scenario, error))
-            << error;
+        ASSERT_TRUE(LoadTestScenario("house.txt", m_Scenario));
         ASSERT_EQ(m_Scenario.world.size(), 4u);
         g_PlayerSerial = m_Scenario.playerSerial;
         g_ViewX = m_Scenario.playerX;

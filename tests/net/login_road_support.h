@@ -80,6 +80,14 @@ inline Scenario MakeScenario() {
     return s;
 }
 
+// The test server's scenario file tools/testserver/scenarios/<name>.
+inline ::testing::AssertionResult LoadTestScenario(const std::string& name, Scenario& scenario) {
+    std::string error;
+    if (LoadScenarioFile(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/" + name, scenario, error))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << ": " << error;
+}
+
 class LoginRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -15,6 +15,7 @@
 #include "world/multi_preview.h"
 #include "world/object_lists.h"
 #include "world/tile_data.h"
+#include "world/world_objects.h"
 #include "world/world_state.h"
 
 class MultiFixture : public ::testing::Test {
@@ -41,6 +42,13 @@ protected:
         const std::vector<uint8_t> bytes = EncodeMulti(records);
         ASSERT_TRUE(
             WriteDataPatch(kRowMultiIdx, kRowMulti, id, 0, bytes, static_cast<int32_t>(bytes.size())));
+    }
+    // The pieces of a multi item, in list order.
+    static std::vector<CStaticObject*> Pieces(const CItem* item) {
+        std::vector<CStaticObject*> pieces;
+        for (MultiComponentNode* node = item->m_Multi->m_Head; node; node = node->next)
+            pieces.push_back(node->piece);
+        return pieces;
     }
     static int32_t CountMultiComponentObjects() {
         int32_t count = 0;

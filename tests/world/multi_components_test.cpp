@@ -30,13 +30,6 @@ WorldObjectRecord MultiItem(int32_t multiId, int32_t x = kX, int32_t y = kY, int
     return record;
 }
 
-std::vector<CStaticObject*> Pieces(const CItem* item) {
-    std::vector<CStaticObject*> pieces;
-    for (MultiComponentNode* node = item->m_Multi->m_Head; node; node = node->next)
-        pieces.push_back(node->piece);
-    return pieces;
-}
-
 class MultiComponentsTest : public MultiFixture {
 protected:
     void SetUp() override {
