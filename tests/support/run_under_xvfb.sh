@@ -13,4 +13,12 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     exit 77
 fi
 unset DISPLAY WAYLAND_DISPLAY
-exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"
+# The authority file lives in a folder of ours: xvfb-run's clean-up of its own folder has
+# failed after a test had passed, turning a green run red. -noreset keeps the server from
+# resetting (and signalling xvfb-run again) when the last window closes during that clean-up.
+dir="$(mktemp -d "${TMPDIR:-/tmp}/qm-xvfb.XXXXXX")" || exit 1
+touch "$dir/Xauthority"
+status=0
+xvfb-run -a -f "$dir/Xauthority" -s "-screen 0 1024x768x24 -nolisten tcp -noreset" "$@" || status=$?
+rm -rf "$dir"
+exit "$status"
