@@ -3,15 +3,14 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <system_error>
+#include <string_view>
 #include <vector>
 
 #include "base/tick.h"
 #include "frontend/game_view.h"
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
+#include "platform/plain_files.h"
 #include "settings/config_values.h"
 #include "settings/settings_file.h"
 #include "settings/user_files.h"
@@ -43,33 +42,25 @@ bool IsDroppedType(int32_t type) {
 
 enum class FileRead { Ok, Missing, Unusable };
 
-struct CFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // The user's copy of the file, whole. A folder or other non-file in its place, an
 // unreadable or an oversized file is unusable: it is neither sent nor counted as gone.
-FileRead ReadFileBytes(const std::string& relative, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    const std::string path = GetUserSettingsPath(relative);
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return FileRead::Missing;
-    if (error || status.type() != std::filesystem::file_type::regular) return FileRead::Unusable;
-    std::unique_ptr<std::FILE, CFileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return FileRead::Unusable;
-    uint8_t block[4096];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) {
-        if (bytes.size() + got > kUserFileLimit) return FileRead::Unusable;
-        bytes.insert(bytes.end(), block, block + got);
+// A link is read through, as the settings readers do.
+FileRead ReadFileBytes(const std::string& relative, std::string& bytes) {
+    switch (platform::ReadPlainFile(GetUserSettingsPath(relative), kUserFileLimit, bytes,
+                                    platform::PlainFileLinks::Follow)) {
+    case platform::PlainFileStatus::Ok:
+        return FileRead::Ok;
+    case platform::PlainFileStatus::Missing:
+        return FileRead::Missing;
+    default:
+        return FileRead::Unusable;
     }
-    return std::ferror(file.get()) ? FileRead::Unusable : FileRead::Ok;
 }
 
-uint32_t Adler32Of(std::span<const uint8_t> bytes) {
+uint32_t Adler32Of(std::string_view bytes) {
     uLong sum = adler32(0L, Z_NULL, 0);
-    if (!bytes.empty()) sum = adler32(sum, bytes.data(), static_cast<uInt>(bytes.size()));
+    if (!bytes.empty())
+        sum = adler32(sum, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
     return static_cast<uint32_t>(sum);
 }
 
@@ -104,6 +95,22 @@ void SendFileBody(int32_t type, std::span<const uint8_t> compressed) {
         SendGameMessage({message, GetMessageLength(message)});
 }
 
+// Sends a file's contents (an empty body for none); nothing when the compressed form does
+// not fit.
+void SendFileContents(int32_t type, std::string_view bytes) {
+    if (bytes.empty()) {
+        SendFileBody(type, {});
+        return;
+    }
+    uint8_t compressed[kServerConfigUploadLimit];
+    uLongf size = sizeof compressed;
+    if (compress(compressed, &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                 static_cast<uLong>(bytes.size())) != Z_OK ||
+        size > sizeof compressed)
+        return;
+    SendFileBody(type, {compressed, static_cast<size_t>(size)});
+}
+
 } // namespace
 
 std::string GetServerConfigFilePath(int32_t type) {
@@ -135,14 +142,14 @@ void CServerConfigFiles::CheckForChanges(bool force) {
         return;
     }
     m_UploadBack = false;
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     for (int32_t type = 0; type < kServerConfigTypes; ++type) {
         if (!IsCheckedType(type)) continue;
         if (ReadFileBytes(GetServerConfigFilePath(type), bytes) == FileRead::Unusable) continue;
         const uint32_t checksum = bytes.empty() ? 0 : Adler32Of(bytes);
         if (checksum == m_Checksums[type]) continue;
         m_Checksums[type] = checksum;
-        UploadFile(type);
+        SendFileContents(type, bytes);
         if (!force) RunLoader(type);
     }
     m_CheckDue = false;
@@ -150,18 +157,9 @@ void CServerConfigFiles::CheckForChanges(bool force) {
 }
 
 void CServerConfigFiles::UploadFile(int32_t type) {
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     if (ReadFileBytes(GetServerConfigFilePath(type), bytes) == FileRead::Unusable) return;
-    if (bytes.empty()) {
-        SendFileBody(type, {});
-        return;
-    }
-    uint8_t compressed[kServerConfigUploadLimit];
-    uLongf size = sizeof compressed;
-    if (compress(compressed, &size, bytes.data(), static_cast<uLong>(bytes.size())) != Z_OK ||
-        size > sizeof compressed)
-        return;
-    SendFileBody(type, {compressed, static_cast<size_t>(size)});
+    SendFileContents(type, bytes);
 }
 
 void CServerConfigFiles::ReceiveFile(int32_t type, std::span<const uint8_t> body) {
@@ -177,9 +175,11 @@ void CServerConfigFiles::ReceiveFile(int32_t type, std::span<const uint8_t> body
     }
     const std::string_view text(reinterpret_cast<const char*>(contents.data()), contents.size());
     if (!WriteUserFile(GetServerConfigFilePath(type), text)) return;
-    if (type >= 0 && type < kServerConfigTypes) m_Checksums[type] = Adler32Of(contents);
+    if (type >= 0 && type < kServerConfigTypes) m_Checksums[type] = Adler32Of(text);
     m_LastCheckTime = g_TickSource();
     if (type >= 0 && type < kServerConfigTypes) RunLoader(type);
+    // Read again rather than echo the contents: the settings file's loader may have
+    // rewritten the file it just read.
     if (m_UploadBack) UploadFile(type);
 }
 

@@ -17,10 +17,12 @@ bool IsPlainFile(const std::string& path) {
     return !path.empty() && lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-PlainFileStatus ReadPlainFile(const std::string& path, uint64_t maxSize, std::string& bytes) {
+PlainFileStatus ReadPlainFile(const std::string& path, uint64_t maxSize, std::string& bytes,
+                              PlainFileLinks links) {
     bytes.clear();
     // Non-blocking so that a pipe put in the file's place cannot stall the open.
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int follow = links == PlainFileLinks::Follow ? 0 : O_NOFOLLOW;
+    int fd = open(path.c_str(), O_RDONLY | follow | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return PlainFileStatus::Missing;
         return errno == ELOOP ? PlainFileStatus::NotPlain : PlainFileStatus::Failed;

@@ -285,6 +285,25 @@ TEST_F(ServerConfigFilesTest, AFileTooLargeWhenCompressedIsNotSentUntilItChanges
     EXPECT_TRUE(SentFiles().empty());
 }
 
+TEST_F(ServerConfigFilesTest, ALinkIsReadThroughAndAFolderInTheFilesPlaceIsNeitherSentNorCountedGone) {
+    m_Folder.WriteUser("kept-macros.txt", "Say linked\n");
+    std::filesystem::create_directories(m_Folder.UserPath("Desktop/common"));
+    std::filesystem::create_symlink(m_Folder.UserPath("kept-macros.txt"),
+                                    m_Folder.UserPath("Desktop/common/macros.txt"));
+    m_Folder.WriteUser("ignore.lst", "Mallory\n");
+    g_ServerConfigFiles.CheckForChanges(true);
+    auto files = SentFiles();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1].first, kMacros);
+    EXPECT_EQ(Uncompress(files[1].second), "Say linked\n");
+
+    std::filesystem::remove(m_Folder.UserPath("ignore.lst"));
+    std::filesystem::create_directory(m_Folder.UserPath("ignore.lst"));
+    PassInterval();
+    EXPECT_TRUE(SentFiles().empty());
+    EXPECT_EQ(g_ServerConfigFiles.GetChecksum(0), Adler("Mallory\n"));
+}
+
 TEST_F(ServerConfigFilesTest, WhileServerFilesAreOffTheFileIsIgnoredAndTheLogoutAnswerStillCounts) {
     g_ServerConfigFiles.SetUseServerFiles(false);
     Receive(kMacros, Compress("Say hello\n"));
