@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "net/transport/message_codec.h"
 
@@ -47,6 +48,13 @@ struct FieldReader {
         if (!bytes) return {};
         const char* text = reinterpret_cast<const char*>(bytes);
         return std::string(text, strnlen(text, size));
+    }
+    // 8-bit text at the cursor that ends at its zero byte or with the message; the cursor moves
+    // past the zero (or to the end).
+    std::string ZeroText() {
+        std::string_view text;
+        ReadMessageText(message, cursor, text);
+        return std::string(text);
     }
     // Whether a field of this size lies inside the message.
     bool Has(size_t size) const {

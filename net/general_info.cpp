@@ -42,12 +42,6 @@ constexpr uint32_t kInfoLabelUnidentified = 0xFFFFFFFC;
 constexpr int kCharacterStatLayouts = 4;
 constexpr int kSkillPairs = 54;
 
-// A zero-terminated 8-bit text that may end with the message.
-void SkipZeroText(FieldReader& in) {
-    while (in.Has(1) && in.Byte() != 0) {
-    }
-}
-
 uint32_t SerialOfShownObject(const CGump* gump) {
     const CSceneObject* object = gump->m_Object;
     if (!object || !IsValidObject(object) || !object->IsWorldObject() || !object->IsDynamic()) return 0;
@@ -155,10 +149,7 @@ void ItemInformation(FieldReader& in) {
         const uint32_t entry = in.Dword();
         if (entry == kInfoLabelEnd) break;
         if (entry == kInfoLabelCrafter) {
-            const uint16_t length = in.Word();
-            std::string name;
-            for (uint16_t i = 0; i < length && in.Has(1); ++i)
-                name.push_back(static_cast<char>(in.Byte()));
+            const std::string name = in.Text(in.Word());
             if (label) label->SetCrafterName(name.c_str());
         } else if (entry == kInfoLabelUnidentified) {
             if (label) label->m_Identified = 0;
@@ -284,7 +275,7 @@ void HouseCustomization(FieldReader& in) {
 
 void DroppedValues(FieldReader& in) {
     in.Dword();
-    SkipZeroText(in);
+    in.ZeroText();
     in.Byte();
     in.Dword();
 }
@@ -296,7 +287,7 @@ void CharacterStatistics(FieldReader& in) {
     int dwords = 0;
     switch (layout) {
     case 0:
-        SkipZeroText(in);
+        in.ZeroText();
         in.Dword();
         in.Byte();
         in.Byte();

@@ -44,17 +44,6 @@ std::u16string Widen(const std::string& utf8, size_t maxChars) {
     return std::u16string(buffer.data());
 }
 
-// A UTF-8 line that ends at its zero byte or at the end of the message.
-std::string ReadZeroText(FieldReader& in) {
-    std::string text;
-    while (in.Has(1)) {
-        const char c = static_cast<char>(in.Byte());
-        if (c == 0) break;
-        text.push_back(c);
-    }
-    return text;
-}
-
 // A length byte and that many bytes of UTF-8.
 std::string ReadShortText(FieldReader& in) {
     return in.Text(in.Byte());
@@ -346,7 +335,7 @@ void HandleBookPages(const uint8_t* message) {
         const uint16_t lineCount = in.Word();
         std::vector<std::u16string> lines;
         for (uint16_t l = 0; l < lineCount && in.Has(1); ++l) {
-            const std::string line = ReadZeroText(in);
+            const std::string line = in.ZeroText(); // UTF-8
             if (lines.size() < CBookGump::kLinesPerPage) lines.push_back(Widen(line, CBookGump::kLineChars));
         }
         window->FillPage(page, lines);

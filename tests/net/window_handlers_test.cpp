@@ -222,6 +222,11 @@ TEST_F(WindowHandlers, Books) {
     EXPECT_EQ(window->m_Pages[0].lineCount, 2);
     EXPECT_EQ(window->m_Pages[0].lines[1], u"second");
     EXPECT_EQ(window->m_Pages[1].lineCount, 20);
+    // A last line without its zero ends with the message.
+    Bytes cut = CServerMessage(0x66).Dword(0x40000020).Word(1).Word(1).Word(1).Text("cut short").Done();
+    HandleBookPages(cut.data());
+    EXPECT_EQ(window->m_Pages[0].lineCount, 1);
+    EXPECT_EQ(window->m_Pages[0].lines[0], u"cut short");
 
     // A book without an open window stores nothing.
     delete window;
