@@ -163,17 +163,10 @@ std::string CHouseDesignCache::Encode() {
 
 void CHouseDesignCache::Load() {
     std::string text;
-    std::string relative;
-    const bool found = (GetCharacterFileName(kDesignCacheFile, false, relative) &&
-                        ReadUserFile(relative, text) != UserFileSource::None) ||
-                       ReadUserFile(kDesignCacheFile, text) != UserFileSource::None;
-    if (!found) text.clear();
+    ReadCharacterOrPlainFile(kDesignCacheFile, false, ReadUserFile, text);
     Parse(text);
 }
 
 void CHouseDesignCache::Save() {
-    const std::string text = Encode();
-    std::string relative;
-    if (GetCharacterFileName(kDesignCacheFile, false, relative) && WriteUserFile(relative, text)) return;
-    WriteUserFile(kDesignCacheFile, text);
+    WriteCharacterOrPlainFile(kDesignCacheFile, false, Encode());
 }

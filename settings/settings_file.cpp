@@ -294,17 +294,33 @@ bool BuildCharacterFilePath(std::string_view fileName, bool allowCommon, std::st
     return true;
 }
 
+CharacterFileSource ReadCharacterOrPlainFile(std::string_view fileName, bool allowCommon,
+                                             UserFileSource (*read)(std::string_view, std::string&),
+                                             std::string& contents) {
+    std::string relative;
+    if (GetCharacterFileName(fileName, allowCommon, relative) &&
+        read(relative, contents) != UserFileSource::None)
+        return CharacterFileSource::Character;
+    if (read(fileName, contents) != UserFileSource::None) return CharacterFileSource::Plain;
+    return CharacterFileSource::None;
+}
+
+bool WriteCharacterOrPlainFile(std::string_view fileName, bool allowCommon, std::string_view contents) {
+    std::string relative;
+    if (GetCharacterFileName(fileName, allowCommon, relative) && WriteUserFile(relative, contents))
+        return true;
+    return WriteUserFile(fileName, contents);
+}
+
 bool LoadConfigFile(const char* fileName, bool isSettingsFile) {
     std::string text;
     bool perCharacter = false;
     if (isSettingsFile) {
         if (UsesServerFiles()) ResetOptionsToDefaults();
-        std::string relative;
-        if (GetCharacterFileName(kSettingsFileName, true, relative) &&
-            ReadUserFile(relative, text) != UserFileSource::None)
-            perCharacter = true;
-        else if (ReadUserFile(kSettingsFileName, text) == UserFileSource::None)
-            return false;
+        const CharacterFileSource source =
+            ReadCharacterOrPlainFile(kSettingsFileName, true, ReadUserFile, text);
+        if (source == CharacterFileSource::None) return false;
+        perCharacter = source == CharacterFileSource::Character;
     } else {
         if (!fileName || !ReadInstalledTextFile(fileName, text)) return false;
     }
@@ -361,10 +377,8 @@ void WriteGlobalConfigKey(int id, std::string_view value) {
 }
 
 bool ReadConfigKey(int id, std::string& value) {
-    std::string text, relative;
-    if (!(GetCharacterFileName(kSettingsFileName, false, relative) &&
-          ReadUserFile(relative, text) != UserFileSource::None) &&
-        ReadUserFile(kSettingsFileName, text) == UserFileSource::None)
+    std::string text;
+    if (ReadCharacterOrPlainFile(kSettingsFileName, false, ReadUserFile, text) == CharacterFileSource::None)
         return false;
     bool found = false;
     for (std::string_view line : SplitSettingsLines(text)) {

@@ -61,5 +61,17 @@ bool GetCharacterFileName(std::string_view fileName, bool allowCommon, std::stri
 // The same as a full path in the user's settings folder.
 bool BuildCharacterFilePath(std::string_view fileName, bool allowCommon, std::string& path);
 
+// Per-user files a character may keep its own copy of (macros, skill groups, speech hues,
+// house designs, "qm.cfg"): which copy was read.
+enum class CharacterFileSource { None, Character, Plain };
+// Reads such a file with read (ReadUserFile or ReadUserBinaryFile): the character's copy
+// when a character is chosen and that copy can be read, else the plain one.
+CharacterFileSource ReadCharacterOrPlainFile(std::string_view fileName, bool allowCommon,
+                                             UserFileSource (*read)(std::string_view, std::string&),
+                                             std::string& contents);
+// Writes such a file: the character's copy while a character is chosen; the plain one when
+// none is, or when the character's copy could not be written.
+bool WriteCharacterOrPlainFile(std::string_view fileName, bool allowCommon, std::string_view contents);
+
 // Forgets what this module remembers between loads (tests).
 void ResetSettingsFileState();

@@ -114,18 +114,13 @@ std::string EncodeSkillGroups() {
 void LoadSkillGroups() {
     ResetSkillGroups();
     std::string bytes;
-    std::string relative;
-    const bool found = (GetCharacterFileName(kSkillGroupFile, true, relative) &&
-                        ReadUserBinaryFile(relative, bytes) != UserFileSource::None) ||
-                       ReadUserBinaryFile(kSkillGroupFile, bytes) != UserFileSource::None;
-    if (found) ParseSkillGroups(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    if (ReadCharacterOrPlainFile(kSkillGroupFile, true, ReadUserBinaryFile, bytes) !=
+        CharacterFileSource::None)
+        ParseSkillGroups(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 void SaveSkillGroups() {
-    const std::string bytes = EncodeSkillGroups();
-    std::string relative;
-    if (GetCharacterFileName(kSkillGroupFile, true, relative) && WriteUserFile(relative, bytes)) return;
-    WriteUserFile(kSkillGroupFile, bytes);
+    WriteCharacterOrPlainFile(kSkillGroupFile, true, EncodeSkillGroups());
 }
 
 bool IsSkillUsable(int32_t skill) {

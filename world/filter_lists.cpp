@@ -42,13 +42,6 @@ void ResetSlotHues() {
         hue = kDefaultSlotEmoteHue;
 }
 
-// The character's own file name, relative to the user's settings folder, or the plain name.
-std::string CharDataFileName() {
-    std::string relative;
-    if (GetCharacterFileName(kCharDataFile, true, relative)) return relative;
-    return kCharDataFile;
-}
-
 } // namespace
 
 void ParseObscenityList(std::span<const uint8_t> file) {
@@ -174,18 +167,13 @@ std::string EncodeCharData() {
 void LoadCharData() {
     ResetSlotHues();
     std::string bytes;
-    std::string relative;
-    if ((GetCharacterFileName(kCharDataFile, true, relative) &&
-         (ReadUserBinaryFile(relative, bytes) != UserFileSource::None)) ||
-        (ReadUserBinaryFile(kCharDataFile, bytes) != UserFileSource::None))
+    if (ReadCharacterOrPlainFile(kCharDataFile, true, ReadUserBinaryFile, bytes) != CharacterFileSource::None)
         ParseCharData(AsBytes(bytes));
     ApplyCharacterSlotHues(g_ConfigDefaultChar);
 }
 
 void SaveCharData() {
-    const std::string relative = CharDataFileName();
-    if (!WriteUserFile(relative, EncodeCharData()) && relative != kCharDataFile)
-        WriteUserFile(kCharDataFile, EncodeCharData());
+    WriteCharacterOrPlainFile(kCharDataFile, true, EncodeCharData());
 }
 
 void ApplyCharacterSlotHues(int32_t slot) {

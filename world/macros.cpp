@@ -218,13 +218,6 @@ int32_t FindKeyName(std::string_view name) {
     return -1;
 }
 
-// Where the character's macro file lies, relative to the user's settings folder.
-std::string MacroFileName() {
-    std::string relative;
-    if (GetCharacterFileName(kMacroFileName, true, relative)) return relative;
-    return kMacroFileName;
-}
-
 bool IsGameViewUp() {
     return g_GameViewActive != 0;
 }
@@ -529,8 +522,8 @@ int LoadMacros() {
     FreeMacros();
     ReadKeyNames();
     std::string bytes;
-    if (!(ReadUserBinaryFile(MacroFileName(), bytes) != UserFileSource::None) &&
-        !(ReadUserBinaryFile(kMacroFileName, bytes) != UserFileSource::None))
+    if (ReadCharacterOrPlainFile(kMacroFileName, true, ReadUserBinaryFile, bytes) ==
+        CharacterFileSource::None)
         return 0;
     size_t pos = 0;
     while (pos < bytes.size()) {
@@ -591,7 +584,9 @@ bool SaveMacros() {
         out += kMacroEndLine;
         out += '\n';
     }
-    if (WriteUserFile(MacroFileName(), out)) return true;
+    std::string relative;
+    if (!GetCharacterFileName(kMacroFileName, true, relative)) relative = kMacroFileName;
+    if (WriteUserFile(relative, out)) return true;
     ReportError("Cannot open file '%s' for writing.", kMacroFileName);
     return false;
 }

@@ -1,6 +1,7 @@
 // Reading and rewriting "qm.cfg" and "login.cfg", and the per-character folders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,56 @@ TEST(SettingsFile, FolderNamesAreSanitisedAndHostileNamesRefused) {
             EXPECT_EQ(path, c.expected);
         }
     }
+}
+
+TEST(SettingsFile, ACharactersOwnCopyIsReadWhenItCanBeAndWrittenWhenItCanBe) {
+    CSettingsTestFolder folder;
+    const std::string own = "Desktop/acct/Shard/Bob/notes.txt";
+    struct Case {
+        bool character;      // a character is chosen
+        const char* ownCopy; // null: none; "/": a folder in its place
+        const char* plain;   // null: none
+        CharacterFileSource source;
+        const char* read;
+    } cases[] = {
+        {true, "own", "plain", CharacterFileSource::Character, "own"},
+        {true, nullptr, "plain", CharacterFileSource::Plain, "plain"},
+        {true, "/", "plain", CharacterFileSource::Plain, "plain"}, // an unusable copy gives way
+        {false, "own", "plain", CharacterFileSource::Plain, "plain"},
+        {true, nullptr, nullptr, CharacterFileSource::None, ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder.UserPath("Desktop"));
+        std::filesystem::remove(folder.UserPath("notes.txt"));
+        folder.ChooseCharacter("acct", "Shard", c.character ? "Bob" : "");
+        if (c.ownCopy && std::string(c.ownCopy) == "/")
+            std::filesystem::create_directories(folder.UserPath(own));
+        else if (c.ownCopy)
+            folder.WriteUser(own, c.ownCopy);
+        if (c.plain) folder.WriteUser("notes.txt", c.plain);
+        for (auto read : {ReadUserFile, ReadUserBinaryFile}) {
+            std::string contents = "stale";
+            EXPECT_EQ(ReadCharacterOrPlainFile("notes.txt", false, read, contents), c.source)
+                << c.character << (c.ownCopy ? c.ownCopy : "-");
+            EXPECT_EQ(contents, c.read);
+        }
+    }
+
+    // Written as the character's copy; the plain one when no character is chosen or the
+    // character's copy cannot be written.
+    std::filesystem::remove_all(folder.UserPath("Desktop"));
+    std::filesystem::remove(folder.UserPath("notes.txt"));
+    folder.ChooseCharacter("acct", "Shard", "Bob");
+    EXPECT_TRUE(WriteCharacterOrPlainFile("notes.txt", false, "one"));
+    EXPECT_EQ(folder.ReadUser(own), "one");
+    EXPECT_FALSE(folder.UserExists("notes.txt"));
+    std::filesystem::remove(folder.UserPath(own));
+    std::filesystem::create_directories(folder.UserPath(own + "/blocker"));
+    EXPECT_TRUE(WriteCharacterOrPlainFile("notes.txt", false, "two"));
+    EXPECT_EQ(folder.ReadUser("notes.txt"), "two");
+    folder.ChooseCharacter("acct", "Shard", "");
+    EXPECT_TRUE(WriteCharacterOrPlainFile("notes.txt", false, "three"));
+    EXPECT_EQ(folder.ReadUser("notes.txt"), "three");
 }
 
 TEST(SettingsFile, WriteConfigKeyReplacesEveryLineOfTheKeyThroughATemporaryFile) {
