@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/ascii_case.h"
+#include "base/ascii_classes.h"
 #include "base/text_utf16.h"
 #include "base/text_utf8.h"
 #include "base/tick.h"
@@ -72,9 +73,6 @@ void SendPlainSpeech(std::u16string_view text, uint8_t type, uint16_t hue, uint1
     Send(message);
 }
 
-bool IsCSpace(uint8_t c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 bool IsCPunct(uint8_t c) {
     return c > ' ' && c < 0x7F &&
            !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "base/ascii_classes.h"
 #include "base/text_utf16.h"
 #include "community/party.h"
 #include "community/translation.h"
@@ -50,10 +51,6 @@ std::string NarrowLine(std::u16string_view line, bool unicode) {
     for (char16_t c : line)
         if (!unicode || c < 0x80) out.push_back(static_cast<char>(c & 0xFF));
     return out;
-}
-
-bool IsCSpace(char16_t c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
 // The first word of a line (after leading spaces), lower-cased, and where it starts; rest is
