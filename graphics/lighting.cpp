@@ -118,10 +118,6 @@ int32_t ClampDarkness(int32_t level) {
     return std::clamp(level, 0, kDarkest);
 }
 
-bool PlayerIsGhost() {
-    return g_Player && g_Player->IsGhost();
-}
-
 int32_t Intensity(uint8_t raw) {
     return ClampDarkness(static_cast<int8_t>(raw));
 }

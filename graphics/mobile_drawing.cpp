@@ -90,10 +90,6 @@ bool HasAliasEntry(CAliasTable* table, int32_t id) {
     return table && id >= 0 && id <= 0xFFFF && table->HasAlias(static_cast<uint16_t>(id));
 }
 
-bool PlayerIsGhost() {
-    return g_Player && g_Player->IsGhost();
-}
-
 // The tile-data animation number of an item's graphic.
 int32_t ItemAnimation(const CItem* item) {
     return item ? GetStaticTiledata(item->GetTileGraphic()).animation : 0;

@@ -21,10 +21,6 @@ namespace {
 constexpr int32_t kLastDrawnHue = 60000;
 constexpr int32_t kPileOffset = 5;
 
-bool PlayerIsGhost() {
-    return g_Player && g_Player->IsGhost();
-}
-
 ArtData ImageOf(const CStaticObject& object) {
     if (g_ConfigCensorFlesh && object.IsFleshGraphic()) return GetArtData(kCensoredFleshArt);
     return object.GetArtImage();

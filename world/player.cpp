@@ -5,6 +5,10 @@
 CPlayerMobile* g_Player = nullptr;
 uint32_t g_PlayerSerial = 0;
 
+bool PlayerIsGhost() {
+    return g_Player && g_Player->IsGhost();
+}
+
 CPlayerMobile::CPlayerMobile(uint32_t serial, uint16_t body, int8_t graphicOffset)
     : CMobile(serial, body, graphicOffset) {}
 

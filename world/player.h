@@ -55,5 +55,7 @@ public:
 
 // The single instance; cleared by its destructor.
 extern CPlayerMobile* g_Player;
+// True while there is a player and it is a ghost.
+bool PlayerIsGhost();
 // The serial the login gave the player.
 extern uint32_t g_PlayerSerial;
