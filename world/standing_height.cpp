@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "graphics/cell_grid.h"
+#include "graphics/land_tiles.h"
 #include "housing/house_designer.h"
 #include "world/facets.h"
 #include "world/object_lists.h"
@@ -196,9 +197,8 @@ bool FindStandingZ(int32_t x, int32_t y, int32_t z, int32_t d, int32_t& newZ) {
 }
 
 int16_t CStretchedLand::GetTopZ() const {
-    // The fold runs along the diagonal whose corners differ least.
-    if (std::abs(m_CornerZ[0] - m_CornerZ[2]) <= std::abs(m_CornerZ[1] - m_CornerZ[3]))
-        return static_cast<int16_t>((m_CornerZ[0] + m_CornerZ[2]) >> 1);
+    // The top is the middle of the fold the cell is drawn with.
+    if (ChooseLandSplitDiagonal(m_CornerZ)) return static_cast<int16_t>((m_CornerZ[0] + m_CornerZ[2]) >> 1);
     return static_cast<int16_t>((m_CornerZ[1] + m_CornerZ[3]) >> 1);
 }
 
