@@ -343,17 +343,7 @@ void CContainerGump::PlaceItem(CItem* item) {
 }
 
 void CContainerGump::Draw(const Rect& update) {
-    if (!m_Visible) return;
-    const CPixelBuffer* frame = GetFrameBuffer(m_Minimized ? 1 : 0);
-    if (!frame) return;
-    int32_t x = 0, y = 0;
-    GetScreenPosition(x, y);
-    const Rect screen{x, y, x + frame->Width(), y + frame->Height()};
-    if (!RectsIntersect(screen, update)) return;
-    const Rect clip = IntersectRect(screen, update);
-    const uint16_t* source =
-        frame->Pixels() + static_cast<size_t>(clip.top - y) * frame->Width() + (clip.left - x);
-    BlitToGumpLayer(clip, source, frame->Width(), true);
+    if (m_Visible) DrawFrameToLayer(update, m_Minimized ? 1 : 0, true);
 }
 
 bool CContainerGump::HitTest(int32_t x, int32_t y) {
