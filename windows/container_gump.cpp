@@ -306,9 +306,7 @@ bool CContainerGump::DropHeldItem(int32_t x, int32_t y) {
         SendHeldItemDrop(0xFFFF, 0xFFFF, 0, item->GetSerial());
         return true;
     }
-    if (item && item->m_Amount != 0 && (GetStaticTileFlags(item->GetTileGraphic()) & kTileFlagStackable) &&
-        g_HeldItem.amount != 0 && (g_HeldItem.tileFlags & kTileFlagStackable) &&
-        g_HeldItem.graphic == item->m_Graphic && g_HeldItem.hue == DecodeHue(item->m_Hue)) {
+    if (item && HeldItemStacksOn(*item)) {
         SendHeldItemDrop(static_cast<uint16_t>(item->m_X), static_cast<uint16_t>(item->m_Y),
                          static_cast<int8_t>(item->m_Z), item->GetSerial());
         return true;
