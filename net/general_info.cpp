@@ -196,10 +196,7 @@ void PatchCounts(FieldReader& in) {
 void CloseWindows(FieldReader& in) {
     const uint32_t kind = in.Dword();
     const uint32_t serial = in.Dword();
-    CGump* const saved = g_GumpIterNext;
-    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
-        if (!IsValidObject(gump)) break;
-        g_GumpIterNext = gump->m_Next;
+    CloseTopLevel([kind, serial](CGump* gump) {
         bool counted = serial == 0;
         if (!counted) {
             if (gump->IsProfileGump())
@@ -207,9 +204,8 @@ void CloseWindows(FieldReader& in) {
             else
                 counted = SerialOfShownObject(gump) == serial;
         }
-        if (counted && IsWindowOfKind(gump, kind)) delete gump;
-    }
-    g_GumpIterNext = saved;
+        return counted && IsWindowOfKind(gump, kind);
+    });
 }
 
 void GhostAndStatLocks(FieldReader& in) {
