@@ -238,8 +238,9 @@ void HouseRevision(FieldReader& in) {
     const uint32_t revision = in.Dword();
     CHouseDesignCacheEntry* cached = g_HouseDesignCache.Lookup(house);
     if (cached && cached->m_Revision == revision) {
-        g_HouseDesignCache.Find(house);
-        g_HouseDesignCache.ApplyToHouse(house);
+        // The hit counts as a use, as Find would count it.
+        ++cached->m_UseCount;
+        CHouseDesignCache::ApplyToHouse(*cached);
     } else {
         if (cached) g_HouseDesignCache.Evict(house);
         SendHouseDesignRequest(house);
