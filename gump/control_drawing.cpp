@@ -1,5 +1,7 @@
 #include "gump/control_drawing.h"
 
+#include <algorithm>
+
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "gump/gump_layer.h"
@@ -18,11 +20,21 @@ void DrawGumpArtToLayer(int32_t id, SpanRoutine span, int32_t x, int32_t y, cons
 }
 
 void DrawBufferToLayer(const CPixelBuffer& buffer, int32_t x, int32_t y, const Rect& update) {
-    if (buffer.Width() == 0 || buffer.Height() == 0) return;
-    const Rect screen{x, y, x + buffer.Width(), y + buffer.Height()};
+    DrawBufferToLayer(buffer, x, y, buffer.Width(), buffer.Height(), update, true, nullptr);
+}
+
+void DrawBufferToLayer(const CPixelBuffer& buffer, int32_t x, int32_t y, int32_t width, int32_t height,
+                       const Rect& update, bool transparent, SpanRoutine blend) {
+    width = std::min(width, static_cast<int32_t>(buffer.Width()));
+    height = std::min(height, static_cast<int32_t>(buffer.Height()));
+    if (width <= 0 || height <= 0) return;
+    const Rect screen{x, y, x + width, y + height};
     if (!RectsIntersect(screen, update)) return;
     const Rect clip = IntersectRect(screen, update);
-    const uint16_t* source =
-        buffer.Pixels() + static_cast<size_t>(clip.top - y) * buffer.Width() + (clip.left - x);
-    BlitToGumpLayer(clip, source, buffer.Width(), true);
+    const uint16_t* source = buffer.Pixels() + static_cast<size_t>(clip.top - y) * buffer.Width() +
+                             static_cast<size_t>(clip.left - x);
+    if (blend)
+        BlitSpanToGumpLayer(clip, source, buffer.Width(), blend);
+    else
+        BlitToGumpLayer(clip, source, buffer.Width(), transparent);
 }

@@ -14,3 +14,8 @@ class CPixelBuffer;
 void DrawGumpArtToLayer(int32_t id, SpanRoutine span, int32_t x, int32_t y, const Rect& update);
 // A whole pixel buffer at screen (x, y), 0 pixels see-through, clipped to update.
 void DrawBufferToLayer(const CPixelBuffer& buffer, int32_t x, int32_t y, const Rect& update);
+// The top-left width x height pixels of a buffer (never more than it holds) at screen (x, y),
+// clipped to update: copied with 0 pixels see-through when transparent, or every row through
+// blend instead when one is given.
+void DrawBufferToLayer(const CPixelBuffer& buffer, int32_t x, int32_t y, int32_t width, int32_t height,
+                       const Rect& update, bool transparent, SpanRoutine blend);

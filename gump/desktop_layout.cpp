@@ -91,12 +91,6 @@ void QueueReopen(uint32_t serial) {
     g_BackpackReopened = 0;
 }
 
-void SendSerial(void (*build)(uint8_t*, uint32_t), uint32_t serial) {
-    uint8_t message[16] = {};
-    build(message, serial);
-    SendBuiltMessage(message);
-}
-
 uint32_t PlayerSerial() {
     return g_Player ? g_Player->GetSerial() : g_PlayerSerial;
 }
@@ -311,7 +305,7 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
             entry.x = x;
             entry.y = y;
             AddPending(entry);
-            SendSerial(SendDoubleClick, PlayerSerial() | kPaperdollRequestBit);
+            SendSerialMessage(SendDoubleClick, PlayerSerial() | kPaperdollRequestBit);
             break;
         }
         case 1: {
@@ -619,7 +613,7 @@ void ProcessContainerReopenQueue() {
         const uint32_t serial = g_ReopenQueue.front();
         CItem* object = FindObjectBySerial(serial);
         if (object && PossessionDepth(object) > 0) {
-            SendSerial(SendDoubleClick, serial);
+            SendSerialMessage(SendDoubleClick, serial);
             return;
         }
         g_ReopenQueue.pop_front();

@@ -333,6 +333,12 @@ void CDragGump::OnLeftUp(int32_t, int32_t) {
     Refuse();
 }
 
+bool HeldItemStacksOn(const CItem& item) {
+    return (g_HeldItem.tileFlags & kTileFlagStackable) && g_HeldItem.amount != 0 && item.m_Amount != 0 &&
+           (item.GetTiledataFlags() & kTileFlagStackable) && item.m_Graphic == g_HeldItem.graphic &&
+           DecodeHue(item.m_Hue) == g_HeldItem.hue;
+}
+
 bool DropOnObject(CSceneObject* object) {
     if (!object || !IsValidObject(object)) return false;
     if (object->IsLand() || !object->IsWorldObject()) return false;
@@ -350,9 +356,7 @@ bool DropOnObject(CSceneObject* object) {
             SetMouseCapture(nullptr);
             return true;
         }
-        if ((g_HeldItem.tileFlags & kTileFlagStackable) && g_HeldItem.amount != 0 && item->m_Amount != 0 &&
-            (item->GetTiledataFlags() & kTileFlagStackable) && item->m_Graphic == g_HeldItem.graphic &&
-            DecodeHue(item->m_Hue) == g_HeldItem.hue) {
+        if (HeldItemStacksOn(*item)) {
             SendHeldItemDrop(static_cast<uint16_t>(item->m_X), static_cast<uint16_t>(item->m_Y),
                              static_cast<int8_t>(item->m_Z), item->GetSerial());
             delete drag;

@@ -7,6 +7,7 @@
 
 #include "gump/gump.h"
 
+class CItem;
 class CPaperdollGump;
 class CSceneObject;
 
@@ -44,6 +45,9 @@ struct DragImage {
 DragImage ChooseDragImage(uint16_t shownGraphic, int8_t graphicOffset, uint16_t amount);
 // The equipment layer of a held graphic (tile data, with the old animation rules).
 int32_t GetHeldItemLayer(int32_t graphic);
+// Whether the held item joins this item's pile when dropped on it: both are stackable piles
+// of the same graphic and hue.
+bool HeldItemStacksOn(const CItem& item);
 // Drops the held item on a world object; false when the caller should drop on the ground.
 bool DropOnObject(CSceneObject* object);
 // Sends the drop request of the held item: a place on the ground (container 0xFFFFFFFF), or

@@ -8,6 +8,7 @@
 #include "graphics/pixel/span_routines.h"
 #include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/control_drawing.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
@@ -557,16 +558,16 @@ bool CGump::HitTestWithMargin(int32_t x, int32_t y) const {
 }
 
 void CGump::DrawGumpSurface(const Rect& update) {
-    const CPixelBuffer* frame = GetFrameBuffer(0);
+    DrawFrameToLayer(update, 0, true);
+}
+
+void CGump::DrawFrameToLayer(const Rect& update, int32_t n, bool transparent, SpanRoutine blend,
+                             int32_t width, int32_t height) const {
+    const CPixelBuffer* frame = GetFrameBuffer(n);
     if (!frame) return;
     int32_t x = 0, y = 0;
     GetScreenPosition(x, y);
-    const Rect screen{x, y, x + frame->Width(), y + frame->Height()};
-    if (!RectsIntersect(screen, update)) return;
-    const Rect clip = IntersectRect(screen, update);
-    const uint16_t* source =
-        frame->Pixels() + static_cast<size_t>(clip.top - y) * frame->Width() + (clip.left - x);
-    BlitToGumpLayer(clip, source, frame->Width(), true);
+    DrawBufferToLayer(*frame, x, y, width, height, update, transparent, blend);
 }
 
 void CGump::DrawVisibleGumpTree(const Rect& update) {

@@ -11,6 +11,7 @@
 #include "base/strings.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/rect.h"
+#include "graphics/pixel/span_routines.h"
 
 class CSceneObject;
 
@@ -248,6 +249,11 @@ public:
     bool HitTestInterior(int32_t x, int32_t y) const;
     bool HitTestWithMargin(int32_t x, int32_t y) const;
     void DrawGumpSurface(const Rect& update);
+    // Frame n, when it exists, at the gump's screen position, clipped to update and to at most
+    // width x height of it: 0 pixels see-through when transparent, or every row through blend
+    // instead when one is given.
+    void DrawFrameToLayer(const Rect& update, int32_t n, bool transparent, SpanRoutine blend = nullptr,
+                          int32_t width = INT32_MAX, int32_t height = INT32_MAX) const;
     void DrawVisibleGumpTree(const Rect& update);
     void DrawVisibleGumpSurface(const Rect& update);
     void ActivateOnEnter(int32_t key);

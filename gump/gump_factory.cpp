@@ -96,16 +96,6 @@ Window* Place(Window* gump, int32_t x, int32_t y, CSceneObject* object, int32_t 
     return gump;
 }
 
-void CloseTopLevelShops() {
-    CGump* const saved = g_GumpIterNext;
-    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
-        if (!IsValidObject(gump)) break;
-        g_GumpIterNext = gump->m_Next;
-        if (gump->IsShopGump()) delete gump;
-    }
-    g_GumpIterNext = saved;
-}
-
 } // namespace
 
 void ResetContainerCascade() {
@@ -154,9 +144,7 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
     if (artId == 11010)
         if (CGump* book = FindTopLevel([](CGump* gump) { return gump->IsCombatAbilityBookGump(); }))
             return Reopen(book);
-    if (artId == 48) {
-        CloseTopLevelShops();
-    }
+    if (artId == 48) CloseTopLevel([](CGump* gump) { return gump->IsShopGump(); });
 
     int32_t width = 0, height = 0;
     if (artId >= 0) GetGumpArtSize(static_cast<uint32_t>(artId), width, height);

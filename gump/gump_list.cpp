@@ -17,18 +17,6 @@ std::map<uint32_t, CGump*> g_NameLabels;
 std::map<uint32_t, uint32_t> g_GenericMasters;
 std::map<uint32_t, GumpPosition> g_GenericPositions;
 
-// Walks the top-level list from the front and deletes what the test picks; the next gump
-// waits in g_GumpIterNext, which a destructor moves on when it deletes that very gump.
-template <typename Pred> void CloseTopLevel(Pred shouldDelete) {
-    CGump* const saved = g_GumpIterNext;
-    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
-        if (!IsValidObject(gump)) break;
-        g_GumpIterNext = gump->m_Next;
-        if (shouldDelete(gump)) delete gump;
-    }
-    g_GumpIterNext = saved;
-}
-
 const CSceneObject* HolderOf(const CSceneObject* object) {
     if (!IsValidObject(object) || !object->IsWorldObject() || !object->IsDynamic()) return nullptr;
     return static_cast<const CItem*>(object)->m_Parent;
@@ -111,6 +99,22 @@ CGump* GumpAtPoint(int32_t x, int32_t y, CGump* exclude, int32_t attachedBarksOn
             return gump->ChildAt(localX, localY, exclude);
     }
     return nullptr;
+}
+
+void ForEachTopLevelGump(const std::function<void(CGump*)>& action) {
+    CGump* const saved = g_GumpIterNext;
+    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
+        if (!IsValidObject(gump)) break;
+        g_GumpIterNext = gump->m_Next;
+        action(gump);
+    }
+    g_GumpIterNext = saved;
+}
+
+void CloseTopLevel(const std::function<bool(CGump*)>& shouldDelete) {
+    ForEachTopLevelGump([&shouldDelete](CGump* gump) {
+        if (shouldDelete(gump)) delete gump;
+    });
 }
 
 void CloseAllGumps() {

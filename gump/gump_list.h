@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class CGump;
 class CSceneObject;
@@ -25,6 +26,12 @@ CGump* GumpAtPoint(int32_t x, int32_t y, CGump* exclude, int32_t attachedBarksOn
 // An item label; otherwise a bark whose owner is a mobile or a corpse.
 bool IsAttachedGump(const CGump* bark);
 
+// Calls action on every top-level gump from the front. The action may delete the gump, and a
+// destructor the gumps after it: the next gump waits in g_GumpIterNext, which a destructor
+// moves on when it deletes that very gump. The walk stops at a gump that is no longer valid.
+void ForEachTopLevelGump(const std::function<void(CGump*)>& action);
+// Deletes every top-level gump that shouldDelete picks, in the same walk.
+void CloseTopLevel(const std::function<bool(CGump*)>& shouldDelete);
 // Each deletes the top-level gumps of its group, surviving deletions inside destructors.
 void CloseAllGumps();
 void CloseTransientGumps();

@@ -3,6 +3,7 @@
 #include "base/tick.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
+#include "gump/gump_list.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "windows/bark_gump.h"
@@ -33,25 +34,17 @@ void UpdateGumps() {
 
 void ExpireTimedGumps() {
     const uint32_t now = g_TickSource();
-    CGump* const saved = g_GumpIterNext;
-    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
-        if (!IsValidObject(gump)) break;
-        g_GumpIterNext = gump->m_Next;
-        if (!gump->IsBarkGump()) continue;
-        auto* bark = static_cast<CBarkGump*>(gump);
-        if (!bark->IsTimed()) continue;
-        if (TickDifference(now, bark->m_CreatedTick) > bark->m_DisplayTime) delete bark;
-    }
-    g_GumpIterNext = saved;
+    CloseTopLevel([now](CGump* gump) {
+        if (!gump->IsBarkGump()) return false;
+        const auto* bark = static_cast<const CBarkGump*>(gump);
+        return bark->IsTimed() && TickDifference(now, bark->m_CreatedTick) > bark->m_DisplayTime;
+    });
 }
 
 void RefreshAttachedGumps() {
-    // Restacking deletes the oldest barks of a chain that no longer fits: the next gump waits
-    // in g_GumpIterNext, which a destructor moves on.
-    CGump* const saved = g_GumpIterNext;
-    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
-        if (!IsValidObject(gump)) break;
-        g_GumpIterNext = gump->m_Next;
+    // Restacking deletes the oldest barks of a chain that no longer fits, which the walk
+    // survives.
+    ForEachTopLevelGump([](CGump* gump) {
         if (gump->IsBarkGump()) {
             auto* bark = static_cast<CBarkGump*>(gump);
             // Once per chain, at its newest bark.
@@ -59,6 +52,5 @@ void RefreshAttachedGumps() {
         }
         if (gump->IsDamageNumbersGump()) static_cast<CDamageNumbersGump*>(gump)->AnchorToOwner();
         // stand-in: name labels follow their objects
-    }
-    g_GumpIterNext = saved;
+    });
 }

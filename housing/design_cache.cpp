@@ -73,12 +73,15 @@ void CHouseDesignCache::Add(std::unique_ptr<CHouseDesignCacheEntry> entry, int32
 }
 
 bool CHouseDesignCache::ApplyToHouse(uint32_t serial) {
-    CHouseDesignCacheEntry* entry = Lookup(serial);
-    CItem* house = FindHouse(serial);
-    if (!entry || !house) return false;
-    const size_t count =
-        std::min(entry->m_Components.size(), static_cast<size_t>(std::max(entry->m_Count, 0)));
-    BuildMultiFromDesign(house, std::span(entry->m_Components.data(), count));
+    const CHouseDesignCacheEntry* entry = Lookup(serial);
+    return entry && ApplyToHouse(*entry);
+}
+
+bool CHouseDesignCache::ApplyToHouse(const CHouseDesignCacheEntry& entry) {
+    CItem* house = FindHouse(entry.m_Serial);
+    if (!house) return false;
+    const size_t count = std::min(entry.m_Components.size(), static_cast<size_t>(std::max(entry.m_Count, 0)));
+    BuildMultiFromDesign(house, std::span(entry.m_Components.data(), count));
     return true;
 }
 

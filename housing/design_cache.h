@@ -41,6 +41,8 @@ public:
     void Add(std::unique_ptr<CHouseDesignCacheEntry> entry, int32_t trim);
     // Gives the cached components to the house object; false when either is missing.
     bool ApplyToHouse(uint32_t serial);
+    // The same for an entry already found; false when its house is missing.
+    static bool ApplyToHouse(const CHouseDesignCacheEntry& entry);
     // Drops cached designs until at most the option "HouseCacheSize" (at least 1) remain.
     void TrimToSize();
     // The character's "Multicache.dat" (else the plain one) replaces the cache.

@@ -187,10 +187,7 @@ void PatchCounts(FieldReader& in) {
 void CloseWindows(FieldReader& in) {
     const uint32_t kind = in.Dword();
     const uint32_t serial = in.Dword();
-    CGump* const saved = g_GumpIterNext;
-    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
-        if (!IsValidObject(gump)) break;
-        g_GumpIterNext = gump->m_Next;
+    CloseTopLevel([kind, serial](CGump* gump) {
         bool counted = serial == 0;
         if (!counted) {
             if (gump->IsProfileGump())
@@ -198,9 +195,8 @@ void CloseWindows(FieldReader& in) {
             else
                 counted = SerialOfShownObject(gump) == serial;
         }
-        if (counted && IsWindowOfKind(gump, kind)) delete gump;
-    }
-    g_GumpIterNext = saved;
+        return counted && IsWindowOfKind(gump, kind);
+    });
 }
 
 void GhostAndStatLocks(FieldReader& in) {
@@ -233,8 +229,9 @@ void HouseRevision(FieldReader& in) {
     const uint32_t revision = in.Dword();
     CHouseDesignCacheEntry* cached = g_HouseDesignCache.Lookup(house);
     if (cached && cached->m_Revision == revision) {
-        g_HouseDesignCache.Find(house);
-        g_HouseDesignCache.ApplyToHouse(house);
+        // The hit counts as a use, as Find would count it.
+        ++cached->m_UseCount;
+        CHouseDesignCache::ApplyToHouse(*cached);
     } else {
         if (cached) g_HouseDesignCache.Evict(house);
         SendHouseDesignRequest(house);

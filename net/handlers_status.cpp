@@ -39,17 +39,6 @@ void UpdateTargetBars(uint32_t, int32_t, int32_t) {
     // stand-in: every target bar of the mobile takes the new hits and maximum hits
 }
 
-// Deletes every top-level gump the test picks; a destructor may delete the next one too.
-template <typename Pred> void CloseGumps(Pred pick) {
-    CGump* const saved = g_GumpIterNext;
-    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
-        if (!IsValidObject(gump)) break;
-        g_GumpIterNext = gump->m_Next;
-        if (pick(gump)) delete gump;
-    }
-    g_GumpIterNext = saved;
-}
-
 void ReportStatChange(const char* format, int32_t before, int32_t now) {
     if (before == -1 || before == now || !g_OptionStatReport) return;
     char text[128];
@@ -205,7 +194,7 @@ void HandleStatus(const uint8_t* message) {
         }
     }
     UpdateTargetBars(serial, r.hits, r.maxHits);
-    if (!object) CloseGumps([](CGump* gump) { return gump->IsTargetGump(); });
+    if (!object) CloseTopLevel([](CGump* gump) { return gump->IsTargetGump(); });
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
         if (gump->IsStatusGump()) {
             auto* window = static_cast<CStatusGump*>(gump);

@@ -152,13 +152,9 @@ void SkillList(FieldReader& in, uint8_t type) {
 // ---- shops ----
 
 template <typename Action> void ForEachShopOf(const CItem* vendor, Action action) {
-    CGump* const saved = g_GumpIterNext;
-    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
-        if (!IsValidObject(gump)) break;
-        g_GumpIterNext = gump->m_Next;
+    ForEachTopLevelGump([vendor, &action](CGump* gump) {
         if (gump->IsShopGump() && gump->m_Object == vendor) action(static_cast<CShopGump*>(gump));
-    }
-    g_GumpIterNext = saved;
+    });
 }
 
 // ---- books ----

@@ -82,6 +82,12 @@ void SendBuiltMessage(const uint8_t* buffer) {
     SendGameMessage({buffer, GetMessageLength(buffer)});
 }
 
+void SendSerialMessage(void (*build)(uint8_t*, uint32_t), uint32_t serial) {
+    uint8_t message[16] = {};
+    build(message, serial);
+    SendBuiltMessage(message);
+}
+
 void SendPing(uint8_t value) {
     uint8_t message[2];
     BeginMessage(message, 0x73);

@@ -174,3 +174,5 @@ void SendStatusBarClosed(uint32_t serial);
 
 // Sends a built message (its length from the message itself) with SendGameMessage.
 void SendBuiltMessage(const uint8_t* buffer);
+// Builds a message that names one object (a builder of the SendDoubleClick kind) and sends it.
+void SendSerialMessage(void (*build)(uint8_t*, uint32_t), uint32_t serial);

@@ -305,21 +305,9 @@ bool CBarkGump::IsOverlappedByBark() const {
 }
 
 void CBarkGump::Draw(const Rect& update) {
-    if (!m_Visible) return;
-    const CPixelBuffer* frame = GetFrameBuffer(0);
-    if (!frame || m_Pitch <= 0) return;
-    int32_t x = 0, y = 0;
-    GetScreenPosition(x, y);
-    const Rect screen{x, y, x + std::min(m_Width, static_cast<int32_t>(frame->Width())),
-                      y + std::min(m_Height, static_cast<int32_t>(frame->Height()))};
-    if (!RectsIntersect(screen, update)) return;
-    const Rect clip = IntersectRect(screen, update);
-    const uint16_t* source = frame->Pixels() + static_cast<size_t>(clip.top - y) * frame->Width() +
-                             static_cast<size_t>(clip.left - x);
-    if (IsOverlappedByBark())
-        BlitSpanToGumpLayer(clip, source, frame->Width(), BlendSpan50Screen);
-    else
-        BlitToGumpLayer(clip, source, frame->Width(), IsTransparent());
+    if (!m_Visible || m_Pitch <= 0) return;
+    DrawFrameToLayer(update, 0, IsTransparent(), IsOverlappedByBark() ? BlendSpan50Screen : nullptr, m_Width,
+                     m_Height);
 }
 
 void CBarkGump::OnLeftDown(int32_t x, int32_t y) {

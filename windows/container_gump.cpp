@@ -306,9 +306,7 @@ bool CContainerGump::DropHeldItem(int32_t x, int32_t y) {
         SendHeldItemDrop(0xFFFF, 0xFFFF, 0, item->GetSerial());
         return true;
     }
-    if (item && item->m_Amount != 0 && (GetStaticTileFlags(item->GetTileGraphic()) & kTileFlagStackable) &&
-        g_HeldItem.amount != 0 && (g_HeldItem.tileFlags & kTileFlagStackable) &&
-        g_HeldItem.graphic == item->m_Graphic && g_HeldItem.hue == DecodeHue(item->m_Hue)) {
+    if (item && HeldItemStacksOn(*item)) {
         SendHeldItemDrop(static_cast<uint16_t>(item->m_X), static_cast<uint16_t>(item->m_Y),
                          static_cast<int8_t>(item->m_Z), item->GetSerial());
         return true;
@@ -343,17 +341,7 @@ void CContainerGump::PlaceItem(CItem* item) {
 }
 
 void CContainerGump::Draw(const Rect& update) {
-    if (!m_Visible) return;
-    const CPixelBuffer* frame = GetFrameBuffer(m_Minimized ? 1 : 0);
-    if (!frame) return;
-    int32_t x = 0, y = 0;
-    GetScreenPosition(x, y);
-    const Rect screen{x, y, x + frame->Width(), y + frame->Height()};
-    if (!RectsIntersect(screen, update)) return;
-    const Rect clip = IntersectRect(screen, update);
-    const uint16_t* source =
-        frame->Pixels() + static_cast<size_t>(clip.top - y) * frame->Width() + (clip.left - x);
-    BlitToGumpLayer(clip, source, frame->Width(), true);
+    if (m_Visible) DrawFrameToLayer(update, m_Minimized ? 1 : 0, true);
 }
 
 bool CContainerGump::HitTest(int32_t x, int32_t y) {

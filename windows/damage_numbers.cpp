@@ -7,7 +7,6 @@
 #include "graphics/pixel/fonts.h"
 #include "graphics/view_size.h"
 #include "graphics/world_frame.h"
-#include "gump/gump_layer.h"
 #include "net/field_reader.h"
 #include "windows/bark_gump.h"
 #include "world/mobile.h"
@@ -111,20 +110,7 @@ void CDamageNumbersGump::Draw(const Rect& update) {
         return;
     }
     if (!m_Faded && now - m_StartTick > kDamageNumberFade) m_Faded = 1;
-    if (!m_Visible) return;
-    const CPixelBuffer* frame = GetFrameBuffer(0);
-    if (!frame) return;
-    int32_t x = 0, y = 0;
-    GetScreenPosition(x, y);
-    const Rect screen{x, y, x + frame->Width(), y + frame->Height()};
-    if (!RectsIntersect(screen, update)) return;
-    const Rect clip = IntersectRect(screen, update);
-    const uint16_t* source = frame->Pixels() + static_cast<size_t>(clip.top - y) * frame->Width() +
-                             static_cast<size_t>(clip.left - x);
-    if (m_Faded)
-        BlitSpanToGumpLayer(clip, source, frame->Width(), BlendSpan50Screen);
-    else
-        BlitToGumpLayer(clip, source, frame->Width(), IsTransparent());
+    if (m_Visible) DrawFrameToLayer(update, 0, IsTransparent(), m_Faded ? BlendSpan50Screen : nullptr);
 }
 
 void CreateDamageNumber(uint32_t serial, int32_t damage) {

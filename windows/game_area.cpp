@@ -74,12 +74,6 @@ void ShowOverPlayer(const char* text) {
     if (g_Player) g_Player->AddOverheadText(text, 0, kOverheadFont, 0, 0);
 }
 
-void SendSerialMessage(void (*build)(uint8_t*, uint32_t), uint32_t serial) {
-    uint8_t message[16] = {};
-    build(message, serial);
-    SendBuiltMessage(message);
-}
-
 } // namespace
 
 CMapGump::CMapGump() {

@@ -271,6 +271,34 @@ TEST_F(DragDrop, OntoAMobileAndOntoAPileOfCoins) {
     EXPECT_EQ(g_LastSoundEffect, 0x51);
 }
 
+TEST_F(DragDrop, WhichPilesTheHeldItemStacksOn) {
+    struct Case {
+        const char* name;
+        uint16_t heldGraphic, heldAmount, pileGraphic, pileAmount, pileHue;
+        bool stacks;
+    };
+    const Case cases[] = {
+        {"the same graphic and hue", kStackable, 3, kStackable, 10, 0, true},
+        {"another hue", kStackable, 3, kStackable, 10, 7, false},
+        {"another graphic", kStackable, 3, kCoins, 10, 0, false},
+        {"an empty held item", kStackable, 0, kStackable, 10, 0, false},
+        {"an empty pile", kStackable, 3, kStackable, 0, 0, false},
+        {"a graphic that does not stack", kPlain, 3, kPlain, 10, 0, false},
+    };
+    auto* pile = new CItem(0x40000902, kStackable, 0);
+    pile->PlaceInWorld(PackPosition(33, 33), 0);
+    for (const Case& c : cases) {
+        g_HeldItem = HeldItem{};
+        g_HeldItem.graphic = c.heldGraphic;
+        g_HeldItem.amount = c.heldAmount;
+        g_HeldItem.tileFlags = GetStaticTileFlags(c.heldGraphic);
+        pile->m_Graphic = c.pileGraphic;
+        pile->m_Amount = c.pileAmount;
+        pile->m_Hue = c.pileHue;
+        EXPECT_EQ(HeldItemStacksOn(*pile), c.stacks) << c.name;
+    }
+}
+
 TEST_F(DragDrop, AShirtOverAPaperdollHighlightsAndEquips) {
     auto* paperdoll = new CFakePaperdoll(400, 50, g_Player);
     CGump::Attach(paperdoll, nullptr, 0);
