@@ -12,6 +12,7 @@
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/fonts.h"
 #include "gump/button.h"
+#include "gump/click_tracker.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/input_control.h"
@@ -19,7 +20,6 @@
 #include "net/login_notices.h"
 #include "net/login_steps.h"
 #include "net/network_poll.h"
-#include "platform/double_click.h"
 #include "settings/client_state.h"
 
 namespace {
@@ -122,19 +122,11 @@ void CChoiceListGump::OnLeftDown(int32_t x, int32_t y) {
     m_ButtonHeld = true;
     m_TickCounter = 1;
     BringToFront(0);
-    if (m_ClickState == 1) {
-        m_ClickState = 2;
-    } else {
-        m_ClickState = 1;
-        m_PressTick = g_TickSource();
-    }
+    RecordPress(m_ClickState, m_PressTick, g_TickSource());
 }
 
 void CChoiceListGump::OnMouseTick() {
-    if (m_ClickState == 1 && TickDifference(g_TickSource(), m_PressTick) > platform::GetDoubleClickTime()) {
-        m_ClickState = 0;
-        if (m_ButtonHeld) m_LongPress = true;
-    }
+    if (LoneClickWaitOver(m_ClickState, m_PressTick, g_TickSource()) && m_ButtonHeld) m_LongPress = true;
     if (!m_ButtonHeld) return;
     if (++m_TickCounter >= 2) {
         m_TickCounter = 0;

@@ -8,8 +8,8 @@
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
 #include "graphics/pixel/unicode_fonts.h"
+#include "gump/click_tracker.h"
 #include "gump/focus.h"
-#include "platform/double_click.h"
 #include "windows/window_func.h"
 #include "world/skill_use.h"
 #include "world/spells.h"
@@ -47,19 +47,11 @@ void CIconGump::OnLeftDown(int32_t x, int32_t y) {
     m_GrabY = y;
     BringToFront(0);
     m_MouseDown = 1;
-    if (m_ClickState == 1) {
-        m_ClickState = 2;
-    } else {
-        m_ClickState = 1;
-        m_ClickTime = g_TickSource();
-    }
+    RecordPress(m_ClickState, m_ClickTime, g_TickSource());
 }
 
 void CIconGump::OnMouseTick() {
-    if (m_ClickState == 1 && TickDifference(g_TickSource(), m_ClickTime) > platform::GetDoubleClickTime()) {
-        m_ClickState = 0;
-        if (m_MouseDown) m_LongPress = 1;
-    }
+    if (LoneClickWaitOver(m_ClickState, m_ClickTime, g_TickSource()) && m_MouseDown) m_LongPress = 1;
 }
 
 void CIconGump::OnLeftUp(int32_t, int32_t) {

@@ -8,11 +8,11 @@
 #include "base/tick.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/hues.h"
+#include "gump/click_tracker.h"
 #include "gump/control_text.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "net/message_builders.h"
-#include "platform/double_click.h"
 #include "world/journal.h"
 #include "world/world_objects.h"
 
@@ -144,21 +144,13 @@ template <typename Char> void CInputControlBase<Char>::OnLeftDown(int32_t x, int
         if (!IsValidObject(this)) return;
     }
     m_MouseDown = 1;
-    if (m_ClickState == 1) {
-        m_ClickState = 2;
-    } else {
-        m_ClickState = 1;
-        m_ClickTime = g_TickSource();
-    }
+    RecordPress(m_ClickState, m_ClickTime, g_TickSource());
     m_GrabX = x;
     m_GrabY = y;
 }
 
 template <typename Char> void CInputControlBase<Char>::OnMouseTick() {
-    if (m_ClickState == 1 && TickDifference(g_TickSource(), m_ClickTime) > platform::GetDoubleClickTime()) {
-        m_ClickState = 0;
-        if (m_MouseDown) m_LongPress = 1;
-    }
+    if (LoneClickWaitOver(m_ClickState, m_ClickTime, g_TickSource()) && m_MouseDown) m_LongPress = 1;
 }
 
 template <typename Char> void CInputControlBase<Char>::OnLeftUp(int32_t, int32_t) {

@@ -15,11 +15,11 @@
 #include "graphics/pixel/unicode_text_style.h"
 #include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/click_tracker.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
 #include "gump/mouse.h"
 #include "net/transport/connection.h"
-#include "platform/double_click.h"
 #include "settings/options.h"
 #include "windows/game_area.h"
 #include "windows/window_func.h"
@@ -314,18 +314,11 @@ void CBarkGump::OnLeftDown(int32_t x, int32_t y) {
     m_GrabX = x;
     m_GrabY = y;
     m_ButtonDown = 1;
-    if (m_ClickState == 1) {
-        m_ClickState = 2;
-    } else {
-        m_ClickState = 1;
-        m_FirstClickTick = g_TickSource();
-    }
+    RecordPress(m_ClickState, m_FirstClickTick, g_TickSource());
 }
 
 void CBarkGump::OnMouseTick() {
-    if (m_ClickState != 1) return;
-    if (g_TickSource() - m_FirstClickTick <= platform::GetDoubleClickTime()) return;
-    m_ClickState = 0;
+    if (!LoneClickWaitOver(m_ClickState, m_FirstClickTick, g_TickSource())) return;
     if (m_ButtonDown)
         m_Dragging = 1;
     else

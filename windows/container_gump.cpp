@@ -10,6 +10,7 @@
 #include "graphics/pixel/span_routines.h"
 #include "graphics/present.h"
 #include "gump/button.h"
+#include "gump/click_tracker.h"
 #include "gump/cursors.h"
 #include "gump/drag_gump.h"
 #include "gump/focus.h"
@@ -19,7 +20,6 @@
 #include "gump/mouse.h"
 #include "gump/mouse_tracking.h"
 #include "net/network_poll.h"
-#include "platform/double_click.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
 #include "windows/bark_gump.h"
@@ -357,12 +357,7 @@ void CContainerGump::OnLeftDown(int32_t x, int32_t y) {
     else
         BringToFront(0);
     m_ButtonDown = 1;
-    if (m_ClickState == 1) {
-        m_ClickState = 2;
-    } else {
-        m_ClickState = 1;
-        m_FirstClickTime = g_TickSource();
-    }
+    RecordPress(m_ClickState, m_FirstClickTime, g_TickSource());
     m_GrabX = x;
     m_GrabY = y;
     m_HoverItem = m_Minimized ? nullptr : ItemAt(x, y);
@@ -416,10 +411,7 @@ void CContainerGump::OnLeftUp(int32_t, int32_t) {
 }
 
 void CContainerGump::OnMouseTick() {
-    if (m_ClickState != 1 ||
-        TickDifference(g_TickSource(), m_FirstClickTime) <= platform::GetDoubleClickTime())
-        return;
-    m_ClickState = 0;
+    if (!LoneClickWaitOver(m_ClickState, m_FirstClickTime, g_TickSource())) return;
     if (m_ButtonDown)
         StartPickUp();
     else

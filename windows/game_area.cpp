@@ -8,6 +8,7 @@
 #include "graphics/cell_grid.h"
 #include "graphics/present.h"
 #include "graphics/view_size.h"
+#include "gump/click_tracker.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/gump_list.h"
@@ -123,11 +124,7 @@ void CMapGump::OnLeftDown(int32_t x, int32_t y) {
     // A preview the house designer keeps takes the press; a placement preview goes with it.
     if (g_MultiPreview && CancelMultiPreview()) return;
     m_LeftDown = 1;
-    if (m_LeftClickCount == 1) {
-        m_LeftClickCount = 2;
-    } else {
-        m_LeftClickCount = 1;
-        m_LeftClickTime = g_TickSource();
+    if (!RecordPress(m_LeftClickCount, m_LeftClickTime, g_TickSource())) {
         CSceneObject* object = GetWorldObjectAt(x, y);
         m_PressSerial = object && object->IsDynamic() ? SerialOf(object) : 0;
     }
@@ -163,11 +160,9 @@ void CMapGump::OnMouseTick() {
         WalkIfIdle(GetMouseDirection(1), -1);
     }
     const uint32_t now = g_TickSource();
-    const uint32_t doubleClickTime = platform::GetDoubleClickTime();
-    if (m_RightClickCount == 1 && TickDifference(now, m_RightClickTime) > doubleClickTime)
+    if (m_RightClickCount == 1 && TickDifference(now, m_RightClickTime) > platform::GetDoubleClickTime())
         m_RightClickCount = 0;
-    if (m_LeftClickCount == 1 && TickDifference(now, m_LeftClickTime) > doubleClickTime) {
-        m_LeftClickCount = 0;
+    if (LoneClickWaitOver(m_LeftClickCount, m_LeftClickTime, now)) {
         m_PressSerial = 0;
         if (m_LeftDown)
             BeginDrag();

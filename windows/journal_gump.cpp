@@ -10,12 +10,12 @@
 #include "graphics/pixel/span_routines.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/button.h"
+#include "gump/click_tracker.h"
 #include "gump/focus.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "gump/resize_gump.h"
 #include "gump/thumb.h"
-#include "platform/double_click.h"
 #include "windows/window_func.h"
 #include "world/journal.h"
 
@@ -201,12 +201,8 @@ void CTextGump::OnLeftDown(int32_t x, int32_t y) {
     m_ButtonHeld = 1;
     m_HoldCounter = 1;
     BringToFront(0);
-    if (m_ClickPending) {
-        m_ClickPending = 0; // a double click
-    } else {
-        m_ClickPending = 1;
-        m_ClickTick = g_TickSource();
-    }
+    // The journal has no double-click action: a second press only ends the pending click.
+    if (RecordPress(m_ClickPending, m_ClickTick, g_TickSource())) m_ClickPending = 0;
 }
 
 // The held button ends with its release: no more scrolling, and a window drag stops.
@@ -221,10 +217,7 @@ void CTextGump::OnMouseTick() {
         ClickScroll(m_GrabX, m_GrabY);
         m_HoldCounter = 0;
     }
-    if (m_ClickPending && g_TickSource() - m_ClickTick > platform::GetDoubleClickTime()) {
-        m_ClickPending = 0;
-        if (m_ButtonHeld) m_Dragging = 1;
-    }
+    if (LoneClickWaitOver(m_ClickPending, m_ClickTick, g_TickSource()) && m_ButtonHeld) m_Dragging = 1;
 }
 
 void CTextGump::ClickScroll(int32_t x, int32_t y) {

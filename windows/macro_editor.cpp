@@ -5,9 +5,9 @@
 
 #include "base/tick.h"
 #include "gump/button.h"
+#include "gump/click_tracker.h"
 #include "gump/focus.h"
 #include "gump/input_control.h"
-#include "platform/double_click.h"
 #include "windows/skills.h"
 #include "world/macros.h"
 #include "world/spells.h"
@@ -376,17 +376,11 @@ void CMacroListGump::OnLeftDown(int32_t x, int32_t y) {
     m_PressY = y;
     m_PressFlag = 1;
     if (m_Parent && IsValidObject(m_Parent)) m_Parent->BringToFront(0);
-    if (m_ClickCount == 1) {
-        m_ClickCount = 2;
-    } else {
-        m_ClickCount = 1;
-        m_ClickTime = g_TickSource();
-    }
+    RecordPress(m_ClickCount, m_ClickTime, g_TickSource());
 }
 
 void CMacroListGump::OnMouseTick() {
-    if (m_ClickCount == 1 && TickDifference(g_TickSource(), m_ClickTime) > platform::GetDoubleClickTime())
-        m_ClickCount = 0;
+    LoneClickWaitOver(m_ClickCount, m_ClickTime, g_TickSource());
 }
 
 void CMacroListGump::OnLeftUp(int32_t, int32_t) {

@@ -5,6 +5,7 @@
 
 #include "gump/button.h"
 #include "gump/thumb.h"
+#include "platform/double_click.h"
 #include "settings/options.h"
 #include "speech_fixture.h"
 #include "support/settings_folder.h"
@@ -70,6 +71,38 @@ TEST_F(JournalTest, TheWindowFollowsTheNewestLineUntilThePlayerScrolls) {
     for (const JournalLine* line = journal->m_FirstVisible; line; line = line->next)
         below += journal->WrappedHeight(line);
     EXPECT_LE(below, journal->m_TextArea.bottom);
+}
+
+TEST_F(JournalTest, APressHeldPastTheDoubleClickTimeDragsTheWindowButASecondPressDoesNot) {
+    InstallJournalArt();
+    auto* journal = new CTextGump(0, 0);
+    CGump::Attach(journal, nullptr, 0);
+    // Left of the scroll column, so holding the button scrolls nothing.
+    const int32_t x = 20, y = journal->m_TextArea.top + 2;
+    const uint32_t late = platform::GetDoubleClickTime() + 1;
+    m_Clock.Set(1000);
+    journal->OnLeftDown(x, y);
+    journal->OnMouseTick();
+    EXPECT_EQ(journal->m_Dragging, 0) << "within the double-click time";
+    m_Clock.Advance(late);
+    journal->OnMouseTick();
+    EXPECT_EQ(journal->m_Dragging, 1);
+    journal->OnLeftUp(x, y);
+    EXPECT_EQ(journal->m_Dragging, 0);
+    // The second press of a double click, held as long, is no drag.
+    journal->OnLeftDown(x, y);
+    journal->OnLeftUp(x, y);
+    journal->OnLeftDown(x, y);
+    m_Clock.Advance(late);
+    journal->OnMouseTick();
+    EXPECT_EQ(journal->m_Dragging, 0);
+    journal->OnLeftUp(x, y);
+    // The press after it waits afresh.
+    journal->OnLeftDown(x, y);
+    m_Clock.Advance(late);
+    journal->OnMouseTick();
+    EXPECT_EQ(journal->m_Dragging, 1);
+    journal->OnLeftUp(x, y);
 }
 
 TEST_F(JournalTest, TheThumbPlacesTheViewByTheWholeHeightOfTallLines) {
