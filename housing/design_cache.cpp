@@ -51,9 +51,13 @@ CHouseDesignCacheEntry* CHouseDesignCache::Find(uint32_t serial) {
     return entry;
 }
 
+void CHouseDesignCache::EvictHouse(uint32_t serial) {
+    std::erase_if(m_Entries, [serial](const auto& entry) { return entry->m_Serial == serial; });
+}
+
 void CHouseDesignCache::Evict(uint32_t serial) {
     if (serial != kEvictLeastUsed) {
-        std::erase_if(m_Entries, [serial](const auto& entry) { return entry->m_Serial == serial; });
+        EvictHouse(serial);
         return;
     }
     if (m_Entries.empty()) return;
@@ -67,7 +71,7 @@ void CHouseDesignCache::Evict(uint32_t serial) {
 void CHouseDesignCache::Add(std::unique_ptr<CHouseDesignCacheEntry> entry, int32_t trim) {
     if (!entry) return;
     // One entry per house: a house that moved leaves no stale design behind.
-    Evict(entry->m_Serial);
+    EvictHouse(entry->m_Serial);
     m_Entries.push_front(std::move(entry));
     if (trim) TrimToSize();
 }

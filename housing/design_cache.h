@@ -36,6 +36,9 @@ public:
     CHouseDesignCacheEntry* Lookup(uint32_t serial);
     // Drops the house's entries; kEvictLeastUsed drops the least used entry instead.
     void Evict(uint32_t serial);
+    // Drops the house's entries, whatever the serial: for serials that came from outside,
+    // where a house serial of all ones must not evict some other house's design.
+    void EvictHouse(uint32_t serial);
     // Puts the entry at the front (dropping any older one of the same house) and evicts
     // down to the size limit.
     void Add(std::unique_ptr<CHouseDesignCacheEntry> entry, int32_t trim);

@@ -233,7 +233,7 @@ void HouseRevision(FieldReader& in) {
         ++cached->m_UseCount;
         CHouseDesignCache::ApplyToHouse(*cached);
     } else {
-        if (cached) g_HouseDesignCache.Evict(house);
+        if (cached) g_HouseDesignCache.EvictHouse(house);
         SendHouseDesignRequest(house);
     }
     RefreshHouseDesignFloors(house);

@@ -17,7 +17,6 @@
 #include "graphics/world_frame.h"
 #include "gump/click_tracker.h"
 #include "gump/focus.h"
-#include "gump/gump_layer.h"
 #include "gump/mouse.h"
 #include "net/transport/connection.h"
 #include "settings/options.h"

@@ -15,7 +15,6 @@
 #include "gump/drag_gump.h"
 #include "gump/focus.h"
 #include "gump/gump_factory.h"
-#include "gump/gump_layer.h"
 #include "gump/gump_list.h"
 #include "gump/mouse.h"
 #include "gump/mouse_tracking.h"

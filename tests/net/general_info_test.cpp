@@ -289,6 +289,26 @@ TEST_F(GeneralInfo, HouseRevisionMatchingTheCacheSendsNothingAndAnOlderOneAsksAg
     g_HouseDesignCache.Clear();
 }
 
+// A house serial of all ones is the cache's "least used" marker: from the server it names a
+// house like any other and never evicts another house's design.
+TEST_F(GeneralInfo, AnAllOnesHouseSerialEvictsNoOtherDesign) {
+    new CItem(0x40000100, 0x4001, 0);
+    new CItem(0xFFFFFFFF, 0x4002, 0);
+    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0x40000100, 7, 0, 0, 0), 0);
+    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0xFFFFFFFF, 3, 0, 0, 0), 0);
+    ASSERT_EQ(g_HouseDesignCache.Size(), 2u);
+    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0xFFFFFFFF, 4, 0, 0, 0), 0);
+    ASSERT_EQ(g_HouseDesignCache.Size(), 2u);
+    EXPECT_NE(g_HouseDesignCache.Lookup(0x40000100), nullptr);
+
+    Bytes other = CServerMessage(0xBF).Word(0x1D).Dword(0xFFFFFFFF).Dword(9).Done();
+    HandleGeneralInfo(other.data());
+    EXPECT_EQ(m_Sent.Take().size(), 1u);
+    EXPECT_NE(g_HouseDesignCache.Lookup(0x40000100), nullptr);
+    EXPECT_EQ(g_HouseDesignCache.Size(), 1u);
+    g_HouseDesignCache.Clear();
+}
+
 TEST_F(GeneralInfo, MountedStepsAndIgnoredSubCommands) {
     Bytes mounted = CServerMessage(0xBF).Word(0x26).Byte(1).Done();
     HandleGeneralInfo(mounted.data());
