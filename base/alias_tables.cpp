@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/ascii_classes.h"
 #include "base/byte_order.h"
 #include "base/crt_random.h"
 #include "base/data_file_paths.h"
@@ -15,9 +16,6 @@ namespace {
 constexpr int kAliasLineLength = 254;
 constexpr uint16_t kFirstNonBodyId = 0x800;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -47,7 +45,7 @@ AliasBodyCoverage g_AliasBodyCoverage = nullptr;
 std::optional<AliasLine> ParseAliasLine(std::string_view line) {
     size_t pos = 0;
     const size_t end = line.size();
-    while (pos < end && IsBlank(line[pos]))
+    while (pos < end && IsCSpace(line[pos]))
         ++pos;
     if (pos == end || line[pos] == '#') return std::nullopt;
 
@@ -82,7 +80,7 @@ std::optional<AliasLine> ParseAliasLine(std::string_view line) {
     if (!ReadSignedNumber(line, pos, number)) return std::nullopt;
     result.entry.hue = static_cast<int32_t>(number);
 
-    while (pos < end && IsBlank(line[pos]))
+    while (pos < end && IsCSpace(line[pos]))
         ++pos;
     if (pos < end && line[pos] != '#') return std::nullopt;
     return result;

@@ -197,7 +197,7 @@ void Rasterise(const LandTexture& texture, const TriangleVertex (&vertices)[3], 
 }
 
 bool DrawsGrey(CSceneObject& tile) {
-    if (g_Player && g_Player->IsGhost()) return true;
+    if (PlayerIsGhost()) return true;
     return g_OptionColorOutOfRange && !tile.IsInUpdateRange();
 }
 

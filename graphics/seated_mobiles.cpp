@@ -175,7 +175,7 @@ bool BuildSeatedImage(CMobile* mobile, bool forPick, bool& drawn) {
         if (!forPick) mobile->m_ScreenRect = Rect{anchor.x, anchor.foot, anchor.x, anchor.foot};
         return false;
     }
-    const bool playerGhost = g_Player && g_Player->IsGhost();
+    const bool playerGhost = PlayerIsGhost();
     uint16_t hue = mobile->m_Hue;
     if (!forPick) {
         CAliasTable* aliases = BodyAliases();

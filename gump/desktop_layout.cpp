@@ -85,7 +85,7 @@ void AddPending(const PendingPlacement& entry) {
 }
 
 void QueueReopen(uint32_t serial) {
-    if (g_Player && g_Player->IsGhost()) return;
+    if (PlayerIsGhost()) return;
     g_ReopenQueue.push_back(serial);
     g_ContainerReopenDone = 0;
     g_BackpackReopened = 0;

@@ -1,4 +1,5 @@
 #include "settings/settings_text.h"
+#include "base/ascii_classes.h"
 
 #include <algorithm>
 
@@ -9,9 +10,6 @@ bool IsKeyDelimiter(char c) {
 }
 bool IsValueEnd(char c) {
     return c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 } // namespace
@@ -87,7 +85,7 @@ CSettingsLine ParseSettingsLine(std::string_view line) {
 
 int32_t ParseDecimal(std::string_view text) {
     size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos]))
+    while (pos < text.size() && IsCSpace(text[pos]))
         ++pos;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
@@ -103,7 +101,7 @@ int32_t ParseDecimal(std::string_view text) {
 
 bool HasDecimal(std::string_view text) {
     size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos]))
+    while (pos < text.size() && IsCSpace(text[pos]))
         ++pos;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) ++pos;
     return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';

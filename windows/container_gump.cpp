@@ -383,7 +383,7 @@ void CContainerGump::StartPickUp() {
         m_HoverItem = nullptr;
         return;
     }
-    if (!item || g_HeldItem.pickUpPending || (g_Player && g_Player->IsGhost())) return;
+    if (!item || g_HeldItem.pickUpPending || PlayerIsGhost()) return;
     PickUpItem(item, 0);
     m_ButtonDown = 0;
     m_DragStarted = 0;

@@ -162,7 +162,7 @@ void DispatchGameKey(int32_t key) {
 }
 
 void SetWarMode(int32_t mode) {
-    if (g_Player && g_Player->IsGhost()) {
+    if (PlayerIsGhost()) {
         uint8_t choice[2] = {};
         SendDeathChoice(choice, 0);
         SendGameMessage(choice);
