@@ -15,6 +15,7 @@
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
+#include "gump_screen.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
@@ -53,15 +54,7 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        platform::SetBackend(platform::Backend::Headless);
-        platform::WindowDesc desc;
-        desc.title = "context menus";
-        ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
-        platform::HeadlessClearPresentedFrames();
-        ResetWorldView(640, 480);
-        InitGumpSystem();
-        ResetGumpDC();
-        InitMouseState();
+        ASSERT_NO_FATAL_FAILURE(OpenGumpScreen("context menus"));
         for (int font = 0; font < kUnicodeFontCount; ++font) {
             m_Fonts[font] = EncodeUnicodeFont(SyntheticUnicodeFont(font));
             SetUnicodeFontBytes(font, m_Fonts[font]);
@@ -73,14 +66,8 @@ protected:
     }
     void TearDown() override {
         ResetContextMenu();
-        while (g_GumpListHead)
-            delete g_GumpListHead;
-        ShutdownGumpSystem();
-        ShutdownMouseState();
+        CloseGumpScreen();
         ResetUnicodeFonts();
-        CloseDataFiles();
-        TearDownWorldView();
-        platform::DestroyMainWindowSurface();
         WorldTest::TearDown();
     }
 
