@@ -10,6 +10,7 @@
 
 #include "art_fixtures.h"
 #include "base/data_files.h"
+#include "byte_fields.h"
 #include "cliloc_fixture.h"
 #include "fake_clock.h"
 #include "graphics/pixel/unicode_fonts.h"
@@ -29,15 +30,6 @@
 #include "world_test_support.h"
 
 using Bytes = std::vector<uint8_t>;
-
-inline void Put16(Bytes& b, uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v >> 8));
-    b.push_back(static_cast<uint8_t>(v));
-}
-inline void Put32(Bytes& b, uint32_t v) {
-    Put16(b, static_cast<uint16_t>(v >> 16));
-    Put16(b, static_cast<uint16_t>(v));
-}
 
 struct Entry {
     uint16_t tag;
@@ -101,15 +93,15 @@ protected:
 
     static Bytes Reply(uint32_t serial, const std::vector<Entry>& entries) {
         Bytes payload;
-        Put16(payload, 0x14);
-        Put16(payload, 1);
-        Put32(payload, serial);
+        PutU16BE(payload, 0x14);
+        PutU16BE(payload, 1);
+        PutU32BE(payload, serial);
         payload.push_back(static_cast<uint8_t>(entries.size()));
         for (const Entry& e : entries) {
-            Put16(payload, e.tag);
-            Put16(payload, e.number);
-            Put16(payload, e.flags);
-            if (e.flags & kContextEntryColoured) Put16(payload, e.colour);
+            PutU16BE(payload, e.tag);
+            PutU16BE(payload, e.number);
+            PutU16BE(payload, e.flags);
+            if (e.flags & kContextEntryColoured) PutU16BE(payload, e.colour);
         }
         return ServerMessage(0xBF, payload);
     }
