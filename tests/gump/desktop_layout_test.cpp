@@ -17,6 +17,7 @@
 #include "gump/gump_layer.h"
 #include "gump/gump_manager.h"
 #include "gump/icon_gump.h"
+#include "gump_counts.h"
 #include "gump_fixture.h"
 #include "housing/design_cache.h"
 #include "net/handlers_container.h"
@@ -243,10 +244,7 @@ TEST_F(DesktopLayout, HostileFiles) {
         for (int i = 0; i < 1000; ++i)
             many.B(20).D(5).D(5).B(7);
         ReadBack(many.Get());
-        int32_t built = 0;
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-            ++built;
-        EXPECT_EQ(built, 200) << "a file cannot fill the memory with icons";
+        EXPECT_EQ(CountGumps(), 200) << "a file cannot fill the memory with icons";
         while (g_GumpListHead)
             delete g_GumpListHead;
     }

@@ -16,6 +16,7 @@
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
+#include "gump_counts.h"
 #include "gump_screen.h"
 #include "platform/display.h"
 #include "platform/platform.h"
@@ -135,10 +136,7 @@ protected:
         return BandHasColour(menu, *menu.GetFrameBuffer(0), row, colour);
     }
     static int CountTopLevelMenus() {
-        int count = 0;
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-            count += gump == g_ContextMenuGump ? 1 : 0;
-        return count;
+        return CountGumps([](CGump* gump) { return gump == g_ContextMenuGump; });
     }
 
     CFakeClock m_Clock;
