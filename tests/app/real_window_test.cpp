@@ -237,31 +237,29 @@ protected:
         return picture;
     }
 
-    // Waits until the window shows the client's own picture (drawn, and no white desktop or
-    // cover showing through); the last reading either way.
-    CWindowPicture WaitForPainted(int timeoutMs) {
+    // Serves the window manager's part and reads the window until done accepts the reading;
+    // the last reading either way.
+    template <typename Done> CWindowPicture WaitForPicture(int timeoutMs, Done done) {
         const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
         CWindowPicture picture;
         do {
             Serve(20);
             XSync(m_Display, False);
             picture = Read();
-            if (picture.Painted()) return picture;
+            if (done(picture)) return picture;
         } while (Clock::now() < end);
         return picture;
     }
 
-    // Waits until the whole window reads back black; the last reading either way.
+    // Waits until the window shows the client's own picture (drawn, and no white desktop or
+    // cover showing through).
+    CWindowPicture WaitForPainted(int timeoutMs) {
+        return WaitForPicture(timeoutMs, [](const CWindowPicture& picture) { return picture.Painted(); });
+    }
+
+    // Waits until the whole window reads back black.
     CWindowPicture WaitForBlack(int timeoutMs) {
-        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        CWindowPicture picture;
-        do {
-            Serve(20);
-            XSync(m_Display, False);
-            picture = Read();
-            if (picture.notBlack == 0) return picture;
-        } while (Clock::now() < end);
-        return picture;
+        return WaitForPicture(timeoutMs, [](const CWindowPicture& picture) { return picture.notBlack == 0; });
     }
 
     void PressAltEnter() {
