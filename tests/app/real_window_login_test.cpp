@@ -12,44 +12,21 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "child_process.h"
+#include "real_window_fixture.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int IgnoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
-
-class RealWindowLogin : public ::testing::Test {
+class RealWindowLogin : public RealWindowFixture {
 protected:
-    void SetUp() override {
-        if (!std::getenv("QM_XVFB_TEST")) GTEST_SKIP() << "runs under its own X server (run_under_xvfb.sh)";
-        XSetErrorHandler(IgnoreXError);
-        m_Display = XOpenDisplay(nullptr);
-        ASSERT_NE(m_Display, nullptr) << "no X server at DISPLAY";
-        m_Dir = MakeTempDir("qm-login-");
-        ASSERT_FALSE(m_Dir.empty());
-        mkdir((m_Dir + "/run").c_str(), 0700);
-    }
-    void TearDown() override {
-        if (m_Run.pid > 0) {
-            SignalChild(m_Run, SIGTERM);
-            WaitChild(m_Run, 20000);
-        }
-        if (m_Display) XCloseDisplay(m_Display);
-        std::error_code ignored;
-        if (!m_Dir.empty()) std::filesystem::remove_all(m_Dir, ignored);
-    }
+    RealWindowLogin() : RealWindowFixture("qm-login-") {}
 
     // The client's top-level window (its title begins with "Quellmoor"), or 0.
     Window FindClientWindow(std::string* title = nullptr) {
@@ -125,24 +102,15 @@ protected:
         XFlush(m_Display);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
-
-    Display* m_Display = nullptr;
-    std::string m_Dir;
-    CChildProcess m_Run;
 };
 
 TEST_F(RealWindowLogin, ScriptsRunLogsInToTheTestServerAndEntersTheWorld) {
-    const std::vector<std::string> env = {"QM_RUN_BUILD=" + std::string(QM_BUILD_DIR),
-                                          "QM_PLATFORM=sdl",
-                                          "SDL_VIDEODRIVER=x11",
-                                          "SDL_AUDIODRIVER=dummy",
-                                          "XDG_RUNTIME_DIR=" + m_Dir + "/run",
-                                          "XDG_CONFIG_HOME=" + m_Dir + "/config",
-                                          "XDG_DATA_HOME=" + m_Dir + "/data"};
-    m_Run = StartChild("/bin/bash", {std::string(QM_SOURCE_DIR) + "/scripts/run"}, env, m_Dir);
-    ASSERT_GT(m_Run.pid, 0);
+    std::vector<std::string> env = ClientEnvironment();
+    env.push_back("QM_RUN_BUILD=" + std::string(QM_BUILD_DIR));
+    m_Client = StartChild("/bin/bash", {std::string(QM_SOURCE_DIR) + "/scripts/run"}, env, m_Dir);
+    ASSERT_GT(m_Client.pid, 0);
     std::string title;
-    ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Run.stderrPath);
+    ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Client.stderrPath);
     const Window window = FindClientWindow();
     ASSERT_TRUE(WaitForPicture(window, 60000)) << "the start screen was never drawn";
     // The keys go to the window under the pointer.
@@ -158,7 +126,7 @@ TEST_F(RealWindowLogin, ScriptsRunLogsInToTheTestServerAndEntersTheWorld) {
     Key(XK_Tab);
     Type("secret");
     Key(XK_Return);
-    ASSERT_TRUE(WaitForTitle("alice", 20000, title)) << title << ReadFileText(m_Run.stdoutPath);
+    ASSERT_TRUE(WaitForTitle("alice", 20000, title)) << title << ReadFileText(m_Client.stdoutPath);
     // The server list: Enter chooses the preselected server.
     Key(XK_Return);
     ASSERT_TRUE(WaitForTitle("(Lakeshore)", 20000, title)) << title;
@@ -168,9 +136,9 @@ TEST_F(RealWindowLogin, ScriptsRunLogsInToTheTestServerAndEntersTheWorld) {
     Click(window, 240, 200);
     EXPECT_TRUE(WaitForTitle("Bran (Lakeshore)", 20000, title)) << title;
 
-    SignalChild(m_Run, SIGTERM);
-    EXPECT_EQ(WaitChild(m_Run, 20000), 0) << ReadFileText(m_Run.stderrPath);
-    m_Run = {};
+    SignalChild(m_Client, SIGTERM);
+    EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
+    m_Client = {};
 }
 
 } // namespace

@@ -16,29 +16,22 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "child_process.h"
+#include "real_window_fixture.h"
 #include "tools/make_install/install_writer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Windows come and go while the tree is read (SDL makes and drops helper windows): a
-// request about one that is gone fails, and is only that.
-int IgnoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
 
 struct CWindowPicture {
     int width = 0;
@@ -56,53 +49,29 @@ std::string Describe(const CWindowPicture& picture) {
     return text;
 }
 
-class RealWindowTest : public ::testing::Test {
+class RealWindowTest : public RealWindowFixture {
 protected:
+    RealWindowTest() : RealWindowFixture("qm-window-") {}
     void SetUp() override {
-        if (!std::getenv("QM_XVFB_TEST")) GTEST_SKIP() << "runs under its own X server (run_under_xvfb.sh)";
-        XSetErrorHandler(IgnoreXError);
-        m_Display = XOpenDisplay(nullptr);
-        ASSERT_NE(m_Display, nullptr) << "no X server at DISPLAY";
+        RealWindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         m_Root = DefaultRootWindow(m_Display);
         m_ScreenWidth = DisplayWidth(m_Display, DefaultScreen(m_Display));
         m_ScreenHeight = DisplayHeight(m_Display, DefaultScreen(m_Display));
         BecomeWindowManager();
-        dir = MakeTempDir("qm-window-");
-        ASSERT_FALSE(dir.empty());
-        mkdir((dir + "/run").c_str(), 0700);
-        ASSERT_TRUE(WriteSyntheticInstallation(dir + "/install"));
-    }
-    void TearDown() override {
-        if (client.pid > 0) {
-            SignalChild(client, SIGTERM);
-            WaitChild(client, 20000);
-        }
-        if (m_Display) XCloseDisplay(m_Display);
-        std::error_code ignored;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+        ASSERT_TRUE(WriteSyntheticInstallation(m_Dir + "/install"));
     }
 
+    // A copy of the client on the installation, tracing its start to the named file.
     CChildProcess StartAnotherClient(const std::string& traceName) {
-        const std::vector<std::string> env = {"QM_PLATFORM=sdl",
-                                              "SDL_VIDEODRIVER=x11",
-                                              "SDL_AUDIODRIVER=dummy",
-                                              "XDG_RUNTIME_DIR=" + dir + "/run",
-                                              "XDG_CONFIG_HOME=" + dir + "/config",
-                                              "XDG_DATA_HOME=" + dir + "/data",
-                                              "QM_STARTUP_TRACE=" + dir + "/" + traceName};
-        return StartChild(QuellmoorBinary(), {"-r", dir + "/install"}, env, dir);
+        std::vector<std::string> env = ClientEnvironment();
+        env.push_back("QM_STARTUP_TRACE=" + m_Dir + "/" + traceName);
+        return StartChild(QuellmoorBinary(), {"-r", m_Dir + "/install"}, env, m_Dir);
     }
 
     void StartClient() {
-        const std::vector<std::string> env = {"QM_PLATFORM=sdl",
-                                              "SDL_VIDEODRIVER=x11",
-                                              "SDL_AUDIODRIVER=dummy",
-                                              "XDG_RUNTIME_DIR=" + dir + "/run",
-                                              "XDG_CONFIG_HOME=" + dir + "/config",
-                                              "XDG_DATA_HOME=" + dir + "/data",
-                                              "QM_STARTUP_TRACE=" + dir + "/trace"};
-        client = StartChild(QuellmoorBinary(), {"-r", dir + "/install"}, env, dir);
-        ASSERT_GT(client.pid, 0);
+        m_Client = StartAnotherClient("trace");
+        ASSERT_GT(m_Client.pid, 0);
     }
 
     // The window manager's part: the root's structure requests come here.
@@ -241,7 +210,7 @@ protected:
     bool WaitForMainLoop(int timeoutMs) {
         const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
         while (Clock::now() < end) {
-            if (ReadFileText(dir + "/trace").find("RunMainLoop") != std::string::npos) return true;
+            if (ReadFileText(m_Dir + "/trace").find("RunMainLoop") != std::string::npos) return true;
             Serve(50);
         }
         return false;
@@ -268,31 +237,29 @@ protected:
         return picture;
     }
 
-    // Waits until the window shows the client's own picture (drawn, and no white desktop or
-    // cover showing through); the last reading either way.
-    CWindowPicture WaitForPainted(int timeoutMs) {
+    // Serves the window manager's part and reads the window until done accepts the reading;
+    // the last reading either way.
+    template <typename Done> CWindowPicture WaitForPicture(int timeoutMs, Done done) {
         const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
         CWindowPicture picture;
         do {
             Serve(20);
             XSync(m_Display, False);
             picture = Read();
-            if (picture.Painted()) return picture;
+            if (done(picture)) return picture;
         } while (Clock::now() < end);
         return picture;
     }
 
-    // Waits until the whole window reads back black; the last reading either way.
+    // Waits until the window shows the client's own picture (drawn, and no white desktop or
+    // cover showing through).
+    CWindowPicture WaitForPainted(int timeoutMs) {
+        return WaitForPicture(timeoutMs, [](const CWindowPicture& picture) { return picture.Painted(); });
+    }
+
+    // Waits until the whole window reads back black.
     CWindowPicture WaitForBlack(int timeoutMs) {
-        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        CWindowPicture picture;
-        do {
-            Serve(20);
-            XSync(m_Display, False);
-            picture = Read();
-            if (picture.notBlack == 0) return picture;
-        } while (Clock::now() < end);
-        return picture;
+        return WaitForPicture(timeoutMs, [](const CWindowPicture& picture) { return picture.notBlack == 0; });
     }
 
     void PressAltEnter() {
@@ -329,15 +296,12 @@ protected:
         XSync(m_Display, False);
     }
 
-    Display* m_Display = nullptr;
     Window m_Root = 0;
     int m_ScreenWidth = 0, m_ScreenHeight = 0;
     Atom m_WmState = 0, m_WmFullScreen = 0;
     bool m_FullScreen = false;
     int m_FullScreenEntered = 0, m_FullScreenLeft = 0;
     int m_SavedX = 0, m_SavedY = 0, m_SavedWidth = 0, m_SavedHeight = 0;
-    std::string dir;
-    CChildProcess client;
 };
 
 } // namespace
@@ -351,13 +315,13 @@ TEST_F(RealWindowTest, BlackFromTheStartThenTheStartScreenAfterUncoverResizeAndF
     XSync(m_Display, False);
 
     StartClient();
-    ASSERT_TRUE(WaitForClientWindow(30000)) << ReadFileText(client.stderrPath);
+    ASSERT_TRUE(WaitForClientWindow(30000)) << ReadFileText(m_Client.stderrPath);
 
     CWindowPicture picture = WaitForBlack(1000);
     EXPECT_EQ(picture.notBlack, 0) << "as it appeared: " << Describe(picture);
     // Once the main loop runs, the start screen is drawn every frame, and it is what the window
     // shows again after each of the changes below, never the white desktop or cover.
-    ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(client.stderrPath);
+    ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
     picture = WaitForPainted(5000);
     EXPECT_TRUE(picture.Painted()) << "in the main loop: " << Describe(picture);
 
@@ -391,16 +355,16 @@ TEST_F(RealWindowTest, BlackFromTheStartThenTheStartScreenAfterUncoverResizeAndF
     picture = WaitForPainted(2000);
     EXPECT_TRUE(picture.Painted()) << "uncovered at the end: " << Describe(picture);
 
-    SignalChild(client, SIGTERM);
-    EXPECT_EQ(WaitChild(client, 20000), 0) << ReadFileText(client.stderrPath);
+    SignalChild(m_Client, SIGTERM);
+    EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
 }
 
 // The second copy's box ("Another copy of QM is already running!") is up and nobody answers
 // it: SIGTERM ends that copy at once, and its box goes with it.
 TEST_F(RealWindowTest, ASignalEndsTheSecondCopyAndTakesItsBoxAway) {
     StartClient();
-    ASSERT_TRUE(WaitForClientWindow(30000)) << ReadFileText(client.stderrPath);
-    ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(client.stderrPath);
+    ASSERT_TRUE(WaitForClientWindow(30000)) << ReadFileText(m_Client.stderrPath);
+    ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
     Serve(200);
     const std::vector<Window> before = ViewableWindows();
 
@@ -428,7 +392,7 @@ TEST_F(RealWindowTest, ASignalEndsTheSecondCopyAndTakesItsBoxAway) {
         boxGone = std::find(now.begin(), now.end(), box) == now.end();
     }
     EXPECT_TRUE(boxGone) << "the box outlived its program";
-    EXPECT_EQ(kill(client.pid, 0), 0) << "the first copy keeps running";
+    EXPECT_EQ(kill(m_Client.pid, 0), 0) << "the first copy keeps running";
 }
 
 #endif

@@ -18,6 +18,7 @@
 #include "gump/mouse.h"
 #include "gump/mouse_tracking.h"
 #include "platform/window.h"
+#include "support/client_requests.h"
 #include "support/scene_fixtures.h"
 #include "support/scripted_input.h"
 #include "windows/container_gump.h"
@@ -49,24 +50,6 @@ constexpr int32_t kBackpackMacroWindow = 7;
 // The player stands on the road at (84, 84); the cloak goes two tiles east along it.
 constexpr int32_t kPlayerX = 84, kPlayerY = 84;
 constexpr int32_t kCloakX = 86, kCloakY = 84;
-
-Bytes SerialBytes(uint8_t id, uint32_t serial) {
-    return {id, uint8_t(serial >> 24), uint8_t(serial >> 16), uint8_t(serial >> 8), uint8_t(serial)};
-}
-
-Bytes PickUp(uint32_t serial, uint16_t amount) {
-    Bytes bytes = SerialBytes(0x07, serial);
-    bytes.insert(bytes.end(), {uint8_t(amount >> 8), uint8_t(amount)});
-    return bytes;
-}
-
-Bytes Drop(uint32_t serial, uint16_t x, uint16_t y, int8_t z, uint32_t container) {
-    Bytes bytes = SerialBytes(0x08, serial);
-    bytes.insert(bytes.end(), {uint8_t(x >> 8), uint8_t(x), uint8_t(y >> 8), uint8_t(y), uint8_t(z),
-                               uint8_t(container >> 24), uint8_t(container >> 16), uint8_t(container >> 8),
-                               uint8_t(container)});
-    return bytes;
-}
 
 class ContainerEndToEndTest : public WorldEntryTest {
 protected:
@@ -147,7 +130,7 @@ TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDrag
     size_t mark = server.ReceivedMessages().size();
     OpenMacroWindow(kBackpackMacroWindow);
     ASSERT_TRUE(RunUntil(server, [] { return WindowOf(kBackpack) && Contents(kBackpack).size() == 5; }));
-    EXPECT_EQ(SentSince(server, mark, 0x06), std::vector<Bytes>{SerialBytes(0x06, kBackpack)});
+    EXPECT_EQ(SentSince(server, mark, 0x06), std::vector<Bytes>{DoubleClickRequest(kBackpack)});
     CContainerGump* pack = WindowOf(kBackpack);
     EXPECT_EQ(pack->m_ArtId, 60);
     EXPECT_EQ(Contents(kBackpack), (std::vector<uint32_t>{kCloak, kRock, 0x40000103, kSign, kPouch}));
@@ -176,11 +159,11 @@ TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDrag
     EXPECT_EQ(g_HeldItem.dragGump, nullptr) << "the drop request went out";
     ASSERT_TRUE(
         RunUntil(server, [] { return FindObjectBySerial(kCloak) != nullptr && !g_HeldItem.pickUpPending; }));
-    EXPECT_EQ(SentSince(server, mark, 0x07), std::vector<Bytes>{PickUp(kCloak, 1)});
+    EXPECT_EQ(SentSince(server, mark, 0x07), std::vector<Bytes>{PickUpRequest(kCloak, 1)});
     const std::vector<Bytes> drops = SentSince(server, mark, 0x08);
     ASSERT_EQ(drops.size(), 1u);
     const auto z = static_cast<int8_t>(drops[0][9]);
-    EXPECT_EQ(drops[0], Drop(kCloak, kCloakX, kCloakY, z, 0xFFFFFFFF));
+    EXPECT_EQ(drops[0], DropRequest(kCloak, kCloakX, kCloakY, z, 0xFFFFFFFF));
     CItem* cloak = FindObjectBySerial(kCloak);
     EXPECT_EQ(cloak->m_Parent, nullptr) << "the cloak lies on the ground";
     EXPECT_EQ(cloak->m_X, kCloakX);
@@ -198,7 +181,7 @@ TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDrag
                      MouseEvent(EventKind::MouseUp, x, y), MouseEvent(EventKind::MouseDown, x, y),
                      MouseEvent(EventKind::MouseUp, x, y)});
     ASSERT_TRUE(RunUntil(server, [] { return WindowOf(kPouch) && Contents(kPouch).size() == 1; }));
-    EXPECT_EQ(SentSince(server, mark, 0x06), std::vector<Bytes>{SerialBytes(0x06, kPouch)});
+    EXPECT_EQ(SentSince(server, mark, 0x06), std::vector<Bytes>{DoubleClickRequest(kPouch)});
     CContainerGump* pouch = WindowOf(kPouch);
     EXPECT_EQ(pouch->m_ArtId, 9);
     EXPECT_EQ(Contents(kPouch), std::vector<uint32_t>{kPouchCoin});
@@ -217,9 +200,10 @@ TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDrag
                      MouseEvent(EventKind::MouseUp, 440 + 72, 20 + 140)});
     EXPECT_EQ(g_HeldItem.dragGump, nullptr);
     ASSERT_TRUE(RunUntil(server, [] { return Contents(kPouch).size() == 2 && !g_HeldItem.pickUpPending; }));
-    EXPECT_EQ(SentSince(server, mark, 0x07), std::vector<Bytes>{PickUp(kRock, 1)});
-    EXPECT_EQ(SentSince(server, mark, 0x08), std::vector<Bytes>{Drop(kRock, uint16_t(72 - heldW / 2),
-                                                                     uint16_t(140 - heldH / 2), 0, kPouch)});
+    EXPECT_EQ(SentSince(server, mark, 0x07), std::vector<Bytes>{PickUpRequest(kRock, 1)});
+    EXPECT_EQ(SentSince(server, mark, 0x08),
+              std::vector<Bytes>{
+                  DropRequest(kRock, uint16_t(72 - heldW / 2), uint16_t(140 - heldH / 2), 0, kPouch)});
     CItem* rock = FindObjectBySerial(kRock);
     ASSERT_NE(rock, nullptr);
     EXPECT_EQ(rock->m_Parent, FindObjectBySerial(kPouch));

@@ -32,6 +32,7 @@
 #include "settings/config_values.h"
 #include "settings/options.h"
 #include "support/fake_clock.h"
+#include "support/gump_screen.h"
 #include "support/png_writer.h"
 #include "support/settings_folder.h"
 #include "world/game_state.h"
@@ -45,15 +46,7 @@ protected:
         OpenDataFiles();
         LoadHues();
         LoadFonts();
-        platform::SetBackend(platform::Backend::Headless);
-        platform::WindowDesc desc;
-        desc.title = "front end";
-        ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
-        platform::HeadlessClearPresentedFrames();
-        ResetWorldView(640, 480);
-        InitGumpSystem();
-        ResetGumpDC();
-        InitMouseState();
+        ASSERT_NO_FATAL_FAILURE(OpenGumpScreen("front end"));
         g_GameViewActive = 0;
         g_OptionUseToolTips = 0;
         ResetLoginState();
@@ -63,16 +56,10 @@ protected:
         g_LastServerId = 0;
     }
     void TearDown() override {
-        while (g_GumpListHead)
-            delete g_GumpListHead;
+        CloseGumpScreen();
         ResetNetworkState();
         ResetLoginState();
-        ShutdownGumpSystem();
-        ShutdownMouseState();
         FreeFonts();
-        CloseDataFiles();
-        TearDownWorldView();
-        platform::DestroyMainWindowSurface();
     }
 
     // The whole gump layer presented and compared with the named picture.

@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "base/data_files.h"
-#include "base/files_test_environment.h"
 #include "graphics/back_buffer.h"
 #include "graphics/cell_grid.h"
 #include "graphics/roof.h"
 #include "graphics/world_frame.h"
-#include "support/picture_check.h"
-#include "support/png_writer.h"
 #include "support/scene_fixtures.h"
 #include "tools/make_install/synthetic_world.h"
 #include "world/multi_components.h"
@@ -24,36 +21,24 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
+#include "world_picture_fixture.h"
 
 namespace {
 
 constexpr int32_t kWidth = 400, kHeight = 400;
 constexpr int32_t kCentreX = 103, kCentreY = 43, kPatch = 5;
 
-class MultiPicture : public ::testing::Test {
+class MultiPicture : public WorldPictureTest {
 protected:
+    MultiPicture() : WorldPictureTest(kWidth, kHeight) {}
     void SetUp() override {
-        ASSERT_FALSE(m_Environment.MakeSyntheticInstallation().empty());
-        BuildCacheFilePath();
-        OpenDataFiles();
-        InitTiledata();
-        ResetWorldView(kWidth, kHeight, kCentreX, kCentreY);
-        g_MapWidth = 64;
-        CentreScrollOn(kCentreX, kCentreY);
-        g_RoofZ = g_RoofCutZ = kNoRoof;
+        ASSERT_NO_FATAL_FAILURE(OpenWorld(kCentreX, kCentreY, kCentreX, kCentreY));
         g_MultiPreview = new CMultiPreview;
-        // Statics are drawn only while there is a player; this one stands off the picture.
-        m_Player = new CPlayerMobile(1, 400);
-        g_Player = m_Player;
-        // Level grass (and the facet's dirt spots) around the centre.
+        // Level grass (and the facet's dirt spots) around the centre; the player stands off
+        // the picture.
         for (int32_t y = kCentreY - kPatch; y <= kCentreY + kPatch; ++y)
-            for (int32_t x = kCentreX - kPatch; x <= kCentreX + kPatch; ++x) {
-                auto* tile = new CLandTile;
-                tile->Init(synthetic::LandAt(x, y).landId, static_cast<int16_t>(x), static_cast<int16_t>(y),
-                           0);
-                tile->LinkIntoCell();
-                m_Land.push_back(tile);
-            }
+            for (int32_t x = kCentreX - kPatch; x <= kCentreX + kPatch; ++x)
+                LayFlatLand(synthetic::LandAt(x, y).landId, x, y);
         m_House = new CItem(0x40000300, 1, 0);
         PlaceMultiItem(m_House, PackPosition(kCentreX, kCentreY), 0, synthetic::kMultiHouse);
     }
@@ -64,30 +49,10 @@ protected:
         g_MultiPreview = nullptr;
         if (m_House) m_House->Destroy();
         EXPECT_TRUE(g_MultiComponentObjects.IsEmpty());
-        for (CSceneObject* land : m_Land)
-            land->Destroy();
-        m_Player->Destroy();
-        TearDownWorldView();
-        FreeTiledata();
-        CloseDataFiles();
+        WorldPictureTest::TearDown();
     }
 
-    // The world objects painted over the whole view, without the lighting pass.
-    static std::vector<uint16_t> Paint() {
-        RepaintAll();
-        g_DirtyRectCount = 0;
-        g_FullRepaintPending = 0;
-        PaintDirtyRect(Rect{0, 0, kWidth, kHeight});
-        return ReadViewPixels();
-    }
-    static void CompareWithPicture(const std::vector<uint16_t>& pixels, const std::string& name) {
-        EXPECT_TRUE(MatchesCommittedPicture(name, kWidth, kHeight, PixelsToRgb(pixels, false)));
-    }
-
-    CFilesTestEnvironment m_Environment;
-    std::vector<CSceneObject*> m_Land;
     CItem* m_House = nullptr;
-    CPlayerMobile* m_Player = nullptr;
 };
 
 TEST_F(MultiPicture, TheSmallHouseStandsOnTheGrass) {

@@ -11,18 +11,16 @@
 #include <vector>
 
 #include "base/data_files.h"
-#include "base/files_test_environment.h"
 #include "graphics/back_buffer.h"
 #include "graphics/cell_grid.h"
 #include "graphics/roof.h"
 #include "graphics/world_frame.h"
-#include "support/picture_check.h"
-#include "support/png_writer.h"
 #include "support/scene_fixtures.h"
 #include "tools/make_install/synthetic_world.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
+#include "world_picture_fixture.h"
 
 namespace {
 
@@ -35,30 +33,17 @@ int8_t HeightAt(int32_t x, int32_t y) {
     return synthetic::LandAt(x, y).z;
 }
 
-class HamletPicture : public ::testing::Test {
+class HamletPicture : public WorldPictureTest {
 protected:
+    HamletPicture() : WorldPictureTest(kWidth, kHeight) {}
     void SetUp() override {
-        ASSERT_FALSE(m_Environment.MakeSyntheticInstallation().empty());
-        BuildCacheFilePath();
-        OpenDataFiles();
-        InitTiledata();
-        ResetWorldView(kWidth, kHeight, kHamletX + 4, kHamletY + 4);
-        g_MapWidth = 64;
-        CentreScrollOn(kHamletX + 3, kHamletY + 3);
-        g_RoofZ = g_RoofCutZ = kNoRoof;
-        m_Player = new CPlayerMobile(1, 400);
-        g_Player = m_Player;
+        ASSERT_NO_FATAL_FAILURE(OpenWorld(kHamletX + 4, kHamletY + 4, kHamletX + 3, kHamletY + 3));
         BuildHamlet();
     }
     void TearDown() override {
         for (CStaticObject* object : m_Statics)
             object->Destroy();
-        for (CSceneObject* land : m_Land)
-            land->Destroy();
-        m_Player->Destroy();
-        TearDownWorldView();
-        FreeTiledata();
-        CloseDataFiles();
+        WorldPictureTest::TearDown();
     }
 
     // Land as the terrain streaming makes it: flat where the corners and the cells around
@@ -74,10 +59,7 @@ protected:
                     for (int32_t cy = y - 1; level && cy <= y + 2; ++cy)
                         level = HeightAt(cx, cy) == corners[0];
                 if (level || GetLandTiledata(cell.landId).textureId == 0) {
-                    auto* tile = new CLandTile;
-                    tile->Init(cell.landId, static_cast<int16_t>(x), static_cast<int16_t>(y), corners[0]);
-                    tile->LinkIntoCell();
-                    m_Land.push_back(tile);
+                    LayFlatLand(cell.landId, x, y, corners[0]);
                     continue;
                 }
                 int8_t around[3][3][4];
@@ -116,23 +98,6 @@ protected:
         UpdateRoofCutoff();
     }
 
-    // The world objects painted over the whole view, without the lighting pass.
-    static std::vector<uint16_t> Paint() {
-        RepaintAll();
-        g_DirtyRectCount = 0;
-        g_FullRepaintPending = 0;
-        PaintDirtyRect(Rect{0, 0, kWidth, kHeight});
-        return ReadViewPixels();
-    }
-
-    static void CompareWithPicture(const std::vector<uint16_t>& pixels, const std::string& name) {
-        const std::vector<uint8_t> actual = PixelsToRgb(pixels, false);
-        EXPECT_TRUE(MatchesCommittedPicture(name, kWidth, kHeight, actual));
-    }
-
-    CFilesTestEnvironment m_Environment;
-    CPlayerMobile* m_Player = nullptr;
-    std::vector<CSceneObject*> m_Land;
     std::vector<CStaticObject*> m_Statics;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/byte_order.h"
+#include "client_requests.h"
 #include "graphics/back_buffer.h"
 #include "graphics/world_frame.h"
 #include "gump/desktop_layout.h"
@@ -17,6 +18,7 @@
 #include "gump/gump_layer.h"
 #include "gump/gump_manager.h"
 #include "gump/icon_gump.h"
+#include "gump_counts.h"
 #include "gump_fixture.h"
 #include "housing/design_cache.h"
 #include "net/handlers_container.h"
@@ -157,7 +159,7 @@ TEST_F(DesktopLayout, SavedOuterContainersFirstAndReopenedThreeSecondsApart) {
     EXPECT_EQ(GetContainerReopenQueue(), (std::vector<uint32_t>{kBackpack, kPouch}));
 
     ProcessContainerReopenQueue();
-    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{{0x06, 0x40, 0x00, 0x01, 0x00}})) << "the backpack first";
+    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{DoubleClickRequest(kBackpack)})) << "the backpack first";
     // The server opens it: the window goes where it was.
     const Bytes open{0x24, 0x40, 0x00, 0x01, 0x00, 0x00, 0x09};
     HandleOpenContainer(open.data());
@@ -170,7 +172,7 @@ TEST_F(DesktopLayout, SavedOuterContainersFirstAndReopenedThreeSecondsApart) {
     EXPECT_TRUE(m_Sent.Take().empty()) << "the pouch waits 3 seconds after the backpack";
     m_Clock.Advance(1);
     ProcessContainerReopenQueue();
-    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{{0x06, 0x40, 0x00, 0x01, 0x01}}));
+    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{DoubleClickRequest(kPouch)}));
     const Bytes openPouch{0x24, 0x40, 0x00, 0x01, 0x01, 0x00, 0x09};
     HandleOpenContainer(openPouch.data());
     EXPECT_EQ(static_cast<CContainerItem*>(FindObjectBySerial(kPouch))->m_OpenGump->m_X, 420);
@@ -243,10 +245,7 @@ TEST_F(DesktopLayout, HostileFiles) {
         for (int i = 0; i < 1000; ++i)
             many.B(20).D(5).D(5).B(7);
         ReadBack(many.Get());
-        int32_t built = 0;
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-            ++built;
-        EXPECT_EQ(built, 200) << "a file cannot fill the memory with icons";
+        EXPECT_EQ(CountGumps(), 200) << "a file cannot fill the memory with icons";
         while (g_GumpListHead)
             delete g_GumpListHead;
     }

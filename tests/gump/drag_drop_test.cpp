@@ -7,6 +7,7 @@
 #include "art_fixtures.h"
 #include "audio/sound.h"
 #include "base/data_files.h"
+#include "client_requests.h"
 #include "graphics/cell_grid.h"
 #include "graphics/dirty_rects.h"
 #include "graphics/world_frame.h"
@@ -136,22 +137,6 @@ protected:
                                   viewX + g_ViewScrollX + 22, viewY + g_ViewScrollY + 22};
         return land;
     }
-    static Bytes Drop(uint32_t serial, uint16_t x, uint16_t y, int8_t z, uint32_t container) {
-        return {0x08,
-                uint8_t(serial >> 24),
-                uint8_t(serial >> 16),
-                uint8_t(serial >> 8),
-                uint8_t(serial),
-                uint8_t(x >> 8),
-                uint8_t(x),
-                uint8_t(y >> 8),
-                uint8_t(y),
-                uint8_t(z),
-                uint8_t(container >> 24),
-                uint8_t(container >> 16),
-                uint8_t(container >> 8),
-                uint8_t(container)};
-    }
     bool Holding() const { return g_HeldItem.dragGump != nullptr; }
 
     CSentMessages m_Sent;
@@ -226,7 +211,7 @@ TEST_F(DragDrop, GroundWithinThreeTilesInLineOfSight) {
     Hold(kPlain);
     PlayMouseEvents({MouseEvent(EventKind::MouseUp, 300, 200)});
     EXPECT_FALSE(Holding());
-    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 35, 32, 0, 0xFFFFFFFF)});
+    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{DropRequest(kHeld, 35, 32, 0, 0xFFFFFFFF)});
     EXPECT_EQ(g_SoundEffectCount, 0);
 }
 
@@ -255,14 +240,14 @@ TEST_F(DragDrop, OntoAMobileAndOntoAPileOfCoins) {
     Hold(kPlain);
     EXPECT_TRUE(DropOnObject(mobile));
     EXPECT_FALSE(Holding());
-    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 0xFFFF, 0xFFFF, 0, 0x00000044)});
+    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{DropRequest(kHeld, 0xFFFF, 0xFFFF, 0, 0x00000044)});
 
     auto* pile = new CItem(0x40000901, kCoins, 0);
     pile->m_Amount = 40;
     pile->PlaceInWorld(PackPosition(33, 33), 2);
     Hold(kCoins, 100);
     EXPECT_TRUE(DropOnObject(pile));
-    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 33, 33, 2, 0x40000901)});
+    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{DropRequest(kHeld, 33, 33, 2, 0x40000901)});
 
     // Another hue: no merge; the pile takes no drop (sound, still held).
     Hold(kCoins, 100, 5);
@@ -341,17 +326,17 @@ TEST_F(DragDropContainer, IntoTheContainerClampedAtItsDropRectangle) {
     // Local (130, 120): the image would end past the rectangle (29, 34)-(137, 128).
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, 230, 220), MouseEvent(EventKind::MouseUp, 230, 220)});
     EXPECT_FALSE(Holding());
-    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 117, 108, 0, 0x40000700)});
+    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{DropRequest(kHeld, 117, 108, 0, 0x40000700)});
 }
 
 TEST_F(DragDropContainer, OntoAStackOfTheSameHueAndOfAnother) {
     Put(0x40000710, kStackable, 50, 50, 0, 10);
     Hold(kStackable, 3);
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, 160, 160), MouseEvent(EventKind::MouseUp, 160, 160)});
-    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 50, 50, 0, 0x40000710)});
+    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{DropRequest(kHeld, 50, 50, 0, 0x40000710)});
     Hold(kStackable, 3, 7);
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, 160, 160), MouseEvent(EventKind::MouseUp, 160, 160)});
-    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 48, 48, 0, 0x40000700)})
+    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{DropRequest(kHeld, 48, 48, 0, 0x40000700)})
         << "another hue drops into the container, the doubled image centred on the point";
 }
 
@@ -363,7 +348,7 @@ TEST_F(DragDropContainer, ASubContainerTooSmallRefuses) {
     EXPECT_TRUE(m_Sent.Take().empty());
     Hold(kPlain);
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, 160, 160), MouseEvent(EventKind::MouseUp, 160, 160)});
-    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 0xFFFF, 0xFFFF, 0, 0x40000720)});
+    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{DropRequest(kHeld, 0xFFFF, 0xFFFF, 0, 0x40000720)});
 }
 
 TEST_F(DragDrop, AScrollIntoASpellbook) {
@@ -378,7 +363,7 @@ TEST_F(DragDrop, AScrollIntoASpellbook) {
     Hold(kScroll);
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, 450, 350), MouseEvent(EventKind::MouseUp, 450, 350)});
     EXPECT_FALSE(Holding());
-    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Drop(kHeld, 0xFFFF, 0xFFFF, 0, 0x40000800)});
+    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{DropRequest(kHeld, 0xFFFF, 0xFFFF, 0, 0x40000800)});
 }
 
 TEST_F(DragDrop, PictureOfTheDragImageOverTheWorld) {

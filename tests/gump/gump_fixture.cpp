@@ -11,6 +11,7 @@
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "gump/tooltip.h"
+#include "gump_screen.h"
 #include "net/network_poll.h"
 #include "platform/display.h"
 #include "platform/platform.h"
@@ -94,19 +95,11 @@ void CTestGump::Tick() {
 }
 
 void GumpTest::SetUp() {
-    platform::SetBackend(platform::Backend::Headless);
-    platform::WindowDesc desc;
-    desc.title = "gumps";
-    ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
-    platform::HeadlessClearPresentedFrames();
-    ResetWorldView(640, 480);
+    ASSERT_NO_FATAL_FAILURE(OpenGumpScreen("gumps"));
     // No Unicode font files: the texts of notices and controls draw nothing rather than
     // look for an installation.
     for (int32_t font = 0; font < kUnicodeFontCount; ++font)
         SetUnicodeFontBytes(font, {});
-    InitGumpSystem();
-    ResetGumpDC();
-    InitMouseState();
     g_GameViewActive = 0;
     g_OptionUseToolTips = 1;
     g_OptionToolTipPreDelay = 1000;
@@ -116,16 +109,10 @@ void GumpTest::SetUp() {
 
 void GumpTest::TearDown() {
     EnableCursorDrawing(0);
-    while (g_GumpListHead)
-        delete g_GumpListHead;
-    ShutdownGumpSystem();
-    ShutdownMouseState();
-    CloseDataFiles();
-    TearDownWorldView();
+    CloseGumpScreen();
     ResetUnicodeFonts();
     g_GameViewActive = 0;
     g_SuppressDisconnect = false;
-    platform::DestroyMainWindowSurface();
 }
 
 std::vector<uint16_t> GumpTest::ScreenPixels() {

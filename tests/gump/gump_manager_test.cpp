@@ -11,6 +11,7 @@
 #include "gump/gump_manager.h"
 #include "gump/message_box.h"
 #include "gump/mouse.h"
+#include "gump_counts.h"
 #include "gump_fixture.h"
 #include "net/network_poll.h"
 #include "platform/message_box.h"
@@ -345,10 +346,7 @@ TEST_F(GumpManager, ARadarRequestSwitchesBetweenTheTwoRadars) {
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->m_ArtId, 5010);
     EXPECT_EQ(g_RadarGump, third);
-    int32_t radars = 0;
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-        radars += gump->IsRadarGump();
-    EXPECT_EQ(radars, 1);
+    EXPECT_EQ(CountGumps([](CGump* gump) { return gump->IsRadarGump(); }), 1);
 }
 
 TEST_F(GumpManager, OptionsWithoutTheirArtSaySo) {

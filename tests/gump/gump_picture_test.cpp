@@ -115,14 +115,7 @@ using GumpPicture = GumpTest;
 
 TEST_F(GumpPicture, NestedWindowsATooltipAndTheCursorOverTheWorld) {
     // The world: grass tiles with a road and three standing stones, composed into the ring.
-    g_MapWidth = 64;
-    CentreScrollOn(32, 32);
-    for (int32_t x = g_CellWindowX; x < g_CellWindowX + 64; ++x)
-        for (int32_t y = g_CellWindowY; y < g_CellWindowY + 64; ++y) {
-            auto* land = new CGrassTile(x, y, 0, 34);
-            land->m_Land = true;
-            land->LinkIntoCell();
-        }
+    LayGrassField(34);
     for (const auto& [x, y] : {std::pair{30, 40}, std::pair{38, 32}, std::pair{40, 30}}) {
         auto* stone = new CStone(x, y, 2);
         stone->m_Width = 18;

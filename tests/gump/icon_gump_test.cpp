@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/data_files.h"
+#include "client_requests.h"
 #include "control_fonts.h"
 #include "graphics/pixel/hues.h"
 #include "gump/icon_gump.h"
@@ -100,7 +101,7 @@ protected:
     }
     static Event Move(int32_t x, int32_t y) { return {.kind = EventKind::MouseMove, .x = x, .y = y}; }
     static Event Wait(int32_t ms) { return {.kind = EventKind::None, .code = ms}; }
-    static Bytes CastFive() { return {0x12, 0, 6, 86, '5', 0}; }
+    static Bytes CastFive() { return TextCommandRequest(86, "5"); }
 
     CSentMessages m_Sent;
 };
@@ -172,7 +173,7 @@ TEST_F(IconGumpTest, SkillIconsUseTheirSkillAndRememberIt) {
     EXPECT_EQ(icon->m_Width, 80);
     EXPECT_EQ(icon->m_Height, 30);
     Play({Down(20, 20), Up(20, 20), Down(20, 20), Up(20, 20)});
-    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{{0x12, 0, 8, 0x24, '1', ' ', '0', 0}}));
+    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{TextCommandRequest(0x24, "1 0")}));
     // A skill number from a stored layout that the table does not hold is never used.
     auto* stale = new CSkilliconGump(200, 10, 40);
     CGump::Attach(stale, nullptr, 0);

@@ -4,6 +4,7 @@
 
 #include "graphics/animating_objects.h"
 #include "gump/popup_help.h"
+#include "gump_counts.h"
 #include "handler_messages.h"
 #include "net/dispatcher.h"
 #include "net/handlers_game.h"
@@ -43,12 +44,6 @@ protected:
         g_Season = 0;
         g_OptionDesolation = 1;
         ResetWorldState();
-    }
-    template <typename T> int Count() const {
-        int n = 0;
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-            if (dynamic_cast<T*>(gump)) ++n;
-        return n;
     }
 
     CSentMessages m_Sent;
@@ -197,7 +192,7 @@ TEST_F(GameHandlers, VersionAnswersGoldenVectors) {
 TEST_F(GameHandlers, PaperdollOpensOnceAndLetsItemsGo) {
     Bytes open = CServerMessage(0x88).Dword(0x2).Text("Tamsin the Brave", 60).Byte(3).Done();
     HandleOpenPaperdoll(open.data());
-    ASSERT_EQ(Count<CPaperdollGump>(), 1);
+    ASSERT_EQ(CountGumpsOf<CPaperdollGump>(), 1);
     auto* paperdoll = static_cast<CPaperdollGump*>(g_GumpListHead);
     EXPECT_EQ(paperdoll->m_Title, "Tamsin the Brave");
     EXPECT_EQ(paperdoll->m_Flag, 1);
@@ -205,12 +200,12 @@ TEST_F(GameHandlers, PaperdollOpensOnceAndLetsItemsGo) {
     EXPECT_EQ(paperdoll->m_ItemDragAllowed, 1);
     paperdoll->m_Minimized = 1;
     HandleOpenPaperdoll(open.data());
-    EXPECT_EQ(Count<CPaperdollGump>(), 1);
+    EXPECT_EQ(CountGumpsOf<CPaperdollGump>(), 1);
     // Not a mobile, or unknown: nothing.
     CItem* item = new CItem(0x40000001, 0x100, 0);
     Bytes itemDoll = CServerMessage(0x88).Dword(0x40000001).Text("", 60).Byte(0).Done();
     HandleOpenPaperdoll(itemDoll.data());
-    EXPECT_EQ(Count<CPaperdollGump>(), 1);
+    EXPECT_EQ(CountGumpsOf<CPaperdollGump>(), 1);
     item->Destroy();
     Bytes own = CServerMessage(0x88).Dword(0x1).Text("", 60).Byte(0).Done();
     HandleOpenPaperdoll(own.data());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "byte_fields.h"
 #include "housing/design_cache.h"
 #include "net/dispatcher.h"
 #include "net/handlers_house.h"
@@ -29,15 +30,6 @@ constexpr uint32_t kHouse = 0x40000200;
 constexpr uint32_t kPlayerSerial = 0x00000042;
 constexpr int32_t kX = 700, kY = 800;
 
-void Put16(Bytes& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
-}
-void Put32(Bytes& out, uint32_t v) {
-    Put16(out, v >> 16);
-    Put16(out, v);
-}
-
 Bytes Compress(const Bytes& raw) {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     Bytes out(size);
@@ -54,7 +46,7 @@ struct ListRecord {
 Bytes List(const std::vector<ListRecord>& records) {
     Bytes out;
     for (const ListRecord& r : records) {
-        Put16(out, r.graphic);
+        PutU16BE(out, r.graphic);
         out.push_back(static_cast<uint8_t>(r.x));
         out.push_back(static_cast<uint8_t>(r.y));
         out.push_back(static_cast<uint8_t>(r.z));
@@ -86,10 +78,10 @@ Bytes Planes(const std::vector<Bytes>& planes) {
 Bytes Design(uint8_t encoding, uint8_t answer, uint32_t serial, uint32_t revision, uint16_t n,
              const Bytes& data, int32_t d = -1) {
     Bytes payload{encoding, answer};
-    Put32(payload, serial);
-    Put32(payload, revision);
-    Put16(payload, n);
-    Put16(payload, d < 0 ? static_cast<uint32_t>(data.size()) : static_cast<uint32_t>(d));
+    PutU32BE(payload, serial);
+    PutU32BE(payload, revision);
+    PutU16BE(payload, n);
+    PutU16BE(payload, d < 0 ? static_cast<uint32_t>(data.size()) : static_cast<uint32_t>(d));
     payload.insert(payload.end(), data.begin(), data.end());
     return ServerMessage(0xD8, payload);
 }
@@ -182,9 +174,9 @@ TEST_F(HouseDesignTest, NIsBoundedByTheDataAndTheDataByTheMessage) {
     EXPECT_EQ(Entry()->m_Revision, 2u);
     // The compressed list: the same records expanded.
     Bytes packed;
-    Put16(packed, static_cast<uint32_t>(data.size()));
+    PutU16BE(packed, static_cast<uint32_t>(data.size()));
     const Bytes stream = Compress(data);
-    Put16(packed, static_cast<uint32_t>(stream.size()));
+    PutU16BE(packed, static_cast<uint32_t>(stream.size()));
     packed.insert(packed.end(), stream.begin(), stream.end());
     Receive(Design(1, 0, kHouse, 3, 60000, packed));
     ASSERT_EQ(Filled().size(), 3u);
@@ -201,8 +193,8 @@ TEST_F(HouseDesignTest, ADamagedStreamKeepsWhatExpandedBeforeTheDamage) {
     damaged.resize(damaged.size() / 2); // cut in the middle
     for (const Bytes& bad : {damaged, Bytes{0x78, 0x9C, 0xFF, 0xFF, 0xFF}, Bytes{}}) {
         Bytes packed;
-        Put16(packed, static_cast<uint32_t>(data.size()));
-        Put16(packed, static_cast<uint32_t>(bad.size()));
+        PutU16BE(packed, static_cast<uint32_t>(data.size()));
+        PutU16BE(packed, static_cast<uint32_t>(bad.size()));
         packed.insert(packed.end(), bad.begin(), bad.end());
         Receive(Design(1, 0, kHouse, 1, 100, packed));
         const std::vector<HouseDesignComponent> filled = Filled();
@@ -218,7 +210,7 @@ TEST_F(HouseDesignTest, APlaneHeaderCarriesTypeIndexAndTwelveBitLengths) {
     // Header 23 10 08 21: type 2, index 3 (z 47), 0x210 bytes expanded, 0x108 compressed.
     Bytes grid;
     for (uint32_t cell = 0; cell < 0x108; ++cell)
-        Put16(grid, cell < 20 ? 0x100 + cell : 0x777);
+        PutU16BE(grid, cell < 20 ? 0x100 + cell : 0x777);
     const Bytes plane = Plane(2, 3, grid, 0x108);
     ASSERT_EQ(Bytes(plane.begin(), plane.begin() + 4), (Bytes{0x23, 0x10, 0x08, 0x21}));
     // A second plane right after the first's compressed bytes: type 1, index 6 (z 27).
@@ -241,7 +233,7 @@ TEST_F(HouseDesignTest, APlaneOfIndexZeroCoversOneMoreRowAndStopsWhereItsDataEnd
     // Index 0 starts at x -2, y -1 and runs y to 4: six rows a column.
     Bytes grid;
     for (int cell = 0; cell < 40; ++cell)
-        Put16(grid, cell == 1 ? 0 : static_cast<uint32_t>(0x500 + cell));
+        PutU16BE(grid, cell == 1 ? 0 : static_cast<uint32_t>(0x500 + cell));
     Receive(Design(3, 0, kHouse, 1, 500, Planes({Plane(2, 0, grid)})));
     std::vector<HouseDesignComponent> filled = Filled();
     // 36 cells of the bounds, one of them empty.
@@ -255,7 +247,7 @@ TEST_F(HouseDesignTest, APlaneOfIndexZeroCoversOneMoreRowAndStopsWhereItsDataEnd
     // Fewer values than cells, and an odd byte at the end: only whole values count.
     Bytes shortGrid;
     for (int cell = 0; cell < 7; ++cell)
-        Put16(shortGrid, 0x600);
+        PutU16BE(shortGrid, 0x600);
     shortGrid.push_back(0x06);
     Receive(Design(3, 0, kHouse, 2, 500, Planes({Plane(2, 0, shortGrid)})));
     filled = Filled();
@@ -267,7 +259,7 @@ TEST_F(HouseDesignTest, PlaneRecordsTypesAndTheRecordsRoom) {
     const Bytes type0 = List({{0x700, 1, 2, 9}, {0x701, -1, -2, -9}});
     Bytes type1;
     for (int k = 0; k < 3; ++k) {
-        Put16(type1, static_cast<uint32_t>(0x710 + k));
+        PutU16BE(type1, static_cast<uint32_t>(0x710 + k));
         type1.push_back(static_cast<uint8_t>(k));
         type1.push_back(0);
     }
@@ -331,12 +323,12 @@ TEST_F(HouseDesignTest, MutatedDesignsForAnExistingHouseStayInsideTheirBytes) {
     Mutator mutator(0x0D8D8D8);
     Bytes grid;
     for (int cell = 0; cell < 30; ++cell)
-        Put16(grid, static_cast<uint32_t>(0x100 + cell));
+        PutU16BE(grid, static_cast<uint32_t>(0x100 + cell));
     const Bytes list = List({{0x10, 1, 1, 0}, {0x11, 2, 2, 1}, {0x12, -3, 2, 20}});
     Bytes packed;
-    Put16(packed, static_cast<uint32_t>(list.size()));
+    PutU16BE(packed, static_cast<uint32_t>(list.size()));
     const Bytes stream = Compress(list);
-    Put16(packed, static_cast<uint32_t>(stream.size()));
+    PutU16BE(packed, static_cast<uint32_t>(stream.size()));
     packed.insert(packed.end(), stream.begin(), stream.end());
     const Bytes seeds[] = {
         Design(0, 1, kHouse, 1, 3, list),
@@ -365,14 +357,14 @@ TEST_F(HouseDesignTest, MutatedDesignsForAnExistingHouseStayInsideTheirBytes) {
 
 TEST_F(HouseDesignTest, MultiPlacementBuildsThePreviewFromTheMultiFiles) {
     Bytes payload{1};
-    Put32(payload, 0x1234);
-    Put32(payload, 0);
+    PutU32BE(payload, 0x1234);
+    PutU32BE(payload, 0);
     for (int i = 0; i < 4; ++i)
-        Put16(payload, 0);
-    Put16(payload, synthetic::kMultiHouse);
-    Put16(payload, 0xFFFF); // x -1
-    Put16(payload, 2);
-    Put16(payload, 0xFFFE); // z -2
+        PutU16BE(payload, 0);
+    PutU16BE(payload, synthetic::kMultiHouse);
+    PutU16BE(payload, 0xFFFF); // x -1
+    PutU16BE(payload, 2);
+    PutU16BE(payload, 0xFFFE); // z -2
     const Bytes message = ServerMessage(0x99, payload);
     HandleMultiPlacement(message.data());
     EXPECT_EQ(g_TargetMode, 1);
@@ -389,17 +381,17 @@ TEST_F(HouseDesignTest, MultiPlacementBuildsThePreviewFromTheMultiFiles) {
 
 TEST_F(HouseDesignTest, AComponentListOfThreeHundredPiecesIsWidenedAndBoundedByTheMessage) {
     Bytes payload{0};
-    Put32(payload, 0x55);
-    Put16(payload, 1);
-    Put16(payload, 0);
-    Put16(payload, 0);
-    Put16(payload, 310); // ten more than the message holds
+    PutU32BE(payload, 0x55);
+    PutU16BE(payload, 1);
+    PutU16BE(payload, 0);
+    PutU16BE(payload, 0);
+    PutU16BE(payload, 310); // ten more than the message holds
     for (int n = 0; n < 300; ++n) {
-        Put16(payload, 0x4000 + n);
-        Put16(payload, 0x21);
-        Put16(payload, static_cast<uint32_t>(-n) & 0xFFFF);
-        Put16(payload, static_cast<uint32_t>(n));
-        Put16(payload, 0xFFFB); // z -5
+        PutU16BE(payload, 0x4000 + n);
+        PutU16BE(payload, 0x21);
+        PutU16BE(payload, static_cast<uint32_t>(-n) & 0xFFFF);
+        PutU16BE(payload, static_cast<uint32_t>(n));
+        PutU16BE(payload, 0xFFFB); // z -5
     }
     const Bytes message = ServerMessage(0xB4, payload);
     auto buffer = std::make_unique<uint8_t[]>(message.size());

@@ -158,6 +158,15 @@ protected:
         return RunUntil(&server, done, timeoutMs);
     }
 
+    // The server as the only login server, the account logged in and the server list shown.
+    // Call it through ASSERT_NO_FATAL_FAILURE.
+    void LogInToServerList(CScriptedServer& server) {
+        UseLoginServers({server.LoginPort()});
+        ASSERT_EQ(ConnectLoginServer(), 1);
+        RequestAccountLogin(g_AccountName, g_AccountPassword, 0);
+        ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
+    }
+
     // A port nobody listens on: connects to it are refused.
     static uint16_t ClosedPort() {
         uint16_t port = 0;

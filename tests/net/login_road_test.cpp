@@ -170,10 +170,7 @@ TEST_F(LoginRoadTest, AGameServerThatCannotBeReachedIsTriedThreeTimes) {
     Scenario scenario = MakeScenario();
     CScriptedServer server(scenario);
     ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
-    ASSERT_EQ(ConnectLoginServer(), 1);
-    RequestAccountLogin(g_AccountName, g_AccountPassword, 0);
-    ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(LogInToServerList(server));
     // The relay names a port that refuses.
     const uint16_t closed = ClosedPort();
     server.onMessage = [&](size_t client, const Bytes& message) {
@@ -279,10 +276,7 @@ TEST_F(LoginRoadTest, ADirectGameServerTalksWithoutSeedOrTransforms) {
 TEST_F(LoginRoadTest, ALostMainConnectionShowsConnectionLostOnce) {
     CScriptedServer server(MakeScenario());
     ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
-    ASSERT_EQ(ConnectLoginServer(), 1);
-    RequestAccountLogin(g_AccountName, g_AccountPassword, 0);
-    ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(LogInToServerList(server));
     server.CloseClient(0);
     ASSERT_TRUE(RunUntil(server, [] { return g_ShardConnections.empty(); }));
     for (int i = 0; i < 3; ++i)
@@ -297,10 +291,7 @@ TEST_F(LoginRoadTest, ALostMainConnectionShowsConnectionLostOnce) {
 TEST_F(LoginRoadTest, ALostMainConnectionFallsBackToTheNextShard) {
     CScriptedServer server(MakeScenario());
     ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
-    ASSERT_EQ(ConnectLoginServer(), 1);
-    RequestAccountLogin(g_AccountName, g_AccountPassword, 0);
-    ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(LogInToServerList(server));
     ChooseServer(1);
     ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
     RequestPlayCharacter("Nell", "", 0);

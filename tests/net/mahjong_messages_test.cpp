@@ -4,6 +4,7 @@
 
 #include "community/community_state.h"
 #include "community/mahjong.h"
+#include "gump_counts.h"
 #include "handler_messages.h"
 #include "net/mahjong_messages.h"
 #include "world/player.h"
@@ -68,10 +69,7 @@ TEST_F(MahjongMessages, OpeningReplacesAnotherBoard) {
     HandleMahjong(second.data());
     ASSERT_NE(GetMahjongBoard(), nullptr);
     EXPECT_EQ(GetMahjongBoard()->m_Serial, kBoard + 1);
-    int windows = 0;
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-        windows += gump->IsMahjongBoardGump();
-    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(CountGumps([](CGump* gump) { return gump->IsMahjongBoardGump(); }), 1);
     // A message for another board changes nothing; 26 closes.
     Bytes close = CServerMessage(0xDA).Dword(kBoard).Word(26).Done();
     HandleMahjong(close.data());

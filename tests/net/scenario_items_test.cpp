@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "byte_fields.h"
 #include "platform/net.h"
+#include "support/client_requests.h"
 #include "tools/testserver/scenario.h"
 #include "tools/testserver/scripted_server.h"
 
@@ -17,44 +19,17 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kPack = 0x100, kCloak = 0x101, kPouch = 0x102, kSign = 0x103, kCoins = 0x110;
 
-void Put32(Bytes& bytes, uint32_t v) {
-    bytes.insert(bytes.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
-}
-void Put16(Bytes& bytes, uint16_t v) {
-    bytes.insert(bytes.end(), {uint8_t(v >> 8), uint8_t(v)});
-}
-
-Bytes DoubleClick(uint32_t serial) {
-    Bytes b{0x06};
-    Put32(b, serial);
-    return b;
-}
-Bytes PickUp(uint32_t serial) {
-    Bytes b{0x07};
-    Put32(b, serial);
-    Put16(b, 1);
-    return b;
-}
-Bytes Drop(uint32_t serial, uint16_t x, uint16_t y, uint8_t z, uint32_t container) {
-    Bytes b{0x08};
-    Put32(b, serial);
-    Put16(b, x);
-    Put16(b, y);
-    b.push_back(z);
-    Put32(b, container);
-    return b;
-}
 Bytes ContainerItem(uint32_t serial, uint16_t graphic, uint16_t amount, uint16_t x, uint16_t y,
                     uint32_t container, uint16_t hue) {
     Bytes b{0x25};
-    Put32(b, serial);
-    Put16(b, graphic);
+    PutU32BE(b, serial);
+    PutU16BE(b, graphic);
     b.push_back(0);
-    Put16(b, amount);
-    Put16(b, x);
-    Put16(b, y);
-    Put32(b, container);
-    Put16(b, hue);
+    PutU16BE(b, amount);
+    PutU16BE(b, x);
+    PutU16BE(b, y);
+    PutU32BE(b, container);
+    PutU16BE(b, hue);
     return b;
 }
 const Bytes kDropAck{0x29};
@@ -99,9 +74,9 @@ protected:
 };
 
 TEST_F(ScenarioItems, ADoubleClickOpensAContainerWithItsContents) {
-    EXPECT_TRUE(Ask(DoubleClick(kCloak)).empty()) << "not a container";
-    EXPECT_TRUE(Ask(DoubleClick(kPack | 0x80000000)).empty()) << "a paperdoll request";
-    const std::vector<Bytes> answers = Ask(DoubleClick(kPack));
+    EXPECT_TRUE(Ask(DoubleClickRequest(kCloak)).empty()) << "not a container";
+    EXPECT_TRUE(Ask(DoubleClickRequest(kPack | 0x80000000)).empty()) << "a paperdoll request";
+    const std::vector<Bytes> answers = Ask(DoubleClickRequest(kPack));
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0], (Bytes{0x24, 0, 0, 0x01, 0x00, 0x00, 60}));
     Bytes contents{0x3C, 0, 5 + 3 * 19, 0, 3};
@@ -111,18 +86,18 @@ TEST_F(ScenarioItems, ADoubleClickOpensAContainerWithItsContents) {
         contents.insert(contents.end(), item.begin() + 1, item.end());
     EXPECT_EQ(answers[1], contents);
     // An empty container still says so.
-    EXPECT_EQ(Ask(DoubleClick(kPouch)),
+    EXPECT_EQ(Ask(DoubleClickRequest(kPouch)),
               (std::vector<Bytes>{{0x24, 0, 0, 0x01, 0x02, 0, 9}, {0x3C, 0, 5, 0, 0}}));
 }
 
 TEST_F(ScenarioItems, PickUpsAreTakenOrRefusedWithTheirReason) {
-    EXPECT_EQ(Ask(PickUp(0x999)), (std::vector<Bytes>{{0x27, 0}})) << "no such item";
-    EXPECT_EQ(Ask(PickUp(kSign)), (std::vector<Bytes>{{0x27, 3}})) << "the scenario's refusal";
-    EXPECT_TRUE(Ask(PickUp(kCloak)).empty());
-    EXPECT_EQ(Ask(PickUp(kCoins)), (std::vector<Bytes>{{0x27, 4}})) << "already holding the cloak";
-    EXPECT_TRUE(Ask(Drop(kCoins, 84, 85, 0, 0xFFFFFFFF)).empty()) << "the coins are not held";
+    EXPECT_EQ(Ask(PickUpRequest(0x999, 1)), (std::vector<Bytes>{{0x27, 0}})) << "no such item";
+    EXPECT_EQ(Ask(PickUpRequest(kSign, 1)), (std::vector<Bytes>{{0x27, 3}})) << "the scenario's refusal";
+    EXPECT_TRUE(Ask(PickUpRequest(kCloak, 1)).empty());
+    EXPECT_EQ(Ask(PickUpRequest(kCoins, 1)), (std::vector<Bytes>{{0x27, 4}})) << "already holding the cloak";
+    EXPECT_TRUE(Ask(DropRequest(kCoins, 84, 85, 0, 0xFFFFFFFF)).empty()) << "the coins are not held";
     // The cloak is not shown in its container while it is held.
-    EXPECT_EQ(Ask(DoubleClick(kPack))[1][4], 2);
+    EXPECT_EQ(Ask(DoubleClickRequest(kPack))[1][4], 2);
 }
 
 TEST_F(ScenarioItems, DropsArePlacedOrSentBackWhereTheyCameFrom) {
@@ -133,32 +108,32 @@ TEST_F(ScenarioItems, DropsArePlacedOrSentBackWhereTheyCameFrom) {
         Bytes answer;
     };
     Bytes worn{0x2E};
-    Put32(worn, kPack);
-    Put16(worn, 3);
+    PutU32BE(worn, kPack);
+    PutU16BE(worn, 3);
     worn.insert(worn.end(), {0, 21});
-    Put32(worn, 0x1234);
-    Put16(worn, 0);
+    PutU32BE(worn, 0x1234);
+    PutU16BE(worn, 0);
     const Case cases[] = {
-        {"three tiles away: back into the backpack", kCloak, Drop(kCloak, 87, 84, 0, 0xFFFFFFFF),
+        {"three tiles away: back into the backpack", kCloak, DropRequest(kCloak, 87, 84, 0, 0xFFFFFFFF),
          ContainerItem(kCloak, 9, 1, 60, 75, kPack, 0x21)},
-        {"into itself: back", kPouch, Drop(kPouch, 0xFFFF, 0xFFFF, 0, kPouch),
+        {"into itself: back", kPouch, DropRequest(kPouch, 0xFFFF, 0xFFFF, 0, kPouch),
          ContainerItem(kPouch, 3, 1, 120, 110, kPack, 0)},
-        {"onto an item that is no container: back", kCloak, Drop(kCloak, 1, 2, 0, kSign),
+        {"onto an item that is no container: back", kCloak, DropRequest(kCloak, 1, 2, 0, kSign),
          ContainerItem(kCloak, 9, 1, 60, 75, kPack, 0x21)},
-        {"the backpack into its pouch: back on the player", kPack, Drop(kPack, 0xFFFF, 0xFFFF, 0, kPouch),
-         worn},
-        {"two tiles away: on the ground with its hue", kCloak, Drop(kCloak, 86, 85, 3, 0xFFFFFFFF),
+        {"the backpack into its pouch: back on the player", kPack,
+         DropRequest(kPack, 0xFFFF, 0xFFFF, 0, kPouch), worn},
+        {"two tiles away: on the ground with its hue", kCloak, DropRequest(kCloak, 86, 85, 3, 0xFFFFFFFF),
          Bytes{0x1A, 0, 16, 0, 0, 0x01, 0x01, 0, 9, 0, 86, 0x80, 85, 3, 0, 0x21}},
-        {"from the ground into the pouch at a place", kCloak, Drop(kCloak, 30, 100, 0, kPouch),
+        {"from the ground into the pouch at a place", kCloak, DropRequest(kCloak, 30, 100, 0, kPouch),
          ContainerItem(kCloak, 9, 1, 30, 100, kPouch, 0x21)},
         {"onto the player: into the backpack where the server chooses", kCoins,
-         Drop(kCoins, 0xFFFF, 0xFFFF, 0, 0x1234), ContainerItem(kCoins, 8, 12, 60, 90, kPack, 0)},
-        {"coins onto the ground: with their amount", kCoins, Drop(kCoins, 84, 82, 0, 0xFFFFFFFF),
+         DropRequest(kCoins, 0xFFFF, 0xFFFF, 0, 0x1234), ContainerItem(kCoins, 8, 12, 60, 90, kPack, 0)},
+        {"coins onto the ground: with their amount", kCoins, DropRequest(kCoins, 84, 82, 0, 0xFFFFFFFF),
          Bytes{0x1A, 0, 16, 0x80, 0, 0x01, 0x10, 0, 8, 0, 12, 0, 84, 0, 82, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(Ask(PickUp(c.serial)).empty());
+        EXPECT_TRUE(Ask(PickUpRequest(c.serial, 1)).empty());
         EXPECT_EQ(Ask(c.drop), (std::vector<Bytes>{c.answer, kDropAck}));
     }
     Scenario& world = m_Server->GetScenario();

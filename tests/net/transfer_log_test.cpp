@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/byte_order.h"
+#include "byte_fields.h"
 #include "child_process.h"
 #include "cliloc_fixture.h"
 #include "net/transfer_log.h"
@@ -20,39 +21,23 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void PutBE32(Bytes& b, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        b.push_back(static_cast<uint8_t>(v >> shift));
-}
-void PutBE16(Bytes& b, uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v >> 8));
-    b.push_back(static_cast<uint8_t>(v));
-}
 void PutLE32(Bytes& b, uint32_t v) {
     for (int shift = 0; shift <= 24; shift += 8)
         b.push_back(static_cast<uint8_t>(v >> shift));
-}
-Bytes Le16(const std::u16string& text) {
-    Bytes b;
-    for (char16_t c : text) {
-        b.push_back(static_cast<uint8_t>(c));
-        b.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    return b;
 }
 
 // One property line entry.
 Bytes Line(uint32_t number, const Bytes& arguments) {
     Bytes b;
-    PutBE32(b, number);
-    PutBE16(b, static_cast<uint16_t>(arguments.size()));
+    PutU32BE(b, number);
+    PutU16BE(b, static_cast<uint16_t>(arguments.size()));
     b.insert(b.end(), arguments.begin(), arguments.end());
     return b;
 }
 Bytes Crate() {
     Bytes b;
-    PutBE32(b, 0);
-    PutBE16(b, 0x1234);
+    PutU32BE(b, 0);
+    PutU16BE(b, 0x1234);
     return b;
 }
 Bytes Item(uint32_t serial, const std::vector<Bytes>& entries, int64_t claimedBytes = -1) {
@@ -71,9 +56,9 @@ Bytes TransferMessage(uint32_t type, const std::vector<Bytes>& items, int64_t cl
     for (const Bytes& item : items)
         blocks.insert(blocks.end(), item.begin(), item.end());
     Bytes payload;
-    PutBE32(payload, type);
-    PutBE32(payload, claimedLength >= 0 ? static_cast<uint32_t>(claimedLength)
-                                        : 16 + static_cast<uint32_t>(blocks.size()));
+    PutU32BE(payload, type);
+    PutU32BE(payload, claimedLength >= 0 ? static_cast<uint32_t>(claimedLength)
+                                         : 16 + static_cast<uint32_t>(blocks.size()));
     payload.insert(payload.end(), transferId.begin(), transferId.end());
     PutLE32(payload, 0xDEADBEEF);
     PutLE32(payload, 0xCAFEF00D);
@@ -144,8 +129,9 @@ TEST_F(TransferLogTest, ARecordWithItemsCratesAndLinesGoesToThePerUserFolder) {
     ASSERT_TRUE(m_Texts.Loaded());
     EXPECT_EQ(GetTransferLogPath(), m_Home + "/quellmoor/translog.txt");
     const Bytes message = TransferMessage(
-        0xBB, {Item(1001, {Line(1041522, Le16(u"sword\tpower")), Crate(), Line(1011036, {})}),
-               Item(1002, {Bytes{0, 0, 0, 0}}), Item(0x80000001, {Line(1060658, Le16(u"\u00e9t\u00e9"))})});
+        0xBB,
+        {Item(1001, {Line(1041522, Utf16LeBytes(u"sword\tpower")), Crate(), Line(1011036, {})}),
+         Item(1002, {Bytes{0, 0, 0, 0}}), Item(0x80000001, {Line(1060658, Utf16LeBytes(u"\u00e9t\u00e9"))})});
     HandleTransferLog(message.data());
     // The record a person reads, kept as a file.
     std::ifstream golden(std::string(QM_FIXTURE_DIR) + "/translog.txt", std::ios::binary);
@@ -166,7 +152,7 @@ TEST_F(TransferLogTest, AnotherRecordTypeWritesNothing) {
 
 TEST_F(TransferLogTest, LongArgumentsAreCutTo512Characters) {
     const std::u16string arguments(1000, u'x'); // 2000 bytes
-    HandleTransferLog(TransferMessage(0xBB, {Item(7, {Line(1060658, Le16(arguments))})}).data());
+    HandleTransferLog(TransferMessage(0xBB, {Item(7, {Line(1060658, Utf16LeBytes(arguments))})}).data());
     EXPECT_EQ(ReadLog(), kHeader + "Item 7 - " + std::string(512, 'x') + "\n\n\n\n");
 }
 

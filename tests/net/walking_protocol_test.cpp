@@ -59,12 +59,7 @@ protected:
         m_Seen = m_Server->ReceivedMessages().size();
     }
     void TearDown() override {
-        std::vector<CSceneObject*> land;
-        for (CSceneObject* head : g_CellGrid.m_Heads)
-            for (CSceneObject* o = head; o; o = o->m_Next)
-                if (o->IsLand()) land.push_back(o);
-        for (CSceneObject* o : land)
-            o->Destroy();
+        DestroyLandInCells();
         ResetWorldState();
         TearDownWorldView();
         m_Server.reset();

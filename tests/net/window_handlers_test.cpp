@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gump/focus.h"
+#include "gump_counts.h"
 #include "handler_messages.h"
 #include "net/handlers_windows.h"
 #include "support/sent_messages.h"
@@ -39,12 +40,6 @@ protected:
         ClearSkillTables();
         g_BulletinRequestPending = 0;
         ResetWorldState();
-    }
-    template <typename T> int Count() const {
-        int n = 0;
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-            if (dynamic_cast<T*>(gump)) ++n;
-        return n;
     }
     template <typename T> T* Front() const {
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
@@ -83,7 +78,7 @@ TEST_F(WindowHandlers, Skills) {
     HandleSkills(list.data());
     EXPECT_EQ(g_SkillValues[0], 10);
     EXPECT_EQ(g_SkillCaps[0], 900);
-    EXPECT_EQ(Count<CSkillGump>(), 0);
+    EXPECT_EQ(CountGumpsOf<CSkillGump>(), 0);
 
     // Type 3: a second window with the values; the player's tables stay.
     Bytes other = CServerMessage(0x3A).Byte(3).Word(2).Word(70).Word(71).Byte(0).Word(800).Word(0).Done();
@@ -148,7 +143,7 @@ TEST_F(WindowHandlers, ShopLists) {
     // A sell list with a count of 0 opens nothing.
     Bytes none = CServerMessage(0x9E).Dword(0x2).Word(0).Done();
     HandleShopSellList(none.data());
-    EXPECT_EQ(Count<CShopGump>(), 0);
+    EXPECT_EQ(CountGumpsOf<CShopGump>(), 0);
     // A count far past the records stops with the message.
     Bytes sell = CServerMessage(0x9E)
                      .Dword(0x2)
@@ -166,7 +161,7 @@ TEST_F(WindowHandlers, ShopLists) {
     ASSERT_NE(shop, nullptr);
     ASSERT_EQ(shop->m_SellRecords.size(), 1u);
     EXPECT_EQ(shop->m_SellRecords[0].name, "apple");
-    EXPECT_EQ(Count<CBillGump>(), 1);
+    EXPECT_EQ(CountGumpsOf<CBillGump>(), 1);
 
     // Flag 1 empties, flag 0 closes the shop and its bill.
     Bytes empty = CServerMessage(0x3B).Dword(0x2).Byte(1).Done();
@@ -174,8 +169,8 @@ TEST_F(WindowHandlers, ShopLists) {
     EXPECT_EQ(shop->m_EntryCount, 0);
     Bytes close = CServerMessage(0x3B).Dword(0x2).Byte(0).Done();
     HandleShopClose(close.data());
-    EXPECT_EQ(Count<CShopGump>(), 0);
-    EXPECT_EQ(Count<CBillGump>(), 0);
+    EXPECT_EQ(CountGumpsOf<CShopGump>(), 0);
+    EXPECT_EQ(CountGumpsOf<CBillGump>(), 0);
     stock->Destroy();
 }
 
@@ -190,7 +185,7 @@ TEST_F(WindowHandlers, Books) {
                        .Text("Bran", 30)
                        .Done();
     HandleBookOpen(header.data());
-    ASSERT_EQ(Count<CBookGump>(), 1);
+    ASSERT_EQ(CountGumpsOf<CBookGump>(), 1);
     auto* window = Front<CBookGump>();
     EXPECT_EQ(window->m_Title, u"Old Tales");
     EXPECT_EQ(window->m_Kind, 1);
@@ -206,7 +201,7 @@ TEST_F(WindowHandlers, Books) {
                       .Text("Cara")
                       .Done();
     HandleBookOpenUnicode(again.data());
-    EXPECT_EQ(Count<CBookGump>(), 1);
+    EXPECT_EQ(CountGumpsOf<CBookGump>(), 1);
     EXPECT_EQ(window->m_Title, u"New Tales");
     EXPECT_EQ(window->m_Author, u"Cara");
 
@@ -231,7 +226,7 @@ TEST_F(WindowHandlers, Books) {
     // A book without an open window stores nothing.
     delete window;
     HandleBookPages(m.data());
-    EXPECT_EQ(Count<CBookGump>(), 0);
+    EXPECT_EQ(CountGumpsOf<CBookGump>(), 0);
 
     // A writable book of 65535 pages sizes nothing until pages arrive; its last page is kept.
     Bytes big =
@@ -262,7 +257,7 @@ TEST_F(WindowHandlers, BulletinBoards) {
     Bytes open = CServerMessage(0x71).Byte(0).Dword(0x40000030).Text("Town Board", 30).Done();
     HandleBulletinBoard(open.data());
     HandleBulletinBoard(open.data());
-    EXPECT_EQ(Count<CBulletinboardGump>(), 1);
+    EXPECT_EQ(CountGumpsOf<CBulletinboardGump>(), 1);
     Bytes summary = CServerMessage(0x71)
                         .Byte(1)
                         .Dword(0x40000030)
@@ -324,14 +319,14 @@ TEST_F(WindowHandlers, TradeOpensUpdatesAndCloses) {
     EXPECT_EQ(trade->m_PartnerAcceptance, 0);
     Bytes other = CServerMessage(0x6F).Byte(3).Dword(0x40000041).Dword(0).Dword(0).Byte(0).Done();
     HandleSecureTrade(other.data());
-    EXPECT_EQ(Count<CTradeGump>(), 1);
+    EXPECT_EQ(CountGumpsOf<CTradeGump>(), 1);
     Bytes close = CServerMessage(0x6F).Byte(1).Dword(0x40000041).Dword(0).Dword(0).Byte(0).Done();
     HandleSecureTrade(close.data());
-    EXPECT_EQ(Count<CTradeGump>(), 0);
+    EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
     // Not a mobile: nothing opens.
     Bytes item = CServerMessage(0x6F).Byte(0).Dword(0x40000041).Dword(1).Dword(2).Byte(0).Done();
     HandleSecureTrade(item.data());
-    EXPECT_EQ(Count<CTradeGump>(), 0);
+    EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
 }
 
 TEST_F(WindowHandlers, ATradeFromAnIgnoredPartnerIsCancelled) {
@@ -340,7 +335,7 @@ TEST_F(WindowHandlers, ATradeFromAnIgnoredPartnerIsCancelled) {
     Bytes open = CServerMessage(0x6F).Byte(0).Dword(0x2).Dword(0x40000041).Dword(0x40000042).Byte(0).Done();
     HandleSecureTrade(open.data());
     FreeFilterLists();
-    EXPECT_EQ(Count<CTradeGump>(), 0);
+    EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
     const auto sent = m_Sent.Take();
     ASSERT_EQ(sent.size(), 1u);
     const Bytes cancel = {0x6F, 0x00, 0x11, 0x01, 0x40, 0x00, 0x00, 0x41, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -383,7 +378,7 @@ TEST_F(WindowHandlers, PickerMenusAndDyeTub) {
     Bytes dye = CServerMessage(0x95).Dword(0x40000050).Word(0).Word(0xFAB).Done();
     HandleDyeWindow(dye.data());
     HandleDyeWindow(dye.data());
-    EXPECT_EQ(Count<CHueGump>(), 1);
+    EXPECT_EQ(CountGumpsOf<CHueGump>(), 1);
 }
 
 } // namespace

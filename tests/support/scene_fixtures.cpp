@@ -117,6 +117,26 @@ void CentreScrollOn(int32_t x, int32_t y) {
     g_ViewScrollY = (x + y) * 22 + 22 - GetViewHeight() / 2;
 }
 
+void LayGrassField(int32_t roadRow) {
+    g_MapWidth = 64;
+    CentreScrollOn(32, 32);
+    for (int32_t x = g_CellWindowX; x < g_CellWindowX + 64; ++x)
+        for (int32_t y = g_CellWindowY; y < g_CellWindowY + 64; ++y) {
+            auto* land = new CGrassTile(x, y, 0, roadRow);
+            land->m_Land = true;
+            land->LinkIntoCell();
+        }
+}
+
+void DestroyLandInCells() {
+    std::vector<CSceneObject*> land;
+    for (CSceneObject* head : g_CellGrid.m_Heads)
+        for (CSceneObject* o = head; o; o = o->m_Next)
+            if (o->IsLand()) land.push_back(o);
+    for (CSceneObject* o : land)
+        o->Destroy();
+}
+
 std::vector<CSceneObject*> CellContents(int32_t column, int32_t row) {
     std::vector<CSceneObject*> out;
     for (CSceneObject* e = g_CellGrid.Head(column, row); e; e = e->m_Next)

@@ -65,6 +65,12 @@ void TearDownWorldView();
 std::vector<uint16_t> ReadViewPixels();
 // Puts the view scroll so that tile (x, y) at height 0 sits at the view's centre.
 void CentreScrollOn(int32_t x, int32_t y);
+// The ground of the pictures over grass: a map 64 tiles wide, the view scrolled so that tile
+// (32, 32) sits at its centre, and a grass land tile on every cell of the cell window (a road
+// along roadRow when set). The tiles go with TearDownWorldView.
+void LayGrassField(int32_t roadRow = -1);
+// Destroys every land object linked into the cell grid.
+void DestroyLandInCells();
 // The land object of world tile (x, y) in the cell grid; null when none is linked.
 CSceneObject* FindLandAt(int32_t x, int32_t y);
 // The objects of a cell from head to tail.

@@ -20,6 +20,7 @@
 #include "gump/gump_layer.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
+#include "gump_screen.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
@@ -36,15 +37,7 @@ class SpeechTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        platform::SetBackend(platform::Backend::Headless);
-        platform::WindowDesc desc;
-        desc.title = "speech";
-        ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
-        platform::HeadlessClearPresentedFrames();
-        ResetWorldView(640, 480);
-        InitGumpSystem();
-        ResetGumpDC();
-        InitMouseState();
+        ASSERT_NO_FATAL_FAILURE(OpenGumpScreen("speech"));
         std::vector<CBitmapFontDesc> fonts;
         for (int font = 0; font < 10; ++font)
             fonts.push_back(SyntheticBitmapFont(font));
@@ -59,19 +52,13 @@ protected:
         ResetIncomingSpeech();
     }
     void TearDown() override {
-        while (g_GumpListHead)
-            delete g_GumpListHead;
-        ShutdownGumpSystem();
-        ShutdownMouseState();
+        CloseGumpScreen();
         FreeJournal();
         FreeSpeechLinePixels();
         ResetUnicodeFonts();
         ResetTextStyle();
-        CloseDataFiles();
         FreeFonts();
         ClearHues();
-        TearDownWorldView();
-        platform::DestroyMainWindowSurface();
         WorldTest::TearDown();
     }
 

@@ -62,14 +62,7 @@ class SpeechPicture : public SpeechTest {
 protected:
     void SetUp() override {
         SpeechTest::SetUp();
-        g_MapWidth = 64;
-        CentreScrollOn(32, 32);
-        for (int32_t x = g_CellWindowX; x < g_CellWindowX + 64; ++x)
-            for (int32_t y = g_CellWindowY; y < g_CellWindowY + 64; ++y) {
-                auto* land = new CGrassTile(x, y, 0);
-                land->m_Land = true;
-                land->LinkIntoCell();
-            }
+        LayGrassField();
     }
     // A figure in the world with a mobile of the serial standing for it.
     CMobile* Figure(uint32_t serial, int32_t x, int32_t y, uint16_t cloak) {

@@ -10,11 +10,14 @@
 
 #include "art_fixtures.h"
 #include "base/data_files.h"
+#include "byte_fields.h"
 #include "cliloc_fixture.h"
 #include "fake_clock.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
+#include "gump_counts.h"
+#include "gump_screen.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
@@ -28,15 +31,6 @@
 #include "world_test_support.h"
 
 using Bytes = std::vector<uint8_t>;
-
-inline void Put16(Bytes& b, uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v >> 8));
-    b.push_back(static_cast<uint8_t>(v));
-}
-inline void Put32(Bytes& b, uint32_t v) {
-    Put16(b, static_cast<uint16_t>(v >> 16));
-    Put16(b, static_cast<uint16_t>(v));
-}
 
 struct Entry {
     uint16_t tag;
@@ -53,15 +47,7 @@ protected:
 
     void SetUp() override {
         WorldTest::SetUp();
-        platform::SetBackend(platform::Backend::Headless);
-        platform::WindowDesc desc;
-        desc.title = "context menus";
-        ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
-        platform::HeadlessClearPresentedFrames();
-        ResetWorldView(640, 480);
-        InitGumpSystem();
-        ResetGumpDC();
-        InitMouseState();
+        ASSERT_NO_FATAL_FAILURE(OpenGumpScreen("context menus"));
         for (int font = 0; font < kUnicodeFontCount; ++font) {
             m_Fonts[font] = EncodeUnicodeFont(SyntheticUnicodeFont(font));
             SetUnicodeFontBytes(font, m_Fonts[font]);
@@ -73,14 +59,8 @@ protected:
     }
     void TearDown() override {
         ResetContextMenu();
-        while (g_GumpListHead)
-            delete g_GumpListHead;
-        ShutdownGumpSystem();
-        ShutdownMouseState();
+        CloseGumpScreen();
         ResetUnicodeFonts();
-        CloseDataFiles();
-        TearDownWorldView();
-        platform::DestroyMainWindowSurface();
         WorldTest::TearDown();
     }
 
@@ -114,15 +94,15 @@ protected:
 
     static Bytes Reply(uint32_t serial, const std::vector<Entry>& entries) {
         Bytes payload;
-        Put16(payload, 0x14);
-        Put16(payload, 1);
-        Put32(payload, serial);
+        PutU16BE(payload, 0x14);
+        PutU16BE(payload, 1);
+        PutU32BE(payload, serial);
         payload.push_back(static_cast<uint8_t>(entries.size()));
         for (const Entry& e : entries) {
-            Put16(payload, e.tag);
-            Put16(payload, e.number);
-            Put16(payload, e.flags);
-            if (e.flags & kContextEntryColoured) Put16(payload, e.colour);
+            PutU16BE(payload, e.tag);
+            PutU16BE(payload, e.number);
+            PutU16BE(payload, e.flags);
+            if (e.flags & kContextEntryColoured) PutU16BE(payload, e.colour);
         }
         return ServerMessage(0xBF, payload);
     }
@@ -156,10 +136,7 @@ protected:
         return BandHasColour(menu, *menu.GetFrameBuffer(0), row, colour);
     }
     static int CountTopLevelMenus() {
-        int count = 0;
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-            count += gump == g_ContextMenuGump ? 1 : 0;
-        return count;
+        return CountGumps([](CGump* gump) { return gump == g_ContextMenuGump; });
     }
 
     CFakeClock m_Clock;

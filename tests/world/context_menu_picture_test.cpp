@@ -24,14 +24,7 @@ constexpr uint16_t Rgb(int r, int g, int b) {
 using ContextMenuPicture = ContextMenuTest;
 
 TEST_F(ContextMenuPicture, AShortMenuWithAHighlightedRowOverTheWorld) {
-    g_MapWidth = 64;
-    CentreScrollOn(32, 32);
-    for (int32_t x = g_CellWindowX; x < g_CellWindowX + 64; ++x)
-        for (int32_t y = g_CellWindowY; y < g_CellWindowY + 64; ++y) {
-            auto* land = new CGrassTile(x, y, 0);
-            land->m_Land = true;
-            land->LinkIntoCell();
-        }
+    LayGrassField();
     RepaintAll();
     ComposeWorldFrame();
 

@@ -140,19 +140,19 @@ TEST_F(ContextMenuTest, RepliesForOtherSerialsOrGoneObjectsAreIgnored) {
 TEST_F(ContextMenuTest, OptionalWordsFollowTheLowFlagByteAndEntriesStopAtTheMessageEnd) {
     ClickWorldAt(100, 120);
     Bytes payload;
-    Put16(payload, 0x14);
-    Put16(payload, 1);
-    Put32(payload, kObject);
+    PutU16BE(payload, 0x14);
+    PutU16BE(payload, 1);
+    PutU32BE(payload, kObject);
     payload.push_back(4); // four announced
     // tag, number, flags 0x00E5 (0x80|0x04: one word, 0x40: one word, 0x20: the colour)
     for (uint16_t word : {0x0001, 5, 0x00E5, 0xAAAA, 0xBBBB, 0x7C00})
-        Put16(payload, word);
+        PutU16BE(payload, word);
     // Flags 0x0100 has no optional word in its low byte.
     for (uint16_t word : {0x0002, 6, 0x0100})
-        Put16(payload, word);
+        PutU16BE(payload, word);
     // The third is cut inside its colour word.
     for (uint16_t word : {0x0003, 7, 0x0020})
-        Put16(payload, word);
+        PutU16BE(payload, word);
     payload.push_back(0x12);
     const Bytes message = ServerMessage(0xBF, payload);
     int32_t cursor = 2;

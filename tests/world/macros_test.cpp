@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/data_files.h"
+#include "client_requests.h"
 #include "net/network_poll.h"
 #include "platform/key_names.h"
 #include "sent_messages.h"
@@ -53,13 +54,6 @@ void InstallSkills(const std::vector<std::pair<bool, const char*>>& skills) {
         ASSERT_TRUE(WriteDataPatch(kRowSkillsIdx, kRowSkills, static_cast<int32_t>(i), 0, entry,
                                    static_cast<int32_t>(entry.size())));
     }
-}
-
-Bytes TextCommand(uint8_t type, const std::string& text) {
-    Bytes message{0x12, 0, static_cast<uint8_t>(4 + text.size() + 1), type};
-    message.insert(message.end(), text.begin(), text.end());
-    message.push_back(0);
-    return message;
 }
 
 class MacrosTest : public WorldTest {
@@ -329,7 +323,7 @@ TEST_F(MacroRunnerTest, AKeyPressDuringADelayEndsItAndStartsNothing) {
     Run(3);
     StartMacro(1);
     RunMacroStep();
-    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{TextCommand(0xC7, "bow")}));
+    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{TextCommandRequest(0xC7, "bow")}));
     EXPECT_FALSE(g_MacroRunning);
 }
 
@@ -385,15 +379,15 @@ TEST_F(MacroRunnerTest, NothingIsLastAtStartAndEachGoesOutOnceSet) {
     StartMacro(0);
     for (int step = 0; step < 6; ++step)
         RunMacroStep();
-    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{TextCommand(86, "18"),
-                                                 TextCommand(0x24, "0 0"),
+    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{TextCommandRequest(86, "18"),
+                                                 TextCommandRequest(0x24, "0 0"),
                                                  {0x05, 0, 0, 0, 0x77},
-                                                 TextCommand(0xC7, "bow")}));
+                                                 TextCommandRequest(0xC7, "bow")}));
     // Using a skill from a macro does not make it the last skill.
     Macro({"UseSkill Tracking"});
     StartMacro(1);
     RunMacroStep();
-    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{TextCommand(0x24, "2 0")}));
+    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{TextCommandRequest(0x24, "2 0")}));
     EXPECT_EQ(g_LastUsedSkill, 0);
 }
 
@@ -410,8 +404,8 @@ TEST_F(MacroRunnerTest, OutsideTheGameViewMostActionsDoNothing) {
     StartMacro(0);
     for (int step = 0; step < 3; ++step)
         RunMacroStep();
-    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{TextCommand(0xC7, "bow"),
-                                                 TextCommand(0xF4, "3"),
+    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{TextCommandRequest(0xC7, "bow"),
+                                                 TextCommandRequest(0xF4, "3"),
                                                  {0xD7, 0,    20,   0,    0, 0,    0x42, 0,    0x1E, 0,
                                                   0xFF, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0A}}));
 }
@@ -434,9 +428,8 @@ TEST_F(ArmDisarmTest, DisarmThenArmTheRightHand) {
     Macro({"Arm/Disarm RightHand"});
     StartMacro(0);
     RunMacroStep();
-    EXPECT_EQ(m_Sent.Take(),
-              (std::vector<Bytes>{{0x07, 0x40, 0, 0, 0x01, 0, 0},
-                                  {0x08, 0x40, 0, 0, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0x40, 0, 0, 0x21}}));
+    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{PickUpRequest(0x40000001, 0),
+                                                 DropRequest(0x40000001, 0xFFFF, 0xFFFF, 0, 0x40000021)}));
     EXPECT_EQ(g_HeldItem.graphic, 0x13B9);
     EXPECT_EQ(g_HeldItem.hue, 0x21);
     EXPECT_EQ(g_ArmDisarmWeapons[2], 0x40000001u);
@@ -451,8 +444,8 @@ TEST_F(ArmDisarmTest, DisarmThenArmTheRightHand) {
         if (g_ArmDisarmCooldown != 0) --g_ArmDisarmCooldown;
     StartMacro(0);
     RunMacroStep();
-    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{{0x07, 0x40, 0, 0, 0x01, 0, 0},
-                                                 {0x13, 0x40, 0, 0, 0x01, 1, 0, 0, 0, 0x42}}));
+    EXPECT_EQ(m_Sent.Take(),
+              (std::vector<Bytes>{PickUpRequest(0x40000001, 0), {0x13, 0x40, 0, 0, 0x01, 1, 0, 0, 0, 0x42}}));
 }
 
 TEST_F(ArmDisarmTest, AnEmptyHandWithNothingRememberedSendsNothing) {

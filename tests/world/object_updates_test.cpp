@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/data_files.h"
+#include "client_requests.h"
 #include "fake_clock.h"
 #include "net/game_connection.h"
 #include "net/network_poll.h"
@@ -317,8 +318,7 @@ TEST_F(ObjectUpdatesTest, UseSendsADoubleClickOrStartsTheScrollCommand) {
     EXPECT_EQ(g_LastUsedObjectSerial, kItem);
     UseObject(FindObjectBySerial(kItem + 1));
     const std::vector<uint8_t> all = Sent();
-    EXPECT_EQ((std::vector<uint8_t>{all.begin() + 15, all.end()}),
-              (std::vector<uint8_t>{0x06, 0x40, 0, 0, 0x11}));
+    EXPECT_EQ((std::vector<uint8_t>{all.begin() + 15, all.end()}), DoubleClickRequest(kItem + 1));
     UseObject(nullptr);
     EXPECT_EQ(g_LastUsedObjectSerial, kItem + 1);
 }
@@ -340,7 +340,7 @@ TEST_F(ObjectUpdatesTest, PickingUpAStackWithoutAnAmountAsksAndSendsNothing) {
     EXPECT_EQ(g_HeldItem.serial, kItem);
     EXPECT_EQ(g_HeldItem.amount, 5);
     EXPECT_EQ(g_HeldItem.pickUpPending, 1);
-    EXPECT_EQ(Sent(), (std::vector<uint8_t>{0x07, 0x40, 0, 0, 0x10, 0, 5}));
+    EXPECT_EQ(Sent(), PickUpRequest(kItem, 5));
 }
 
 TEST_F(ObjectUpdatesTest, LineOfSightStopsAtAnImpassableObjectBetween) {

@@ -7,6 +7,7 @@
 
 #include "base/byte_order.h"
 #include "base/cliloc.h"
+#include "byte_fields.h"
 #include "fake_clock.h"
 #include "gump/mouse.h"
 #include "net/login_messages.h"
@@ -22,24 +23,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put16(Bytes& b, uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v >> 8));
-    b.push_back(static_cast<uint8_t>(v));
-}
-void Put32(Bytes& b, uint32_t v) {
-    Put16(b, static_cast<uint16_t>(v >> 16));
-    Put16(b, static_cast<uint16_t>(v));
-}
-// UTF-16 little-endian, as the lines carry their arguments.
-Bytes Le16(const std::u16string& text) {
-    Bytes b;
-    for (char16_t c : text) {
-        b.push_back(static_cast<uint8_t>(c));
-        b.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    return b;
-}
-
 struct Line {
     uint32_t id;
     Bytes arguments;
@@ -49,24 +32,24 @@ struct Line {
 Bytes PropertyListMessage(uint32_t serial, uint32_t revision, const std::vector<Line>& lines,
                           uint16_t kind = 1, bool terminated = true) {
     Bytes payload;
-    Put16(payload, kind);
-    Put32(payload, serial);
+    PutU16BE(payload, kind);
+    PutU32BE(payload, serial);
     payload.push_back(0);
     payload.push_back(0);
-    Put32(payload, revision);
+    PutU32BE(payload, revision);
     for (const Line& line : lines) {
-        Put32(payload, line.id);
-        Put16(payload, static_cast<uint16_t>(line.arguments.size()));
+        PutU32BE(payload, line.id);
+        PutU16BE(payload, static_cast<uint16_t>(line.arguments.size()));
         payload.insert(payload.end(), line.arguments.begin(), line.arguments.end());
     }
-    if (terminated) Put32(payload, 0);
+    if (terminated) PutU32BE(payload, 0);
     return ServerMessage(0xD6, payload);
 }
 
 Bytes RevisionMessage(uint32_t serial, uint32_t revision) {
     Bytes payload;
-    Put32(payload, serial);
-    Put32(payload, revision);
+    PutU32BE(payload, serial);
+    PutU32BE(payload, revision);
     return ServerMessage(0xDC, payload);
 }
 
@@ -87,15 +70,15 @@ std::u16string Arguments(uint32_t serial, size_t index) {
 // The 0xBF sub-command 0x10 single request.
 Bytes SingleRequest(uint32_t serial) {
     Bytes b{0xBF, 0x00, 0x09, 0x00, 0x10};
-    Put32(b, serial);
+    PutU32BE(b, serial);
     return b;
 }
 
 Bytes BatchRequest(const std::vector<uint32_t>& serials) {
     Bytes b{0xD6};
-    Put16(b, static_cast<uint16_t>(3 + 4 * serials.size()));
+    PutU16BE(b, static_cast<uint16_t>(3 + 4 * serials.size()));
     for (uint32_t serial : serials)
-        Put32(b, serial);
+        PutU32BE(b, serial);
     return b;
 }
 
@@ -123,7 +106,9 @@ protected:
 TEST_F(PropertyCacheTest, AListMessageReplacesTheListAndARepeatedIdMovesToTheEnd) {
     StorePropertyList(0x40000001, 3, 500, u"old");
     HandlePropertyList(
-        PropertyListMessage(0x40000001, 7, {{1000, Le16(u"a")}, {1001, Le16(u"b")}, {1000, Le16(u"c")}})
+        PropertyListMessage(
+            0x40000001, 7,
+            {{1000, Utf16LeBytes(u"a")}, {1001, Utf16LeBytes(u"b")}, {1000, Utf16LeBytes(u"c")}})
             .data());
     EXPECT_EQ(CachedIds(0x40000001), (std::vector<uint32_t>{1001, 1000}));
     EXPECT_EQ(Arguments(0x40000001, 1), u"c");
@@ -158,13 +143,13 @@ TEST_F(PropertyCacheTest, ArgumentTextsAreBoundedByTheirCountTheMessageAndAZero)
         std::u16string expected;
     };
     const std::u16string longText(1000, u'x'); // 2000 bytes
-    Bytes odd = Le16(u"ab");
+    Bytes odd = Utf16LeBytes(u"ab");
     odd.push_back('c');
-    Bytes zero = Le16(std::u16string(u"ab\0cd", 5));
+    Bytes zero = Utf16LeBytes(std::u16string(u"ab\0cd", 5));
     const Case cases[] = {
         {"odd count", odd, u"ab"},
         {"zero character", zero, u"ab"},
-        {"2000 bytes", Le16(longText), std::u16string(511, u'x')},
+        {"2000 bytes", Utf16LeBytes(longText), std::u16string(511, u'x')},
     };
     uint32_t serial = 0x40000010;
     for (const Case& c : cases) {
@@ -174,13 +159,13 @@ TEST_F(PropertyCacheTest, ArgumentTextsAreBoundedByTheirCountTheMessageAndAZero)
     }
     // A count larger than what is left takes what the message holds and ends the list.
     Bytes payload;
-    Put16(payload, 0);
-    Put32(payload, serial);
-    Put16(payload, 0);
-    Put32(payload, 1);
-    Put32(payload, 1000);
-    Put16(payload, 400);
-    const Bytes tail = Le16(u"xyz");
+    PutU16BE(payload, 0);
+    PutU32BE(payload, serial);
+    PutU16BE(payload, 0);
+    PutU32BE(payload, 1);
+    PutU32BE(payload, 1000);
+    PutU16BE(payload, 400);
+    const Bytes tail = Utf16LeBytes(u"xyz");
     payload.insert(payload.end(), tail.begin(), tail.end());
     HandlePropertyList(ServerMessage(0xD6, payload).data());
     EXPECT_EQ(CachedIds(serial), std::vector<uint32_t>{1000});

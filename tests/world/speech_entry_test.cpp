@@ -14,6 +14,7 @@
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
+#include "gump_counts.h"
 #include "net/network_poll.h"
 #include "platform/window.h"
 #include "sent_messages.h"
@@ -159,10 +160,7 @@ TEST_F(SpeechEntryTest, PrefixesChooseModes) {
 }
 
 int SpeechLineWindows() {
-    int count = 0;
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-        if (gump->IsSpeechLineGump()) ++count;
-    return count;
+    return CountGumps([](CGump* gump) { return gump->IsSpeechLineGump(); });
 }
 
 TEST_F(SpeechEntryTest, TheLineShowsInOneSpeechLineWindow) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client_requests.h"
 #include "net/transport/traffic_cipher.h"
 #include "sent_messages.h"
 #include "world/feature_flags.h"
@@ -34,12 +35,6 @@ protected:
         Bytes body{static_cast<uint8_t>(subCommand >> 8), static_cast<uint8_t>(subCommand)};
         body.insert(body.end(), payload.begin(), payload.end());
         return ServerMessage(0xBF, body);
-    }
-    static Bytes TextCommand(uint8_t type, const std::string& text) {
-        Bytes message{0x12, 0, static_cast<uint8_t>(4 + text.size() + 1), type};
-        message.insert(message.end(), text.begin(), text.end());
-        message.push_back(0);
-        return message;
     }
 };
 
@@ -219,8 +214,8 @@ TEST_F(SpellsTest, CastingGoesOutByProtocol) {
     CastSpell(18, 0x40000100, false);
     CastSpell(64, 0, false);
     const std::vector<Bytes> expected = {
-        TextCommand(86, "18"),
-        TextCommand(39, "18 1073742080"),
+        TextCommandRequest(86, "18"),
+        TextCommandRequest(39, "18 1073742080"),
         {0xBF, 0, 13, 0, 0x1C, 0, 1, 0x40, 0, 1, 0, 0, 18},
         {0xBF, 0, 9, 0, 0x1C, 0, 2, 0, 64},
     };
@@ -243,7 +238,7 @@ TEST_F(SpellsTest, OpeningABookBySchool) {
     const std::vector<Bytes> got = sent.Take();
     ASSERT_EQ(got.size(), 5u);
     for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(got[i], TextCommand(67, cases[i].second));
+        EXPECT_EQ(got[i], TextCommandRequest(67, cases[i].second));
 }
 
 } // namespace

@@ -28,12 +28,7 @@ protected:
         g_LandTiledata[kRockLand].flags = kTileFlagImpassable;
     }
     void TearDown() override {
-        std::vector<CSceneObject*> land;
-        for (CSceneObject* head : g_CellGrid.m_Heads)
-            for (CSceneObject* o = head; o; o = o->m_Next)
-                if (o->IsLand()) land.push_back(o);
-        for (CSceneObject* o : land)
-            o->Destroy();
+        DestroyLandInCells();
         WorldTest::TearDown();
         TearDownWorldView();
     }
