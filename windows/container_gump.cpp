@@ -146,12 +146,9 @@ CContainerGump::CContainerGump(int32_t x, int32_t y, int32_t, CSceneObject* cont
 }
 
 CContainerGump::~CContainerGump() {
-    CGump* const savedNext = g_GumpIterNext;
-    for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = g_GumpIterNext) {
-        g_GumpIterNext = gump->m_Next;
-        if (gump->IsBarkGump() && static_cast<CBarkGump*>(gump)->GetTiedGump() == this) delete gump;
-    }
-    g_GumpIterNext = savedNext;
+    CloseTopLevel([this](CGump* gump) {
+        return gump->IsBarkGump() && static_cast<CBarkGump*>(gump)->GetTiedGump() == this;
+    });
     auto* container = static_cast<CItem*>(m_Object);
     const bool containerValid = container && IsValidObject(container) && container->IsContainer();
     if (containerValid && !g_SuppressDisconnect && !container->IsCorpse()) {
