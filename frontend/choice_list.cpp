@@ -106,7 +106,12 @@ bool CChoiceListGump::HitTest(int32_t x, int32_t y) {
     return HitTestFrameRect(x, y);
 }
 
-int32_t CChoiceListGump::RowUnder(int32_t x, int32_t y, int32_t right, int32_t lineHeight) const {
+int32_t CChoiceListGump::LineHeight() const {
+    return ChoiceLineHeight(m_Font);
+}
+
+int32_t CChoiceListGump::RowUnder(int32_t x, int32_t y, int32_t right) const {
+    const int32_t lineHeight = LineHeight();
     if (lineHeight <= 0 || x < m_TextLeft || x >= right || y < m_TextTop || y >= m_TextBottom) return -1;
     const int32_t row = m_FirstRow + (y - m_TextTop) / lineHeight;
     return row < m_Rows.Count() ? row : -1;
@@ -226,12 +231,8 @@ CScrollchoiceGump::~CScrollchoiceGump() {
     }
 }
 
-int32_t CScrollchoiceGump::LineHeight() const {
-    return ChoiceLineHeight(m_Font);
-}
-
 int32_t CScrollchoiceGump::RowAt(int32_t x, int32_t y) const {
-    return RowUnder(x, y, m_SortMode ? m_Column3Right : m_TextRight, LineHeight());
+    return RowUnder(x, y, m_SortMode ? m_Column3Right : m_TextRight);
 }
 
 void CScrollchoiceGump::OnMouseOver(int32_t x, int32_t y) {
@@ -333,8 +334,9 @@ void CScrollchoiceGump::Redraw() {
     }
     DrawGumpArtInto(*this, 255, m_BarX - 1, m_BarBottom - endHeight);
     if (!m_Title.empty()) DrawLabelInto(*this, 28, m_Height - 88, m_Width - 40, 6, 0, m_Title.c_str(), true);
-    for (int32_t row = m_FirstRow, y = m_TextTop; row < m_Rows.Count() && y + LineHeight() <= m_TextBottom;
-         ++row, y += LineHeight()) {
+    const int32_t line = LineHeight();
+    for (int32_t row = m_FirstRow, y = m_TextTop; row < m_Rows.Count() && y + line <= m_TextBottom;
+         ++row, y += line) {
         const ChoiceRow& shown = m_Rows.Row(row);
         const bool hovered = row == m_Hovered;
         if (m_SortMode) {
@@ -388,7 +390,7 @@ bool CPanelChoiceGump::AddWideItem(int32_t id, const char16_t* text, uint16_t hu
 }
 
 int32_t CPanelChoiceGump::RowAt(int32_t x, int32_t y) const {
-    return RowUnder(x, y, m_TextRight, ChoiceLineHeight(m_Font));
+    return RowUnder(x, y, m_TextRight);
 }
 
 void CPanelChoiceGump::Redraw() {
@@ -396,7 +398,7 @@ void CPanelChoiceGump::Redraw() {
     if (!frame) return;
     std::fill_n(frame->Pixels(), frame->PixelCount(), uint16_t{0});
     if (!m_Title.empty()) DrawLabelInto(*this, 28, m_Height - 88, m_Width - 40, 6, 0, m_Title.c_str(), true);
-    const int32_t line = ChoiceLineHeight(m_Font);
+    const int32_t line = LineHeight();
     for (int32_t row = m_FirstRow, y = m_TextTop; row < m_Rows.Count() && y + line <= m_TextBottom;
          ++row, y += line) {
         const ChoiceRow& shown = m_Rows.Row(row);

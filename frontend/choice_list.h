@@ -66,6 +66,8 @@ public:
 
     virtual void Redraw() = 0;
     const CChoiceRows& Rows() const { return m_Rows; }
+    // The height of one row in the list's font.
+    int32_t LineHeight() const;
 
     int32_t m_Hovered = -1;
     bool m_LongPress = false;
@@ -91,9 +93,9 @@ protected:
     // hit-test image, so the list has no tooltip of its art.
     CChoiceListGump(CGump* owner, CInputControlGump* target, bool wide, int32_t art, int32_t x, int32_t y,
                     int32_t width, int32_t height);
-    // The row under a local point inside the row area up to right, lineHeight per row; -1
-    // outside it or past the last row.
-    int32_t RowUnder(int32_t x, int32_t y, int32_t right, int32_t lineHeight) const;
+    // The row under a local point inside the row area up to right; -1 outside it or past
+    // the last row.
+    int32_t RowUnder(int32_t x, int32_t y, int32_t right) const;
     // The press held for a frame chooses at its point; the list may be gone afterwards.
     virtual void ChooseAtPress(int32_t x, int32_t y) = 0;
     // The target entry takes the row's id as its value and its text, and redraws.
@@ -136,7 +138,6 @@ public:
 
     // The row under a local point, -1 outside the text area or past the last row.
     int32_t RowAt(int32_t x, int32_t y) const;
-    int32_t LineHeight() const;
 
     // The ids shown with the default, load and ping markers; -1 none.
     int32_t m_Markers[3] = {-1, -1, -1};
