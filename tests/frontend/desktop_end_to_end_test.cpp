@@ -60,12 +60,6 @@ constexpr uint16_t Rgb(int r, int g, int b) {
     return static_cast<uint16_t>(r << 10 | g << 5 | b);
 }
 
-void InstallArt(int32_t id, int32_t width, int32_t height, const std::vector<uint16_t>& pixels) {
-    const CGumpArtFixture art = MakeGumpArt(width, height, pixels);
-    ASSERT_TRUE(WriteDataPatch(kRowGumpIdx, kRowGumpArt, id, (width << 16) | height, art.bytes,
-                               static_cast<int32_t>(art.bytes.size())));
-}
-
 // A square of one colour with a lighter border.
 void InstallTile(int32_t id, int32_t width, int32_t height, uint16_t face, uint16_t border) {
     std::vector<uint16_t> pixels(static_cast<size_t>(width) * height, face);
@@ -73,7 +67,7 @@ void InstallTile(int32_t id, int32_t width, int32_t height, uint16_t face, uint1
         for (int32_t x = 0; x < width; ++x)
             if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
                 pixels[static_cast<size_t>(y) * width + x] = border;
-    InstallArt(id, width, height, pixels);
+    InstallGumpArt(id, width, height, pixels);
 }
 
 Bytes OpenContainer(uint32_t serial, uint16_t art) {
@@ -98,7 +92,7 @@ protected:
                 if (dx * dx + dy * dy < 20 * 20)
                     emblem[static_cast<size_t>(y) * 44 + x] = Rgb(6 + x / 3, 4, 20 - y / 4);
             }
-        InstallArt(GetSpellIconGumpIdLarge(kSpell), 44, 44, emblem);
+        InstallGumpArt(GetSpellIconGumpIdLarge(kSpell), 44, 44, emblem);
         InstallTile(2241, 40, 44, Rgb(3, 10, 6), Rgb(12, 24, 14));
         // The frame's middle piece plain, the edges and corners lighter.
         for (int32_t piece = 9400; piece <= 9408; ++piece)

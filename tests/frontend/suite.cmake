@@ -1,2 +1,2 @@
-#The end - to - end login tests talk to the loopback test server.
+# The end-to-end login tests talk to the loopback test server.
 target_link_libraries(test_${name} PRIVATE qm_testserver)

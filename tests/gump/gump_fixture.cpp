@@ -19,36 +19,6 @@
 #include "scene_fixtures.h"
 #include "settings/options.h"
 
-namespace {
-
-void MarkArtRowsPresent() {
-    for (int row : {kRowArtIdx, kRowArt, kRowGumpIdx, kRowGumpArt})
-        g_DataFileTable[row].present = true;
-}
-
-} // namespace
-
-void InstallGumpArt(int32_t id, int32_t width, int32_t height, const std::vector<uint16_t>& pixels) {
-    MarkArtRowsPresent();
-    const CGumpArtFixture art = MakeGumpArt(width, height, pixels);
-    ASSERT_TRUE(WriteDataPatch(kRowGumpIdx, kRowGumpArt, id, (width << 16) | height, art.bytes,
-                               static_cast<int32_t>(art.bytes.size())));
-}
-
-void InstallPlainGumpArt(int32_t id, int32_t width, int32_t height, uint16_t colour, int32_t holeSize) {
-    std::vector<uint16_t> pixels(static_cast<size_t>(width) * height, colour);
-    for (int32_t y = 0; y < holeSize; ++y)
-        for (int32_t x = 0; x < holeSize; ++x)
-            pixels[static_cast<size_t>(y) * width + x] = 0;
-    InstallGumpArt(id, width, height, pixels);
-}
-
-void InstallStaticArt(int32_t id, int32_t width, int32_t height, const std::vector<uint16_t>& pixels) {
-    MarkArtRowsPresent();
-    const std::vector<uint8_t> art = MakeStaticArt(width, height, pixels);
-    ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, id, 0, art, static_cast<int32_t>(art.size())));
-}
-
 CTestGump::CTestGump(int32_t x, int32_t y, int32_t width, int32_t height, uint16_t colour,
                      const std::function<bool(int32_t, int32_t)>& hole) {
     m_X = x;

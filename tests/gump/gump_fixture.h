@@ -11,14 +11,8 @@
 
 #include "fake_clock.h"
 #include "gump/gump.h"
+#include "support/art_fixtures.h"
 #include "support/scripted_input.h"
-
-// Puts a gump art (width x height pixels, 0 transparent) in place of entry id.
-void InstallGumpArt(int32_t id, int32_t width, int32_t height, const std::vector<uint16_t>& pixels);
-// A width x height gump art of one colour, with an optional see-through corner square.
-void InstallPlainGumpArt(int32_t id, int32_t width, int32_t height, uint16_t colour, int32_t holeSize = 0);
-// Puts a static art image in place of art entry id (0x4000 and above).
-void InstallStaticArt(int32_t id, int32_t width, int32_t height, const std::vector<uint16_t>& pixels);
 
 // A gump with one frame of its own: colour fills it, 0 pixels where hole says.
 class CTestGump : public CGump {

@@ -30,3 +30,11 @@ std::vector<uint8_t> MakeHuesFile(const std::function<void(int32_t hue, uint16_t
 uint16_t FixtureHueColour(int32_t hue, int32_t level);
 // Loads MakeHuesFile with FixtureHueColour into g_HueTable.
 void LoadFixtureHues();
+
+// The same images put into the data files in memory (the art rows count as present):
+// a gump art (width x height pixels, 0 transparent) in place of entry id;
+void InstallGumpArt(int32_t id, int32_t width, int32_t height, const std::vector<uint16_t>& pixels);
+// a width x height gump art of one colour, with an optional see-through corner square;
+void InstallPlainGumpArt(int32_t id, int32_t width, int32_t height, uint16_t colour, int32_t holeSize = 0);
+// a static art image in place of art entry id (0x4000 and above).
+void InstallStaticArt(int32_t id, int32_t width, int32_t height, const std::vector<uint16_t>& pixels);
