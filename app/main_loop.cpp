@@ -71,6 +71,7 @@ int RunMainLoop(uint32_t baseTime) {
             UpdateSoundVoices();
             PollTranslationClient();
         }
+        ApplyWindowResizePermission();
         if (firstPass) {
             ShowWindowPicture();
             firstPass = false;
