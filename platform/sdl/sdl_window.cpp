@@ -247,9 +247,6 @@ public:
         const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
         const bool sameShape = m_Texture && width == m_Map.frameWidth && height == m_Map.frameHeight &&
                                format == m_TextureFormat && m_Shown.size() == count;
-        // The window shows this frame already (the window's own changes redraw it as they
-        // come): a frame that changed nothing costs neither the upload nor the drawing.
-        if (sameShape && SameAsShown(pixels, width, height, pitch)) return;
         if (!sameShape) {
             if (m_Texture) SDL_DestroyTexture(m_Texture);
             const uint32_t sdlFormat =
@@ -260,20 +257,36 @@ public:
             m_TextureFormat = format;
             m_Map.frameWidth = width;
             m_Map.frameHeight = height;
+            m_Shown.resize(count);
         }
-        m_Shown.resize(count);
-        for (int row = 0; row < height; ++row)
-            std::memcpy(m_Shown.data() + static_cast<size_t>(row) * width, pixels + static_cast<size_t>(row) * pitch,
-                        static_cast<size_t>(width) * sizeof(uint16_t));
-        SDL_UpdateTexture(m_Texture, nullptr, m_Shown.data(), width * static_cast<int>(sizeof(uint16_t)));
+        // Only the rows that changed since the last frame go to the texture; a frame that
+        // changed nothing costs neither an upload nor drawing (the window's own changes show
+        // the texture again as they come).
+        int first = sameShape ? -1 : 0, last = sameShape ? -1 : height - 1;
+        const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
+        for (int row = 0; row < height; ++row) {
+            uint16_t* shown = m_Shown.data() + static_cast<size_t>(row) * width;
+            const uint16_t* source = pixels + static_cast<size_t>(row) * pitch;
+            if (sameShape && std::memcmp(shown, source, rowBytes) == 0) continue;
+            std::memcpy(shown, source, rowBytes);
+            if (first < 0) first = row;
+            last = row;
+        }
+        if (first < 0) return;
+        const SDL_Rect rows{0, first, width, last - first + 1};
+        SDL_UpdateTexture(m_Texture, &rows, m_Shown.data() + static_cast<size_t>(first) * width,
+                          static_cast<int>(rowBytes));
         Render();
     }
 
     void Pump() override {
         // SDL's events belong to the thread that brought video up.
         if (!m_VideoUp || std::this_thread::get_id() != m_VideoThread) return;
+        // One look at the display per pump: taking each event with SDL_PollEvent would ask the
+        // display again for every one.
+        SDL_PumpEvents();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             if (event.type == SDL_RENDER_DEVICE_RESET && m_Texture) {
                 SDL_DestroyTexture(m_Texture); // lost with the device; made again on the next frame
                 m_Texture = nullptr;
@@ -352,15 +365,6 @@ private:
     int DisplayIndex() const {
         const int index = m_Window ? SDL_GetWindowDisplayIndex(m_Window) : 0;
         return index >= 0 ? index : 0;
-    }
-
-    bool SameAsShown(const uint16_t* pixels, int width, int height, int pitch) const {
-        const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
-        for (int row = 0; row < height; ++row)
-            if (std::memcmp(m_Shown.data() + static_cast<size_t>(row) * width,
-                            pixels + static_cast<size_t>(row) * pitch, rowBytes) != 0)
-                return false;
-        return true;
     }
 
     // Draws the last frame as large as fits the window with its own shape,
