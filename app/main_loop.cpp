@@ -72,6 +72,7 @@ int RunMainLoop(uint32_t baseTime) {
             PollTranslationClient();
         }
         ApplyWindowResizePermission();
+        ShowSettingsWriteNotice();
         if (firstPass) {
             ShowWindowPicture();
             firstPass = false;

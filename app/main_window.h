@@ -55,6 +55,9 @@ void HideSystemCursor();
 // Lets the person resize the window while "AllowWindowResize" is on (in the game) and not while
 // it is off (the front end); the main loop calls it on every pass.
 void ApplyWindowResizePermission();
+// Shows, once, the notice a failed write of the settings left: the player learns that nothing
+// is saved and plays on. The main loop calls it on every pass.
+void ShowSettingsWriteNotice();
 // Shows the window's picture again: the back buffer as the frames left it (black until a
 // screen draws), or black where there is no back buffer yet.
 void ShowWindowPicture();

@@ -68,8 +68,8 @@ void SetWindowResizable(bool resizable) {
 void ShowSystemCursor(bool show) {
     ActiveWindowBackend().ShowCursor(show);
 }
-void BringOtherWindowsForward(const std::string& titlePrefix) {
-    ActiveWindowBackend().BringOthersForward(titlePrefix);
+void BringOtherWindowsForward(const std::string& title) {
+    ActiveWindowBackend().BringOthersForward(title);
 }
 
 std::string GetClipboardText() {

@@ -91,9 +91,10 @@ bool IsFullScreen();
 // maximize); the program's own size changes are made either way.
 void SetWindowResizable(bool resizable);
 void ShowSystemCursor(bool show);
-// Brings the shown windows of other programs whose title begins with the text to the front
-// (the window of a copy of this program that already runs). Nothing without a desktop.
-void BringOtherWindowsForward(const std::string& titlePrefix);
+// Brings the shown windows of other programs titled `title` (or `title` followed by " - " and
+// more) to the front: the window of a copy of this program that already runs. Nothing without
+// a desktop.
+void BringOtherWindowsForward(const std::string& title);
 
 // Events: posting is safe from any thread (the cursor timer, signals).
 void PostEvent(const Event& event);

@@ -29,8 +29,8 @@ public:
     virtual bool IsFullScreen() = 0;
     virtual void SetResizable(bool resizable) = 0;
     virtual void ShowCursor(bool show) = 0;
-    // Brings the shown windows of other programs whose title begins with the text forward.
-    virtual void BringOthersForward(const std::string& titlePrefix) = 0;
+    // Brings the shown windows of other programs with the title forward (window.h).
+    virtual void BringOthersForward(const std::string& title) = 0;
 
     virtual void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) = 0;
 

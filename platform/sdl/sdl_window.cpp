@@ -231,10 +231,10 @@ public:
         if (m_Window) SDL_SetWindowResizable(m_Window, resizable ? SDL_TRUE : SDL_FALSE);
     }
 
-    void BringOthersForward(const std::string& titlePrefix) override {
+    void BringOthersForward(const std::string& title) override {
         if (!m_VideoUp) return;
         CX11Desk desk;
-        for (unsigned long window : desk.FindWindows(titlePrefix, true, false))
+        for (unsigned long window : desk.FindWindows(title, true, false))
             desk.BringForward(window, false);
     }
 

@@ -110,8 +110,8 @@ std::string ReadText(const CXlib& xlib, Display* display, Window window, Atom pr
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (xlib.GetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &actualType, &format,
-                               &count, &after, &data) == Success &&
+    if (xlib.GetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &actualType,
+                               &format, &count, &after, &data) == Success &&
         data && format == 8)
         text.assign(reinterpret_cast<const char*>(data), count);
     if (data) xlib.Free(data);
@@ -175,7 +175,7 @@ bool CX11Desk::IsOpen() const {
     return m_State->display != nullptr;
 }
 
-std::vector<unsigned long> CX11Desk::FindWindows(const std::string& title, bool prefix, bool dialogs) {
+std::vector<unsigned long> CX11Desk::FindWindows(const std::string& title, bool more, bool dialogs) {
     std::vector<unsigned long> found;
     if (!IsOpen()) return found;
     const CXlib& xlib = *m_State->xlib;
@@ -187,7 +187,7 @@ std::vector<unsigned long> CX11Desk::FindWindows(const std::string& title, bool 
     const auto matches = [&](Window window) {
         std::string name = ReadText(xlib, display, window, netName);
         if (name.empty()) name = ReadText(xlib, display, window, XA_WM_NAME);
-        if (name.empty() || (prefix ? name.rfind(title, 0) != 0 : name != title)) return false;
+        if (name != title && !(more && name.rfind(title + " - ", 0) == 0)) return false;
         const std::vector<unsigned long> types = ReadList(xlib, display, window, type, XA_ATOM);
         if ((std::find(types.begin(), types.end(), dialog) != types.end()) != dialogs) return false;
         XWindowAttributes attributes{};

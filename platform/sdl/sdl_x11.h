@@ -30,10 +30,10 @@ public:
     CX11Desk& operator=(const CX11Desk&) = delete;
 
     bool IsOpen() const;
-    // The shown top-level windows whose title is `title` (or begins with it, with prefix),
-    // message boxes (dialog windows) or the others as `dialogs` says, outside windows of a
-    // window manager's frames included.
-    std::vector<unsigned long> FindWindows(const std::string& title, bool prefix, bool dialogs);
+    // The shown top-level windows whose title is `title` (or, with more, `title` followed by
+    // " - " and more), message boxes (dialog windows) or the others as `dialogs` says, inside
+    // a window manager's frames too.
+    std::vector<unsigned long> FindWindows(const std::string& title, bool more, bool dialogs);
     // Asks the window manager to activate and raise the window (and to keep it above the
     // others, with keepAbove); without a window manager it is raised directly.
     void BringForward(unsigned long window, bool keepAbove);
