@@ -144,6 +144,8 @@ public:
             return false;
         }
         m_DisplayFd = X11ConnectionFd(m_Window);
+        // The window manager's refusals of a size come only as the display's own events.
+        if (m_DisplayFd >= 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_StartTextInput();
         Render();
         SDL_ShowWindow(m_Window);
@@ -291,6 +293,15 @@ public:
                 SDL_DestroyTexture(m_Texture); // lost with the device; made again on the next frame
                 m_Texture = nullptr;
                 m_Shown.clear();
+            }
+            int keptWidth = 0, keptHeight = 0;
+            if (X11SizeRefused(event, m_Window, keptWidth, keptHeight)) {
+                // SDL still takes the window for the size it asked for: it learns the real one
+                // (asking for it is asking for what the window manager keeps), and the frame is
+                // drawn for it.
+                SDL_SetWindowSize(m_Window, keptWidth, keptHeight);
+                Render();
+                continue;
             }
             if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))

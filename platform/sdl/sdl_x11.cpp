@@ -157,6 +157,21 @@ bool X11WindowManagerDoesFullScreen(SDL_Window* window) {
     return std::find(supported.begin(), supported.end(), fullScreen) != supported.end();
 }
 
+bool X11SizeRefused(const SDL_Event& event, SDL_Window* window, int& width, int& height) {
+    Window xwindow = 0;
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11 ||
+        !DisplayOf(window, &xwindow))
+        return false;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    if (x.type != ConfigureNotify || !x.xconfigure.send_event || x.xconfigure.window != xwindow) return false;
+    int believedWidth = 0, believedHeight = 0;
+    SDL_GetWindowSize(window, &believedWidth, &believedHeight);
+    if (x.xconfigure.width == believedWidth && x.xconfigure.height == believedHeight) return false;
+    width = x.xconfigure.width;
+    height = x.xconfigure.height;
+    return width > 0 && height > 0;
+}
+
 struct CX11Desk::CState {
     const CXlib* xlib = nullptr;
     Display* display = nullptr;
@@ -241,6 +256,9 @@ void CX11Desk::BringForward(unsigned long window, bool keepAbove) {
 
 int X11ConnectionFd(SDL_Window*) {
     return -1;
+}
+bool X11SizeRefused(const SDL_Event&, SDL_Window*, int&, int&) {
+    return false;
 }
 bool X11WindowManagerDoesFullScreen(SDL_Window*) {
     return false;

@@ -21,6 +21,12 @@ int X11ConnectionFd(SDL_Window* window);
 // nothing on the screen while SDL takes the window for the desktop's size.
 bool X11WindowManagerDoesFullScreen(SDL_Window* window);
 
+// The window manager's answer to a size the program asked for and did not get: a synthetic
+// ConfigureNotify (the one a window manager sends when it leaves a window as it is) whose
+// size is not the one SDL takes the window to have. SDL keeps the asked size then, and would
+// draw every frame for it; the window's real size goes to width and height.
+bool X11SizeRefused(const SDL_Event& event, SDL_Window* window, int& width, int& height);
+
 // A connection of its own to the display of $DISPLAY, for any one thread.
 class CX11Desk {
 public:

@@ -463,7 +463,8 @@ TEST_F(MainWindow, ConstrainedClientSizes) {
 
 TEST_F(MainWindow, AltEnterSwitchesToFullScreenAndBack) {
     g_ConfigAllowWindowResize = 1;
-    Send({Simple(EventKind::Size, 0, 720, 540)});
+    platform::SetWindowClientSize(720, 540); // the person's resize, reported as a Size event
+    Pump();
     ASSERT_EQ(g_BackBufferWidth, 640);
     Send({Down(platform::kKeyReturn, platform::kModAlt), Char(13)});
     EXPECT_TRUE(g_FullScreenActive);
@@ -566,13 +567,14 @@ TEST_F(MainWindow, ExposedResizedOrSwitchedTheWindowShowsThePictureAgain) {
         int width, height;
     } steps[] = {
         {"uncovered", {Simple(EventKind::Paint)}, 640, 480},
-        {"resized", {Simple(EventKind::Size, 0, 720, 540)}, 640, 480},
+        {"resized", {}, 640, 480},
         {"to full screen", {Down(platform::kKeyReturn, platform::kModAlt)}, 640, 480},
         {"uncovered in full screen", {Simple(EventKind::Paint)}, 640, 480},
         {"back to the window", {Down(platform::kKeyReturn, platform::kModAlt)}, 640, 480},
     };
     for (const Step& step : steps) {
         platform::HeadlessClearPresentedFrames();
+        if (step.events.empty()) platform::SetWindowClientSize(720, 540); // reported as a Size event
         Send(step.events);
         ASSERT_GE(platform::HeadlessPresentedFrameCount(), 1u) << step.what;
         const platform::PresentedFrame& frame = platform::HeadlessPresentedFrames().back();

@@ -154,8 +154,22 @@ protected:
         }
         case ConfigureRequest: {
             const XConfigureRequestEvent& request = event.xconfigurerequest;
-            // A window manager that holds a window at its own size (a tiling one) refuses it.
-            if (m_HoldClientSize && request.window == ClientWindow()) break;
+            // A window manager that holds a window at its own size (a tiling one) refuses it,
+            // and tells the window so with its unchanged geometry, as window managers must.
+            if (m_HoldClientSize && request.window == ClientWindow()) {
+                XWindowAttributes attributes{};
+                XGetWindowAttributes(m_Display, request.window, &attributes);
+                XEvent notify{};
+                notify.xconfigure.type = ConfigureNotify;
+                notify.xconfigure.event = request.window;
+                notify.xconfigure.window = request.window;
+                notify.xconfigure.x = attributes.x;
+                notify.xconfigure.y = attributes.y;
+                notify.xconfigure.width = attributes.width;
+                notify.xconfigure.height = attributes.height;
+                XSendEvent(m_Display, request.window, False, StructureNotifyMask, &notify);
+                break;
+            }
             XWindowChanges changes{};
             changes.x = request.x;
             changes.y = request.y;
@@ -543,7 +557,8 @@ TEST_F(RealWindowTest, AWindowHeldAtAnotherShapeShowsThePictureLetterboxed) {
     ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
     EXPECT_TRUE(WindowShows("real_window_start_screen", 640, 480));
     m_HoldClientSize = true;
-    XResizeWindow(m_Display, ClientWindow(), 900, 520);
+    // Wholly on the screen, where it can be read back.
+    XMoveResizeWindow(m_Display, ClientWindow(), 0, 0, 900, 520);
     XSync(m_Display, False);
     EXPECT_TRUE(WindowShows("real_window_held_900x520", 900, 520));
     m_HoldClientSize = false;
