@@ -266,6 +266,17 @@ protected:
         return viewable;
     }
 
+    // The first shown top-level window that was not among those before (the second copy's
+    // box); 0 when none comes within 30 s.
+    Window WaitForNewWindow(const std::vector<Window>& before) {
+        for (const Clock::time_point end = Clock::now() + std::chrono::seconds(30); Clock::now() < end;) {
+            Serve(50);
+            for (Window window : ViewableWindows())
+                if (std::find(before.begin(), before.end(), window) == before.end()) return window;
+        }
+        return 0;
+    }
+
     bool WaitForClientWindow(int timeoutMs) {
         const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
         while (Clock::now() < end) {
@@ -502,12 +513,7 @@ TEST_F(RealWindowTest, ASignalEndsTheSecondCopyAndTakesItsBoxAway) {
 
     CChildProcess second = StartAnotherClient("trace-second");
     ASSERT_GT(second.pid, 0);
-    Window box = 0;
-    for (const Clock::time_point end = Clock::now() + std::chrono::seconds(30); !box && Clock::now() < end;) {
-        Serve(50);
-        for (Window window : ViewableWindows())
-            if (std::find(before.begin(), before.end(), window) == before.end()) box = window;
-    }
+    const Window box = WaitForNewWindow(before);
     ASSERT_NE(box, 0u) << "no box: " << ReadFileText(second.stderrPath);
     Serve(300);
     EXPECT_EQ(kill(second.pid, 0), 0) << "the box holds the second copy";
@@ -577,12 +583,7 @@ TEST_F(RealWindowTest, TheSecondCopysBoxComesAboveTheRunningCopysWindow) {
 
     CChildProcess second = StartAnotherClient("trace-second");
     ASSERT_GT(second.pid, 0);
-    Window box = 0;
-    for (const Clock::time_point end = Clock::now() + std::chrono::seconds(30); !box && Clock::now() < end;) {
-        Serve(50);
-        for (Window window : ViewableWindows())
-            if (std::find(before.begin(), before.end(), window) == before.end()) box = window;
-    }
+    const Window box = WaitForNewWindow(before);
     ASSERT_NE(box, 0u) << "no box: " << ReadFileText(second.stderrPath);
     // Stacking order, bottom first: the box must end above the client's window.
     const auto above = [&] {
