@@ -237,7 +237,9 @@ TEST_F(LoginEndToEndTest, TheOkOfConnectionLostInTheWorldLeadsToAFreshStartScree
     ASSERT_TRUE(server.Start());
     UseLoginServers({server.LoginPort()});
     ASSERT_TRUE(LogInThroughFrontEnd(server, 1));
-    server.CloseClient(0);
+    // Every connection goes: with one left, the world would switch to it instead.
+    for (size_t client = 0; client < server.ClientCount(); ++client)
+        server.CloseClient(client);
     ASSERT_TRUE(RunUntil(server, [] { return g_LoginProgressGump != nullptr; }));
     EXPECT_EQ(ProgressText(), "Connection lost");
     EXPECT_NE(g_GameViewActive, 0);
