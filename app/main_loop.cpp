@@ -71,6 +71,8 @@ int RunMainLoop(uint32_t baseTime) {
             UpdateSoundVoices();
             PollTranslationClient();
         }
+        ApplyWindowResizePermission();
+        ShowSettingsWriteNotice();
         if (firstPass) {
             ShowWindowPicture();
             firstPass = false;

@@ -21,7 +21,9 @@
 #include "gump/desktop_layout.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
+#include "gump/message_box.h"
 #include "gump/mouse.h"
+#include "net/login_notices.h"
 #include "net/network_poll.h"
 #include "platform/display.h"
 #include "platform/exit.h"
@@ -29,6 +31,7 @@
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
+#include "settings/user_files.h"
 #include "world/game_state.h"
 #include "world/journal.h"
 #include "world/macros.h"
@@ -74,6 +77,11 @@ uint32_t g_SwallowCharOfKey = 0;
 // The window size a correction was last asked for, so a window manager that
 // insists on its size is not asked again and again.
 int32_t g_CorrectedFromWidth = -1, g_CorrectedFromHeight = -1;
+// Whether the window was last made resizable (1) or not (0); -1 without a window.
+int8_t g_ResizableApplied = -1;
+// The notice that the settings cannot be saved, while it may be open.
+CGump* g_SettingsNotice = nullptr;
+std::string g_SettingsNoticeText;
 
 int32_t RoundUpTo4(int32_t value) {
     return (value + 3) & ~3;
@@ -146,10 +154,12 @@ void OnActivate(bool active) {
     if (active && g_TargetMode) SetCursorType(17);
 }
 
-// The picture follows the client size (WM_SIZE).
+// A new client size (WM_SIZE). The picture keeps the game view's size whatever size the window
+// has: the platform shows it scaled to the window at its own shape, so a larger window shows a
+// larger picture rather than the same one in a corner of a black field.
 void ResizePicture(int32_t width, int32_t height) {
-    // In full screen the picture keeps the display mode's size; the window is
-    // only the desktop-size frame that shows it scaled.
+    // In full screen the picture keeps the display mode's size; the window is only the
+    // desktop-size frame that shows it scaled.
     if (g_FullScreenActive) return;
     int32_t allowedWidth = width, allowedHeight = height;
     ConstrainClientSize(allowedWidth, allowedHeight);
@@ -160,16 +170,16 @@ void ResizePicture(int32_t width, int32_t height) {
         platform::SetWindowClientSize(allowedWidth, allowedHeight);
     }
     if (g_ConfigAllowWindowResize) {
-        g_BackBufferWidth = RoundUpTo4(std::max(width, GetViewWidth()));
-        g_BackBufferHeight = RoundUpTo4(std::max(height, GetViewHeight()));
         g_GameAreaOffsetX = std::max(g_GameAreaOffsetX, 0);
         g_GameAreaOffsetY = std::max(g_GameAreaOffsetY, 0);
     } else {
         g_GameAreaOffsetX = 0;
         g_GameAreaOffsetY = 0;
-        g_BackBufferWidth = GetViewWidth();
-        g_BackBufferHeight = GetViewHeight();
     }
+    // The same picture needs no new buffers: it is shown again as it is, scaled anew.
+    if (g_BackBuffer && g_BackBufferWidth == GetViewWidth() && g_BackBufferHeight == GetViewHeight()) return;
+    g_BackBufferWidth = GetViewWidth();
+    g_BackBufferHeight = GetViewHeight();
     ResetGumpDC();
 }
 
@@ -344,6 +354,7 @@ void CreateMainWindow(void* instance, int, const char*, int) {
     desc.width = screenWidth > 0 ? std::min(640, screenWidth) : 640;
     desc.height = screenHeight > 0 ? std::min(480, screenHeight) : 480;
     desc.resizable = g_ConfigAllowWindowResize != 0;
+    g_ResizableApplied = desc.resizable ? 1 : 0;
     g_PlatformKind = 1;
     std::string account;
     if (g_AccountName[0] && g_AccountLastName[0])
@@ -353,6 +364,36 @@ void CreateMainWindow(void* instance, int, const char*, int) {
     if (!g_MainWindow) return;
     StartCursorTimer();
     if (g_OptionFullScreen) ToggleFullScreenCommand();
+}
+
+void ApplyWindowResizePermission() {
+    const int8_t wanted = g_ConfigAllowWindowResize ? 1 : 0;
+    if (!g_MainWindow || wanted == g_ResizableApplied) return;
+    platform::SetWindowResizable(wanted != 0);
+    g_ResizableApplied = wanted;
+}
+
+void ShowSettingsWriteNotice() {
+    // The notice stays in front of the screens the login road opens after it, until its OK
+    // (found in the list by its address alone: once closed it is gone from there).
+    if (g_SettingsNotice) {
+        bool open = false;
+        for (CGump* gump = g_GumpListHead; gump && !open; gump = gump->m_Next)
+            if (gump == g_SettingsNotice) {
+                // Another box made where a closed one was is not this notice.
+                const auto* box = dynamic_cast<const CWaitingGump*>(gump);
+                open = box && box->m_Text == g_SettingsNoticeText;
+            }
+        if (!open)
+            g_SettingsNotice = nullptr;
+        else if (g_GumpListHead != g_SettingsNotice)
+            g_SettingsNotice->BringToFront(1);
+    }
+    const std::string text = TakeSettingsWriteNotice();
+    if (text.empty() || !g_MainWindow) return;
+    // A notice like the login road's: it stands until its OK, and nothing waits for it.
+    g_SettingsNotice = OpenNotice(text, nullptr, NoticeStyle{});
+    g_SettingsNoticeText = text;
 }
 
 void HideSystemCursor() {
@@ -384,6 +425,8 @@ void DestroyMainWindow() {
     g_PreviousKeyDown = CKeyPress{};
     g_SwallowCharOfKey = 0;
     g_CorrectedFromWidth = g_CorrectedFromHeight = -1;
+    g_ResizableApplied = -1;
+    g_SettingsNotice = nullptr;
     g_CapturedKeyCode = g_CapturedKeyData = 0;
     g_CtrlKeyDown = g_ShiftKeyDown = g_AltKeyDown = 0;
 }
@@ -408,6 +451,7 @@ void MainWndProc(const Event& event) {
         g_MouseX = event.x;
         g_MouseY = event.y;
         NoteSystemPointer(event.x, event.y);
+        NotePointerMoved();
     }
     if (event.kind == EventKind::MouseMove || event.kind == EventKind::MouseDown ||
         event.kind == EventKind::MouseUp || event.kind == EventKind::KeyDown ||
@@ -492,8 +536,11 @@ void ShowSwitchMessage(const char* format) {
 void EnterFullScreen() {
     {
         std::lock_guard lock(g_PresentLock);
-        g_WindowedWidth = g_BackBufferWidth;
-        g_WindowedHeight = g_BackBufferHeight;
+        // The window's own size, which the picture no longer follows, is what comes back.
+        int width = 0, height = 0;
+        platform::GetWindowClientSize(width, height);
+        g_WindowedWidth = width > 0 ? width : g_BackBufferWidth;
+        g_WindowedHeight = height > 0 ? height : g_BackBufferHeight;
         CreateDirectDrawDisplay();
     }
     g_OptionFullScreen = 1;

@@ -52,6 +52,12 @@ enum : int32_t {
 void CreateMainWindow(void* instance, int flags, const char* commandLine, int showCommand);
 // Start-up: hides the system cursor when it is still shown; the software cursor takes its place.
 void HideSystemCursor();
+// Lets the person resize the window while "AllowWindowResize" is on (in the game) and not while
+// it is off (the front end); the main loop calls it on every pass.
+void ApplyWindowResizePermission();
+// Shows, once, the notice a failed write of the settings left: the player learns that nothing
+// is saved and plays on. The main loop calls it on every pass.
+void ShowSettingsWriteNotice();
 // Shows the window's picture again: the back buffer as the frames left it (black until a
 // screen draws), or black where there is no back buffer yet.
 void ShowWindowPicture();
@@ -75,7 +81,8 @@ void EnterFullScreen();
 void EnterWindowedMode();
 // The client size a resize may give: at least the game view's size and a
 // multiple of 4 with "AllowWindowResize", no larger than the desktop; exactly
-// the game view's size without it.
+// the game view's size without it. The picture stays the game view's size either way,
+// shown scaled to the window.
 void ConstrainClientSize(int32_t& width, int32_t& height);
 
 // Clipboard paste, typed as if each character were a key. The focused gump

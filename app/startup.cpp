@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "audio/sound.h"
 #include "audio/video.h"
 #include "base/alias_tables.h"
+#include "base/ascii_case.h"
 #include "base/command_line.h"
 #include "base/data_files.h"
 #include "base/file_manager.h"
@@ -110,6 +112,9 @@ platform::CNamedGuard g_ClientAppGuard;
 
 void SingleCopyTest() {
     if (g_SingleCopyGuard.Acquire("Quellmoor") == platform::CNamedGuard::Result::AlreadyHeld) {
+        // The copy that runs comes to the front, and the box over it (the box raises itself):
+        // the player sees the game that is already there and why no second one starts.
+        platform::BringOtherWindowsForward("Quellmoor");
         platform::ShowMessageBox("Another copy of QM is already running!", "",
                                  platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information);
         platform::ExitProgram(0);
@@ -142,6 +147,28 @@ void CheckColourDepth() {
         "setting before attempting to run QM.",
         "Error: Color Mode", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
     platform::ExitImmediately(1);
+}
+
+// A folder given with -r that is not there, or that holds nothing of an installation, is
+// said to be so: the first data file the start-up fails to open would name only itself.
+void CheckInstallFolder() {
+    if (GetOptionValue("-r").empty()) return;
+    std::string dir = GetInstallDir();
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error))
+        ReportFatal("The folder \"%s\" given with -r does not exist.\nStart with -r and the folder of a "
+                    "Quellmoor installation.\n",
+                    dir.c_str());
+    // Every installation holds its data files (".mul") in its folder.
+    for (std::filesystem::directory_iterator entry(dir, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() > 4 && LowerAsciiText(name.substr(name.size() - 4)) == ".mul") return;
+    }
+    ReportFatal("The folder \"%s\" given with -r holds no Quellmoor installation: none of the game's data "
+                "files (\"tiledata.mul\", \"fonts.mul\" and the others) is in it.\nStart with -r and the "
+                "folder of a Quellmoor installation.\n",
+                dir.c_str());
 }
 
 void GuardWindowResize() {
@@ -224,6 +251,7 @@ int WinMain(int argc, char** argv) {
     QM_STEP(SetDebugScreenMode(2));
     QM_STEP(InitFileManager());
     AtExit(ShutdownFileManager, "ShutdownFileManager");
+    QM_STEP(CheckInstallFolder());
     QM_STEP(BuildSpellTable());
     QM_STEP(InitMouseState());
     AtExit(ShutdownMouseState, "ShutdownMouseState");

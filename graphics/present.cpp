@@ -25,6 +25,14 @@ int32_t g_PresentWidth = 0, g_PresentHeight = 0;
 platform::PixelFormat g_PresentFormat = platform::PixelFormat::Rgb555;
 // Set while a redraw request is queued: at most one waits at a time.
 std::atomic<bool> g_CursorRedrawPending{false};
+// Set when the system pointer moved since the cursor was last redrawn between frames.
+std::atomic<bool> g_PointerMoved{false};
+// Set while the timer rests (paused) because the pointer stood still: the next move wakes it.
+std::atomic<bool> g_TimerResting{false};
+
+void WakeRestingTimer() {
+    if (g_TimerResting.exchange(false)) platform::ResumePeriodicTimer(g_CursorTimerId.load());
+}
 // The id the running timer was given, for its callback to compare.
 std::atomic<uint32_t> g_StartedTimerId{0};
 
@@ -127,8 +135,14 @@ void PresentPictureAgain() {
 
 void CursorTimerProc(uint32_t timerId, uint32_t, uintptr_t user, uintptr_t, uintptr_t) {
     if (!TryAcquireBusyFlag()) return; // this period is skipped
-    if (timerId != 0 && timerId == g_CursorTimerId.load() && user == 1 &&
-        !g_CursorRedrawPending.exchange(true)) {
+    if (timerId != 0 && timerId == g_CursorTimerId.load() && user == 1 && !g_PointerMoved.load()) {
+        // A pointer at rest leaves the cursor to the frames, which draw any change of its
+        // shape: the timer sleeps until the pointer moves instead of waking 40 times a second.
+        g_TimerResting.store(true);
+        platform::PausePeriodicTimer(timerId);
+        if (g_PointerMoved.load()) WakeRestingTimer(); // it moved meanwhile
+    } else if (timerId != 0 && timerId == g_CursorTimerId.load() && user == 1 &&
+               !g_CursorRedrawPending.exchange(true)) {
         platform::Event request;
         request.kind = platform::EventKind::User;
         request.code = kCursorRedrawRequest;
@@ -153,9 +167,17 @@ void KillCursorTimer() {
     g_CursorTimerId.store(0);
     g_StartedTimerId.store(0);
     g_CursorRedrawPending.store(false);
+    g_PointerMoved.store(false);
+    g_TimerResting.store(false);
+}
+
+void NotePointerMoved() {
+    g_PointerMoved.store(true);
+    WakeRestingTimer();
 }
 
 void RedrawCursorFromTimer(int32_t x, int32_t y) {
+    g_PointerMoved.store(false);
     g_CursorRedrawPending.store(false);
     int32_t placedX = 0, placedY = 0;
     GetMousePosition(placedX, placedY);

@@ -43,13 +43,16 @@ std::span<uint16_t> GetPresentedPicture(int32_t& width, int32_t& height, bool& i
 void PresentPictureAgain();
 
 // The 25 ms timer callback (timer thread): skips its period while the busy
-// flag is taken, and otherwise asks the main thread to redraw the cursor.
+// flag is taken or the pointer has not moved since the last redraw, and otherwise asks the
+// main thread to redraw the cursor.
 void CursorTimerProc(uint32_t timerId, uint32_t message, uintptr_t user, uintptr_t reserved1,
                      uintptr_t reserved2);
 // Starts the timer when the option "MouseThread" is on (window creation).
 void StartCursorTimer();
 // Stops the timer under g_PresentLock when one runs.
 void KillCursorTimer();
+// The window procedure tells of every move of the system pointer (any thread).
+void NotePointerMoved();
 // The main thread's half of a timer period: (x, y) is the system cursor in
 // client pixels. Places and draws the cursor when it moved or changed.
 void RedrawCursorFromTimer(int32_t x, int32_t y);

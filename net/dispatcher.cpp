@@ -235,7 +235,11 @@ void OnConnectionLost(CGameConnection& connection, std::string_view) {
     if (!g_LoginActive) return;
     if (!g_LoginProgressGump) {
         // stand-in: the drag gump of an item on the cursor is deleted first
-        g_LoginProgressGump = OpenNotice("Connection lost", nullptr, NoticeStyle{});
+        // In the world its OK leads to a fresh start screen: the world behind it is gone,
+        // and nothing else would ever move again.
+        NoticeStyle style;
+        style.logOutOnClose = g_GameViewActive != 0;
+        g_LoginProgressGump = OpenNotice("Connection lost", nullptr, style);
     }
     if (--g_ConnectionLostCountdown <= 0) {
         g_ConnectionLostCountdown = kConnectionLostRepeat;

@@ -13,6 +13,17 @@ enum class PixelFormat : uint8_t { Rgb555, Rgb565 };
 // window. Does nothing when there is no window.
 void PresentPixels(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format);
 
+// Where a frame is shown in a window of outWidth x outHeight pixels: as large as fits with
+// the frame's own shape, centred; the bars beside or above it are black. The frame's own
+// size when it fits exactly; empty when either size is not positive.
+struct FrameFit {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+FrameFit FitFrame(int frameWidth, int frameHeight, int outWidth, int outHeight);
+
 // The headless backend keeps every presented frame for inspection.
 struct PresentedFrame {
     int width = 0;

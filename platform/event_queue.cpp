@@ -146,8 +146,9 @@ void WaitForActivity(std::span<const WaitFd> fds, uint32_t timeoutMs) {
     }
     const size_t callerFds = set.size();
     set.push_back(pollfd{EventWakeFd(), POLLIN, 0});
-
     CWindowBackend& backend = ActiveWindowBackend();
+    // The backend's own input wakes the wait as well, so it needs no pumping in between.
+    if (const int fd = backend.WaitDescriptor(); fd >= 0) set.push_back(pollfd{fd, POLLIN, 0});
     for (;;) {
         // Drain before looking at the queue: a post after the look writes a
         // fresh byte, so the poll below cannot miss it.

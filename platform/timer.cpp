@@ -36,6 +36,7 @@ struct CPeriodicTimer {
     std::mutex mutex;
     std::condition_variable wake;
     bool stop = false;
+    bool paused = false;
     std::thread thread;
 };
 
@@ -57,7 +58,14 @@ void RunTimer(std::shared_ptr<CPeriodicTimer> timer, uint32_t periodMs, TimerCal
     Clock::time_point next = Clock::now() + period;
     std::unique_lock lock(timer->mutex);
     for (;;) {
-        if (timer->wake.wait_until(lock, next, [&] { return timer->stop; })) return;
+        if (timer->paused) {
+            timer->wake.wait(lock, [&] { return timer->stop || !timer->paused; });
+            next = Clock::now() + period;
+        }
+        if (timer->wake.wait_until(lock, next, [&] { return timer->stop || timer->paused; })) {
+            if (timer->stop) return;
+            continue;
+        }
         lock.unlock();
         callback();
         lock.lock();
@@ -106,6 +114,35 @@ void StopPeriodicTimer(uint32_t id) {
         timer->thread.detach();
     else
         timer->thread.join();
+}
+
+namespace {
+
+void SetPaused(uint32_t id, bool paused) {
+    std::shared_ptr<CPeriodicTimer> timer;
+    {
+        CTimerTable& table = Timers();
+        std::lock_guard lock(table.mutex);
+        auto found = table.timers.find(id);
+        if (found == table.timers.end()) return;
+        timer = found->second;
+    }
+    {
+        std::lock_guard lock(timer->mutex);
+        if (timer->paused == paused) return;
+        timer->paused = paused;
+    }
+    timer->wake.notify_all();
+}
+
+} // namespace
+
+void PausePeriodicTimer(uint32_t id) {
+    SetPaused(id, true);
+}
+
+void ResumePeriodicTimer(uint32_t id) {
+    SetPaused(id, false);
 }
 
 void StopAllPeriodicTimers() {

@@ -18,5 +18,10 @@ uint32_t StartPeriodicTimer(uint32_t periodMs, TimerCallback callback);
 void StopPeriodicTimer(uint32_t id);
 // Stops every timer still running (shutdown).
 void StopAllPeriodicTimers();
+// A paused timer's thread sleeps without waking until the timer is resumed (any thread,
+// its own callback too); the next call comes one period after the resume. Unknown ids and
+// timers already in that state are left alone.
+void PausePeriodicTimer(uint32_t id);
+void ResumePeriodicTimer(uint32_t id);
 
 } // namespace platform

@@ -62,8 +62,14 @@ void SetFullScreen(bool on) {
 bool IsFullScreen() {
     return ActiveWindowBackend().IsFullScreen();
 }
+void SetWindowResizable(bool resizable) {
+    ActiveWindowBackend().SetResizable(resizable);
+}
 void ShowSystemCursor(bool show) {
     ActiveWindowBackend().ShowCursor(show);
+}
+void BringOtherWindowsForward(const std::string& title) {
+    ActiveWindowBackend().BringOthersForward(title);
 }
 
 std::string GetClipboardText() {

@@ -83,10 +83,18 @@ bool MainWindowExists();
 void SetWindowTitle(const std::string& title);
 void SetWindowClientSize(int width, int height);
 void GetWindowClientSize(int& width, int& height);
-// Full screen is a borderless window of the desktop's size.
+// Full screen is a borderless window of the desktop's size: the window manager's full screen
+// where it offers one, else the window itself made that size.
 void SetFullScreen(bool on);
 bool IsFullScreen();
+// Whether the person may change the window's size (its frame's handles, a window manager's
+// maximize); the program's own size changes are made either way.
+void SetWindowResizable(bool resizable);
 void ShowSystemCursor(bool show);
+// Brings the shown windows of other programs titled `title` (or `title` followed by " - " and
+// more) to the front: the window of a copy of this program that already runs. Nothing without
+// a desktop.
+void BringOtherWindowsForward(const std::string& title);
 
 // Events: posting is safe from any thread (the cursor timer, signals).
 void PostEvent(const Event& event);
@@ -122,5 +130,7 @@ void HeadlessQueueEvents(std::span<const Event> events);
 void HeadlessSetDesktop(int width, int height, int bitsPerPixel);
 // Whether the headless window's system cursor is shown (as ShowSystemCursor left it).
 bool HeadlessSystemCursorShown();
+// Whether the headless window may be resized (as SetWindowResizable left it).
+bool HeadlessWindowResizable();
 
 } // namespace platform

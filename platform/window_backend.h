@@ -27,7 +27,10 @@ public:
     virtual void GetClientSize(int& width, int& height) = 0;
     virtual void SetFullScreen(bool on) = 0;
     virtual bool IsFullScreen() = 0;
+    virtual void SetResizable(bool resizable) = 0;
     virtual void ShowCursor(bool show) = 0;
+    // Brings the shown windows of other programs with the title forward (window.h).
+    virtual void BringOthersForward(const std::string& title) = 0;
 
     virtual void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) = 0;
 
@@ -35,6 +38,8 @@ public:
     virtual void Pump() = 0;
     // Longest single wait between pumps; 0 when the backend needs no pumping.
     virtual uint32_t WaitSliceMs() = 0;
+    // A descriptor that turns readable when the backend has input to pump; -1 when none.
+    virtual int WaitDescriptor() = 0;
 
     virtual std::string GetClipboard() = 0;
     virtual bool SetClipboard(const std::string& utf8) = 0;

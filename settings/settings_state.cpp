@@ -6,6 +6,7 @@
 #include "settings/login_servers.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "settings/user_files.h"
 
 void ResetSettingsState() {
     ResetClientState();
@@ -14,4 +15,5 @@ void ResetSettingsState() {
     ResetConfigValues();
     ClearLoginServerLists();
     ResetSettingsFileState();
+    ResetSettingsWriteNotice();
 }

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "base/file_manager.h"
 #include "base/reports.h"
@@ -34,6 +36,21 @@ std::string FindInstalledCopy(std::string_view relative) {
     return {};
 }
 
+// The notice of the first settings file of the run that could not be written, until it is
+// taken; whether one was given this run.
+std::string g_PendingWriteNotice;
+bool g_WriteNoticeGiven = false;
+
+// Once per run: a player whose folder cannot be written hears of it once, not at every save.
+void NoteWriteFailure(const std::string& path) {
+    ReportError("The settings file %s could not be written.", path.c_str());
+    if (g_WriteNoticeGiven) return;
+    g_WriteNoticeGiven = true;
+    g_PendingWriteNotice = "Your settings cannot be saved: the folder \"" + GetUserSettingsDir() +
+                           "\" cannot be written. You can go on playing, but the options, window "
+                           "places and macros you change are lost when you quit.";
+}
+
 bool MakeParentFolders(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
@@ -54,7 +71,9 @@ UserFileStatus ReadSettingsTextFile(const std::string& path, std::string& text) 
     text.clear();
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return UserFileStatus::Missing;
+    // A file where one of its folders should be: the settings file cannot be there either.
+    if (status.type() == std::filesystem::file_type::not_found || error == std::errc::not_a_directory)
+        return UserFileStatus::Missing;
     if (error) {
         ReportError("The settings file %s cannot be read (%s); it is not used.", path.c_str(),
                     error.message().c_str());
@@ -143,13 +162,22 @@ bool UserFileExists(std::string_view relative) {
 bool WriteUserFile(std::string_view relative, std::string_view text) {
     const std::string path = GetUserSettingsPath(relative);
     if (MakeParentFolders(path) && platform::ReplaceFileContents(path, text, 0600)) return true;
-    ReportError("The settings file %s could not be written.", path.c_str());
+    NoteWriteFailure(path);
     return false;
 }
 
 bool AppendUserFile(std::string_view relative, std::string_view text) {
     const std::string path = GetUserSettingsPath(relative);
     if (MakeParentFolders(path) && platform::AppendToFile(path, text, 0600)) return true;
-    ReportError("The settings file %s could not be written.", path.c_str());
+    NoteWriteFailure(path);
     return false;
+}
+
+std::string TakeSettingsWriteNotice() {
+    return std::exchange(g_PendingWriteNotice, std::string());
+}
+
+void ResetSettingsWriteNotice() {
+    g_PendingWriteNotice.clear();
+    g_WriteNoticeGiven = false;
 }

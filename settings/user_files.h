@@ -46,3 +46,10 @@ bool UserFileExists(std::string_view relative);
 bool WriteUserFile(std::string_view relative, std::string_view text);
 // Adds to the end of the user's copy, making its folders; false when it failed.
 bool AppendUserFile(std::string_view relative, std::string_view text);
+
+// The first write of the run that failed leaves a notice in words for the player (the folder
+// that cannot be written, and that playing goes on without saving); taken once, then empty.
+// Later failures of the same run leave none.
+std::string TakeSettingsWriteNotice();
+// Forgets the notice and that one was given (a new run, or a test).
+void ResetSettingsWriteNotice();

@@ -34,6 +34,7 @@ public:
             m_WindowedWidth = desc.width > 0 ? desc.width : 1;
             m_WindowedHeight = desc.height > 0 ? desc.height : 1;
             m_FullScreen = desc.fullScreen;
+            m_Resizable = desc.resizable;
             CurrentSizeLocked(width, height);
         }
         PostNewWindowEvents(width, height);
@@ -90,10 +91,17 @@ public:
         return m_FullScreen;
     }
 
+    void SetResizable(bool resizable) override {
+        std::lock_guard lock(m_Mutex);
+        m_Resizable = resizable;
+    }
+
     void ShowCursor(bool show) override {
         std::lock_guard lock(m_Mutex);
         m_CursorShown = show;
     }
+
+    void BringOthersForward(const std::string&) override {}
 
     void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) override {
         std::lock_guard lock(m_Mutex);
@@ -114,6 +122,7 @@ public:
 
     void Pump() override {}
     uint32_t WaitSliceMs() override { return 0; }
+    int WaitDescriptor() override { return -1; }
 
     std::string GetClipboard() override {
         std::lock_guard lock(m_Mutex);
@@ -176,6 +185,10 @@ public:
         std::lock_guard lock(m_Mutex);
         return m_CursorShown;
     }
+    bool Resizable() {
+        std::lock_guard lock(m_Mutex);
+        return m_Resizable;
+    }
     void SetDesktop(int width, int height, int bits) {
         std::lock_guard lock(m_Mutex);
         m_DesktopWidth = width;
@@ -221,6 +234,7 @@ private:
     bool m_Exists = false;
     bool m_CursorShown = true; // as a new process's pointer is
     bool m_FullScreen = false;
+    bool m_Resizable = false;
     std::string m_Title;
     int m_WindowedWidth = 0;
     int m_WindowedHeight = 0;
@@ -262,6 +276,10 @@ void HeadlessQueueEvents(std::span<const Event> events) {
 
 bool HeadlessSystemCursorShown() {
     return Headless().CursorShown();
+}
+
+bool HeadlessWindowResizable() {
+    return Headless().Resizable();
 }
 
 void HeadlessHoldMessageBoxes(bool hold) {

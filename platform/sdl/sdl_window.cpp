@@ -3,9 +3,17 @@
 // event queue.
 #include "platform/sdl/sdl_backend.h"
 
+#include "platform/sdl/sdl_x11.h"
 #include "platform/window_backend.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -31,6 +39,52 @@ void PinLoadedLibraries() {
 #else
 void PinLoadedLibraries() {}
 #endif
+
+// SDL shows a box that has no window of ours to stand on from a process of its own, and a
+// window manager may put such a window beneath the focused one (or a full-screen one): it is
+// looked for and brought to the front, kept above, as soon as it shows.
+class CBoxRaiser {
+public:
+    explicit CBoxRaiser(std::string title) : m_Title(std::move(title)) {
+        // The boxes already up are another's.
+        if (m_Desk.IsOpen()) m_Before = m_Desk.FindWindows(m_Title, false, true);
+        if (m_Desk.IsOpen()) m_Thread = std::thread([this] { Run(); });
+    }
+    ~CBoxRaiser() {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Stop = true;
+        }
+        m_Wake.notify_all();
+        if (m_Thread.joinable()) m_Thread.join();
+    }
+    CBoxRaiser(const CBoxRaiser&) = delete;
+    CBoxRaiser& operator=(const CBoxRaiser&) = delete;
+
+private:
+    void Run() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::unique_lock lock(m_Mutex);
+        while (!m_Stop && std::chrono::steady_clock::now() < giveUp) {
+            lock.unlock();
+            for (unsigned long window : m_Desk.FindWindows(m_Title, false, true)) {
+                if (std::find(m_Before.begin(), m_Before.end(), window) != m_Before.end()) continue;
+                m_Desk.BringForward(window, true);
+                return;
+            }
+            lock.lock();
+            m_Wake.wait_for(lock, std::chrono::milliseconds(20));
+        }
+    }
+
+    std::string m_Title;
+    CX11Desk m_Desk;
+    std::vector<unsigned long> m_Before;
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    bool m_Stop = false;
+    std::thread m_Thread;
+};
 
 class CSdlWindowBackend final : public CWindowBackend {
 public:
@@ -80,7 +134,6 @@ public:
         // shows whatever lay beneath it until the first frame.
         uint32_t flags = SDL_WINDOW_HIDDEN;
         if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        if (desc.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         m_Window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     m_WindowedWidth, m_WindowedHeight, flags);
         if (!m_Window) return false;
@@ -90,10 +143,14 @@ public:
             DestroyWindow();
             return false;
         }
+        m_DisplayFd = X11ConnectionFd(m_Window);
+        // The window manager's refusals of a size come only as the display's own events.
+        if (m_DisplayFd >= 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_StartTextInput();
         Render();
         SDL_ShowWindow(m_Window);
         Render(); // black, not whatever was on the screen where the window opened
+        if (desc.fullScreen) SetFullScreen(true);
         int width = 0, height = 0;
         SDL_GetWindowSize(m_Window, &width, &height);
         PostNewWindowEvents(width, height);
@@ -111,6 +168,9 @@ public:
         m_Renderer = nullptr;
         m_Window = nullptr;
         m_Map = CSdlMouseMap{};
+        m_FullScreen = false;
+        m_DisplayFd = -1;
+        m_Shown.clear();
     }
 
     bool WindowExists() override {
@@ -125,7 +185,7 @@ public:
         if (!m_Window || width <= 0 || height <= 0) return;
         m_WindowedWidth = width;
         m_WindowedHeight = height;
-        if (!IsFullScreen()) SDL_SetWindowSize(m_Window, width, height);
+        if (!m_FullScreen) SDL_SetWindowSize(m_Window, width, height);
     }
 
     void GetClientSize(int& width, int& height) override {
@@ -133,14 +193,51 @@ public:
     }
 
     void SetFullScreen(bool on) override {
-        if (!m_Window || on == IsFullScreen()) return;
-        SDL_SetWindowFullscreen(m_Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        if (!on) SDL_SetWindowSize(m_Window, m_WindowedWidth, m_WindowedHeight);
+        if (!m_Window || on == m_FullScreen) return;
+        if (on) {
+            SDL_GetWindowPosition(m_Window, &m_WindowedX, &m_WindowedY);
+            SDL_GetWindowSize(m_Window, &m_WindowedWidth, &m_WindowedHeight);
+            // SDL asks the window manager and from then on takes the window for the desktop's
+            // size; where no window manager does what it asks, the X window would stay as it
+            // was and every frame would be drawn for a size it does not have. There the window
+            // itself becomes the borderless desktop-size window that full screen is.
+            m_FullScreenByManager = m_DisplayFd < 0 || X11WindowManagerDoesFullScreen(m_Window);
+            if (m_FullScreenByManager) {
+                SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else {
+                SDL_Rect bounds{0, 0, 0, 0};
+                if (SDL_GetDisplayBounds(DisplayIndex(), &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+                    return;
+                SDL_SetWindowBordered(m_Window, SDL_FALSE);
+                SDL_SetWindowPosition(m_Window, bounds.x, bounds.y);
+                SDL_SetWindowSize(m_Window, bounds.w, bounds.h);
+                SDL_RaiseWindow(m_Window);
+            }
+        } else {
+            if (m_FullScreenByManager)
+                SDL_SetWindowFullscreen(m_Window, 0);
+            else
+                SDL_SetWindowBordered(m_Window, SDL_TRUE);
+            SDL_SetWindowSize(m_Window, m_WindowedWidth, m_WindowedHeight);
+            SDL_SetWindowPosition(m_Window, m_WindowedX, m_WindowedY);
+        }
+        m_FullScreen = on;
+        Render();
     }
 
     bool IsFullScreen() override {
-        return m_Window && (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                               SDL_WINDOW_FULLSCREEN_DESKTOP;
+        return m_Window && m_FullScreen;
+    }
+
+    void SetResizable(bool resizable) override {
+        if (m_Window) SDL_SetWindowResizable(m_Window, resizable ? SDL_TRUE : SDL_FALSE);
+    }
+
+    void BringOthersForward(const std::string& title) override {
+        if (!m_VideoUp) return;
+        CX11Desk desk;
+        for (unsigned long window : desk.FindWindows(title, true, false))
+            desk.BringForward(window, false);
     }
 
     void ShowCursor(bool show) override {
@@ -149,29 +246,62 @@ public:
 
     void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) override {
         if (!m_Renderer) return;
-        if (!m_Texture || width != m_Map.frameWidth || height != m_Map.frameHeight ||
-            format != m_TextureFormat) {
+        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+        const bool sameShape = m_Texture && width == m_Map.frameWidth && height == m_Map.frameHeight &&
+                               format == m_TextureFormat && m_Shown.size() == count;
+        if (!sameShape) {
             if (m_Texture) SDL_DestroyTexture(m_Texture);
             const uint32_t sdlFormat =
                 format == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
             m_Texture = SDL_CreateTexture(m_Renderer, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+            m_Shown.clear();
             if (!m_Texture) return;
             m_TextureFormat = format;
             m_Map.frameWidth = width;
             m_Map.frameHeight = height;
+            m_Shown.resize(count);
         }
-        SDL_UpdateTexture(m_Texture, nullptr, pixels, pitch * static_cast<int>(sizeof(uint16_t)));
+        // Only the rows that changed since the last frame go to the texture; a frame that
+        // changed nothing costs neither an upload nor drawing (the window's own changes show
+        // the texture again as they come).
+        int first = sameShape ? -1 : 0, last = sameShape ? -1 : height - 1;
+        const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
+        for (int row = 0; row < height; ++row) {
+            uint16_t* shown = m_Shown.data() + static_cast<size_t>(row) * width;
+            const uint16_t* source = pixels + static_cast<size_t>(row) * pitch;
+            if (sameShape && std::memcmp(shown, source, rowBytes) == 0) continue;
+            std::memcpy(shown, source, rowBytes);
+            if (first < 0) first = row;
+            last = row;
+        }
+        if (first < 0) return;
+        const SDL_Rect rows{0, first, width, last - first + 1};
+        SDL_UpdateTexture(m_Texture, &rows, m_Shown.data() + static_cast<size_t>(first) * width,
+                          static_cast<int>(rowBytes));
         Render();
     }
 
     void Pump() override {
         // SDL's events belong to the thread that brought video up.
         if (!m_VideoUp || std::this_thread::get_id() != m_VideoThread) return;
+        // One look at the display per pump: taking each event with SDL_PollEvent would ask the
+        // display again for every one.
+        SDL_PumpEvents();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             if (event.type == SDL_RENDER_DEVICE_RESET && m_Texture) {
                 SDL_DestroyTexture(m_Texture); // lost with the device; made again on the next frame
                 m_Texture = nullptr;
+                m_Shown.clear();
+            }
+            int keptWidth = 0, keptHeight = 0;
+            if (X11SizeRefused(event, m_Window, keptWidth, keptHeight)) {
+                // SDL still takes the window for the size it asked for: it learns the real one
+                // (asking for it is asking for what the window manager keeps), and the frame is
+                // drawn for it.
+                SDL_SetWindowSize(m_Window, keptWidth, keptHeight);
+                Render();
+                continue;
             }
             if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
@@ -181,7 +311,13 @@ public:
     }
 
     uint32_t WaitSliceMs() override {
-        return m_VideoUp ? 5 : 0;
+        // Waiting on the display connection, nothing needs pumping in between; without it
+        // (another video driver, no window yet) input is looked for every few milliseconds.
+        return m_VideoUp && m_DisplayFd < 0 ? 5 : 0;
+    }
+
+    int WaitDescriptor() override {
+        return m_DisplayFd;
     }
 
     std::string GetClipboard() override {
@@ -219,8 +355,13 @@ public:
     std::optional<MessageBoxResult> ShowBox(const std::string& text, const std::string& caption,
                                             MessageBoxButtons buttons, MessageBoxIcon icon) override {
         if (!m_VideoUp) return std::nullopt;
+        // A box over a window of ours is that window's, and stays above it; one without is
+        // raised by hand.
+        std::unique_ptr<CBoxRaiser> raiser;
+        if (!m_Window) raiser = std::make_unique<CBoxRaiser>(caption);
         const std::optional<MessageBoxResult> answer =
             ShowSdlMessageBox(m_Window, text, caption, buttons, icon);
+        raiser.reset();
         // The box's thread is about to end, and SDL frees what it keeps for a thread
         // (its error text) only for threads of its own.
         SDL_TLSCleanup();
@@ -254,26 +395,13 @@ private:
             map.outputWidth = map.windowWidth;
             map.outputHeight = map.windowHeight;
         }
-        const int frameW = map.frameWidth, frameH = map.frameHeight;
-        const int outW = map.outputWidth, outH = map.outputHeight;
-        SDL_Rect dest{0, 0, outW, outH};
-        if (outW != frameW || outH != frameH) {
-            if (static_cast<int64_t>(outW) * frameH <= static_cast<int64_t>(outH) * frameW) {
-                dest.w = outW;
-                dest.h = static_cast<int>(static_cast<int64_t>(outW) * frameH / frameW);
-            } else {
-                dest.h = outH;
-                dest.w = static_cast<int>(static_cast<int64_t>(outH) * frameW / frameH);
-            }
-            dest.x = (outW - dest.w) / 2;
-            dest.y = (outH - dest.h) / 2;
-        }
-        map.dest = dest;
-        const bool wholeScale = dest.w % frameW == 0 && dest.h % frameH == 0;
+        const FrameFit fit = FitFrame(map.frameWidth, map.frameHeight, map.outputWidth, map.outputHeight);
+        map.dest = SDL_Rect{fit.x, fit.y, fit.width, fit.height};
+        const bool wholeScale = fit.width % map.frameWidth == 0 && fit.height % map.frameHeight == 0;
         SDL_SetTextureScaleMode(m_Texture, wholeScale ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_Renderer);
-        SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &dest);
+        SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &map.dest);
         SDL_RenderPresent(m_Renderer);
     }
 
@@ -285,6 +413,13 @@ private:
     PixelFormat m_TextureFormat = PixelFormat::Rgb555;
     int m_WindowedWidth = 640;
     int m_WindowedHeight = 480;
+    int m_WindowedX = SDL_WINDOWPOS_CENTERED;
+    int m_WindowedY = SDL_WINDOWPOS_CENTERED;
+    bool m_FullScreen = false;
+    bool m_FullScreenByManager = true;
+    int m_DisplayFd = -1;
+    // The frame the texture holds, as it was presented.
+    std::vector<uint16_t> m_Shown;
     CSdlMouseMap m_Map;
 };
 

@@ -64,6 +64,7 @@ const std::vector<std::string> kStartupOrder = {"RunPatchHandOver",
                                                 "InitDebugScreen()",
                                                 "SetDebugScreenMode(2)",
                                                 "InitFileManager()",
+                                                "CheckInstallFolder()",
                                                 "BuildSpellTable()",
                                                 "InitMouseState()",
                                                 "LoadGamePalette()",
@@ -242,6 +243,27 @@ TEST_F(ClientProcessTest, WithoutAnInstallationItSaysHowToGiveOne) {
         0u)
         << err;
     EXPECT_EQ(err.find("fatal: :"), std::string::npos) << err;
+}
+
+// -r naming a folder that is not there, or one without an installation in it: said in words,
+// not as the first data file that cannot be opened.
+TEST_F(ClientProcessTest, ADashRFolderThatIsMissingOrEmptyIsSaidToBeSo) {
+    std::filesystem::create_directories(dir + "/empty");
+    struct {
+        std::string folder, text;
+    } cases[] = {
+        {dir + "/nonexistent",
+         "fatal: The folder \"" + dir + "/nonexistent/\" given with -r does not exist."},
+        {dir + "/empty",
+         "fatal: The folder \"" + dir + "/empty/\" given with -r holds no Quellmoor installation"},
+    };
+    for (const auto& c : cases) {
+        CChildProcess client = StartWith("trace-folder", {"--headless", "-r", c.folder});
+        EXPECT_EQ(WaitChild(client, 20000), 1) << c.folder;
+        const std::string err = ReadFileText(client.stderrPath);
+        EXPECT_EQ(err.rfind(c.text, 0), 0u) << err;
+        EXPECT_EQ(err.find("fonts.mul'"), std::string::npos) << err;
+    }
 }
 
 } // namespace

@@ -21,8 +21,10 @@
 #include "graphics/view_size.h"
 #include "graphics/view_state.h"
 #include "graphics/world_frame.h"
+#include "gump/focus.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
+#include "gump/message_box.h"
 #include "gump/mouse.h"
 #include "net/network_poll.h"
 #include "net/transport/transport_state.h"
@@ -33,7 +35,9 @@
 #include "settings/config_values.h"
 #include "settings/options.h"
 #include "settings/settings_state.h"
+#include "settings/user_files.h"
 #include "support/fatal_trap.h"
+#include "support/settings_folder.h"
 #include "tools/make_install/install_writer.h"
 #include "windows/radar.h"
 #include "world/game_state.h"
@@ -390,25 +394,52 @@ TEST_F(MainWindow, CloseWhilePlayingAsksTheGameToQuit) {
     EXPECT_FALSE(g_SuppressDisconnect);
 }
 
-TEST_F(MainWindow, ResizingRoundsThePictureAndKeepsTheViewSize) {
+// The picture keeps the game view's size in a window of any size (the platform shows it scaled);
+// the window itself is held to the sizes the setting allows.
+TEST_F(MainWindow, ResizingKeepsThePictureAtTheViewSize) {
     g_ConfigAllowWindowResize = 1;
+    uint16_t* const buffer = g_BackBuffer;
     Send({Simple(EventKind::Size, 0, 803, 601)});
-    EXPECT_EQ(g_BackBufferWidth, 804);
-    EXPECT_EQ(g_BackBufferHeight, 604);
-    Send({Simple(EventKind::Size, 0, 500, 300)}); // below the view: snaps back
     EXPECT_EQ(g_BackBufferWidth, 640);
     EXPECT_EQ(g_BackBufferHeight, 480);
+    EXPECT_EQ(g_BackBuffer, buffer) << "the same picture needs no new buffers";
     int w = 0, h = 0;
+    platform::GetWindowClientSize(w, h);
+    EXPECT_EQ(w, 804);
+    EXPECT_EQ(h, 604);
+    Send({Simple(EventKind::Size, 0, 500, 300)}); // below the view: snaps back
     platform::GetWindowClientSize(w, h);
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
+    EXPECT_EQ(g_BackBufferWidth, 640);
+
+    // The larger game view takes a larger picture at once.
+    SetViewSize(800, 600);
+    Send({Simple(EventKind::Size, 0, 1000, 760)});
+    EXPECT_EQ(g_BackBufferWidth, 800);
+    EXPECT_EQ(g_BackBufferHeight, 600);
+    SetViewSize(640, 480);
 
     g_ConfigAllowWindowResize = 0;
     Send({Simple(EventKind::Size, 0, 900, 700)});
     EXPECT_EQ(g_BackBufferWidth, 640);
     EXPECT_EQ(g_BackBufferHeight, 480);
+    platform::GetWindowClientSize(w, h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
     Send({Simple(EventKind::Size, 0, 0, 700)}); // minimised: nothing
     EXPECT_EQ(g_BackBufferWidth, 640);
+}
+
+// The person may resize the window while the setting allows it (in the game), not before.
+TEST_F(MainWindow, TheWindowIsResizableWhileTheSettingAllowsIt) {
+    EXPECT_FALSE(platform::HeadlessWindowResizable());
+    g_ConfigAllowWindowResize = 1;
+    ApplyWindowResizePermission();
+    EXPECT_TRUE(platform::HeadlessWindowResizable());
+    g_ConfigAllowWindowResize = 0;
+    ApplyWindowResizePermission();
+    EXPECT_FALSE(platform::HeadlessWindowResizable());
 }
 
 TEST_F(MainWindow, ConstrainedClientSizes) {
@@ -432,8 +463,9 @@ TEST_F(MainWindow, ConstrainedClientSizes) {
 
 TEST_F(MainWindow, AltEnterSwitchesToFullScreenAndBack) {
     g_ConfigAllowWindowResize = 1;
-    Send({Simple(EventKind::Size, 0, 720, 540)});
-    ASSERT_EQ(g_BackBufferWidth, 720);
+    platform::SetWindowClientSize(720, 540); // the person's resize, reported as a Size event
+    Pump();
+    ASSERT_EQ(g_BackBufferWidth, 640);
     Send({Down(platform::kKeyReturn, platform::kModAlt), Char(13)});
     EXPECT_TRUE(g_FullScreenActive);
     EXPECT_TRUE(platform::IsFullScreen());
@@ -449,7 +481,8 @@ TEST_F(MainWindow, AltEnterSwitchesToFullScreenAndBack) {
     platform::GetWindowClientSize(w, h);
     EXPECT_EQ(w, 720);
     EXPECT_EQ(h, 540);
-    EXPECT_EQ(g_BackBufferWidth, 720);
+    EXPECT_EQ(g_BackBufferWidth, 640);
+    EXPECT_EQ(g_BackBufferHeight, 480);
     EXPECT_TRUE(platform::MainWindowExists());
     EXPECT_TRUE(m_QuitCodes.empty());
 }
@@ -534,13 +567,14 @@ TEST_F(MainWindow, ExposedResizedOrSwitchedTheWindowShowsThePictureAgain) {
         int width, height;
     } steps[] = {
         {"uncovered", {Simple(EventKind::Paint)}, 640, 480},
-        {"resized", {Simple(EventKind::Size, 0, 720, 540)}, 720, 540},
+        {"resized", {}, 640, 480},
         {"to full screen", {Down(platform::kKeyReturn, platform::kModAlt)}, 640, 480},
         {"uncovered in full screen", {Simple(EventKind::Paint)}, 640, 480},
-        {"back to the window", {Down(platform::kKeyReturn, platform::kModAlt)}, 720, 540},
+        {"back to the window", {Down(platform::kKeyReturn, platform::kModAlt)}, 640, 480},
     };
     for (const Step& step : steps) {
         platform::HeadlessClearPresentedFrames();
+        if (step.events.empty()) platform::SetWindowClientSize(720, 540); // reported as a Size event
         Send(step.events);
         ASSERT_GE(platform::HeadlessPresentedFrameCount(), 1u) << step.what;
         const platform::PresentedFrame& frame = platform::HeadlessPresentedFrames().back();
@@ -580,6 +614,43 @@ TEST_F(MainWindow, TheMainLoopShowsAPictureOnItsFirstPass) {
     EXPECT_EQ(first.width, 640);
     EXPECT_EQ(first.height, 480);
     EXPECT_TRUE(AllBlack(first));
+}
+
+// A settings folder that cannot be written: the player reads it in a notice on the screen, once
+// however often saving fails, and plays on.
+TEST_F(MainWindow, ASettingsFolderThatCannotBeWrittenIsShownOnceInANotice) {
+    CSettingsTestFolder folder;
+    folder.Write("config", "a file where the settings folder's parent should be");
+    const auto notices = [] {
+        std::vector<std::string> texts;
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            if (auto* box = dynamic_cast<CWaitingGump*>(gump)) texts.push_back(box->m_Text);
+        return texts;
+    };
+    ShowSettingsWriteNotice();
+    EXPECT_TRUE(notices().empty()) << "nothing failed yet";
+    for (int save = 0; save < 3; ++save) {
+        EXPECT_FALSE(WriteUserFile("qm.cfg", "SoundVol=9\r\n"));
+        ShowSettingsWriteNotice();
+    }
+    const std::vector<std::string> shown = notices();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Your settings cannot be saved: the folder \"" + GetUserSettingsDir() + "\"", 0),
+              0u)
+        << shown[0];
+    EXPECT_EQ(g_ModalGump, nullptr) << "nothing waits for it";
+    // A screen opened after it does not bury it.
+    CGump* const notice = g_GumpListHead;
+    auto* screen = new CRecordingGump;
+    CGump::Attach(screen, nullptr, 0);
+    ShowSettingsWriteNotice();
+    EXPECT_EQ(g_GumpListHead, notice);
+    delete screen;
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        if (auto* box = dynamic_cast<CWaitingGump*>(gump)) {
+            box->CloseNoticeBox();
+            break;
+        }
 }
 
 TEST_F(MainWindow, StartUpHidesTheSystemCursorWhenItIsStillShown) {

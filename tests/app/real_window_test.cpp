@@ -1,9 +1,12 @@
 // The client's real window on a private X server: black as soon as it shows, and black
 // again after it is uncovered, resized, and switched to full screen and back. The window
-// is read back from the server, as a person would see it. The test is the server's window
+// is read back from the server, as a person would see it. Some tests are the server's window
 // manager as well (a small one: it maps, moves and sizes windows as asked and makes a
-// window full screen), so that Alt+Enter really changes the window. And a second copy's
-// message box, shown by SDL, goes away with that copy when a signal ends it.
+// window full screen), so that Alt+Enter really changes the window; others run with no window
+// manager at all, or under openbox, a real one that makes windows full screen on request. The
+// picture is the same in each: scaled to whatever size the window has, at its own shape. And a
+// second copy's message box, shown by SDL, is brought above the running copy's window, and
+// goes away with that copy when a signal ends it.
 //
 // Runs only under run_under_xvfb.sh (QM_XVFB_TEST=1), never on a desktop.
 #ifdef QM_TEST_X11
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "picture_check.h"
 #include "real_window_fixture.h"
 #include "tools/make_install/install_writer.h"
 
@@ -58,8 +62,40 @@ protected:
         m_Root = DefaultRootWindow(m_Display);
         m_ScreenWidth = DisplayWidth(m_Display, DefaultScreen(m_Display));
         m_ScreenHeight = DisplayHeight(m_Display, DefaultScreen(m_Display));
-        BecomeWindowManager();
+        m_WmState = XInternAtom(m_Display, "_NET_WM_STATE", False);
+        m_WmFullScreen = XInternAtom(m_Display, "_NET_WM_STATE_FULLSCREEN", False);
+        m_ActiveWindow = XInternAtom(m_Display, "_NET_ACTIVE_WINDOW", False);
         ASSERT_TRUE(WriteSyntheticInstallation(m_Dir + "/install"));
+    }
+    void TearDown() override {
+        RealWindowFixture::TearDown();
+        if (m_Openbox.pid > 0) {
+            SignalChild(m_Openbox, SIGTERM);
+            WaitChild(m_Openbox, 5000);
+        }
+    }
+
+    // openbox as the window manager, once it says it runs; false when it is not installed
+    // (scripts/packages.txt lists it).
+    bool StartOpenbox() {
+        std::vector<std::string> env = ClientEnvironment();
+        env.push_back("HOME=" + m_Dir);
+        m_Openbox = StartChild("/usr/bin/openbox", {"--sm-disable"}, env, m_Dir);
+        const Atom check = XInternAtom(m_Display, "_NET_SUPPORTING_WM_CHECK", False);
+        for (const Clock::time_point end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool found = XGetWindowProperty(m_Display, m_Root, check, 0, 1, False, XA_WINDOW, &type,
+                                                  &format, &count, &after, &data) == Success &&
+                               count == 1;
+            if (data) XFree(data);
+            if (found) return true;
+            if (kill(m_Openbox.pid, 0) != 0) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
     }
 
     // A copy of the client on the installation, tracing its start to the named file.
@@ -76,11 +112,9 @@ protected:
 
     // The window manager's part: the root's structure requests come here.
     void BecomeWindowManager() {
-        m_WmState = XInternAtom(m_Display, "_NET_WM_STATE", False);
-        m_WmFullScreen = XInternAtom(m_Display, "_NET_WM_STATE_FULLSCREEN", False);
-        const Atom supported[] = {m_WmState, m_WmFullScreen};
+        const Atom supported[] = {m_WmState, m_WmFullScreen, m_ActiveWindow};
         XChangeProperty(m_Display, m_Root, XInternAtom(m_Display, "_NET_SUPPORTED", False), XA_ATOM, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 2);
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 3);
         const Window check = XCreateSimpleWindow(m_Display, m_Root, -10, -10, 1, 1, 0, 0, 0);
         const Atom checkAtom = XInternAtom(m_Display, "_NET_SUPPORTING_WM_CHECK", False);
         for (Window on : {m_Root, check})
@@ -105,11 +139,37 @@ protected:
 
     void Handle(const XEvent& event) {
         switch (event.type) {
-        case MapRequest:
-            XMapWindow(m_Display, event.xmaprequest.window);
+        case MapRequest: {
+            const Window window = event.xmaprequest.window;
+            XMapWindow(m_Display, window);
+            // A window manager that keeps new windows from taking the focus puts a new one
+            // beneath the window the person works in.
+            if (m_MapNewBelowClient && window != ClientWindow() && ClientWindow()) {
+                XWindowChanges changes{};
+                changes.sibling = ClientWindow();
+                changes.stack_mode = Below;
+                XConfigureWindow(m_Display, window, CWSibling | CWStackMode, &changes);
+            }
             break;
+        }
         case ConfigureRequest: {
             const XConfigureRequestEvent& request = event.xconfigurerequest;
+            // A window manager that holds a window at its own size (a tiling one) refuses it,
+            // and tells the window so with its unchanged geometry, as window managers must.
+            if (m_HoldClientSize && request.window == ClientWindow()) {
+                XWindowAttributes attributes{};
+                XGetWindowAttributes(m_Display, request.window, &attributes);
+                XEvent notify{};
+                notify.xconfigure.type = ConfigureNotify;
+                notify.xconfigure.event = request.window;
+                notify.xconfigure.window = request.window;
+                notify.xconfigure.x = attributes.x;
+                notify.xconfigure.y = attributes.y;
+                notify.xconfigure.width = attributes.width;
+                notify.xconfigure.height = attributes.height;
+                XSendEvent(m_Display, request.window, False, StructureNotifyMask, &notify);
+                break;
+            }
             XWindowChanges changes{};
             changes.x = request.x;
             changes.y = request.y;
@@ -123,6 +183,11 @@ protected:
         }
         case ClientMessage: {
             const XClientMessageEvent& message = event.xclient;
+            if (message.message_type == m_ActiveWindow) {
+                m_Activated.push_back(message.window);
+                XRaiseWindow(m_Display, message.window);
+                break;
+            }
             if (message.message_type != m_WmState) break;
             const long action = message.data.l[0]; // 0 remove, 1 add, 2 toggle
             if (static_cast<Atom>(message.data.l[1]) != m_WmFullScreen &&
@@ -161,13 +226,15 @@ protected:
         XSync(m_Display, False);
     }
 
-    // The client's top-level window on the screen now, or 0. Looked up each time: SDL may
-    // make the window anew when it sets up drawing.
-    Window ClientWindow() {
-        Window root = 0, parent = 0, *children = nullptr;
+    // The client's top-level window on the screen now, or 0: a child of the root, or, under a
+    // window manager that frames windows, of a frame. Looked up each time: SDL may make the
+    // window anew when it sets up drawing.
+    Window ClientWindow() { return FindClientBelow(m_Root, 0); }
+    Window FindClientBelow(Window parent, int depth) {
+        Window root = 0, up = 0, *children = nullptr;
         unsigned int count = 0;
         Window found = 0;
-        if (!XQueryTree(m_Display, m_Root, &root, &parent, &children, &count)) return 0;
+        if (!XQueryTree(m_Display, parent, &root, &up, &children, &count)) return 0;
         for (unsigned int i = 0; i < count && !found; ++i) {
             char* name = nullptr;
             XWindowAttributes attributes{};
@@ -177,6 +244,7 @@ protected:
                 attributes.map_state == IsViewable)
                 found = children[i];
             if (name) XFree(name);
+            if (!found && depth < 2) found = FindClientBelow(children[i], depth + 1);
         }
         if (children) XFree(children);
         return found;
@@ -196,6 +264,17 @@ protected:
         }
         if (children) XFree(children);
         return viewable;
+    }
+
+    // The first shown top-level window that was not among those before (the second copy's
+    // box); 0 when none comes within 30 s.
+    Window WaitForNewWindow(const std::vector<Window>& before) {
+        for (const Clock::time_point end = Clock::now() + std::chrono::seconds(30); Clock::now() < end;) {
+            Serve(50);
+            for (Window window : ViewableWindows())
+                if (std::find(before.begin(), before.end(), window) == before.end()) return window;
+        }
+        return 0;
     }
 
     bool WaitForClientWindow(int timeoutMs) {
@@ -296,9 +375,71 @@ protected:
         XSync(m_Display, False);
     }
 
+    // The window's picture as RGB triples, rows top first; empty when it cannot be read.
+    std::vector<uint8_t> ReadRgb(int& width, int& height) {
+        std::vector<uint8_t> rgb;
+        const Window window = ClientWindow();
+        XWindowAttributes attributes{};
+        width = height = 0;
+        if (!window || !XGetWindowAttributes(m_Display, window, &attributes)) return rgb;
+        XImage* image =
+            XGetImage(m_Display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (!image) return rgb;
+        width = image->width;
+        height = image->height;
+        rgb.reserve(static_cast<size_t>(width) * height * 3);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                rgb.push_back(static_cast<uint8_t>(pixel >> 16));
+                rgb.push_back(static_cast<uint8_t>(pixel >> 8));
+                rgb.push_back(static_cast<uint8_t>(pixel));
+            }
+        XDestroyImage(image);
+        return rgb;
+    }
+
+    // Waits for the window to have the size and the client's own picture, then compares it.
+    ::testing::AssertionResult WindowShows(const std::string& picture, int width, int height) {
+        const CWindowPicture read = WaitForPicture(5000, [&](const CWindowPicture& p) {
+            return p.width == width && p.height == height && p.Painted();
+        });
+        if (read.width != width || read.height != height || !read.Painted())
+            return ::testing::AssertionFailure() << "the window shows " << Describe(read);
+        Serve(300); // a frame more, in case the last one was on its way
+        int w = 0, h = 0;
+        const std::vector<uint8_t> rgb = ReadRgb(w, h);
+        return MatchesCommittedPicture(picture, w, h, rgb);
+    }
+
+    // The start screen at the classic size, then Alt+Enter to full screen and back: one picture
+    // scaled to the whole screen, then the same picture as before.
+    void SwitchToFullScreenAndBack() {
+        StartClient();
+        ASSERT_TRUE(WaitForClientWindow(30000)) << ReadFileText(m_Client.stderrPath);
+        ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
+        EXPECT_TRUE(WindowShows("real_window_start_screen", 640, 480));
+        PressAltEnter();
+        EXPECT_TRUE(WindowShows("real_window_full_screen", m_ScreenWidth, m_ScreenHeight));
+        PressAltEnter();
+        EXPECT_TRUE(WindowShows("real_window_start_screen", 640, 480));
+        SignalChild(m_Client, SIGTERM);
+        EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
+    }
+
+    // Black desktop and the pointer off the window, so that only the window's own picture is read.
+    void PointerAway() {
+        XWarpPointer(m_Display, None, m_Root, 0, 0, 0, 0, m_ScreenWidth - 1, 0);
+        XSync(m_Display, False);
+    }
+
     Window m_Root = 0;
     int m_ScreenWidth = 0, m_ScreenHeight = 0;
-    Atom m_WmState = 0, m_WmFullScreen = 0;
+    Atom m_WmState = 0, m_WmFullScreen = 0, m_ActiveWindow = 0;
+    CChildProcess m_Openbox;
+    bool m_MapNewBelowClient = false;
+    bool m_HoldClientSize = false;
+    std::vector<Window> m_Activated;
     bool m_FullScreen = false;
     int m_FullScreenEntered = 0, m_FullScreenLeft = 0;
     int m_SavedX = 0, m_SavedY = 0, m_SavedWidth = 0, m_SavedHeight = 0;
@@ -307,6 +448,7 @@ protected:
 } // namespace
 
 TEST_F(RealWindowTest, BlackFromTheStartThenTheStartScreenAfterUncoverResizeAndFullScreen) {
+    BecomeWindowManager();
     // A white desktop, so that a window that paints nothing does not pass for black; the
     // pointer off the window, so that only the window's own picture is read.
     XSetWindowBackground(m_Display, m_Root, WhitePixel(m_Display, DefaultScreen(m_Display)));
@@ -362,6 +504,7 @@ TEST_F(RealWindowTest, BlackFromTheStartThenTheStartScreenAfterUncoverResizeAndF
 // The second copy's box ("Another copy of QM is already running!") is up and nobody answers
 // it: SIGTERM ends that copy at once, and its box goes with it.
 TEST_F(RealWindowTest, ASignalEndsTheSecondCopyAndTakesItsBoxAway) {
+    BecomeWindowManager();
     StartClient();
     ASSERT_TRUE(WaitForClientWindow(30000)) << ReadFileText(m_Client.stderrPath);
     ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
@@ -370,12 +513,7 @@ TEST_F(RealWindowTest, ASignalEndsTheSecondCopyAndTakesItsBoxAway) {
 
     CChildProcess second = StartAnotherClient("trace-second");
     ASSERT_GT(second.pid, 0);
-    Window box = 0;
-    for (const Clock::time_point end = Clock::now() + std::chrono::seconds(30); !box && Clock::now() < end;) {
-        Serve(50);
-        for (Window window : ViewableWindows())
-            if (std::find(before.begin(), before.end(), window) == before.end()) box = window;
-    }
+    const Window box = WaitForNewWindow(before);
     ASSERT_NE(box, 0u) << "no box: " << ReadFileText(second.stderrPath);
     Serve(300);
     EXPECT_EQ(kill(second.pid, 0), 0) << "the box holds the second copy";
@@ -394,5 +532,79 @@ TEST_F(RealWindowTest, ASignalEndsTheSecondCopyAndTakesItsBoxAway) {
     EXPECT_TRUE(boxGone) << "the box outlived its program";
     EXPECT_EQ(kill(m_Client.pid, 0), 0) << "the first copy keeps running";
 }
+
+namespace {
+
+// No window manager: nobody carries out SDL's request for full screen, and the window itself
+// becomes the screen-size window that shows the picture scaled.
+TEST_F(RealWindowTest, WithoutAWindowManagerFullScreenShowsThePictureScaledAndComesBack) {
+    PointerAway();
+    SwitchToFullScreenAndBack();
+}
+
+// openbox carries out the request for full screen itself; the picture is the same.
+TEST_F(RealWindowTest, UnderOpenboxFullScreenShowsThePictureScaledAndComesBack) {
+    if (!StartOpenbox()) {
+        if (std::getenv("QM_REQUIRE_XVFB"))
+            FAIL() << "openbox did not start: " << ReadFileText(m_Openbox.stderrPath);
+        GTEST_SKIP() << "openbox is not installed (scripts/packages.txt)";
+    }
+    PointerAway();
+    SwitchToFullScreenAndBack();
+}
+
+// A window manager that holds the window at a size of its own, of another shape than the
+// picture's: the picture fills it as far as its shape allows, centred between black bars.
+TEST_F(RealWindowTest, AWindowHeldAtAnotherShapeShowsThePictureLetterboxed) {
+    BecomeWindowManager();
+    PointerAway();
+    StartClient();
+    ASSERT_TRUE(WaitForClientWindow(30000)) << ReadFileText(m_Client.stderrPath);
+    ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
+    EXPECT_TRUE(WindowShows("real_window_start_screen", 640, 480));
+    m_HoldClientSize = true;
+    // Wholly on the screen, where it can be read back.
+    XMoveResizeWindow(m_Display, ClientWindow(), 0, 0, 900, 520);
+    XSync(m_Display, False);
+    EXPECT_TRUE(WindowShows("real_window_held_900x520", 900, 520));
+    m_HoldClientSize = false;
+}
+
+// A window manager that puts new windows beneath the one in use: the second copy brings the
+// running copy's window forward and its own box above it.
+TEST_F(RealWindowTest, TheSecondCopysBoxComesAboveTheRunningCopysWindow) {
+    BecomeWindowManager();
+    m_MapNewBelowClient = true;
+    StartClient();
+    ASSERT_TRUE(WaitForClientWindow(30000)) << ReadFileText(m_Client.stderrPath);
+    ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
+    const Window client = ClientWindow();
+    const std::vector<Window> before = ViewableWindows();
+
+    CChildProcess second = StartAnotherClient("trace-second");
+    ASSERT_GT(second.pid, 0);
+    const Window box = WaitForNewWindow(before);
+    ASSERT_NE(box, 0u) << "no box: " << ReadFileText(second.stderrPath);
+    // Stacking order, bottom first: the box must end above the client's window.
+    const auto above = [&] {
+        const std::vector<Window> order = ViewableWindows();
+        const auto boxAt = std::find(order.begin(), order.end(), box);
+        const auto clientAt = std::find(order.begin(), order.end(), client);
+        return boxAt != order.end() && clientAt != order.end() && boxAt > clientAt;
+    };
+    for (const Clock::time_point end = Clock::now() + std::chrono::seconds(5);
+         !above() && Clock::now() < end;)
+        Serve(50);
+    EXPECT_TRUE(above()) << "the box stays beneath the running copy's window";
+    EXPECT_NE(std::find(m_Activated.begin(), m_Activated.end(), client), m_Activated.end())
+        << "the running copy's window was not brought forward";
+    EXPECT_NE(std::find(m_Activated.begin(), m_Activated.end(), box), m_Activated.end())
+        << "the box was not brought forward";
+
+    SignalChild(second, SIGTERM);
+    EXPECT_EQ(WaitChild(second, 20000), 0) << ReadFileText(second.stderrPath);
+}
+
+} // namespace
 
 #endif

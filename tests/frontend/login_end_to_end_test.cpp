@@ -227,3 +227,43 @@ TEST_F(LoginEndToEndTest, DeletingAsksFirstAndSendsTheSlotWithoutAPassword) {
 }
 
 } // namespace
+
+namespace {
+
+// The server goes away while the player is in the world: "Connection lost" stands over the
+// world, and its OK leads to a fresh start screen from which the player logs in again.
+TEST_F(LoginEndToEndTest, TheOkOfConnectionLostInTheWorldLeadsToAFreshStartScreen) {
+    CScriptedServer server(MakeScenario());
+    ASSERT_TRUE(server.Start());
+    UseLoginServers({server.LoginPort()});
+    ASSERT_TRUE(LogInThroughFrontEnd(server, 1));
+    // Every connection goes: with one left, the world would switch to it instead.
+    for (size_t client = 0; client < server.ClientCount(); ++client)
+        server.CloseClient(client);
+    ASSERT_TRUE(RunUntil(server, [] { return g_LoginProgressGump != nullptr; }));
+    EXPECT_EQ(ProgressText(), "Connection lost");
+    EXPECT_NE(g_GameViewActive, 0);
+
+    static_cast<CWaitingGump*>(g_LoginProgressGump)->CloseNoticeBox();
+    EXPECT_EQ(g_GameViewActive, 0);
+    EXPECT_FALSE(g_LoginActive);
+    EXPECT_FALSE(g_InWorld);
+    EXPECT_EQ(g_LoginProgressGump, nullptr);
+    ASSERT_NE(g_MainMenuGump, nullptr);
+    ASSERT_NE(g_AcctLoginGump, nullptr);
+    EXPECT_EQ(g_AcctLoginGump->m_Visible, 1);
+    EXPECT_EQ(GetWindowTitleText(), "");
+    // Nothing of the lost world comes back, and no second notice either.
+    for (int i = 0; i < 5; ++i)
+        PollConnections();
+    EXPECT_EQ(g_LoginProgressGump, nullptr);
+    EXPECT_TRUE(OpenNoticeTexts().empty());
+
+    // The player logs in again from there.
+    CScriptedServer again(MakeScenario());
+    ASSERT_TRUE(again.Start());
+    UseLoginServers({again.LoginPort()});
+    EXPECT_TRUE(LogInThroughFrontEnd(again, 1));
+}
+
+} // namespace

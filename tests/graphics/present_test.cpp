@@ -210,13 +210,20 @@ TEST(CursorTimer, AsksTheMainThreadAndSkipsWhileBusy) {
     g_OptionMouseThread = 1;
     StartCursorTimer();
     ASSERT_NE(g_CursorTimerId.load(), 0u);
+    // A pointer at rest asks for nothing; one that moved, for one redraw.
+    EXPECT_FALSE(RedrawRequested(250));
+    NotePointerMoved();
     EXPECT_TRUE(RedrawRequested());
     // One request waits at a time: none more until the main thread took it.
+    NotePointerMoved();
     EXPECT_FALSE(RedrawRequested(250));
     RedrawCursorFromTimer(1, 1);
+    EXPECT_FALSE(RedrawRequested(250));
+    NotePointerMoved();
     EXPECT_TRUE(RedrawRequested());
     RedrawCursorFromTimer(2, 2);
     // A period that finds the busy flag taken does nothing.
+    NotePointerMoved();
     AcquireBusyFlag();
     EXPECT_FALSE(RedrawRequested(250));
     ReleaseBusyFlag();
@@ -224,6 +231,7 @@ TEST(CursorTimer, AsksTheMainThreadAndSkipsWhileBusy) {
     KillCursorTimer();
     EXPECT_EQ(g_CursorTimerId.load(), 0u);
     RedrawCursorFromTimer(3, 3);
+    NotePointerMoved();
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_FALSE(RedrawRequested(250));
 }

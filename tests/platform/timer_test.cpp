@@ -47,3 +47,32 @@ TEST(TimerTest, PeriodicTimersRunUntilStopped) {
     SleepMs(20);
     EXPECT_EQ(selfTicks.load(), 1);
 }
+
+// A timer that pauses itself sleeps until it is resumed, and is stopped cleanly either way.
+TEST(TimerTest, APausedTimerSleepsUntilResumed) {
+    std::atomic<uint32_t> id{0};
+    std::atomic<int> ticks{0};
+    std::atomic<bool> started{false};
+    id = StartPeriodicTimer(2, [&] {
+        while (!started)
+            std::this_thread::yield();
+        ++ticks;
+        PausePeriodicTimer(id);
+    });
+    ASSERT_NE(id.load(), 0u);
+    started = true;
+    for (int i = 0; i < 400 && ticks == 0; ++i)
+        SleepMs(5);
+    SleepMs(30);
+    EXPECT_EQ(ticks.load(), 1);
+    ResumePeriodicTimer(id);
+    for (int i = 0; i < 400 && ticks < 2; ++i)
+        SleepMs(5);
+    SleepMs(30);
+    EXPECT_EQ(ticks.load(), 2);
+    StopPeriodicTimer(id); // stops a paused timer at once
+    ResumePeriodicTimer(id);
+    PausePeriodicTimer(0);
+    SleepMs(20);
+    EXPECT_EQ(ticks.load(), 2);
+}

@@ -234,4 +234,31 @@ TEST(UserSettings, TheClientStartsWhateverTheUsersSettingsFileIs) {
     }
 }
 
+// A settings folder that cannot be written (here a file stands where its parent folder would
+// be, which even root cannot write into): every save fails, reported each time, and the player
+// is told once, in words, naming the folder; the run goes on.
+TEST(UserSettings, AFolderThatCannotBeWrittenIsToldOncePerRun) {
+    CSettingsTestFolder folder;
+    folder.UseInstallation("install");
+    folder.Write("config", "a file where the settings folder's parent should be");
+    CReportLog reports;
+    EXPECT_FALSE(WriteUserFile("qm.cfg", "SoundVol=9\r\n"));
+    EXPECT_FALSE(AppendUserFile("Desktop/a/b/c/macros.txt", "x"));
+    WriteConfigKey(kKeyLastServerID, "5");
+    EXPECT_GE(reports.texts.size(), 2u);
+    const std::string notice = TakeSettingsWriteNotice();
+    EXPECT_NE(notice.find("Your settings cannot be saved"), std::string::npos) << notice;
+    EXPECT_NE(notice.find(GetUserSettingsDir()), std::string::npos) << notice;
+    EXPECT_NE(notice.find("go on playing"), std::string::npos) << notice;
+    EXPECT_EQ(TakeSettingsWriteNotice(), "") << "once per run";
+    EXPECT_FALSE(WriteUserFile("qm.cfg", "SoundVol=9\r\n"));
+    EXPECT_EQ(TakeSettingsWriteNotice(), "") << "once per run";
+
+    // A writable folder writes and tells nothing.
+    ResetSettingsWriteNotice();
+    std::filesystem::remove(folder.Path() + "/config");
+    EXPECT_TRUE(WriteUserFile("qm.cfg", "SoundVol=9\r\n"));
+    EXPECT_EQ(TakeSettingsWriteNotice(), "");
+}
+
 } // namespace
