@@ -12,13 +12,8 @@
 #include <vector>
 
 #include "base/crt_random.h"
-#include "base/data_files.h"
-#include "base/files_test_environment.h"
-#include "fake_clock.h"
 #include "graphics/animation_frames.h"
-#include "graphics/body_types.h"
-#include "graphics/pixel/hues.h"
-#include "graphics/world_frame.h"
+#include "hamlet_view_fixture.h"
 #include "handler_messages.h"
 #include "net/handlers_game.h"
 #include "net/handlers_world.h"
@@ -29,10 +24,7 @@
 #include "world/game_tick.h"
 #include "world/mobile.h"
 #include "world/object_updates.h"
-#include "world/player.h"
 #include "world/serial_index.h"
-#include "world/tile_data.h"
-#include "world/world_state.h"
 
 namespace {
 
@@ -61,37 +53,16 @@ std::string Describe(const Figure& figure) {
     return "body " + std::to_string(figure.body) + (figure.cloaked ? " in a cloak" : "");
 }
 
-class FiguresBesideThePlayer : public ::testing::Test {
+class FiguresBesideThePlayer : public HamletViewTest {
 protected:
+    FiguresBesideThePlayer() : HamletViewTest(kWidth, kHeight) {}
     void SetUp() override {
-        ResetWorldState(); // before the tile data, which it clears
-        ASSERT_FALSE(m_Environment.MakeSyntheticInstallation().empty());
-        BuildCacheFilePath();
-        OpenDataFiles();
-        InitTiledata();
-        LoadAnimInfo();
-        LoadHues();
-        GetMobTypeTable()->Clear();
-        ASSERT_TRUE(GetMobTypeTable()->Load());
-        ResetGameTick();
-        m_Clock.Set(1000);
-        ResetWorldView(kWidth, kHeight, kPlayerX, kPlayerY);
-        g_PlayerSerial = kPlayerSerial;
-        g_Player = new CPlayerMobile(kPlayerSerial, kFigureHuman);
-        g_Player->PlaceInWorld(PackPosition(kPlayerX, kPlayerY), 0);
-        ApplyPlayerUpdate(kPlayerSerial, kFigureHuman, 0, 0, 0, kPlayerX, kPlayerY, 0, 4, 0);
-        CentreScrollOn(kPlayerX, kPlayerY);
+        ASSERT_NO_FATAL_FAILURE(OpenWorld(kPlayerSerial, kFigureHuman, kPlayerX, kPlayerY, 0, 4));
         CreateGameConnection(); // the world frame is composed only while there is one
     }
     void TearDown() override {
-        ResetWorldState();
         ResetNetworkState();
-        ResetGameTick();
-        TearDownWorldView();
-        GetMobTypeTable()->Clear();
-        ClearHues();
-        FreeTiledata();
-        CloseDataFiles();
+        HamletViewTest::TearDown();
     }
 
     // The server sends the figure beside the player, facing it, and nothing more. The frame
@@ -143,8 +114,6 @@ protected:
         return body > 50 && (!cloaked || cloak > 20);
     }
 
-    CFakeClock m_Clock;
-    CFilesTestEnvironment m_Environment;
     std::vector<uint16_t> m_Before;
     std::bitset<0x10000> m_BodyColours, m_CloakColours;
 };
