@@ -13,6 +13,7 @@
 
 #include "base/crt_random.h"
 #include "graphics/animation_frames.h"
+#include "graphics/world_frame.h"
 #include "hamlet_view_fixture.h"
 #include "handler_messages.h"
 #include "net/handlers_game.h"
