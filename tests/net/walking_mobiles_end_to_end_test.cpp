@@ -10,13 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "base/data_files.h"
-#include "base/files_test_environment.h"
-#include "base/tick.h"
-#include "graphics/body_types.h"
 #include "graphics/dirty_rects.h"
-#include "graphics/pixel/hues.h"
 #include "graphics/world_frame.h"
+#include "hamlet_view_fixture.h"
 #include "net/dispatcher.h"
 #include "net/handlers_world.h"
 #include "net/transport/message_codec.h"
@@ -28,19 +24,12 @@
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/serial_index.h"
-#include "world/tile_data.h"
 #include "world/world_objects.h"
-#include "world/world_state.h"
 
 namespace {
 
 constexpr int32_t kWidth = 400, kHeight = 400;
 constexpr uint32_t kWren = 0x201, kTam = 0x202;
-
-uint32_t g_FakeNow = 1000;
-uint32_t FakeNow() {
-    return g_FakeNow;
-}
 
 // What one mobile looked like after a tick.
 struct Sighting {
@@ -50,45 +39,18 @@ struct Sighting {
     uint32_t pixelSum; // the view's pixels under the rectangle
 };
 
-class WalkingMobiles : public ::testing::Test {
+class WalkingMobiles : public HamletViewTest {
 protected:
+    WalkingMobiles() : HamletViewTest(kWidth, kHeight) {}
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(
             LoadScenarioFile(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/walking_mobiles.txt",
                              m_Scenario, error))
             << error;
-        ResetWorldState(); // before the tile data, which it clears
-        ASSERT_FALSE(m_Environment.MakeSyntheticInstallation().empty());
-        BuildCacheFilePath();
-        OpenDataFiles();
-        InitTiledata();
-        LoadAnimInfo(); // the step timings of the bodies
-        LoadHues();
-        GetMobTypeTable()->Clear();
-        ASSERT_TRUE(GetMobTypeTable()->Load());
-        ResetGameTick();
-        SetTickSource(FakeNow);
-        ResetWorldView(kWidth, kHeight, m_Scenario.playerX, m_Scenario.playerY);
-        // The player as the login confirmation places them; the terrain streams in around.
-        g_PlayerSerial = m_Scenario.playerSerial;
-        g_Player = new CPlayerMobile(m_Scenario.playerSerial, m_Scenario.playerBody);
-        g_Player->PlaceInWorld(PackPosition(m_Scenario.playerX, m_Scenario.playerY),
-                               static_cast<int8_t>(m_Scenario.playerZ));
-        ApplyPlayerUpdate(m_Scenario.playerSerial, m_Scenario.playerBody, 0, 0, 0, m_Scenario.playerX,
-                          m_Scenario.playerY, 0, m_Scenario.playerDirection,
-                          static_cast<int8_t>(m_Scenario.playerZ));
-        CentreScrollOn(m_Scenario.playerX, m_Scenario.playerY);
-    }
-    void TearDown() override {
-        ResetWorldState();
-        SetTickSource(nullptr);
-        ResetGameTick();
-        TearDownWorldView();
-        GetMobTypeTable()->Clear();
-        ClearHues();
-        FreeTiledata();
-        CloseDataFiles();
+        ASSERT_NO_FATAL_FAILURE(OpenWorld(m_Scenario.playerSerial, m_Scenario.playerBody, m_Scenario.playerX,
+                                          m_Scenario.playerY, m_Scenario.playerZ,
+                                          m_Scenario.playerDirection));
     }
 
     void ReplayWorldMessages() {
@@ -104,7 +66,7 @@ protected:
 
     // One world step of the game tick, then the view painted as the frame composer would.
     void Tick() {
-        g_FakeNow += kWorldStepMs;
+        m_Clock.Advance(kWorldStepMs);
         GameTick(1);
         RepaintAll();
         g_DirtyRectCount = 0;
@@ -147,7 +109,6 @@ protected:
     }
 
     Scenario m_Scenario;
-    CFilesTestEnvironment m_Environment;
     std::vector<uint16_t> m_Pixels;
 };
 

@@ -105,11 +105,21 @@ void TearDownWorldView() {
 
 std::vector<uint16_t> ReadViewPixels() {
     std::vector<uint16_t> pixels;
-    const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
-    for (int32_t y = 0; y < GetViewHeight(); ++y)
-        for (int32_t x = 0; x < GetViewWidth(); ++x)
-            pixels.push_back(g_BackBufferBase[(g_RingOffset + int64_t{y} * g_BackBufferWidth + x) % size]);
+    const int64_t width = GetViewWidth(), size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
+    pixels.reserve(static_cast<size_t>(width * GetViewHeight()));
+    for (int32_t y = 0; y < GetViewHeight(); ++y) {
+        // A row runs on from its start in the ring and may wrap to the buffer's beginning.
+        const int64_t start = (g_RingOffset + int64_t{y} * g_BackBufferWidth) % size;
+        const int64_t first = std::min(width, size - start);
+        pixels.insert(pixels.end(), g_BackBufferBase + start, g_BackBufferBase + start + first);
+        pixels.insert(pixels.end(), g_BackBufferBase, g_BackBufferBase + (width - first));
+    }
     return pixels;
+}
+
+uint16_t ReadViewPixel(int32_t x, int32_t y) {
+    const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
+    return g_BackBufferBase[(g_RingOffset + int64_t{y} * g_BackBufferWidth + x) % size];
 }
 
 void CentreScrollOn(int32_t x, int32_t y) {

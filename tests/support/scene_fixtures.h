@@ -63,6 +63,8 @@ void ResetWorldView(int32_t width, int32_t height, int32_t viewX = 32, int32_t v
 void TearDownWorldView();
 // The view's pixels in view order, read through the ring.
 std::vector<uint16_t> ReadViewPixels();
+// One pixel of the view, read through the ring.
+uint16_t ReadViewPixel(int32_t x, int32_t y);
 // Puts the view scroll so that tile (x, y) at height 0 sits at the view's centre.
 void CentreScrollOn(int32_t x, int32_t y);
 // The ground of the pictures over grass: a map 64 tiles wide, the view scrolled so that tile

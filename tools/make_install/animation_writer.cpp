@@ -74,8 +74,29 @@ void DrawPointer(Canvas& c, int cx, int footY, Facing f) {
     }
 }
 
-// The human, standing, walking or running (phase 0 to 9), or seated on a mount.
+// A death: the standing figure sinks over the frames to a third of its height, a heap that
+// keeps to its own tile (a figure lying across the screen would reach over the neighbouring
+// tiles, whose land is drawn after it).
+Canvas Collapse(const Canvas& standing, int frame, int frames) {
+    const double scale = 1.0 - (2.0 / 3.0) * frame / (frames - 1);
+    Canvas c(standing.width, static_cast<int>(std::lround(standing.height * scale)));
+    for (int y = 0; y < c.height; ++y) {
+        const int sy = standing.height - 1 - static_cast<int>(std::lround((c.height - 1 - y) / scale));
+        if (sy < 0) continue;
+        for (int x = 0; x < c.width; ++x)
+            c.Put(x, y, standing.pixels[static_cast<size_t>(sy) * standing.width + x]);
+    }
+    return c;
+}
+
+// The frames of the deaths: a corpse shows the last of six (the monster layout's the fourth
+// of five).
+constexpr int kDeathFrames = 6, kMonsterDeathFrames = 5;
+
+// The human, standing, walking or running (phase 0 to 9), seated on a mount, fidgeting while
+// it stands (5: raises an arm and lowers it again, 6: shifts its weight) or dying (21, 22).
 Canvas DrawHuman(int group, int action, int frame) {
+    if (action == 21 || action == 22) return Collapse(DrawHuman(group, 4, 0), frame, kDeathFrames);
     Canvas c(48, 96);
     const Facing f = kFacings[group];
     const int cx = 24, foot = 95;
@@ -94,10 +115,11 @@ Canvas DrawHuman(int group, int action, int frame) {
         c.Fill(cx - 9, hip, 5, 12, kLegs);
         c.Fill(cx + 4, hip, 5, 12, kLegs);
     }
-    const int lean = action == 2 ? f.dx * 2 : 0;
+    const int lean = action == 2 ? f.dx * 2 : action == 6 ? (frame == 2 ? 2 : frame % 2) : 0;
+    const int raise = action == 5 ? 3 * frame : 0;
     c.Fill(cx - 7 + lean, hip - 24, 14, 25, kTunic);
     // Arms swing against the legs.
-    c.Fill(cx - 10 + lean, hip - 22 - swing, 3, 16, kSkin);
+    c.Fill(cx - 10 + lean, hip - 22 - swing - raise, 3, 16, kSkin);
     c.Fill(cx + 7 + lean, hip - 22 + swing, 3, 16, kSkin);
     if (action == 7) c.Fill(cx + 9 + lean, hip - 30, 2, 14, kGrey); // a raised blade in war stance
     const int headX = cx + lean, headY = hip - 31;
@@ -118,6 +140,7 @@ Canvas DrawHuman(int group, int action, int frame) {
 
 // The cloak: drawn over the human's back (or hanging behind it when the human faces away).
 Canvas DrawCloak(int group, int action, int frame) {
+    if (action == 21 || action == 22) return Collapse(DrawCloak(group, 4, 0), frame, kDeathFrames);
     Canvas c(48, 96);
     const Facing f = kFacings[group];
     const int cx = 24, foot = 95;
@@ -125,7 +148,7 @@ Canvas DrawCloak(int group, int action, int frame) {
     const bool moving = action == 0 || action == 2 || action == 23 || action == 24;
     const int flutter = moving ? static_cast<int>(std::lround(std::sin(frame * 2 * 3.14159265 / 10) * 2)) : 0;
     const int hip = foot - 26 - (mounted ? 14 : 0);
-    const int lean = action == 2 ? f.dx * 2 : 0;
+    const int lean = action == 2 ? f.dx * 2 : action == 6 ? (frame == 2 ? 2 : frame % 2) : 0;
     if (f.dy < 0) {
         c.Fill(cx - 9 + lean, hip - 25, 18, 32 + flutter, kCloak); // the back is all cloak
     } else {
@@ -138,7 +161,12 @@ Canvas DrawCloak(int group, int action, int frame) {
     return c;
 }
 
+// The horse walking (0), running (1), standing (2), grazing (9: the head goes down and up
+// again), swishing its tail (10) or dying (8, 12; a dying animal shows 12 as 5, its corpse
+// the last frame of 12).
 Canvas DrawHorse(int group, int action, int frame) {
+    if (action == 5 || action == 8 || action == 12)
+        return Collapse(DrawHorse(group, 2, 0), frame, kDeathFrames);
     Canvas c(96, 60);
     const Facing f = kFacings[group];
     const int cx = 48, foot = 59;
@@ -156,26 +184,30 @@ Canvas DrawHorse(int group, int action, int frame) {
         c.Fill(lx + s, foot - 2, 3, 2, kHoof);
     }
     // Neck and head toward the facing; facing away only the mane shows.
-    const int hx = cx + f.dx * (length / 2 + 2), hy = foot - 40 + (f.dy > 0 ? 6 : 0);
+    const int graze = action == 9 ? 4 * (2 - std::abs(frame - 2)) : 0;
+    const int hx = cx + f.dx * (length / 2 + 2), hy = foot - 40 + (f.dy > 0 ? 6 : 0) + graze;
     if (f.dy >= 0 || f.dx) {
         c.Fill(hx - 4, hy - 4, 8, 14, kHorse);
         c.Fill(hx - 4 + f.dx * 4, hy - 8, 8, 7, kHorse);
         c.Put(hx + f.dx * 6, hy - 6, kEye);
     }
     c.Fill(hx - 2 - f.dx * 2, hy - 6, 3, 14, kMane);
-    c.Fill(cx - f.dx * (length / 2 + 2) - 1, foot - 34, 3, 18, kMane); // tail
+    const int swish = action == 10 ? 3 * (frame - 1) : 0;
+    c.Fill(cx - f.dx * (length / 2 + 2) - 1 + swish, foot - 34, 3, 18, kMane); // tail
     DrawPointer(c, cx, foot, f);
     return c;
 }
 
+// The monster walking (0), standing (1), hopping (17), blinking (18) or dying (2, 3).
 Canvas DrawMonster(int group, int action, int frame) {
+    if (action == 2 || action == 3) return Collapse(DrawMonster(group, 1, 0), frame, kMonsterDeathFrames);
     Canvas c(48, 48);
     const Facing f = kFacings[group];
     const int cx = 24, foot = 47;
-    const int bob = action == 0 ? (frame % 3) : 0;
+    const int bob = action == 0 ? (frame % 3) : action == 17 ? 3 * (2 - std::abs(frame - 2)) : 0;
     c.Disc(cx, foot - 16 - bob, 13, kMonster);
     c.Fill(cx - 12, foot - 6, 24, 5, kMonster);
-    if (f.dy >= 0) {
+    if (f.dy >= 0 && !(action == 18 && frame == 2)) {
         c.Disc(cx + f.dx * 6 - 4, foot - 20 - bob, 2, kMonsterEye);
         c.Disc(cx + f.dx * 6 + 4, foot - 20 - bob, 2, kMonsterEye);
     }
@@ -254,12 +286,19 @@ std::vector<uint8_t> EncodeAnimation(std::span<const uint16_t, 256> palette,
 
 std::vector<SyntheticAnimation> MakeSyntheticAnimations() {
     std::vector<SyntheticAnimation> out;
-    const auto humanActions = {std::pair{0, 10}, {2, 10}, {4, 1},  {7, 1},
-                               {15, 10},         {23, 5}, {24, 5}, {25, 1}};
+    // Every action the client picks by itself for these bodies, as the installation's items
+    // leave them (nothing held): moving and standing, the fidgets of a mobile left standing,
+    // and the deaths with the frame a corpse shows. A missing action draws nothing at all.
+    const auto humanActions = {
+        std::pair{0, 10},   {2, 10}, {4, 1},  {5, 5}, {6, 5}, {7, 1}, {15, 10}, {21, kDeathFrames},
+        {22, kDeathFrames}, {23, 5}, {24, 5}, {25, 1}};
     AddFigure(out, 35000, 175, 400, kFigureHuman, DrawHuman, humanActions);
     AddFigure(out, 35000, 175, 400, kFigureCloak, DrawCloak, humanActions);
-    AddFigure(out, 22000, 65, 200, kFigureHorse, DrawHorse, {{0, 4}, {1, 4}, {2, 1}});
-    AddFigure(out, 0, 110, 0, kFigureMonster, DrawMonster, {{0, 9}, {1, 1}});
+    AddFigure(
+        out, 22000, 65, 200, kFigureHorse, DrawHorse,
+        {{0, 4}, {1, 4}, {2, 1}, {5, kDeathFrames}, {8, kDeathFrames}, {9, 5}, {10, 3}, {12, kDeathFrames}});
+    AddFigure(out, 0, 110, 0, kFigureMonster, DrawMonster,
+              {{0, 9}, {1, 1}, {2, kMonsterDeathFrames}, {3, kMonsterDeathFrames}, {17, 5}, {18, 5}});
     return out;
 }
 

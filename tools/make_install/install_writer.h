@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 10;
+inline constexpr int kSyntheticInstallVersion = 11;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -83,10 +83,12 @@ std::vector<uint8_t> EncodeAnimation(std::span<const uint16_t, 256> palette,
 
 // The animated figures of the installation, with the animation numbers they are stored under.
 enum SyntheticFigure : int {
-    kFigureHuman = 400, // walk 0, run 2, stand 4, war stand 7, mounted 23 to 25
+    kFigureHuman = 400, // walk 0, run 2, stand 4, fidgets 5 and 6, war stand 7, war walk 15, deaths 21
+                        // and 22, mounted 23 to 25
     kFigureCloak = 500, // worn in layer 20 by the human; the same actions
-    kFigureHorse = 200, // the mount (any mount graphic not in the mount table): walk 0, run 1, stand 2
-    kFigureMonster = 1, // walk 0, stand 1
+    kFigureHorse = 200, // the mount (any mount graphic not in the mount table): walk 0, run 1, stand 2,
+                        // deaths 5, 8 and 12, fidgets 9 and 10
+    kFigureMonster = 1, // walk 0, stand 1, deaths 2 and 3, fidgets 17 and 18
 };
 struct SyntheticAnimation {
     int32_t entry;
