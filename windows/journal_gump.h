@@ -27,6 +27,9 @@ class CTextGump : public CGump {
 public:
     CTextGump(int32_t x, int32_t y);
 
+    // Minimized, the journal is its small art alone, restored by a double click.
+    void Draw(const Rect& update) override;
+    bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnMouseTick() override;
@@ -48,11 +51,11 @@ public:
     int32_t FollowState() const;
     void SetFollowState(int32_t state);
 
-    // Button callbacks.
-    void FollowToggled();
-    void ScrollUp();
-    void ScrollDown();
-    void ResizeVertically();
+    // Button callbacks: the follow toggle shows the newest lines unless the view is scrolled
+    // by hand; the arrows scroll 6 pixels and mark the view as scrolled by hand.
+    void JournalScrollToEndCallback();
+    void JournalScrollUpCallback();
+    void JournalScrollDownCallback();
 
     Rect m_TextArea{};
     CThumbGump* m_Thumb = nullptr;
