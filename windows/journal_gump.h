@@ -32,6 +32,8 @@ public:
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
+    // A press held past the double-click time drags the window.
+    void OnMouseDrag(int32_t x, int32_t y) override { DragGumpByGrabPoint(x, y); }
     void OnMouseTick() override;
     void OnThumbMoved(int32_t position, int32_t extent, CGump* thumb) override;
     void Resize(int32_t width, int32_t height, int32_t flag) override;

@@ -87,7 +87,11 @@ TEST_F(JournalTest, APressHeldPastTheDoubleClickTimeDragsTheWindowButASecondPres
     m_Clock.Advance(late);
     journal->OnMouseTick();
     EXPECT_EQ(journal->m_Dragging, 1);
-    journal->OnLeftUp(x, y);
+    // The window follows the mouse by its grab point.
+    journal->OnMouseDrag(x + 30, y + 40);
+    EXPECT_EQ(journal->m_X, 30);
+    EXPECT_EQ(journal->m_Y, 40);
+    journal->OnLeftUp(x - 30, y - 40);
     EXPECT_EQ(journal->m_Dragging, 0);
     // The second press of a double click, held as long, is no drag.
     journal->OnLeftDown(x, y);
@@ -103,6 +107,27 @@ TEST_F(JournalTest, APressHeldPastTheDoubleClickTimeDragsTheWindowButASecondPres
     journal->OnMouseTick();
     EXPECT_EQ(journal->m_Dragging, 1);
     journal->OnLeftUp(x, y);
+}
+
+TEST_F(JournalTest, MinimizedItIsItsSmallArtAndADoubleClickRestoresIt) {
+    InstallJournalArt();
+    auto* journal = new CTextGump(200, 100);
+    CGump::Attach(journal, nullptr, 0);
+    journal->Minimize();
+    ASSERT_EQ(journal->m_Minimized, 1);
+    EXPECT_EQ(journal->m_X, 16);
+    // Only the small art is hit, none of the window's buttons.
+    EXPECT_TRUE(journal->HitTest(5, 5));
+    EXPECT_FALSE(journal->HitTest(journal->m_MinimizedWidth, 5));
+    EXPECT_EQ(journal->ChildAt(5, 5, nullptr), journal);
+    journal->OnLeftDown(5, 5);
+    journal->OnLeftUp(5, 5);
+    EXPECT_EQ(journal->m_Minimized, 1);
+    journal->OnLeftDown(5, 5);
+    journal->OnLeftUp(5, 5);
+    EXPECT_EQ(journal->m_Minimized, 0);
+    EXPECT_EQ(journal->m_X, 200);
+    EXPECT_EQ(journal->m_Y, 100);
 }
 
 TEST_F(JournalTest, TheThumbPlacesTheViewByTheWholeHeightOfTallLines) {

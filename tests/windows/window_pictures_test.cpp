@@ -14,12 +14,13 @@
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/unicode_fonts.h"
+#include "graphics/pixel/unicode_text_style.h"
 #include "graphics/world_frame.h"
-#include "net/network_poll.h"
 #include "gump/gump_factory.h"
 #include "gump/gump_layer.h"
 #include "gump/gump_update.h"
 #include "gump_fixture.h"
+#include "net/network_poll.h"
 #include "picture_check.h"
 #include "png_writer.h"
 #include "scene_fixtures.h"
@@ -57,6 +58,8 @@ protected:
         ASSERT_TRUE(g_ClilocTable->Load("cliloc.enu"));
         ResetWorldState();
         InitTiledata();
+        // As entering the game view does: captions are drawn in Unicode font 1.
+        SetUnicodeFont(1);
         g_GameViewActive = 1;
         g_OptionDisableMenubar = 0;
         g_PlayerSerial = kPlayer;
@@ -70,6 +73,7 @@ protected:
         FreeTiledata();
         g_ClilocTable.reset();
         FreeFonts();
+        ResetTextStyle();
         g_OptionDisableMenubar = 0;
         GumpTest::TearDown();
     }

@@ -81,9 +81,10 @@ CImage Arrow(int size, double dx, double dy) {
 } // namespace
 
 void AddMenubarGumpArt(const std::function<void(uint32_t, const CImage&)>& add) {
-    // Three wide and five narrow buttons end short of the bar's 610 pixels.
-    add(2443, Plate(60, 25, kFace));
-    add(2445, Plate(88, 25, kFace));
+    // Three wide and five narrow buttons end short of the bar's 610 pixels, each wide enough for
+    // its caption in the game view's Unicode font (font 1).
+    add(2443, Plate(54, 25, kFace));
+    add(2445, Plate(100, 25, kFace));
 
     // Direction d (0 toward the world's north, clockwise in eighths) is art 4500 + (d + 1) % 8; a
     // world step (sx, sy) shows on screen as (sx - sy, sx + sy).
