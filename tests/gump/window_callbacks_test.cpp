@@ -89,6 +89,9 @@ TEST_F(WindowCallbacks, MinimizedWindowsFillTheGridColumnByColumn) {
     CIconWindow* fifth = Open();
     fifth->Minimize();
     EXPECT_EQ(At(fifth), (Place{16, 16}));
+    // The first lies there too but holds no place: its end leaves the fifth's place taken.
+    delete first;
+    EXPECT_TRUE(IsMinimizedPlaceTaken(16, 16));
     CIconWindow* sixth = Open();
     sixth->Minimize();
     EXPECT_EQ(At(sixth), (Place{16, 144}));

@@ -366,6 +366,7 @@ TEST_F(AmountPicker, TypedDigitsAndEnter) {
         // The slider follows the typed amount.
         EXPECT_EQ(picker->m_Slider->m_X, std::min(28 + 97 * c.amount / 250, 28 + 96));
         delete picker;
+        EXPECT_EQ(m_Coins->m_AmountPicker, nullptr);
     }
 
     // Enter lifts the amount: 0x07 with the coins' serial and 30.
@@ -426,7 +427,7 @@ TEST_F(AmountPicker, WithoutAnItemItShowsZeroOfOneAndOnlyCloses) {
     EXPECT_TRUE(m_Sent.Take().empty());
 }
 
-TEST_F(AmountPicker, TheStackGoingAwayTakesThePickerWithIt) {
+TEST_F(AmountPicker, AStackThatGoesOrShrinksWhileItIsOpen) {
     CStackGump* picker = DragTheCoins();
     ASSERT_NE(picker, nullptr);
     PlayMouseEvents({MouseEvent(EventKind::MouseUp, kCoinsX + 10, kCoinsY)});
@@ -435,6 +436,17 @@ TEST_F(AmountPicker, TheStackGoingAwayTakesThePickerWithIt) {
     EXPECT_EQ(g_FocusGump, nullptr);
     Type("5\r");
     EXPECT_TRUE(m_Sent.Take().empty());
+
+    // A stack that shrank while the picker was open gives at most what it holds.
+    CItem* rest = Put(kCoins + 2, kStackable, 60, 60, 0, 250);
+    auto* shrunk = new CStackGump(10, 10, rest);
+    CGump::Attach(shrunk, nullptr, 0);
+    rest->m_Amount = 20;
+    shrunk->Confirm();
+    const std::vector<Bytes> lifted = m_Sent.Take();
+    ASSERT_EQ(lifted.size(), 1u);
+    EXPECT_EQ(lifted[0], (Bytes{0x07, 0x40, 0x00, 0x00, 0x22, 0x00, 20}));
+    g_HeldItem = HeldItem{};
 
     // A picker whose stack went while it stayed open lifts nothing.
     auto* coins = new CItem(kCoins + 1, kStackable, 0);

@@ -1,7 +1,7 @@
 // The menu bar and the button actions it shares with the paperdoll: every button clicked
 // with the scripted mouse and what it sends through a recording send sink; the bar made,
 // removed and made again by "DisableMenubar", hidden outside the game view, folded to a stub
-// that only its toggle answers; the quit question.
+// that only its toggle answers; the quit question; the answers of the criminal warnings.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,6 +20,7 @@
 #include "sent_messages.h"
 #include "settings/options.h"
 #include "support/scripted_input.h"
+#include "windows/game_area.h"
 #include "windows/journal_gump.h"
 #include "windows/menubar.h"
 #include "windows/paperdoll.h"
@@ -268,6 +269,37 @@ TEST_F(MenubarTest, TheQuitQuestionSavesOnceAndNoKeepsTheGame) {
     EXPECT_EQ(g_GameViewActive, 1);
     EXPECT_EQ(g_DesktopSaveCount, saves + 1);
     EXPECT_TRUE(IsValidObject(paperdoll));
+}
+
+TEST_F(MenubarTest, TheCriminalWarningsCloseAfterEveryAnswer) {
+    auto answer = [](int32_t left) {
+        ASSERT_NE(g_ModalGump, nullptr);
+        for (CGump* child = g_ModalGump->m_FirstChild; child; child = child->m_Next)
+            if (child->IsButtonGump() && child->m_X == left) {
+                child->OnLeftDown(1, 1);
+                child->OnLeftUp(1, 1);
+                return;
+            }
+        FAIL() << "no button at " << left;
+    };
+    InstallPlainGumpArt(2071, 40, 20, 0x1111);
+    InstallPlainGumpArt(2074, 40, 20, 0x2222);
+    // The attack: yes attacks, no only closes.
+    ConfirmCriminalAttack(0x00000077);
+    answer(100);
+    EXPECT_EQ(g_ModalGump, nullptr);
+    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{{0x05, 0, 0, 0, 0x77}}));
+    ConfirmCriminalAttack(0x00000077);
+    answer(37);
+    EXPECT_EQ(g_ModalGump, nullptr);
+    EXPECT_TRUE(m_Sent.Take().empty());
+    // The target: no cancels the target cursor (0x6C with the cancel flag).
+    ConfirmCriminalTarget(0x00000077);
+    answer(37);
+    EXPECT_EQ(g_ModalGump, nullptr);
+    const std::vector<Bytes> sent = m_Sent.Take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0], 0x6C);
 }
 
 } // namespace
