@@ -2,7 +2,6 @@
 
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/gump_art_composition.h"
-#include "graphics/world_frame.h"
 #include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/toggle_control.h"
