@@ -73,6 +73,47 @@ TEST_F(JournalTest, TheWindowFollowsTheNewestLineUntilThePlayerScrolls) {
     EXPECT_LE(below, journal->m_TextArea.bottom);
 }
 
+TEST_F(JournalTest, TheArrowsStepSixPixelsAndStopAtBothEnds) {
+    InstallJournalArt();
+    for (int i = 1; i <= 3; ++i)
+        AddJournalLine(("line " + std::to_string(i)).c_str(), 0);
+    auto* journal = new CTextGump(0, 0);
+    CGump::Attach(journal, nullptr, 0);
+    const JournalLine* oldest = g_JournalOldest;
+    const JournalLine* newest = g_JournalNewest;
+    ASSERT_GT(journal->WrappedHeight(oldest), 6);
+
+    // Up past the oldest line stops at its top, and the view is marked as scrolled by hand.
+    journal->JournalScrollUpCallback();
+    for (int i = 0; i < 20; ++i)
+        journal->JournalScrollUpCallback();
+    EXPECT_EQ(journal->FollowState(), 1);
+    EXPECT_EQ(journal->m_FirstVisible, oldest);
+    EXPECT_EQ(journal->m_LineOffset, 0);
+    journal->JournalScrollDownCallback();
+    EXPECT_EQ(journal->m_FirstVisible, oldest);
+    EXPECT_EQ(journal->m_LineOffset, 6);
+
+    // Down past the newest line stops one pixel short of its end.
+    for (int i = 0; i < 40; ++i)
+        journal->JournalScrollDownCallback();
+    EXPECT_EQ(journal->m_FirstVisible, newest);
+    EXPECT_EQ(journal->m_LineOffset, journal->WrappedHeight(newest) - 1);
+
+    // Scrolled by hand, the follow button's callback leaves the view; following, it shows the
+    // newest lines again (all three fit: from the oldest's top).
+    journal->JournalScrollUpCallback();
+    const JournalLine* shown = journal->m_FirstVisible;
+    const int32_t offset = journal->m_LineOffset;
+    journal->JournalScrollToEndCallback();
+    EXPECT_EQ(journal->m_FirstVisible, shown);
+    EXPECT_EQ(journal->m_LineOffset, offset);
+    journal->SetFollowState(0);
+    journal->JournalScrollToEndCallback();
+    EXPECT_EQ(journal->m_FirstVisible, oldest);
+    EXPECT_EQ(journal->m_LineOffset, 0);
+}
+
 TEST_F(JournalTest, APressHeldPastTheDoubleClickTimeDragsTheWindowButASecondPressDoesNot) {
     InstallJournalArt();
     auto* journal = new CTextGump(0, 0);
