@@ -191,18 +191,6 @@ void OnSize(int32_t width, int32_t height) {
     ShowWindowPicture();
 }
 
-void OpenContextHelp() {
-    if (g_ContextHelpGump) {
-        g_ContextHelpGump->ClampToScreen();
-        g_ContextHelpGump->BringToFront(0);
-        return;
-    }
-    std::u16string page;
-    ShowHelpHistoryOrIndex(page);
-    g_ContextHelpGump = new CContextHelpGump;
-    g_ContextHelpGump->SetText(page);
-}
-
 bool HandleCommand(int32_t id) {
     switch (id) {
     case kCommandClose:

@@ -15,6 +15,18 @@ void ShowHelpHistoryOrIndex(std::u16string& text) {
     text.clear();
 }
 
+void OpenContextHelp() {
+    if (g_ContextHelpGump) {
+        g_ContextHelpGump->ClampToScreen();
+        g_ContextHelpGump->BringToFront(0);
+        return;
+    }
+    std::u16string page;
+    ShowHelpHistoryOrIndex(page);
+    g_ContextHelpGump = new CContextHelpGump;
+    g_ContextHelpGump->SetText(page);
+}
+
 void HandleHelpRequest(const uint8_t*, int32_t&) {
     // stand-in: the help system opens the topic or acts on the mode
 }

@@ -18,6 +18,9 @@ extern CContextHelpGump* g_ContextHelpGump;
 
 // Fills the text with the HTML of the help page to show first.
 void ShowHelpHistoryOrIndex(std::u16string& text);
+// F1 and the menu bar's help toggle: an open context help window is kept on screen and
+// raised; otherwise one is made with the current help page.
+void OpenContextHelp();
 
 #include <cstdint>
 

@@ -27,8 +27,8 @@
 #include "platform/window.h"
 #include "settings/client_state.h"
 #include "windows/game_area.h"
+#include "windows/window_func.h"
 #include "world/game_state.h"
-#include "world/pending_steps.h"
 #include "world/player.h"
 
 namespace {

@@ -182,6 +182,13 @@ int32_t RadiansToAngle256(float radians) {
     return static_cast<int32_t>(std::trunc(radians * 128.0f / std::numbers::pi_v<float>));
 }
 
+int32_t PointAngle256(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const double angle = std::atan2(static_cast<double>(y2 - y1), static_cast<double>(x2 - x1));
+    int32_t steps = RadiansToAngle256(static_cast<float>(angle)) + 64;
+    if (steps < 0) steps += 256;
+    return steps & 0xFF;
+}
+
 void CMobile::GetMountRect(uint16_t mountGraphic, int32_t x, int32_t y, Rect& rect) {
     const MountDrawRecord* record = FindMountDrawRecord(mountGraphic);
     if (!record) record = &g_MountDrawTable[0];

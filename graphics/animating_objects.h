@@ -29,3 +29,6 @@ uint16_t RemapArtForSeason(uint16_t graphic);
 uint16_t RemapStaticForSeason(uint16_t graphic);
 // An angle in radians as 256ths of a full turn, truncated toward zero.
 int32_t RadiansToAngle256(float radians);
+// The direction from the first point to the second in 256 steps: 0 toward negative y, 64
+// toward positive x, 128 toward positive y, 192 toward negative x.
+int32_t PointAngle256(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -3,6 +3,7 @@
 #include "gump/gump.h"
 #include "gump/input_control.h"
 #include "net/network_poll.h"
+#include "windows/window_func.h"
 #include "world/speech_entry.h"
 
 CGump* g_FocusGump = nullptr;
@@ -24,8 +25,12 @@ void CommitEdit(CGump* gump) {
         RedrawTextEntry(gump);
         return;
     }
-    // stand-in: generic, Unicode window, profile, escalate, stack, book, bulletin message,
-    // skill and edit-list gumps commit their edits
+    if (gump->IsStackGump()) {
+        RedrawStackGump(gump);
+        return;
+    }
+    // stand-in: generic, Unicode window, profile, escalate, book, bulletin message, skill and
+    // edit-list gumps commit their edits
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "gump/popup_help.h"
 #include "gump/tooltip.h"
 #include "net/transport/connection.h"
+#include "settings/options.h"
 #include "windows/bark_gump.h"
 #include "windows/shop_gump.h"
 #include "world/mobile.h"
@@ -153,7 +154,9 @@ CGump::CGump(int32_t x, int32_t y, int32_t, CSceneObject* object, int32_t frameC
 }
 
 CGump::~CGump() {
-    if (m_IconPlaceX || m_IconPlaceY) FreeIconPlace(m_IconPlaceX, m_IconPlaceY);
+    // A gump that goes while minimized frees its grid place for the next one.
+    if (m_HoldsIconPlace) FreeMinimizedPlace(m_IconPlaceX, m_IconPlaceY);
+    m_HoldsIconPlace = 0;
     m_IconPlaceX = m_IconPlaceY = 0;
     if (g_GumpTickNext == this) g_GumpTickNext = m_Next;
     if (g_GumpIterNext == this) g_GumpIterNext = m_Next;
@@ -488,10 +491,39 @@ void CGump::DrawFrame(int32_t x, int32_t y, int32_t w, int32_t h, int32_t topLef
 }
 
 void CGump::Minimize() {
-    // stand-in: the gump shrinks to its minimized art
+    // A second minimize would take the icon's place for the place to restore to.
+    if (m_Minimized) return;
+    if (!m_IconPlaceX && !m_IconPlaceY && g_OptionAutoArrangeMinimized) {
+        int32_t x = 0, y = 0;
+        if (FindFreeMinimizedPlace(g_BackBufferWidth, g_BackBufferHeight, x, y)) {
+            m_IconPlaceX = m_MinimizedX = x;
+            m_IconPlaceY = m_MinimizedY = y;
+            m_HoldsIconPlace = 1;
+        } else {
+            m_MinimizedX = m_MinimizedY = 0;
+        }
+    }
+    m_RestoreX = m_X;
+    m_RestoreY = m_Y;
+    m_Minimized = 1;
+    // A place kept from a larger screen may lie off this one: the icon stays whole on screen
+    // (or at its top-left corner when larger than the screen).
+    const int32_t width = m_MinimizedWidth > 0 ? m_MinimizedWidth : m_Width;
+    const int32_t height = m_MinimizedHeight > 0 ? m_MinimizedHeight : m_Height;
+    const int32_t x = std::max(std::min(m_MinimizedX, g_BackBufferWidth - width), 0);
+    const int32_t y = std::max(std::min(m_MinimizedY, g_BackBufferHeight - height), 0);
+    MoveTo(x, y, 1, nullptr, 0);
 }
+
 void CGump::Restore() {
-    // stand-in: the minimized gump goes back to its saved position
+    if (!m_Minimized) return;
+    // A moved icon keeps its new spot for the next minimize.
+    m_MinimizedX = m_X;
+    m_MinimizedY = m_Y;
+    m_Minimized = 0;
+    if (m_HoldsIconPlace) FreeMinimizedPlace(m_IconPlaceX, m_IconPlaceY);
+    m_HoldsIconPlace = 0;
+    MoveTo(m_RestoreX, m_RestoreY, 1, nullptr, 0);
 }
 
 void CGump::AllocateFrames(int32_t count) {

@@ -227,9 +227,32 @@ public:
     void DrawFrame(int32_t x, int32_t y, int32_t width, int32_t height, int32_t topLeft, int32_t top,
                    int32_t topRight, int32_t left, int32_t centre, int32_t right, int32_t bottomLeft,
                    int32_t bottom, int32_t bottomRight, int32_t transparent, int32_t hue, int32_t partialHue);
-    // Window callbacks: shrink to the minimized art, and back to the saved position.
+    // Window callbacks: the place the gump keeps while minimized (a free grid place first, when
+    // AutoArrangeMinimized is on and it has none), always on screen; and back to where it was
+    // before, the icon's place remembered for the next time. Each does nothing when the gump is
+    // already in that state.
     void Minimize();
     void Restore();
+
+    // Shared button callbacks (GumpCallback) and slot bodies of the windows. The closing ones
+    // delete the gump: whoever called them checks IsValidObject before touching it again.
+    void DestroyGumpCallback();
+    // The OnRightUp of windows that close on a right click: the capture goes, then the gump.
+    void CloseOnRightUp();
+    // OnCommand with the id the pressed control reported.
+    void CommandCallback();
+    void MinimizeButtonCallback();
+    // The resize handles: a rubber band over the gump, attached at top level, whose release
+    // resizes it between the limits of its kind (a maximum is never below its minimum).
+    void ResizeSkillsCallback();
+    void ResizeVerticalCallback();
+    void ResizeBulletinMessageCallback();
+    void ResizeGmChatCallback();
+    void ResizeMessengerCallback();
+    void ResizePartyChatCallback();
+    // On the chat window's inner panel: the band starts 5 x 4 pixels larger than the panel and
+    // stays 60 x 8 pixels inside the window (the panel's parent).
+    void ResizeChatCallback();
 
     // The frame table: count entries, no buffers.
     void AllocateFrames(int32_t count);
@@ -298,8 +321,13 @@ public:
     int32_t m_RestoreY = 0;
     int32_t m_MinimizedX = 0;
     int32_t m_MinimizedY = 0;
+    // The grid place of the minimized icon (0, 0 for none); kept after a restore, so that the
+    // next minimize returns there.
     int32_t m_IconPlaceX = 0;
     int32_t m_IconPlaceY = 0;
+    // Set while the grid place is in the list of taken places (from a minimize that took it to
+    // the next restore or the gump's end).
+    uint8_t m_HoldsIconPlace = 0;
     // -123: the art id is the tooltip id; -1: no tooltip.
     int32_t m_TooltipId = -123;
     uint8_t m_NotHittable = 0;

@@ -9,6 +9,7 @@
 #include "gump/gump.h"
 #include "gump/gump_list.h"
 #include "gump/gump_manager.h"
+#include "gump/mouse.h"
 #include "platform/message_box.h"
 #include "settings/options.h"
 #include "windows/container_gump.h"
@@ -16,7 +17,9 @@
 #include "windows/paperdoll.h"
 #include "windows/radar.h"
 #include "windows/shop_gump.h"
+#include "windows/stack_gump.h"
 #include "windows/status_gump.h"
+#include "world/world_objects.h"
 
 namespace {
 
@@ -171,9 +174,15 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
         if (!object) return nullptr;
         gump = Place(new CShopGump, 150, 5, object, artId, width, height);
         break;
-    case 49:
-        // stand-in: the amount picker (CStackGump) opens under the mouse
-        return nullptr;
+    case 49: {
+        int32_t mouseX = 0, mouseY = 0;
+        GetMousePosition(mouseX, mouseY);
+        // Only an item has a stack to pick from; anything else gives a picker of 0 of 1.
+        CItem* item =
+            object && object->IsWorldObject() && object->IsDynamic() ? static_cast<CItem*>(object) : nullptr;
+        gump = new CStackGump(mouseX - 50, mouseY - 37, item);
+        break;
+    }
     case 5000: {
         int32_t w = 0, h = 0;
         if (!GetGumpArtSize(5000, w, h) || !GetGumpArtSize(5001, w, h)) {

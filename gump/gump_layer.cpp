@@ -13,6 +13,7 @@
 #include "gump/gump.h"
 #include "gump/tooltip.h"
 #include "windows/status_gump.h"
+#include "windows/window_func.h"
 
 int32_t g_RestoreCount = 0;
 bool g_GumpDCPending = false;
@@ -139,7 +140,8 @@ void RestoreGumpLayer() {
 }
 
 void RepaintGumps(const Rect& rect, int32_t present) {
-    // stand-in: the menu bar is made, removed or raised to the front by "DisableMenubar"
+    // The menu bar comes or goes here, before any walk of the gump list below.
+    UpdateMenubar();
     if (!rect.IsEmpty() && g_BackBufferBase && g_BackBufferWidth > 0 && g_BackBufferHeight > 0) {
         const int64_t width = g_BackBufferWidth, total = BufferSize();
         const int64_t ring = ComputeRingStart(g_RingOffset, g_BackBufferWidth, g_BackBufferHeight,

@@ -9,6 +9,7 @@
 #include "graphics/world_frame.h"
 #include "gump/desktop_layout.h"
 #include "gump/gump.h"
+#include "gump/icon_places.h"
 #include "gump/message_box.h"
 #include "gump/tooltip.h"
 #include "windows/game_area.h"
@@ -56,6 +57,7 @@ void InitGumpSystem() {
     ResetTooltipState();
     ClearGenericGumpPositions();
     ResetDesktopState();
+    ResetMinimizedPlaces();
     // stand-in: the skill groups are loaded (LoadSkillGroups)
 }
 

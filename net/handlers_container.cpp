@@ -1,8 +1,5 @@
 #include "net/handlers_container.h"
 
-#include <cmath>
-
-#include "graphics/animating_objects.h"
 #include "gump/desktop_layout.h"
 #include "gump/gump_factory.h"
 #include "gump/gump_list.h"
@@ -77,13 +74,6 @@ const char* GetPickUpRefusalText(uint8_t reason) {
     default:
         return nullptr;
     }
-}
-
-int32_t PointAngle256(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    const double angle = std::atan2(static_cast<double>(y2 - y1), static_cast<double>(x2 - x1));
-    int32_t steps = RadiansToAngle256(static_cast<float>(angle)) + 64;
-    if (steps < 0) steps += 256;
-    return steps & 0xFF;
 }
 
 void HandleOpenContainer(const uint8_t* message) {

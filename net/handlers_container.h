@@ -22,9 +22,5 @@ void HandleDropAck(const uint8_t* message);
 // Message 0x39: grouping texts.
 void HandleGroupText(const uint8_t* message);
 
-// The direction from the first point to the second in 256 steps: 0 toward negative y, 64
-// toward positive x, 128 toward positive y, 192 toward negative x.
-int32_t PointAngle256(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-
 // The texts of the pick-up refusal reasons 0 to 4; null for any other reason.
 const char* GetPickUpRefusalText(uint8_t reason);

@@ -31,6 +31,7 @@
 #include "windows/name_label.h"
 #include "windows/paperdoll.h"
 #include "windows/server_windows.h"
+#include "windows/window_func.h"
 #include "world/login_world.h"
 #include "world/mobile.h"
 #include "world/pending_steps.h"

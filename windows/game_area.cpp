@@ -386,35 +386,43 @@ void CMapGump::OnHelpAt(int32_t x, int32_t y) {
     SendBuiltMessage(message);
 }
 
-void CMapGump::OnCriminalTargetYes() {
-    CItem* object = FindObjectBySerial(g_CriminalTargetSerial);
-    if (object && g_TargetCallback) g_TargetCallback(object);
-}
+namespace {
 
-void CMapGump::OnCriminalTargetNo() {
-    SendTargetCancel();
-}
+// The criminal warnings: the buttons call back on the box, which closes after every answer.
+class CCriminalWarningGump : public CYesNoGump {
+public:
+    CCriminalWarningGump(const char* text, GumpCallback yes, GumpCallback no)
+        : CYesNoGump(text, yes, no, g_GameAreaGump) {}
+    void AttackConfirmedCallback() {
+        SendSerialMessage(SendAttackRequest, g_CriminalAttackSerial);
+        delete this;
+    }
+    void TargetConfirmedCallback() {
+        // The target callback may close every box: the box is checked before it goes.
+        CItem* object = FindObjectBySerial(g_CriminalTargetSerial);
+        if (object && g_TargetCallback) g_TargetCallback(object);
+        if (IsValidObject(this)) delete this;
+    }
+    void TargetRefusedCallback() {
+        SendTargetCancel();
+        delete this;
+    }
+};
 
-void CMapGump::OnCriminalAttackYes() {
-    SendSerialMessage(SendAttackRequest, g_CriminalAttackSerial);
-}
-
-void CMapGump::OnCriminalAttackNo() {}
+} // namespace
 
 void ConfirmCriminalTarget(uint32_t serial) {
     g_CriminalTargetSerial = serial;
-    auto* box = new CYesNoGump("This may flag you criminal!",
-                               static_cast<GumpCallback>(&CMapGump::OnCriminalTargetYes),
-                               static_cast<GumpCallback>(&CMapGump::OnCriminalTargetNo), g_GameAreaGump);
-    CGump::Attach(box, nullptr, 0);
+    new CCriminalWarningGump("This may flag you criminal!",
+                             static_cast<GumpCallback>(&CCriminalWarningGump::TargetConfirmedCallback),
+                             static_cast<GumpCallback>(&CCriminalWarningGump::TargetRefusedCallback));
 }
 
 void ConfirmCriminalAttack(uint32_t serial) {
     g_CriminalAttackSerial = serial;
     const char* text = g_ClassicNotoriety ? "This may flag you criminal!" : "This will lower notoriety !";
-    auto* box = new CYesNoGump(text, static_cast<GumpCallback>(&CMapGump::OnCriminalAttackYes),
-                               static_cast<GumpCallback>(&CMapGump::OnCriminalAttackNo), g_GameAreaGump);
-    CGump::Attach(box, nullptr, 0);
+    new CCriminalWarningGump(text, static_cast<GumpCallback>(&CCriminalWarningGump::AttackConfirmedCallback),
+                             &CGump::DestroyGumpCallback);
 }
 
 void RebuildGameAreaEdges() {

@@ -47,12 +47,6 @@ public:
     // Clears the mobile highlight and repaints the mobile.
     void ForgetHighlightedMobile();
 
-    // The warning boxes' answers.
-    void OnCriminalTargetYes();
-    void OnCriminalTargetNo();
-    void OnCriminalAttackYes();
-    void OnCriminalAttackNo();
-
     uint32_t m_PressSerial = 0;
     int32_t m_DragStarted = 0;
     int32_t m_LeftDown = 0;

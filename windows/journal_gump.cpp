@@ -11,10 +11,10 @@
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/button.h"
 #include "gump/click_tracker.h"
+#include "gump/control_drawing.h"
 #include "gump/focus.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
-#include "gump/resize_gump.h"
 #include "gump/thumb.h"
 #include "windows/window_func.h"
 #include "world/journal.h"
@@ -79,18 +79,19 @@ CTextGump::CTextGump(int32_t x, int32_t y) {
     };
     add(new CButtonGump(137, 0, 0, kPushButton, 0, &CGump::Minimize, kJournalMinimizeArt, kJournalMinimizeArt,
                         1));
-    CButtonGump* resize = add(new CButtonGump(137, m_Height - h2 - 3, 0, kPushButton, 0,
-                                              static_cast<GumpCallback>(&CTextGump::ResizeVertically),
-                                              kJournalResizeArt, kJournalResizeArt, 0));
+    CButtonGump* resize =
+        add(new CButtonGump(137, m_Height - h2 - 3, 0, kPushButton, 0, &CGump::ResizeVerticalCallback,
+                            kJournalResizeArt, kJournalResizeArt, 0));
     resize->m_HoverArt = kJournalResizeHoverArt;
-    m_Follow =
-        add(new CButtonGump(233, m_Height - h2 - 52, 0, kToggleButton, 0,
-                            static_cast<GumpCallback>(&CTextGump::FollowToggled), 0, kJournalFollowArt, 0));
-    add(new CButtonGump(249, 56, 0, kRepeatButton, 0, static_cast<GumpCallback>(&CTextGump::ScrollUp),
-                        kJournalUpArt, kJournalUpArt, 0));
+    m_Follow = add(new CButtonGump(233, m_Height - h2 - 52, 0, kToggleButton, 0,
+                                   static_cast<GumpCallback>(&CTextGump::JournalScrollToEndCallback), 0,
+                                   kJournalFollowArt, 0));
+    add(new CButtonGump(249, 56, 0, kRepeatButton, 0,
+                        static_cast<GumpCallback>(&CTextGump::JournalScrollUpCallback), kJournalUpArt,
+                        kJournalUpArt, 0));
     add(new CButtonGump(249, m_Height - h2 - 52, 0, kRepeatButton, 0,
-                        static_cast<GumpCallback>(&CTextGump::ScrollDown), kJournalDownArt, kJournalDownArt,
-                        0));
+                        static_cast<GumpCallback>(&CTextGump::JournalScrollDownCallback), kJournalDownArt,
+                        kJournalDownArt, 0));
     ScrollToNewest();
     PlaceThumb();
     RenderLines();
@@ -195,14 +196,36 @@ void CTextGump::PlaceThumb() {
     if (m_Thumb) m_Thumb->SetPositionFromTextList();
 }
 
+void CTextGump::Draw(const Rect& update) {
+    if (!m_Visible) return;
+    if (!m_Minimized) {
+        CGump::Draw(update);
+        return;
+    }
+    int32_t x = 0, y = 0;
+    GetScreenPosition(x, y);
+    DrawGumpArtToLayer(kJournalMinimizedArt, CopyOpaqueSpan, x, y, update);
+}
+
+bool CTextGump::HitTest(int32_t x, int32_t y) {
+    if (!m_Minimized) return CGump::HitTest(x, y);
+    return x >= 0 && y >= 0 && x < m_MinimizedWidth && y < m_MinimizedHeight &&
+           GetGumpArtPixel(kJournalMinimizedArt, x, y) != 0;
+}
+
 void CTextGump::OnLeftDown(int32_t x, int32_t y) {
     m_GrabX = x;
     m_GrabY = y;
     m_ButtonHeld = 1;
     m_HoldCounter = 1;
     BringToFront(0);
-    // The journal has no double-click action: a second press only ends the pending click.
-    if (RecordPress(m_ClickPending, m_ClickTick, g_TickSource())) m_ClickPending = 0;
+    if (!RecordPress(m_ClickPending, m_ClickTick, g_TickSource())) return;
+    // A double click restores the minimized journal; on the open one it does nothing more.
+    m_ClickPending = 0;
+    if (m_Minimized) {
+        m_ButtonHeld = 0;
+        Restore();
+    }
 }
 
 // The held button ends with its release: no more scrolling, and a window drag stops.
@@ -301,26 +324,19 @@ void CTextGump::ScrollPixels(int32_t pixels) {
     RenderLines();
 }
 
-void CTextGump::FollowToggled() {
+void CTextGump::JournalScrollToEndCallback() {
     if (FollowState() != 0) return;
     ScrollToNewest();
     PlaceThumb();
     RenderLines();
 }
 
-void CTextGump::ScrollUp() {
+void CTextGump::JournalScrollUpCallback() {
     ScrollPixels(-kArrowStep);
 }
 
-void CTextGump::ScrollDown() {
+void CTextGump::JournalScrollDownCallback() {
     ScrollPixels(kArrowStep);
-}
-
-void CTextGump::ResizeVertically() {
-    int32_t x = 0, y = 0;
-    GetScreenPosition(x, y);
-    new CResizeGump(x, y, m_Width, m_Height, m_Width, kJournalLeastHeight, m_Width,
-                    std::max(g_BackBufferHeight - y - 20, kJournalLeastHeight), this, 0);
 }
 
 void CTextGump::Resize(int32_t, int32_t height, int32_t) {

@@ -27,8 +27,13 @@ class CTextGump : public CGump {
 public:
     CTextGump(int32_t x, int32_t y);
 
+    // Minimized, the journal is its small art alone, restored by a double click.
+    void Draw(const Rect& update) override;
+    bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
+    // A press held past the double-click time drags the window.
+    void OnMouseDrag(int32_t x, int32_t y) override { DragGumpByGrabPoint(x, y); }
     void OnMouseTick() override;
     void OnThumbMoved(int32_t position, int32_t extent, CGump* thumb) override;
     void Resize(int32_t width, int32_t height, int32_t flag) override;
@@ -48,11 +53,11 @@ public:
     int32_t FollowState() const;
     void SetFollowState(int32_t state);
 
-    // Button callbacks.
-    void FollowToggled();
-    void ScrollUp();
-    void ScrollDown();
-    void ResizeVertically();
+    // Button callbacks: the follow toggle shows the newest lines unless the view is scrolled
+    // by hand; the arrows scroll 6 pixels and mark the view as scrolled by hand.
+    void JournalScrollToEndCallback();
+    void JournalScrollUpCallback();
+    void JournalScrollDownCallback();
 
     Rect m_TextArea{};
     CThumbGump* m_Thumb = nullptr;

@@ -282,12 +282,14 @@ CMacroListGump::CMacroListGump(int32_t x, int32_t y, int32_t width, int32_t heig
     m_TypeName = "macro list gump";
     CreateSurface(width, height);
     m_ArtId = art;
-    auto* up = new CButtonGump(width - 8, 4, 0, kRepeatButton, 0,
-                               static_cast<GumpCallback>(&CMacroListGump::ScrollUp), 2435, 2435, 0);
+    auto* up =
+        new CButtonGump(width - 8, 4, 0, kRepeatButton, 0,
+                        static_cast<GumpCallback>(&CMacroListGump::MacroListUpCallback), 2435, 2435, 0);
     up->m_HoverArt = 2436;
     up->m_Visible = 0;
-    auto* down = new CButtonGump(width - 8, height - 14, 0, kRepeatButton, 0,
-                                 static_cast<GumpCallback>(&CMacroListGump::ScrollDown), 2437, 2437, 0);
+    auto* down =
+        new CButtonGump(width - 8, height - 14, 0, kRepeatButton, 0,
+                        static_cast<GumpCallback>(&CMacroListGump::MacroListDownCallback), 2437, 2437, 0);
     down->m_HoverArt = 2438;
     down->m_Visible = 0;
     CGump::Attach(up, this, 0);
@@ -361,12 +363,12 @@ void CMacroListGump::MoveRows(int32_t dy) {
     if (m_ScrollDownButton) m_ScrollDownButton->m_Visible = below ? 1 : 0;
 }
 
-void CMacroListGump::ScrollUp() {
+void CMacroListGump::MacroListUpCallback() {
     const std::vector<CMacroCmdGump*> rows = GetRows();
     if (!rows.empty() && rows.front()->m_Y < 8) MoveRows(kMacroLineHeight);
 }
 
-void CMacroListGump::ScrollDown() {
+void CMacroListGump::MacroListDownCallback() {
     const std::vector<CMacroCmdGump*> rows = GetRows();
     if (!rows.empty() && rows.back()->m_Y + kMacroLineHeight > m_Height) MoveRows(-kMacroLineHeight);
 }

@@ -85,8 +85,8 @@ public:
     void RemoveRow(CMacroCmdGump* row);
     // The lines from top to bottom.
     std::vector<CMacroCmdGump*> GetRows() const;
-    void ScrollUp();
-    void ScrollDown();
+    void MacroListUpCallback();
+    void MacroListDownCallback();
 
     CGump* m_ScrollUpButton = nullptr;
     CGump* m_ScrollDownButton = nullptr;

@@ -86,12 +86,6 @@ bool MatchesMacroWindow(CGump* gump, int32_t window) {
     }
 }
 
-void SendStatusRequestForPlayer(uint8_t type) {
-    uint8_t message[16];
-    SendStatusRequest(message, type, g_PlayerSerial);
-    SendBuiltMessage(message);
-}
-
 // Mail and the party chat are the community windows' own; the others are looked for.
 CGump* FindWindowToResize(int32_t window) {
     if (window == 9) return g_MessengerMessagesGump;
@@ -117,8 +111,7 @@ void OpenMacroWindow(int32_t window) {
         OpenGumpByArt(nullptr, 7, nullptr, 0, 0);
         break;
     case 4:
-        SendStatusRequestForPlayer(5);
-        SetSkillGumpRequested(1);
+        RequestSkillsWindow();
         break;
     case 5:
         OpenSpellbookBySchool(1);
@@ -132,11 +125,7 @@ void OpenMacroWindow(int32_t window) {
         break;
     }
     case 7:
-        if (const CItem* backpack = g_Player ? g_Player->GetLayer(kLayerBackpack) : nullptr) {
-            uint8_t message[5];
-            SendDoubleClick(message, backpack->GetSerial());
-            SendBuiltMessage(message);
-        }
+        RequestOwnBackpack();
         break;
     case 8:
         OpenGumpByArt(nullptr, 5010, nullptr, 0, 0);

@@ -1,13 +1,14 @@
 // The paperdoll window.
 #pragma once
 
-#include "gump/gump.h"
+#include "windows/button_actions.h"
 
 #include <string>
 
 class CMobile;
 
-class CPaperdollGump : public CGump {
+// Its buttons run the shared button actions on the mobile it shows.
+class CPaperdollGump : public CButtonActionsGump {
 public:
     CPaperdollGump() = default;
     // The paperdoll of the mobile at x, y with the title and the flag the server sent.

@@ -16,6 +16,26 @@ struct Rect;
 // Rebuilds the open radar's picture; nothing when none is open.
 void RefreshRadar();
 
+// ---- menu bar (menubar.cpp) ---------------------------------------------------------------
+
+// Before a repaint walks the gumps: with "DisableMenubar" off the menu bar is made and put in
+// front when there is none and the game view is shown, and hidden outside the game view; with
+// the option on an existing one is deleted.
+void UpdateMenubar();
+
+// ---- quest pointer (pointer_gump.cpp) ---------------------------------------------------
+
+// The quest arrow: the first call makes it pointing at world x, y (shown only when active is
+// non-zero); later calls with active set move and show it, with active 0 only hide it.
+void ShowPointerGump(int32_t x, int32_t y, int32_t active);
+
+// ---- amount picker (stack_gump.cpp) -----------------------------------------------------
+
+// The amount picker for a stack, grabbed at its centre with the mouse capture.
+void OpenAmountPicker(CItem* item);
+// The picker lost the keyboard focus: it redraws without its caret. Nothing for other gumps.
+void RedrawStackGump(CGump* gump);
+
 // ---- path walk (path_walk.cpp) -----------------------------------------------------------
 
 // Per world step: one step of a running walk along a found path.

@@ -4,7 +4,9 @@
 #include "windows/container_gump.h"
 #include "windows/game_area.h"
 #include "windows/item_props.h"
+#include "windows/menubar.h"
 #include "windows/path_walk.h"
+#include "windows/pointer_gump.h"
 #include "windows/radar.h"
 
 void ResetWindowsState() {
@@ -12,6 +14,9 @@ void ResetWindowsState() {
     g_GameAreaGump = nullptr;
     delete g_RadarGump;
     g_RadarGump = nullptr;
+    // Their destructors forget them.
+    delete g_MenubarGump;
+    delete g_PointerGump;
     g_GameAreaEdgeLayouts = 0;
     g_PathWalkActive = 0;
     FreePathNodes();

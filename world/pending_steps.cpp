@@ -6,9 +6,6 @@ void AdvancePlayerWalkFrame() {
 void FollowNameLabel(CStaticObject*) {
     // stand-in: the name label follows its object
 }
-void OpenAmountPicker(CItem*) {
-    // stand-in: the amount picker opens for the stack
-}
 void BeginHouseDesign(uint32_t) {
     // stand-in: the house designer starts on the house
 }
@@ -31,9 +28,6 @@ bool TakeDesktopPaperdollPending() {
 bool IsTemplateDesktop() {
     // stand-in: the desktop loader's template flag
     return false;
-}
-void ShowPointerGump(int32_t, int32_t, int32_t) {
-    // stand-in: the quest pointer gump is made, moved or hidden
 }
 void CheckClientLanguage() {
     // stand-in: the client's language is compared with the server's

@@ -4,15 +4,12 @@
 
 #include <cstdint>
 
-class CItem;
 class CStaticObject;
 
 // The player's step-frame counter of the always-animating bodies.
 void AdvancePlayerWalkFrame();
 // The name label of an object follows it on screen.
 void FollowNameLabel(CStaticObject* object);
-// The amount picker for a stack, grabbed at its centre with the mouse capture.
-void OpenAmountPicker(CItem* item);
 
 // The house designer: a design starts or ends, a piece comes or goes, and the designer's
 // floors follow a new revision of the house being designed.
@@ -26,7 +23,5 @@ void RefreshHouseDesignFloors(uint32_t houseSerial);
 // and cleared by its handler), and the tip window placed there.
 bool TakeDesktopPaperdollPending();
 bool IsTemplateDesktop();
-// The quest arrow points at x, y; show clear hides it.
-void ShowPointerGump(int32_t x, int32_t y, int32_t show);
 // The client's language is checked against the server's texts.
 void CheckClientLanguage();

@@ -82,6 +82,8 @@ protected:
     void SetUp() override {
         WorldEntryTest::SetUp();
         StartWorld(synthetic::kHamletX + 4, synthetic::kHamletY + 4);
+        // The layout and its picture are the player's windows alone, without the menu bar.
+        g_OptionDisableMenubar = 1;
         BuildSpellTable();
         LoadSkillNames();
         // The icons' art: the large art of the spell, and the skill icon's frame.
@@ -100,6 +102,7 @@ protected:
                         piece == 9404 ? Rgb(4, 12, 8) : Rgb(20, 31, 22));
     }
     void TearDown() override {
+        g_OptionDisableMenubar = 0;
         ResetDesktopState();
         WorldEntryTest::TearDown();
     }

@@ -263,9 +263,9 @@ TEST_F(GumpBase, DestructorClearsEveryPointerToTheGump) {
     g_HoverGump = window;
     SetGumpFocus(grandchild);
     g_ModalGump = window;
-    window->m_IconPlaceX = 30;
-    window->m_IconPlaceY = 40;
-    ClaimIconPlace(30, 40);
+    // Minimized into the first grid place, which its end frees.
+    window->Minimize();
+    ASSERT_TRUE(IsMinimizedPlaceTaken(16, 16));
 
     auto* container = new CContainerItem(0x40000001, 0xE75, 0, 0);
     container->m_OpenGump = window;
@@ -293,7 +293,7 @@ TEST_F(GumpBase, DestructorClearsEveryPointerToTheGump) {
     EXPECT_EQ(notice->m_Owner, nullptr);
     EXPECT_EQ(container->m_OpenGump, nullptr);
     EXPECT_EQ(container->m_AttachedGump, nullptr);
-    EXPECT_FALSE(IsIconPlaceClaimed(30, 40));
+    EXPECT_FALSE(IsMinimizedPlaceTaken(16, 16));
     EXPECT_TRUE(suppressedWhileChildrenGo);
     EXPECT_FALSE(g_SuppressDisconnect);
     EXPECT_EQ(g_GumpListHead, notice);

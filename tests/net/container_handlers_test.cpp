@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fake_clock.h"
+#include "graphics/animating_objects.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
 #include "gump/gump_manager.h"

@@ -73,6 +73,47 @@ TEST_F(JournalTest, TheWindowFollowsTheNewestLineUntilThePlayerScrolls) {
     EXPECT_LE(below, journal->m_TextArea.bottom);
 }
 
+TEST_F(JournalTest, TheArrowsStepSixPixelsAndStopAtBothEnds) {
+    InstallJournalArt();
+    for (int i = 1; i <= 3; ++i)
+        AddJournalLine(("line " + std::to_string(i)).c_str(), 0);
+    auto* journal = new CTextGump(0, 0);
+    CGump::Attach(journal, nullptr, 0);
+    const JournalLine* oldest = g_JournalOldest;
+    const JournalLine* newest = g_JournalNewest;
+    ASSERT_GT(journal->WrappedHeight(oldest), 6);
+
+    // Up past the oldest line stops at its top, and the view is marked as scrolled by hand.
+    journal->JournalScrollUpCallback();
+    for (int i = 0; i < 20; ++i)
+        journal->JournalScrollUpCallback();
+    EXPECT_EQ(journal->FollowState(), 1);
+    EXPECT_EQ(journal->m_FirstVisible, oldest);
+    EXPECT_EQ(journal->m_LineOffset, 0);
+    journal->JournalScrollDownCallback();
+    EXPECT_EQ(journal->m_FirstVisible, oldest);
+    EXPECT_EQ(journal->m_LineOffset, 6);
+
+    // Down past the newest line stops one pixel short of its end.
+    for (int i = 0; i < 40; ++i)
+        journal->JournalScrollDownCallback();
+    EXPECT_EQ(journal->m_FirstVisible, newest);
+    EXPECT_EQ(journal->m_LineOffset, journal->WrappedHeight(newest) - 1);
+
+    // Scrolled by hand, the follow button's callback leaves the view; following, it shows the
+    // newest lines again (all three fit: from the oldest's top).
+    journal->JournalScrollUpCallback();
+    const JournalLine* shown = journal->m_FirstVisible;
+    const int32_t offset = journal->m_LineOffset;
+    journal->JournalScrollToEndCallback();
+    EXPECT_EQ(journal->m_FirstVisible, shown);
+    EXPECT_EQ(journal->m_LineOffset, offset);
+    journal->SetFollowState(0);
+    journal->JournalScrollToEndCallback();
+    EXPECT_EQ(journal->m_FirstVisible, oldest);
+    EXPECT_EQ(journal->m_LineOffset, 0);
+}
+
 TEST_F(JournalTest, APressHeldPastTheDoubleClickTimeDragsTheWindowButASecondPressDoesNot) {
     InstallJournalArt();
     auto* journal = new CTextGump(0, 0);
@@ -87,7 +128,11 @@ TEST_F(JournalTest, APressHeldPastTheDoubleClickTimeDragsTheWindowButASecondPres
     m_Clock.Advance(late);
     journal->OnMouseTick();
     EXPECT_EQ(journal->m_Dragging, 1);
-    journal->OnLeftUp(x, y);
+    // The window follows the mouse by its grab point.
+    journal->OnMouseDrag(x + 30, y + 40);
+    EXPECT_EQ(journal->m_X, 30);
+    EXPECT_EQ(journal->m_Y, 40);
+    journal->OnLeftUp(x - 30, y - 40);
     EXPECT_EQ(journal->m_Dragging, 0);
     // The second press of a double click, held as long, is no drag.
     journal->OnLeftDown(x, y);
@@ -103,6 +148,27 @@ TEST_F(JournalTest, APressHeldPastTheDoubleClickTimeDragsTheWindowButASecondPres
     journal->OnMouseTick();
     EXPECT_EQ(journal->m_Dragging, 1);
     journal->OnLeftUp(x, y);
+}
+
+TEST_F(JournalTest, MinimizedItIsItsSmallArtAndADoubleClickRestoresIt) {
+    InstallJournalArt();
+    auto* journal = new CTextGump(200, 100);
+    CGump::Attach(journal, nullptr, 0);
+    journal->Minimize();
+    ASSERT_EQ(journal->m_Minimized, 1);
+    EXPECT_EQ(journal->m_X, 16);
+    // Only the small art is hit, none of the window's buttons.
+    EXPECT_TRUE(journal->HitTest(5, 5));
+    EXPECT_FALSE(journal->HitTest(journal->m_MinimizedWidth, 5));
+    EXPECT_EQ(journal->ChildAt(5, 5, nullptr), journal);
+    journal->OnLeftDown(5, 5);
+    journal->OnLeftUp(5, 5);
+    EXPECT_EQ(journal->m_Minimized, 1);
+    journal->OnLeftDown(5, 5);
+    journal->OnLeftUp(5, 5);
+    EXPECT_EQ(journal->m_Minimized, 0);
+    EXPECT_EQ(journal->m_X, 200);
+    EXPECT_EQ(journal->m_Y, 100);
 }
 
 TEST_F(JournalTest, TheThumbPlacesTheViewByTheWholeHeightOfTallLines) {

@@ -77,12 +77,12 @@ TEST_F(MacroEditorTest, LinesStackAndScrollAppearsBelowTheList) {
     EXPECT_EQ(first->GetText(), u"hail");
     EXPECT_EQ(second->GetArgument(), 3);
     EXPECT_EQ(second->m_ArgumentChooser->GetText(), "E (bottomright)");
-    m_List->ScrollDown();
+    m_List->MacroListDownCallback();
     EXPECT_EQ(third->m_Y, 40);
     EXPECT_EQ(third->m_Visible, 1);
     EXPECT_EQ(first->m_Visible, 0);
     EXPECT_EQ(m_List->m_ScrollUpButton->m_Visible, 1);
-    m_List->ScrollUp();
+    m_List->MacroListUpCallback();
     EXPECT_EQ(first->m_Y, 14);
 }
 

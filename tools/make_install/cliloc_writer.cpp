@@ -20,6 +20,13 @@ bool WriteClilocFiles(const std::filesystem::path& dir) {
         {1042971, "~1_NOTHING~"},
         {3000000, "Welcome to Quellmoor!"},
         {3000001, "Lanterns of the Moor \xE2\x80\x94 the guild hall"},
+        {3000129, "Journal"},
+        {3000130, "Skills"},
+        {3000131, "Chat"},
+        {3000134, "Help"},
+        {3000430, "Map"},
+        {3000431, "Inventory"},
+        {3001020, "Paperdoll"},
     };
     const ClilocEntry kGerman[] = {
         {3000000, "Willkommen in Quellmoor!"},

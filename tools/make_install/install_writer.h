@@ -191,6 +191,8 @@ bool WriteLightFiles(const std::filesystem::path& dir);
 void AddFrontEndGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the journal window (2080 to 2096, and the thumb 31).
 void AddJournalGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The gump art of the menu bar's buttons, the quest pointer and the amount picker.
+void AddMenubarGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 bool WriteTextureFiles(const std::filesystem::path& dir);
 bool WriteMapFiles(const std::filesystem::path& dir);
 bool WriteStaticsFiles(const std::filesystem::path& dir);

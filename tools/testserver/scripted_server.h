@@ -94,6 +94,8 @@ private:
     void SendItemsAtLogin(size_t index);
     void SendItemPlace(size_t index, const ScenarioItem& item);
     void AnswerDoubleClick(size_t index, const ServerBytes& message);
+    // A paperdoll request (bit 31) for the player: 0x88 back, and true.
+    bool AnswerPaperdoll(size_t index, uint32_t serial);
     void AnswerPickUp(size_t index, const ServerBytes& message);
     void AnswerDrop(size_t index, const ServerBytes& message);
     void Accept(int listener, Role role);

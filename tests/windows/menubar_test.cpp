@@ -1,0 +1,305 @@
+// The menu bar and the button actions it shares with the paperdoll: every button clicked
+// with the scripted mouse and what it sends through a recording send sink; the bar made,
+// removed and made again by "DisableMenubar", hidden outside the game view, folded to a stub
+// that only its toggle answers; the quit question; the answers of the criminal warnings.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "art_fixtures.h"
+#include "community/chat.h"
+#include "community/community_state.h"
+#include "community/help.h"
+#include "gump/button.h"
+#include "gump/focus.h"
+#include "gump/gump_layer.h"
+#include "gump/gump_manager.h"
+#include "gump/toggle_control.h"
+#include "gump/yes_no_box.h"
+#include "gump_fixture.h"
+#include "sent_messages.h"
+#include "settings/options.h"
+#include "support/scripted_input.h"
+#include "windows/game_area.h"
+#include "windows/journal_gump.h"
+#include "windows/menubar.h"
+#include "windows/paperdoll.h"
+#include "windows/player_requests.h"
+#include "windows/radar.h"
+#include "world/mobile.h"
+#include "world/player.h"
+#include "world/world_state.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using platform::EventKind;
+
+constexpr uint32_t kPlayer = 0x00000042;
+constexpr uint32_t kBackpack = 0x40000010;
+
+// Where each button of the bar lies (left edge), with the art widths of the test: narrow 60,
+// wide 88.
+constexpr int32_t kButtonLeft[8] = {30, 90, 178, 266, 354, 414, 474, 534};
+
+class MenubarTest : public GumpTest {
+protected:
+    void SetUp() override {
+        GumpTest::SetUp();
+        ResetWorldState();
+        InstallPlainGumpArt(kMenubarNarrowButtonArt, 60, 25, 0x4210);
+        InstallPlainGumpArt(kMenubarWideButtonArt, 88, 25, 0x4631);
+        for (int32_t piece = 0; piece < 9; ++piece)
+            InstallPlainGumpArt(kMenubarFrameArt + piece, 8, 9, 0x2108);
+        InstallPlainGumpArt(kMenubarFoldedArt, 20, 20, 0x7C00);
+        InstallPlainGumpArt(kMenubarUnfoldedArt, 20, 20, 0x03E0);
+        InstallPlainGumpArt(kJournalTopArt, 280, 40, 0x5294);
+        InstallPlainGumpArt(5010, 200, 200, 0x0010);
+        InstallPlainGumpArt(5011, 400, 400, 0x0011);
+        g_OptionDisableMenubar = 0;
+        // No tooltip tables here for a hovered button.
+        g_OptionUseToolTips = 0;
+        g_GameViewActive = 1;
+        g_PlayerSerial = kPlayer;
+        g_Player = new CPlayerMobile(kPlayer, 400);
+    }
+    void TearDown() override {
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        ResetCommunityState();
+        ResetWorldState();
+        SetSkillGumpRequested(0);
+        g_OptionDisableMenubar = 0;
+        GumpTest::TearDown();
+    }
+
+    static void Repaint() { RepaintGumps(Rect{0, 0, 640, 480}, 0); }
+    static void Click(int32_t x, int32_t y, uint32_t button = 1) {
+        PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y),
+                         MouseEvent(EventKind::MouseDown, x, y, button),
+                         MouseEvent(EventKind::MouseUp, x, y, button)});
+    }
+    static void ClickButton(int32_t index) { Click(kButtonLeft[index] + 10, 12); }
+
+    CSentMessages m_Sent;
+};
+
+Bytes DoubleClickMessage(uint32_t serial) {
+    return {0x06, uint8_t(serial >> 24), uint8_t(serial >> 16), uint8_t(serial >> 8), uint8_t(serial)};
+}
+
+TEST_F(MenubarTest, ItComesWithTheRepaintAndGoesWithTheOption) {
+    // Not before the game view.
+    g_GameViewActive = 0;
+    Repaint();
+    EXPECT_EQ(g_MenubarGump, nullptr);
+    g_GameViewActive = 1;
+    Repaint();
+    ASSERT_NE(g_MenubarGump, nullptr);
+    EXPECT_EQ(g_GumpListHead, g_MenubarGump);
+    EXPECT_STREQ(g_MenubarGump->GetTypeName(), "menubar");
+    EXPECT_EQ(g_MenubarGump->m_Width, 610);
+    EXPECT_EQ(g_MenubarGump->m_Height, 27);
+    // Eight buttons by their art widths, the last one the help toggle.
+    std::vector<int32_t> lefts;
+    for (CGump* child = g_MenubarGump->m_LastChild; child; child = child->m_Prev)
+        if (child->IsButtonGump()) lefts.push_back(child->m_X);
+    EXPECT_EQ(lefts, (std::vector<int32_t>(std::begin(kButtonLeft), std::end(kButtonLeft))));
+    ASSERT_NE(g_MenubarHelpButton, nullptr);
+    EXPECT_EQ(g_MenubarHelpButton->m_X, 534);
+    EXPECT_EQ(g_MenubarHelpButton->m_Caption.GetText(), std::u16string(u"< ? >"));
+
+    // The option removes it at the next repaint, before the walk, and brings it back when off.
+    g_OptionDisableMenubar = 1;
+    Repaint();
+    EXPECT_EQ(g_MenubarGump, nullptr);
+    EXPECT_EQ(g_MenubarHelpButton, nullptr);
+    EXPECT_EQ(g_GumpListHead, nullptr);
+    g_OptionDisableMenubar = 0;
+    Repaint();
+    ASSERT_NE(g_MenubarGump, nullptr);
+
+    // Outside the game view it is hidden and takes no click.
+    g_GameViewActive = 0;
+    Repaint();
+    EXPECT_EQ(g_MenubarGump->m_Visible, 0);
+    Click(kButtonLeft[1] + 10, 12);
+    EXPECT_TRUE(m_Sent.Take().empty());
+    g_GameViewActive = 1;
+    Repaint();
+    EXPECT_EQ(g_MenubarGump->m_Visible, 1);
+
+    // A right click closes it; the next repaint makes it again.
+    Click(5, 20, 3);
+    EXPECT_EQ(g_MenubarGump, nullptr);
+    Repaint();
+    EXPECT_NE(g_MenubarGump, nullptr);
+}
+
+TEST_F(MenubarTest, EveryButtonThroughTheSendSink) {
+    auto* backpack = new CContainerItem(kBackpack, 0x0E75, 0, 0);
+    ASSERT_TRUE(backpack->EquipOn(g_Player, 21));
+    Repaint();
+    m_Sent.Take();
+
+    // Map: the radar opens, then switches to its other size.
+    ClickButton(0);
+    ASSERT_NE(g_RadarGump, nullptr);
+    EXPECT_EQ(g_RadarGump->m_ArtId, 5010);
+    // Windows open at the top left, over the bar; each is put aside for the next click.
+    g_RadarGump->MoveTo(300, 200, 1, nullptr, 0);
+    ClickButton(0);
+    ASSERT_NE(g_RadarGump, nullptr);
+    EXPECT_EQ(g_RadarGump->m_ArtId, 5011);
+    EXPECT_EQ(g_RadarGump->m_X, 240); // kept on screen
+    delete g_RadarGump;
+
+    // Paperdoll, inventory: double clicks.
+    ClickButton(1);
+    ClickButton(2);
+    // Journal: the window opens.
+    ClickButton(3);
+    ASSERT_NE(g_GumpListHead, nullptr);
+    ASSERT_TRUE(g_GumpListHead->IsTextGump());
+    g_GumpListHead->MoveTo(300, 100, 1, nullptr, 0);
+    // Skills: the list is asked for and marked to open the window.
+    ClickButton(4);
+    EXPECT_TRUE(IsSkillGumpRequested());
+    // Chat: asked of the server while no chat window is open.
+    ClickButton(5);
+    // Help: the help request.
+    ClickButton(6);
+    // The help toggle: the context help window.
+    ClickButton(7);
+    EXPECT_NE(g_ContextHelpGump, nullptr);
+
+    const std::vector<Bytes> sent = m_Sent.Take();
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[0], DoubleClickMessage(0x80000000 | kPlayer));
+    EXPECT_EQ(sent[1], DoubleClickMessage(kBackpack));
+    EXPECT_EQ(sent[2], (Bytes{0x34, 0xED, 0xED, 0xED, 0xED, 5, 0, 0, 0, 0x42}));
+    EXPECT_EQ(sent[3][0], 0xB5);
+    EXPECT_EQ(sent[3].size(), 64u);
+    EXPECT_EQ(sent[4][0], 0x9B);
+
+    // Without a backpack the inventory button sends nothing; without a player neither the
+    // paperdoll nor the skills button does.
+    backpack->Destroy();
+    ClickButton(2);
+    EXPECT_TRUE(m_Sent.Take().empty());
+    delete g_Player;
+    g_Player = nullptr;
+    ClickButton(1);
+    ClickButton(4);
+    EXPECT_TRUE(m_Sent.Take().empty());
+}
+
+TEST_F(MenubarTest, TheStubAnswersOnlyItsToggle) {
+    Repaint();
+    ASSERT_NE(g_MenubarGump->m_Toggle, nullptr);
+    EXPECT_TRUE(g_MenubarGump->IsUnfolded());
+    Click(10, 10); // the toggle
+    EXPECT_FALSE(g_MenubarGump->IsUnfolded());
+    Repaint();
+    // Where the buttons were nothing of the bar is hit now; inside the stub only the toggle.
+    for (int32_t left : kButtonLeft) {
+        Click(left + 10, 12);
+        EXPECT_EQ(g_MenubarGump->ChildAt(left + 10, 12, nullptr), nullptr) << left;
+    }
+    EXPECT_TRUE(m_Sent.Take().empty());
+    EXPECT_EQ(g_MenubarGump->ChildAt(29, 5, nullptr), g_MenubarGump);
+    EXPECT_EQ(g_MenubarGump->ChildAt(30, 5, nullptr), nullptr);
+    EXPECT_EQ(g_MenubarGump->ChildAt(10, 10, nullptr), g_MenubarGump->m_Toggle);
+    Click(10, 10);
+    EXPECT_TRUE(g_MenubarGump->IsUnfolded());
+    ClickButton(1);
+    EXPECT_EQ(m_Sent.Take().size(), 1u);
+}
+
+TEST_F(MenubarTest, ThePaperdollButtonsActForItsMobile) {
+    auto* paperdoll = new CPaperdollGump(300, 50, g_Player, 10, "Nell", 0);
+    CGump::Attach(paperdoll, nullptr, 0);
+    m_Sent.Take();
+    paperdoll->OpenStatusCallback();
+    paperdoll->ToggleWarModeCallback();
+    paperdoll->OpenGuildCallback();
+    const std::vector<Bytes> sent = m_Sent.Take();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], (Bytes{0x34, 0xED, 0xED, 0xED, 0xED, 4, 0, 0, 0, 0x42}));
+    EXPECT_EQ(sent[1][0], 0x72);
+    EXPECT_EQ(sent[1][1], 1); // at peace before: war
+    EXPECT_EQ(sent[2], (Bytes{0xD7, 0, 10, 0, 0, 0, 0x42, 0, 0x28, 0x0A}));
+    bool status = false;
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        status = status || (gump->IsStatusGump() && gump->m_Object == g_Player);
+    EXPECT_TRUE(status);
+
+    // Another mobile's paperdoll: no war mode for it; a paperdoll without its mobile does nothing.
+    auto* other = new CMobile(0x00000077, 400, 0);
+    auto* theirs = new CPaperdollGump(100, 50, other, 11, "Bran", 0);
+    CGump::Attach(theirs, nullptr, 0);
+    theirs->ToggleWarModeCallback();
+    EXPECT_TRUE(m_Sent.Take().empty());
+    theirs->m_Object = nullptr;
+    theirs->OpenStatusCallback();
+    EXPECT_TRUE(m_Sent.Take().empty());
+}
+
+TEST_F(MenubarTest, TheQuitQuestionSavesOnceAndNoKeepsTheGame) {
+    auto* paperdoll = new CPaperdollGump(300, 50, g_Player, 10, "Nell", 0);
+    CGump::Attach(paperdoll, nullptr, 0);
+    const int32_t saves = g_DesktopSaveCount;
+    paperdoll->ConfirmQuitCallback();
+    EXPECT_EQ(g_DesktopSaveCount, saves + 1);
+    ASSERT_NE(g_ModalGump, nullptr);
+    CGump* box = g_ModalGump;
+    EXPECT_STREQ(box->GetTypeName(), "YesNo gump");
+    // One question at a time.
+    paperdoll->ConfirmQuitCallback();
+    EXPECT_EQ(g_ModalGump, box);
+    EXPECT_EQ(g_DesktopSaveCount, saves + 1);
+    // No: the box goes, the game stays.
+    CButtonGump* no = nullptr;
+    for (CGump* child = box->m_FirstChild; child; child = child->m_Next)
+        if (child->IsButtonGump() && child->m_X < 60) no = static_cast<CButtonGump*>(child);
+    ASSERT_NE(no, nullptr);
+    no->OnLeftDown(1, 1);
+    no->OnLeftUp(1, 1);
+    EXPECT_EQ(g_ModalGump, nullptr);
+    EXPECT_EQ(g_GameViewActive, 1);
+    EXPECT_EQ(g_DesktopSaveCount, saves + 1);
+    EXPECT_TRUE(IsValidObject(paperdoll));
+}
+
+TEST_F(MenubarTest, TheCriminalWarningsCloseAfterEveryAnswer) {
+    auto answer = [](int32_t left) {
+        ASSERT_NE(g_ModalGump, nullptr);
+        for (CGump* child = g_ModalGump->m_FirstChild; child; child = child->m_Next)
+            if (child->IsButtonGump() && child->m_X == left) {
+                child->OnLeftDown(1, 1);
+                child->OnLeftUp(1, 1);
+                return;
+            }
+        FAIL() << "no button at " << left;
+    };
+    InstallPlainGumpArt(2071, 40, 20, 0x1111);
+    InstallPlainGumpArt(2074, 40, 20, 0x2222);
+    // The attack: yes attacks, no only closes.
+    ConfirmCriminalAttack(0x00000077);
+    answer(100);
+    EXPECT_EQ(g_ModalGump, nullptr);
+    EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{{0x05, 0, 0, 0, 0x77}}));
+    ConfirmCriminalAttack(0x00000077);
+    answer(37);
+    EXPECT_EQ(g_ModalGump, nullptr);
+    EXPECT_TRUE(m_Sent.Take().empty());
+    // The target: no cancels the target cursor (0x6C with the cancel flag).
+    ConfirmCriminalTarget(0x00000077);
+    answer(37);
+    EXPECT_EQ(g_ModalGump, nullptr);
+    const std::vector<Bytes> sent = m_Sent.Take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0], 0x6C);
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+// The menu bar along the top of the game view: a toggle that folds it to a 30-pixel stub, and
+// eight caption buttons into the main windows.
+#pragma once
+
+#include <cstdint>
+
+#include "windows/button_actions.h"
+
+class CButtonCaptionGump;
+class CToggleControlGump;
+
+inline constexpr int32_t kMenubarWidth = 610;
+inline constexpr int32_t kMenubarHeight = 27;
+inline constexpr int32_t kMenubarStubWidth = 30;
+// The nine pieces of its frame: kMenubarFrameArt to + 8.
+inline constexpr int32_t kMenubarFrameArt = 5054;
+inline constexpr int32_t kMenubarNarrowButtonArt = 2443;
+inline constexpr int32_t kMenubarWideButtonArt = 2445;
+inline constexpr int32_t kMenubarFoldedArt = 5537;
+inline constexpr int32_t kMenubarUnfoldedArt = 5540;
+
+class CMenubarGump : public CButtonActionsGump {
+public:
+    CMenubarGump();
+    ~CMenubarGump() override;
+
+    // Hidden outside the game view; folded, the stub and the toggle alone.
+    void Draw(const Rect& update) override;
+    // Inside the frame shown (the bar or the stub), on an opaque pixel.
+    bool HitTest(int32_t x, int32_t y) override;
+    void OnLeftUp(int32_t x, int32_t y) override;
+    void OnRightUp(int32_t, int32_t) override { CloseOnRightUp(); }
+
+    // Unfolded while the toggle is checked.
+    bool IsUnfolded() const;
+
+    CToggleControlGump* m_Toggle = nullptr;
+};
+
+extern CMenubarGump* g_MenubarGump;
+// The last button, the context help toggle; the help code highlights it while a page waits.
+extern CButtonCaptionGump* g_MenubarHelpButton;
