@@ -90,10 +90,10 @@ TEST_F(FrontEndTest, EscapeInTheBoxRebuildsTheStartScreenAndClearsTheTitle) {
     ASSERT_EQ(ConnectLoginServer(), 1);
     SetWindowTitleText("alice");
     OpenStartScreen();
-    CMainMenuGump* old = g_MainMenuGump;
+    MarkStartScreen();
     Key(27);
     ASSERT_NE(g_MainMenuGump, nullptr);
-    EXPECT_NE(g_MainMenuGump, old);
+    EXPECT_TRUE(IsFreshStartScreen());
     EXPECT_EQ(g_GumpListHead, g_MainMenuGump);
     EXPECT_EQ(g_GumpListHead->m_Next, nullptr);
     EXPECT_FALSE(HasOpenGameConnection());
