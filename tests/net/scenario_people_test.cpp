@@ -5,16 +5,13 @@
 // moving where drops reach.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "byte_fields.h"
-#include "platform/net.h"
+#include "direct_server_client.h"
 #include "support/client_requests.h"
 #include "support/fake_clock.h"
-#include "tools/testserver/scenario.h"
-#include "tools/testserver/scripted_server.h"
 
 namespace {
 
@@ -35,19 +32,7 @@ constexpr const char* kWorld = "direct\n"
                                "answer 0x101 Too far to hear.\n"
                                "item 0x40000002 8 at 84 85 0 amount 3\n";
 
-Bytes Text(std::string_view text, size_t width) {
-    Bytes bytes(width, 0);
-    std::copy(text.begin(), text.end(), bytes.begin());
-    return bytes;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
+// The length word of a variable-length message, filled in last.
 Bytes WithLength(Bytes message) {
     message[1] = uint8_t(message.size() >> 8);
     message[2] = uint8_t(message.size());
@@ -56,49 +41,54 @@ Bytes WithLength(Bytes message) {
 
 // 0x5D: play the character of the name in slot 0.
 Bytes PlayRequest(std::string_view name) {
-    Bytes bytes = Cat({{0x5D, 0xED, 0xED, 0xED, 0xED}, Text(name, 30)});
+    Bytes bytes{0x5D, 0xED, 0xED, 0xED, 0xED};
+    PutFixedText(bytes, name, 30);
     bytes.resize(73, 0);
     return bytes;
 }
 
-// 0xAD in its plain form: type, hue, font, language, big-endian UTF-16 closed by a zero.
-Bytes UnicodeSpeechRequest(uint8_t type, uint16_t hue, std::u16string_view text) {
-    Bytes bytes{0xAD, 0, 0, type};
+// The header of a speech message: id and length word, then what the 0xAD request carries
+// (type, hue, font) or what 0x1C and 0xAE carry (speaker serial and body before them).
+Bytes SpeechHeader(uint8_t id, uint32_t serial, uint8_t type, uint16_t hue) {
+    Bytes bytes{id, 0, 0};
+    if (id != 0xAD) {
+        PutU32BE(bytes, serial);
+        PutU16BE(bytes, 400);
+    }
+    bytes.push_back(type);
     PutU16BE(bytes, hue);
     PutU16BE(bytes, 3);
-    bytes.insert(bytes.end(), {'E', 'N', 'U', 0});
+    if (id != 0x1C) bytes.insert(bytes.end(), {'E', 'N', 'U', 0});
+    return bytes;
+}
+
+void PutWideText(Bytes& bytes, std::u16string_view text) {
     for (char16_t c : text)
         PutU16BE(bytes, uint16_t(c));
     PutU16BE(bytes, 0);
+}
+
+// 0xAD in its plain form: big-endian UTF-16 closed by a zero.
+Bytes UnicodeSpeechRequest(uint8_t type, uint16_t hue, std::u16string_view text) {
+    Bytes bytes = SpeechHeader(0xAD, 0, type, hue);
+    PutWideText(bytes, text);
     return WithLength(bytes);
 }
 
 // 0xAE as the server sends it: a named speaker's UTF-16 speech.
 Bytes UnicodeSpeech(uint32_t serial, uint8_t type, uint16_t hue, std::string_view name,
                     std::u16string_view text) {
-    Bytes bytes{0xAE, 0, 0};
-    PutU32BE(bytes, serial);
-    PutU16BE(bytes, 400);
-    bytes.push_back(type);
-    PutU16BE(bytes, hue);
-    PutU16BE(bytes, 3);
-    bytes.insert(bytes.end(), {'E', 'N', 'U', 0});
-    bytes = Cat({bytes, Text(name, 30)});
-    for (char16_t c : text)
-        PutU16BE(bytes, uint16_t(c));
-    PutU16BE(bytes, 0);
+    Bytes bytes = SpeechHeader(0xAE, serial, type, hue);
+    PutFixedText(bytes, name, 30);
+    PutWideText(bytes, text);
     return WithLength(bytes);
 }
 
 // 0x1C: a named speaker's 8-bit speech.
 Bytes AsciiSpeech(uint32_t serial, uint8_t type, uint16_t hue, std::string_view name, std::string_view text) {
-    Bytes bytes{0x1C, 0, 0};
-    PutU32BE(bytes, serial);
-    PutU16BE(bytes, 400);
-    bytes.push_back(type);
-    PutU16BE(bytes, hue);
-    PutU16BE(bytes, 3);
-    bytes = Cat({bytes, Text(name, 30), Text(text, text.size() + 1)});
+    Bytes bytes = SpeechHeader(0x1C, serial, type, hue);
+    PutFixedText(bytes, name, 30);
+    PutFixedText(bytes, text, text.size() + 1);
     return WithLength(bytes);
 }
 
@@ -113,48 +103,33 @@ Bytes Mobile(uint8_t id, uint32_t serial, uint16_t x, uint16_t y, uint8_t direct
     return bytes;
 }
 
+Bytes Paperdoll(uint32_t serial, std::string_view title, uint8_t flags) {
+    Bytes bytes{0x88};
+    PutU32BE(bytes, serial);
+    PutFixedText(bytes, title, 60);
+    bytes.push_back(flags);
+    return bytes;
+}
+
 class ScenarioPeople : public ::testing::Test {
 protected:
     void SetUp() override {
-        Scenario scenario;
-        std::string error;
-        ASSERT_TRUE(ParseScenario(kWorld, scenario, error)) << error;
-        m_Server = std::make_unique<CScriptedServer>(scenario);
-        ASSERT_TRUE(m_Server->Start());
-        m_Socket = platform::OpenTcpSocket();
-        ASSERT_TRUE(platform::ConnectSocket(m_Socket, platform::kLoopbackAddress, m_Server->LoginPort()));
-        ASSERT_TRUE(m_Server->PumpUntil([&] { return m_Server->ClientCount() == 1; }, 2000));
+        ASSERT_TRUE(m_Client.Connect(kWorld));
         m_Clock.Set(10000);
         m_World = Ask(PlayRequest("Nell"));
     }
-    void TearDown() override { platform::CloseSocket(m_Socket); }
 
-    // Sends a request; the messages the server answered it with.
-    std::vector<Bytes> Ask(const Bytes& request) {
-        const size_t received = m_Server->ReceivedMessages().size();
-        const size_t sent = m_Server->SentMessages().size();
-        EXPECT_EQ(platform::SendSocket(m_Socket, request).count, request.size());
-        EXPECT_TRUE(
-            m_Server->PumpUntil([&] { return m_Server->ReceivedMessages().size() > received; }, 2000));
-        return SentSince(sent);
-    }
+    std::vector<Bytes> Ask(const Bytes& request) { return m_Client.Ask(request); }
     // The clock moves on; what the server sent of itself.
     std::vector<Bytes> Wait(uint32_t ms) {
-        const size_t sent = m_Server->SentMessages().size();
+        const size_t sent = m_Client.Server().SentMessages().size();
         m_Clock.Advance(ms);
-        m_Server->Pump(0);
-        return SentSince(sent);
-    }
-    std::vector<Bytes> SentSince(size_t mark) const {
-        std::vector<Bytes> messages;
-        for (size_t i = mark; i < m_Server->SentMessages().size(); ++i)
-            messages.push_back(m_Server->SentMessages()[i].message);
-        return messages;
+        m_Client.Server().Pump(0);
+        return m_Client.SentSince(sent);
     }
 
     CFakeClock m_Clock;
-    std::unique_ptr<CScriptedServer> m_Server;
-    int m_Socket = -1;
+    CDirectServerClient m_Client;
     std::vector<Bytes> m_World;
 };
 
@@ -196,10 +171,8 @@ TEST_F(ScenarioPeople, SpeechComesBackFromTheNamedPlayerAndThoseInEarshotAnswer)
     EXPECT_EQ(Ask(UnicodeSpeechRequest(0, 690, u"hello")), expected);
     // The keyword form: the ids (one, 0x012, in twelve bits after the count) and UTF-8; the
     // echo carries the plain type.
-    Bytes keyword{0xAD, 0, 0, 0xC9};
-    PutU16BE(keyword, 690);
-    PutU16BE(keyword, 3);
-    keyword.insert(keyword.end(), {'E', 'N', 'U', 0, 0x00, 0x10, 0x12});
+    Bytes keyword = SpeechHeader(0xAD, 0, 0xC9, 690);
+    keyword.insert(keyword.end(), {0x00, 0x10, 0x12});
     for (char c : std::string("gr\xC3\xBC\xC3\x9F dich"))
         keyword.push_back(uint8_t(c));
     keyword.push_back(0);
@@ -210,9 +183,7 @@ TEST_F(ScenarioPeople, SpeechComesBackFromTheNamedPlayerAndThoseInEarshotAnswer)
     Bytes ascii{0x03, 0, 0, 2};
     PutU16BE(ascii, 0x22);
     PutU16BE(ascii, 3);
-    for (char c : std::string("*waves*"))
-        ascii.push_back(uint8_t(c));
-    ascii.push_back(0);
+    PutFixedText(ascii, "*waves*", 8);
     const std::vector<Bytes> emote = Ask(WithLength(ascii));
     ASSERT_EQ(emote.size(), 2u);
     EXPECT_EQ(emote[0], AsciiSpeech(kPlayer, 2, 0x22, "Nell", "*waves*"));
@@ -221,15 +192,10 @@ TEST_F(ScenarioPeople, SpeechComesBackFromTheNamedPlayerAndThoseInEarshotAnswer)
 }
 
 TEST_F(ScenarioPeople, DoubleClicksOpenPaperdollsAndSingleClicksName) {
-    Bytes own{0x88};
-    PutU32BE(own, kPlayer);
-    own = Cat({own, Text("Nell", 60), {2}});
+    const Bytes own = Paperdoll(kPlayer, "Nell", 2);
     EXPECT_EQ(Ask(DoubleClickRequest(kPlayer | 0x80000000)), std::vector<Bytes>{own});
     EXPECT_EQ(Ask(DoubleClickRequest(kPlayer)), std::vector<Bytes>{own});
-    Bytes hers{0x88};
-    PutU32BE(hers, kHedda);
-    hers = Cat({hers, Text("Hedda", 60), {0}});
-    EXPECT_EQ(Ask(DoubleClickRequest(kHedda)), std::vector<Bytes>{hers});
+    EXPECT_EQ(Ask(DoubleClickRequest(kHedda)), std::vector<Bytes>{Paperdoll(kHedda, "Hedda", 0)});
     EXPECT_TRUE(Ask(DoubleClickRequest(kCoins | 0x80000000)).empty()) << "an item has no paperdoll";
     Bytes click{0x09};
     PutU32BE(click, kHedda);
@@ -243,7 +209,7 @@ TEST_F(ScenarioPeople, StepsMoveThePlayerAndDropsReachFromWhereTheyStand) {
     // Facing east: a step east moves, a step south turns, the next south moves.
     for (uint8_t direction : {2, 4, 4})
         EXPECT_EQ(Ask(Bytes{0x02, direction, 7, 0, 0, 0, 0}), (std::vector<Bytes>{{0x22, 7, 1}}));
-    const Scenario& world = m_Server->GetScenario();
+    Scenario& world = m_Client.Server().GetScenario();
     EXPECT_EQ(world.playerX, 85);
     EXPECT_EQ(world.playerY, 85);
     EXPECT_EQ(world.playerDirection, 4);
@@ -251,7 +217,7 @@ TEST_F(ScenarioPeople, StepsMoveThePlayerAndDropsReachFromWhereTheyStand) {
     EXPECT_TRUE(Ask(PickUpRequest(kCoins, 3)).empty());
     const std::vector<Bytes> drop = Ask(DropRequest(kCoins, 87, 87, 0, 0xFFFFFFFF));
     ASSERT_EQ(drop.size(), 2u);
-    EXPECT_EQ(m_Server->GetScenario().FindItem(kCoins)->x, 87);
+    EXPECT_EQ(world.FindItem(kCoins)->x, 87);
 }
 
 } // namespace
