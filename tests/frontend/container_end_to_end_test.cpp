@@ -85,14 +85,6 @@ protected:
         y = window->m_Y + hits[hits.size() / 2].second;
         return true;
     }
-    // The client's requests of one kind since the mark, whole.
-    std::vector<Bytes> SentSince(const CScriptedServer& server, size_t mark, uint8_t id) const {
-        std::vector<Bytes> messages;
-        for (size_t i = mark; i < server.ReceivedMessages().size(); ++i)
-            if (server.ReceivedMessages()[i].message[0] == id)
-                messages.push_back(server.ReceivedMessages()[i].message);
-        return messages;
-    }
 };
 
 TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDragged) {

@@ -97,14 +97,6 @@ protected:
         const std::vector<std::string> lines = JournalTexts();
         return std::find(lines.begin(), lines.end(), text) != lines.end();
     }
-    // The requests of one kind the client sent since the mark.
-    static std::vector<Bytes> SentSince(const CScriptedServer& server, size_t mark, uint8_t id) {
-        std::vector<Bytes> messages;
-        for (size_t i = mark; i < server.ReceivedMessages().size(); ++i)
-            if (server.ReceivedMessages()[i].message[0] == id)
-                messages.push_back(server.ReceivedMessages()[i].message);
-        return messages;
-    }
 
     CFakeClock m_Clock;
     CSpeechEntry m_SpeechEntry;

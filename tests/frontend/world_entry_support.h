@@ -44,6 +44,15 @@ protected:
         return serials;
     }
 
+    // The client's requests of one kind the server received since the mark, whole.
+    static std::vector<Bytes> SentSince(const CScriptedServer& server, size_t mark, uint8_t id) {
+        std::vector<Bytes> messages;
+        for (size_t i = mark; i < server.ReceivedMessages().size(); ++i)
+            if (server.ReceivedMessages()[i].message[0] == id)
+                messages.push_back(server.ReceivedMessages()[i].message);
+        return messages;
+    }
+
     // As the start-up makes it: the tile data, the view centred on (viewX, viewY), the hidden
     // game area, and the player to be placed by the server.
     static void StartWorld(int32_t viewX, int32_t viewY) {
