@@ -173,6 +173,11 @@ int AcceptSocket(int listenFd) {
 int OpenUdpSocket(uint32_t bindAddress, uint16_t port) {
     int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return kInvalidSocket;
+    // The port may be shared with a socket bound to another local address: the pinger's port
+    // on any address beside a server's echo on a loopback address of its own (the system
+    // lets two sockets share a port only when both ask).
+    const int reuse = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in sa = MakeAddress(bindAddress, port);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) {
         ::close(fd);

@@ -64,7 +64,9 @@ int AcceptSocket(int listenFd);
 inline constexpr uint32_t kLoopbackAddress = 0x7F000001;
 
 // UDP datagrams: a non-blocking IPv4 datagram socket bound to a local port (0 picks a
-// free one) on any address, or on loopback only for tests' echoes.
+// free one) on any address, or on one loopback address for the test servers' echoes. The
+// port can be shared with a socket bound to another address (datagrams go to the socket
+// bound most precisely to where they are sent).
 int OpenUdpSocket(uint32_t bindAddress, uint16_t port);
 // The local port a socket is bound to; 0 when unknown.
 uint16_t GetBoundPort(int fd);

@@ -24,11 +24,24 @@ namespace {
 
 constexpr int32_t kUnicodeTextLevel = 30;
 constexpr uint16_t kOutlineColour = 1;
+// A view this close to the screen's height loses its bottom rows under the screen's edge
+// (a title bar pushes the window down); the line then keeps this far above the edge.
+constexpr int32_t kTitleBarRoom = 20;
+constexpr int32_t kScreenEdgeRoom = 25;
 
 int32_t ScreenHeight() {
     int width = 0, height = 0;
     platform::GetDesktopSize(width, height);
     return height;
+}
+
+// The top of a line of that height: on the game area's bottom edge, or, on a screen hardly
+// taller than the view, raised to stay on the screen. Both forms of the line place
+// themselves by it, so that neither sits below what the screen shows.
+int32_t LineTop(int32_t height) {
+    const int32_t screen = ScreenHeight();
+    if (GetViewHeight() >= screen - kTitleBarRoom) return screen - height - kScreenEdgeRoom;
+    return GetViewHeight() - height;
 }
 
 } // namespace
@@ -46,7 +59,7 @@ CSpeechLineGump::CSpeechLineGump(const char16_t* text, uint16_t hue, uint16_t fo
 void CSpeechLineGump::Construct() {
     m_X = 0;
     const int32_t screen = ScreenHeight();
-    m_Y = GetViewHeight() >= screen - 20 ? screen - 45 : GetViewHeight();
+    m_Y = GetViewHeight() >= screen - kTitleBarRoom ? screen - 45 : GetViewHeight();
     Attach(this, nullptr, 0);
 }
 
@@ -79,7 +92,7 @@ void CSpeechLineGump::SetText(const char* text, uint16_t hue, uint16_t font) {
     }
     if (width <= 0 || height <= 0) return;
     m_X = 0;
-    m_Y = GetViewHeight() - height;
+    m_Y = LineTop(height);
     uint16_t* pixels = Pixels(width, height);
     DrawFontText(0, offset, font, hue, line.c_str(), pixels, width, Rect{0, 0, width, height});
 }
@@ -93,8 +106,7 @@ void CSpeechLineGump::SetUnicodeText(const char16_t* text, uint16_t hue, uint16_
     width = std::max(width + 2, 2);
     height = std::max(height + 2, 1);
     m_X = 0;
-    m_Y = GetViewHeight() - height;
-    if (GetViewHeight() >= ScreenHeight()) m_Y = ScreenHeight() - height - 25;
+    m_Y = LineTop(height);
     uint16_t* pixels = Pixels(width, height);
     // The speech line takes the hue number itself as the entry, unlike the barks.
     DrawUnicodeText(pixels, width, text, 1, offset + 1, HueColors(hue)[kUnicodeTextLevel],

@@ -71,15 +71,7 @@ protected:
             if (gump->IsContainerGump() && gump->m_Object == item) return static_cast<CContainerGump*>(gump);
         return nullptr;
     }
-    static std::vector<uint32_t> Contents(uint32_t serial) {
-        std::vector<uint32_t> serials;
-        if (CItem* item = FindObjectBySerial(serial); item && item->IsContainer())
-            for (CStaticObject* content = static_cast<CContainerItem*>(item)->m_FirstContent; content;
-                 content = content->m_LinkNext)
-                serials.push_back(static_cast<CItem*>(content)->GetSerial());
-        std::sort(serials.begin(), serials.end());
-        return serials;
-    }
+    static std::vector<uint32_t> Contents(uint32_t serial) { return ContentsOf(serial); }
     // A screen point on the item's picture in the window, in the middle of the points that
     // hit it.
     static bool PointOn(const CContainerGump* window, uint32_t serial, int32_t& x, int32_t& y) {
@@ -92,14 +84,6 @@ protected:
         x = window->m_X + hits[hits.size() / 2].first;
         y = window->m_Y + hits[hits.size() / 2].second;
         return true;
-    }
-    // The client's requests of one kind since the mark, whole.
-    std::vector<Bytes> SentSince(const CScriptedServer& server, size_t mark, uint8_t id) const {
-        std::vector<Bytes> messages;
-        for (size_t i = mark; i < server.ReceivedMessages().size(); ++i)
-            if (server.ReceivedMessages()[i].message[0] == id)
-                messages.push_back(server.ReceivedMessages()[i].message);
-        return messages;
     }
 };
 
@@ -122,7 +106,7 @@ TEST_F(ContainerEndToEndTest, TheBackpackOpensAndTheServersAnswersMoveWhatIsDrag
     ASSERT_NE(groundCoins, nullptr);
     EXPECT_EQ(groundCoins->m_Parent, nullptr);
     EXPECT_EQ(groundCoins->m_Amount, 12);
-    EXPECT_EQ(groundCoins->m_X, 82);
+    EXPECT_EQ(groundCoins->m_X, 83);
     EXPECT_TRUE(Contents(kBackpack).empty()) << "the contents come with the opening";
 
     // The backpack opens as its macro window does: a double click on it, answered with the

@@ -159,7 +159,7 @@ protected:
 
 TEST_F(DesktopEndToEndTest, TheSameLayoutAfterLoggingOutAndIn) {
     Scenario scenario;
-    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
+    ASSERT_TRUE(LoadTestScenario("road.txt", scenario));
     const uint32_t player = scenario.playerSerial;
     // The backpack on the player's layer 21, the pouch in it.
     scenario.world.push_back(CServerMessage(0x2E)

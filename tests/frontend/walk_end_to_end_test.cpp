@@ -1,5 +1,5 @@
 // The player walks in the synthetic hamlet after logging in through the front end against the
-// example world of the test server: five tiles west along the road by the walking key, then
+// empty road world of the test server: five tiles west along the road by the walking key, then
 // back to a clicked tile by the game area's double right click and pathfinding. The view
 // centre follows only the server's confirmations. The world is drawn before and after and
 // compared with pictures a person has looked at (tests/fixtures/walk_*.png);
@@ -38,7 +38,7 @@
 
 namespace {
 
-// The example world puts the player on the hamlet's road, which runs east to west.
+// The road world puts the player on the hamlet's road, which runs east to west.
 constexpr int32_t kStartX = synthetic::kHamletX + 4;
 constexpr int32_t kStartY = synthetic::kHamletY + 4;
 // The walking key of the west step (direction 6); the player faces east at the start.
@@ -97,7 +97,7 @@ protected:
 
 TEST_F(WalkEndToEndTest, TheKeysAndAClickedTileWalkThePlayerAndTheConfirmationsMoveTheView) {
     Scenario scenario;
-    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
+    ASSERT_TRUE(LoadTestScenario("road.txt", scenario));
     CScriptedServer server(scenario);
     ASSERT_TRUE(server.Start());
     UseLoginServers({server.LoginPort()});

@@ -48,7 +48,7 @@ TEST_F(LoginRoadTest, AFullLoginFromTheAccountToTheWorld) {
     EXPECT_EQ(g_ServerCount, 3);
     EXPECT_EQ(g_ServerNames[1], "Highmoor");
     EXPECT_EQ(g_ServerIds[2], 3);
-    EXPECT_EQ(g_ServerAddresses[0], 0x7F000001u);
+    EXPECT_EQ(g_ServerAddresses[0], 0x7F000002u); // where the first server's ping echo answers
     EXPECT_EQ(g_ConfigNextLoginKey, 9);
     EXPECT_EQ(g_LoginProgressGump, nullptr);
     ASSERT_NE(GetUdpPinger(), nullptr); // measuring the listed servers while the list is shown

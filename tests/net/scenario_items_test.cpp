@@ -3,15 +3,13 @@
 // as it comes, so no login is needed; the answers are read from what the server sent).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "byte_fields.h"
-#include "platform/net.h"
+#include "direct_server_client.h"
 #include "support/client_requests.h"
 #include "tools/testserver/scenario.h"
-#include "tools/testserver/scripted_server.h"
 
 namespace {
 
@@ -44,33 +42,11 @@ constexpr const char* kWorld = "direct\n"
 
 class ScenarioItems : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Scenario scenario;
-        std::string error;
-        ASSERT_TRUE(ParseScenario(kWorld, scenario, error)) << error;
-        m_Server = std::make_unique<CScriptedServer>(scenario);
-        ASSERT_TRUE(m_Server->Start());
-        m_Socket = platform::OpenTcpSocket();
-        ASSERT_TRUE(platform::ConnectSocket(m_Socket, platform::kLoopbackAddress, m_Server->LoginPort()));
-        ASSERT_TRUE(m_Server->PumpUntil([&] { return m_Server->ClientCount() == 1; }, 2000));
-    }
-    void TearDown() override { platform::CloseSocket(m_Socket); }
+    void SetUp() override { ASSERT_TRUE(m_Client.Connect(kWorld)); }
 
-    // Sends a request; the messages the server answered it with.
-    std::vector<Bytes> Ask(const Bytes& request) {
-        const size_t received = m_Server->ReceivedMessages().size();
-        const size_t sent = m_Server->SentMessages().size();
-        EXPECT_EQ(platform::SendSocket(m_Socket, request).count, request.size());
-        EXPECT_TRUE(
-            m_Server->PumpUntil([&] { return m_Server->ReceivedMessages().size() > received; }, 2000));
-        std::vector<Bytes> answers;
-        for (size_t i = sent; i < m_Server->SentMessages().size(); ++i)
-            answers.push_back(m_Server->SentMessages()[i].message);
-        return answers;
-    }
+    std::vector<Bytes> Ask(const Bytes& request) { return m_Client.Ask(request); }
 
-    std::unique_ptr<CScriptedServer> m_Server;
-    int m_Socket = -1;
+    CDirectServerClient m_Client;
 };
 
 TEST_F(ScenarioItems, ADoubleClickOpensAContainerWithItsContents) {
@@ -136,7 +112,7 @@ TEST_F(ScenarioItems, DropsArePlacedOrSentBackWhereTheyCameFrom) {
         EXPECT_TRUE(Ask(PickUpRequest(c.serial, 1)).empty());
         EXPECT_EQ(Ask(c.drop), (std::vector<Bytes>{c.answer, kDropAck}));
     }
-    Scenario& world = m_Server->GetScenario();
+    Scenario& world = m_Client.Server().GetScenario();
     EXPECT_EQ(world.FindItem(kCloak)->parent, kPouch);
     EXPECT_EQ(world.FindItem(kCoins)->parent, 0u);
     EXPECT_EQ(world.FindItem(kCoins)->y, 82);

@@ -1,6 +1,8 @@
 // The scripted server's scenario files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tools/testserver/scenario.h"
 
 namespace {
@@ -23,6 +25,83 @@ TEST(ScenarioFile, TheExampleNamesAccountsServersPlacesAndTheWorld) {
     EXPECT_TRUE(scenario.acceptWalks);
     ASSERT_EQ(scenario.world.size(), 1u);
     EXPECT_EQ(scenario.world[0], (std::vector<uint8_t>{0x4F, 0x05}));
+    // The servers answer pings at their own addresses, two of them late or lossy.
+    EXPECT_EQ(scenario.ServerAddress(0), 0x7F000002u);
+    EXPECT_EQ(scenario.ServerAddress(2), 0x7F000004u);
+    EXPECT_GT(scenario.servers[1].pingDelay, 0);
+    EXPECT_GT(scenario.servers[2].pingLoss, 0);
+    // The hamlet's people walk and talk near the player, and things lie within reach.
+    ASSERT_EQ(scenario.mobiles.size(), 2u);
+    for (const ScenarioMobile& mobile : scenario.mobiles) {
+        EXPECT_FALSE(mobile.round.empty()) << mobile.name;
+        EXPECT_FALSE(mobile.lines.empty()) << mobile.name;
+        EXPECT_FALSE(mobile.answers.empty()) << mobile.name;
+        EXPECT_LE(std::abs(mobile.x - scenario.playerX), 4) << mobile.name;
+    }
+    int containers = 0, onTheGround = 0;
+    for (const ScenarioItem& item : scenario.items) {
+        containers += item.art != 0;
+        onTheGround += item.parent == 0 && item.layer == 0 && std::abs(item.x - scenario.playerX) <= 2 &&
+                       std::abs(item.y - scenario.playerY) <= 2;
+    }
+    EXPECT_GE(containers, 3);
+    EXPECT_GE(onTheGround, 3);
+}
+
+TEST(ScenarioFile, ServersPeopleAndTheirLines) {
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScenario("server 1 A address 127.0.0.9 ping-loss 25 ping-delay 300 load 5\n"
+                      "server 2 B\n"
+                      "mobile 0x100 400 10 20 -3 6 hue 5 notoriety 3 step 500 talk 2000 name Old  Wen\n"
+                      "item 0x40000001 9 on 0x100 20 hue 7\n"
+                      "walk 0x100 12 20 12 22\n"
+                      "say 0x100 Hello there!\n"
+                      "say 0x100   Fine day.  # the rest is a comment\n"
+                      "answer 0x100 What?\n",
+                      scenario, error))
+        << error;
+    EXPECT_EQ(scenario.servers[0].address, 0x7F000009u);
+    EXPECT_EQ(scenario.ServerAddress(0), 0x7F000009u);
+    EXPECT_EQ(scenario.ServerAddress(1), 0x7F000003u) << "the second place's own loopback address";
+    EXPECT_EQ(scenario.servers[0].pingLoss, 25);
+    EXPECT_EQ(scenario.servers[0].pingDelay, 300);
+    EXPECT_EQ(scenario.servers[0].load, 5);
+    const ScenarioMobile* wen = scenario.FindMobile(0x100);
+    ASSERT_NE(wen, nullptr);
+    EXPECT_EQ(wen->name, "Old  Wen");
+    EXPECT_EQ(wen->z, -3);
+    EXPECT_EQ(wen->direction, 6);
+    EXPECT_EQ(wen->hue, 5);
+    EXPECT_EQ(wen->notoriety, 3);
+    EXPECT_EQ(wen->stepMs, 500u);
+    EXPECT_EQ(wen->talkMs, 2000u);
+    EXPECT_EQ(wen->round, (std::vector<std::pair<uint16_t, uint16_t>>{{12, 20}, {12, 22}}));
+    EXPECT_EQ(wen->lines, (std::vector<std::string>{"Hello there!", "Fine day."}));
+    EXPECT_EQ(wen->answers, std::vector<std::string>{"What?"});
+    EXPECT_EQ(scenario.FindItem(0x40000001)->wearer, 0x100u);
+    EXPECT_EQ(scenario.FindItem(0x40000001)->layer, 20);
+
+    const char* const bad[] = {
+        "server 1 A address 127.0.0\n",                                       // three octets
+        "server 1 A address 127.0.0.256\n",                                   // an octet too large
+        "server 1 A ping-loss 101\n",                                         // more than all
+        "server 1 A ping-delay\n",                                            // no value
+        "mobile 0x100 400 1 2 3 8 name X\n",                                  // no such direction
+        "mobile 0x100 400 1 2 3 4\n",                                         // no name
+        "mobile 0x40000000 400 1 2 3 4 name X\n",                             // an item's serial
+        "mobile 0x100 400 1 2 3 4 name X\nmobile 0x100 400 1 2 3 4 name Y\n", // twice
+        "mobile 0x100 400 1 2 3 4 talk 0 name X\n",                           // never
+        "walk 0x100 1 2\n",                                                   // the mobile comes first
+        "mobile 0x100 400 1 2 3 4 name X\nwalk 0x100 1\n",                    // half a point
+        "mobile 0x100 400 1 2 3 4 name X\nsay 0x100\n",                       // nothing to say
+        "item 0x40000001 9 on 0x100 20\n",                                    // nobody to wear it
+    };
+    for (const char* text : bad) {
+        Scenario broken;
+        EXPECT_FALSE(ParseScenario(text, broken, error)) << text;
+    }
 }
 
 TEST(ScenarioFile, ALineItCannotTakeIsNamed) {

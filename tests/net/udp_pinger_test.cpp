@@ -150,6 +150,56 @@ TEST_F(UdpPingerTest, OnlyTheTargetItselfCanAnswerForIt) {
     platform::CloseSocket(stranger);
 }
 
+TEST_F(UdpPingerTest, TheTestServersGameServersAnswerAtTheirOwnAddressesLateOrNotAtAll) {
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(ParseScenario("server 1 Prompt\n"
+                              "server 2 Late ping-delay 120\n"
+                              "server 3 Lossy ping-loss 50\n",
+                              scenario, error))
+        << error;
+    CScriptedServer server(scenario);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.StartEchoes(0));
+    ASSERT_EQ(server.EchoCount(), 3u);
+    g_UdpPingerServerPort = server.EchoPort();
+    CUdpPinger pinger;
+    for (size_t place = 0; place < 3; ++place) {
+        EXPECT_EQ(server.Echo(place).Address(), 0x7F000002u + place);
+        EXPECT_EQ(server.Echo(place).Port(), server.EchoPort()) << "one port for all";
+        pinger.AddTarget(scenario.ServerAddress(place));
+    }
+    auto probed = [&] {
+        uint32_t count = 0;
+        for (size_t place = 0; place < 3; ++place)
+            count += server.Echo(place).Received();
+        return count;
+    };
+    for (int round = 1; round <= 4; ++round) {
+        m_Clock.Advance(5001);
+        pinger.Service();
+        ASSERT_TRUE(server.PumpUntil([&] { return probed() == 3u * round; }, 2000));
+        // The prompt answer is read at once; the late one after 120 ms.
+        pinger.WaitForActivity(1000);
+        pinger.Service();
+        m_Clock.Advance(120);
+        server.Pump(0);
+        pinger.WaitForActivity(1000);
+        pinger.Service();
+    }
+    PingTarget prompt, late, lossy;
+    ASSERT_TRUE(pinger.GetTarget(0, prompt));
+    ASSERT_TRUE(pinger.GetTarget(1, late));
+    ASSERT_TRUE(pinger.GetTarget(2, lossy));
+    EXPECT_EQ(prompt.received, 4u);
+    EXPECT_EQ(prompt.maximum, 0u);
+    EXPECT_EQ(late.received, 4u);
+    EXPECT_EQ(late.minimum, 120u);
+    EXPECT_EQ(late.maximum, 120u);
+    EXPECT_EQ(lossy.sent, 4u);
+    EXPECT_EQ(lossy.received, 2u) << "every second probe is lost";
+}
+
 TEST_F(UdpPingerTest, TargetsAreBoundedAndLookedUpWithinTheirCount) {
     CUdpPinger pinger;
     for (int i = 0; i < kMaxPingTargets; ++i)

@@ -21,6 +21,7 @@
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "gump_screen.h"
+#include "journal_texts.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
@@ -73,20 +74,7 @@ protected:
         });
     }
     // The journal's lines, oldest first, as UTF-8.
-    static std::vector<std::string> Journal() {
-        std::vector<std::string> lines;
-        for (const JournalLine* line = g_JournalOldest; line; line = line->next) {
-            if (!line->isUnicode) {
-                lines.push_back(line->text);
-                continue;
-            }
-            std::string utf8(static_cast<size_t>(WideToUtf8(nullptr, line->wide.c_str(), 0)) + 1, '\0');
-            const int32_t n = WideToUtf8(utf8.data(), line->wide.c_str(), static_cast<int32_t>(utf8.size()));
-            utf8.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
-            lines.push_back(utf8);
-        }
-        return lines;
-    }
+    static std::vector<std::string> Journal() { return JournalTexts(); }
     // The barks of the top-level list, front first.
     static std::vector<CBarkGump*> Barks() {
         std::vector<CBarkGump*> barks;

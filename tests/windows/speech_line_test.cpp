@@ -36,6 +36,24 @@ TEST_F(SpeechLineTest, TheFrameRatePrecedesTheTypedLine) {
     EXPECT_EQ(line->GetTypeName(), std::string("normal gump"));
 }
 
+TEST_F(SpeechLineTest, OnAScreenHardlyTallerThanTheViewBothFormsStayAboveItsEdge) {
+    // A 640 x 480 view on a 640 x 490 screen: the window's bottom rows lie under the edge (or
+    // behind a title bar's room), so the typed line keeps 25 pixels above the screen's edge.
+    platform::HeadlessSetDesktop(640, 490, 32);
+    int32_t width = 0, height = 0, baseline = 0;
+    auto* line = new CSpeechLineGump("hello_", 0, 3);
+    MeasureFontText(3, "hello_", width, height, baseline);
+    EXPECT_EQ(line->m_Y, 490 - height - 25);
+    line->SetUnicodeText(u"hello_", 1153, 3);
+    MeasureUnicodeText(u"hello_", width, height, baseline);
+    EXPECT_EQ(line->m_Y, 490 - (height + 2) - 25);
+    // With room below the view, both sit on the game area's bottom edge.
+    platform::HeadlessSetDesktop(1920, 1080, 32);
+    line->SetText("hello_", 0, 3);
+    MeasureFontText(3, "hello_", width, height, baseline);
+    EXPECT_EQ(line->m_Y, 480 - height);
+}
+
 TEST_F(SpeechLineTest, AUnicodeLineIsTwoPixelsLargerAndOutlined) {
     auto* line = new CSpeechLineGump(u"Tell [Nell]: hi_", 1153, 3);
     int32_t width = 0, height = 0, baseline = 0;

@@ -38,5 +38,6 @@ bool WriteHuesFile(const std::filesystem::path& dir) {
                               record.start = record.colours[0];
                               record.end = record.colours[31];
                               std::snprintf(record.name, sizeof record.name, "hue %d", hue);
+                              LightenTextHues(hue, record);
                           }));
 }

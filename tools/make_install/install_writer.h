@@ -233,6 +233,8 @@ struct CHueRecord {
     char name[20] = {};
 };
 std::vector<uint8_t> EncodeHues(const std::function<void(int32_t hue, CHueRecord& record)>& fill);
+// Makes the hues texts are drawn in by default light (text_hues.cpp).
+void LightenTextHues(int32_t hue, CHueRecord& record);
 
 // "fonts.mul": 25 slots; a present one holds 224 glyphs (characters 32 to 255), each its width,
 // height and descent bytes and width x height pixels. Slots past the span are written empty;

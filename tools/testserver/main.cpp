@@ -1,9 +1,11 @@
-// qm_testserver SCENARIO [--login-port N] [--game-port N] [--echo-port N]
+// qm_testserver SCENARIO [--login-port N] [--game-port N] [--echo-port N | --no-echo]
 //
 // Runs the scripted login and game server of a scenario file on loopback until it is
-// stopped, and answers the server pinger's probes when an echo port is given. Point the
-// client's "login.cfg" at 127.0.0.1 and the printed login port (or its "EditServer" at it
-// for a scenario with "direct").
+// stopped. Every game server of its list answers the server pinger's probes at its own
+// loopback address (127.0.0.2, 127.0.0.3, ...) on the echo port, 12000 unless told
+// otherwise, the port the client's pinger sends to. Point the client's "login.cfg" at
+// 127.0.0.1 and the printed login port (or its "EditServer" at it for a scenario with
+// "direct").
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,9 @@
 #include "tools/testserver/scripted_server.h"
 
 namespace {
+
+// The port every game server's ping echo listens on: the one the client's pinger probes.
+constexpr uint16_t kPingEchoPort = 12000;
 
 volatile std::sig_atomic_t g_Stop = 0;
 
@@ -30,7 +35,9 @@ bool ParsePort(const char* text, uint16_t& port) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: qm_testserver SCENARIO [--login-port N] [--game-port N] [--echo-port N]\n");
+    std::fprintf(
+        stderr,
+        "usage: qm_testserver SCENARIO [--login-port N] [--game-port N] [--echo-port N | --no-echo]\n");
     return 2;
 }
 
@@ -38,16 +45,19 @@ int Usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
-    uint16_t loginPort = 0, gamePort = 0, echoPort = 0;
-    bool echo = false;
+    uint16_t loginPort = 0, gamePort = 0, echoPort = kPingEchoPort;
+    bool echo = true;
     for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-echo") == 0) {
+            echo = false;
+            continue;
+        }
         if (i + 1 >= argc) return Usage();
         uint16_t* port = std::strcmp(argv[i], "--login-port") == 0  ? &loginPort
                          : std::strcmp(argv[i], "--game-port") == 0 ? &gamePort
                          : std::strcmp(argv[i], "--echo-port") == 0 ? &echoPort
                                                                     : nullptr;
         if (!port || !ParsePort(argv[++i], *port)) return Usage();
-        echo = echo || port == &echoPort;
     }
 
     Scenario scenario;
@@ -61,22 +71,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qm_testserver: cannot listen on the ports asked for\n");
         return 1;
     }
-    CUdpEcho pingEcho;
-    if (echo && !pingEcho.Open(echoPort)) {
-        std::fprintf(stderr, "qm_testserver: cannot open the echo port\n");
-        return 1;
-    }
     std::printf("login port %u\n", server.LoginPort());
     if (server.GamePort()) std::printf("game port %u\n", server.GamePort());
-    if (echo) std::printf("echo port %u\n", pingEcho.Port());
+    // Without its echoes the server still serves; the server list then shows no ping.
+    if (echo && !server.StartEchoes(echoPort))
+        std::printf("no ping echo: UDP port %u is taken at the servers' addresses\n", echoPort);
+    for (size_t place = 0; place < server.EchoCount(); ++place) {
+        const uint32_t address = server.Echo(place).Address();
+        std::printf("ping echo of %s at %u.%u.%u.%u port %u\n", scenario.servers[place].name.c_str(),
+                    address >> 24, (address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF,
+                    server.EchoPort());
+    }
     std::fflush(stdout);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     size_t logged = 0;
     while (!g_Stop) {
-        server.Pump(echo ? 5 : 50);
-        if (echo) pingEcho.Pump(0);
+        server.Pump(50);
         for (; logged < server.ReceivedMessages().size(); ++logged) {
             const auto& received = server.ReceivedMessages()[logged];
             std::printf("client %zu sent 0x%02X (%zu bytes)\n", received.client, received.message[0],

@@ -44,6 +44,11 @@ bool ParseItem(std::istringstream& in, Scenario& s) {
     if (place == "worn") {
         if (!(in >> t1) || !ParseNumber(t1, a) || a < 1 || a > 29) return false;
         item.layer = static_cast<uint8_t>(a);
+    } else if (place == "on") {
+        if (!(in >> t1 >> t2) || !ParseNumber(t1, a) || !ParseNumber(t2, b) || b < 1 || b > 29) return false;
+        if (!s.FindMobile(static_cast<uint32_t>(a))) return false; // mobiles come first
+        item.wearer = static_cast<uint32_t>(a);
+        item.layer = static_cast<uint8_t>(b);
     } else if (place == "in") {
         if (!(in >> t1 >> t2 >> t3) || !ParseNumber(t1, a) || !ParseNumber(t2, b) || !ParseNumber(t3, c))
             return false;
@@ -78,6 +83,129 @@ bool ParseItem(std::istringstream& in, Scenario& s) {
     return true;
 }
 
+// A dotted IPv4 address, host order.
+bool ParseAddress(const std::string& text, uint32_t& out) {
+    std::istringstream in(text);
+    uint32_t address = 0;
+    for (int part = 0; part < 4; ++part) {
+        std::string octet;
+        if (!std::getline(in, octet, '.') || octet.empty() ||
+            octet.find_first_not_of("0123456789") != std::string::npos || octet.size() > 3)
+            return false;
+        const long value = std::strtol(octet.c_str(), nullptr, 10);
+        if (value > 255) return false;
+        address = address << 8 | static_cast<uint32_t>(value);
+    }
+    std::string rest;
+    if (std::getline(in, rest)) return false;
+    out = address;
+    return true;
+}
+
+bool ParseServer(std::istringstream& in, Scenario& s) {
+    std::string t1, t2, t3, t4;
+    long long a = 0, b = 0;
+    if (!(in >> t1 >> t2) || !ParseNumber(t1, a)) return false;
+    ScenarioServer server;
+    server.id = static_cast<uint16_t>(a);
+    server.name = t2;
+    while (in >> t3) {
+        if (t3 == "relay-to-client") {
+            server.relayToClient = true;
+        } else if (t3 == "address") {
+            if (!(in >> t4) || !ParseAddress(t4, server.address)) return false;
+        } else if (in >> t4 && ParseNumber(t4, b)) {
+            if (t3 == "load")
+                server.load = static_cast<uint8_t>(b);
+            else if (t3 == "zone")
+                server.timeZone = static_cast<int8_t>(b);
+            else if (t3 == "ping-loss" && b >= 0 && b <= 100)
+                server.pingLoss = static_cast<uint8_t>(b);
+            else if (t3 == "ping-delay" && b >= 0 && b <= 60000)
+                server.pingDelay = static_cast<uint16_t>(b);
+            else
+                return false;
+        } else {
+            return false;
+        }
+    }
+    s.servers.push_back(server);
+    return true;
+}
+
+// The rest of the line after the blank that follows the last word read.
+std::string RestOfLine(std::istringstream& in) {
+    std::string rest;
+    std::getline(in, rest);
+    return Trim(rest);
+}
+
+// mobile SERIAL BODY X Y Z DIRECTION [options] name NAME...
+bool ParseMobile(std::istringstream& in, Scenario& s) {
+    long long v[6] = {};
+    for (long long& value : v) {
+        std::string token;
+        if (!(in >> token) || !ParseNumber(token, value)) return false;
+    }
+    ScenarioMobile mobile;
+    mobile.serial = static_cast<uint32_t>(v[0]);
+    mobile.body = static_cast<uint16_t>(v[1]);
+    mobile.x = static_cast<uint16_t>(v[2]);
+    mobile.y = static_cast<uint16_t>(v[3]);
+    mobile.z = static_cast<int8_t>(v[4]);
+    if (v[5] < 0 || v[5] > 7) return false;
+    mobile.direction = static_cast<uint8_t>(v[5]);
+    std::string option, value;
+    long long number = 0;
+    while (in >> option) {
+        if (option == "name") {
+            mobile.name = RestOfLine(in);
+            break;
+        }
+        if (!(in >> value) || !ParseNumber(value, number) || number < 0) return false;
+        if (option == "hue")
+            mobile.hue = static_cast<uint16_t>(number);
+        else if (option == "notoriety" && number <= 255)
+            mobile.notoriety = static_cast<uint8_t>(number);
+        else if (option == "step" && number > 0)
+            mobile.stepMs = static_cast<uint32_t>(number);
+        else if (option == "talk" && number > 0)
+            mobile.talkMs = static_cast<uint32_t>(number);
+        else
+            return false;
+    }
+    // Serials of mobiles have bit 30 clear; the name is what its speech and paperdoll show.
+    if (mobile.serial == 0 || mobile.serial >= 0x40000000 || mobile.name.empty() ||
+        mobile.serial == s.playerSerial || s.FindMobile(mobile.serial))
+        return false;
+    s.mobiles.push_back(mobile);
+    return true;
+}
+
+// walk | say | answer SERIAL ...: the round or the texts of a mobile named before.
+bool ParseMobileBehaviour(const std::string& word, std::istringstream& in, Scenario& s) {
+    std::string serial;
+    long long number = 0;
+    if (!(in >> serial) || !ParseNumber(serial, number)) return false;
+    ScenarioMobile* mobile = s.FindMobile(static_cast<uint32_t>(number));
+    if (!mobile) return false;
+    if (word == "walk") {
+        std::string x, y;
+        long long px = 0, py = 0;
+        while (in >> x) {
+            if (!(in >> y) || !ParseNumber(x, px) || !ParseNumber(y, py) || px < 0 || py < 0 || px > 0xFFFF ||
+                py > 0xFFFF)
+                return false;
+            mobile->round.emplace_back(static_cast<uint16_t>(px), static_cast<uint16_t>(py));
+        }
+        return !mobile->round.empty();
+    }
+    const std::string text = RestOfLine(in);
+    if (text.empty()) return false;
+    (word == "say" ? mobile->lines : mobile->answers).push_back(text);
+    return true;
+}
+
 bool ParseLine(const std::string& line, Scenario& s) {
     std::istringstream in(line);
     std::string word;
@@ -97,26 +225,7 @@ bool ParseLine(const std::string& line, Scenario& s) {
         account->characters.push_back({t2, t3});
         return true;
     }
-    if (word == "server") {
-        if (!(in >> t1 >> t2) || !ParseNumber(t1, a)) return false;
-        ScenarioServer server;
-        server.id = static_cast<uint16_t>(a);
-        server.name = t2;
-        while (in >> t3) {
-            if (t3 == "relay-to-client") {
-                server.relayToClient = true;
-            } else if ((t3 == "load" || t3 == "zone") && in >> t4 && ParseNumber(t4, b)) {
-                if (t3 == "load")
-                    server.load = static_cast<uint8_t>(b);
-                else
-                    server.timeZone = static_cast<int8_t>(b);
-            } else {
-                return false;
-            }
-        }
-        s.servers.push_back(server);
-        return true;
-    }
+    if (word == "server") return ParseServer(in, s);
     if (word == "place") {
         std::string rest;
         std::getline(in, rest);
@@ -168,6 +277,8 @@ bool ParseLine(const std::string& line, Scenario& s) {
         return true;
     }
     if (word == "item") return ParseItem(in, s);
+    if (word == "mobile") return ParseMobile(in, s);
+    if (word == "walk" || word == "say" || word == "answer") return ParseMobileBehaviour(word, in, s);
     if (word == "world") {
         std::vector<uint8_t> message;
         if (!ParseHexBytes(in, message)) return false;
@@ -195,6 +306,17 @@ ScenarioItem* Scenario::FindItem(uint32_t serial) {
     for (ScenarioItem& item : items)
         if (item.serial == serial) return &item;
     return nullptr;
+}
+
+ScenarioMobile* Scenario::FindMobile(uint32_t serial) {
+    for (ScenarioMobile& mobile : mobiles)
+        if (mobile.serial == serial) return &mobile;
+    return nullptr;
+}
+
+uint32_t Scenario::ServerAddress(size_t place) const {
+    if (place < servers.size() && servers[place].address != 0) return servers[place].address;
+    return kFirstServerAddress + static_cast<uint32_t>(place);
 }
 
 bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {

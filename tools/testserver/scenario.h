@@ -5,7 +5,11 @@
 //
 //   account NAME PASSWORD
 //   character ACCOUNT NAME [PASSWORD]
-//   server ID NAME [load N] [zone N] [relay-to-client]
+//   server ID NAME [load N] [zone N] [relay-to-client] [address A.B.C.D] [ping-loss PERCENT]
+//          [ping-delay MS]
+//                           a game server of the list; its address (by default 127.0.0.2 for the
+//                           first server, 127.0.0.3 for the next, ...) is where its ping echo
+//                           answers, losing that share of the probes or answering that late
 //   place CITY | AREA
 //   relay-key 0x1234ABCD
 //   next-login-key N
@@ -20,17 +24,34 @@
 //   item SERIAL GRAPHIC PLACE [art N] [amount N] [hue N] [refuse N]
 //                           an item of the world; PLACE is one of
 //                             worn LAYER        the player wears it (0x2E after the login)
+//                             on MOBILE LAYER   a mobile of the scenario (named before) wears
+//                                               it (in its 0x78)
 //                             in CONTAINER X Y  inside a container (sent when it is opened)
 //                             at X Y Z          on the ground (0x1A after the login)
 //                           art: a container, opened by a double click with that window art;
 //                           refuse: a pick-up is refused (0x27) with that reason.
-//                           A drop lands on the ground within 2 tiles of the player's place
-//                           above, in a container, or on the player (into the backpack, layer
+//                           A drop lands on the ground within 2 tiles of where the player
+//                           stands, in a container, or on the player (into the backpack, layer
 //                           21); anything else goes back where it came from.
+//   mobile SERIAL BODY X Y Z DIRECTION [hue N] [notoriety N] [step MS] [talk MS] name NAME...
+//                           a person of the world (0x78 after the login), named by the rest of
+//                           the line; it takes a step of its round every `step` ms (1000) and
+//                           says its next line every `talk` ms (8000)
+//   walk SERIAL X Y [X Y]...  the mobile's round: it walks to each point in turn (0x77), then
+//                           starts over
+//   say SERIAL TEXT...      a line the mobile says in its turn (8-bit speech, 0x1C)
+//   answer SERIAL TEXT...   what the mobile says (Unicode speech, 0xAE) whenever the player
+//                           speaks within 12 tiles of it
+//
+// Besides, the game server echoes the player's speech (0x03 as 0x1C, 0xAD as 0xAE) with the
+// player as the named speaker, answers a double click on the player or a mobile with its
+// paperdoll (0x88) and a single click on a mobile with its name (a 0x1C label), and, with
+// "accept-walks", follows the player's steps (drops within reach count from where they stand).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ScenarioCharacter {
@@ -52,6 +73,9 @@ struct ScenarioServer {
     // The relay names the client's own address: the login connection goes on as the
     // game connection.
     bool relayToClient = false;
+    uint32_t address = 0;   // host order; 0: the next loopback address by the server's place
+    uint8_t pingLoss = 0;   // percent of the ping probes left unanswered
+    uint16_t pingDelay = 0; // ms each ping answer waits
 };
 
 struct ScenarioPlace {
@@ -67,11 +91,38 @@ struct ScenarioItem {
     uint16_t hue = 0;
     uint16_t art = 0;    // a container's window art; 0: not a container
     uint32_t parent = 0; // the container it lies in; 0: worn or on the ground
-    uint8_t layer = 0;   // the player wears it at this layer; 0: not worn
+    uint8_t layer = 0;   // worn at this layer; 0: not worn
+    uint32_t wearer = 0; // the mobile that wears it; 0: the player (when worn)
     uint16_t x = 0;
     uint16_t y = 0;
     int8_t z = 0;
     int16_t refusal = -1; // the reason a pick-up is refused with; -1: taken
+};
+
+// Where the first game server of a list answers pings unless the scenario gives an address:
+// 127.0.0.2, the next 127.0.0.3 and so on, never the client's own 127.0.0.1.
+inline constexpr uint32_t kFirstServerAddress = 0x7F000002;
+
+// A person of the scenario's world, as the server keeps it: where it stands and what it says.
+struct ScenarioMobile {
+    uint32_t serial = 0;
+    uint16_t body = 0;
+    uint16_t x = 0;
+    uint16_t y = 0;
+    int8_t z = 0;
+    uint8_t direction = 0;
+    uint16_t hue = 0;
+    uint8_t notoriety = 1;
+    std::string name;
+    uint32_t stepMs = 1000;
+    uint32_t talkMs = 8000;
+    std::vector<std::pair<uint16_t, uint16_t>> round; // the points it walks to in turn
+    std::vector<std::string> lines;                   // said in turn
+    std::vector<std::string> answers;                 // said in turn when the player speaks
+    // Where it is in its round and its lines.
+    size_t nextPoint = 0;
+    size_t nextLine = 0;
+    size_t nextAnswer = 0;
 };
 
 struct Scenario {
@@ -96,10 +147,15 @@ struct Scenario {
     // Whole messages (length words big-endian) sent after the login confirmation.
     std::vector<std::vector<uint8_t>> world;
     std::vector<ScenarioItem> items;
+    std::vector<ScenarioMobile> mobiles;
 
     ScenarioAccount* FindAccount(const std::string& name);
     const ScenarioServer* FindServer(uint16_t id) const;
     ScenarioItem* FindItem(uint32_t serial);
+    ScenarioMobile* FindMobile(uint32_t serial);
+    // Where the server at this place of the list answers pings: its own address, or
+    // 127.0.0.2 + place.
+    uint32_t ServerAddress(size_t place) const;
 };
 
 // Reads a scenario; false (with the line's number and text in error) on a line it cannot take.

@@ -39,8 +39,9 @@ bool IsWithin(Scenario& scenario, uint32_t container, uint32_t item) {
 } // namespace
 
 void CScriptedServer::SendItemsAtLogin(size_t index) {
+    // What the people wear comes with them.
     for (const ScenarioItem& item : m_Scenario.items)
-        if (item.parent == 0) SendItemPlace(index, item);
+        if (item.parent == 0 && item.wearer == 0) SendItemPlace(index, item);
 }
 
 void CScriptedServer::SendItemPlace(size_t index, const ScenarioItem& item) {
@@ -108,6 +109,9 @@ void CScriptedServer::AnswerPickUp(size_t index, const ServerBytes& message) {
     uint8_t reason = kCannotPickUp;
     if (m_HeldSerial != 0) {
         reason = kAlreadyHolding;
+    } else if (item && item->wearer != 0) {
+        // Nobody takes what another wears.
+        reason = kCannotPickUp;
     } else if (item && item->refusal >= 0) {
         reason = static_cast<uint8_t>(item->refusal);
     } else if (item) {

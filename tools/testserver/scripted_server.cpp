@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "base/tick.h"
 #include "net/transport/message_table.h"
 #include "platform/net.h"
 #include "tools/testserver/huffman_encoder.h"
@@ -95,8 +96,32 @@ void CScriptedServer::Accept(int listener, Role role) {
     }
 }
 
+bool CScriptedServer::StartEchoes(uint16_t port) {
+    m_Echoes.clear();
+    for (size_t place = 0; place < m_Scenario.servers.size(); ++place) {
+        auto echo = std::make_unique<CUdpEcho>();
+        if (!echo->Open(m_Scenario.ServerAddress(place), port)) {
+            m_Echoes.clear();
+            return false;
+        }
+        // The first takes the port the others share.
+        port = echo->Port();
+        echo->SetLoss(m_Scenario.servers[place].pingLoss);
+        echo->SetDelay(m_Scenario.servers[place].pingDelay);
+        m_Echoes.push_back(std::move(echo));
+    }
+    m_EchoPort = port;
+    return true;
+}
+
 void CScriptedServer::Pump(uint32_t timeoutMs) {
+    uint32_t wait = std::min(timeoutMs, RunMobiles());
+    for (const auto& echo : m_Echoes)
+        wait = std::min(wait, echo->UntilDue());
     std::vector<platform::PollEntry> entries;
+    for (const auto& echo : m_Echoes)
+        entries.push_back({echo->Socket(), true, false});
+    const size_t listeners = entries.size();
     entries.push_back({m_LoginListener, true, false});
     if (m_GameListener >= 0) entries.push_back({m_GameListener, true, false});
     std::vector<size_t> polled;
@@ -107,10 +132,14 @@ void CScriptedServer::Pump(uint32_t timeoutMs) {
         entries.push_back({client.socket, true, !client.output.empty()});
         polled.push_back(i);
     }
-    if (platform::PollSockets(entries, static_cast<int>(timeoutMs)) <= 0) return;
-    if (entries[0].readable) Accept(m_LoginListener, Role::Login);
-    if (m_GameListener >= 0 && entries[1].readable) Accept(m_GameListener, Role::Game);
-    const size_t first = m_GameListener >= 0 ? 2 : 1;
+    const int ready = platform::PollSockets(entries, static_cast<int>(wait));
+    for (const auto& echo : m_Echoes)
+        echo->Pump(0);
+    RunMobiles();
+    if (ready <= 0) return;
+    if (entries[listeners].readable) Accept(m_LoginListener, Role::Login);
+    if (m_GameListener >= 0 && entries[listeners + 1].readable) Accept(m_GameListener, Role::Game);
+    const size_t first = listeners + (m_GameListener >= 0 ? 2 : 1);
     for (size_t k = 0; k < polled.size(); ++k) {
         const platform::PollEntry& entry = entries[first + k];
         Client& client = *m_Clients[polled[k]];
@@ -233,9 +262,16 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
         AnswerDrop(index, message);
         break;
     case 0x02:
-        // The step is taken as asked: its sequence back, the player innocent.
-        if (m_Scenario.acceptWalks && message.size() >= 3)
-            Send(index, CMessageWriter(0x22).Byte(message[2]).Byte(1).Done());
+        AnswerWalk(index, message);
+        break;
+    case 0x09:
+        AnswerSingleClick(index, message);
+        break;
+    case 0x03:
+        AnswerSpeech(index, message);
+        break;
+    case 0xAD:
+        AnswerUnicodeSpeech(index, message);
         break;
     default:
         break;
@@ -257,8 +293,10 @@ void CScriptedServer::AnswerAccountLogin(size_t index, const ServerBytes& messag
     }
     CMessageWriter list(0xA8);
     list.Byte(m_Scenario.nextLoginKey).Word(static_cast<uint16_t>(m_Scenario.servers.size()));
-    const uint32_t address = Address();
-    for (const ScenarioServer& server : m_Scenario.servers) {
+    for (size_t place = 0; place < m_Scenario.servers.size(); ++place) {
+        const ScenarioServer& server = m_Scenario.servers[place];
+        // Where its ping echo answers; the relay names the game port's address.
+        const uint32_t address = m_Scenario.ServerAddress(place);
         list.Word(server.id)
             .Text(server.name, 32)
             .Byte(server.load)
@@ -337,13 +375,19 @@ void CScriptedServer::SendWorld(size_t index, uint32_t) {
     for (const ServerBytes& message : s.world)
         Send(index, message);
     SendItemsAtLogin(index);
+    SendMobilesAtLogin(index);
     Send(index, CMessageWriter(0x55).Done());
+    m_Clients[index]->inWorld = true;
+    StartMobileTimers();
 }
 
 void CScriptedServer::AnswerStatusRequest(size_t index, const ServerBytes& message) {
     // The basic status of the serial: its name and hit points.
     const uint32_t serial = Dword(message, 6);
-    const std::string name = serial == m_Scenario.playerSerial ? m_Scenario.playerName : "";
+    const ScenarioMobile* mobile = m_Scenario.FindMobile(serial);
+    const std::string name = serial == m_Scenario.playerSerial ? m_Scenario.playerName
+                             : mobile                          ? mobile->name
+                                                               : "";
     Send(index,
          CMessageWriter(0x11).Dword(serial).Text(name, kNameField).Word(50).Word(50).Byte(0).Byte(0).Done());
 }
@@ -431,27 +475,69 @@ CUdpEcho::~CUdpEcho() {
 }
 
 bool CUdpEcho::Open(uint16_t port) {
-    m_Socket = platform::OpenUdpSocket(platform::kLoopbackAddress, port);
+    return Open(platform::kLoopbackAddress, port);
+}
+
+bool CUdpEcho::Open(uint32_t address, uint16_t port) {
+    m_Socket = platform::OpenUdpSocket(address, port);
     if (m_Socket < 0) return false;
+    m_Address = address;
     m_Port = platform::GetBoundPort(m_Socket);
     return true;
 }
 
+uint32_t CUdpEcho::UntilDue() const {
+    uint32_t until = kNothingHeld;
+    const uint32_t now = g_TickSource();
+    for (const Held& held : m_Held) {
+        const auto left = static_cast<int32_t>(held.due - now);
+        until = std::min(until, left > 0 ? static_cast<uint32_t>(left) : 0u);
+    }
+    return until;
+}
+
+void CUdpEcho::Answer(std::span<const uint8_t> datagram, uint32_t address, uint16_t port) {
+    if (platform::SendDatagram(m_Socket, datagram, address, port).status == platform::IoStatus::Ok)
+        ++m_Answered;
+}
+
+void CUdpEcho::SendDue() {
+    const uint32_t now = g_TickSource();
+    for (size_t i = 0; i < m_Held.size();) {
+        if (static_cast<int32_t>(m_Held[i].due - now) > 0) {
+            ++i;
+            continue;
+        }
+        Answer(m_Held[i].datagram, m_Held[i].address, m_Held[i].port);
+        m_Held.erase(m_Held.begin() + static_cast<ptrdiff_t>(i));
+    }
+}
+
 int CUdpEcho::Pump(uint32_t timeoutMs) {
+    if (m_Socket < 0) return 0;
     platform::PollEntry entry{m_Socket, true, false};
-    if (platform::PollSockets(std::span(&entry, 1), static_cast<int>(timeoutMs)) <= 0) return 0;
+    const int ready =
+        platform::PollSockets(std::span(&entry, 1), static_cast<int>(std::min(timeoutMs, UntilDue())));
     int read = 0;
     uint8_t datagram[2048];
-    for (;;) {
+    while (ready > 0) {
         uint32_t address = 0;
         uint16_t port = 0;
         const platform::IoResult r = platform::ReceiveDatagram(m_Socket, datagram, address, port);
-        if (r.status != platform::IoStatus::Ok) return read;
+        if (r.status != platform::IoStatus::Ok) break;
         ++read;
         ++m_Received;
         if (m_Dropping) continue;
-        if (platform::SendDatagram(m_Socket, std::span(datagram, r.count), address, port).status ==
-            platform::IoStatus::Ok)
-            ++m_Answered;
+        m_LossCredit += m_Loss;
+        if (m_LossCredit >= 100) {
+            m_LossCredit -= 100;
+            continue;
+        }
+        if (m_Delay == 0)
+            Answer(std::span(datagram, r.count), address, port);
+        else
+            m_Held.push_back({g_TickSource() + m_Delay, {datagram, datagram + r.count}, address, port});
     }
+    SendDue();
+    return read;
 }

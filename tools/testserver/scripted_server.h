@@ -21,6 +21,58 @@
 
 using ServerBytes = std::vector<uint8_t>;
 
+// Echoes UDP probes back to their sender from a loopback address, as a game server's
+// pinger echo does; it can leave some unanswered and hold its answers back a while.
+class CUdpEcho {
+public:
+    CUdpEcho() = default;
+    ~CUdpEcho();
+    CUdpEcho(const CUdpEcho&) = delete;
+    CUdpEcho& operator=(const CUdpEcho&) = delete;
+
+    // On 127.0.0.1, or on the given loopback address; port 0 takes a free one.
+    bool Open(uint16_t port = 0);
+    bool Open(uint32_t address, uint16_t port);
+    uint16_t Port() const { return m_Port; }
+    uint32_t Address() const { return m_Address; }
+    int Socket() const { return m_Socket; }
+    // Waits up to timeoutMs for datagrams (or a held answer's time) and answers, holds or
+    // drops each; sends the held answers that are due. The number of datagrams read.
+    int Pump(uint32_t timeoutMs);
+    // While set, probes are read and not answered.
+    void SetDropping(bool dropping) { m_Dropping = dropping; }
+    // Leaves this share of the probes unanswered, evenly spread (50: every second one).
+    void SetLoss(uint8_t percent) { m_Loss = percent; }
+    // Each answer goes this many ms (of the tick source) after its probe came.
+    void SetDelay(uint32_t ms) { m_Delay = ms; }
+    // Ms until the next held answer is due; kNothingHeld when none is held.
+    static constexpr uint32_t kNothingHeld = 0xFFFFFFFF;
+    uint32_t UntilDue() const;
+    uint32_t Received() const { return m_Received; }
+    uint32_t Answered() const { return m_Answered; }
+
+private:
+    struct Held {
+        uint32_t due;
+        std::vector<uint8_t> datagram;
+        uint32_t address;
+        uint16_t port;
+    };
+    void Answer(std::span<const uint8_t> datagram, uint32_t address, uint16_t port);
+    void SendDue();
+
+    int m_Socket = -1;
+    uint32_t m_Address = 0;
+    uint16_t m_Port = 0;
+    bool m_Dropping = false;
+    uint8_t m_Loss = 0;
+    uint32_t m_LossCredit = 0;
+    uint32_t m_Delay = 0;
+    std::vector<Held> m_Held;
+    uint32_t m_Received = 0;
+    uint32_t m_Answered = 0;
+};
+
 class CScriptedServer {
 public:
     enum class Role : uint8_t {
@@ -46,6 +98,7 @@ public:
         std::vector<uint8_t> plain;    // received, transforms undone, not yet whole messages
         std::vector<uint8_t> output;   // waiting for the socket
         std::string account;
+        bool inWorld = false; // the world was sent: the scenario's people are shown to it
     };
 
     struct Received {
@@ -65,7 +118,15 @@ public:
     uint16_t GamePort() const { return m_GamePort; }
     uint32_t Address() const;
 
-    // Accepts, reads, answers and flushes, waiting up to timeoutMs for something to happen.
+    // Opens a ping echo for every game server of the list at its address (127.0.0.2, ...),
+    // all on one port; port 0 takes a free one. False (and none open) when one cannot open.
+    bool StartEchoes(uint16_t port);
+    uint16_t EchoPort() const { return m_EchoPort; }
+    size_t EchoCount() const { return m_Echoes.size(); }
+    CUdpEcho& Echo(size_t place) { return *m_Echoes[place]; }
+
+    // Accepts, reads, answers and flushes, answers pings and moves the scenario's people
+    // when their time has come, waiting up to timeoutMs for something to happen.
     void Pump(uint32_t timeoutMs);
     // Pumps until done() holds or the time is up; the result is done().
     bool PumpUntil(const std::function<bool()>& done, uint32_t timeoutMs);
@@ -94,10 +155,22 @@ private:
     void SendItemsAtLogin(size_t index);
     void SendItemPlace(size_t index, const ScenarioItem& item);
     void AnswerDoubleClick(size_t index, const ServerBytes& message);
-    // A paperdoll request (bit 31) for the player: 0x88 back, and true.
-    bool AnswerPaperdoll(size_t index, uint32_t serial);
     void AnswerPickUp(size_t index, const ServerBytes& message);
     void AnswerDrop(size_t index, const ServerBytes& message);
+    // The world's people and the player's own doings (in scenario_people.cpp).
+    void SendMobilesAtLogin(size_t index);
+    // A double click on the player or a person (bit 31 or not): the paperdoll (0x88), and true.
+    bool AnswerPaperdoll(size_t index, uint32_t serial);
+    void AnswerSingleClick(size_t index, const ServerBytes& message);
+    void AnswerSpeech(size_t index, const ServerBytes& message);
+    void AnswerUnicodeSpeech(size_t index, const ServerBytes& message);
+    void AnswerWalk(size_t index, const ServerBytes& message);
+    void MobilesAnswer();
+    // Sends a message to every client in the world.
+    void SendToWorld(std::span<const uint8_t> message);
+    // Takes the steps and says the lines whose time has come; the ms until the next is due.
+    uint32_t RunMobiles();
+    void StartMobileTimers();
     void Accept(int listener, Role role);
     void Read(size_t index);
     void TakeBytes(Client& client, std::span<const uint8_t> bytes);
@@ -125,30 +198,9 @@ private:
     std::vector<Received> m_Received;
     std::vector<Received> m_Sent;
     uint32_t m_HeldSerial = 0; // the item the player picked up; 0: none
-};
-
-// Echoes UDP probes back to their sender from a loopback port, as a game server's
-// pinger echo does; it can leave some unanswered.
-class CUdpEcho {
-public:
-    CUdpEcho() = default;
-    ~CUdpEcho();
-    CUdpEcho(const CUdpEcho&) = delete;
-    CUdpEcho& operator=(const CUdpEcho&) = delete;
-
-    bool Open(uint16_t port = 0);
-    uint16_t Port() const { return m_Port; }
-    // Waits up to timeoutMs for datagrams and answers (or drops) each; the number read.
-    int Pump(uint32_t timeoutMs);
-    // While set, probes are read and not answered.
-    void SetDropping(bool dropping) { m_Dropping = dropping; }
-    uint32_t Received() const { return m_Received; }
-    uint32_t Answered() const { return m_Answered; }
-
-private:
-    int m_Socket = -1;
-    uint16_t m_Port = 0;
-    bool m_Dropping = false;
-    uint32_t m_Received = 0;
-    uint32_t m_Answered = 0;
+    std::vector<std::unique_ptr<CUdpEcho>> m_Echoes;
+    uint16_t m_EchoPort = 0;
+    bool m_MobileTimers = false;     // the people's clocks run from the first entry into the world
+    std::vector<uint32_t> m_StepDue; // per mobile, in the scenario's order
+    std::vector<uint32_t> m_TalkDue;
 };

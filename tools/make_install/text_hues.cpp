@@ -1,0 +1,34 @@
+// The hues texts are drawn in by default, made light: the wheel of "hues.mul" gives every
+// hue a saturated colour that fades to black, so a text in the player's speech hue showed
+// dark purple on the grass. Each of these numbers is light in both entries a text may read
+// (texts of bitmap fonts and overhead barks take entry n - 1, the UTF-16 speech line takes
+// entry n itself).
+#include "tools/make_install/install_writer.h"
+
+namespace {
+
+struct CTextHue {
+    int32_t number;
+    int r, g, b; // the colour the ramp rises to, 5 bits each
+};
+
+// 690: a character's speech; 995: speech before the character data is read, and emotes;
+// 946: system messages, name labels and the people's speech of the test server.
+constexpr CTextHue kTextHues[] = {
+    {690, 22, 27, 31},
+    {995, 31, 27, 18},
+    {946, 28, 28, 28},
+};
+
+} // namespace
+
+void LightenTextHues(int32_t hue, CHueRecord& record) {
+    for (const CTextHue& text : kTextHues) {
+        if (hue != text.number - 1 && hue != text.number) continue;
+        for (int k = 0; k < 32; ++k)
+            record.colours[k] =
+                static_cast<uint16_t>((text.r * k / 31) << 10 | (text.g * k / 31) << 5 | (text.b * k / 31));
+        record.start = record.colours[0];
+        record.end = record.colours[31];
+    }
+}
