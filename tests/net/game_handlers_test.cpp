@@ -4,6 +4,7 @@
 
 #include "graphics/animating_objects.h"
 #include "gump/popup_help.h"
+#include "gump/text_popup.h"
 #include "gump_counts.h"
 #include "handler_messages.h"
 #include "net/dispatcher.h"
@@ -214,6 +215,9 @@ TEST_F(GameHandlers, PaperdollOpensOnceAndLetsItemsGo) {
 
 TEST_F(GameHandlers, HelpTextNeedsAnObject) {
     g_OptionPopupHelpEnabled = 1;
+    // The language check has run and left popup help on (a client not in English).
+    CheckClientLanguage();
+    g_PopupHelpActive = 1;
     Bytes absent = CServerMessage(0xB7).Dword(0x40000099).Wide(u"help").Done();
     HandleHelpText(absent.data());
     EXPECT_EQ(g_GumpListHead, nullptr);
@@ -221,7 +225,7 @@ TEST_F(GameHandlers, HelpTextNeedsAnObject) {
     HandleHelpText(present.data());
     auto* popup = dynamic_cast<CTextPopupGump*>(g_GumpListHead);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->m_Text, u"help");
+    EXPECT_EQ(popup->GetText(), u"help");
     EXPECT_EQ(g_HelpTextPopup, popup);
 }
 
