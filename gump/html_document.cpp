@@ -644,7 +644,10 @@ void CHtmlDocument::Measure(int32_t width, int32_t& widest, int32_t& height) {
     struct Visitor : CWalkVisitor {
         int32_t widest = 0, lines = 0, penX = 0;
         bool any = false, lastStartedLine = false;
-        void LineBreak(int32_t, int32_t, int32_t, int32_t x, int32_t) { EndLine(x); }
+        // As in Draw, a break that opens the document starts no line.
+        void LineBreak(int32_t, int32_t, int32_t i, int32_t x, int32_t) {
+            if (i > 1) EndLine(x);
+        }
         void Wrap(int32_t, int32_t, int32_t, int32_t x, int32_t, bool) { EndLine(x); }
         void EndLine(int32_t x) {
             widest = std::max(widest, x);

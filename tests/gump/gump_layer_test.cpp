@@ -6,6 +6,7 @@
 
 #include "base/string_tables.h"
 #include "base/texts_test_folder.h"
+#include "control_fonts.h"
 #include "graphics/back_buffer.h"
 #include "graphics/present.h"
 #include "graphics/world_frame.h"
@@ -165,11 +166,17 @@ class Tooltips : public GumpLayer {
 protected:
     void SetUp() override {
         GumpLayer::SetUp();
+        // The tooltip lays its text out with the Unicode fonts.
+        InstallControlFonts();
         InstallPlainGumpArt(9274, 8, 8, kTooltipColour);
         // The peace-mode arrow (type 40, images 32 and 33) is 12 x 20.
         for (int32_t image : {32, 33})
             InstallStaticArt(kCursorFirstArt + image, 12, 20, std::vector<uint16_t>(12 * 20, 0x7FFF));
         g_CursorSet = new CCursorSet;
+    }
+    void TearDown() override {
+        GumpLayer::TearDown();
+        RemoveControlFonts();
     }
     void At(int32_t x, int32_t y) {
         SetMousePosition(x, y);
