@@ -201,8 +201,9 @@ TEST_F(Tooltips, ShowAfterTheDelayBesideTheCursor) {
     EXPECT_EQ(cursorWidth, 12);
     EXPECT_EQ(tip.left, 100 + 12); // left of the middle: beside the cursor
     EXPECT_EQ(tip.top, 100);
-    // About 1.6 times as wide as high.
-    EXPECT_GE((tip.right - tip.left - 6) / (tip.bottom - tip.top - 2), 2);
+    // Laid out at the first width of 65, 81, ... at least twice the text's height: at 81 the
+    // text takes two lines ("Open the", "door").
+    EXPECT_EQ(tip.bottom - tip.top, 2 * 18 + 2);
     // It lives for one repaint: the gump list holds no tooltip afterwards.
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
         EXPECT_FALSE(gump->IsTooltipGump());
