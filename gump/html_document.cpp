@@ -49,6 +49,24 @@ int32_t ReadColourAt(const std::u16string& text, size_t pos) {
     return colour >= 0 && colour <= 0x7FFF ? colour : -1;
 }
 
+// Where a number that starts at pos ends: "#" and hex digits, or a sign and decimal digits;
+// pos itself when no number starts there. A value is read whole, so that a rejected number is
+// not read again from its later digits.
+size_t NumberEnd(const std::u16string& text, size_t pos) {
+    size_t p = pos;
+    const auto hex = [](char16_t c) { return IsDigitWide(c) || (ToLowerAscii(c) >= u'a' && ToLowerAscii(c) <= u'f'); };
+    if (p < text.size() && text[p] == u'#') {
+        for (++p; p < text.size() && hex(text[p]); ++p) {
+        }
+        return p;
+    }
+    if (p < text.size() && (text[p] == u'-' || text[p] == u'+')) ++p;
+    const size_t digits = p;
+    while (p < text.size() && IsDigitWide(text[p]))
+        ++p;
+    return p > digits ? p : pos;
+}
+
 // A decimal number at text with an optional sign and at most `digits` digits (more digits end
 // it); false when no digit follows.
 bool ReadBoundedNumber(std::u16string_view text, int32_t digits, int32_t& value) {
@@ -187,23 +205,32 @@ void CHtmlDocument::ParseHead(std::u16string& text) {
             const size_t length = std::min<size_t>(pos > titleStart ? pos - titleStart : 0, kHtmlTitleLimit);
             m_Title = text.substr(titleStart, length);
             titleStart = kNone;
-        } else if (MatchesAt(text, pos + 1, u"BODY")) {
+        } else if (MatchesAt(text, pos + 1, u"BODY") && bodyStart == kNone) {
+            // Only the first BODY tag starts the body; a later one is B inside it.
             Attribute pending = kNoAttribute;
             size_t p = pos + 5;
             while (p < text.size() && text[p] != u'>') {
-                if (pending >= kText && pending <= kVisited) {
-                    const int32_t colour = ReadColourAt(text, p);
-                    if (colour >= 0) {
-                        int32_t* targets[] = {&m_TextColor, &m_BackgroundColor, &m_LinkColor, &m_VisitedColor};
-                        *targets[pending - kText] = colour;
-                        pending = kNoAttribute;
+                if (pending != kNoAttribute) {
+                    const size_t number = NumberEnd(text, p);
+                    if (pending <= kVisited) {
+                        const int32_t colour = ReadColourAt(text, p);
+                        if (colour >= 0) {
+                            int32_t* targets[] = {&m_TextColor, &m_BackgroundColor, &m_LinkColor, &m_VisitedColor};
+                            *targets[pending - kText] = colour;
+                            pending = kNoAttribute;
+                        }
+                    } else if (number > p) {
+                        const int32_t margin = ParseHtmlColor(text.c_str() + p);
+                        if (margin >= 0) {
+                            int32_t* targets[] = {&m_TopMargin, &m_BottomMargin, &m_LeftMargin, &m_RightMargin};
+                            *targets[pending - kTop] = std::min(margin, kHtmlMarginLimit);
+                        }
                     }
-                } else if (pending != kNoAttribute) {
-                    const int32_t margin = ParseHtmlColor(text.c_str() + p);
-                    if (margin >= 0) {
-                        int32_t* targets[] = {&m_TopMargin, &m_BottomMargin, &m_LeftMargin, &m_RightMargin};
-                        *targets[pending - kTop] = std::min(margin, kHtmlMarginLimit);
+                    // A number given is taken or ignored whole.
+                    if (number > p) {
                         pending = kNoAttribute;
+                        p = number;
+                        continue;
                     }
                 }
                 bool named = false;
@@ -271,22 +298,26 @@ size_t CHtmlDocument::ParseBody(std::u16string& text, size_t pos, const CLevel& 
             bool sizePending = false, colourPending = false;
             size_t p = tag + 8;
             while (p < end && text[p] != u'>') {
+                const size_t number = NumberEnd(text, p);
                 if (sizePending) {
-                    int32_t number = 0;
+                    int32_t value = 0;
                     if (MatchesAt(text, p, u"BIG")) {
                         size = 7, sizePending = false;
                     } else if (MatchesAt(text, p, u"SMALL")) {
                         size = 1, sizePending = false;
-                    } else if (IsDigitWide(text[p]) &&
-                               ReadBoundedNumber(std::u16string_view(text).substr(p), 4, number)) {
-                        size = number, sizePending = false;
+                    } else if (number > p && text[p] != u'#') {
+                        if (ReadBoundedNumber(std::u16string_view(text).substr(p, number - p), 4, value)) size = value;
+                        sizePending = false;
                     }
                 }
                 if (colourPending) {
                     const int32_t colour = ReadColourAt(text, p);
-                    if (colour >= 0) level.colour = colour, colourPending = false;
+                    if (colour >= 0) level.colour = colour;
+                    if (colour >= 0 || number > p) colourPending = false;
                 }
-                if (MatchesAt(text, p, u"SIZE")) {
+                if (number > p) {
+                    p = number;
+                } else if (MatchesAt(text, p, u"SIZE")) {
                     sizePending = true, size = 4, p += 4;
                 } else if (MatchesAt(text, p, u"COLOR")) {
                     colourPending = true, p += 5;
