@@ -90,6 +90,9 @@ void CTextListGump::SetRect(int32_t x, int32_t y, int32_t width, int32_t height)
 void CTextListGump::AddLine(const char16_t* text, int32_t colour, int32_t secondColour, int32_t firstSelected,
                             int32_t lastSelected, const char* tag) {
     const CTextSettings settings(*this);
+    // Whether the list shows its bottom is decided before the oldest line goes: dropping it may
+    // take the maximum below 0, where the scroll stops.
+    const bool atBottom = m_Scroll == m_MaximumScroll;
     if (LineCount() >= m_MaximumLines && !m_Lines.empty()) {
         const int32_t height = m_Lines.front().height;
         m_MaximumScroll -= height;
@@ -105,8 +108,8 @@ void CTextListGump::AddLine(const char16_t* text, int32_t colour, int32_t second
     for (int32_t i = 0; tag && i < 3 && tag[i]; ++i)
         line.tag[i] = tag[i];
     line.height = Measure(line.text);
-    if (m_Scroll == m_MaximumScroll) m_Scroll += line.height;
     m_MaximumScroll += line.height;
+    if (atBottom) m_Scroll = m_MaximumScroll;
     m_Lines.push_back(std::move(line));
     Report();
     Redraw();
