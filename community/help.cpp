@@ -38,7 +38,8 @@ void OpenHelpTopic(int32_t, bool) {
 }
 
 void FollowContextHelpLink(const char16_t* target) {
-    if (g_ContextHelpGump && IsValidObject(g_ContextHelpGump) && target) g_ContextHelpGump->FollowLink(target);
+    if (g_ContextHelpGump && IsValidObject(g_ContextHelpGump) && target)
+        g_ContextHelpGump->FollowLink(target);
 }
 
 void CContextHelpGump::FollowLink(const char16_t*) {

@@ -36,7 +36,8 @@ bool HitTestChildren(CGump* gump, int32_t x, int32_t y) {
     return false;
 }
 
-CDropDownListGump::CDropDownListGump(CGump* parent, std::span<const CDropDownItem> items, int32_t listBackground) {
+CDropDownListGump::CDropDownListGump(CGump* parent, std::span<const CDropDownItem> items,
+                                     int32_t listBackground) {
     for (CBorderPanelGump*& panel : m_Panels)
         panel = new CBorderPanelGump(this);
     m_List = new CTextListGump(this, 0, 1, kDropDownLineLimit, 0, listBackground);
@@ -50,7 +51,8 @@ CDropDownListGump::CDropDownListGump(CGump* parent, std::span<const CDropDownIte
     }
     const int32_t border = ArtHeight(kBorderTopArt), arrow = ArtHeight(kScrollDownArt);
     const auto rows = static_cast<int32_t>(std::min<size_t>(items.size(), kDropDownVisibleRows));
-    m_Height = std::max(2 * border + kUnicodeLineHeight * rows, ArtHeight(kScrollThumbArt) + 2 * border + 2 * arrow);
+    m_Height =
+        std::max(2 * border + kUnicodeLineHeight * rows, ArtHeight(kScrollThumbArt) + 2 * border + 2 * arrow);
     m_Width = widest + 2 * ArtWidth(kBorderSideArt) + ArtWidth(kScrollDownArt) + 4;
     if (parent && IsValidObject(parent)) {
         m_Width = std::min(m_Width, parent->m_Width);
@@ -71,7 +73,8 @@ void CDropDownListGump::Layout() {
 
 void CDropDownListGump::FitToParent() {
     if (!m_Parent || !IsValidObject(m_Parent)) return;
-    const int32_t height = std::min(m_Height, m_Parent->m_Height - ArtHeight(kScrollDownArt) - ArtHeight(kBorderTopArt));
+    const int32_t height =
+        std::min(m_Height, m_Parent->m_Height - ArtHeight(kScrollDownArt) - ArtHeight(kBorderTopArt));
     const int32_t width = std::min(m_Width, m_Parent->m_Width);
     if (height == m_Height && width == m_Width) return;
     m_Height = height;

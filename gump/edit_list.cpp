@@ -53,8 +53,9 @@ CEditListBase<Row>::CEditListBase(int32_t x, int32_t y, int32_t backgroundArt, i
     m_UpButton->m_HoverArt = kUpArt + 1;
     m_UpButton->m_Visible = 0;
     Attach(m_UpButton, this, 0);
-    m_DownButton = new CButtonGump(m_Width - 14, m_Height - 20, 0, kRepeatButton, 0,
-                                   static_cast<GumpCallback>(&CEditListBase::ScrollLineDown), kDownArt, kDownArt, 0);
+    m_DownButton =
+        new CButtonGump(m_Width - 14, m_Height - 20, 0, kRepeatButton, 0,
+                        static_cast<GumpCallback>(&CEditListBase::ScrollLineDown), kDownArt, kDownArt, 0);
     m_DownButton->m_HoverArt = kDownArt + 1;
     m_DownButton->m_Visible = 0;
     Attach(m_DownButton, this, 0);
@@ -77,7 +78,8 @@ template <typename Row> bool CEditListBase<Row>::Fits(const Row* row) const {
 }
 
 template <typename Row> bool CEditListBase<Row>::RowsHiddenBelow() const {
-    return std::any_of(m_Rows.begin(), m_Rows.end(), [&](const Row* row) { return row->m_Y + row->m_Height > m_Height; });
+    return std::any_of(m_Rows.begin(), m_Rows.end(),
+                       [&](const Row* row) { return row->m_Y + row->m_Height > m_Height; });
 }
 
 template <typename Row> int32_t CEditListBase<Row>::Step() const {
@@ -102,10 +104,11 @@ template <typename Row> void CEditListBase<Row>::DrawBackground() {
                 frame->Height());
     const int32_t rows = RowCount() - m_FirstVisible;
     const Rect clip{0, 0, frame->Width(),
-                    std::clamp(rows * m_Geometry.rowHeight + m_Geometry.separatorExtra, 0, static_cast<int32_t>(frame->Height()))};
+                    std::clamp(rows * m_Geometry.rowHeight + m_Geometry.separatorExtra, 0,
+                               static_cast<int32_t>(frame->Height()))};
     if (rows > 0)
-        DrawGumpArtClipped(CopyOpaqueSpan, static_cast<uint32_t>(m_BackgroundArt + m_Geometry.separatorArt), clip, 0,
-                           0, frame->Pixels(), frame->Width(), frame->Height());
+        DrawGumpArtClipped(CopyOpaqueSpan, static_cast<uint32_t>(m_BackgroundArt + m_Geometry.separatorArt),
+                           clip, 0, 0, frame->Pixels(), frame->Width(), frame->Height());
 }
 
 template <typename Row> void CEditListBase<Row>::AddEntry(const Char* text, int32_t value) {
@@ -190,7 +193,8 @@ template <typename Row> void CEditListBase<Row>::OnChildChanged(CGump* child) {
         if (row == ReadyRow()) {
             if (!row->GetText().empty()) AddEntry(NewRowText<Char>(m_NewEntry), 0);
         } else if (row->GetText().empty()) {
-            Row* next = index > 0 ? m_Rows[static_cast<size_t>(index - 1)] : m_Rows[static_cast<size_t>(index + 1)];
+            Row* next =
+                index > 0 ? m_Rows[static_cast<size_t>(index - 1)] : m_Rows[static_cast<size_t>(index + 1)];
             SetGumpFocus(next);
             next->OnKey(kKeyEnd);
             if (next->m_Y < kFocusScrollTop) ScrollLineUp();
@@ -230,7 +234,8 @@ template <typename Row> void CEditListBase<Row>::OnMouseDrag(int32_t x, int32_t 
     if (!m_Pressed) return;
     if (!m_Dragging && (std::abs(x - m_PressX) > kDragDistance || std::abs(y - m_PressY) > kDragDistance))
         m_Dragging = 1;
-    if (m_Dragging && m_Parent && IsValidObject(m_Parent)) m_Parent->MoveBy(x - m_PressX, y - m_PressY, 1, nullptr, 1);
+    if (m_Dragging && m_Parent && IsValidObject(m_Parent))
+        m_Parent->MoveBy(x - m_PressX, y - m_PressY, 1, nullptr, 1);
 }
 
 template <typename Row> void CEditListBase<Row>::OnLeftUp(int32_t, int32_t) {
@@ -271,8 +276,9 @@ int32_t CEditListGump::RowY(int32_t offset) const {
 }
 
 CInputControlGump* CEditListGump::MakeRow(int32_t y) {
-    auto* row = new CInputControlGump(m_RowX, y, 0, kAnsiGeometry.rowWidth, kAnsiGeometry.rowHeight, kInputTextMode,
-                                      m_RowTextLength, kRowFont, kRowHue, m_NewEntry ? 0 : 1, 0, 0);
+    auto* row =
+        new CInputControlGump(m_RowX, y, 0, kAnsiGeometry.rowWidth, kAnsiGeometry.rowHeight, kInputTextMode,
+                              m_RowTextLength, kRowFont, kRowHue, m_NewEntry ? 0 : 1, 0, 0);
     row->m_PlayerSelection = m_NewEntry;
     return row;
 }

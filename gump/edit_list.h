@@ -15,9 +15,9 @@ class CButtonGump;
 // How the two kinds place their rows.
 struct CEditListGeometry {
     int32_t rowWidth;
-    int32_t rowHeight; // the spacing of the rows as AddEntry places them
-    int32_t topY;      // a row above this is hidden
-    int32_t separatorArt; // added to the background art
+    int32_t rowHeight;      // the spacing of the rows as AddEntry places them
+    int32_t topY;           // a row above this is hidden
+    int32_t separatorArt;   // added to the background art
     int32_t separatorExtra; // pixels of separators below the last row
 };
 
@@ -78,7 +78,8 @@ public:
     int32_t m_BackgroundArt = 0;
 
 protected:
-    CEditListBase(int32_t x, int32_t y, int32_t backgroundArt, int32_t mostRows, const CEditListGeometry& geometry);
+    CEditListBase(int32_t x, int32_t y, int32_t backgroundArt, int32_t mostRows,
+                  const CEditListGeometry& geometry);
     // Where AddEntry puts the row offset rows below the first visible one.
     virtual int32_t RowY(int32_t offset) const = 0;
     virtual Row* MakeRow(int32_t y) = 0;
@@ -104,7 +105,8 @@ private:
 
 class CEditListGump : public CEditListBase<CInputControlGump> {
 public:
-    CEditListGump(int32_t x, int32_t y, int32_t unused1, int32_t unused2, int32_t backgroundArt, int32_t mostRows);
+    CEditListGump(int32_t x, int32_t y, int32_t unused1, int32_t unused2, int32_t backgroundArt,
+                  int32_t mostRows);
     bool IsEditListGump() const override { return true; }
 
 protected:

@@ -1,7 +1,7 @@
 #include "gump/focus.h"
 
-#include "gump/gump.h"
 #include "gump/edit_list.h"
+#include "gump/gump.h"
 #include "gump/input_control.h"
 #include "gump/unicode_window.h"
 #include "net/network_poll.h"

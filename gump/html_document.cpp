@@ -54,7 +54,9 @@ int32_t ReadColourAt(const std::u16string& text, size_t pos) {
 // not read again from its later digits.
 size_t NumberEnd(const std::u16string& text, size_t pos) {
     size_t p = pos;
-    const auto hex = [](char16_t c) { return IsDigitWide(c) || (ToLowerAscii(c) >= u'a' && ToLowerAscii(c) <= u'f'); };
+    const auto hex = [](char16_t c) {
+        return IsDigitWide(c) || (ToLowerAscii(c) >= u'a' && ToLowerAscii(c) <= u'f');
+    };
     if (p < text.size() && text[p] == u'#') {
         for (++p; p < text.size() && hex(text[p]); ++p) {
         }
@@ -190,8 +192,8 @@ void CHtmlDocument::ParseHead(std::u16string& text) {
     static constexpr struct {
         std::u16string_view name;
         Attribute attribute;
-    } kAttributes[] = {{u"TEXT", kText},       {u"BGCOLOR", kBackground},  {u"LINK", kLinkColour},
-                       {u"VLINK", kVisited},   {u"TOPMARGIN", kTop},       {u"BOTTOMMARGIN", kBottom},
+    } kAttributes[] = {{u"TEXT", kText},       {u"BGCOLOR", kBackground}, {u"LINK", kLinkColour},
+                       {u"VLINK", kVisited},   {u"TOPMARGIN", kTop},      {u"BOTTOMMARGIN", kBottom},
                        {u"LEFTMARGIN", kLeft}, {u"RIGHTMARGIN", kRight}};
     size_t bodyStart = kNone, titleStart = kNone;
     for (size_t pos = 0; pos < text.size(); ++pos) {
@@ -215,14 +217,16 @@ void CHtmlDocument::ParseHead(std::u16string& text) {
                     if (pending <= kVisited) {
                         const int32_t colour = ReadColourAt(text, p);
                         if (colour >= 0) {
-                            int32_t* targets[] = {&m_TextColor, &m_BackgroundColor, &m_LinkColor, &m_VisitedColor};
+                            int32_t* targets[] = {&m_TextColor, &m_BackgroundColor, &m_LinkColor,
+                                                  &m_VisitedColor};
                             *targets[pending - kText] = colour;
                             pending = kNoAttribute;
                         }
                     } else if (number > p) {
                         const int32_t margin = ParseHtmlColor(text.c_str() + p);
                         if (margin >= 0) {
-                            int32_t* targets[] = {&m_TopMargin, &m_BottomMargin, &m_LeftMargin, &m_RightMargin};
+                            int32_t* targets[] = {&m_TopMargin, &m_BottomMargin, &m_LeftMargin,
+                                                  &m_RightMargin};
                             *targets[pending - kTop] = std::min(margin, kHtmlMarginLimit);
                         }
                     }
@@ -306,7 +310,8 @@ size_t CHtmlDocument::ParseBody(std::u16string& text, size_t pos, const CLevel& 
                     } else if (MatchesAt(text, p, u"SMALL")) {
                         size = 1, sizePending = false;
                     } else if (number > p && text[p] != u'#') {
-                        if (ReadBoundedNumber(std::u16string_view(text).substr(p, number - p), 4, value)) size = value;
+                        if (ReadBoundedNumber(std::u16string_view(text).substr(p, number - p), 4, value))
+                            size = value;
                         sizePending = false;
                     }
                 }
@@ -380,7 +385,8 @@ size_t CHtmlDocument::ParseBody(std::u16string& text, size_t pos, const CLevel& 
             for (size_t p = tag + 1; p < close; ++p) {
                 if (!MatchesAt(text, p, u"ALIGN")) continue;
                 size_t v = p + 5;
-                while (v < close && (text[v] == u' ' || text[v] == u'=' || text[v] == u'"' || text[v] == u'\''))
+                while (v < close &&
+                       (text[v] == u' ' || text[v] == u'=' || text[v] == u'"' || text[v] == u'\''))
                     ++v;
                 if (MatchesAt(text, v, u"CENTER"))
                     next.style = WithBit(next.style, kHtmlCentre, kHtmlRight);
@@ -523,7 +529,8 @@ int32_t CHtmlDocument::WordWidth(int32_t run, int32_t position) const {
 
 int32_t CHtmlDocument::LineStartX(int32_t run, int32_t position, int32_t available) const {
     const bool firstOnly = (m_Flags & kHtmlFirstRunOnly) != 0;
-    if (run < 0 || !NextCharacter(run, position, firstOnly)) return run >= 0 && run < RunCount() ? Run(run).indent : 0;
+    if (run < 0 || !NextCharacter(run, position, firstOnly))
+        return run >= 0 && run < RunCount() ? Run(run).indent : 0;
     const int32_t indent = Run(run).indent;
     const uint32_t style = Run(run).style;
     const bool wraps = !(m_Flags & (kHtmlOneLine | kHtmlNoWrap | kHtmlEllipsis));
@@ -571,7 +578,8 @@ int32_t CHtmlDocument::LineStartX(int32_t run, int32_t position, int32_t availab
 // with k the index in the run and i the count of characters so far (from 1), and stops as
 // soon as the visitor's Done() says so.
 template <typename Visitor>
-void CHtmlDocument::Walk(int32_t baseX, int32_t right, int32_t penY, bool firstRunOnly, Visitor& visitor) const {
+void CHtmlDocument::Walk(int32_t baseX, int32_t right, int32_t penY, bool firstRunOnly,
+                         Visitor& visitor) const {
     CStyleKeeper keeper;
     const int32_t available = right - baseX;
     const int32_t flags = m_Flags;
@@ -685,7 +693,9 @@ void CHtmlDocument::Measure(int32_t width, int32_t& widest, int32_t& height) {
             ++lines;
             any = lastStartedLine = true;
         }
-        void Char(int32_t, int32_t, int32_t, char16_t, int32_t, int32_t, int32_t) { any = true, lastStartedLine = false; }
+        void Char(int32_t, int32_t, int32_t, char16_t, int32_t, int32_t, int32_t) {
+            any = true, lastStartedLine = false;
+        }
         void Dots(int32_t x, int32_t) {
             widest = std::max(widest, x + DotsWidth());
             any = true, lastStartedLine = false;
@@ -695,11 +705,12 @@ void CHtmlDocument::Measure(int32_t width, int32_t& widest, int32_t& height) {
     Walk(m_LeftMargin, width - m_RightMargin, 0, false, visitor);
     widest = std::max(visitor.widest, visitor.penX);
     height = m_TopMargin + m_BottomMargin;
-    if (visitor.any) height += kHtmlLineHeight * visitor.lines + (visitor.lastStartedLine ? 0 : kHtmlLineHeight);
+    if (visitor.any)
+        height += kHtmlLineHeight * visitor.lines + (visitor.lastStartedLine ? 0 : kHtmlLineHeight);
 }
 
-int32_t CHtmlDocument::Draw(uint16_t* pixels, int32_t width, int32_t height, const Rect* clipRect, int32_t scrollY,
-                            int32_t caret, int32_t anchor, bool clear) {
+int32_t CHtmlDocument::Draw(uint16_t* pixels, int32_t width, int32_t height, const Rect* clipRect,
+                            int32_t scrollY, int32_t caret, int32_t anchor, bool clear) {
     for (CHtmlLink& link : m_Links) {
         link.rects.clear();
         link.anchorY = -1;
@@ -740,8 +751,8 @@ int32_t CHtmlDocument::Draw(uint16_t* pixels, int32_t width, int32_t height, con
                 known = 0;
                 const int32_t count = std::min(g_WebHistoryCount, kWebHistorySize);
                 for (int32_t e = 0; e < count && !known; ++e)
-                    if (CompareWideTextNoCase(g_WebHistory[static_cast<size_t>(e)].c_str(), record.target.c_str()) ==
-                        0)
+                    if (CompareWideTextNoCase(g_WebHistory[static_cast<size_t>(e)].c_str(),
+                                              record.target.c_str()) == 0)
                         known = 1;
             }
             return known == 1;
@@ -901,7 +912,8 @@ int32_t CHtmlDocument::CharIndexAtPoint(int32_t x, int32_t y, const Rect* rect, 
     return visitor.result;
 }
 
-bool CHtmlDocument::PointOfCharIndex(int32_t index, int32_t& x, int32_t& y, const Rect* rect, int32_t scrollY) {
+bool CHtmlDocument::PointOfCharIndex(int32_t index, int32_t& x, int32_t& y, const Rect* rect,
+                                     int32_t scrollY) {
     if ((m_Flags & kHtmlNoCaret) || m_Runs.empty() || !rect || index < 0) return false;
     struct Visitor : CWalkVisitor {
         int32_t index = 0, x = 0, y = 0;

@@ -30,12 +30,12 @@ inline constexpr int32_t kHtmlMarginLimit = 4096;
 inline constexpr int32_t kHtmlLineHeight = 18;
 
 // Document flags.
-inline constexpr int32_t kHtmlOneLine = 0x1;      // line breaks are ignored
-inline constexpr int32_t kHtmlNoCaret = 0x2;      // no caret positioning, no editing
-inline constexpr int32_t kHtmlNoWrap = 0x8;       // no word wrapping
-inline constexpr int32_t kHtmlEllipsis = 0x10;    // one line cut with three dots
-inline constexpr int32_t kHtmlPlainText = 0x20;   // no markup, no head
-inline constexpr int32_t kHtmlNoLinks = 0x40;     // A tags not recognised, no head
+inline constexpr int32_t kHtmlOneLine = 0x1;    // line breaks are ignored
+inline constexpr int32_t kHtmlNoCaret = 0x2;    // no caret positioning, no editing
+inline constexpr int32_t kHtmlNoWrap = 0x8;     // no word wrapping
+inline constexpr int32_t kHtmlEllipsis = 0x10;  // one line cut with three dots
+inline constexpr int32_t kHtmlPlainText = 0x20; // no markup, no head
+inline constexpr int32_t kHtmlNoLinks = 0x40;   // A tags not recognised, no head
 inline constexpr int32_t kHtmlShrinkToFit = 0x100;
 inline constexpr int32_t kHtmlFirstRunOnly = 0x400;
 inline constexpr int32_t kHtmlAllBold = 0x800;

@@ -139,8 +139,8 @@ void CHtmlGump::Layout() {
     if (!(m_Flags & kHtmlGumpNoFrame)) DrawFramePieces(*buffer, area);
     int32_t content = 0;
     if (m_Document)
-        content = m_Document->Draw(buffer->Pixels(), width, height, &m_TextRect, m_Scroll, m_Caret, m_SelectionEnd,
-                                   (m_Flags & kHtmlGumpNoFrame) != 0);
+        content = m_Document->Draw(buffer->Pixels(), width, height, &m_TextRect, m_Scroll, m_Caret,
+                                   m_SelectionEnd, (m_Flags & kHtmlGumpNoFrame) != 0);
     m_MaximumScroll = std::max(content + m_TextRect.top - m_TextRect.bottom, 1);
     SetThumb();
     if (m_Selected) {
@@ -161,7 +161,8 @@ bool CHtmlGump::EditsText() const {
 }
 
 int32_t CHtmlGump::TextLength() const {
-    return m_Document && m_Document->RunCount() > 0 ? static_cast<int32_t>(m_Document->Run(0).text.size()) : 0;
+    return m_Document && m_Document->RunCount() > 0 ? static_cast<int32_t>(m_Document->Run(0).text.size())
+                                                    : 0;
 }
 
 std::u16string CHtmlGump::GetText() const {
@@ -207,7 +208,8 @@ void CHtmlGump::ScrollToCaret() {
 
 void CHtmlGump::DeleteSelection(bool copy) {
     const int32_t length = TextLength();
-    if (m_Caret == m_SelectionEnd || m_Caret < 0 || m_SelectionEnd < 0 || m_Caret > length || m_SelectionEnd > length)
+    if (m_Caret == m_SelectionEnd || m_Caret < 0 || m_SelectionEnd < 0 || m_Caret > length ||
+        m_SelectionEnd > length)
         return;
     const int32_t low = std::min(m_Caret, m_SelectionEnd), high = std::max(m_Caret, m_SelectionEnd);
     m_Caret = m_SelectionEnd = low;
@@ -298,7 +300,8 @@ void CHtmlGump::OnKey(int32_t key) {
     case kKeyDown: {
         if (m_Flags & (kHtmlOneLine | kHtmlNoCaret)) break;
         int32_t x = 0, y = 0;
-        if (!m_Document->PointOfCharIndex(shift ? m_SelectionEnd : m_Caret, x, y, &m_TextRect, m_Scroll)) break;
+        if (!m_Document->PointOfCharIndex(shift ? m_SelectionEnd : m_Caret, x, y, &m_TextRect, m_Scroll))
+            break;
         y += key == kKeyUp ? -kLineStep : kLineStep;
         const int32_t index = m_Document->CharIndexAtPoint(x, y, &m_TextRect, m_Scroll);
         if (index >= 0 && index <= length) {
@@ -343,7 +346,8 @@ void CHtmlGump::OnLeftDown(int32_t x, int32_t y) {
     }
     // Only the GM call page targets the call's customer; any other page is plain text.
     if (m_GMCallPage && g_TargetMode && g_TargetCallback)
-        if (CSceneObject* customer = FindObjectBySerial(GetGMCallCustomerSerial())) g_TargetCallback(customer);
+        if (CSceneObject* customer = FindObjectBySerial(GetGMCallCustomerSerial()))
+            g_TargetCallback(customer);
     if (!IsValidObject(this)) return;
     if (m_Movable) {
         m_Moving = 1;
@@ -442,13 +446,15 @@ void CHtmlGump::OnMouseTick() {
 
 void CHtmlGump::OnScrollBarMoved(int32_t position, int32_t range, CGump*) {
     if (m_MaximumScroll <= 0 || range <= 0) return;
-    m_Scroll = std::clamp(static_cast<int32_t>(int64_t{position} * m_MaximumScroll / range), 0, m_MaximumScroll);
+    m_Scroll =
+        std::clamp(static_cast<int32_t>(int64_t{position} * m_MaximumScroll / range), 0, m_MaximumScroll);
     SetThumb();
     Layout();
 }
 
 bool CHtmlGump::OnScrollBarStep(int32_t down, CGump*) {
-    const int32_t scroll = std::clamp(m_Scroll + (down ? kLineStep : -kLineStep), 0, std::max(m_MaximumScroll, 0));
+    const int32_t scroll =
+        std::clamp(m_Scroll + (down ? kLineStep : -kLineStep), 0, std::max(m_MaximumScroll, 0));
     if (scroll != m_Scroll) {
         m_Scroll = scroll;
         SetThumb();

@@ -15,8 +15,8 @@ class CHtmlDocument;
 
 // The gump's own flag bits beside the document flags.
 inline constexpr int32_t kHtmlGumpNoScrollBar = 0x4;
-inline constexpr int32_t kHtmlGumpNoFrame = 0x80; // the text fills the gump over the background colour
-inline constexpr int32_t kHtmlGumpReportsId = 0x200; // a press in the text reports the id
+inline constexpr int32_t kHtmlGumpNoFrame = 0x80;      // the text fills the gump over the background colour
+inline constexpr int32_t kHtmlGumpReportsId = 0x200;   // a press in the text reports the id
 inline constexpr int32_t kHtmlGumpSmallFrame = 0x2000; // frame art 3000 to 3008
 inline constexpr int32_t kHtmlFrameArt = 3500;
 inline constexpr int32_t kHtmlSmallFrameArt = 3000;

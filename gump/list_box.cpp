@@ -31,8 +31,8 @@ int32_t ArtHeight(int32_t art) {
 
 CListBoxControlGump::CListBoxControlGump(int32_t x, int32_t y, int32_t backgroundArt, int32_t, int32_t,
                                          int32_t font, int32_t hue, int32_t visibleRows)
-    : m_Scrolling(visibleRows > 0 ? 1 : 0), m_VisibleRows(std::max(visibleRows, 0)), m_BackgroundArt(backgroundArt),
-      m_Font(static_cast<uint16_t>(font)), m_Hue(static_cast<uint16_t>(hue)) {
+    : m_Scrolling(visibleRows > 0 ? 1 : 0), m_VisibleRows(std::max(visibleRows, 0)),
+      m_BackgroundArt(backgroundArt), m_Font(static_cast<uint16_t>(font)), m_Hue(static_cast<uint16_t>(hue)) {
     m_TypeName = "ListBoxControl gump";
     m_X = m_RestoreX = m_MinimizedX = x;
     m_Y = m_RestoreY = m_MinimizedY = y;
@@ -118,8 +118,8 @@ void CListBoxControlGump::DrawRows(int32_t) {
                         frame->Height());
         if (m_FirstVisibleRow + shown < m_RowCount)
             DrawGumpArt(CopyOpaqueSpan, kListBoxDownArrowArt, arrowX,
-                        m_Height - bottomPiece - ArtHeight(kListBoxDownArrowArt), frame->Pixels(), frame->Width(),
-                        frame->Height());
+                        m_Height - bottomPiece - ArtHeight(kListBoxDownArrowArt), frame->Pixels(),
+                        frame->Width(), frame->Height());
     }
 }
 
@@ -189,7 +189,8 @@ void CListBoxControlSizedGump::OnMouseDrag(int32_t x, int32_t y) {
 
 void CListBoxControlSizedGump::DrawRows(int32_t) {
     CPixelBuffer* frame = GetFrameBuffer(0);
-    if (!frame || frame->Width() != m_Width || frame->Height() != m_Height) frame = CreateSurface(m_Width, m_Height);
+    if (!frame || frame->Width() != m_Width || frame->Height() != m_Height)
+        frame = CreateSurface(m_Width, m_Height);
     if (!frame) return;
     std::fill(frame->Pixels(), frame->Pixels() + frame->PixelCount(), uint16_t{0});
     DrawNinePieceFrame(static_cast<uint32_t>(m_BackgroundArt), *frame, true);

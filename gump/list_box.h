@@ -26,8 +26,8 @@ class CListBoxControlGump : public CGump {
 public:
     // As wide as the background art, as high as its top (art) and bottom (art + 4) pieces;
     // hidden until its creator shows it. visibleRows 0 shows every row (no scrolling).
-    CListBoxControlGump(int32_t x, int32_t y, int32_t backgroundArt, int32_t unused1, int32_t unused2, int32_t font,
-                        int32_t hue, int32_t visibleRows);
+    CListBoxControlGump(int32_t x, int32_t y, int32_t backgroundArt, int32_t unused1, int32_t unused2,
+                        int32_t font, int32_t hue, int32_t visibleRows);
 
     void Draw(const Rect& update) override { DrawVisibleGumpSurface(update); }
     bool HitTest(int32_t x, int32_t y) override { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }

@@ -65,7 +65,8 @@ protected:
     void PlaceArrows(int32_t height) {
         m_DownButton->m_Y = height - m_DownButton->m_Height;
         if (m_Thumb && IsValidObject(m_Thumb)) delete m_Thumb;
-        m_Thumb = new CThumbGump(0, m_UpButton->m_Height, 1, height - m_DownButton->m_Height, this, kScrollThumbArt);
+        m_Thumb = new CThumbGump(0, m_UpButton->m_Height, 1, height - m_DownButton->m_Height, this,
+                                 kScrollThumbArt);
     }
 
 private:

@@ -115,8 +115,8 @@ void CTextListGump::AddLine(const char16_t* text, int32_t colour, int32_t second
     Redraw();
 }
 
-void CTextListGump::UpdateLine(const char16_t* text, int32_t colour, int32_t secondColour, int32_t firstSelected,
-                               int32_t lastSelected, const char* tag) {
+void CTextListGump::UpdateLine(const char16_t* text, int32_t colour, int32_t secondColour,
+                               int32_t firstSelected, int32_t lastSelected, const char* tag) {
     const std::u16string_view wanted = text ? text : u"";
     for (CTextLine& line : m_Lines) {
         if (line.text != wanted) continue;
@@ -135,7 +135,8 @@ void CTextListGump::UpdateLine(const char16_t* text, int32_t colour, int32_t sec
 
 void CTextListGump::RemoveLine(const char16_t* text) {
     const std::u16string_view wanted = text ? text : u"";
-    const auto found = std::find_if(m_Lines.begin(), m_Lines.end(), [&](const CTextLine& line) { return line.text == wanted; });
+    const auto found = std::find_if(m_Lines.begin(), m_Lines.end(),
+                                    [&](const CTextLine& line) { return line.text == wanted; });
     if (found == m_Lines.end()) return;
     const int32_t height = found->height;
     if (m_Scroll == m_MaximumScroll) m_Scroll -= height;
@@ -289,11 +290,11 @@ void CTextListGump::Redraw() {
             const auto colour = static_cast<uint16_t>(line->colour);
             const auto second = static_cast<uint16_t>(line->secondColour);
             if (m_Wrap)
-                DrawUnicodeTextWrappedSelected(pixels, width - 4, width, line->text.c_str(), kTextInset, top, colour,
-                                               clip, second, line->firstSelected, line->lastSelected);
+                DrawUnicodeTextWrappedSelected(pixels, width - 4, width, line->text.c_str(), kTextInset, top,
+                                               colour, clip, second, line->firstSelected, line->lastSelected);
             else
-                DrawUnicodeTextSelected(pixels, width, line->text.c_str(), kTextInset, top, colour, clip, second,
-                                        line->firstSelected, line->lastSelected);
+                DrawUnicodeTextSelected(pixels, width, line->text.c_str(), kTextInset, top, colour, clip,
+                                        second, line->firstSelected, line->lastSelected);
         }
         if (top < 0) break;
         bottom = top;
@@ -310,7 +311,8 @@ void CTextListGump::Redraw() {
             const uint16_t mask = InvertMask();
             for (int32_t y = std::max(top, 0); y < std::min(top + line->height, height); ++y)
                 for (int32_t x = kTextInset; x < width - kTextInset; ++x) {
-                    uint16_t& p = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+                    uint16_t& p =
+                        pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
                     p = static_cast<uint16_t>(~p & mask);
                 }
         }

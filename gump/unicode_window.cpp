@@ -124,11 +124,12 @@ void CScrollBarGump::OnCommand(int32_t id) {
 }
 
 void CScrollBarGump::OnThumbMoved(int32_t position, int32_t extent, CGump*) {
-    if (CUnicodeWindowGump* parent = ::AsUnicodeWindow(m_Parent)) parent->OnScrollBarMoved(position, extent, this);
+    if (CUnicodeWindowGump* parent = ::AsUnicodeWindow(m_Parent))
+        parent->OnScrollBarMoved(position, extent, this);
 }
 
-void LayoutBorderedList(CBorderPanelGump* const panels[4], CScrollBarGump* bar, CTextListGump* list, int32_t width,
-                        int32_t height) {
+void LayoutBorderedList(CBorderPanelGump* const panels[4], CScrollBarGump* bar, CTextListGump* list,
+                        int32_t width, int32_t height) {
     int32_t topWidth = 0, top = 0, side = 0, sideHeight = 0, bar252 = 0, bar252Height = 0;
     GetGumpArtSize(kBorderTopArt, topWidth, top);
     GetGumpArtSize(kBorderSideArt, side, sideHeight);

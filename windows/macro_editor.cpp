@@ -236,13 +236,13 @@ void CMacroCmdGump::OnChildActivate(CGump* child) {
     if (choices.empty()) return;
     auto* chooser = static_cast<CInputControlGump*>(child);
     // The direction and window lists show every row; the others scroll ten at a time.
-    const MacroArgumentKind kind = child == m_ArgumentChooser ? GetMacroArgumentKind(GetAction())
-                                                              : MacroArgumentKind::None;
+    const MacroArgumentKind kind =
+        child == m_ArgumentChooser ? GetMacroArgumentKind(GetAction()) : MacroArgumentKind::None;
     const int32_t rows = kind == MacroArgumentKind::Direction || kind == MacroArgumentKind::Window ? 0 : 10;
     int32_t x = 0, y = 0;
     chooser->GetScreenPosition(x, y);
-    auto* box = new CListBoxControlGump(x - 2, y + chooser->m_Height + 1, kChoiceListArt, chooser->m_Width + 4, 0,
-                                        kChooserFont, kChooserHue, rows);
+    auto* box = new CListBoxControlGump(x - 2, y + chooser->m_Height + 1, kChoiceListArt,
+                                        chooser->m_Width + 4, 0, kChooserFont, kChooserHue, rows);
     for (const CMacroChoiceRow& row : choices)
         box->AddRow(row.value, row.text.c_str());
     OpenListBoxForField(box, chooser);

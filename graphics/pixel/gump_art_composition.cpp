@@ -176,8 +176,8 @@ void DrawVerticalThreePiece(uint32_t id, CPixelBuffer& buffer) {
     for (uint32_t n = 0; y < bottomY; n = (n + 1) % 3) {
         const CPiece middle = Piece(id + 1 + n);
         if (middle.height == 0) break;
-        DrawGumpArtClipped(CopyOpaqueSpan, middle.art, band, (width - middle.width) / 2, y, buffer.Pixels(), width,
-                           buffer.Height());
+        DrawGumpArtClipped(CopyOpaqueSpan, middle.art, band, (width - middle.width) / 2, y, buffer.Pixels(),
+                           width, buffer.Height());
         y += middle.height;
     }
     Draw(CopyOpaqueSpan, bottom, (width - bottom.width) / 2, bottomY, buffer);

@@ -174,7 +174,8 @@ void DrawGlyphEffects(const CDrawState& s, const CGlyph& glyph, int32_t pen, uin
     const bool italic = IsTextItalic();
     const int32_t bold = IsTextBold() ? 1 : 0;
     const auto plot = [&](int32_t px, int32_t py) {
-        if (px >= s.clip.left && px < s.clip.right && py >= s.clip.top && py < s.clip.bottom) Plot(s, px, py, 1);
+        if (px >= s.clip.left && px < s.clip.right && py >= s.clip.top && py < s.clip.bottom)
+            Plot(s, px, py, 1);
     };
     for (int32_t r = 0; r < glyph.height; ++r) {
         const uint8_t* row = glyph.bits + static_cast<size_t>(r) * glyph.rowBytes;

@@ -41,7 +41,8 @@ public:
         return width;
     }
     void Plot(int32_t x, int32_t y, uint16_t colour) {
-        if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) m_Pixels[static_cast<size_t>(y) * kWidth + x] = colour;
+        if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
+            m_Pixels[static_cast<size_t>(y) * kWidth + x] = colour;
     }
     uint16_t& At(int32_t x, int32_t y) { return m_Pixels[static_cast<size_t>(y) * kWidth + x]; }
     // The lit pixels of a glyph with the pen at x and the line's top at y: each lit pixel, its
@@ -54,7 +55,8 @@ public:
         for (int32_t pass = (shadow || outline) ? 0 : 1; pass < 2; ++pass)
             for (int32_t r = 0; r < glyph->height; ++r)
                 for (int32_t c = 0; c < glyph->width; ++c) {
-                    if (!(glyph->bits[static_cast<size_t>(r * rowBytes + c / 8)] & (0x80 >> (c % 8)))) continue;
+                    if (!(glyph->bits[static_cast<size_t>(r * rowBytes + c / 8)] & (0x80 >> (c % 8))))
+                        continue;
                     const int32_t px = x + glyph->xOffset + c + (italic ? (glyph->height - r - 1) / 2 : 0);
                     const int32_t py = y + glyph->yOffset + r;
                     for (int32_t b = 0; b <= (bold ? 1 : 0); ++b) {

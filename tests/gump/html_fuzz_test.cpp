@@ -17,14 +17,30 @@ namespace {
 constexpr uint32_t kFuzzSeed = 0x7E47B0D1;
 
 const char16_t* const kPieces[] = {
-    u"<B>",      u"</B>",         u"<I>",           u"</I>",        u"<U>",         u"<CENTER>",
-    u"</CENTER>", u"<DIV ALIGN=", u"RIGHT>",        u"</DIV>",      u"<P>",         u"</P>",
-    u"<BQ>",     u"</BQ>",        u"<BR>",          u"<BASEFONT SIZE=", u"COLOR=#",  u"<H1>",
-    u"</H3>",    u"<A HREF=\"",   u"<A NAME=\"",    u"\">",         u"</A>",        u"<A INT HREF=\"?Topic",
-    u"\\",       u"\"",           u"<",             u">",           u"/",           u"#",
-    u"<BODY TEXT=", u"LEFTMARGIN=", u"<TITLE>",     u"</TITLE>",    u"</BODY>",     u"<SMALL>",
-    u"<BIG>",    u"<EM>",         u"<STRONG>",      u"word ",       u"a",           u" ",
-    u"\n",       u"99999999999",  u"-7",            u"\u4E2D\u6587", u"\uFFFF",     u"http://x/\u00E9",
+    u"<B>",         u"</B>",
+    u"<I>",         u"</I>",
+    u"<U>",         u"<CENTER>",
+    u"</CENTER>",   u"<DIV ALIGN=",
+    u"RIGHT>",      u"</DIV>",
+    u"<P>",         u"</P>",
+    u"<BQ>",        u"</BQ>",
+    u"<BR>",        u"<BASEFONT SIZE=",
+    u"COLOR=#",     u"<H1>",
+    u"</H3>",       u"<A HREF=\"",
+    u"<A NAME=\"",  u"\">",
+    u"</A>",        u"<A INT HREF=\"?Topic",
+    u"\\",          u"\"",
+    u"<",           u">",
+    u"/",           u"#",
+    u"<BODY TEXT=", u"LEFTMARGIN=",
+    u"<TITLE>",     u"</TITLE>",
+    u"</BODY>",     u"<SMALL>",
+    u"<BIG>",       u"<EM>",
+    u"<STRONG>",    u"word ",
+    u"a",           u" ",
+    u"\n",          u"99999999999",
+    u"-7",          u"\u4E2D\u6587",
+    u"\uFFFF",      u"http://x/\u00E9",
 };
 
 std::u16string RandomMarkup(std::mt19937& random) {
@@ -43,7 +59,8 @@ std::u16string RandomMarkup(std::mt19937& random) {
 
 // Flags of documents and gumps, singly and together.
 int32_t RandomFlags(std::mt19937& random) {
-    static const int32_t kFlags[] = {0x1, 0x2, 0x8, 0x10, 0x20, 0x40, 0x100, 0x400, 0x800, 0x1000, 0x4000, 0x8000};
+    static const int32_t kFlags[] = {0x1,   0x2,   0x8,   0x10,   0x20,   0x40,
+                                     0x100, 0x400, 0x800, 0x1000, 0x4000, 0x8000};
     int32_t flags = 0;
     for (int32_t flag : kFlags)
         if (random() % 4 == 0) flags |= flag;

@@ -42,8 +42,8 @@ protected:
             launches.push_back(argv);
             return 4321;
         });
-        platform::SetMessageBoxHook([this](const std::string& text, const std::string&, platform::MessageBoxButtons,
-                                           platform::MessageBoxIcon) {
+        platform::SetMessageBoxHook([this](const std::string& text, const std::string&,
+                                           platform::MessageBoxButtons, platform::MessageBoxIcon) {
             questions.push_back(text);
             return answer;
         });
@@ -146,7 +146,8 @@ TEST_F(HtmlGumpTest, TheHistoryKeeps500AndAnAnchorScrolls) {
         EXPECT_EQ(document.ActivateLinkAt(rect.left, rect.top, url), kLinkUrl);
     CHtmlDocument other(u"<A INT HREF=\"http://b/\">b</A>", 0, 1);
     other.Draw(pixels.data(), 200, 40, nullptr, 0, -1, -1, false);
-    EXPECT_EQ(other.ActivateLinkAt(other.Link(0).rects[0].left, other.Link(0).rects[0].top, url), kLinkInternalUrl);
+    EXPECT_EQ(other.ActivateLinkAt(other.Link(0).rects[0].left, other.Link(0).rects[0].top, url),
+              kLinkInternalUrl);
     EXPECT_EQ(url, u"http://b/");
     EXPECT_EQ(g_WebHistoryCount, 501);
     EXPECT_EQ(g_WebHistory[0], u"http://b/"); // the 501st replaced the first
@@ -169,11 +170,12 @@ TEST_F(HtmlGumpTest, TheHistoryKeeps500AndAnAnchorScrolls) {
     EXPECT_EQ(gump->m_Scroll, std::min(11 * 18, gump->m_MaximumScroll));
     EXPECT_TRUE(launches.empty());
     // Help topics and other "?" links are the help system's; a huge number is read bounded.
-    CHtmlDocument topics(u"<A HREF=\"?Topic12\">t</A><A HREF=\"?ForceTopic99999999999999\">f</A><A HREF=\"?x\">x</A>",
-                         0, 1);
+    CHtmlDocument topics(
+        u"<A HREF=\"?Topic12\">t</A><A HREF=\"?ForceTopic99999999999999\">f</A><A HREF=\"?x\">x</A>", 0, 1);
     topics.Draw(pixels.data(), 200, 40, nullptr, 0, -1, -1, false);
     for (int32_t n = 0; n < 3; ++n)
-        EXPECT_EQ(topics.ActivateLinkAt(topics.Link(n).rects[0].left, topics.Link(n).rects[0].top, url), kLinkNone);
+        EXPECT_EQ(topics.ActivateLinkAt(topics.Link(n).rects[0].left, topics.Link(n).rects[0].top, url),
+                  kLinkNone);
     EXPECT_EQ(g_WebHistoryCount, 501);
 }
 

@@ -61,7 +61,8 @@ TEST_F(HtmlPicture, TheTextAndListControls) {
                   u"<BR>More text below.<BR>And more.</BODY>",
                   1);
 
-    auto* popup = new CTextPopupGump(330, 10, 160, 100, u"A sturdy wooden chest. Double-click it to look inside.");
+    auto* popup =
+        new CTextPopupGump(330, 10, 160, 100, u"A sturdy wooden chest. Double-click it to look inside.");
     (void)popup;
 
     auto* chat = new CPanel(330, 130, 290, 200, Rgb(9, 11, 14));

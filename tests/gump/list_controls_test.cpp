@@ -58,8 +58,8 @@ protected:
         int32_t arrowWidth = 0, arrowHeight = 0;
         GetGumpArtSize(kListBoxUpArrowArt, arrowWidth, arrowHeight);
         const int32_t x = box->m_Width - 12 - arrowWidth + 4;
-        const int32_t y = up ? ArtHeight(kColumnArt) + 6
-                             : box->m_Height - ArtHeight(kColumnArt + 4) - arrowHeight + 3;
+        const int32_t y =
+            up ? ArtHeight(kColumnArt) + 6 : box->m_Height - ArtHeight(kColumnArt + 4) - arrowHeight + 3;
         return box->GetFrameBuffer(0)->At(x, y) == GetGumpArtPixel(kListBoxUpArrowArt, 4, 6);
     }
 };
@@ -202,7 +202,8 @@ TEST_F(ListControls, EditListRowsMeetTheSeparatorsAndScroll) {
     for (int32_t n = 0; n < 12; ++n)
         list->AddEntry(("name " + std::to_string(n)).c_str(), n);
     const std::vector<int32_t> places = RowPlaces(*list);
-    EXPECT_EQ(std::vector<int32_t>(places.begin(), places.begin() + 5), (std::vector<int32_t>{3, 20, 38, 55, 73}));
+    EXPECT_EQ(std::vector<int32_t>(places.begin(), places.begin() + 5),
+              (std::vector<int32_t>{3, 20, 38, 55, 73}));
     // Rows past the bottom are hidden; the arrow down shows.
     EXPECT_EQ(list->RowAt(11)->m_Visible, 0);
     EXPECT_EQ(list->RowAt(9)->m_Visible, 1);

@@ -41,7 +41,9 @@ public:
         steps.push_back(down);
         return true;
     }
-    void OnScrollBarMoved(int32_t position, int32_t range, CGump*) override { moved.push_back(position * 1000 / range); }
+    void OnScrollBarMoved(int32_t position, int32_t range, CGump*) override {
+        moved.push_back(position * 1000 / range);
+    }
     void OnChoiceClosed() override { ++closed; }
     void OnLeftDown(int32_t x, int32_t y) override { presses.push_back({x, y}); }
 
@@ -122,8 +124,8 @@ TEST_F(UnicodeControls, TheEditLineTypesSubmitsAndEndsInDollar) {
     list->SetRect(0, 0, 200, 100);
     list->AddLine(u"", 0x7FFF, 0x1F, -1, -1, nullptr);
     list->MoveCaretToEnd();
-    for (int32_t key : {int32_t{'h'}, int32_t{'i'}, 8, 8, 8, int32_t{'o'}, int32_t{'k'}, 0xE024, 0xE02E, 0xE023, 0xE02E, 0xE025,
-                        int32_t{'a'}})
+    for (int32_t key : {int32_t{'h'}, int32_t{'i'}, 8, 8, 8, int32_t{'o'}, int32_t{'k'}, 0xE024, 0xE02E,
+                        0xE023, 0xE02E, 0xE025, int32_t{'a'}})
         list->OnKey(key);
     // Backspace at 0 and Delete at the end did nothing: "ok", Home, Delete "k", End, Delete
     // nothing, Left, 'a' before "k".

@@ -2,8 +2,8 @@
 // paperdoll, help texts, server gumps, death and the messages read and dropped.
 #include <gtest/gtest.h>
 
-#include "graphics/animating_objects.h"
 #include "base/languages.h"
+#include "graphics/animating_objects.h"
 #include "gump/popup_help.h"
 #include "gump/text_popup.h"
 #include "gump_counts.h"
