@@ -8,22 +8,6 @@
 #include "gump/text_list.h"
 #include "settings/options.h"
 
-namespace {
-
-int32_t ArtHeight(int32_t art) {
-    int32_t width = 0, height = 0;
-    GetGumpArtSize(static_cast<uint32_t>(art), width, height);
-    return height;
-}
-
-int32_t ArtWidth(int32_t art) {
-    int32_t width = 0, height = 0;
-    GetGumpArtSize(static_cast<uint32_t>(art), width, height);
-    return width;
-}
-
-} // namespace
-
 void DrawChildrenOnly(CGump* gump, const Rect& update) {
     if (!gump->m_Visible) return;
     for (CGump* child = gump->m_LastChild; child && IsValidObject(child); child = child->m_Prev)
@@ -49,11 +33,11 @@ CDropDownListGump::CDropDownListGump(CGump* parent, std::span<const CDropDownIte
         widest = std::max(widest, width);
         m_List->AddLine(item.text.c_str(), g_OptionChatColorMenuOption, 0, -1, -1, nullptr);
     }
-    const int32_t border = ArtHeight(kBorderTopArt), arrow = ArtHeight(kScrollDownArt);
+    const int32_t border = GetGumpArtHeight(kBorderTopArt), arrow = GetGumpArtHeight(kScrollDownArt);
     const auto rows = static_cast<int32_t>(std::min<size_t>(items.size(), kDropDownVisibleRows));
-    m_Height =
-        std::max(2 * border + kUnicodeLineHeight * rows, ArtHeight(kScrollThumbArt) + 2 * border + 2 * arrow);
-    m_Width = widest + 2 * ArtWidth(kBorderSideArt) + ArtWidth(kScrollDownArt) + 4;
+    m_Height = std::max(2 * border + kUnicodeLineHeight * rows,
+                        GetGumpArtHeight(kScrollThumbArt) + 2 * border + 2 * arrow);
+    m_Width = widest + 2 * GetGumpArtWidth(kBorderSideArt) + GetGumpArtWidth(kScrollDownArt) + 4;
     if (parent && IsValidObject(parent)) {
         m_Width = std::min(m_Width, parent->m_Width);
         m_Height = std::min(m_Height, parent->m_Height - border - arrow);
@@ -73,8 +57,8 @@ void CDropDownListGump::Layout() {
 
 void CDropDownListGump::FitToParent() {
     if (!m_Parent || !IsValidObject(m_Parent)) return;
-    const int32_t height =
-        std::min(m_Height, m_Parent->m_Height - ArtHeight(kScrollDownArt) - ArtHeight(kBorderTopArt));
+    const int32_t height = std::min(m_Height, m_Parent->m_Height - GetGumpArtHeight(kScrollDownArt) -
+                                                  GetGumpArtHeight(kBorderTopArt));
     const int32_t width = std::min(m_Width, m_Parent->m_Width);
     if (height == m_Height && width == m_Width) return;
     m_Height = height;

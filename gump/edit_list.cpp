@@ -23,12 +23,6 @@ constexpr int32_t kFocusScrollTop = 8;
 constexpr CEditListGeometry kAnsiGeometry{136, 17, 3, 1, 9};
 constexpr CEditListGeometry kUnicodeGeometry{136, 29, 7, -1, 13};
 
-int32_t ArtHeight(int32_t art) {
-    int32_t width = 0, height = 0;
-    GetGumpArtSize(static_cast<uint32_t>(art), width, height);
-    return height;
-}
-
 template <typename Char> const Char* NewRowText(int32_t newEntry);
 template <> const char* NewRowText<char>(int32_t newEntry) {
     return newEntry ? "(new)" : "";
@@ -84,7 +78,7 @@ template <typename Row> bool CEditListBase<Row>::RowsHiddenBelow() const {
 
 template <typename Row> int32_t CEditListBase<Row>::Step() const {
     // The 8-bit rows move by the separator's height; the UTF-16 rows by their spacing.
-    return m_Geometry.separatorArt > 0 ? ArtHeight(kEditListSeparatorArt) + 1 : m_Geometry.rowHeight;
+    return m_Geometry.separatorArt > 0 ? GetGumpArtHeight(kEditListSeparatorArt) + 1 : m_Geometry.rowHeight;
 }
 
 template <typename Row> void CEditListBase<Row>::UpdateArrows() {

@@ -25,21 +25,9 @@ namespace {
 
 constexpr int32_t kLineStep = kHtmlLineHeight;
 
-int32_t ArtWidth(int32_t art) {
-    int32_t width = 0, height = 0;
-    GetGumpArtSize(static_cast<uint32_t>(art), width, height);
-    return width;
-}
-
-int32_t ArtHeight(int32_t art) {
-    int32_t width = 0, height = 0;
-    GetGumpArtSize(static_cast<uint32_t>(art), width, height);
-    return height;
-}
-
 // The art repeated from x0 up to x1 at y (the last copy cut at x1), inside clip.
 void TileRow(CPixelBuffer& buffer, int32_t art, int32_t x0, int32_t x1, int32_t y, const Rect& clip) {
-    const int32_t step = ArtWidth(art);
+    const int32_t step = GetGumpArtWidth(art);
     if (step <= 0 || x1 <= x0) return;
     const Rect area = IntersectRect(clip, Rect{x0, clip.top, x1, clip.bottom});
     for (int32_t x = x0; x < x1; x += step)
@@ -86,11 +74,11 @@ void CHtmlGump::SetRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     CreateSurface(std::max(width, 1), std::max(height, 1));
     m_TextRect = Rect{0, 0, m_Width, m_Height};
     if (!(m_Flags & kHtmlGumpNoFrame)) {
-        const int32_t top = ArtHeight(m_FrameArt[1]), left = ArtWidth(m_FrameArt[3]);
+        const int32_t top = GetGumpArtHeight(m_FrameArt[1]), left = GetGumpArtWidth(m_FrameArt[3]);
         m_TextRect = Rect{left, top, m_Width - left, m_Height - top};
     }
     if (m_ScrollBar) {
-        const int32_t bar = ArtWidth(kScrollDownArt);
+        const int32_t bar = GetGumpArtWidth(kScrollDownArt);
         m_TextRect.right -= bar;
         if (m_TextRect.bottom > m_TextRect.top) m_ScrollBar->Layout(m_Width - bar, 0, m_Height);
     }
@@ -109,25 +97,25 @@ void CHtmlGump::DrawFramePieces(CPixelBuffer& buffer, int32_t width) const {
     const int32_t height = m_Height;
     const Rect all{0, 0, width, height};
     const int32_t* art = m_FrameArt;
-    const int32_t topHeight = ArtHeight(art[1]);
+    const int32_t topHeight = GetGumpArtHeight(art[1]);
     DrawPiece(buffer, art[0], 0, 0, all);
-    TileRow(buffer, art[1], ArtWidth(art[0]), width - ArtWidth(art[2]), 0, all);
-    DrawPiece(buffer, art[2], width - ArtWidth(art[2]), 0, all);
+    TileRow(buffer, art[1], GetGumpArtWidth(art[0]), width - GetGumpArtWidth(art[2]), 0, all);
+    DrawPiece(buffer, art[2], width - GetGumpArtWidth(art[2]), 0, all);
     const int32_t bottomY = height - topHeight;
     DrawPiece(buffer, art[6], 0, bottomY, all);
-    TileRow(buffer, art[7], ArtWidth(art[6]), width - ArtWidth(art[8]), bottomY, all);
-    DrawPiece(buffer, art[8], width - ArtWidth(art[8]), bottomY, all);
+    TileRow(buffer, art[7], GetGumpArtWidth(art[6]), width - GetGumpArtWidth(art[8]), bottomY, all);
+    DrawPiece(buffer, art[8], width - GetGumpArtWidth(art[8]), bottomY, all);
     int32_t step = 0;
     for (const int32_t piece : {art[3], art[4], art[5]}) {
-        const int32_t h = ArtHeight(piece);
+        const int32_t h = GetGumpArtHeight(piece);
         if (h > 0) step = step ? std::min(step, h) : h;
     }
     if (step <= 0) return;
     const Rect band{0, topHeight, width, std::max(bottomY, topHeight)};
     for (int32_t y = topHeight; y < bottomY; y += step) {
         DrawPiece(buffer, art[3], 0, y, band);
-        TileRow(buffer, art[4], ArtWidth(art[3]), width - ArtWidth(art[5]), y, band);
-        DrawPiece(buffer, art[5], width - ArtWidth(art[5]), y, band);
+        TileRow(buffer, art[4], GetGumpArtWidth(art[3]), width - GetGumpArtWidth(art[5]), y, band);
+        DrawPiece(buffer, art[5], width - GetGumpArtWidth(art[5]), y, band);
     }
 }
 
@@ -135,7 +123,7 @@ void CHtmlGump::Layout() {
     CPixelBuffer* buffer = GetFrameBuffer(0);
     if (!buffer) return;
     const int32_t width = m_Width, height = m_Height;
-    const int32_t area = m_ScrollBar ? width - ArtWidth(kScrollDownArt) : width;
+    const int32_t area = m_ScrollBar ? width - GetGumpArtWidth(kScrollDownArt) : width;
     if (!(m_Flags & kHtmlGumpNoFrame)) DrawFramePieces(*buffer, area);
     int32_t content = 0;
     if (m_Document)

@@ -15,18 +15,6 @@ namespace {
 constexpr int32_t kHighlightHue = 33;
 constexpr int32_t kArrowInset = 12;
 
-int32_t ArtWidth(int32_t art) {
-    int32_t width = 0, height = 0;
-    GetGumpArtSize(static_cast<uint32_t>(art), width, height);
-    return width;
-}
-
-int32_t ArtHeight(int32_t art) {
-    int32_t width = 0, height = 0;
-    GetGumpArtSize(static_cast<uint32_t>(art), width, height);
-    return height;
-}
-
 } // namespace
 
 CListBoxControlGump::CListBoxControlGump(int32_t x, int32_t y, int32_t backgroundArt, int32_t, int32_t,
@@ -36,8 +24,8 @@ CListBoxControlGump::CListBoxControlGump(int32_t x, int32_t y, int32_t backgroun
     m_TypeName = "ListBoxControl gump";
     m_X = m_RestoreX = m_MinimizedX = x;
     m_Y = m_RestoreY = m_MinimizedY = y;
-    m_Width = m_Pitch = ArtWidth(backgroundArt);
-    m_Height = ArtHeight(backgroundArt) + ArtHeight(backgroundArt + 4);
+    m_Width = m_Pitch = GetGumpArtWidth(backgroundArt);
+    m_Height = GetGumpArtHeight(backgroundArt) + GetGumpArtHeight(backgroundArt + 4);
     AllocateFrames(1);
     m_Visible = 0;
 }
@@ -96,9 +84,9 @@ void CListBoxControlGump::DrawRows(int32_t) {
     if (!frame) return;
     std::fill(frame->Pixels(), frame->Pixels() + frame->PixelCount(), uint16_t{0});
     DrawBackground(*frame);
-    const int32_t top = ArtHeight(m_BackgroundArt);
-    const int32_t bottomPiece = ArtHeight(m_BackgroundArt + 4);
-    const int32_t margin = (m_Width - ArtWidth(m_BackgroundArt + 1)) / 2 + 6;
+    const int32_t top = GetGumpArtHeight(m_BackgroundArt);
+    const int32_t bottomPiece = GetGumpArtHeight(m_BackgroundArt + 4);
+    const int32_t margin = (m_Width - GetGumpArtWidth(m_BackgroundArt + 1)) / 2 + 6;
     const int32_t shown = ShownRows();
     const Rect textArea{margin, top, m_Width - margin, m_Height - bottomPiece};
     if (m_HighlightedRow >= m_FirstVisibleRow && m_HighlightedRow < m_FirstVisibleRow + shown)
@@ -112,13 +100,13 @@ void CListBoxControlGump::DrawRows(int32_t) {
                              m_Names[row].c_str(), textArea);
     }
     if (m_Scrolling) {
-        const int32_t arrowX = m_Width - kArrowInset - ArtWidth(kListBoxUpArrowArt);
+        const int32_t arrowX = m_Width - kArrowInset - GetGumpArtWidth(kListBoxUpArrowArt);
         if (m_FirstVisibleRow > 0)
             DrawGumpArt(CopyOpaqueSpan, kListBoxUpArrowArt, arrowX, top, frame->Pixels(), frame->Width(),
                         frame->Height());
         if (m_FirstVisibleRow + shown < m_RowCount)
             DrawGumpArt(CopyOpaqueSpan, kListBoxDownArrowArt, arrowX,
-                        m_Height - bottomPiece - ArtHeight(kListBoxDownArrowArt), frame->Pixels(),
+                        m_Height - bottomPiece - GetGumpArtHeight(kListBoxDownArrowArt), frame->Pixels(),
                         frame->Width(), frame->Height());
     }
 }
@@ -134,8 +122,8 @@ void CListBoxControlGump::HighlightAt(int32_t x, int32_t y, int32_t left, int32_
 }
 
 void CListBoxControlGump::OnMouseDrag(int32_t x, int32_t y) {
-    const int32_t top = ArtHeight(m_BackgroundArt);
-    const int32_t margin = (m_Width - ArtWidth(m_BackgroundArt + 1)) / 2 + 6;
+    const int32_t top = GetGumpArtHeight(m_BackgroundArt);
+    const int32_t margin = (m_Width - GetGumpArtWidth(m_BackgroundArt + 1)) / 2 + 6;
     HighlightAt(x, y, margin, top, m_Width - margin, top + ShownRows() * kListBoxRowHeight);
 }
 

@@ -47,19 +47,14 @@ protected:
         HtmlTest::SetUp();
         InstallControlArt();
     }
-    static int32_t ArtHeight(int32_t art) {
-        int32_t width = 0, height = 0;
-        GetGumpArtSize(static_cast<uint32_t>(art), width, height);
-        return height;
-    }
     // Whether the box shows the arrow art's middle pixel (its fifth column, sixth row from the
     // tip) at the arrow's place.
     static bool ShowsArrow(CListBoxControlGump* box, bool up) {
         int32_t arrowWidth = 0, arrowHeight = 0;
         GetGumpArtSize(kListBoxUpArrowArt, arrowWidth, arrowHeight);
         const int32_t x = box->m_Width - 12 - arrowWidth + 4;
-        const int32_t y =
-            up ? ArtHeight(kColumnArt) + 6 : box->m_Height - ArtHeight(kColumnArt + 4) - arrowHeight + 3;
+        const int32_t y = up ? GetGumpArtHeight(kColumnArt) + 6
+                             : box->m_Height - GetGumpArtHeight(kColumnArt + 4) - arrowHeight + 3;
         return box->GetFrameBuffer(0)->At(x, y) == GetGumpArtPixel(kListBoxUpArrowArt, 4, 6);
     }
 };
@@ -69,7 +64,7 @@ TEST_F(ListControls, AListBoxOfFiveRowsShowingThreeScrollsByItsArrows) {
     auto* box = new CListBoxControlGump(50, 60, kColumnArt, 0, 0, 1, 902, 3);
     EXPECT_EQ(box->m_Visible, 0);
     const int32_t empty = box->m_Height;
-    EXPECT_EQ(empty, ArtHeight(kColumnArt) + ArtHeight(kColumnArt + 4));
+    EXPECT_EQ(empty, GetGumpArtHeight(kColumnArt) + GetGumpArtHeight(kColumnArt + 4));
     for (int32_t n = 0; n < 5; ++n)
         box->AddRow(n * 10, ("row " + std::to_string(n)).c_str());
     // It grows while the rows fit the three it shows.
@@ -90,7 +85,7 @@ TEST_F(ListControls, AListBoxOfFiveRowsShowingThreeScrollsByItsArrows) {
     EXPECT_TRUE(ShowsArrow(box, true));
     EXPECT_FALSE(ShowsArrow(box, false));
     // Dragging over the second shown row lights it; the release puts it into the field.
-    box->OnMouseDrag(30, ArtHeight(kColumnArt) + kListBoxRowHeight + 3);
+    box->OnMouseDrag(30, GetGumpArtHeight(kColumnArt) + kListBoxRowHeight + 3);
     EXPECT_EQ(box->m_HighlightedRow, 3);
     box->OnLeftUp(30, 0);
     EXPECT_EQ(window->field->m_Number, 30);
@@ -109,7 +104,7 @@ TEST_F(ListControls, ReleasingOutsideEveryRowLeavesTheField) {
     box->AddRow(1, "one");
     box->AddRow(2, "two");
     OpenListBoxForField(box, window->field);
-    box->OnMouseDrag(30, ArtHeight(kColumnArt) + 2);
+    box->OnMouseDrag(30, GetGumpArtHeight(kColumnArt) + 2);
     EXPECT_EQ(box->m_HighlightedRow, 0);
     box->OnMouseDrag(-5, 5); // outside the rows: nothing lit
     EXPECT_EQ(box->m_HighlightedRow, -1);
@@ -143,7 +138,7 @@ TEST_F(ListControls, AnOwnerClosedUnderAnOpenListClosesIt) {
     auto* box = new CListBoxControlGump(50, 60, kColumnArt, 0, 0, 1, 902, 0);
     box->AddRow(1, "one");
     OpenListBoxForField(box, window->field);
-    box->OnMouseDrag(30, ArtHeight(kColumnArt) + 2);
+    box->OnMouseDrag(30, GetGumpArtHeight(kColumnArt) + 2);
     // The window (and the field with it) goes while the list is open.
     delete window;
     EXPECT_EQ(box->GetOwner(), nullptr);
