@@ -803,7 +803,10 @@ int32_t CHtmlDocument::Draw(uint16_t* pixels, int32_t width, int32_t height, con
             pieceY = lastY = y;
         }
         void Char(int32_t, int32_t, int32_t i, char16_t c, int32_t x, int32_t y, int32_t advance) {
-            if (c != u' ') DrawUnicodeGlyph(pixels, pitch, c, x, y, colour, clip, effects);
+            // Lines wholly above or below the clip are laid out but not drawn (an outline reaches
+            // one row past the line).
+            const bool shown = y - 1 < clip.bottom && y + kHtmlLineHeight + 1 > clip.top;
+            if (c != u' ' && shown) DrawUnicodeGlyph(pixels, pitch, c, x, y, colour, clip, effects);
             if (underline) {
                 const int32_t row = y + 14;
                 if (row >= clip.top && row < clip.bottom)

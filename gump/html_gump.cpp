@@ -182,6 +182,7 @@ void CHtmlGump::BeginEdit() {
 void CHtmlGump::ScrollToCaret() {
     int32_t x = 0, y = 0;
     if (!m_Document || !m_Document->PointOfCharIndex(m_SelectionEnd, x, y, &m_TextRect, m_Scroll)) return;
+    const int32_t before = m_Scroll;
     const int32_t top = m_TextRect.top + m_Document->m_TopMargin;
     if (y < top) {
         m_Scroll -= top - y;
@@ -191,7 +192,8 @@ void CHtmlGump::ScrollToCaret() {
     }
     m_Scroll = std::clamp(m_Scroll, 0, std::max(m_MaximumScroll, 0));
     SetThumb();
-    Layout();
+    // The picture is redrawn only when the scroll changed; every caller laid it out just before.
+    if (m_Scroll != before) Layout();
 }
 
 void CHtmlGump::DeleteSelection(bool copy) {
@@ -204,8 +206,6 @@ void CHtmlGump::DeleteSelection(bool copy) {
     std::u16string& text = m_Document->Run(0).text;
     if (copy) g_HtmlCutBuffer = text.substr(static_cast<size_t>(low), static_cast<size_t>(high - low));
     text.erase(static_cast<size_t>(low), static_cast<size_t>(high - low));
-    Layout();
-    ScrollToCaret();
 }
 
 void CHtmlGump::Insert(const std::u16string& text) {
@@ -220,8 +220,6 @@ void CHtmlGump::Insert(const std::u16string& text) {
     m_Document->Run(0).text.insert(static_cast<size_t>(m_Caret), kept);
     m_Caret += static_cast<int32_t>(kept.size());
     m_SelectionEnd = m_Caret;
-    Layout();
-    ScrollToCaret();
 }
 
 void CHtmlGump::OnKey(int32_t key) {

@@ -94,6 +94,7 @@ private:
     void TakeFocus();
     void SetThumb();
     void ScrollToCaret();
+    // The text changes of the editor's keys; the key lays the text out and scrolls afterwards.
     void DeleteSelection(bool copy);
     void Insert(const std::u16string& text);
     void DrawFramePieces(CPixelBuffer& buffer, int32_t width) const;
