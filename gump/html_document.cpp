@@ -950,5 +950,5 @@ void ResetWebHistory() {
     for (std::u16string& entry : g_WebHistory)
         entry.clear();
     g_WebHistoryCount = 0;
-    g_WebHistoryPos = 0;
+    g_WebHistoryPos = -1;
 }
