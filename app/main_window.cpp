@@ -503,6 +503,8 @@ void MainWndProc(const Event& event) {
     default:
         break;
     }
+    // Gumps a key's handlers closed go once the handlers returned.
+    if (event.kind == EventKind::KeyDown || event.kind == EventKind::Char) RunDeferredGumpDeletes();
 }
 
 void ToggleFullScreenCommand() {

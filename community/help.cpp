@@ -1,5 +1,7 @@
 #include "community/help.h"
 
+#include "community/link_func.h"
+
 void InitHelp() {
     // stand-in: the help index is read and becomes the first history entry
 }
@@ -29,4 +31,17 @@ void OpenContextHelp() {
 
 void HandleHelpRequest(const uint8_t*, int32_t&) {
     // stand-in: the help system opens the topic or acts on the mode
+}
+
+void OpenHelpTopic(int32_t, bool) {
+    // stand-in: the help system opens the topic (forced: even when the same page is shown)
+}
+
+void FollowContextHelpLink(const char16_t* target) {
+    if (g_ContextHelpGump && IsValidObject(g_ContextHelpGump) && target)
+        g_ContextHelpGump->FollowLink(target);
+}
+
+void CContextHelpGump::FollowLink(const char16_t*) {
+    // stand-in: the context help window shows the page the link names
 }

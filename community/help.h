@@ -11,6 +11,8 @@ public:
     ~CContextHelpGump() override;
     // The page text for the window's HTML view.
     void SetText(const std::u16string& text) { m_Text = text; }
+    // A "?" link of a help page.
+    void FollowLink(const char16_t* target);
     std::u16string m_Text;
 };
 

@@ -1,7 +1,9 @@
 #include "community/messenger.h"
 
+#include "gump/html_document.h"
+
 void FreeMessengerWebHistory() {
-    // stand-in: the messenger's web history is freed
+    ResetWebHistory();
 }
 
 void SendMessengerMail(uint32_t, const char16_t*, const char16_t*, const char16_t*, const char16_t*,

@@ -5,6 +5,8 @@
 
 #include "base/ascii_case.h"
 #include "base/reports.h"
+#include "base/text_utf8.h"
+#include "community/link_func.h"
 #include "graphics/full_screen.h"
 #include "gump/gump_manager.h"
 #include "platform/message_box.h"
@@ -105,14 +107,34 @@ bool OpenWebPage(std::string_view url) {
     return false;
 }
 
-bool OpenServerWebPage(std::string_view url) {
+namespace {
+
+// Shows the address as the browser would get it and opens it only when the player agrees;
+// anything but an http or https address is refused without asking.
+bool OpenAfterConfirming(std::string_view url, const std::string& leadIn) {
     LeaveFullScreen();
     std::optional<std::string> safe = MakeSafeWebAddress(url);
     if (!safe) return OpenWebPage(url);
-    std::string question =
-        "The server asks to open this web page:\n\n" + *safe + "\n\nOpen it in your web browser?";
+    std::string question = leadIn + "\n\n" + *safe + "\n\nOpen it in your web browser?";
     if (platform::ShowMessageBox(question, "Quellmoor", platform::MessageBoxButtons::YesNo,
                                  platform::MessageBoxIcon::Warning) != platform::MessageBoxResult::Yes)
         return false;
     return OpenWebPage(*safe);
+}
+
+} // namespace
+
+bool OpenServerWebPage(std::string_view url) {
+    return OpenAfterConfirming(url, "The server asks to open this web page:");
+}
+
+bool OpenLinkedWebPage(const char16_t* url) {
+    if (!url) return false;
+    // UTF-8, so that MakeSafeWebAddress percent-encodes every byte of a non-ASCII character.
+    const int32_t size = WideToUtf8(nullptr, url, 0);
+    if (size <= 0) return false;
+    std::string utf8(static_cast<size_t>(size) + 2, '\0');
+    WideToUtf8(utf8.data(), url, static_cast<int32_t>(utf8.size()));
+    utf8.resize(std::char_traits<char>::length(utf8.c_str()));
+    return OpenAfterConfirming(utf8, "This link leads to a web page:");
 }

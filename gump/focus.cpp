@@ -1,7 +1,9 @@
 #include "gump/focus.h"
 
+#include "gump/edit_list.h"
 #include "gump/gump.h"
 #include "gump/input_control.h"
+#include "gump/unicode_window.h"
 #include "net/network_poll.h"
 #include "windows/window_func.h"
 #include "world/speech_entry.h"
@@ -29,8 +31,20 @@ void CommitEdit(CGump* gump) {
         RedrawStackGump(gump);
         return;
     }
-    // stand-in: generic, Unicode window, profile, escalate, book, bulletin message, skill and
-    // edit-list gumps commit their edits
+    if (CUnicodeWindowGump* window = gump->AsUnicodeWindow()) {
+        window->CommitEdit();
+        return;
+    }
+    if (gump->IsEditListGump()) {
+        static_cast<CEditListGump*>(gump)->ClearSelection();
+        return;
+    }
+    if (gump->IsUnicodeEditListGump()) {
+        static_cast<CUnicodeEditListGump*>(gump)->ClearSelection();
+        return;
+    }
+    // stand-in: generic, profile, escalate, book, bulletin message and skill gumps commit their
+    // edits
 }
 
 } // namespace

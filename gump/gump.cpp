@@ -15,6 +15,7 @@
 #include "gump/gump_list.h"
 #include "gump/gump_manager.h"
 #include "gump/icon_places.h"
+#include "gump/list_box.h"
 #include "gump/message_box.h"
 #include "gump/popup_help.h"
 #include "gump/tooltip.h"
@@ -165,6 +166,8 @@ CGump::~CGump() {
     if (g_HoverGump == this) g_HoverGump = nullptr;
     if (g_FocusGump == this) ReleaseGumpFocus();
     if (g_ModalGump == this) g_ModalGump = nullptr;
+    ForgetDeferredDelete(this);
+    ForgetListBoxOwner(this);
     // Single-instance pointers and remembered gumps never outlive the gump.
     if (g_HelpTextPopup == this) g_HelpTextPopup = nullptr;
     if (g_BackpackGump == this) g_BackpackGump = nullptr;

@@ -14,6 +14,7 @@
 #include "graphics/pixel/span_routines.h"
 
 class CSceneObject;
+class CUnicodeWindowGump;
 
 // One entry of a gump's frame table: a word the base sets to 0 and never reads, and the
 // frame's pixels.
@@ -203,6 +204,8 @@ public:
 
     // The options window's key field (null for every other gump).
     virtual CGump* GetKeyField() { return nullptr; }
+    // The gump as a member of the Unicode window family (gump/unicode_window.h), else null.
+    virtual CUnicodeWindowGump* AsUnicodeWindow() { return nullptr; }
 
     // ---- non-virtual members ----
     const char* GetTypeName() const { return m_TypeName; }

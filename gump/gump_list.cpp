@@ -1,6 +1,8 @@
 #include "gump/gump_list.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "graphics/dirty_rects.h"
 #include "graphics/missile_effects.h"
@@ -16,6 +18,8 @@ namespace {
 std::map<uint32_t, CGump*> g_NameLabels;
 std::map<uint32_t, uint32_t> g_GenericMasters;
 std::map<uint32_t, GumpPosition> g_GenericPositions;
+// Gumps hidden by DeleteGumpLater, deleted by RunDeferredGumpDeletes.
+std::vector<CGump*> g_DeferredDeletes;
 
 const CSceneObject* HolderOf(const CSceneObject* object) {
     if (!IsValidObject(object) || !object->IsWorldObject() || !object->IsDynamic()) return nullptr;
@@ -147,6 +151,29 @@ void CloseGameGumps() {
                !gump->IsPointerGump();
     });
     ClearBackgroundAndRepaint();
+}
+
+void DeleteGumpLater(CGump* gump) {
+    if (!gump || !IsValidObject(gump)) return;
+    gump->m_Visible = 0;
+    gump->m_NotHittable = 1;
+    if (g_CaptureGump == gump) SetMouseCapture(nullptr);
+    if (g_FocusGump == gump) ReleaseGumpFocus();
+    if (std::find(g_DeferredDeletes.begin(), g_DeferredDeletes.end(), gump) == g_DeferredDeletes.end())
+        g_DeferredDeletes.push_back(gump);
+}
+
+void RunDeferredGumpDeletes() {
+    // A destructor may ask for more deletions or forget waiting ones: one at a time from the end.
+    while (!g_DeferredDeletes.empty()) {
+        CGump* gump = g_DeferredDeletes.back();
+        g_DeferredDeletes.pop_back();
+        delete gump;
+    }
+}
+
+void ForgetDeferredDelete(const CGump* gump) {
+    std::erase(g_DeferredDeletes, gump);
 }
 
 void CloseMissileGumps() {

@@ -39,6 +39,14 @@ void CloseObjectGumps();
 void CloseGameGumps();
 void CloseMissileGumps();
 void CloseGenericGumpsByType(uint32_t typeId, int32_t ignored);
+// A gump that goes away from inside a handler of its own or of a child: it is hidden at once,
+// gives up the mouse capture and the keyboard focus, and the manager deletes it when no handler
+// runs any more (after each mouse button and key, and at the per-frame update).
+void DeleteGumpLater(CGump* gump);
+void RunDeferredGumpDeletes();
+// A gump deleted another way is no longer waiting (its destructor calls this).
+void ForgetDeferredDelete(const CGump* gump);
+
 // Moves every missile gump by the view's scroll.
 void ShiftMissileGumps(int32_t dx, int32_t dy);
 

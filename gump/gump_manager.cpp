@@ -9,8 +9,11 @@
 #include "graphics/world_frame.h"
 #include "gump/desktop_layout.h"
 #include "gump/gump.h"
+#include "gump/html_gump.h"
 #include "gump/icon_places.h"
 #include "gump/message_box.h"
+#include "gump/text_list.h"
+#include "gump/text_popup.h"
 #include "gump/tooltip.h"
 #include "windows/game_area.h"
 #include "windows/name_label.h"
@@ -58,10 +61,15 @@ void InitGumpSystem() {
     ClearGenericGumpPositions();
     ResetDesktopState();
     ResetMinimizedPlaces();
+    ResetHtmlState();
+    ResetClientLanguageCheck();
+    g_TextPopupFontActive = false;
+    g_GMChatTextList = nullptr;
     // stand-in: the skill groups are loaded (LoadSkillGroups)
 }
 
 void ShutdownGumpSystem() {
+    RunDeferredGumpDeletes();
     while (g_GumpListHead && IsValidObject(g_GumpListHead))
         delete g_GumpListHead;
     g_GumpListHead = g_GumpListTail = nullptr;

@@ -11,6 +11,7 @@
 #include "windows/window_func.h"
 
 void UpdateGumps() {
+    RunDeferredGumpDeletes();
     ExpireTimedGumps();
     // stand-in: the radar updates when due and blinks its centre
     {

@@ -69,7 +69,20 @@ void ShutdownMouseState() {
     ResetCursorImage();
 }
 
+namespace {
+
+// Gumps a button's handlers closed go once the handlers returned.
+struct CDeferredDeletesAfter {
+    CDeferredDeletesAfter() = default;
+    CDeferredDeletesAfter(const CDeferredDeletesAfter&) = delete;
+    CDeferredDeletesAfter& operator=(const CDeferredDeletesAfter&) = delete;
+    ~CDeferredDeletesAfter() { RunDeferredGumpDeletes(); }
+};
+
+} // namespace
+
 void OnLeftButtonDown(int32_t x, int32_t y) {
+    const CDeferredDeletesAfter deletes;
     g_ClickedObject = 0;
     g_LeftButtonHeld = 1;
     SetMousePosition(x, y);
@@ -101,6 +114,7 @@ void OnLeftButtonDown(int32_t x, int32_t y) {
 }
 
 void OnLeftButtonUp(int32_t x, int32_t y) {
+    const CDeferredDeletesAfter deletes;
     g_LeftButtonHeld = 0;
     g_ShiftAtLeftUp = IsShiftHeld() ? 1 : 0;
     SetMousePosition(x, y);
@@ -117,6 +131,7 @@ void OnLeftButtonUp(int32_t x, int32_t y) {
 }
 
 void OnRightButtonDown(int32_t x, int32_t y) {
+    const CDeferredDeletesAfter deletes;
     g_RightButtonHeld = 1;
     SetMousePosition(x, y);
     CloseContextMenuOutside(x, y);
@@ -132,6 +147,7 @@ void OnRightButtonDown(int32_t x, int32_t y) {
 }
 
 void OnRightButtonUp(int32_t x, int32_t y) {
+    const CDeferredDeletesAfter deletes;
     g_RightButtonHeld = 0;
     SetMousePosition(x, y);
     CloseContextMenuOutside(x, y);

@@ -12,7 +12,7 @@
 #include "settings/options.h"
 #include "world/world_objects.h"
 
-uint8_t g_PopupHelpActive = 0;
+uint8_t g_PopupHelpActive = 1;
 uint8_t g_PopupHelpDisabled = 0;
 uint8_t g_PopupHelpSticky = 0;
 uint8_t g_PopupHelpPersistent = 1;

@@ -12,6 +12,8 @@
 #include "graphics/pixel/span_routines.h"
 #include "gump/cursors.h"
 #include "gump/gump_list.h"
+#include "gump/html_document.h"
+#include "gump/html_gump.h"
 #include "gump/mouse.h"
 #include "settings/options.h"
 
@@ -20,9 +22,8 @@ int32_t g_TooltipFont = 1;
 namespace {
 
 constexpr int32_t kBackgroundArt = 9274;
-constexpr int32_t kLineHeight = 18;
-// The text view's layout stands in with a fixed advance per character.
-constexpr int32_t kCharacterAdvance = 8;
+// Outlined, frameless, without a scroll bar or caret.
+constexpr int32_t kTooltipHtmlFlags = 32902;
 
 struct TooltipTable {
     const char* name;
@@ -55,34 +56,6 @@ void OpenTables() {
     const char* code = GetLanguageCode();
     for (TooltipTable& entry : g_Tables)
         entry.table = OpenStringTable(entry.name, code ? code : "", entry.name, false, false, false);
-}
-
-// The size a text takes laid out at a width: words wrap, markup takes no room.
-void MeasureText(const char16_t* text, int32_t width, int32_t& laidWidth, int32_t& laidHeight) {
-    // stand-in: the HTML document engine lays the markup out with the tooltip font
-    int32_t lineWidth = 0, widest = 0, lines = 1, word = 0;
-    bool inTag = false;
-    const auto endWord = [&] {
-        if (lineWidth > 0 && lineWidth + word > width) {
-            ++lines;
-            lineWidth = 0;
-        }
-        lineWidth += word;
-        widest = std::max(widest, lineWidth);
-        word = 0;
-    };
-    for (const char16_t* c = text; c && *c; ++c) {
-        if (*c == u'<') inTag = true;
-        if (inTag) {
-            if (*c == u'>') inTag = false;
-            continue;
-        }
-        word += kCharacterAdvance;
-        if (*c == u' ') endWord();
-    }
-    endWord();
-    laidWidth = std::min(widest, width);
-    laidHeight = lines * kLineHeight;
 }
 
 } // namespace
@@ -122,11 +95,13 @@ CTooltipGump::CTooltipGump(int32_t x, int32_t y, const CWideString& text) {
         m_Markup += bounded;
         m_Markup += CWideString("</CENTER>");
     }
-    // stand-in: the HTML view shows the markup in the "ToolTipTextColor" colour
+    m_Html = new CHtmlGump(this, 0, kTooltipHtmlFlags, 0, 1);
+    // The narrowest layout at least twice as wide as high.
+    CHtmlDocument layout(m_Markup.GetText(), kTooltipHtmlFlags, g_OptionToolTipTextColor);
     int32_t laidWidth = 0, laidHeight = 0;
     const int32_t widest = std::max(g_BackBufferWidth, 640);
     for (int32_t width = 65; width <= widest; width += 16) {
-        MeasureText(m_Markup.GetText(), width, laidWidth, laidHeight);
+        layout.Measure(width, laidWidth, laidHeight);
         if (laidHeight > 0 && width / laidHeight > 1) break;
     }
     m_BackgroundWidth = laidWidth + 6;
@@ -140,6 +115,8 @@ CTooltipGump::CTooltipGump(int32_t x, int32_t y, const CWideString& text) {
                 DrawGumpArt(CheckerSpan, kBackgroundArt, tx, ty, frame->Pixels(), frame->Width(),
                             frame->Height());
     }
+    m_Html->SetText(m_Markup.GetText(), g_OptionToolTipTextColor);
+    m_Html->SetRect(2, 2, m_Width - 4, m_Height - 4);
     Attach(this, nullptr, 0);
 }
 

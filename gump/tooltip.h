@@ -7,6 +7,8 @@
 #include "base/strings.h"
 #include "gump/gump.h"
 
+class CHtmlGump;
+
 extern int32_t g_TooltipFont; // 0 to 2: the "ToolTipFont" option
 
 // The longest tooltip text taken from a table, a string or a gump, in characters.
@@ -31,6 +33,8 @@ public:
     int32_t m_BackgroundHeight = 0;
     // The markup the text view shows.
     CWideString m_Markup;
+    // The HTML view that shows it.
+    CHtmlGump* m_Html = nullptr;
 };
 
 // Step of the repaint: with "UseToolTips" on, the tooltip of the gump under the mouse once

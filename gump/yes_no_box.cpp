@@ -8,6 +8,8 @@
 #include "gump/button.h"
 #include "gump/control_text.h"
 #include "gump/focus.h"
+#include "gump/html_document.h"
+#include "gump/html_gump.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ constexpr int32_t kCancelArt = 2071;
 constexpr int32_t kUnicodeFrameArt = 5054;
 constexpr int32_t kPanelArt = 3500;
 constexpr int32_t kTextHue = 902;
+constexpr int32_t kUnicodeTextColour = 1;
 
 std::u16string CopyWide(const char16_t* text) {
     std::u16string copy;
@@ -84,8 +87,10 @@ CYesNoUnicodeGump::CYesNoUnicodeGump(const char16_t* text, GumpCallback button, 
     };
     nine(0, 0, 400, 300, kUnicodeFrameArt);
     nine(10, 10, 380, 250, kPanelArt);
-    // stand-in: an HTML view child (25, 30, 350 x 200) shows the text once the HTML gump exists
-    DrawWideText(*GetFrameBuffer(0), Rect{25, 30, 375, 230}, m_Text.c_str());
+    // The message in a read-only view over the panel, scrolled when it is long.
+    m_View = new CHtmlGump(this, 0, kHtmlGumpNoFrame | kHtmlNoCaret, 0, 1);
+    m_View->SetText(m_Text.c_str(), kUnicodeTextColour);
+    m_View->SetRect(25, 30, 350, 200);
     auto* ok = new CButtonGump(0, 0, 0, kPushButton, 0, button, kOkArt, kOkArt + 1, 0);
     ok->m_HoverArt = kOkArt + 2;
     ok->m_X = (400 - ok->m_Width) / 2;

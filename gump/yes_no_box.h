@@ -7,6 +7,8 @@
 
 #include "gump/gump.h"
 
+class CHtmlGump;
+
 // The shared mouse behaviour of the three boxes: dragged by the grab point, never closed
 // by the close-all operations, Enter and Escape ignored.
 class CDialogBoxGump : public CGump {
@@ -46,6 +48,8 @@ public:
     ~CYesNoUnicodeGump() override;
 
     std::u16string m_Text;
+    // The HTML view that shows the text.
+    CHtmlGump* m_View = nullptr;
 };
 
 // A modal notice without buttons that takes every click while it is open.

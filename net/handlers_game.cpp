@@ -18,6 +18,7 @@
 #include "gump/mouse.h"
 #include "gump/plain_gumps.h"
 #include "gump/popup_help.h"
+#include "gump/text_popup.h"
 #include "net/field_reader.h"
 #include "net/game_connection.h"
 #include "net/handlers_player.h"
@@ -280,15 +281,15 @@ void HandleHelpText(const uint8_t* message) {
     std::u16string text = ReadWide(in, in.Remaining() / 2);
     if (!FindObjectBySerial(serial)) return;
     CheckClientLanguage();
-    if (!g_OptionPopupHelpEnabled) return;
+    // Popup help shows only where the language check left it on (not on English clients).
+    if (!g_OptionPopupHelpEnabled || !g_PopupHelpActive) return;
     if (IsHelpTextPopup(g_HelpTextPopup) && IsValidObject(g_HelpTextPopup)) {
         if (g_OptionPopupHelpPersistant) return;
         delete g_HelpTextPopup;
     }
     int32_t x = 0, y = 0;
     GetMousePosition(x, y);
-    auto* popup = new CTextPopupGump(x, y, kHelpPopupWidth, kHelpPopupHeight, std::move(text));
-    CGump::Attach(popup, nullptr, 0);
+    auto* popup = new CTextPopupGump(x, y, kHelpPopupWidth, kHelpPopupHeight, text.c_str());
     g_HelpTextPopup = popup;
     if (!g_OptionPopupHelpSticky) popup->MoveBy(-kHelpPopupWidth / 2, -kHelpPopupHeight / 2, 1, nullptr, 0);
 }

@@ -27,31 +27,19 @@ constexpr int32_t kClickLines = 10;
 constexpr int32_t kArrowStep = 6;
 constexpr int32_t kUnicodeTextLevel = 30;
 
-int32_t ArtHeight(int32_t id) {
-    int32_t width = 0, height = 0;
-    GetGumpArtSize(static_cast<uint32_t>(id), width, height);
-    return height;
-}
-
-int32_t ArtWidth(int32_t id) {
-    int32_t width = 0, height = 0;
-    GetGumpArtSize(static_cast<uint32_t>(id), width, height);
-    return width;
-}
-
 // The vertical three-piece background: the top piece, the middle piece repeated down, and the
 // bottom piece the margin above the lower edge; narrower pieces centred under the top one.
 void DrawVerticalThreePiece(int32_t first, CPixelBuffer& buffer, int32_t top, int32_t bottomMargin) {
-    const int32_t topWidth = ArtWidth(first);
+    const int32_t topWidth = GetGumpArtWidth(first);
     auto draw = [&](int32_t id, int32_t y) {
-        const int32_t x = (topWidth - ArtWidth(id)) / 2;
+        const int32_t x = (topWidth - GetGumpArtWidth(id)) / 2;
         DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(id), x, y, buffer.Pixels(), buffer.Width(),
                     buffer.Height());
     };
-    const int32_t bottomTop = buffer.Height() - bottomMargin - ArtHeight(first + 2);
+    const int32_t bottomTop = buffer.Height() - bottomMargin - GetGumpArtHeight(first + 2);
     draw(first, top);
-    const int32_t middle = std::max(ArtHeight(first + 1), 1);
-    for (int32_t y = top + ArtHeight(first); y < bottomTop; y += middle)
+    const int32_t middle = std::max(GetGumpArtHeight(first + 1), 1);
+    for (int32_t y = top + GetGumpArtHeight(first); y < bottomTop; y += middle)
         draw(first + 1, y);
     draw(first + 2, bottomTop);
 }
@@ -62,7 +50,7 @@ CTextGump::CTextGump(int32_t x, int32_t y) {
     m_TypeName = "text gump";
     m_X = m_RestoreX = m_MinimizedX = x;
     m_Y = m_RestoreY = m_MinimizedY = y;
-    m_Width = (ArtWidth(kJournalTopArt) + 7) & ~7;
+    m_Width = (GetGumpArtWidth(kJournalTopArt) + 7) & ~7;
     m_Height = kJournalLeastHeight;
     m_Pitch = m_Width;
     GetGumpArtSize(kJournalMinimizedArt, m_MinimizedWidth, m_MinimizedHeight);
@@ -71,7 +59,7 @@ CTextGump::CTextGump(int32_t x, int32_t y) {
     m_Pitch = m_Width;
     ComputeTextArea();
 
-    const int32_t h2 = ArtHeight(kJournalResizeArt);
+    const int32_t h2 = GetGumpArtHeight(kJournalResizeArt);
     m_Thumb = new CThumbGump(256, 72, 1, m_Height - h2 - 56, this, kJournalThumbArt);
     auto add = [this](CButtonGump* button) {
         Attach(button, this, 0);
@@ -154,7 +142,7 @@ void CTextGump::RenderLines() {
     CPixelBuffer* frame = GetFrameBuffer(0);
     if (!frame) return;
     std::fill_n(frame->Pixels(), frame->PixelCount(), uint16_t{0});
-    const int32_t h = ArtHeight(kJournalMinimizeArt), h2 = ArtHeight(kJournalResizeArt);
+    const int32_t h = GetGumpArtHeight(kJournalMinimizeArt), h2 = GetGumpArtHeight(kJournalResizeArt);
     DrawVerticalThreePiece(kJournalTopArt, *frame, h, h2);
     auto ornament = [&](int32_t id, int32_t x, int32_t y) {
         DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(id), x, y, frame->Pixels(), frame->Width(),

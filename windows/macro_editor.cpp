@@ -8,6 +8,7 @@
 #include "gump/click_tracker.h"
 #include "gump/focus.h"
 #include "gump/input_control.h"
+#include "gump/list_box.h"
 #include "windows/skills.h"
 #include "world/macros.h"
 #include "world/spells.h"
@@ -19,6 +20,8 @@ constexpr uint16_t kChooserHue = 902;
 constexpr int32_t kChooserLength = 16;
 constexpr int32_t kActionArt = 2445;
 constexpr int32_t kArgumentArt = 2446;
+// The background column of the choosers' drop-down lists.
+constexpr int32_t kChoiceListArt = 2485;
 
 constexpr const char* kDirectionChoices[8] = {"NW (top)",        "N (topright)", "NE (right)",
                                               "E (bottomright)", "SE (bottom)",  "S (bottomleft)",
@@ -229,9 +232,20 @@ std::vector<CMacroChoiceRow> CMacroCmdGump::GetChoicesOf(const CGump* chooser) c
 }
 
 void CMacroCmdGump::OnChildActivate(CGump* child) {
-    if (GetChoicesOf(child).empty()) return;
-    // stand-in: the drop-down list (CListBoxControlGump) of GetChoicesOf(child) opens under the
-    // chooser and reports the choice to it
+    const std::vector<CMacroChoiceRow> choices = GetChoicesOf(child);
+    if (choices.empty()) return;
+    auto* chooser = static_cast<CInputControlGump*>(child);
+    // The direction and window lists show every row; the others scroll ten at a time.
+    const MacroArgumentKind kind =
+        child == m_ArgumentChooser ? GetMacroArgumentKind(GetAction()) : MacroArgumentKind::None;
+    const int32_t rows = kind == MacroArgumentKind::Direction || kind == MacroArgumentKind::Window ? 0 : 10;
+    int32_t x = 0, y = 0;
+    chooser->GetScreenPosition(x, y);
+    auto* box = new CListBoxControlGump(x - 2, y + chooser->m_Height + 1, kChoiceListArt,
+                                        chooser->m_Width + 4, 0, kChooserFont, kChooserHue, rows);
+    for (const CMacroChoiceRow& row : choices)
+        box->AddRow(row.value, row.text.c_str());
+    OpenListBoxForField(box, chooser);
 }
 
 void CMacroCmdGump::OnChildChanged(CGump* child) {

@@ -27,16 +27,6 @@ CGenericGump::CGenericGump(int32_t x, int32_t y, std::string layout, std::vector
     // stand-in: the layout text is parsed into the gump's elements
 }
 
-CTextPopupGump::CTextPopupGump(int32_t x, int32_t y, int32_t width, int32_t height, std::u16string text)
-    : m_Text(std::move(text)) {
-    m_TypeName = "text popup gump";
-    m_X = x;
-    m_Y = y;
-    m_Width = width;
-    m_Height = height;
-    // stand-in: the popup lays the text out in its HTML view
-}
-
 void ShowCombatantBar(CSceneObject*) {
     // stand-in: the combatant bar shows the opponent's health
 }

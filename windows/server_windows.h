@@ -46,13 +46,5 @@ public:
     uint32_t m_GumpId = 0;
 };
 
-// The help text popup of message 0xB7.
-class CTextPopupGump : public CGump {
-public:
-    CTextPopupGump(int32_t x, int32_t y, int32_t width, int32_t height, std::u16string text);
-
-    std::u16string m_Text;
-};
-
 // The combatant bar follows the current opponent.
 void ShowCombatantBar(CSceneObject* opponent);

@@ -29,6 +29,3 @@ bool IsTemplateDesktop() {
     // stand-in: the desktop loader's template flag
     return false;
 }
-void CheckClientLanguage() {
-    // stand-in: the client's language is compared with the server's
-}

@@ -23,5 +23,3 @@ void RefreshHouseDesignFloors(uint32_t houseSerial);
 // and cleared by its handler), and the tip window placed there.
 bool TakeDesktopPaperdollPending();
 bool IsTemplateDesktop();
-// The client's language is checked against the server's texts.
-void CheckClientLanguage();

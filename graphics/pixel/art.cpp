@@ -290,6 +290,18 @@ bool GetGumpArtSize(uint32_t id, int32_t& width, int32_t& height) {
     return !art.data.empty();
 }
 
+int32_t GetGumpArtWidth(int32_t id) {
+    int32_t width = 0, height = 0;
+    if (id >= 0) GetGumpArtSize(static_cast<uint32_t>(id), width, height);
+    return width;
+}
+
+int32_t GetGumpArtHeight(int32_t id) {
+    int32_t width = 0, height = 0;
+    if (id >= 0) GetGumpArtSize(static_cast<uint32_t>(id), width, height);
+    return height;
+}
+
 void DrawGumpArtClipped(SpanRoutine span, const CGumpArt& art, const Rect& clip, int32_t x, int32_t y,
                         uint16_t* pixels, int32_t bufferWidth, int32_t bufferHeight) {
     // The scratch row holds 1024 pixels: wider art is refused.

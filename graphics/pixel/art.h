@@ -50,6 +50,9 @@ struct CGumpArt {
 };
 CGumpArt GetGumpArt(uint32_t id);
 bool GetGumpArtSize(uint32_t id, int32_t& width, int32_t& height);
+// One side of gump art id (a negative id names none); 0 when there is none.
+int32_t GetGumpArtWidth(int32_t id);
+int32_t GetGumpArtHeight(int32_t id);
 
 void DrawGumpArt(SpanRoutine span, const CGumpArt& art, int32_t x, int32_t y, uint16_t* pixels,
                  int32_t bufferWidth, int32_t bufferHeight);

@@ -165,6 +165,24 @@ void DrawThreePieceBar(uint32_t id, CPixelBuffer& buffer) {
     Draw(CopyOpaqueSpan, right, end, 0, buffer);
 }
 
+void DrawVerticalThreePiece(uint32_t id, CPixelBuffer& buffer) {
+    const CPiece top = Piece(id);
+    const CPiece bottom = Piece(id + 4);
+    const int32_t width = buffer.Width();
+    const int32_t bottomY = buffer.Height() - bottom.height;
+    Draw(CopyOpaqueSpan, top, (width - top.width) / 2, 0, buffer);
+    const Rect band{0, top.height, width, std::max(bottomY, top.height)};
+    int32_t y = top.height;
+    for (uint32_t n = 0; y < bottomY; n = (n + 1) % 3) {
+        const CPiece middle = Piece(id + 1 + n);
+        if (middle.height == 0) break;
+        DrawGumpArtClipped(CopyOpaqueSpan, middle.art, band, (width - middle.width) / 2, y, buffer.Pixels(),
+                           width, buffer.Height());
+        y += middle.height;
+    }
+    Draw(CopyOpaqueSpan, bottom, (width - bottom.width) / 2, bottomY, buffer);
+}
+
 void DrawHighlightBar(int32_t x, int32_t y, int32_t width, uint32_t id, CPixelBuffer& buffer) {
     const CPiece left = Piece(id);
     const CPiece right = Piece(id + 1);

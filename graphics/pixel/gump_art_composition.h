@@ -19,5 +19,9 @@ void DrawNinePieceFrameAt(int32_t x, int32_t y, int32_t width, int32_t height, u
                           CPixelBuffer& buffer, bool noDecorations);
 // Left end id, middle id + 1 repeated, right end id + 2, across the buffer's top.
 void DrawThreePieceBar(uint32_t id, CPixelBuffer& buffer);
+// A column: piece id at the top, pieces id + 1, + 2 and + 3 in turn below it down to where
+// piece id + 4 ends the column at the bottom (the last middle piece cut there), each centred
+// across the buffer.
+void DrawVerticalThreePiece(uint32_t id, CPixelBuffer& buffer);
 // Lightens the bar-shaped area at (x, y), width wide, shaped by pieces id and id + 1.
 void DrawHighlightBar(int32_t x, int32_t y, int32_t width, uint32_t id, CPixelBuffer& buffer);

@@ -168,6 +168,34 @@ void DrawGlyphBits(const CDrawState& s, const CGlyph& glyph, int32_t pen, uint16
     }
 }
 
+// The colour-1 pixels around the lit pixels of a glyph: right of and below each (shadow), and
+// left of and above each too (outline). Drawn before the glyph, which then covers its own pixels.
+void DrawGlyphEffects(const CDrawState& s, const CGlyph& glyph, int32_t pen, uint32_t effects) {
+    const bool italic = IsTextItalic();
+    const int32_t bold = IsTextBold() ? 1 : 0;
+    const auto plot = [&](int32_t px, int32_t py) {
+        if (px >= s.clip.left && px < s.clip.right && py >= s.clip.top && py < s.clip.bottom)
+            Plot(s, px, py, 1);
+    };
+    for (int32_t r = 0; r < glyph.height; ++r) {
+        const uint8_t* row = glyph.bits + static_cast<size_t>(r) * glyph.rowBytes;
+        const int32_t py = s.y + glyph.yOffset + r;
+        const int32_t shift = italic ? (glyph.height - r - 1) / 2 : 0;
+        for (int32_t c = 0; c < glyph.width; ++c) {
+            if (!(row[c >> 3] & (0x80 >> (c & 7)))) continue;
+            const int32_t px = pen + glyph.xOffset + c + shift;
+            for (int32_t b = 0; b <= bold; ++b) {
+                plot(px + b + 1, py);
+                plot(px + b, py + 1);
+                if (effects & kGlyphOutline) {
+                    plot(px + b - 1, py);
+                    plot(px + b, py - 1);
+                }
+            }
+        }
+    }
+}
+
 uint16_t EscapeColour(char16_t c, uint16_t current, uint16_t start) {
     switch (c) {
     case u'F':
@@ -398,6 +426,19 @@ int32_t FitUnicodeTextToBox(const char16_t* text, int32_t wrapWidth, int32_t box
         if (x <= boxWidth && y <= boxHeight) return n;
     }
     return 0;
+}
+
+int32_t DrawUnicodeGlyph(uint16_t* pixels, int32_t pitch, char16_t ch, int32_t x, int32_t y, uint16_t colour,
+                         const Rect& clip, uint32_t effects) {
+    if (ch == u' ') return g_SpaceWidth;
+    CGlyph glyph;
+    if (!LookupGlyph(ch, glyph)) return Advance(ch);
+    if (pixels) {
+        const CDrawState s{pixels, pitch, clip, y};
+        if (effects & (kGlyphShadow | kGlyphOutline)) DrawGlyphEffects(s, glyph, x, effects);
+        DrawGlyphBits(s, glyph, x, colour, g_UnicodeTextMode != 0);
+    }
+    return glyph.xOffset + glyph.width + 1 - (g_UnicodeTextMode ? 1 : 0) + StyleExtra();
 }
 
 void DrawUnicodeText(uint16_t* pixels, int32_t pitch, const char16_t* text, int32_t x, int32_t y,

@@ -66,6 +66,17 @@ void MeasureWrappedUnicodeTextN(int32_t n, const char16_t* text, int32_t wrapWid
 // The largest n whose wrapped position lies within the box.
 int32_t FitUnicodeTextToBox(const char16_t* text, int32_t wrapWidth, int32_t boxWidth, int32_t boxHeight);
 
+// Effects of DrawUnicodeGlyph: colour 1 right of and below every lit pixel (shadow), and also
+// left of and above it (outline); the glyph's own pixels stay on top of them.
+inline constexpr uint32_t kGlyphShadow = 0x1;
+inline constexpr uint32_t kGlyphOutline = 0x2;
+// One character of the current font and style with the pen at x and the line's top at y: its
+// lit pixels (bold, italic and the text mode's half-bright first pixel of each row) and the
+// effects, written only inside clip. No underline. Returns the pen advance (a space draws
+// nothing and advances by the space width).
+int32_t DrawUnicodeGlyph(uint16_t* pixels, int32_t pitch, char16_t ch, int32_t x, int32_t y, uint16_t colour,
+                         const Rect& clip, uint32_t effects);
+
 void DrawUnicodeText(uint16_t* pixels, int32_t pitch, const char16_t* text, int32_t x, int32_t y,
                      uint16_t colour, const Rect& clip);
 // Characters at indexes selectionStart to selectionEnd (inclusive) take selectionColour.

@@ -65,3 +65,14 @@ void ResetTextStyle() {
     g_TextStyle = g_PreviousTextStyle = 0;
     g_UnicodeFontIndex = g_PreviousUnicodeFont = 0;
 }
+
+CTextStyleState SaveTextStyleState() {
+    return CTextStyleState{g_TextStyle, g_PreviousTextStyle, g_UnicodeFontIndex, g_PreviousUnicodeFont};
+}
+
+void RestoreTextStyleState(const CTextStyleState& state) {
+    g_TextStyle = state.style;
+    g_PreviousTextStyle = state.previousStyle;
+    g_UnicodeFontIndex = MappedOrFontZero(state.font);
+    g_PreviousUnicodeFont = state.previousFont;
+}

@@ -31,3 +31,14 @@ void SetUnicodeFont(int32_t font);
 int32_t GetUnicodeFont();
 // Style 0, font 0, nothing saved (program start, tests).
 void ResetTextStyle();
+
+// The whole text state: style, font and the level SetTextStyle saves. Code that sets the style
+// of many pieces in turn keeps its caller's state (restore level included) with these.
+struct CTextStyleState {
+    uint32_t style = 0;
+    uint32_t previousStyle = 0;
+    int32_t font = 0;
+    int32_t previousFont = 0;
+};
+CTextStyleState SaveTextStyleState();
+void RestoreTextStyleState(const CTextStyleState& state);

@@ -6,6 +6,7 @@
 
 #include "base/string_tables.h"
 #include "base/texts_test_folder.h"
+#include "control_fonts.h"
 #include "graphics/back_buffer.h"
 #include "graphics/present.h"
 #include "graphics/world_frame.h"
@@ -165,11 +166,17 @@ class Tooltips : public GumpLayer {
 protected:
     void SetUp() override {
         GumpLayer::SetUp();
+        // The tooltip lays its text out with the Unicode fonts.
+        InstallControlFonts();
         InstallPlainGumpArt(9274, 8, 8, kTooltipColour);
         // The peace-mode arrow (type 40, images 32 and 33) is 12 x 20.
         for (int32_t image : {32, 33})
             InstallStaticArt(kCursorFirstArt + image, 12, 20, std::vector<uint16_t>(12 * 20, 0x7FFF));
         g_CursorSet = new CCursorSet;
+    }
+    void TearDown() override {
+        GumpLayer::TearDown();
+        RemoveControlFonts();
     }
     void At(int32_t x, int32_t y) {
         SetMousePosition(x, y);
@@ -194,8 +201,9 @@ TEST_F(Tooltips, ShowAfterTheDelayBesideTheCursor) {
     EXPECT_EQ(cursorWidth, 12);
     EXPECT_EQ(tip.left, 100 + 12); // left of the middle: beside the cursor
     EXPECT_EQ(tip.top, 100);
-    // About 1.6 times as wide as high.
-    EXPECT_GE((tip.right - tip.left - 6) / (tip.bottom - tip.top - 2), 2);
+    // Laid out at the first width of 65, 81, ... at least twice the text's height: at 81 the
+    // text takes two lines ("Open the", "door").
+    EXPECT_EQ(tip.bottom - tip.top, 2 * 18 + 2);
     // It lives for one repaint: the gump list holds no tooltip afterwards.
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
         EXPECT_FALSE(gump->IsTooltipGump());

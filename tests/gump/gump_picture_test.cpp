@@ -134,6 +134,8 @@ TEST_F(GumpPicture, NestedWindowsATooltipAndTheCursorOverTheWorld) {
     InstallFrameArt(120, Rgb(14, 9, 4), Rgb(20, 14, 7), Rgb(24, 20, 13));
     InstallButtonArt(200, Rgb(4, 8, 24), Rgb(12, 18, 31));
     InstallPlainGumpArt(9274, 8, 8, Rgb(30, 29, 20));
+    // The tooltip's text in the installation's Unicode font.
+    InstallSyntheticFonts();
     for (int32_t image : {32, 33})
         InstallStaticArt(kCursorFirstArt + image, 14, 22, Arrow(14, 22));
     g_CursorSet = new CCursorSet;
@@ -159,6 +161,7 @@ TEST_F(GumpPicture, NestedWindowsATooltipAndTheCursorOverTheWorld) {
 
     const std::vector<uint16_t> frame = LastFrame();
     ASSERT_EQ(frame.size(), size_t{640} * 480);
+    RemoveSyntheticFonts();
     const std::vector<uint8_t> actual = PixelsToRgb(frame, false);
     EXPECT_TRUE(MatchesCommittedPicture("gump_layer", 640, 480, actual, "QM_WRITE_GUMP_PICTURE"));
 }

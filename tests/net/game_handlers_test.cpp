@@ -2,8 +2,10 @@
 // paperdoll, help texts, server gumps, death and the messages read and dropped.
 #include <gtest/gtest.h>
 
+#include "base/languages.h"
 #include "graphics/animating_objects.h"
 #include "gump/popup_help.h"
+#include "gump/text_popup.h"
 #include "gump_counts.h"
 #include "handler_messages.h"
 #include "net/dispatcher.h"
@@ -212,17 +214,31 @@ TEST_F(GameHandlers, PaperdollOpensOnceAndLetsItemsGo) {
     EXPECT_EQ(static_cast<CPaperdollGump*>(g_GumpListHead)->m_ArtId, 10);
 }
 
-TEST_F(GameHandlers, HelpTextNeedsAnObject) {
+TEST_F(GameHandlers, HelpTextNeedsAnObjectAndAClientNotInEnglish) {
+    CSettingsTestFolder folder;
+    folder.Write("install/readme.txt", "");
+    folder.UseInstallation("install");
+    // The folder started the modules afresh: the mobile the help is about comes again.
+    g_Player = new CPlayerMobile(0x1, 400);
+    g_PlayerSerial = 0x1;
+    m_Other = new CMobile(0x2, 400, 0);
     g_OptionPopupHelpEnabled = 1;
     Bytes absent = CServerMessage(0xB7).Dword(0x40000099).Wide(u"help").Done();
     HandleHelpText(absent.data());
     EXPECT_EQ(g_GumpListHead, nullptr);
     Bytes present = CServerMessage(0xB7).Dword(0x2).Wide(u"help").Byte(0x41).Done(); // odd byte dropped
+    // The client's language is English (the built-in language): no popup.
+    HandleHelpText(present.data());
+    EXPECT_EQ(g_PopupHelpActive, 0);
+    EXPECT_EQ(g_GumpListHead, nullptr);
+    g_PopupHelpActive = 1; // as the check leaves it for any other language
     HandleHelpText(present.data());
     auto* popup = dynamic_cast<CTextPopupGump*>(g_GumpListHead);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->m_Text, u"help");
+    EXPECT_EQ(popup->GetText(), u"help");
     EXPECT_EQ(g_HelpTextPopup, popup);
+    ResetClientLanguageCheck();
+    ResetLanguages();
 }
 
 TEST_F(GameHandlers, ServerGumpTextsAreBoundedByTheMessage) {

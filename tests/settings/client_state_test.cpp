@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/byte_order.h"
+#include "gump/html_document.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "settings/login_servers.h"
@@ -170,6 +171,12 @@ TEST(ClientState, InitialisesFromTheInstallationTheFileManagerFound) {
     g_OptionSoundVol = 1;
     InitClientState(); // a second call does nothing
     EXPECT_EQ(g_OptionSoundVol, 1);
+    // The messenger's web history is emptied at shutdown, with no current entry.
+    g_WebHistory[0] = u"http://example.com/";
+    g_WebHistoryCount = 1;
     ShutdownClientState();
     EXPECT_FALSE(IsClientStateInitialised());
+    EXPECT_EQ(g_WebHistory[0], u"");
+    EXPECT_EQ(g_WebHistoryCount, 0);
+    EXPECT_EQ(g_WebHistoryPos, -1);
 }

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "base/data_files.h"
+#include "base/text_utf16.h"
+#include "graphics/pixel/fonts.h"
 #include "graphics/pixel/hues.h"
+#include "graphics/pixel/unicode_fonts.h"
+#include "graphics/pixel/unicode_text_style.h"
 #include "tools/make_install/install_writer.h"
 
 std::vector<uint8_t> MakeStaticArt(int32_t width, int32_t height, const std::vector<uint16_t>& pixels) {
@@ -85,4 +89,33 @@ void InstallStaticArt(int32_t id, int32_t width, int32_t height, const std::vect
     MarkArtRowsPresent();
     const std::vector<uint8_t> art = MakeStaticArt(width, height, pixels);
     ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, id, 0, art, static_cast<int32_t>(art.size())));
+}
+
+void InstallGumpArtImage(uint32_t id, const CImage& image) {
+    InstallGumpArt(static_cast<int32_t>(id), image.width, image.height, image.pixels);
+}
+
+namespace {
+std::vector<uint8_t> g_SyntheticUnicodeFonts[kUnicodeFontCount];
+} // namespace
+
+void InstallSyntheticFonts() {
+    std::vector<CBitmapFontDesc> fonts;
+    for (int32_t font = 0; font < 10; ++font)
+        fonts.push_back(SyntheticBitmapFont(font));
+    LoadFontsFromBytes(EncodeBitmapFonts(fonts));
+    for (int32_t font = 0; font < kUnicodeFontCount; ++font) {
+        if (g_SyntheticUnicodeFonts[font].empty())
+            g_SyntheticUnicodeFonts[font] = EncodeUnicodeFont(SyntheticUnicodeFont(font));
+        SetUnicodeFontBytes(font, g_SyntheticUnicodeFonts[font]);
+    }
+    ResetTextStyle();
+    g_SpaceWidth = 4;
+    g_UnicodeTextMode = 0;
+}
+
+void RemoveSyntheticFonts() {
+    FreeFonts();
+    ResetUnicodeFonts();
+    g_SpaceWidth = 8;
 }

@@ -9,6 +9,8 @@
 
 #include "graphics/pixel/art.h"
 
+struct CImage;
+
 // A static art entry: header, row offsets, runs of non-zero pixels between gaps.
 std::vector<uint8_t> MakeStaticArt(int32_t width, int32_t height, const std::vector<uint16_t>& pixels);
 // A land art entry (1012 pixels) from a colour function of the diamond's (x, y).
@@ -38,3 +40,11 @@ void InstallGumpArt(int32_t id, int32_t width, int32_t height, const std::vector
 void InstallPlainGumpArt(int32_t id, int32_t width, int32_t height, uint16_t colour, int32_t holeSize = 0);
 // a static art image in place of art entry id (0x4000 and above).
 void InstallStaticArt(int32_t id, int32_t width, int32_t height, const std::vector<uint16_t>& pixels);
+// an installation writer's picture in place of gump art entry id (the writers' add
+// functions take it: AddHtmlGumpArt(InstallGumpArtImage)).
+void InstallGumpArtImage(uint32_t id, const CImage& image);
+
+// The synthetic installation's fonts in place of the installed ones: the ten bitmap fonts and
+// the three Unicode fonts (space width 4, no text mode), until RemoveSyntheticFonts.
+void InstallSyntheticFonts();
+void RemoveSyntheticFonts();

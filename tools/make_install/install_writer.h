@@ -193,6 +193,8 @@ void AddFrontEndGumpArt(const std::function<void(uint32_t, const CImage&)>& add)
 void AddJournalGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the menu bar's buttons, the quest pointer and the amount picker.
 void AddMenubarGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The gump art of the text and list controls (bordered lists, HTML frames, list boxes, edit lists).
+void AddHtmlGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 bool WriteTextureFiles(const std::filesystem::path& dir);
 bool WriteMapFiles(const std::filesystem::path& dir);
 bool WriteStaticsFiles(const std::filesystem::path& dir);
