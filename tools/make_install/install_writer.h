@@ -41,6 +41,19 @@ std::vector<uint8_t> EncodeGumpArt(const CImage& image);
 inline int32_t GumpArtExtra(const CImage& image) {
     return (image.width << 16) | image.height;
 }
+// The cursor images: static art (art index) kCursorArtFirst + n for n from 0 to 38; images 0
+// to 22 are the war-mode set, 23 to 38 the peace-mode one. Each marks its hot spot with the
+// marker colour in its top row (at the hot spot's column) and in its left column (at its row).
+inline constexpr uint32_t kCursorArtFirst = 0x6053;
+inline constexpr int kCursorArtCount = 39;
+inline constexpr int kCursorPeaceImages = 23;
+inline constexpr uint16_t kCursorHotSpotMarker = 0x3E0;
+struct CCursorArtImage {
+    CImage image;
+    int hotX = 0;
+    int hotY = 0;
+};
+CCursorArtImage SyntheticCursorImage(int n);
 // Texture: raw rows of 64 or 128 pixels.
 std::vector<uint8_t> EncodeTexture(const CImage& image);
 
