@@ -80,7 +80,9 @@ protected:
         ASSERT_EQ(actual.size(), size_t{640} * 480 * 3);
         const std::string expectedPath = std::string(QM_FIXTURE_DIR) + "/" + name + ".png";
         ASSERT_TRUE(WritePng(std::string(QM_BUILD_DIR) + "/" + name + "_actual.png", 640, 480, actual));
-        if (std::getenv("QM_WRITE_FRONT_END_PICTURES")) ASSERT_TRUE(WritePng(expectedPath, 640, 480, actual));
+        if (std::getenv("QM_WRITE_FRONT_END_PICTURES")) {
+            ASSERT_TRUE(WritePng(expectedPath, 640, 480, actual));
+        }
         int32_t width = 0, height = 0;
         std::vector<uint8_t> expected;
         ASSERT_TRUE(ReadPng(expectedPath, width, height, expected)) << "cannot read " << expectedPath;
