@@ -300,8 +300,9 @@ void StartNewCharacter() {
         OpenNotice("You already have the maximum number of characters.", nullptr, kPlainNotice);
         return;
     }
-    if (g_LoginGump) g_LoginGump->m_Visible = 0;
-    // stand-in: the first creation screen (stats, skills and profession) opens here
+    // stand-in: the first creation screen (stats, skills and profession) opens here and hides
+    // the list; until then the list stays, so that the player is not left before an empty screen
+    OpenNotice("Characters cannot be made in this version yet.", nullptr, kPlainNotice);
 }
 
 // ---- the password prompt -----------------------------------------------------------------

@@ -61,6 +61,8 @@ CUnicodeInputControlGump* MakeUnicodeLabel(int32_t x, int32_t y, int32_t width, 
         new CUnicodeInputControlGump(x, y, 0, width, 30, kInputSelectionMode, 30, font, hue, 0, 0, 0);
     const CWideString text = GetLocalizedString(localizedId, 0, 1);
     if (text.GetText()) label->SetText(text.GetText());
+    // Setting a text does not draw it.
+    label->Redraw();
     label->m_TooltipId = -1;
     return label;
 }

@@ -165,7 +165,12 @@ CServerListGump::CServerListGump() {
     m_LastServerButton = MakeFrontEndButton(
         160, 400, 5608, 5609, 5610, static_cast<GumpCallback>(&CServerListGump::OnLastServer), 100015);
     CGump::Attach(m_LastServerButton, this, 0);
-    DrawLabelInto(*this, 240, 418, 160, 9, 1153, m_PreselectedName.c_str());
+    // A child after the picture button, so that the plaque does not cover the name.
+    auto* name = new CInputControlGump(240, 418, 0, 160, 30, kInputSelectionMode, 30, 9, 1153, 0, 0, 0);
+    name->SetText(m_PreselectedName.c_str());
+    name->Redraw();
+    name->m_TooltipId = -1;
+    CGump::Attach(name, this, 0);
     const struct {
         int32_t x;
         uint16_t font, hue;

@@ -145,6 +145,13 @@ CCursorSet::CCursorSet() {
         for (int32_t y = 0; y < image.height; ++y)
             for (int32_t x = 0; x < image.width; ++x)
                 image.setA[static_cast<size_t>(y) * image.width + x] = GetArtPixel(data, x, y);
+        // The markers of the top row and the left column only say where the hot spot is: the
+        // pointer shows without them.
+        for (int32_t x = 0; x < image.width && image.height > 0; ++x)
+            if (image.setA[static_cast<size_t>(x)] == kHotSpotMarker) image.setA[static_cast<size_t>(x)] = 0;
+        for (int32_t y = 0; y < image.height && image.width > 0; ++y)
+            if (image.setA[static_cast<size_t>(y) * image.width] == kHotSpotMarker)
+                image.setA[static_cast<size_t>(y) * image.width] = 0;
         image.setB = image.setA;
         if (n < kPeaceCursorShift && tint != 0) {
             for (uint16_t& pixel : image.setB) {

@@ -221,12 +221,13 @@ void ShowServersDown() {
 }
 
 void ShowCharacterListScreen() {
-    if (g_LoginGump && g_LoginGump->GetCharacterCount() > 0) {
+    // An account without characters goes on to the creation screens, which take over from the
+    // list (and come back to it).
+    if (g_LoginGump) {
         CGump::Attach(g_LoginGump, nullptr, 0);
         SetGumpFocus(g_LoginGump);
-    } else {
-        StartNewCharacter();
     }
+    if (!g_LoginGump || g_LoginGump->GetCharacterCount() == 0) StartNewCharacter();
 }
 
 // The play request a further shard connection sends for its first named character.

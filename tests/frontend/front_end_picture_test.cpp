@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/cliloc.h"
 #include "base/data_files.h"
 #include "frontend/character_list.h"
 #include "frontend/choice_list.h"
@@ -17,6 +18,7 @@
 #include "frontend/server_list.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/hues.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
 #include "gump/gump_manager.h"
@@ -46,6 +48,11 @@ protected:
         OpenDataFiles();
         LoadHues();
         LoadFonts();
+        // The Unicode fonts and localized texts of the headings and labels, from the installation
+        // as the client loads them at start-up.
+        ResetUnicodeFonts();
+        g_ClilocTable = std::make_unique<CClilocTable>();
+        ASSERT_TRUE(g_ClilocTable->Load("cliloc.enu"));
         ASSERT_NO_FATAL_FAILURE(OpenGumpScreen("front end"));
         g_GameViewActive = 0;
         g_OptionUseToolTips = 0;
@@ -60,6 +67,8 @@ protected:
         ResetNetworkState();
         ResetLoginState();
         FreeFonts();
+        g_ClilocTable.reset();
+        ResetUnicodeFonts();
     }
 
     // The whole gump layer presented and compared with the named picture.
@@ -71,7 +80,9 @@ protected:
         ASSERT_EQ(actual.size(), size_t{640} * 480 * 3);
         const std::string expectedPath = std::string(QM_FIXTURE_DIR) + "/" + name + ".png";
         ASSERT_TRUE(WritePng(std::string(QM_BUILD_DIR) + "/" + name + "_actual.png", 640, 480, actual));
-        if (std::getenv("QM_WRITE_FRONT_END_PICTURES")) ASSERT_TRUE(WritePng(expectedPath, 640, 480, actual));
+        if (std::getenv("QM_WRITE_FRONT_END_PICTURES")) {
+            ASSERT_TRUE(WritePng(expectedPath, 640, 480, actual));
+        }
         int32_t width = 0, height = 0;
         std::vector<uint8_t> expected;
         ASSERT_TRUE(ReadPng(expectedPath, width, height, expected)) << "cannot read " << expectedPath;
@@ -100,7 +111,16 @@ protected:
         }
     }
 
+    // The start screen with its account box hidden, as the later screens of the login road
+    // lie over it.
+    static void OpenStartScreenBeneath() {
+        g_MainMenuGump = new CMainMenuGump;
+        CGump::Attach(g_MainMenuGump, nullptr, 0);
+        g_AcctLoginGump->m_Visible = 0;
+    }
+
     static CLoginGump* OpenCharacterList() {
+        OpenStartScreenBeneath();
         g_LoginGump = new CLoginGump;
         g_LoginGump->AddCharacter("Nell", 0);
         g_LoginGump->AddCharacter("Bran", 1);
@@ -121,9 +141,21 @@ TEST_F(FrontEndPicture, TheStartScreenWithTheAccountTyped) {
     ExpectPicture("front_end_start_screen");
 }
 
+TEST_F(FrontEndPicture, TheVersionLineFitsItsLabelWithAnyPatchNumber) {
+    // The account box's version label is 360 pixels wide, in font 9.
+    for (int32_t patch : {-1, 0, 2147483647}) {
+        const std::string text = BuildVersionLabelText(GetClientVersionText(), patch);
+        int32_t width = 0, height = 0, baseline = 0;
+        MeasureFontText(9, text.c_str(), width, height, baseline);
+        EXPECT_GT(width, 0) << text;
+        EXPECT_LE(width, 360) << text;
+    }
+}
+
 TEST_F(FrontEndPicture, TheServerListSortedByTimeZone) {
     SetServers();
     g_LastServerId = 2;
+    OpenStartScreenBeneath();
     g_ServerListGump = new CServerListGump;
     CGump::Attach(g_ServerListGump, nullptr, 0);
     AddFrontEndButtons(g_ServerListGump);

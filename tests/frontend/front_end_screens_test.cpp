@@ -431,8 +431,11 @@ TEST_F(FrontEndTest, DoubleClickingAnEmptyRowStartsCharacterCreation) {
     g_LoginGump->AddCharacter("Nell", 0);
     DoubleClick(g_LoginGump->m_Rows[2]);
     EXPECT_EQ(g_LoginGump->GetSelectedRow(), 2);
-    EXPECT_EQ(g_LoginGump->m_Visible, 0); // hidden for the creation screens
     EXPECT_EQ(g_LoginProgressGump, nullptr);
+    // No creation screen takes over yet: the list stays and a notice says why.
+    EXPECT_EQ(g_LoginGump->m_Visible, 1);
+    EXPECT_EQ(OpenNoticeTexts(),
+              (std::vector<std::string>{"Characters cannot be made in this version yet."}));
 }
 
 TEST_F(FrontEndTest, TheUploadBackCheckBoxShowsOnlyWithServerFilesAndOnlyADoubleClickTakesIt) {

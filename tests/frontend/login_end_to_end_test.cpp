@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/cliloc.h"
 #include "front_end_support.h"
 #include "frontend/character_list.h"
 #include "frontend/server_list.h"
@@ -91,6 +92,12 @@ TEST_F(LoginEndToEndTest, TypingTheAccountChoosingAServerAndACharacterEntersTheW
 }
 
 TEST_F(LoginEndToEndTest, AWrongPasswordIsRefusedAndTheLoginEnds) {
+    // The installation's own texts, as the client loads them at start-up.
+    const struct Forget {
+        ~Forget() { g_ClilocTable.reset(); }
+    } forget;
+    g_ClilocTable = std::make_unique<CClilocTable>();
+    ASSERT_TRUE(g_ClilocTable->Load("cliloc.enu"));
     CScriptedServer server(MakeScenario());
     ASSERT_TRUE(server.Start());
     UseLoginServers({server.LoginPort()});
@@ -98,9 +105,11 @@ TEST_F(LoginEndToEndTest, AWrongPasswordIsRefusedAndTheLoginEnds) {
     ASSERT_TRUE(RunUntil(server, [] { return !g_LoginActive; }));
     EXPECT_EQ(server.ReceivedIds(), (std::vector<uint8_t>{0x80}));
     EXPECT_EQ(g_ServerListGump, nullptr);
-    // The refusal notice stands over the hidden account box.
+    // The refusal notice stands over the hidden account box and says what went wrong.
     ASSERT_NE(dynamic_cast<CWaitingGump*>(g_GumpListHead), nullptr);
     EXPECT_EQ(static_cast<CWaitingGump*>(g_GumpListHead)->m_Owner, g_AcctLoginGump);
+    EXPECT_EQ(static_cast<CWaitingGump*>(g_GumpListHead)->m_Text,
+              "The password is not correct for this account. Please check it and try again.");
     EXPECT_FALSE(HasOpenGameConnection());
 }
 

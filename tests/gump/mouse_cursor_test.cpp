@@ -180,6 +180,10 @@ TEST_F(SoftwareCursor, DrawnIntoTheFrameAndTakenOutAgain) {
     EXPECT_EQ(frame[147 * 640 + 208], world[147 * 640 + 208]); // transparent
     EXPECT_EQ(frame[161 * 640 + 208], kArrowColour);
     EXPECT_EQ(frame[146 * 640 + 209], world[146 * 640 + 209]); // the dropped column
+    // The hot-spot markers only say where the hot spot is: they are not drawn.
+    EXPECT_EQ(frame[146 * 640 + 200], world[146 * 640 + 200]);
+    EXPECT_EQ(frame[150 * 640 + 197], world[150 * 640 + 197]);
+    EXPECT_EQ(frame[150 * 640 + 198], kArrowColour);
     EXPECT_EQ(frame[300 * 640 + 300], world[300 * 640 + 300]);
     // The back buffer is as it was.
     EXPECT_EQ(std::vector<uint16_t>(g_BackBufferBase, g_BackBufferBase + 640 * 480), before);

@@ -152,6 +152,20 @@ TEST_F(LoginMessagesTest, TheCharacterListReadsFiveEntriesAndNoMoreThanSixSlots)
     EXPECT_EQ(g_StartingPlaces[0].text, "Fenwick: Mill");
 }
 
+TEST_F(LoginMessagesTest, AnAccountWithoutCharactersKeepsTheListWhileNoCreationScreenExists) {
+    ListMainConnection();
+    CServerMessage empty(0xA9);
+    empty.Byte(0);
+    for (int i = 0; i < 5; ++i)
+        empty.Text("", 30).Text("", 30);
+    Deliver(empty.Byte(0).Dword(0).Done());
+    ASSERT_NE(g_LoginGump, nullptr);
+    EXPECT_EQ(g_LoginGump->GetCharacterCount(), 0);
+    EXPECT_EQ(g_LoginGump->m_Visible, 1);
+    EXPECT_EQ(OpenNoticeTexts(),
+              (std::vector<std::string>{"Characters cannot be made in this version yet."}));
+}
+
 TEST_F(LoginMessagesTest, TheListAfterADeletionFillsOnlySixSlots) {
     ListMainConnection();
     g_SixthCharacterSlot = 1;

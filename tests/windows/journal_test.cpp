@@ -9,7 +9,9 @@
 #include "settings/options.h"
 #include "speech_fixture.h"
 #include "support/settings_folder.h"
+#include "tools/make_install/install_writer.h"
 #include "windows/journal_gump.h"
+#include "world/journal.h"
 
 namespace {
 
@@ -174,6 +176,23 @@ TEST_F(JournalTest, MinimizedItIsItsSmallArtAndADoubleClickRestoresIt) {
 TEST_F(JournalTest, TheThumbPlacesTheViewByTheWholeHeightOfTallLines) {
     InstallJournalArt();
     // Lines over 255 pixels high: a sum kept in one byte would put the view on the wrong line.
+    // The journal's font is made four times as tall, so that a line of the longest text grows
+    // past that.
+    std::vector<CBitmapFontDesc> fonts;
+    for (int font = 0; font < 10; ++font)
+        fonts.push_back(SyntheticBitmapFont(font));
+    for (CBitmapGlyphDesc& glyph : fonts[kJournalFont].glyphs) {
+        std::vector<uint16_t> rows;
+        for (size_t row = 0; row < glyph.height; ++row)
+            for (int copy = 0; copy < 4; ++copy)
+                rows.insert(rows.end(), glyph.pixels.begin() + static_cast<std::ptrdiff_t>(row * glyph.width),
+                            glyph.pixels.begin() + static_cast<std::ptrdiff_t>((row + 1) * glyph.width));
+        glyph.pixels = std::move(rows);
+        glyph.height = static_cast<uint8_t>(glyph.height * 4);
+        glyph.descent = static_cast<uint8_t>(glyph.descent * 4);
+    }
+    const std::vector<uint8_t> tallFonts = EncodeBitmapFonts(fonts);
+    LoadFontsFromBytes(tallFonts);
     std::string tall;
     for (int i = 0; i < 200; ++i)
         tall += "word ";

@@ -57,5 +57,8 @@ bool WriteArtFiles(const std::filesystem::path& dir) {
             coins.FillRect(2 + c * 2, 8 - c, 10, 3, Rgb555(31, 25, 4));
         art.SetEntry(0x4000u + 3821 + static_cast<uint32_t>(step), EncodeStaticArt(coins));
     }
+    for (int n = 0; n < kCursorArtCount; ++n)
+        art.SetEntry(kCursorArtFirst + static_cast<uint32_t>(n),
+                     EncodeStaticArt(SyntheticCursorImage(n).image));
     return art.Write(dir / "artidx.mul", dir / "art.mul");
 }

@@ -1,6 +1,37 @@
 // The cliloc files: localized texts by number, English and German.
+#include <algorithm>
+
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
+#include "tools/make_install/synthetic_world.h"
+
+namespace {
+
+// A tile data name as the singular: "coin%s%" gives "coin", "lo%af/aves%" gives "loaf".
+std::string Singular(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '%') {
+            out += name[i];
+            continue;
+        }
+        const size_t close = name.find('%', i + 1);
+        if (close == std::string::npos) break;
+        const size_t slash = name.find('/', i + 1);
+        if (slash < close) out.append(name, slash + 1, close - slash - 1);
+        i = close;
+    }
+    return out;
+}
+
+std::vector<ClilocEntry> Entries(std::span<const CNumberedText> texts) {
+    std::vector<ClilocEntry> entries;
+    for (const CNumberedText& text : texts)
+        entries.push_back({text.id, std::string(text.text)});
+    return entries;
+}
+
+} // namespace
 
 std::vector<uint8_t> EncodeCliloc(std::span<const ClilocEntry> entries) {
     CByteWriter out;
@@ -12,26 +43,19 @@ std::vector<uint8_t> EncodeCliloc(std::span<const ClilocEntry> entries) {
     return out.Take();
 }
 
+std::vector<ClilocEntry> SyntheticEnglishCliloc() {
+    std::vector<ClilocEntry> entries = Entries(SyntheticClilocTexts("enu"));
+    const std::vector<StaticTileInfo> tiles = synthetic::StaticTiles();
+    for (size_t graphic = 0; graphic < tiles.size(); ++graphic)
+        if (!tiles[graphic].name.empty())
+            entries.push_back(
+                {kClilocGraphicNames + static_cast<int32_t>(graphic), Singular(tiles[graphic].name)});
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ClilocEntry& a, const ClilocEntry& b) { return a.id < b.id; });
+    return entries;
+}
+
 bool WriteClilocFiles(const std::filesystem::path& dir) {
-    const ClilocEntry kEnglish[] = {
-        {500000, "Quellmoor"},
-        {1000000, "You see ~1_NAME~."},
-        {1000001, "~1_WHO~ gives you ~2_WHAT~."},
-        {1042971, "~1_NOTHING~"},
-        {3000000, "Welcome to Quellmoor!"},
-        {3000001, "Lanterns of the Moor \xE2\x80\x94 the guild hall"},
-        {3000129, "Journal"},
-        {3000130, "Skills"},
-        {3000131, "Chat"},
-        {3000134, "Help"},
-        {3000430, "Map"},
-        {3000431, "Inventory"},
-        {3001020, "Paperdoll"},
-    };
-    const ClilocEntry kGerman[] = {
-        {3000000, "Willkommen in Quellmoor!"},
-        {1000000, "Du siehst ~1_NAME~."},
-    };
-    return WriteFileBytes(dir / "cliloc.enu", EncodeCliloc(kEnglish)) &&
-           WriteFileBytes(dir / "cliloc.deu", EncodeCliloc(kGerman));
+    return WriteFileBytes(dir / "cliloc.enu", EncodeCliloc(SyntheticEnglishCliloc())) &&
+           WriteFileBytes(dir / "cliloc.deu", EncodeCliloc(Entries(SyntheticClilocTexts("deu"))));
 }

@@ -43,7 +43,7 @@ const CBitmapStyle kBitmapStyles[kSyntheticBitmapFonts] = {
     {1, 1, false, false, false, Rgb(12, 30, 12), Rgb(8, 22, 8), 0},
     {1, 1, true, false, true, Grey(29), Grey(29), Grey(2)},
     {1, 2, false, false, false, Rgb(31, 10, 8), Rgb(24, 6, 6), 0},
-    {2, 2, false, true, false, Rgb(31, 27, 10), Rgb(26, 18, 4), Rgb(1, 1, 1)},
+    {1, 1, false, true, false, Rgb(31, 27, 10), Rgb(26, 18, 4), Rgb(1, 1, 1)},
 };
 
 uint16_t Mix(uint16_t a, uint16_t b, int k, int n) {
@@ -60,19 +60,6 @@ bool Lit(const CPixelFontGlyph& glyph, int column, int row) {
            (glyph.rows[row] & (0x10 >> column)) != 0;
 }
 
-// The columns the glyph lights, first and last; false for a blank glyph.
-bool Extent(const CPixelFontGlyph& glyph, int& first, int& last) {
-    first = kPixelFontWidth;
-    last = -1;
-    for (int row = 0; row < kPixelFontRows; ++row)
-        for (int c = 0; c < kPixelFontWidth; ++c)
-            if (Lit(glyph, c, row)) {
-                first = std::min(first, c);
-                last = std::max(last, c);
-            }
-    return last >= 0;
-}
-
 bool HasDescender(const CPixelFontGlyph& glyph) {
     return glyph.rows[kPixelFontAbove] != 0 || glyph.rows[kPixelFontAbove + 1] != 0;
 }
@@ -83,7 +70,7 @@ CBitmapGlyphDesc MakeBitmapGlyph(const CBitmapStyle& style, char16_t ch) {
     if (!glyph.present) return out;
     const int extra = style.outline ? 2 : style.shadow ? 1 : 0;
     int first = 0, last = 0;
-    if (!Extent(glyph, first, last)) { // the space: room only
+    if (!PixelFontInkColumns(glyph, first, last)) { // the space: room only
         out.width = static_cast<uint8_t>(3 * style.scaleX + 1);
         out.height = 1;
         out.pixels.assign(out.width, 0);
@@ -186,7 +173,7 @@ std::vector<CUnicodeGlyphDesc> SyntheticUnicodeFont(int font) {
     for (int ch = 33; ch < 0x100; ++ch) {
         const CPixelFontGlyph glyph = PixelFontGlyph(static_cast<char16_t>(ch));
         int first = 0, last = 0;
-        if (!glyph.present || !Extent(glyph, first, last)) continue;
+        if (!glyph.present || !PixelFontInkColumns(glyph, first, last)) continue;
         int firstRow = kPixelFontRows, lastRow = -1;
         for (int row = 0; row < kPixelFontRows; ++row)
             if (glyph.rows[row]) {

@@ -3,9 +3,11 @@
 // Plain shapes in the screens' sizes, so that every screen of the front end has its look.
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
+#include "tools/make_install/pixel_font.h"
 
 namespace {
 
@@ -31,18 +33,23 @@ void NinePieces(AddGumpArt add, uint32_t id, int piece, uint16_t face, uint16_t 
     }
 }
 
-// Three states of a plain button: normal, then lighter (hover) and darker (pressed) in the
-// order the ids run.
+// Three states of a plain button with its caption: normal, then lighter (hover) and darker
+// (pressed, the caption one pixel down and right) in the order the ids run.
 void ButtonStates(AddGumpArt add, uint32_t normal, uint32_t hover, uint32_t pressed, int w, int h, int r,
-                  int g, int b) {
+                  int g, int b, std::string_view caption) {
     const auto make = [&](int shift) {
-        CImage image(
-            w, h,
-            Rgb555(std::clamp(r + shift, 1, 31), std::clamp(g + shift, 1, 31), std::clamp(b + shift, 1, 31)));
+        const auto tone = [&](int lift) {
+            return Rgb555(std::clamp(r + shift + lift, 1, 31), std::clamp(g + shift + lift, 1, 31),
+                          std::clamp(b + shift + lift, 1, 31));
+        };
+        CImage image(w, h, tone(0));
         Border(image, Rgb555(2, 2, 3), 2);
-        image.FillRect(
-            2, 2, w - 4, 1,
-            Rgb555(std::min(r + shift + 8, 31), std::min(g + shift + 8, 31), std::min(b + shift + 8, 31)));
+        image.FillRect(2, 2, w - 4, 1, tone(8));
+        image.FillRect(2, 2, 1, h - 4, tone(5));
+        image.FillRect(2, h - 3, w - 4, 1, tone(-4));
+        image.FillRect(w - 3, 2, 1, h - 4, tone(-4));
+        const CPixelTextStyle style{Rgb555(31, 30, 24), Rgb555(2, 2, 3)};
+        DrawCentredPixelText(image, caption, style, shift < 0 ? 1 : 0, shift < 0 ? 1 : 0);
         return image;
     };
     add(normal, make(0));
@@ -65,11 +72,14 @@ CImage Arrow(bool right, uint16_t face, uint16_t arrow) {
 } // namespace
 
 void AddFrontEndGumpArt(AddGumpArt add) {
-    // The start screen: a tiled field, the screen picture with an open middle, a banner.
-    CImage tile(64, 64, Rgb555(4, 6, 9));
+    // The start screen: a tiled field of pale sandstone (the headings and labels of the login
+    // screens stand on it in dark text), the screen picture with an open middle, a banner.
+    CImage tile(64, 64, Rgb555(24, 21, 15));
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            if ((x + y) % 16 == 0) tile.At(x, y) = Rgb555(6, 8, 12);
+        for (int x = 0; x < 64; ++x) {
+            if ((x + y) % 16 == 0) tile.At(x, y) = Rgb555(22, 19, 13);
+            if (y % 32 == 31 || (x + (y / 32) * 32) % 64 == 0) tile.At(x, y) = Rgb555(20, 17, 12);
+        }
     add(3604, tile);
     CImage screen(640, 480);
     screen.FillRect(0, 0, 640, 40, Rgb555(10, 8, 5));
@@ -82,6 +92,7 @@ void AddFrontEndGumpArt(AddGumpArt add) {
     CImage banner(300, 28);
     banner.FillRect(0, 0, 300, 28, Rgb555(16, 12, 5));
     Border(banner, Rgb555(26, 20, 8), 2);
+    DrawCentredPixelText(banner, "Quellmoor", CPixelTextStyle{Rgb555(31, 26, 10), Rgb555(4, 3, 1), 2, 2});
     add(5536, banner);
     CImage emblem(68, 68);
     for (int y = 0; y < 68; ++y)
@@ -89,6 +100,7 @@ void AddFrontEndGumpArt(AddGumpArt add) {
             const int dx = x - 34, dy = y - 34, d = dx * dx + dy * dy;
             if (d < 34 * 34) emblem.At(x, y) = d < 26 * 26 ? Rgb555(8, 14, 24) : Rgb555(26, 20, 8);
         }
+    DrawCentredPixelText(emblem, "Q", CPixelTextStyle{Rgb555(30, 25, 10), Rgb555(3, 5, 10), 4, 4}, 1, 2);
     add(1418, emblem);
 
     // Frames: the account box, the server list scroll, the notices and the character list.
@@ -103,21 +115,33 @@ void AddFrontEndGumpArt(AddGumpArt add) {
     add(5537, Arrow(false, Rgb555(16, 8, 8), Rgb555(30, 26, 20)));
     add(5538, Arrow(false, Rgb555(22, 12, 12), Rgb555(31, 30, 24)));
     add(5539, Arrow(false, Rgb555(11, 5, 5), Rgb555(26, 22, 16)));
-    ButtonStates(add, 5519, 5520, 5521, 96, 22, 8, 12, 20);
-    ButtonStates(add, 5522, 5523, 5524, 96, 22, 8, 12, 20);
-    ButtonStates(add, 5525, 5526, 5527, 96, 22, 8, 12, 20);
-    ButtonStates(add, 5510, 5511, 5512, 96, 22, 8, 12, 20);
-    ButtonStates(add, 5507, 5508, 5509, 96, 22, 8, 12, 20);
-    ButtonStates(add, 5513, 5514, 5515, 80, 30, 20, 6, 6);
-    ButtonStates(add, 5533, 5534, 5535, 80, 26, 10, 18, 10);
-    ButtonStates(add, 5530, 5531, 5532, 80, 26, 20, 8, 8);
-    ButtonStates(add, 5608, 5609, 5610, 70, 26, 10, 14, 22);
+    ButtonStates(add, 5519, 5520, 5521, 96, 22, 8, 12, 20, "My Account");
+    ButtonStates(add, 5522, 5523, 5524, 96, 22, 8, 12, 20, "Register");
+    ButtonStates(add, 5525, 5526, 5527, 96, 22, 8, 12, 20, "Support");
+    ButtonStates(add, 5510, 5511, 5512, 96, 22, 8, 12, 20, "Intro");
+    ButtonStates(add, 5507, 5508, 5509, 96, 22, 8, 12, 20, "Credits");
+    ButtonStates(add, 5513, 5514, 5515, 80, 30, 20, 6, 6, "Quit");
+    ButtonStates(add, 5533, 5534, 5535, 80, 26, 10, 18, 10, "New");
+    ButtonStates(add, 5530, 5531, 5532, 80, 26, 20, 8, 8, "Delete");
+    ButtonStates(add, 5608, 5609, 5610, 76, 26, 10, 14, 22, "Last server");
     CImage plaque(340, 60, Rgb555(14, 11, 6));
     Border(plaque, Rgb555(24, 19, 8), 3);
     add(1417, plaque);
     CImage ratings(48, 24, Rgb555(20, 20, 22));
     Border(ratings, Rgb555(4, 4, 6), 2);
+    DrawCentredPixelText(ratings, "Ratings", CPixelTextStyle{Rgb555(3, 3, 5)});
     add(9013, ratings);
+
+    // The check box (210 off, 211 on).
+    CImage unchecked(16, 16, Rgb555(28, 26, 20));
+    Border(unchecked, Rgb555(6, 4, 2), 2);
+    CImage checked = unchecked;
+    for (int i = 0; i < 9; ++i) {
+        const int x = 3 + i, y = i < 3 ? 7 + i : 12 - (i - 3) * 8 / 6; // a tick: down, then up
+        checked.FillRect(x, y - 1, 1, 2, Rgb555(4, 14, 4));
+    }
+    add(210, unchecked);
+    add(211, checked);
 
     // The scroll bar: arrows up and down, the track's ends and middle, the thumb.
     CImage up(18, 18, Rgb555(14, 12, 8)), down(18, 18, Rgb555(14, 12, 8));
@@ -139,6 +163,7 @@ void AddFrontEndGumpArt(AddGumpArt add) {
 
     // The markers of the three sorts and the sort buttons.
     const uint16_t markers[3] = {Rgb555(28, 24, 4), Rgb555(6, 24, 8), Rgb555(6, 14, 30)};
+    constexpr std::string_view kSortCaptions[3] = {"Time zone", "Load", "Ping"};
     for (int m = 0; m < 3; ++m) {
         CImage marker(10, 10);
         for (int y = 0; y < 10; ++y)
@@ -146,7 +171,8 @@ void AddFrontEndGumpArt(AddGumpArt add) {
                 if ((x - 5) * (x - 5) + (y - 5) * (y - 5) < 20) marker.At(x, y) = markers[m];
         add(2360 + static_cast<uint32_t>(m), marker);
         const int r = (markers[m] >> 10) & 31, g = (markers[m] >> 5) & 31, b = markers[m] & 31;
-        ButtonStates(add, 2363 + 3 * m, 2365 + 3 * m, 2364 + 3 * m, 100, 26, r / 2 + 4, g / 2 + 4, b / 2 + 4);
+        ButtonStates(add, 2363 + 3 * m, 2365 + 3 * m, 2364 + 3 * m, 100, 26, r / 2 + 4, g / 2 + 4, b / 2 + 4,
+                     kSortCaptions[m]);
     }
 
     // The password prompt, its entry backgrounds and the buttons of prompts and notices.
@@ -158,8 +184,8 @@ void AddFrontEndGumpArt(AddGumpArt add) {
     add(1141, entry);
     add(1142, entry);
     add(1143, entry);
-    ButtonStates(add, 1144, 1146, 1145, 70, 26, 20, 8, 8);
-    ButtonStates(add, 1147, 1149, 1148, 70, 26, 8, 18, 8);
-    ButtonStates(add, 1150, 1151, 1152, 70, 26, 20, 8, 8);
-    ButtonStates(add, 1153, 1154, 1155, 70, 26, 8, 18, 8);
+    ButtonStates(add, 1144, 1146, 1145, 70, 26, 20, 8, 8, "Cancel");
+    ButtonStates(add, 1147, 1149, 1148, 70, 26, 8, 18, 8, "OK");
+    ButtonStates(add, 1150, 1151, 1152, 70, 26, 20, 8, 8, "Cancel");
+    ButtonStates(add, 1153, 1154, 1155, 70, 26, 8, 18, 8, "OK");
 }

@@ -2,32 +2,10 @@
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/indexed_file.h"
 #include "tools/make_install/install_writer.h"
+#include "tools/make_install/pixel_font.h"
 #include "tools/make_install/synthetic_world.h"
 
 namespace {
-
-// Letters of a 5 x 7 pixel font, enough for the title picture.
-struct Glyph {
-    char letter;
-    uint8_t rows[7];
-};
-const Glyph kGlyphs[] = {
-    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
-    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
-    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
-    {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
-};
-
-void DrawText(CImage& image, int x, int y, int scale, const char* text, uint16_t colour) {
-    for (; *text; ++text, x += 6 * scale)
-        for (const Glyph& glyph : kGlyphs) {
-            if (glyph.letter != *text) continue;
-            for (int row = 0; row < 7; ++row)
-                for (int col = 0; col < 5; ++col)
-                    if (glyph.rows[row] & (0x10 >> col))
-                        image.FillRect(x + col * scale, y + row * scale, scale, scale, colour);
-        }
-}
 
 void Frame(CImage& image, uint16_t colour, int thickness) {
     image.FillRect(0, 0, image.width, thickness, colour);
@@ -127,8 +105,9 @@ bool WriteGumpArtFiles(const std::filesystem::path& dir) {
         for (int x = 0; x < 256; ++x)
             ramp.At(x, y) = Rgb555(x / 8, (255 - x) / 8, y * 2);
     add(6, ramp);
-    CImage title(9 * 6 * 3 + 6, 7 * 3 + 6);
-    DrawText(title, 3, 3, 3, "QUELLMOOR", Rgb555(31, 24, 4));
+    const CPixelTextStyle titleStyle{Rgb555(31, 24, 4), 0, 3, 3};
+    CImage title(PixelTextWidth("QUELLMOOR", titleStyle) + 6, PixelTextCapHeight(titleStyle) + 6);
+    DrawPixelText(title, 3, 3, "QUELLMOOR", titleStyle);
     add(7, title);
     synthetic::AddEffectGumpArt(add);
     AddContainerGumpArt(add);

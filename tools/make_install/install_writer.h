@@ -41,6 +41,19 @@ std::vector<uint8_t> EncodeGumpArt(const CImage& image);
 inline int32_t GumpArtExtra(const CImage& image) {
     return (image.width << 16) | image.height;
 }
+// The cursor images: static art (art index) kCursorArtFirst + n for n from 0 to 38; images 0
+// to 22 are the war-mode set, 23 to 38 the peace-mode one. Each marks its hot spot with the
+// marker colour in its top row (at the hot spot's column) and in its left column (at its row).
+inline constexpr uint32_t kCursorArtFirst = 0x6053;
+inline constexpr int kCursorArtCount = 39;
+inline constexpr int kCursorPeaceImages = 23;
+inline constexpr uint16_t kCursorHotSpotMarker = 0x3E0;
+struct CCursorArtImage {
+    CImage image;
+    int hotX = 0;
+    int hotY = 0;
+};
+CCursorArtImage SyntheticCursorImage(int n);
 // Texture: raw rows of 64 or 128 pixels.
 std::vector<uint8_t> EncodeTexture(const CImage& image);
 
@@ -148,6 +161,18 @@ struct ClilocEntry {
     std::string text; // UTF-8
 };
 std::vector<uint8_t> EncodeCliloc(std::span<const ClilocEntry> entries);
+// A text of a table by number.
+struct CNumberedText {
+    int32_t id = 0;
+    std::string_view text; // UTF-8
+};
+// The written cliloc texts of a language ("enu", "deu"), ascending by number; empty for another.
+std::span<const CNumberedText> SyntheticClilocTexts(std::string_view language);
+// The names of things by graphic: the localized text kClilocGraphicNames + graphic.
+inline constexpr int32_t kClilocGraphicNames = 1020000;
+// Everything the installation's "cliloc.enu" holds, ascending by number: the English texts
+// and the name of every static that the tile data names.
+std::vector<ClilocEntry> SyntheticEnglishCliloc();
 
 // IFF string tables and the language list.
 struct StringTableEntry {
@@ -212,6 +237,10 @@ bool WriteBodyConversionFile(const std::filesystem::path& dir);
 bool WriteAnimInfoFile(const std::filesystem::path& dir);
 bool WriteClilocFiles(const std::filesystem::path& dir);
 bool WriteStringTableFiles(const std::filesystem::path& dir);
+// The English "tooltips" string table, ascending by number; its first string is number
+// kTooltipTableFirst.
+inline constexpr int32_t kTooltipTableFirst = 100000;
+std::span<const CNumberedText> SyntheticTooltipTexts();
 bool WriteLoginConfigFile(const std::filesystem::path& dir);
 bool WritePaletteFile(const std::filesystem::path& dir);
 bool WriteHuesFile(const std::filesystem::path& dir);

@@ -2,8 +2,11 @@
 // be read by eye: 5 columns, 7 rows down to the baseline and 2 below it for descenders.
 #include "tools/make_install/pixel_font.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+
+#include "tools/make_install/install_writer.h"
 
 namespace {
 
@@ -182,4 +185,73 @@ CPixelFontGlyph PixelFontGlyph(char16_t ch) {
         glyph.present = true;
     }
     return glyph;
+}
+
+bool PixelFontInkColumns(const CPixelFontGlyph& glyph, int& first, int& last) {
+    first = kPixelFontWidth;
+    last = -1;
+    for (uint8_t row : glyph.rows)
+        for (int c = 0; c < kPixelFontWidth; ++c)
+            if (row & (0x10 >> c)) {
+                first = std::min(first, c);
+                last = std::max(last, c);
+            }
+    return last >= 0;
+}
+
+namespace {
+
+// Walks the text: for each glyph its pen position and ink columns; returns the pen at the end.
+template <typename Visit> int WalkText(std::string_view text, const CPixelTextStyle& style, Visit visit) {
+    const int gap = style.scaleX;
+    int pen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const CPixelFontGlyph glyph = PixelFontGlyph(static_cast<unsigned char>(text[i]));
+        int first = 0, last = 0;
+        if (!glyph.present || !PixelFontInkColumns(glyph, first, last)) {
+            pen += 3 * style.scaleX;
+            continue;
+        }
+        visit(glyph, pen, first, last);
+        pen += (last - first + 1) * style.scaleX + (style.bold ? 1 : 0);
+        if (i + 1 < text.size()) pen += gap;
+    }
+    return pen;
+}
+
+} // namespace
+
+int PixelTextWidth(std::string_view text, const CPixelTextStyle& style) {
+    return WalkText(text, style, [](const CPixelFontGlyph&, int, int, int) {}) + (style.shadow ? 1 : 0);
+}
+
+int PixelTextCapHeight(const CPixelTextStyle& style) {
+    return kPixelFontAbove * style.scaleY;
+}
+
+void DrawPixelText(CImage& image, int x, int y, std::string_view text, const CPixelTextStyle& style) {
+    const auto put = [&](int px, int py, uint16_t colour) {
+        if (px >= 0 && py >= 0 && px < image.width && py < image.height) image.At(px, py) = colour;
+    };
+    const auto pass = [&](int offset, uint16_t colour) {
+        WalkText(text, style, [&](const CPixelFontGlyph& glyph, int pen, int first, int last) {
+            for (int row = 0; row < kPixelFontRows; ++row)
+                for (int c = first; c <= last; ++c) {
+                    if (!(glyph.rows[row] & (0x10 >> c))) continue;
+                    for (int sy = 0; sy < style.scaleY; ++sy)
+                        for (int sx = 0; sx < style.scaleX + (style.bold ? 1 : 0); ++sx)
+                            put(x + offset + pen + (c - first) * style.scaleX + sx,
+                                y + offset + row * style.scaleY + sy, colour);
+                }
+        });
+    };
+    if (style.shadow) pass(1, style.shadow);
+    pass(0, style.colour);
+}
+
+void DrawCentredPixelText(CImage& image, std::string_view text, const CPixelTextStyle& style, int dx,
+                          int dy) {
+    const int x = (image.width - PixelTextWidth(text, style)) / 2;
+    const int y = (image.height - PixelTextCapHeight(style) - (style.shadow ? 1 : 0)) / 2;
+    DrawPixelText(image, x + dx, y + dy, text, style);
 }

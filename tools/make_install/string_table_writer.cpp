@@ -85,6 +85,39 @@ std::vector<uint8_t> EncodeLanguageList(std::span<const LanguageEntry> languages
     return EncodeIffForm("DATA", lang);
 }
 
+namespace {
+
+// The tooltips of the login screens, one line per number in ascending order.
+constexpr CNumberedText kTooltips[] = {
+    {100000, "Opens your account page in the web browser"},
+    {100001, "Opens the page where a new account is made"},
+    {100002, "Opens the support page in the web browser"},
+    {100005, "Plays the introduction again"},
+    {100006, "Shows who made Quellmoor"},
+    {100008, "Logs in with this account"},
+    {100009, "Your account name"},
+    {100010, "Your password"},
+    {100011, "Quits Quellmoor"},
+    {100015, "Plays on the server named beside it"},
+    {100018, "Back to the start screen"},
+    {100019, "Goes on to the chosen server"},
+    {100022, "Double-click to play this character"},
+    {100023, "An empty place: double-click to make a character"},
+    {100024, "Deletes the chosen character"},
+    {100025, "Makes a new character"},
+    {100026, "Back to the server list"},
+    {100027, "Plays the chosen character"},
+    {100058, "Sorts the servers by their ping"},
+    {100059, "Sorts the servers by how full they are"},
+    {100060, "Sorts the servers by their time zone"},
+};
+
+} // namespace
+
+std::span<const CNumberedText> SyntheticTooltipTexts() {
+    return kTooltips;
+}
+
 bool WriteStringTableFiles(const std::filesystem::path& dir) {
     const std::filesystem::path language = dir / "language";
     const LanguageEntry kLanguages[] = {
@@ -129,7 +162,16 @@ bool WriteStringTableFiles(const std::filesystem::path& dir) {
     options.strings = texts({u"Sound on", u"Music on"});
     options.strings[0].keys = {5, 9};
     options.strings[1].keys = {12};
+    // The tooltips by place: string n is number kTooltipTableFirst + n, the gaps empty (no tooltip).
+    StringTableDesc tooltips;
+    tooltips.languageCode = "enu";
+    tooltips.fileIdentity = "tooltips";
+    for (const CNumberedText& tooltip : kTooltips) {
+        tooltips.strings.resize(static_cast<size_t>(tooltip.id - kTooltipTableFirst) + 1);
+        tooltips.strings.back().text.assign(tooltip.text.begin(), tooltip.text.end()); // ASCII
+    }
     return WriteFileBytes(language / "langcode.iff", EncodeLanguageList(kLanguages)) &&
+           WriteFileBytes(language / "tooltips.enu", EncodeStringTable(tooltips)) &&
            WriteFileBytes(language / "chat.enu", EncodeStringTable(chat)) &&
            WriteFileBytes(language / "chat.deu", EncodeStringTable(chatGerman)) &&
            WriteFileBytes(language / "intro.enu", EncodeStringTable(intro)) &&

@@ -120,6 +120,8 @@ std::vector<uint8_t> DiscLightBytes(int size);
 
 CImage LandImage(uint16_t landId);
 CImage StaticImage(uint16_t graphic);
+// The tile data of every static graphic below kStaticCount (graphic 0 and the gaps unnamed).
+std::vector<StaticTileInfo> StaticTiles();
 // The art of the hamlet's own statics; false for other graphics.
 bool HamletStaticImage(uint16_t graphic, CImage& image);
 

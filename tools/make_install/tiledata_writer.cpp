@@ -27,19 +27,10 @@ std::vector<uint8_t> EncodeTiledata(std::span<const LandTileInfo> land,
     return out.Take();
 }
 
-bool WriteTiledataFile(const std::filesystem::path& dir) {
-    using namespace synthetic;
-    constexpr uint32_t kImpassable = 0x40, kWet = 0x80, kSurface = 0x200, kStackable = 0x800,
-                       kArticleA = 0x4000, kFoliage = 0x20000, kPartialHue = 0x40000, kContainer = 0x200000,
+std::vector<StaticTileInfo> synthetic::StaticTiles() {
+    constexpr uint32_t kImpassable = 0x40, kSurface = 0x200, kStackable = 0x800, kArticleA = 0x4000,
+                       kFoliage = 0x20000, kPartialHue = 0x40000, kContainer = 0x200000,
                        kLightSource = 0x800000;
-    std::vector<LandTileInfo> land(kLandCount);
-    const char* const kLandNames[kLandCount] = {"void", "grass", "marker", "water", "stone",
-                                                "sand", "snow",  "road",   "dirt"};
-    for (uint16_t id = 0; id < kLandCount; ++id)
-        land[id] = {0, id, kLandNames[id]};
-    land[kLandWater].flags = kImpassable | kWet;
-    land[kLandVoid].flags = kImpassable;
-
     std::vector<StaticTileInfo> statics(kStaticCount);
     statics[kStaticTree] = {kImpassable | kFoliage | kArticleA, 255, 0, 0, 0, 0, 0, 20, "tree"};
     statics[kStaticWall] = {kImpassable, 255, 0, 0, 0, 0, 0, 20, "stone wall"};
@@ -61,5 +52,18 @@ bool WriteTiledataFile(const std::filesystem::path& dir) {
     statics[kStaticDoor] = {kImpassable | kWall | kDoor, 255, 0, 0, 0, 0, 0, 20, "door"};
     statics[kStaticDeck] = {kSurface, 255, 0, 0, 0, 0, 0, 0, "deck"};
     statics[kStaticMast] = {kImpassable, 255, 0, 0, 0, 0, 0, 30, "mast"};
-    return WriteFileBytes(dir / "tiledata.mul", EncodeTiledata(land, statics));
+    return statics;
+}
+
+bool WriteTiledataFile(const std::filesystem::path& dir) {
+    using namespace synthetic;
+    constexpr uint32_t kImpassable = 0x40, kWet = 0x80;
+    std::vector<LandTileInfo> land(kLandCount);
+    const char* const kLandNames[kLandCount] = {"void", "grass", "marker", "water", "stone",
+                                                "sand", "snow",  "road",   "dirt"};
+    for (uint16_t id = 0; id < kLandCount; ++id)
+        land[id] = {0, id, kLandNames[id]};
+    land[kLandWater].flags = kImpassable | kWet;
+    land[kLandVoid].flags = kImpassable;
+    return WriteFileBytes(dir / "tiledata.mul", EncodeTiledata(land, StaticTiles()));
 }
