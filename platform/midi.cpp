@@ -2,7 +2,9 @@
 // so a file advances exactly as fast as the mix is pulled, and its end is noticed there.
 #include "platform/midi.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -30,7 +32,10 @@ bool ReadMidiFile(const std::string& path, std::vector<char>& bytes) {
     bytes.resize(static_cast<size_t>(size));
     file.seekg(0);
     if (!file.read(bytes.data(), size)) return false;
-    return bytes[0] == 'M' && bytes[1] == 'T' && bytes[2] == 'h' && bytes[3] == 'd';
+    // The header chunk: "MThd", length 6, a format of 0 to 2 and at least one track.
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    return b[0] == 'M' && b[1] == 'T' && b[2] == 'h' && b[3] == 'd' && b[4] == 0 && b[5] == 0 && b[6] == 0 &&
+           b[7] == 6 && b[8] == 0 && b[9] <= 2 && (b[10] | b[11]) != 0;
 }
 
 bool Readable(const std::string& path) {
@@ -60,7 +65,7 @@ struct CMidiSynth {
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
     bool playing = false;
-    int16_t scratch[kAudioMixChunk * 2] = {};
+    float scratch[kAudioMixChunk * 2] = {};
 };
 
 // The mixer calls Render under its own lock; the main thread takes this one for every change.
@@ -74,10 +79,17 @@ void Render(void* context, int32_t* mix, int frameCount) {
     auto* s = static_cast<CMidiSynth*>(context);
     std::lock_guard lock(g_Mutex);
     if (!s->player) return;
-    fluid_synth_write_s16(s->synth, frameCount, s->scratch, 0, 2, s->scratch, 1, 2);
-    for (int i = 0; i < frameCount * 2; ++i)
-        mix[i] += (s->scratch[i] * g_Gain + 8192) >> 14;
-    if (s->playing && fluid_player_get_status(s->player) == FLUID_PLAYER_DONE) {
+    // Floats rather than the library's 16-bit output, which adds dither noise to silence.
+    fluid_synth_write_float(s->synth, frameCount, s->scratch, 0, 2, s->scratch, 1, 2);
+    for (int i = 0; i < frameCount * 2; ++i) {
+        const auto v = static_cast<int32_t>(std::clamp(s->scratch[i], -1.0f, 1.0f) * 32767.0f);
+        mix[i] += (v * g_Gain + 8192) >> 14;
+    }
+    // The player keeps counting ticks after its last event without saying it is done: the
+    // file ends when it passes its last tick.
+    if (s->playing && (fluid_player_get_status(s->player) == FLUID_PLAYER_DONE ||
+                       fluid_player_get_current_tick(s->player) > fluid_player_get_total_ticks(s->player))) {
+        fluid_player_stop(s->player);
         s->playing = false;
         g_EndNotice.store(true);
     }
