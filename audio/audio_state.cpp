@@ -10,9 +10,9 @@
 namespace {
 
 std::minstd_rand& AudioRandom() {
-    static std::minstd_rand random(static_cast<uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count() ^
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    static std::minstd_rand random(
+        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                              std::chrono::system_clock::now().time_since_epoch().count()));
     return random;
 }
 

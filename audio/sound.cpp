@@ -61,7 +61,9 @@ public:
         return m_SilenceWritten + lead < kSoundRingBytes;
     }
 
-    void ApplyVolume() { platform::SetAudioBufferVolume(m_Buffer, ComputeVoiceVolume(m_Attenuation, m_Master)); }
+    void ApplyVolume() {
+        platform::SetAudioBufferVolume(m_Buffer, ComputeVoiceVolume(m_Attenuation, m_Master));
+    }
 
     void MakeIdle() {
         m_SoundId = kIdleSoundId;
@@ -187,7 +189,8 @@ int32_t g_AmbientSoundId = 0;
 int32_t ComputeVoiceVolume(int32_t attenuation, float master) {
     // Volume 0 is silence rather than the quietest audible step.
     if (master <= 0.0f) return platform::kAudioVolumeSilent;
-    return static_cast<int32_t>(-2500.0f * (1.0f - (1.0f + 0.0004f * static_cast<float>(attenuation)) * master));
+    return static_cast<int32_t>(-2500.0f *
+                                (1.0f - (1.0f + 0.0004f * static_cast<float>(attenuation)) * master));
 }
 
 void InitSoundSettings() {
@@ -230,7 +233,8 @@ int32_t PlaySoundEffect(int32_t id, int32_t pan, int32_t attenuation, int32_t lo
                         int32_t forceNewVoice) {
     g_LastSoundEffect = id;
     ++g_SoundEffectCount;
-    if (const CAliasTable* aliases = g_AliasTables.Get(CAliasTables::kSound); aliases && aliases->HasAlias(id))
+    if (const CAliasTable* aliases = g_AliasTables.Get(CAliasTables::kSound);
+        aliases && aliases->HasAlias(id))
         id = aliases->ResolveAlias(id, 0);
     if (!g_SoundEnabled || id < 0 || id >= kSoundIdCount || !g_OutputOpen) return -1;
     const bool looping = loop != 0;
@@ -276,8 +280,8 @@ void PlaySoundIfEnabled(int32_t id, int32_t pan, int32_t attenuation) {
     if (g_SoundEnabled) PlaySoundEffect(id, pan, attenuation, 0, 0, 0);
 }
 
-int32_t PlayPositionalSound(int32_t id, const SoundPosition* position, float scale, int32_t loop, int32_t jitter,
-                            int32_t forceNewVoice) {
+int32_t PlayPositionalSound(int32_t id, const SoundPosition* position, float scale, int32_t loop,
+                            int32_t jitter, int32_t forceNewVoice) {
     int32_t attenuation = 0, pan = 0;
     if (g_Player && position) {
         const TilePoint at{position->x, position->y, position->z};
@@ -391,6 +395,6 @@ SoundVoiceState GetSoundVoiceState(int32_t index) {
 }
 
 AmbientSoundState GetAmbientSoundState() {
-    return {g_AmbientSoundId,         g_AmbientVoice,        g_AmbientAttenuation,
-            g_FadingAmbientSoundId,   g_FadingAmbientVoice,  g_FadingAmbientAttenuation};
+    return {g_AmbientSoundId,       g_AmbientVoice,       g_AmbientAttenuation,
+            g_FadingAmbientSoundId, g_FadingAmbientVoice, g_FadingAmbientAttenuation};
 }

@@ -54,7 +54,8 @@ uint32_t BlockAlign(const CAudioBuffer& b) {
 
 // Frames one chunk may read at rate: the interpolation reads one frame past the last.
 uint32_t ChunkFrames(int32_t rate) {
-    return static_cast<uint32_t>((static_cast<int64_t>(kAudioMixChunk) * rate + kAudioMixRate - 1) / kAudioMixRate) +
+    return static_cast<uint32_t>((static_cast<int64_t>(kAudioMixChunk) * rate + kAudioMixRate - 1) /
+                                 kAudioMixRate) +
            2;
 }
 
@@ -66,8 +67,10 @@ void MixBuffer(CAudioBuffer& b, int32_t* mix, int frameCount) {
     if (!b.playing.load(std::memory_order_acquire) || b.frames == 0) return;
     b.unlocks.load(std::memory_order_acquire);
     int32_t left = 0, right = 0;
-    AudioPanGains(b.volume.load(std::memory_order_relaxed), b.pan.load(std::memory_order_relaxed), &left, &right);
-    const uint64_t step = (static_cast<uint64_t>(b.rate.load(std::memory_order_relaxed)) << 16) / kAudioMixRate;
+    AudioPanGains(b.volume.load(std::memory_order_relaxed), b.pan.load(std::memory_order_relaxed), &left,
+                  &right);
+    const uint64_t step =
+        (static_cast<uint64_t>(b.rate.load(std::memory_order_relaxed)) << 16) / kAudioMixRate;
     const uint64_t end = static_cast<uint64_t>(b.frames) << 16;
     const bool looping = b.looping.load(std::memory_order_relaxed);
     uint64_t pos = b.position.load(std::memory_order_relaxed);

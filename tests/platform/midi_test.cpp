@@ -27,7 +27,8 @@ std::vector<uint8_t> HalfSecondNote() {
                                   0x00, 0x90, 60,   100,                    // note on
                                   0x83, 0x60, 0x80, 60,   0,                // 480 ticks later: off
                                   0x00, 0xFF, 0x2F, 0x00};
-    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0};
+    std::vector<uint8_t> file = {'M', 'T',  'h',  'd', 0,   0,   0,   6, 0, 0, 0,
+                                 1,   0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0};
     file.push_back(static_cast<uint8_t>(track.size()));
     file.insert(file.end(), track.begin(), track.end());
     return file;
