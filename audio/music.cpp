@@ -18,16 +18,58 @@
 
 namespace {
 
-constexpr const char* kMidiFileNames[kMusicTrackCount] = {
-    "oldqel01.mid", "create1.mid",  "dragflit.mid", "oldqel02.mid", "oldqel03.mid", "oldqel04.mid",
-    "oldqel05.mid", "oldqel06.mid", "stones2.mid",  "harrow1.mid",  "harrow2.mid",  "pirates.mid",
-    "durnholt.mid", "kvcastle.mid", "lullaby.mid",  "velmarra.mid", "corvel.mid",   "isleport.mid",
-    "lament01.mid", "fortress.mid", "brenwick.mid", "stonewch.mid", "tiderch.mid",  "wind.mid",
-    "ashvale.mid",  "cave01.mid",   "dungeon9.mid", "forest_a.mid", "intown01.mid", "jungle_a.mid",
-    "mountn_a.mid", "plains_a.mid", "sailing.mid",  "swamp_a.mid",  "tavern01.mid", "tavern02.mid",
-    "tavern03.mid", "tavern04.mid", "combat1.mid",  "combat2.mid",  "combat3.mid",  "approach.mid",
-    "death.mid",    "victory.mid",  "dwcastle.mid", "palace01.mid", "dungeon2.mid", "cove.mid",
-    "lunhollw.mid", "",             "",             ""};
+constexpr const char* kMidiFileNames[kMusicTrackCount] = {"oldqel01.mid",
+                                                          "create1.mid",
+                                                          "dragflit.mid",
+                                                          "oldqel02.mid",
+                                                          "oldqel03.mid",
+                                                          "oldqel04.mid",
+                                                          "oldqel05.mid",
+                                                          "oldqel06.mid",
+                                                          "stones2.mid",
+                                                          "harrow1.mid",
+                                                          "harrow2.mid",
+                                                          "pirates.mid",
+                                                          "durnholt.mid",
+                                                          "kvcastle.mid",
+                                                          "lullaby.mid",
+                                                          "velmarra.mid",
+                                                          "corvel.mid",
+                                                          "isleport.mid",
+                                                          "lament01.mid",
+                                                          "fortress.mid",
+                                                          "brenwick.mid",
+                                                          "stonewch.mid",
+                                                          "tiderch.mid",
+                                                          "wind.mid",
+                                                          "ashvale.mid",
+                                                          "cave01.mid",
+                                                          "dungeon9.mid",
+                                                          "forest_a.mid",
+                                                          "intown01.mid",
+                                                          "jungle_a.mid",
+                                                          "mountn_a.mid",
+                                                          "plains_a.mid",
+                                                          "sailing.mid",
+                                                          "swamp_a.mid",
+                                                          "tavern01.mid",
+                                                          "tavern02.mid",
+                                                          "tavern03.mid",
+                                                          "tavern04.mid",
+                                                          "combat1.mid",
+                                                          "combat2.mid",
+                                                          "combat3.mid",
+                                                          "approach.mid",
+                                                          "death.mid",
+                                                          "victory.mid",
+                                                          "dwcastle.mid",
+                                                          "palace01.mid",
+                                                          "dungeon2.mid",
+                                                          "cove.mid",
+                                                          "lunhollw.mid",
+                                                          "",
+                                                          "",
+                                                          ""};
 
 constexpr uint32_t kUninterruptedMs = 10000;
 constexpr int32_t kCombatCheckSteps = 36;
@@ -78,29 +120,6 @@ std::string BuildMusicPath(const std::string& name) {
     return "";
 }
 
-int32_t PlayMidiFile(const std::string& name, bool closeExisting) {
-    if (!g_MusicEnabled) return 1;
-    if (name.empty()) return 0;
-    if (IsMusicPlaying() || g_MusicSwitchPending) {
-        g_PendingMidiName = name;
-        g_MusicSwitchPending = true;
-        return 1;
-    }
-    if (g_MidiOpen) {
-        if (!closeExisting) return 0;
-        CloseMidi();
-    }
-    const std::string path = BuildMusicPath(name);
-    if (path.empty() || !platform::MidiOpen(path)) return 0;
-    g_MidiOpen = true;
-    ApplyMusicVolume();
-    if (!platform::MidiPlay()) {
-        CloseMidi();
-        return 0;
-    }
-    return 1;
-}
-
 void CheckCombatMusic() {
     if (--g_CombatMusicCountdown > 0) return;
     g_CombatMusicCountdown = kCombatCheckSteps;
@@ -123,9 +142,8 @@ void CheckCombatMusic() {
     if (!war || !g_OptionCombatMusic) return;
     const int32_t x = g_Player->m_X, y = g_Player->m_Y;
     int32_t track = 38 + AudioRandomBelow(3);
-    if (g_StreamedFacet == 4 ||
-        (g_StreamedFacet == 3 &&
-         ((x >= 0 && x < 280 && y >= 0 && y < 712) || (x >= 263 && x < 460 && y >= 623 && y < 1176))))
+    if (g_StreamedFacet == 4 || (g_StreamedFacet == 3 && ((x >= 0 && x < 280 && y >= 0 && y < 712) ||
+                                                          (x >= 263 && x < 460 && y >= 623 && y < 1176))))
         track = 51;
     PlayMusicTrack(track, true, true);
 }
@@ -138,6 +156,29 @@ int32_t g_RequestedMusicTrack = kNoMusicTrack;
 
 const char* GetMidiFileName(int32_t track) {
     return track >= 0 && track < kMusicTrackCount ? kMidiFileNames[track] : "";
+}
+
+int32_t PlayMidiFile(const std::string& name, bool closeExisting) {
+    if (!g_MusicEnabled) return 1;
+    if (name.empty()) return 0;
+    if (IsMusicPlaying() || g_MusicSwitchPending) {
+        g_PendingMidiName = name;
+        g_MusicSwitchPending = true;
+        return 1;
+    }
+    if (g_MidiOpen) {
+        if (!closeExisting) return 0;
+        CloseMidi();
+    }
+    const std::string path = BuildMusicPath(name);
+    if (path.empty() || !platform::MidiOpen(path)) return 0;
+    g_MidiOpen = true;
+    ApplyMusicVolume();
+    if (!platform::MidiPlay()) {
+        CloseMidi();
+        return 0;
+    }
+    return 1;
 }
 
 bool IsMusicPlaying() {
@@ -226,8 +267,13 @@ void PlayNextMusicTrack() {
 }
 
 void UpdateMusic() {
-    // Only a file that played to its end moves the sequence on; closing one does not.
-    if (platform::MidiTakeEndNotice()) PlayNextMusicTrack();
+    // Only a file that played to its end moves the sequence on; closing one does not. The
+    // ended file is no longer the track that plays, so the next may be the same track again.
+    if (platform::MidiTakeEndNotice()) {
+        CloseMidi();
+        g_CurrentMusicTrack = kNoMusicTrack;
+        PlayNextMusicTrack();
+    }
     CheckCombatMusic();
     if (g_MusicSwitchPending) {
         g_MusicFade += 10;

@@ -31,6 +31,9 @@ void UpdateMusic();
 extern int32_t g_RequestedMusicTrack;
 void PlayRequestedMusic(int32_t track);
 void StopMusic();
+// A MIDI file of the "music" folder: 1 when it plays or waits for the music playing to fade out
+// (and when music is off), 0 when it cannot play.
+int32_t PlayMidiFile(const std::string& name, bool closeExisting);
 // The MIDI file name of a track ("" for the tracks that exist only as digital music).
 const char* GetMidiFileName(int32_t track);
 // Whether an MP3 track or a MIDI file plays.

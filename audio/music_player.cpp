@@ -20,9 +20,9 @@ constexpr size_t kConfigLineBytes = 511;
 CMusicPlayer* g_MusicPlayer = nullptr;
 
 uint64_t SteadyMilliseconds() {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
 }
 
 int32_t LeadingNumber(std::string_view token) {
@@ -40,10 +40,11 @@ int32_t LeadingNumber(std::string_view token) {
 
 size_t SkipMp3Preamble(const uint8_t* data, size_t size) {
     size_t start = 0;
-    if (size >= 10 && data[0] == 'I' && data[1] == 'D' && data[2] == '3' && data[3] != 0xFF && data[4] != 0xFF &&
-        !((data[6] | data[7] | data[8] | data[9]) & 0x80)) {
+    if (size >= 10 && data[0] == 'I' && data[1] == 'D' && data[2] == '3' && data[3] != 0xFF &&
+        data[4] != 0xFF && !((data[6] | data[7] | data[8] | data[9]) & 0x80)) {
         // The tag's size is four 7-bit bytes after the header; a footer adds 10 more.
-        const size_t body = (size_t{data[6]} << 21) | (size_t{data[7]} << 14) | (size_t{data[8]} << 7) | data[9];
+        const size_t body =
+            (size_t{data[6]} << 21) | (size_t{data[7]} << 14) | (size_t{data[8]} << 7) | data[9];
         start = std::min(size, 10 + body + ((data[5] & 0x10) ? 10 : 0));
     }
     const void* first = start < size ? std::memchr(data + start, 0xFF, size - start) : nullptr;
@@ -53,9 +54,11 @@ size_t SkipMp3Preamble(const uint8_t* data, size_t size) {
 bool ParseMusicFileSpec(std::string_view spec, std::string* name, bool* loop) {
     const size_t comma = spec.find(',');
     std::string file(spec.substr(0, comma));
-    const std::string_view option = comma == std::string_view::npos ? std::string_view{} : spec.substr(comma + 1);
+    const std::string_view option =
+        comma == std::string_view::npos ? std::string_view{} : spec.substr(comma + 1);
     // The name is a file of the music folder: nothing that leaves it or reaches into another.
-    if (file.empty() || file.find("..") != std::string::npos || file.find_first_of("/\\:") != std::string::npos)
+    if (file.empty() || file.find("..") != std::string::npos ||
+        file.find_first_of("/\\:") != std::string::npos)
         return false;
     if (file.size() < 4 || file.substr(file.size() - 4).find('.') == std::string::npos) file += ".mp3";
     const size_t dot = file.rfind('.');
@@ -100,10 +103,7 @@ std::map<int32_t, std::vector<std::string>> ParseMusicConfig(std::string_view te
 CMp3Stream::CMp3Stream() = default;
 
 CMp3Stream::~CMp3Stream() {
-    if (m_Decoder) {
-        m_Decoder->Close();
-        delete m_Decoder;
-    }
+    if (m_Opened) m_Decoder.Close();
 }
 
 bool CMp3Stream::Open(const std::string& path) {
@@ -116,24 +116,24 @@ bool CMp3Stream::OpenBytes(const uint8_t* data, size_t size) {
     m_Skipped = SkipMp3Preamble(data, size);
     m_Remaining = size - m_Skipped;
     if (m_Remaining == 0) return false;
-    if (!m_Decoder) m_Decoder = new CMpegAudioDecoder;
     const auto length = static_cast<int32_t>(std::min<size_t>(m_Remaining, INT32_MAX));
-    if (m_Decoder->Open(data + m_Skipped, length) != 0) return false;
-    m_SampleRate = m_Decoder->GetSampleRate();
-    m_Channels = m_Decoder->GetChannels();
+    m_Opened = m_Decoder.Open(data + m_Skipped, length) == 0;
+    if (!m_Opened) return false;
+    m_SampleRate = m_Decoder.GetSampleRate();
+    m_Channels = m_Decoder.GetChannels();
     return m_SampleRate > 0 && (m_Channels == 1 || m_Channels == 2);
 }
 
 int32_t CMp3Stream::Read(uint8_t* buffer, int32_t byteCount) {
-    if (!m_Decoder || byteCount <= 0) return 0;
-    if (static_cast<int64_t>(m_Decoder->GetBitPosition()) / 8 > static_cast<int64_t>(m_Remaining)) return 0;
+    if (!m_Opened || byteCount <= 0) return 0;
+    if (static_cast<int64_t>(m_Decoder.GetBitPosition()) / 8 > static_cast<int64_t>(m_Remaining)) return 0;
     byteCount &= ~3;
-    if (m_Channels == 2) return m_Decoder->ReadPcm(buffer, byteCount);
+    if (m_Channels == 2) return m_Decoder.ReadPcm(buffer, byteCount);
     // A mono file plays on both sides of the stereo ring.
     int32_t done = 0;
     while (done < byteCount) {
         const int32_t want = std::min<int32_t>((byteCount - done) / 2, sizeof m_Mono);
-        const int32_t got = m_Decoder->ReadPcm(m_Mono, want) & ~1;
+        const int32_t got = m_Decoder.ReadPcm(m_Mono, want) & ~1;
         for (int32_t i = 0; i < got / 2; ++i) {
             std::memcpy(buffer + done + 4 * i, &m_Mono[i], 2);
             std::memcpy(buffer + done + 4 * i + 2, &m_Mono[i], 2);
@@ -145,7 +145,7 @@ int32_t CMp3Stream::Read(uint8_t* buffer, int32_t byteCount) {
 }
 
 void CMp3Stream::Rewind() {
-    if (m_Decoder) m_Decoder->Reset();
+    if (m_Opened) m_Decoder.Reset();
 }
 
 CMusicTrack::CMusicTrack() {
@@ -183,7 +183,8 @@ bool CMusicTrack::Service(uint64_t now) {
     if (n == 0) return false;
     platform::AudioLock lock;
     if (!platform::LockAudioBuffer(m_Buffer, last, n, &lock)) return false;
-    for (auto [piece, bytes] : {std::pair{lock.first, lock.firstBytes}, std::pair{lock.second, lock.secondBytes}}) {
+    for (auto [piece, bytes] :
+         {std::pair{lock.first, lock.firstBytes}, std::pair{lock.second, lock.secondBytes}}) {
         while (piece && bytes > 0) {
             int32_t got = 0;
             if (!m_Ended) {
@@ -209,7 +210,8 @@ bool CMusicTrack::Service(uint64_t now) {
     if (m_Ended && m_SilenceWritten >= kRingBytes) return true;
 
     int64_t volume = m_Volume;
-    const int64_t t = m_FadeStart < 0 ? 0 : static_cast<int64_t>((now - static_cast<uint64_t>(m_FadeStart)) / 2);
+    const int64_t t =
+        m_FadeStart < 0 ? 0 : static_cast<int64_t>((now - static_cast<uint64_t>(m_FadeStart)) / 2);
     if (m_State == kFadingOut) {
         if (t > 1000) return true;
         volume = m_Volume - 10 * t;

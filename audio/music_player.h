@@ -3,6 +3,7 @@
 // 2 s fade-in and a 2 s fade-out of the track it replaces.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <condition_variable>
 #include <vector>
 
 #include "audio/mpeg/mpeg_decoder.h"
@@ -48,7 +48,9 @@ private:
     int32_t m_Channels = 0;
     bool m_Loop = false;
     platform::CMappedFile m_File;
-    CMpegAudioDecoder* m_Decoder = nullptr;
+    // Embedded: decoders allocated on their own come from the decoder module's arena.
+    CMpegAudioDecoder m_Decoder;
+    bool m_Opened = false;
     size_t m_Remaining = 0;
     size_t m_Skipped = 0;
     int16_t m_Mono[1152] = {};
