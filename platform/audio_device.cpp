@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -138,6 +139,11 @@ void AudioPanGains(int32_t volume, int32_t pan, int32_t* left, int32_t* right) {
 
 bool OpenAudioDevice() {
     if (g_Open.load()) return true;
+    // A program that leaves without closing the device (exit from a signal or a fatal error)
+    // must stop the audio thread before the buffers it reads are destroyed with the statics;
+    // registered after they were made, this runs before their destructors.
+    static const bool s_ClosedAtExit = std::atexit([] { CloseAudioDevice(); }) == 0;
+    (void)s_ClosedAtExit;
     g_SdlOutput = false;
     if (CurrentBackend() == Backend::Sdl) {
         if (!OpenAudioOutput(kAudioMixRate, kAudioMixChunk, Mix)) return false;
