@@ -11,6 +11,7 @@
 #include "base/path_names.h"
 #include "base/tick.h"
 #include "graphics/busy_flag.h"
+#include "platform/audio_device.h"
 #include "platform/midi.h"
 #include "settings/options.h"
 #include "world/player.h"
@@ -170,6 +171,8 @@ int32_t PlayMidiFile(const std::string& name, bool closeExisting) {
         if (!closeExisting) return 0;
         CloseMidi();
     }
+    // Without a sound output no MIDI file can play: nothing to look up.
+    if (!platform::IsAudioDeviceOpen()) return 0;
     const std::string path = BuildMusicPath(name);
     if (path.empty() || !platform::MidiOpen(path)) return 0;
     g_MidiOpen = true;
