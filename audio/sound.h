@@ -1,17 +1,29 @@
-// Sound voices.
+// Sound voices: every sound effect of the client plays on one of eight looping voices, each a
+// 64 KiB ring of 22048 Hz mono samples that is refilled from the mapped "sound.mul" up to its
+// play cursor. One looping ambient sound cross-fades when the server changes it.
 #pragma once
 
 #include <cstdint>
 
+inline constexpr int32_t kSoundVoiceCount = 8;
+inline constexpr int32_t kSoundIdCount = 1386; // valid ids 0 to 1385
+inline constexpr int32_t kSoundRate = 22048;
+inline constexpr uint32_t kSoundRingBytes = 65536;
+inline constexpr int32_t kSoundEntryHeader = 40;
+inline constexpr int32_t kIdleSoundId = 0xFFFF;
+
 void InitSoundSettings();
 void ShutdownSound();
 void InitDirectSound();
+// Keeps every voice's ring filled; after every window message and once per main-loop pass.
 void UpdateSoundVoices();
-// On restarts the primary buffer and the ambient sound, off stops them.
+// The world step's service: the voices, then one step of the ambient cross-fade.
+void StepSoundVoices();
+// On restarts the output and the ambient sound, off stops them.
 void EnableSound(bool on);
 extern uint8_t g_SoundEnabled;
 extern int32_t g_SoundVolume;
-// 0 to 255, applied to every voice.
+// 0 to 255, applied to every voice over its own attenuation; 0 is silence.
 void SetSoundVolume(int32_t volume);
 
 struct SoundPosition {
@@ -19,16 +31,42 @@ struct SoundPosition {
     int16_t y = 0;
     int16_t z = 0;
 };
-// Pan and attenuation (-2500 to 0); the voice index, or -1 when nothing plays.
+// Pan -2500 (left) to 2500 and attenuation -2500 to 0; the voice index, or -1 when nothing
+// plays. pitchJitter is the largest frequency change in percent; forceNewVoice starts the sound
+// again even while a voice plays it.
 int32_t PlaySoundEffect(int32_t soundId, int32_t pan, int32_t attenuation, int32_t loop, int32_t pitchJitter,
                         int32_t forceNewVoice);
 // The last sound asked of PlaySoundEffect (0 before any) and how many were asked.
 extern int32_t g_LastSoundEffect;
 extern int32_t g_SoundEffectCount;
-// Panned and attenuated by the position relative to the player.
-void PlayPositionalSound(int32_t soundId, const SoundPosition* position, float volume, int32_t loop,
-                         int32_t pitchJitter, int32_t forceNewVoice);
+// Panned and attenuated by the position relative to the player (full at 18 tiles).
+int32_t PlayPositionalSound(int32_t soundId, const SoundPosition* position, float volume, int32_t loop,
+                            int32_t pitchJitter, int32_t forceNewVoice);
 void PlaySoundIfEnabled(int32_t soundId, int32_t pan, int32_t attenuation);
-// The looping ambient sound the server asked for (-1 none); the voices cross-fade to it.
+// The looping ambient sound the server asked for (0 or 0xFFFF: none); the voices cross-fade.
 extern int32_t g_AmbientSoundId;
 void SetAmbientSound(int32_t soundId);
+
+// Hundredths of a decibel for an attenuation (-2500 to 0) under a master factor (0 to 1).
+int32_t ComputeVoiceVolume(int32_t attenuation, float master);
+
+// What a voice holds, for tests and the sound options.
+struct SoundVoiceState {
+    int32_t soundId = kIdleSoundId; // kIdleSoundId when idle
+    bool loop = false;
+    int32_t attenuation = 0;
+    int32_t pan = 0;
+    int32_t frequency = 0; // samples per second it plays at
+    uint32_t silenceWritten = 0;
+    int32_t buffer = -1; // the sound output's buffer
+};
+SoundVoiceState GetSoundVoiceState(int32_t voice);
+struct AmbientSoundState {
+    int32_t soundId = 0;
+    int32_t voice = -1;
+    int32_t attenuation = -2500;
+    int32_t fadingSoundId = 0;
+    int32_t fadingVoice = -1;
+    int32_t fadingAttenuation = -2500;
+};
+AmbientSoundState GetAmbientSoundState();

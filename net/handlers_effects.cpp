@@ -2,7 +2,6 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
-#include "base/alias_tables.h"
 #include "graphics/effect_sequence.h"
 #include "graphics/missile_effects.h"
 #include "graphics/weather.h"
@@ -15,7 +14,6 @@
 
 namespace {
 
-constexpr uint16_t kLastPlayableSound = 1386;
 // Sound ids at or above this name no entry of the sound index.
 constexpr uint16_t kSoundIndexEntries = 0x1000;
 constexpr int16_t kMapLeftMargin = 24;
@@ -143,10 +141,8 @@ void HandlePlaySound(const uint8_t* message) {
         if (id < kSoundIndexEntries) SetAmbientSound(id);
         return;
     }
-    if (const CAliasTable* aliases = g_AliasTables.Get(CAliasTables::kSound);
-        aliases && aliases->HasAlias(id))
-        id = aliases->ResolveAlias(id, 0);
-    if (id > kLastPlayableSound) return;
+    // The sound alias is resolved once, where the sound starts.
+    if (id >= kSoundIdCount) return;
     if (g_EffectSequencing) {
         if (g_EffectSequence) {
             const SoundRecord record{id, static_cast<uint16_t>(position.x), static_cast<uint16_t>(position.y),

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/music.h"
 #include "community/party.h"
 #include "graphics/death_fade.h"
 #include "gump/focus.h"
@@ -280,7 +281,8 @@ void HandleDeathStatus(const uint8_t* message) {
     g_DeathFadeFrame = 1;
     for (CStaticObject* object = g_TopLevelObjects.Head(); object; object = object->m_LinkNext)
         object->DeleteOverheadTexts();
-    // stand-in: every system-message bark is deleted and music track 42 plays
+    // stand-in: every system-message bark is deleted
+    PlayMusicTrack(kDeathMusicTrack, true, true);
     if (g_Player && g_Player->m_WarMode) SetWarMode(0);
 }
 

@@ -1,58 +1,222 @@
-// MIDI playback. No synthesizer is driven yet: a silent sequencer that keeps
-// the state callers see (open, playing, volume).
+// The synthesizer renders on the mixing thread: its player is timed by the samples it renders,
+// so a file advances exactly as fast as the mix is pulled, and its end is noticed there.
 #include "platform/midi.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <vector>
+
+#include "platform/audio_device.h"
+#include "platform/platform.h"
+
+#ifdef QM_HAVE_FLUIDSYNTH
+#include <fluidsynth.h>
+#endif
 
 namespace platform {
 namespace {
 
+constexpr std::streamsize kMaxMidiBytes = 4 << 20;
+
+std::atomic<bool> g_EndNotice{false};
+
+bool ReadMidiFile(const std::string& path, std::vector<char>& bytes) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return false;
+    const std::streamsize size = file.tellg();
+    if (size < 14 || size > kMaxMidiBytes) return false;
+    bytes.resize(static_cast<size_t>(size));
+    file.seekg(0);
+    if (!file.read(bytes.data(), size)) return false;
+    // The header chunk: "MThd", length 6, a format of 0 to 2 and at least one track.
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    return b[0] == 'M' && b[1] == 'T' && b[2] == 'h' && b[3] == 'd' && b[4] == 0 && b[5] == 0 && b[6] == 0 &&
+           b[7] == 6 && b[8] == 0 && b[9] <= 2 && (b[10] | b[11]) != 0;
+}
+
+bool Readable(const std::string& path) {
+    return !path.empty() && std::ifstream(path, std::ios::binary).good();
+}
+
+} // namespace
+
+std::string MidiSoundFontPath() {
+    if (const char* chosen = std::getenv("QM_SOUNDFONT")) return Readable(chosen) ? chosen : "";
+    if (CurrentBackend() == Backend::Headless) return "";
+    for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                             "/usr/share/sounds/sf2/TimGM6mb.sf2"})
+        if (Readable(path)) return path;
+    return "";
+}
+
+bool MidiTakeEndNotice() {
+    return g_EndNotice.exchange(false);
+}
+
+#ifdef QM_HAVE_FLUIDSYNTH
+namespace {
+
+struct CMidiSynth {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_player_t* player = nullptr;
+    bool playing = false;
+    float scratch[kAudioMixChunk * 2] = {};
+};
+
+// The mixer calls Render under its own lock; the main thread takes this one for every change.
 std::mutex g_Mutex;
-bool g_Open = false;
-bool g_Playing = false;
-int g_Volume = 255;
+CMidiSynth* g_Synth = nullptr;
+int32_t g_Gain = 16384;
+
+void Silence(int, const char*, void*) {}
+
+void Render(void* context, int32_t* mix, int frameCount) {
+    auto* s = static_cast<CMidiSynth*>(context);
+    std::lock_guard lock(g_Mutex);
+    if (!s->player) return;
+    // Floats rather than the library's 16-bit output, which adds dither noise to silence.
+    fluid_synth_write_float(s->synth, frameCount, s->scratch, 0, 2, s->scratch, 1, 2);
+    for (int i = 0; i < frameCount * 2; ++i) {
+        const auto v = static_cast<int32_t>(std::clamp(s->scratch[i], -1.0f, 1.0f) * 32767.0f);
+        mix[i] += (v * g_Gain + 8192) >> 14;
+    }
+    // The player keeps counting ticks after its last event without saying it is done: the
+    // file ends when it passes its last tick.
+    if (s->playing && (fluid_player_get_status(s->player) == FLUID_PLAYER_DONE ||
+                       fluid_player_get_current_tick(s->player) > fluid_player_get_total_ticks(s->player))) {
+        fluid_player_stop(s->player);
+        s->playing = false;
+        g_EndNotice.store(true);
+    }
+}
+
+void DropPlayer(CMidiSynth& s) {
+    if (!s.player) return;
+    fluid_player_stop(s.player);
+    delete_fluid_player(s.player);
+    s.player = nullptr;
+    s.playing = false;
+    fluid_synth_all_sounds_off(s.synth, -1);
+}
+
+// The synthesizer is made once per device opening: loading a SoundFont takes a while.
+CMidiSynth* Synth() {
+    if (g_Synth) return g_Synth;
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, Silence, nullptr);
+    auto* s = new CMidiSynth;
+    s->settings = new_fluid_settings();
+    fluid_settings_setnum(s->settings, "synth.sample-rate", kAudioMixRate);
+    fluid_settings_setstr(s->settings, "player.timing-source", "sample");
+    s->synth = s->settings ? new_fluid_synth(s->settings) : nullptr;
+    if (!s->synth) {
+        if (s->settings) delete_fluid_settings(s->settings);
+        delete s;
+        return nullptr;
+    }
+    const std::string font = MidiSoundFontPath();
+    if (!font.empty()) fluid_synth_sfload(s->synth, font.c_str(), 1);
+    g_Synth = s;
+    return s;
+}
+
+void DestroySynth() {
+    if (!g_Synth) return;
+    SetAudioSource(nullptr, nullptr);
+    {
+        std::lock_guard lock(g_Mutex);
+        DropPlayer(*g_Synth);
+    }
+    delete_fluid_synth(g_Synth->synth);
+    delete_fluid_settings(g_Synth->settings);
+    delete g_Synth;
+    g_Synth = nullptr;
+}
 
 } // namespace
 
 bool MidiOpen(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    char magic[4] = {};
-    const bool isMidi =
-        file.read(magic, 4) && magic[0] == 'M' && magic[1] == 'T' && magic[2] == 'h' && magic[3] == 'd';
+    std::vector<char> bytes;
+    if (!IsAudioDeviceOpen()) return false;
+    if (!ReadMidiFile(path, bytes)) return false;
+    CMidiSynth* s = Synth();
+    if (!s) return false;
+    SetAudioSource(Render, s);
     std::lock_guard lock(g_Mutex);
-    g_Open = isMidi;
-    g_Playing = false;
-    return isMidi;
+    DropPlayer(*s);
+    g_EndNotice.store(false);
+    s->player = new_fluid_player(s->synth);
+    if (!s->player) return false;
+    if (fluid_player_add_mem(s->player, bytes.data(), bytes.size()) != FLUID_OK) {
+        delete_fluid_player(s->player);
+        s->player = nullptr;
+        return false;
+    }
+    return true;
 }
 
 bool MidiPlay() {
-    // stand-in: FluidSynth plays the file through a General MIDI SoundFont
     std::lock_guard lock(g_Mutex);
-    g_Playing = g_Open;
-    return g_Open;
+    if (!g_Synth || !g_Synth->player) return false;
+    if (fluid_player_play(g_Synth->player) != FLUID_OK) return false;
+    g_Synth->playing = true;
+    return true;
 }
 
 void MidiStop() {
     std::lock_guard lock(g_Mutex);
-    g_Playing = false;
+    if (!g_Synth || !g_Synth->player) return;
+    fluid_player_stop(g_Synth->player);
+    fluid_synth_all_notes_off(g_Synth->synth, -1);
+    g_Synth->playing = false;
 }
 
 void MidiClose() {
     std::lock_guard lock(g_Mutex);
-    g_Open = false;
-    g_Playing = false;
+    if (g_Synth) DropPlayer(*g_Synth);
+    g_EndNotice.store(false);
+}
+
+void MidiShutdown() {
+    DestroySynth();
+    g_EndNotice.store(false);
 }
 
 bool MidiIsPlaying() {
     std::lock_guard lock(g_Mutex);
-    return g_Playing;
+    return g_Synth && g_Synth->playing;
 }
 
 bool MidiSetVolume(int volume0to255) {
+    const int v = volume0to255 < 0 ? 0 : volume0to255 > 255 ? 255 : volume0to255;
     std::lock_guard lock(g_Mutex);
-    g_Volume = volume0to255 < 0 ? 0 : volume0to255 > 255 ? 255 : volume0to255;
+    g_Gain = v * 16384 / 255;
     return true;
 }
+
+#else
+
+bool MidiOpen(const std::string&) {
+    return false;
+}
+bool MidiPlay() {
+    return false;
+}
+void MidiStop() {}
+void MidiClose() {}
+void MidiShutdown() {}
+bool MidiIsPlaying() {
+    return false;
+}
+bool MidiSetVolume(int) {
+    return true;
+}
+
+#endif
 
 } // namespace platform

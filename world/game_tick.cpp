@@ -64,7 +64,7 @@ constexpr WorldStage kWorldStages[] = {
     {"speech queue", FlushSpeechQueue, false},
     {"path walk", StepAlongPath, false},
     {"music", UpdateMusic, false},
-    {"sound voices", UpdateSoundVoices, false},
+    {"sound voices", StepSoundVoices, false},
     {"player step", ApplyPlayerStep, false},
     {"world objects", UpdateWorldObjects, false},
     {"weather", UpdateWeather, false},

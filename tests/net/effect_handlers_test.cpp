@@ -167,7 +167,9 @@ TEST_F(EffectHandlers, SoundsTheirLimitAndRecording) {
     ASSERT_NE(g_EffectSequence, nullptr);
     Dispatch(Sound(1, 1387));
     EXPECT_EQ(g_EffectSequence->GetCount(), 0u);
-    Dispatch(Sound(1, 1386));
+    Dispatch(Sound(1, 1386)); // 1386 is past the last sound
+    EXPECT_EQ(g_EffectSequence->GetCount(), 0u);
+    Dispatch(Sound(1, 1385));
     ASSERT_EQ(g_EffectSequence->GetCount(), 1u);
     const CEffectSequence::Node& node = g_EffectSequence->GetNode(0);
     EXPECT_EQ(node.kind, kRecordSound);

@@ -2,3 +2,7 @@
 if(SDL2_FOUND)
   target_compile_definitions(test_platform PRIVATE QM_TEST_SDL=1)
 endif()
+# The MIDI tests run where the synthesizer is built in.
+if(FLUIDSYNTH_FOUND)
+  target_compile_definitions(test_platform PRIVATE QM_HAVE_FLUIDSYNTH_TEST=1)
+endif()

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 11;
+inline constexpr int kSyntheticInstallVersion = 12;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -226,6 +226,14 @@ bool WriteStaticsFiles(const std::filesystem::path& dir);
 bool WritePatchFiles(const std::filesystem::path& dir);
 bool WriteAnimationFiles(const std::filesystem::path& dir);
 bool WriteSoundFiles(const std::filesystem::path& dir);
+// "music/": MIDI tunes for tracks 0 to 8 and 38 to 42, two MP3 tones and their "CONFIG.TXT".
+bool WriteMusicFiles(const std::filesystem::path& dir);
+// A Standard MIDI File of one track playing the notes one after another at 120 beats a minute,
+// 480 ticks a beat.
+std::vector<uint8_t> EncodeMidiTune(std::span<const uint8_t> notes, uint32_t ticksPerNote);
+// An MP3 file of a steady tone at 44100 Hz, 128 kbit/s: one spectral line (0 to 575) in every
+// granule of frames frames.
+std::vector<uint8_t> EncodeMusicTone(int32_t line, int32_t frames, bool stereo);
 bool WriteMultiFiles(const std::filesystem::path& dir);
 bool WriteSkillsFiles(const std::filesystem::path& dir);
 // "keynames.txt": 89 lines, the name of the key of each scan code.

@@ -1,0 +1,48 @@
+// SDL audio as the sound card: the callback only runs the mixer, which neither allocates nor
+// waits for the main thread.
+#include <SDL.h>
+
+#include "platform/audio_output.h"
+
+namespace platform {
+namespace {
+
+SDL_AudioDeviceID g_Device = 0;
+AudioMixFn g_Mix = nullptr;
+
+void Callback(void*, Uint8* stream, int len) {
+    g_Mix(reinterpret_cast<int16_t*>(stream), len / 4);
+}
+
+} // namespace
+
+bool OpenAudioOutput(int rate, int chunk, AudioMixFn mix) {
+    if (g_Device != 0 || !mix) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(chunk * 2);
+    want.callback = Callback;
+    g_Mix = mix;
+    SDL_AudioSpec have{};
+    g_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (g_Device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(g_Device, 0);
+    return true;
+}
+
+void CloseAudioOutput() {
+    if (g_Device == 0) return;
+    if (SDL_WasInit(SDL_INIT_AUDIO)) {
+        SDL_CloseAudioDevice(g_Device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    g_Device = 0;
+}
+
+} // namespace platform
