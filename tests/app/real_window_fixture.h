@@ -1,6 +1,8 @@
 // The stage of the real-window tests: a connection to the private X server, a folder of the
 // test's own, and the client (or the script that starts it) as a child process, ended after
-// the test. Runs only under run_under_xvfb.sh (QM_XVFB_TEST=1), never on a desktop.
+// the test; and what the tests do with the client's window: find it, read it back as a
+// person would see it, compare it with a committed picture, and give it keys, clicks and
+// pointer moves. Runs only under run_under_xvfb.sh (QM_XVFB_TEST=1), never on a desktop.
 #pragma once
 
 #ifdef QM_TEST_X11
@@ -8,19 +10,46 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "child_process.h"
+#include "picture_check.h"
+
+struct CWindowPicture {
+    int width = 0;
+    int height = 0;
+    int notBlack = -1; // pixels that are not black; -1 when the window could not be read
+    unsigned long firstNotBlack = 0;
+    int white = 0; // pixels of the white desktop or cover, which the client never paints
+    bool Painted() const { return notBlack > 0 && white * 20 < width * height; }
+};
+
+inline std::string Describe(const CWindowPicture& picture) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%dx%d, %d pixels not black (the first %06lx), %d white", picture.width,
+                  picture.height, picture.notBlack, picture.firstNotBlack, picture.white);
+    return text;
+}
 
 class RealWindowFixture : public ::testing::Test {
 protected:
+    using Clock = std::chrono::steady_clock;
+
     explicit RealWindowFixture(std::string folderPrefix) : m_FolderPrefix(std::move(folderPrefix)) {}
 
     // A suite's own SetUp calls this first and stops when the test is skipped or has failed.
@@ -29,6 +58,9 @@ protected:
         XSetErrorHandler(IgnoreXError);
         m_Display = XOpenDisplay(nullptr);
         ASSERT_NE(m_Display, nullptr) << "no X server at DISPLAY";
+        m_Root = DefaultRootWindow(m_Display);
+        m_ScreenWidth = DisplayWidth(m_Display, DefaultScreen(m_Display));
+        m_ScreenHeight = DisplayHeight(m_Display, DefaultScreen(m_Display));
         m_Dir = MakeTempDir(m_FolderPrefix);
         ASSERT_FALSE(m_Dir.empty());
         mkdir((m_Dir + "/run").c_str(), 0700);
@@ -54,7 +86,143 @@ protected:
                 "XDG_DATA_HOME=" + m_Dir + "/data"};
     }
 
+    // Lets the time pass while waiting for the client. A suite that is the window manager as
+    // well carries out the windows' requests meanwhile.
+    virtual void Serve(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    // The client's top-level window on the screen now (its title begins with "Quellmoor"), or
+    // 0: a child of the root, or, under a window manager that frames windows, of a frame.
+    // Looked up each time: SDL may make the window anew when it sets up drawing.
+    Window ClientWindow(std::string* title = nullptr) { return FindClientBelow(m_Root, 0, title); }
+
+    // Waits until the client's title holds the text; the last title seen goes to last.
+    bool WaitForTitle(const std::string& text, int timeoutMs, std::string& last) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (Clock::now() < end) {
+            if (ClientWindow(&last) && last.find(text) != std::string::npos) return true;
+            Serve(50);
+        }
+        return false;
+    }
+
+    CWindowPicture Read() {
+        CWindowPicture picture;
+        const Window window = ClientWindow();
+        XWindowAttributes attributes{};
+        if (!window || !XGetWindowAttributes(m_Display, window, &attributes)) return picture;
+        picture.width = attributes.width;
+        picture.height = attributes.height;
+        XImage* image =
+            XGetImage(m_Display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (!image) return picture;
+        picture.notBlack = 0;
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x)
+                if (const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFFu; pixel != 0) {
+                    if (picture.notBlack++ == 0) picture.firstNotBlack = pixel;
+                    if (pixel == 0xFFFFFFu) ++picture.white;
+                }
+        XDestroyImage(image);
+        return picture;
+    }
+
+    // Serves and reads the window until done accepts the reading; the last reading either way.
+    template <typename Done> CWindowPicture WaitForPicture(int timeoutMs, Done done) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        CWindowPicture picture;
+        do {
+            Serve(20);
+            XSync(m_Display, False);
+            picture = Read();
+            if (done(picture)) return picture;
+        } while (Clock::now() < end);
+        return picture;
+    }
+
+    // Waits until the window shows the client's own picture (drawn, and no white desktop or
+    // cover showing through).
+    CWindowPicture WaitForPainted(int timeoutMs) {
+        return WaitForPicture(timeoutMs, [](const CWindowPicture& picture) { return picture.Painted(); });
+    }
+
+    // The window's picture as RGB triples, rows top first; empty when it cannot be read.
+    std::vector<uint8_t> ReadRgb(int& width, int& height) {
+        std::vector<uint8_t> rgb;
+        const Window window = ClientWindow();
+        XWindowAttributes attributes{};
+        width = height = 0;
+        if (!window || !XGetWindowAttributes(m_Display, window, &attributes)) return rgb;
+        XImage* image =
+            XGetImage(m_Display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (!image) return rgb;
+        width = image->width;
+        height = image->height;
+        rgb.reserve(static_cast<size_t>(width) * height * 3);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                rgb.push_back(static_cast<uint8_t>(pixel >> 16));
+                rgb.push_back(static_cast<uint8_t>(pixel >> 8));
+                rgb.push_back(static_cast<uint8_t>(pixel));
+            }
+        XDestroyImage(image);
+        return rgb;
+    }
+
+    // Waits for the window to have the size and the client's own picture, then compares it.
+    ::testing::AssertionResult WindowShows(const std::string& picture, int width, int height) {
+        const CWindowPicture read = WaitForPicture(5000, [&](const CWindowPicture& p) {
+            return p.width == width && p.height == height && p.Painted();
+        });
+        if (read.width != width || read.height != height || !read.Painted())
+            return ::testing::AssertionFailure() << "the window shows " << Describe(read);
+        Serve(300); // a frame more, in case the last one was on its way
+        int w = 0, h = 0;
+        const std::vector<uint8_t> rgb = ReadRgb(w, h);
+        return MatchesCommittedPicture(picture, w, h, rgb);
+    }
+
+    void Key(KeySym symbol) {
+        const KeyCode code = XKeysymToKeycode(m_Display, symbol);
+        XTestFakeKeyEvent(m_Display, code, True, 0);
+        XTestFakeKeyEvent(m_Display, code, False, 0);
+        XFlush(m_Display);
+        Serve(30);
+    }
+    void Type(const std::string& text) {
+        for (char c : text)
+            Key(static_cast<KeySym>(c));
+    }
+    // The pointer to a point of the client's window.
+    void MovePointer(int x, int y) {
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_Display, ClientWindow(), m_Root, x, y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent(m_Display, -1, rootX, rootY, 0);
+        XFlush(m_Display);
+    }
+    // A left click at a point of the client's window.
+    void Click(int x, int y) {
+        MovePointer(x, y);
+        XTestFakeButtonEvent(m_Display, 1, True, 0);
+        XTestFakeButtonEvent(m_Display, 1, False, 0);
+        XFlush(m_Display);
+        Serve(30);
+    }
+    void PressAltEnter() {
+        XSetInputFocus(m_Display, ClientWindow(), RevertToPointerRoot, CurrentTime);
+        const KeyCode alt = XKeysymToKeycode(m_Display, XK_Alt_L);
+        const KeyCode enter = XKeysymToKeycode(m_Display, XK_Return);
+        XTestFakeKeyEvent(m_Display, alt, True, 0);
+        XTestFakeKeyEvent(m_Display, enter, True, 0);
+        XTestFakeKeyEvent(m_Display, enter, False, 0);
+        XTestFakeKeyEvent(m_Display, alt, False, 0);
+        XSync(m_Display, False);
+    }
+
     Display* m_Display = nullptr;
+    Window m_Root = 0;
+    int m_ScreenWidth = 0, m_ScreenHeight = 0;
     std::string m_Dir;
     CChildProcess m_Client;
 
@@ -62,6 +230,28 @@ private:
     // Windows come and go while the tree is read (SDL makes and drops helper windows): a
     // request about one that is gone fails, and is only that.
     static int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+    Window FindClientBelow(Window parent, int depth, std::string* title) {
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (!XQueryTree(m_Display, parent, &root, &up, &children, &count)) return 0;
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            XWindowAttributes attributes{};
+            if (XFetchName(m_Display, children[i], &name) && name &&
+                std::strncmp(name, "Quellmoor", 9) == 0 &&
+                XGetWindowAttributes(m_Display, children[i], &attributes) &&
+                attributes.map_state == IsViewable) {
+                found = children[i];
+                if (title) *title = name;
+            }
+            if (name) XFree(name);
+            if (!found && depth < 2) found = FindClientBelow(children[i], depth + 1, title);
+        }
+        if (children) XFree(children);
+        return found;
+    }
 
     std::string m_FolderPrefix;
 };

@@ -1,6 +1,10 @@
-// scripts/run in a real window on a private X server: the loopback test server starts with
-// the client, and a player's keys and clicks log in, choose the server and a character and
-// enter the world. The steps are read from the window's title, which the login road sets.
+// scripts/run in a real window on a private X server, walked as a new user walks it: the
+// loopback test server starts with the client, the pointer follows the mouse over the start
+// screen, a wrong password is refused in words, the right one leads to the server list with
+// the test server's ping answers, a server and a character are chosen and the world is
+// entered, and the window is then resized and switched to full screen and back. Each step is
+// read from the window's title where the login road sets one, and its picture is compared
+// with a committed one.
 //
 // Runs only under run_under_xvfb.sh (QM_XVFB_TEST=1), never on a desktop.
 #ifdef QM_TEST_X11
@@ -8,133 +12,330 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
 
-#include <chrono>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "child_process.h"
+#include "picture_check.h"
+#include "png_writer.h"
 #include "real_window_fixture.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+struct CRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A picture read back from the window.
+struct CRgbPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+
+    uint32_t At(int x, int y) const {
+        const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+        return uint32_t{rgb[at]} << 16 | uint32_t{rgb[at + 1]} << 8 | rgb[at + 2];
+    }
+    void Fill(const CRect& r, uint32_t colour) {
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+                rgb[at] = static_cast<uint8_t>(colour >> 16);
+                rgb[at + 1] = static_cast<uint8_t>(colour >> 8);
+                rgb[at + 2] = static_cast<uint8_t>(colour);
+            }
+    }
+    // The pixels of r whose colour is not r's most common one: a caption's or a text's, on
+    // a plain bar or cell, as their positions relative to r.
+    std::vector<std::pair<int, int>> Marks(const CRect& r) const {
+        std::map<uint32_t, int> counts;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                ++counts[At(x, y)];
+        const uint32_t ground = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                    return a.second < b.second;
+                                })->first;
+        std::vector<std::pair<int, int>> marks;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                if (At(x, y) != ground) marks.emplace_back(x - r.x, y - r.y);
+        return marks;
+    }
+    // The pixels of r whose colour appears nowhere in the empty ground beside it.
+    int PixelsNotIn(const CRect& r, const CRect& ground) const {
+        std::vector<uint32_t> colours;
+        for (int y = ground.y; y < ground.y + ground.h; ++y)
+            for (int x = ground.x; x < ground.x + ground.w; ++x)
+                colours.push_back(At(x, y));
+        std::sort(colours.begin(), colours.end());
+        int count = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                count += !std::binary_search(colours.begin(), colours.end(), At(x, y));
+        return count;
+    }
+    // True when the pictures differ nowhere outside the rectangles.
+    bool SameOutside(const CRgbPicture& other, std::initializer_list<CRect> except) const {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool excepted = std::any_of(except.begin(), except.end(), [&](const CRect& r) {
+                    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                });
+                if (!excepted && At(x, y) != other.At(x, y)) return false;
+            }
+        return true;
+    }
+    bool SameInside(const CRgbPicture& other, const CRect& r) const {
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                if (At(x, y) != other.At(x, y)) return false;
+        return true;
+    }
+};
+
+// The cell of a server list row's text column, and the text in it: a number ("40ms", "50%"),
+// not the "-" of a server that has not answered (a bar two pixels high).
+struct CCell {
+    std::vector<std::pair<int, int>> marks;
+    bool HoldsANumber() const {
+        if (marks.empty()) return false;
+        const auto [low, high] = std::minmax_element(marks.begin(), marks.end(),
+                                                     [](auto& a, auto& b) { return a.second < b.second; });
+        return high->second - low->second >= 5;
+    }
+};
+
+// Where the server list shows each of its three rows' ping and loss texts (rows in the list's
+// order: Highmoor, Lakeshore, Saltmarsh), masked in its committed picture by this colour.
+constexpr int kServerRows = 3;
+constexpr int kRowTop = 98, kRowHeight = 18;
+constexpr int kRowsHeight = kServerRows * kRowHeight;
+constexpr CRect kPingColumn{404, kRowTop, 60, kRowsHeight};
+constexpr CRect kLossColumn{466, kRowTop, 56, kRowsHeight};
+constexpr uint32_t kMaskColour = 0xFF00FF;
+constexpr CRect RowCell(const CRect& column, int row) {
+    return {column.x, column.y + row * kRowHeight, column.w, kRowHeight};
+}
+enum { kHighmoor, kLakeshore, kSaltmarsh };
 
 class RealWindowLogin : public RealWindowFixture {
 protected:
     RealWindowLogin() : RealWindowFixture("qm-login-") {}
 
-    // The client's top-level window (its title begins with "Quellmoor"), or 0.
-    Window FindClientWindow(std::string* title = nullptr) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(m_Display, DefaultRootWindow(m_Display), &root, &parent, &children, &count)) return 0;
-        Window found = 0;
-        for (unsigned int i = 0; i < count && !found; ++i) {
-            char* name = nullptr;
-            if (XFetchName(m_Display, children[i], &name) && name) {
-                if (std::string(name).rfind("Quellmoor", 0) == 0) {
-                    found = children[i];
-                    if (title) *title = name;
-                }
-                XFree(name);
-            }
+    // The default scenario without its people, whose walks and talk would change every
+    // picture of the world: its account, servers (with their ping answers), places and
+    // things are the new user's.
+    std::string WriteStillHamlet() {
+        std::ifstream in(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/example.txt");
+        const std::string path = m_Dir + "/hamlet.txt";
+        std::ofstream out(path);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string word, serial, graphic, place;
+            words >> word >> serial >> graphic >> place;
+            if (word == "mobile" || word == "walk" || word == "say" || word == "answer") continue;
+            if (word == "item" && place == "on") continue; // worn by a person
+            out << line << '\n';
         }
-        if (children) XFree(children);
-        return found;
+        return path;
     }
 
-    // Waits until the client's title holds the text; the last title seen goes to the message.
-    bool WaitForTitle(const std::string& text, int timeoutMs, std::string& last) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (Clock::now() < deadline) {
-            if (FindClientWindow(&last) && last.find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    CRgbPicture ReadPicture() {
+        CRgbPicture picture;
+        picture.rgb = ReadRgb(picture.width, picture.height);
+        return picture;
+    }
+
+    // Waits until the window has the size and shows the committed picture, with the
+    // rectangles of mask painted over in both; the last difference when it never does. A
+    // step's picture may take a while on a loaded machine, and the hamlet's torch flickers:
+    // the first reading that matches will do. The reading goes to shown. (With
+    // QM_WRITE_PICTURES set, the picture two seconds after the window has the size is the
+    // one written.)
+    ::testing::AssertionResult Shows(const std::string& name, int width, int height,
+                                     CRgbPicture* shown = nullptr, std::initializer_list<CRect> mask = {}) {
+        const bool writing = std::getenv("QM_WRITE_PICTURES") != nullptr;
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
+        Clock::time_point sized = end;
+        ::testing::AssertionResult result = ::testing::AssertionFailure() << name << ": never read";
+        while (Clock::now() < end) {
+            Serve(250);
+            CRgbPicture now = ReadPicture();
+            if (now.width != width || now.height != height) {
+                result = ::testing::AssertionFailure() << name << ": the window is " << now.width << "x"
+                                                       << now.height << ", not " << width << "x" << height;
+                continue;
+            }
+            sized = std::min(sized, Clock::now());
+            if (writing && Clock::now() < sized + std::chrono::seconds(2)) continue;
+            for (const CRect& r : mask)
+                now.Fill(r, kMaskColour);
+            result = MatchesCommittedPicture(name, now.width, now.height, now.rgb);
+            if (shown) *shown = std::move(now);
+            if (result) break;
+        }
+        return result;
+    }
+
+    // The point of the window that shows the point (x, y) of the 640 x 480 picture, scaled to
+    // the window's size at the picture's shape.
+    void MovePointerInPicture(int x, int y) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(m_Display, ClientWindow(), &attributes);
+        const double scale = std::min(attributes.width / 640.0, attributes.height / 480.0);
+        MovePointer(static_cast<int>((attributes.width - 640 * scale) / 2 + x * scale),
+                    static_cast<int>((attributes.height - 480 * scale) / 2 + y * scale));
+    }
+
+    // Waits until the server list shows a number in every ping and loss cell, three different
+    // ping times and a loss at Saltmarsh other than Lakeshore's (the servers answer at once,
+    // late, and later with half the probes lost); the last reading goes to shown.
+    bool WaitForPingAnswers(CRgbPicture& shown) {
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < end) {
+            Serve(250);
+            shown = ReadPicture();
+            if (shown.width != 640 || shown.height != 480) continue;
+            std::array<CCell, kServerRows> ping, loss;
+            bool numbers = true;
+            for (int row = 0; row < kServerRows; ++row) {
+                ping[row].marks = shown.Marks(RowCell(kPingColumn, row));
+                loss[row].marks = shown.Marks(RowCell(kLossColumn, row));
+                numbers = numbers && ping[row].HoldsANumber() && loss[row].HoldsANumber();
+            }
+            if (numbers && ping[kHighmoor].marks != ping[kLakeshore].marks &&
+                ping[kSaltmarsh].marks != ping[kLakeshore].marks &&
+                ping[kSaltmarsh].marks != ping[kHighmoor].marks &&
+                loss[kSaltmarsh].marks != loss[kLakeshore].marks)
+                return true;
         }
         return false;
-    }
-
-    // True once the window shows something other than black: the start screen is drawn, so
-    // the account box exists to take the keys (a loaded machine may take a while to get there).
-    bool WaitForPicture(Window window, int timeoutMs) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(m_Display, window, &attributes)) {
-                if (XImage* image = XGetImage(m_Display, window, 0, 0, attributes.width, attributes.height,
-                                              AllPlanes, ZPixmap)) {
-                    bool drawn = false;
-                    for (int y = 0; y < image->height && !drawn; y += 4)
-                        for (int x = 0; x < image->width && !drawn; x += 4)
-                            drawn = (XGetPixel(image, x, y) & 0xFFFFFFu) != 0;
-                    XDestroyImage(image);
-                    if (drawn) return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-
-    void Key(KeySym symbol) {
-        const KeyCode code = XKeysymToKeycode(m_Display, symbol);
-        XTestFakeKeyEvent(m_Display, code, True, 0);
-        XTestFakeKeyEvent(m_Display, code, False, 0);
-        XFlush(m_Display);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    void Type(const std::string& text) {
-        for (char c : text)
-            Key(static_cast<KeySym>(c));
-    }
-    // A left click at a point of the window's 640 x 480 picture.
-    void Click(Window window, int x, int y) {
-        int rootX = 0, rootY = 0;
-        Window child = 0;
-        XTranslateCoordinates(m_Display, window, DefaultRootWindow(m_Display), x, y, &rootX, &rootY, &child);
-        XTestFakeMotionEvent(m_Display, -1, rootX, rootY, 0);
-        XTestFakeButtonEvent(m_Display, 1, True, 0);
-        XTestFakeButtonEvent(m_Display, 1, False, 0);
-        XFlush(m_Display);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
 };
 
-TEST_F(RealWindowLogin, ScriptsRunLogsInToTheTestServerAndEntersTheWorld) {
+// Buttons of the start screen and the server list, inside their bevels: a caption is drawn
+// in a colour other than the bar's.
+constexpr std::array<std::pair<const char*, CRect>, 6> kStartScreenButtons{{
+    {"My Account", {17, 150, 89, 14}},
+    {"Register", {17, 209, 89, 14}},
+    {"Intro", {17, 310, 89, 14}},
+    {"Credits", {17, 334, 89, 14}},
+    {"Support", {17, 358, 89, 14}},
+    {"Quit", {559, 8, 72, 22}},
+}};
+constexpr std::array<std::pair<const char*, CRect>, 3> kSortButtons{{
+    {"Time zone", {233, 369, 93, 20}},
+    {"Load", {341, 369, 93, 20}},
+    {"Ping", {449, 369, 93, 20}},
+}};
+// The server list's headings over the field, and a stretch of the field beside them that
+// shows nothing.
+constexpr std::array<std::pair<const char*, CRect>, 3> kHeadings{{
+    {"Choose a server", {155, 68, 152, 22}},
+    {"Ping", {398, 68, 44, 22}},
+    {"Loss", {468, 72, 28, 16}},
+}};
+constexpr CRect kEmptyField{560, 60, 64, 64};
+
+TEST_F(RealWindowLogin, ANewUserWalksFromTheStartScreenIntoTheWorldAndToFullScreen) {
     std::vector<std::string> env = ClientEnvironment();
     env.push_back("QM_RUN_BUILD=" + std::string(QM_BUILD_DIR));
+    env.push_back("QM_RUN_SCENARIO=" + WriteStillHamlet());
+    env.push_back("QM_STARTUP_TRACE=" + m_Dir + "/trace");
     m_Client = StartChild("/bin/bash", {std::string(QM_SOURCE_DIR) + "/scripts/run"}, env, m_Dir);
     ASSERT_GT(m_Client.pid, 0);
     std::string title;
     ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Client.stderrPath);
-    const Window window = FindClientWindow();
-    ASSERT_TRUE(WaitForPicture(window, 60000)) << "the start screen was never drawn";
-    // The keys go to the window under the pointer.
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(m_Display, window, DefaultRootWindow(m_Display), 320, 240, &x, &y, &child);
-    XTestFakeMotionEvent(m_Display, -1, x, y, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(WaitForFileText(m_Dir + "/trace", "RunMainLoop", 60000)) << ReadFileText(m_Client.stderrPath);
+    ASSERT_TRUE(WaitForPainted(60000).Painted()) << "the start screen was never drawn";
 
+    // The pointer is drawn where the mouse is, and goes where it goes: the two pictures differ
+    // around the two places and nowhere else. The keys then go to the window under it.
+    constexpr CRect kHere{200 - 8, 250 - 8, 48, 48}, kThere{590 - 8, 250 - 8, 48, 48};
+    CRgbPicture here, there;
+    MovePointer(200, 250);
+    EXPECT_TRUE(Shows("real_window_road_pointer_here", 640, 480, &here));
+    MovePointer(590, 250);
+    EXPECT_TRUE(Shows("real_window_road_start_screen", 640, 480, &there));
+    ASSERT_EQ(here.rgb.size(), there.rgb.size());
+    EXPECT_FALSE(here.SameInside(there, kHere)) << "no pointer at the first place";
+    EXPECT_FALSE(here.SameInside(there, kThere)) << "no pointer at the second place";
+    EXPECT_TRUE(here.SameOutside(there, {kHere, kThere}))
+        << "the pointer's move changed more than the pointer";
+    for (const auto& [caption, bar] : kStartScreenButtons)
+        EXPECT_GE(there.Marks(bar).size(), 20u)
+            << "the start screen's " << caption << " button has no caption";
+
+    // A wrong password: the refusal in words. Its OK leads back to the account box.
     // The password entry has the focus: Tab to the account, then the password and Enter.
     Key(XK_Tab);
     Type("alice");
     Key(XK_Tab);
+    Type("wrong");
+    Key(XK_Return);
+    Serve(1000);
+    EXPECT_TRUE(Shows("real_window_road_refusal", 640, 480));
+    Click(319, 320);
+    MovePointer(590, 250);
+    EXPECT_TRUE(Shows("real_window_road_refused_start_screen", 640, 480));
+
+    // The right password: the server list, its headings and sort buttons with their captions,
+    // and the test server's ping answers. The ping and loss cells change from one probe to
+    // the next: the picture is compared without them, and what they hold is checked alone.
     Type("secret");
     Key(XK_Return);
     ASSERT_TRUE(WaitForTitle("alice", 20000, title)) << title << ReadFileText(m_Client.stdoutPath);
-    // The server list: Enter chooses the preselected server.
+    CRgbPicture list;
+    if (!WaitForPingAnswers(list)) {
+        ADD_FAILURE() << "the ping columns do not show the test server's answers (real_window_road_pings.png "
+                         "of the build)";
+        WritePng(std::string(QM_BUILD_DIR) + "/real_window_road_pings.png", list.width, list.height,
+                 list.rgb);
+    }
+    EXPECT_TRUE(Shows("real_window_road_server_list", 640, 480, &list, {kPingColumn, kLossColumn}));
+    for (const auto& [caption, bar] : kSortButtons)
+        EXPECT_GE(list.Marks(bar).size(), 20u) << "the server list's " << caption << " button has no caption";
+    for (const auto& [heading, place] : kHeadings)
+        EXPECT_GE(list.PixelsNotIn(place, kEmptyField), 20) << "the server list has no heading " << heading;
+
+    // Enter chooses the preselected server; a double click on the character list's second
+    // row plays Bran, and the world is entered.
     Key(XK_Return);
     ASSERT_TRUE(WaitForTitle("(Lakeshore)", 20000, title)) << title;
-    // The character list: a double click on the second row plays Bran.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    Click(window, 240, 200);
-    Click(window, 240, 200);
-    EXPECT_TRUE(WaitForTitle("Bran (Lakeshore)", 20000, title)) << title;
+    EXPECT_TRUE(Shows("real_window_road_character_list", 640, 480));
+    Click(240, 200);
+    Click(240, 200);
+    ASSERT_TRUE(WaitForTitle("Bran (Lakeshore)", 20000, title)) << title;
+    MovePointer(470, 150);
+    EXPECT_TRUE(Shows("real_window_road_world", 640, 480));
+
+    // Resized to another shape, the picture is scaled into it between black bars; full
+    // screen shows it scaled to the screen, and the window comes back at its size.
+    // Wholly on the screen, where it can be read back.
+    XMoveResizeWindow(m_Display, ClientWindow(), 0, 0, 900, 520);
+    XSync(m_Display, False);
+    MovePointerInPicture(470, 150);
+    EXPECT_TRUE(Shows("real_window_road_world_900x520", 900, 520));
+    PressAltEnter();
+    ASSERT_TRUE(WaitForPicture(10000, [&](const CWindowPicture& p) {
+                    return p.width == m_ScreenWidth;
+                }).width == m_ScreenWidth);
+    MovePointerInPicture(470, 150);
+    EXPECT_TRUE(Shows("real_window_road_world_full_screen", m_ScreenWidth, m_ScreenHeight));
+    PressAltEnter();
+    ASSERT_TRUE(WaitForPicture(10000, [&](const CWindowPicture& p) { return p.width == 900; }).width == 900);
+    XMoveWindow(m_Display, ClientWindow(), 0, 0);
+    MovePointerInPicture(470, 150);
+    EXPECT_TRUE(Shows("real_window_road_world_900x520", 900, 520));
 
     SignalChild(m_Client, SIGTERM);
     EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);

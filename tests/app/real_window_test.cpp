@@ -16,14 +16,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,33 +32,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct CWindowPicture {
-    int width = 0;
-    int height = 0;
-    int notBlack = -1; // pixels that are not black; -1 when the window could not be read
-    unsigned long firstNotBlack = 0;
-    int white = 0; // pixels of the white desktop or cover, which the client never paints
-    bool Painted() const { return notBlack > 0 && white * 20 < width * height; }
-};
-
-std::string Describe(const CWindowPicture& picture) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%dx%d, %d pixels not black (the first %06lx), %d white", picture.width,
-                  picture.height, picture.notBlack, picture.firstNotBlack, picture.white);
-    return text;
-}
-
 class RealWindowTest : public RealWindowFixture {
 protected:
     RealWindowTest() : RealWindowFixture("qm-window-") {}
     void SetUp() override {
         RealWindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_Root = DefaultRootWindow(m_Display);
-        m_ScreenWidth = DisplayWidth(m_Display, DefaultScreen(m_Display));
-        m_ScreenHeight = DisplayHeight(m_Display, DefaultScreen(m_Display));
         m_WmState = XInternAtom(m_Display, "_NET_WM_STATE", False);
         m_WmFullScreen = XInternAtom(m_Display, "_NET_WM_STATE_FULLSCREEN", False);
         m_ActiveWindow = XInternAtom(m_Display, "_NET_ACTIVE_WINDOW", False);
@@ -125,7 +101,7 @@ protected:
     }
 
     // Carries out what the windows asked for until the time is up.
-    void Serve(int ms) {
+    void Serve(int ms) override {
         const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
         do {
             while (XPending(m_Display)) {
@@ -226,30 +202,6 @@ protected:
         XSync(m_Display, False);
     }
 
-    // The client's top-level window on the screen now, or 0: a child of the root, or, under a
-    // window manager that frames windows, of a frame. Looked up each time: SDL may make the
-    // window anew when it sets up drawing.
-    Window ClientWindow() { return FindClientBelow(m_Root, 0); }
-    Window FindClientBelow(Window parent, int depth) {
-        Window root = 0, up = 0, *children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (!XQueryTree(m_Display, parent, &root, &up, &children, &count)) return 0;
-        for (unsigned int i = 0; i < count && !found; ++i) {
-            char* name = nullptr;
-            XWindowAttributes attributes{};
-            if (XFetchName(m_Display, children[i], &name) && name &&
-                std::strncmp(name, "Quellmoor", 9) == 0 &&
-                XGetWindowAttributes(m_Display, children[i], &attributes) &&
-                attributes.map_state == IsViewable)
-                found = children[i];
-            if (name) XFree(name);
-            if (!found && depth < 2) found = FindClientBelow(children[i], depth + 1);
-        }
-        if (children) XFree(children);
-        return found;
-    }
-
     // Every top-level window on the screen now.
     std::vector<Window> ViewableWindows() {
         std::vector<Window> viewable;
@@ -295,62 +247,9 @@ protected:
         return false;
     }
 
-    CWindowPicture Read() {
-        CWindowPicture picture;
-        const Window window = ClientWindow();
-        XWindowAttributes attributes{};
-        if (!window || !XGetWindowAttributes(m_Display, window, &attributes)) return picture;
-        picture.width = attributes.width;
-        picture.height = attributes.height;
-        XImage* image =
-            XGetImage(m_Display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-        if (!image) return picture;
-        picture.notBlack = 0;
-        for (int y = 0; y < image->height; ++y)
-            for (int x = 0; x < image->width; ++x)
-                if (const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFFu; pixel != 0) {
-                    if (picture.notBlack++ == 0) picture.firstNotBlack = pixel;
-                    if (pixel == 0xFFFFFFu) ++picture.white;
-                }
-        XDestroyImage(image);
-        return picture;
-    }
-
-    // Serves the window manager's part and reads the window until done accepts the reading;
-    // the last reading either way.
-    template <typename Done> CWindowPicture WaitForPicture(int timeoutMs, Done done) {
-        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        CWindowPicture picture;
-        do {
-            Serve(20);
-            XSync(m_Display, False);
-            picture = Read();
-            if (done(picture)) return picture;
-        } while (Clock::now() < end);
-        return picture;
-    }
-
-    // Waits until the window shows the client's own picture (drawn, and no white desktop or
-    // cover showing through).
-    CWindowPicture WaitForPainted(int timeoutMs) {
-        return WaitForPicture(timeoutMs, [](const CWindowPicture& picture) { return picture.Painted(); });
-    }
-
     // Waits until the whole window reads back black.
     CWindowPicture WaitForBlack(int timeoutMs) {
         return WaitForPicture(timeoutMs, [](const CWindowPicture& picture) { return picture.notBlack == 0; });
-    }
-
-    void PressAltEnter() {
-        const Window window = ClientWindow();
-        XSetInputFocus(m_Display, window, RevertToPointerRoot, CurrentTime);
-        const KeyCode alt = XKeysymToKeycode(m_Display, XK_Alt_L);
-        const KeyCode enter = XKeysymToKeycode(m_Display, XK_Return);
-        XTestFakeKeyEvent(m_Display, alt, True, 0);
-        XTestFakeKeyEvent(m_Display, enter, True, 0);
-        XTestFakeKeyEvent(m_Display, enter, False, 0);
-        XTestFakeKeyEvent(m_Display, alt, False, 0);
-        XSync(m_Display, False);
     }
 
     // A white window over the client's, taken away again: what it covered is the
@@ -375,43 +274,6 @@ protected:
         XSync(m_Display, False);
     }
 
-    // The window's picture as RGB triples, rows top first; empty when it cannot be read.
-    std::vector<uint8_t> ReadRgb(int& width, int& height) {
-        std::vector<uint8_t> rgb;
-        const Window window = ClientWindow();
-        XWindowAttributes attributes{};
-        width = height = 0;
-        if (!window || !XGetWindowAttributes(m_Display, window, &attributes)) return rgb;
-        XImage* image =
-            XGetImage(m_Display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-        if (!image) return rgb;
-        width = image->width;
-        height = image->height;
-        rgb.reserve(static_cast<size_t>(width) * height * 3);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                rgb.push_back(static_cast<uint8_t>(pixel >> 16));
-                rgb.push_back(static_cast<uint8_t>(pixel >> 8));
-                rgb.push_back(static_cast<uint8_t>(pixel));
-            }
-        XDestroyImage(image);
-        return rgb;
-    }
-
-    // Waits for the window to have the size and the client's own picture, then compares it.
-    ::testing::AssertionResult WindowShows(const std::string& picture, int width, int height) {
-        const CWindowPicture read = WaitForPicture(5000, [&](const CWindowPicture& p) {
-            return p.width == width && p.height == height && p.Painted();
-        });
-        if (read.width != width || read.height != height || !read.Painted())
-            return ::testing::AssertionFailure() << "the window shows " << Describe(read);
-        Serve(300); // a frame more, in case the last one was on its way
-        int w = 0, h = 0;
-        const std::vector<uint8_t> rgb = ReadRgb(w, h);
-        return MatchesCommittedPicture(picture, w, h, rgb);
-    }
-
     // The start screen at the classic size, then Alt+Enter to full screen and back: one picture
     // scaled to the whole screen, then the same picture as before.
     void SwitchToFullScreenAndBack() {
@@ -433,8 +295,6 @@ protected:
         XSync(m_Display, False);
     }
 
-    Window m_Root = 0;
-    int m_ScreenWidth = 0, m_ScreenHeight = 0;
     Atom m_WmState = 0, m_WmFullScreen = 0, m_ActiveWindow = 0;
     CChildProcess m_Openbox;
     bool m_MapNewBelowClient = false;
