@@ -6,13 +6,13 @@
 #include "audio/sound.h"
 #include "base/tick.h"
 #include "community/translation.h"
+#include "frontend/game_tick.h"
+#include "frontend/server_config_files.h"
 #include "net/network_poll.h"
-#include "net/server_config_files.h"
 #include "net/transport/connection.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "settings/options.h"
-#include "world/game_tick.h"
 #include "world/player.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/present.h"
+#include "gump/present.h"
 #include "platform/window.h"
 
 class CGump;

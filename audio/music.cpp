@@ -10,7 +10,7 @@
 #include "base/file_manager.h"
 #include "base/path_names.h"
 #include "base/tick.h"
-#include "graphics/busy_flag.h"
+#include "gump/busy_flag.h"
 #include "platform/audio_device.h"
 #include "platform/midi.h"
 #include "settings/options.h"

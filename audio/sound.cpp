@@ -7,7 +7,7 @@
 #include "audio/audio_state.h"
 #include "base/alias_tables.h"
 #include "base/data_files.h"
-#include "graphics/busy_flag.h"
+#include "gump/busy_flag.h"
 #include "platform/audio_device.h"
 #include "platform/message_box.h"
 #include "settings/options.h"

@@ -7,7 +7,7 @@
 #include "base/reports.h"
 #include "base/text_utf8.h"
 #include "community/link_func.h"
-#include "graphics/full_screen.h"
+#include "gump/full_screen.h"
 #include "gump/gump_manager.h"
 #include "platform/message_box.h"
 #include "platform/process.h"

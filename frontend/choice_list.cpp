@@ -5,10 +5,11 @@
 
 #include "base/tick.h"
 #include "frontend/front_end_controls.h"
+#include "frontend/login_notices.h"
 #include "frontend/login_screens.h"
+#include "frontend/login_steps.h"
 #include "frontend/main_menu.h"
 #include "frontend/server_list.h"
-#include "frontend/window_title.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/fonts.h"
 #include "gump/button.h"
@@ -17,9 +18,8 @@
 #include "gump/focus.h"
 #include "gump/input_control.h"
 #include "gump/thumb.h"
-#include "net/login_notices.h"
-#include "net/login_steps.h"
 #include "net/network_poll.h"
+#include "net/window_title.h"
 #include "settings/client_state.h"
 
 namespace {

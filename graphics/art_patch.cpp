@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/data_files.h"
-#include "graphics/cell_grid.h"
 #include "graphics/pixel/art.h"
+#include "world/cell_grid.h"
 
 namespace {
 constexpr int32_t kLandArtPatchLength = 2048;

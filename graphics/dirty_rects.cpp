@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "graphics/back_buffer.h"
 #include "graphics/death_fade.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
+#include "world/view_size.h"
 
 Rect g_DirtyRects[kWideDirtyRectLimit];
 int32_t g_DirtyRectCount = 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/reports.h"
+#include "base/scoped_value.h"
 #include "graphics/body_types.h"
-#include "graphics/scoped_value.h"
 #include "graphics/world_frame.h"
 #include "world/mobile.h"
 #include "world/world_objects.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "graphics/scene_object.h"
+#include "world/scene_object.h"
 
 class CContainerItem;
 

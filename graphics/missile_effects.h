@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "graphics/scene_object.h"
 #include "gump/gump.h"
+#include "world/scene_object.h"
 #include "world/view_centre.h"
 
 class CEffectSequence;

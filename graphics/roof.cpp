@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "graphics/dirty_rects.h"
-#include "graphics/scene_object.h"
 #include "graphics/world_frame.h"
 #include "housing/house_designer.h"
 #include "world/facets.h"
@@ -14,6 +13,7 @@
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
+#include "world/scene_object.h"
 #include "world/tile_data.h"
 #include "world/view_centre.h"
 #include "world/world_objects.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "graphics/cell_grid.h"
+#include "world/cell_grid.h"
 
 // The height meaning "nothing cut".
 inline constexpr int32_t kNoRoof = 127;

@@ -1,7 +1,6 @@
 // Drawing statics and items.
 #include "graphics/static_drawing.h"
 
-#include "graphics/cell_grid.h"
 #include "graphics/land_tiles.h"
 #include "graphics/lighting.h"
 #include "graphics/pixel/art.h"
@@ -10,6 +9,7 @@
 #include "graphics/world_frame.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
+#include "world/cell_grid.h"
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/tile_data.h"

@@ -2,11 +2,11 @@
 
 #include <bit>
 
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "housing/house_designer.h"
 #include "settings/options.h"
 #include "world/player.h"
+#include "world/view_size.h"
 #include "world/world_objects.h"
 
 CTransparencyCircle g_TransparencyCircle;

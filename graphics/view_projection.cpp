@@ -1,7 +1,7 @@
 #include "graphics/view_projection.h"
 
-#include "graphics/cell_grid.h"
 #include "graphics/world_frame.h"
+#include "world/cell_grid.h"
 
 void TileToScreen(int32_t tileX, int32_t tileY, int32_t& x, int32_t& y) {
     x = (g_MapWidth + tileX - tileY) * 22 - g_ViewScrollX;

@@ -2,18 +2,18 @@
 
 #include "graphics/animated_art.h"
 #include "graphics/animating_objects.h"
-#include "graphics/back_buffer.h"
-#include "graphics/cell_grid.h"
 #include "graphics/death_fade.h"
 #include "graphics/dirty_rects.h"
 #include "graphics/lighting.h"
 #include "graphics/palette.h"
-#include "graphics/present.h"
 #include "graphics/roof.h"
 #include "graphics/transparency_circle.h"
-#include "graphics/view_size.h"
 #include "graphics/weather.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
+#include "gump/present.h"
+#include "world/cell_grid.h"
+#include "world/view_size.h"
 
 void ResetViewState() {
     KillCursorTimer();

@@ -5,11 +5,11 @@
 #include "audio/sound.h"
 #include "graphics/missile_effects.h"
 #include "graphics/pixel/art.h"
-#include "graphics/view_size.h"
 #include "settings/config_values.h"
 #include "world/game_state.h"
 #include "world/journal.h"
 #include "world/view_centre.h"
+#include "world/view_size.h"
 
 uint8_t g_WeatherState = kWeatherNone;
 CWeatherParticleGump* g_WeatherParticles[kWeatherSlots] = {};

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "graphics/back_buffer.h"
-#include "graphics/cell_grid.h"
+#include "base/scoped_value.h"
 #include "graphics/death_fade.h"
 #include "graphics/lighting.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/scene_object.h"
-#include "graphics/scoped_value.h"
-#include "graphics/view_size.h"
+#include "gump/back_buffer.h"
 #include "gump/cursors.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
@@ -19,10 +16,13 @@
 #include "net/network_poll.h"
 #include "settings/options.h"
 #include "windows/window_func.h"
+#include "world/cell_grid.h"
 #include "world/game_state.h"
 #include "world/multi_preview.h"
+#include "world/scene_object.h"
 #include "world/tile_data.h"
 #include "world/view_centre.h"
+#include "world/view_size.h"
 #include "world/world_objects.h"
 
 int32_t g_RingOffset = 0;

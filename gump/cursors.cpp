@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/present.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "gump/mouse.h"
 #include "gump/mouse_tracking.h"
+#include "gump/present.h"
 #include "net/network_poll.h"
 #include "settings/config_values.h"
 #include "settings/options.h"

@@ -5,8 +5,8 @@
 #include "gump/input_control.h"
 #include "gump/unicode_window.h"
 #include "net/network_poll.h"
+#include "windows/speech_entry.h"
 #include "windows/window_func.h"
-#include "world/speech_entry.h"
 
 CGump* g_FocusGump = nullptr;
 CGump* g_ModalGump = nullptr;

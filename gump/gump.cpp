@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "gump/control_drawing.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
@@ -25,6 +24,7 @@
 #include "windows/shop_gump.h"
 #include "world/mobile.h"
 #include "world/player.h"
+#include "world/view_size.h"
 #include "world/world_objects.h"
 
 CGump* g_GumpListHead = nullptr;

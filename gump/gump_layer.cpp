@@ -4,13 +4,13 @@
 #include <cstring>
 #include <vector>
 
+#include "base/scoped_value.h"
 #include "graphics/animating_objects.h"
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/present.h"
-#include "graphics/scoped_value.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "gump/gump.h"
+#include "gump/present.h"
 #include "gump/tooltip.h"
 #include "windows/status_gump.h"
 #include "windows/window_func.h"

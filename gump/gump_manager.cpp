@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "graphics/back_buffer.h"
-#include "graphics/cell_grid.h"
 #include "graphics/dirty_rects.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
-#include "gump/desktop_layout.h"
+#include "gump/back_buffer.h"
 #include "gump/gump.h"
 #include "gump/html_gump.h"
 #include "gump/icon_places.h"
@@ -15,11 +12,14 @@
 #include "gump/text_list.h"
 #include "gump/text_popup.h"
 #include "gump/tooltip.h"
+#include "windows/desktop_layout.h"
 #include "windows/game_area.h"
 #include "windows/name_label.h"
 #include "windows/radar.h"
 #include "windows/window_func.h"
+#include "world/cell_grid.h"
 #include "world/object_lists.h"
+#include "world/view_size.h"
 #include "world/world_objects.h"
 
 CGump* g_OptionsGump = nullptr;

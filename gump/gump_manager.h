@@ -7,11 +7,11 @@
 
 #include "graphics/pixel/rect.h"
 #include "gump/focus.h"
-#include "gump/gump_factory.h"
 #include "gump/gump_layer.h"
 #include "gump/gump_list.h"
-#include "gump/gump_update.h"
 #include "gump/mouse_tracking.h"
+#include "windows/gump_factory.h"
+#include "windows/gump_update.h"
 
 class CGump;
 

@@ -5,17 +5,17 @@
 
 #include "base/text_utf16.h"
 #include "frontend/game_view.h"
+#include "frontend/login_notices.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/unicode_fonts.h"
-#include "graphics/view_size.h"
 #include "gump/button.h"
 #include "gump/control_text.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/input_control.h"
-#include "net/login_notices.h"
 #include "net/network_poll.h"
-#include "world/speech_entry.h"
+#include "windows/speech_entry.h"
+#include "world/view_size.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "gump/mouse.h"
 
-#include "graphics/cell_grid.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
@@ -9,7 +7,9 @@
 #include "gump/gump_list.h"
 #include "gump/popup_help.h"
 #include "windows/container_gump.h"
-#include "world/context_menu.h"
+#include "windows/context_menu.h"
+#include "world/cell_grid.h"
+#include "world/view_size.h"
 #include "world/world_objects.h"
 
 std::recursive_mutex g_PresentLock;

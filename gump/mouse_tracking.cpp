@@ -1,8 +1,5 @@
 #include "gump/mouse_tracking.h"
 
-#include "graphics/cell_grid.h"
-#include "graphics/scene_object.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
@@ -14,10 +11,13 @@
 #include "settings/config_values.h"
 #include "windows/game_area.h"
 #include "windows/window_func.h"
+#include "world/cell_grid.h"
 #include "world/feature_flags.h"
 #include "world/player.h"
 #include "world/property_cache.h"
+#include "world/scene_object.h"
 #include "world/serial_index.h"
+#include "world/view_size.h"
 #include "world/world_objects.h"
 
 namespace {

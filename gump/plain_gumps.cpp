@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/art.h"
+#include "gump/back_buffer.h"
 #include "gump/control_text.h"
 #include "gump/focus.h"
-#include "gump/gump_factory.h"
 #include "gump/gump_layer.h"
+#include "windows/gump_factory.h"
 
 namespace {
 

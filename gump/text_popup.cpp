@@ -2,11 +2,11 @@
 
 #include "base/ascii_case.h"
 #include "base/languages.h"
-#include "gump/desktop_layout.h"
 #include "gump/drop_down_list.h"
 #include "gump/popup_help.h"
 #include "gump/text_list.h"
 #include "settings/languages_setup.h"
+#include "windows/desktop_layout.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // forwarding, and the resize handles with the limits of each kind of window.
 #include <algorithm>
 
-#include "graphics/back_buffer.h"
+#include "gump/back_buffer.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "gump/resize_gump.h"

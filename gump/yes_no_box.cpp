@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/unicode_fonts.h"
+#include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/control_text.h"
 #include "gump/focus.h"

@@ -1,7 +1,7 @@
 #include "net/game_connection.h"
 
-#include "net/dispatcher.h"
-#include "net/login_steps.h"
+#include "frontend/login_steps.h"
+#include "handlers/dispatcher.h"
 
 void CGameConnection::OnDisconnect(std::string_view reason) {
     OnConnectionLost(*this, reason);

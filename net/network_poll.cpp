@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "community/gm_service.h"
-#include "net/dispatcher.h"
+#include "frontend/game_tick.h"
+#include "frontend/login_notices.h"
+#include "frontend/login_steps.h"
+#include "frontend/server_config_files.h"
+#include "handlers/dispatcher.h"
+#include "handlers/login_messages.h"
 #include "net/game_connection.h"
-#include "net/login_messages.h"
-#include "net/login_notices.h"
-#include "net/login_steps.h"
 #include "net/message_builders.h"
-#include "net/server_config_files.h"
 #include "net/shard_connections.h"
 #include "net/udp_pinger.h"
 #include "platform/net.h"
-#include "world/game_tick.h"
 
 CGameConnection* g_GameConnection = nullptr;
 std::vector<CConnection*> g_ConnectionsToDelete;

@@ -6,11 +6,11 @@
 
 #include "base/ascii_case.h"
 #include "base/path_names.h"
-#include "frontend/window_title.h"
+#include "frontend/login_steps.h"
 #include "graphics/animating_objects.h"
 #include "net/game_connection.h"
-#include "net/login_steps.h"
 #include "net/network_poll.h"
+#include "net/window_title.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "world/facets.h"

@@ -9,17 +9,17 @@
 #include "base/tick.h"
 #include "community/igr_sessions.h"
 #include "community/messenger.h"
+#include "frontend/game_tick.h"
 #include "frontend/login_state.h"
 #include "platform/exit.h"
 #include "platform/message_box.h"
 #include "settings/config_values.h"
 #include "settings/settings_file.h"
+#include "windows/macros.h"
+#include "windows/speech_entry.h"
 #include "world/filter_lists.h"
-#include "world/game_tick.h"
-#include "world/macros.h"
 #include "world/outgoing_speech.h"
 #include "world/player.h"
-#include "world/speech_entry.h"
 
 char g_CharacterName[32] = "QM Player";
 char g_AccountName[32] = "";

@@ -9,10 +9,9 @@
 #include "audio/sound.h"
 #include "base/ascii_case.h"
 #include "base/crt_random.h"
-#include "graphics/back_buffer.h"
-#include "graphics/full_screen.h"
 #include "graphics/transparency_circle.h"
-#include "graphics/view_size.h"
+#include "gump/back_buffer.h"
+#include "gump/full_screen.h"
 #include "gump/popup_help.h"
 #include "gump/tooltip.h"
 #include "housing/design_cache.h"
@@ -24,10 +23,11 @@
 #include "settings/settings_text.h"
 #include "windows/game_area.h"
 #include "windows/item_props.h"
+#include "windows/speech_entry.h"
 #include "world/filter_lists.h"
 #include "world/outgoing_speech.h"
 #include "world/player.h"
-#include "world/speech_entry.h"
+#include "world/view_size.h"
 
 #define QM_DEFINE_BOOLEAN_OPTION(name, def, start) uint8_t g_Option##name = start;
 #define QM_DEFINE_RESTART_OPTION(name, def) uint8_t g_Option##name = def;

@@ -8,7 +8,6 @@
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/transparency_circle.h"
-#include "graphics/view_size.h"
 #include "gump/popup_help.h"
 #include "gump/tooltip.h"
 #include "housing/design_cache.h"
@@ -20,9 +19,10 @@
 #include "settings/settings_file.h"
 #include "settings/settings_text.h"
 #include "windows/item_props.h"
+#include "windows/speech_entry.h"
 #include "world/journal.h"
-#include "world/speech_entry.h"
 #include "world/update_range.h"
+#include "world/view_size.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "base/file_manager.h"
 #include "base/reports.h"
-#include "net/server_config_files.h"
+#include "frontend/server_config_files.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "settings/options.h"

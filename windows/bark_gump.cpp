@@ -7,14 +7,13 @@
 #include "base/tick.h"
 #include "community/translation.h"
 #include "community/translation_requests.h"
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/span_routines.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/pixel/unicode_text_style.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "gump/click_tracker.h"
 #include "gump/focus.h"
 #include "gump/mouse.h"
@@ -26,6 +25,7 @@
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/serial_index.h"
+#include "world/view_size.h"
 #include "world/world_objects.h"
 
 uint8_t g_DeletingOverheadTexts = 0;

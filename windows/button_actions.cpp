@@ -3,15 +3,15 @@
 #include "community/chat.h"
 #include "community/help.h"
 #include "frontend/game_view.h"
-#include "gump/desktop_layout.h"
 #include "gump/focus.h"
-#include "gump/gump_factory.h"
 #include "gump/yes_no_box.h"
 #include "net/message_builders.h"
+#include "windows/desktop_layout.h"
+#include "windows/gump_factory.h"
 #include "windows/player_requests.h"
+#include "windows/speech_entry.h"
 #include "world/game_state.h"
 #include "world/player.h"
-#include "world/speech_entry.h"
 #include "world/world_objects.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include "base/tick.h"
 #include "graphics/pixel/fonts.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "net/field_reader.h"
 #include "windows/bark_gump.h"
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/serial_index.h"
+#include "world/view_size.h"
 
 std::vector<CDamageNumbersGump*> g_DamageNumbers;
 

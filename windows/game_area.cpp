@@ -1,13 +1,10 @@
 #include "windows/game_area.h"
-#include "net/handlers_target.h"
+#include "handlers/handlers_target.h"
 
 #include <cstdlib>
 
 #include "base/tick.h"
 #include "community/party.h"
-#include "graphics/cell_grid.h"
-#include "graphics/present.h"
-#include "graphics/view_size.h"
 #include "gump/click_tracker.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
@@ -15,6 +12,7 @@
 #include "gump/message_box.h"
 #include "gump/mouse.h"
 #include "gump/mouse_tracking.h"
+#include "gump/present.h"
 #include "gump/yes_no_box.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -26,6 +24,7 @@
 #include "windows/player_requests.h"
 #include "windows/status_gump.h"
 #include "windows/window_func.h"
+#include "world/cell_grid.h"
 #include "world/facets.h"
 #include "world/feature_flags.h"
 #include "world/game_state.h"
@@ -35,6 +34,7 @@
 #include "world/player.h"
 #include "world/player_walk.h"
 #include "world/serial_index.h"
+#include "world/view_size.h"
 
 CMapGump* g_GameAreaGump = nullptr;
 int32_t g_GameAreaEdgeLayouts = 0;

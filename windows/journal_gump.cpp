@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "base/tick.h"
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/span_routines.h"
 #include "graphics/pixel/unicode_fonts.h"
+#include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/click_tracker.h"
 #include "gump/control_drawing.h"

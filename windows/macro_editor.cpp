@@ -9,8 +9,8 @@
 #include "gump/focus.h"
 #include "gump/input_control.h"
 #include "gump/list_box.h"
+#include "windows/macros.h"
 #include "windows/skills.h"
-#include "world/macros.h"
 #include "world/spells.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "windows/path_walk.h"
 
-#include "graphics/cell_grid.h"
 #include "gump/focus.h"
 #include "settings/options.h"
+#include "world/cell_grid.h"
 #include "world/player.h"
 #include "world/player_walk.h"
 #include "world/standing_height.h"

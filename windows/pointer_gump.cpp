@@ -6,13 +6,13 @@
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
 #include "graphics/view_projection.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/focus.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "windows/window_func.h"
 #include "world/player.h"
+#include "world/view_size.h"
 
 CPointerGump* g_PointerGump = nullptr;
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/memory.h"
+#include "windows/speech_entry.h"
 #include "windows/speech_line.h"
-#include "world/speech_entry.h"
 
 void CSpeechEntry::ShowLine() {
     // The window may have gone with a tear-down of the gump tree since the last redraw (and

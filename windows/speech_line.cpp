@@ -8,7 +8,6 @@
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/pixel/unicode_text_style.h"
-#include "graphics/view_size.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
 #include "gump/mouse.h"
@@ -16,6 +15,7 @@
 #include "settings/config_values.h"
 #include "settings/options.h"
 #include "windows/bark_gump.h"
+#include "world/view_size.h"
 
 std::vector<uint16_t> g_SpeechLinePixels;
 uint32_t g_LastFrameCounterTick = 0;

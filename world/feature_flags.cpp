@@ -1,7 +1,7 @@
 #include "world/feature_flags.h"
 
 #include "base/data_files.h"
-#include "net/server_config_files.h"
+#include "frontend/server_config_files.h"
 
 uint32_t g_FeatureFlags = 1;
 uint8_t g_CriminalWarningEverywhere = 0;

@@ -7,9 +7,9 @@
 #include "base/byte_order.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
-#include "settings/obscenity_filter.h"
 #include "settings/settings_file.h"
 #include "settings/user_files.h"
+#include "world/obscenity_filter.h"
 #include "world/outgoing_speech.h"
 
 char16_t g_ObscenityWords[kObscenityWordCapacity][kObscenityWordSize] = {};

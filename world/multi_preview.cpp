@@ -1,11 +1,11 @@
 #include "world/multi_preview.h"
 
-#include "graphics/scene_object.h"
 #include "housing/house_designer.h"
 #include "world/mobile.h"
 #include "world/multi_components.h"
 #include "world/object_lists.h"
 #include "world/placement.h"
+#include "world/scene_object.h"
 #include "world/world_objects.h"
 
 CMultiPreview* g_MultiPreview = nullptr;

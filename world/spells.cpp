@@ -4,10 +4,10 @@
 #include <map>
 
 #include "gump/gump.h"
-#include "gump/icon_gump.h"
 #include "net/message_builders.h"
 #include "net/transport/message_codec.h"
 #include "net/transport/traffic_cipher.h"
+#include "windows/icon_gump.h"
 #include "windows/window_func.h"
 #include "world/feature_flags.h"
 #include "world/game_state.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "graphics/cell_grid.h"
 #include "graphics/land_tiles.h"
 #include "housing/house_designer.h"
+#include "world/cell_grid.h"
 #include "world/facets.h"
 #include "world/object_lists.h"
 #include "world/player.h"

@@ -5,7 +5,7 @@
 
 #include "base/byte_reader.h"
 #include "base/file_manager.h"
-#include "graphics/cell_grid.h"
+#include "world/cell_grid.h"
 #include "world/placement.h"
 
 LandTiledata* g_LandTiledata = nullptr;

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "base/tick.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -14,6 +13,7 @@
 #include "world/object_updates.h"
 #include "world/player.h"
 #include "world/view_centre.h"
+#include "world/view_size.h"
 
 int32_t g_UpdateRange = kMaxUpdateRange;
 int32_t g_RequestedUpdateRange = -1;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "gump/gump.h"
-#include "gump/icon_gump.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
+#include "windows/icon_gump.h"
 #include "windows/window_func.h"
 #include "world/mobile.h"
 #include "world/player.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/strings.h"
-#include "graphics/scene_object.h"
+#include "world/scene_object.h"
 
 class CBarkGump;
 class CDrawSlice;

@@ -1,7 +1,7 @@
 #include "world/world_reset.h"
 
-#include "graphics/cell_grid.h"
-#include "net/handlers_speech.h"
+#include "handlers/handlers_speech.h"
+#include "world/cell_grid.h"
 #include "world/login_world.h"
 #include "world/object_lists.h"
 #include "world/placement.h"

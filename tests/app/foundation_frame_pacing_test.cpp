@@ -4,8 +4,8 @@
 
 #include "app/main_loop.h"
 #include "base/tick.h"
-#include "graphics/busy_flag.h"
-#include "world/game_tick.h"
+#include "frontend/game_tick.h"
+#include "gump/busy_flag.h"
 
 namespace {
 

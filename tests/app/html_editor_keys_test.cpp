@@ -22,7 +22,7 @@
 #include "settings/settings_state.h"
 #include "support/art_fixtures.h"
 #include "tools/make_install/install_writer.h"
-#include "world/speech_entry.h"
+#include "windows/speech_entry.h"
 #include "world/world_state.h"
 
 namespace {

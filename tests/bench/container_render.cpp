@@ -7,7 +7,7 @@
 
 #include "base/data_files.h"
 #include "gump/gump_manager.h"
-#include "net/handlers_container.h"
+#include "handlers/handlers_container.h"
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
 #include "settings/options.h"

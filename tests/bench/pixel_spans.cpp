@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/blend_tables.h"
 #include "graphics/pixel/span_routines.h"
+#include "gump/back_buffer.h"
 #include "support/art_fixtures.h"
 
 namespace {

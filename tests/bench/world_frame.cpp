@@ -6,15 +6,15 @@
 #include <random>
 #include <vector>
 
-#include "graphics/back_buffer.h"
-#include "graphics/cell_grid.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/scene_object.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "tools/make_install/install_writer.h"
+#include "world/cell_grid.h"
+#include "world/scene_object.h"
 #include "world/view_centre.h"
+#include "world/view_size.h"
 
 namespace {
 

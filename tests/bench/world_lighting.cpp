@@ -7,19 +7,19 @@
 #include <cmath>
 #include <vector>
 
-#include "graphics/back_buffer.h"
-#include "graphics/cell_grid.h"
 #include "graphics/lighting.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
 #include "graphics/transparency_circle.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
-#include "net/handlers_speech.h"
+#include "gump/back_buffer.h"
+#include "handlers/handlers_speech.h"
 #include "tools/make_install/install_writer.h"
+#include "world/cell_grid.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/view_centre.h"
+#include "world/view_size.h"
 
 namespace {
 

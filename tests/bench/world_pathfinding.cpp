@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/cell_grid.h"
+#include "world/cell_grid.h"
 #include "world/object_pools.h"
 #include "world/pathfinding.h"
 #include "world/tile_data.h"

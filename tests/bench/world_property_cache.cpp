@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "handlers/login_messages.h"
 #include "net/game_connection.h"
-#include "net/login_messages.h"
 #include "net/network_poll.h"
 #include "world/object_pools.h"
 #include "world/property_cache.h"

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "base/data_files.h"
-#include "graphics/back_buffer.h"
-#include "graphics/cell_grid.h"
 #include "graphics/roof.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/synthetic_world.h"
+#include "world/cell_grid.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/view_centre.h"
+#include "world/view_size.h"
 #include "world/world_objects.h"
 
 namespace {

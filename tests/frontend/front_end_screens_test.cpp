@@ -8,11 +8,11 @@
 
 #include "front_end_support.h"
 #include "frontend/character_list.h"
+#include "frontend/server_config_files.h"
 #include "frontend/server_list.h"
 #include "graphics/pixel/hues.h"
 #include "gump/input_control.h"
 #include "gump/toggle_control.h"
-#include "net/server_config_files.h"
 #include "support/fake_clock.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/input_control.h"
-#include "net/login_road_support.h"
+#include "handlers/login_road_support.h"
 #include "settings/options.h"
 #include "world/feature_flags.h"
 #include "world/game_state.h"

@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "base/byte_order.h"
-#include "graphics/cell_grid.h"
 #include "graphics/pixel/hues.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
 #include "gump/mouse.h"
 #include "platform/window.h"
@@ -24,13 +22,15 @@
 #include "support/scripted_input.h"
 #include "windows/container_gump.h"
 #include "windows/paperdoll.h"
+#include "windows/speech_entry.h"
 #include "windows/speech_line.h"
+#include "world/cell_grid.h"
 #include "world/mobile.h"
 #include "world/object_updates.h"
 #include "world/player.h"
 #include "world/serial_index.h"
-#include "world/speech_entry.h"
 #include "world/view_centre.h"
+#include "world/view_size.h"
 #include "world_entry_support.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "base/byte_order.h"
-#include "graphics/back_buffer.h"
+#include "gump/back_buffer.h"
 #include "gump/button.h"
-#include "gump/desktop_layout.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
 #include "gump/gump_manager.h"
 #include "support/scripted_input.h"
 #include "tools/make_install/synthetic_world.h"
+#include "windows/desktop_layout.h"
 #include "windows/menubar.h"
 #include "windows/paperdoll.h"
 #include "world/serial_index.h"

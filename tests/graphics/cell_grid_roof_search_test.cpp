@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "graphics/cell_grid.h"
 #include "graphics/roof.h"
 #include "support/scene_fixtures.h"
+#include "world/cell_grid.h"
 #include "world/world_objects.h"
 
 namespace {

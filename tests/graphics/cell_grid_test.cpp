@@ -5,12 +5,12 @@
 #include <tuple>
 #include <vector>
 
-#include "graphics/cell_grid.h"
 #include "graphics/draw_slice.h"
 #include "graphics/world_frame.h"
 #include "settings/options.h"
 #include "support/art_fixtures.h"
 #include "support/scene_fixtures.h"
+#include "world/cell_grid.h"
 #include "world/facets.h"
 #include "world/mobile.h"
 #include "world/object_pools.h"

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "graphics/back_buffer.h"
-#include "graphics/cell_grid.h"
 #include "graphics/lighting.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/roof.h"
 #include "graphics/world_frame.h"
-#include "net/handlers_speech.h"
+#include "gump/back_buffer.h"
+#include "handlers/handlers_speech.h"
 #include "settings/options.h"
 #include "support/scene_fixtures.h"
+#include "world/cell_grid.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/placement.h"

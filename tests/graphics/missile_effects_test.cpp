@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "graphics/cell_grid.h"
 #include "graphics/effect_sequence.h"
 #include "graphics/missile_effects.h"
 #include "graphics/roof.h"
 #include "graphics/world_frame.h"
 #include "gump/gump_list.h"
 #include "support/scene_fixtures.h"
+#include "world/cell_grid.h"
 #include "world/mobile.h"
 #include "world/player.h"
 

@@ -11,7 +11,6 @@
 #include "base/files_test_environment.h"
 #include "graphics/animating_objects.h"
 #include "graphics/body_types.h"
-#include "graphics/cell_grid.h"
 #include "graphics/draw_slice.h"
 #include "graphics/mobile_drawing.h"
 #include "graphics/pixel/art.h"
@@ -24,6 +23,7 @@
 #include "support/png_writer.h"
 #include "support/scene_fixtures.h"
 #include "tools/make_install/install_writer.h"
+#include "world/cell_grid.h"
 #include "world/mobile.h"
 #include "world/world_state.h"
 

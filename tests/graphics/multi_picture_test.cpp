@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "base/data_files.h"
-#include "graphics/back_buffer.h"
-#include "graphics/cell_grid.h"
 #include "graphics/roof.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "support/scene_fixtures.h"
 #include "tools/make_install/synthetic_world.h"
+#include "world/cell_grid.h"
 #include "world/multi_components.h"
 #include "world/multi_preview.h"
 #include "world/object_lists.h"

@@ -6,21 +6,21 @@
 #include <thread>
 #include <vector>
 
-#include "graphics/back_buffer.h"
-#include "graphics/busy_flag.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/pixel_state.h"
-#include "graphics/present.h"
-#include "graphics/view_size.h"
 #include "graphics/view_state.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
+#include "gump/busy_flag.h"
 #include "gump/cursors.h"
 #include "gump/mouse.h"
+#include "gump/present.h"
 #include "net/network_poll.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "settings/options.h"
+#include "world/view_size.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "graphics/cell_grid.h"
 #include "graphics/draw_slice.h"
-#include "graphics/scene_object.h"
 #include "graphics/world_frame.h"
 #include "support/scene_fixtures.h"
+#include "world/cell_grid.h"
 #include "world/mobile.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 #include "world/player_walk.h"
+#include "world/scene_object.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 

@@ -7,11 +7,11 @@
 
 #include "base/data_files.h"
 #include "base/files_test_environment.h"
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
 #include "graphics/static_drawing.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "support/art_fixtures.h"
 #include "support/scene_fixtures.h"
 #include "world/player.h"

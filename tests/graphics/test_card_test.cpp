@@ -7,16 +7,16 @@
 #include <string>
 #include <thread>
 
-#include "graphics/back_buffer.h"
-#include "graphics/present.h"
-#include "graphics/view_size.h"
 #include "graphics/view_state.h"
+#include "gump/back_buffer.h"
+#include "gump/present.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "support/picture_check.h"
 #include "support/png_writer.h"
 #include "support/test_card.h"
+#include "world/view_size.h"
 
 namespace {
 

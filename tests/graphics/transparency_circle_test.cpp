@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/art.h"
 #include "graphics/transparency_circle.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "settings/options.h"
 #include "support/art_fixtures.h"
 #include "support/scene_fixtures.h"
 #include "world/player.h"
+#include "world/view_size.h"
 
 namespace {
 

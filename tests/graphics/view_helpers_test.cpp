@@ -7,18 +7,18 @@
 #include "base/data_files.h"
 #include "base/files_test_environment.h"
 #include "graphics/art_fallback.h"
-#include "graphics/back_buffer.h"
-#include "graphics/cell_grid.h"
 #include "graphics/palette.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/view_projection.h"
-#include "graphics/view_size.h"
 #include "graphics/view_state.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "gump/gump.h"
 #include "support/art_fixtures.h"
 #include "support/scene_fixtures.h"
 #include "tools/make_install/install_writer.h"
+#include "world/cell_grid.h"
+#include "world/view_size.h"
 
 namespace {
 

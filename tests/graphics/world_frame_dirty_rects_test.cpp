@@ -4,11 +4,11 @@
 #include <random>
 #include <vector>
 
-#include "graphics/back_buffer.h"
 #include "graphics/death_fade.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "support/scene_fixtures.h"
+#include "world/view_size.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <random>
 #include <vector>
 
-#include "graphics/back_buffer.h"
-#include "graphics/cell_grid.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/pixel_state.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "support/scene_fixtures.h"
+#include "world/cell_grid.h"
 #include "world/tile_data.h"
+#include "world/view_size.h"
 #include "world/world_objects.h"
 
 namespace {

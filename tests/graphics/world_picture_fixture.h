@@ -11,12 +11,12 @@
 
 #include "base/data_files.h"
 #include "base/files_test_environment.h"
-#include "graphics/cell_grid.h"
 #include "graphics/roof.h"
 #include "graphics/world_frame.h"
 #include "support/picture_check.h"
 #include "support/png_writer.h"
 #include "support/scene_fixtures.h"
+#include "world/cell_grid.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"

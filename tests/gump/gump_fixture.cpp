@@ -2,14 +2,13 @@
 
 #include "art_fixtures.h"
 #include "base/data_files.h"
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/unicode_fonts.h"
-#include "graphics/present.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "gump/cursors.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
+#include "gump/present.h"
 #include "gump/tooltip.h"
 #include "gump_screen.h"
 #include "net/network_poll.h"
@@ -18,6 +17,7 @@
 #include "platform/window.h"
 #include "scene_fixtures.h"
 #include "settings/options.h"
+#include "world/view_size.h"
 
 CTestGump::CTestGump(int32_t x, int32_t y, int32_t width, int32_t height, uint16_t colour,
                      const std::function<bool(int32_t, int32_t)>& hole) {

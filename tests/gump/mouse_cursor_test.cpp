@@ -5,14 +5,14 @@
 #include <atomic>
 #include <thread>
 
-#include "graphics/back_buffer.h"
-#include "graphics/present.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "gump/popup_help.h"
+#include "gump/present.h"
 #include "gump_fixture.h"
 #include "net/network_poll.h"
 #include "platform/display.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/back_buffer.h"
+#include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/icon_places.h"

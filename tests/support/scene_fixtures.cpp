@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "graphics/back_buffer.h"
-#include "graphics/cell_grid.h"
-#include "graphics/view_size.h"
 #include "graphics/view_state.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "tools/make_install/byte_writer.h"
+#include "world/cell_grid.h"
 #include "world/view_centre.h"
+#include "world/view_size.h"
 
 std::vector<CTestSceneObject*> CTestSceneObject::s_Live;
 bool CTestSceneObject::s_WroteOutside = false;

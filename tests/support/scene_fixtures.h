@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/scene_object.h"
+#include "world/scene_object.h"
 #include "world/tile_data.h"
 
 // A scene object that fills its rectangle with a pattern of its own (a colour per

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "art_fixtures.h"
-#include "graphics/back_buffer.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/blend_tables.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/span_routines.h"
+#include "gump/back_buffer.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/view_size.h"
 #include "gump/gump_list.h"
 #include "settings/options.h"
 #include "speech_fixture.h"
@@ -11,6 +10,7 @@
 #include "world/game_state.h"
 #include "world/mobile.h"
 #include "world/player.h"
+#include "world/view_size.h"
 
 namespace {
 

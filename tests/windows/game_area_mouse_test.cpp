@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "graphics/cell_grid.h"
 #include "graphics/world_frame.h"
 #include "net/network_poll.h"
 #include "platform/double_click.h"
@@ -15,6 +14,7 @@
 #include "support/scene_fixtures.h"
 #include "windows/game_area.h"
 #include "windows/windows_state.h"
+#include "world/cell_grid.h"
 #include "world/game_state.h"
 #include "world/multi_preview.h"
 #include "world/object_pools.h"

@@ -9,8 +9,8 @@
 
 #include "gump/input_control.h"
 #include "windows/macro_editor.h"
+#include "windows/macros.h"
 #include "windows/skills.h"
-#include "world/macros.h"
 #include "world/spells.h"
 
 namespace {

@@ -29,8 +29,8 @@
 #include "tools/make_install/install_writer.h"
 #include "windows/bark_gump.h"
 #include "windows/damage_numbers.h"
+#include "windows/incoming_speech.h"
 #include "windows/speech_line.h"
-#include "world/incoming_speech.h"
 #include "world/journal.h"
 #include "world/world_test_support.h"
 

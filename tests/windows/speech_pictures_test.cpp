@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "graphics/back_buffer.h"
-#include "graphics/cell_grid.h"
 #include "graphics/dirty_rects.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "speech_fixture.h"
 #include "support/picture_check.h"
 #include "support/png_writer.h"
 #include "windows/journal_gump.h"
+#include "world/cell_grid.h"
 #include "world/mobile.h"
 
 namespace {

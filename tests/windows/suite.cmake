@@ -1,3 +1,4 @@
-# The container window tests share the gump suite's headless screen and art fixtures.
-target_sources(test_windows PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/gump/gump_fixture.cpp)
+# The window tests share the gump suite's headless screen, art fixtures and control fonts.
+target_sources(test_windows PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/gump/gump_fixture.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gump/control_fonts.cpp)
 target_include_directories(test_windows PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/gump)

@@ -4,10 +4,9 @@
 
 #include <vector>
 
-#include "graphics/back_buffer.h"
 #include "graphics/death_fade.h"
-#include "graphics/view_size.h"
 #include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
 #include "gump/gump.h"
 #include "net/game_connection.h"
 #include "net/network_poll.h"
@@ -17,6 +16,7 @@
 #include "settings/options.h"
 #include "support/scene_fixtures.h"
 #include "windows/bark_gump.h"
+#include "world/view_size.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // held back between requests, and the server's range with the pruning it brings.
 #include <gtest/gtest.h>
 
-#include "graphics/view_size.h"
 #include "net/network_poll.h"
 #include "support/fake_clock.h"
 #include "world/player.h"
 #include "world/update_range.h"
+#include "world/view_size.h"
 #include "world_test_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/cell_grid.h"
 #include "support/scene_fixtures.h"
+#include "world/cell_grid.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 #include "world/tile_data.h"

@@ -1,0 +1,149 @@
+#include "frontend/game_tick.h"
+
+#include <ctime>
+
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "audio/video.h"
+#include "base/tick.h"
+#include "graphics/weather.h"
+#include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
+#include "gump/gump_layer.h"
+#include "gump/mouse_tracking.h"
+#include "net/network_poll.h"
+#include "settings/config_values.h"
+#include "windows/desktop_layout.h"
+#include "windows/gump_update.h"
+#include "windows/macros.h"
+#include "windows/window_func.h"
+#include "world/object_updates.h"
+#include "world/outgoing_speech.h"
+#include "world/pending_steps.h"
+#include "world/player_walk.h"
+#include "world/property_cache.h"
+#include "world/saved_overhead_texts.h"
+#include "world/update_range.h"
+#include "world/weapon_abilities.h"
+
+int32_t g_FrameInterval = 50;
+uint32_t g_TickMilliseconds = 0;
+int32_t g_TickSeconds = 0;
+uint32_t g_LastInterfaceStep = 0;
+uint32_t g_LastClockStep = 0;
+uint32_t g_LastWorldStep = 0;
+GameClock g_GameClock;
+int32_t g_ArmDisarmCooldown = 0;
+
+namespace {
+
+TickStageObserver g_StageObserver = nullptr;
+
+void Observe(const char* stage) {
+    if (g_StageObserver) g_StageObserver(stage);
+}
+
+void CountDownArmDisarm() {
+    if (g_ArmDisarmCooldown != 0) --g_ArmDisarmCooldown;
+}
+
+void ReopenContainers() {
+    if (!g_ContainerReopenDone) ProcessContainerReopenQueue();
+}
+
+struct WorldStage {
+    const char* name;
+    void (*run)();
+    bool drawing; // skipped on a catch-up tick
+};
+
+// The world step, in its order. Stages whose modules are not built yet are calls into those
+// modules that do nothing until then.
+constexpr WorldStage kWorldStages[] = {
+    {"spam credit", DecaySpamCredit, false},
+    {"speech queue", FlushSpeechQueue, false},
+    {"path walk", StepAlongPath, false},
+    {"music", UpdateMusic, false},
+    {"sound voices", StepSoundVoices, false},
+    {"player step", ApplyPlayerStep, false},
+    {"world objects", UpdateWorldObjects, false},
+    {"weather", UpdateWeather, false},
+    {"macros", RunMacroStep, false},
+    {"update range", AutoAdjustUpdateRange, false},
+    {"weapon", TrackCurrentWeapon, false},
+    {"properties", RequestPendingProperties, false},
+    {"arm countdown", CountDownArmDisarm, false},
+    {"draw", DrawWorldFrame, true},
+    {"keep-alive", SendKeepAlive, false},
+    {"container reopen", ReopenContainers, false},
+};
+
+} // namespace
+
+void AdvanceGameClock() {
+    if (++g_GameClock.step < 20) return;
+    g_GameClock.step = 0;
+    if (++g_GameClock.minute < 60) return;
+    g_GameClock.minute = 0;
+    if (++g_GameClock.hour < 24) return;
+    g_GameClock.hour = 0;
+}
+
+void GameTick(int catchUp) {
+    // The monotonic tick source, not the wall clock: a clock change must not stall or rush
+    // the world.
+    const uint32_t now = g_TickSource();
+    g_TickMilliseconds = now;
+    g_TickSeconds = static_cast<int32_t>(std::time(nullptr));
+
+    if (now - g_LastInterfaceStep >= kInterfaceStepMs) {
+        g_LastInterfaceStep = now;
+        bool clockStepped = false;
+        if (now - g_LastClockStep >= kClockStepMs) {
+            g_LastClockStep = now;
+            AdvanceGameClock();
+            clockStepped = true;
+            Observe("clock");
+        }
+        Observe("mouse");
+        UpdateMouse();
+        Observe("gumps");
+        UpdateGumps();
+        if (clockStepped) {
+            Observe("saved texts");
+            AgeSavedOverheadTexts();
+        }
+    }
+
+    if (now - g_LastWorldStep >= kWorldStepMs) {
+        g_LastWorldStep = now;
+        for (const WorldStage& stage : kWorldStages) {
+            if (stage.drawing && catchUp) continue;
+            Observe(stage.name);
+            stage.run();
+        }
+    } else if (IsVideoPlaying()) {
+        Observe("video repaint");
+        RepaintGumps(Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight}, 1);
+    }
+}
+
+uint32_t GetTickMilliseconds() {
+    return g_TickMilliseconds;
+}
+
+int32_t GetTickSeconds() {
+    return g_TickSeconds;
+}
+
+void ResetGameTick() {
+    g_TickMilliseconds = 0;
+    g_TickSeconds = 0;
+    g_LastInterfaceStep = g_LastClockStep = g_LastWorldStep = 0;
+    g_GameClock = GameClock{};
+    g_ArmDisarmCooldown = 0;
+}
+
+void SetTickStageObserver(TickStageObserver observer) {
+    g_StageObserver = observer;
+}

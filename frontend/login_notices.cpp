@@ -1,0 +1,50 @@
+#include "frontend/login_notices.h"
+
+#include <string>
+
+#include "base/cliloc.h"
+#include "base/text_utf8.h"
+#include "frontend/login_screens.h"
+#include "gump/message_box.h"
+
+CGump* g_LoginProgressGump = nullptr;
+
+namespace {
+
+// A notice that the progress pointer forgets when anything deletes it (a closing of the
+// game's windows, its own OK).
+class CLoginNotice : public CWaitingGump {
+public:
+    CLoginNotice(const char* text, CGump* owner, const NoticeStyle& style)
+        : CWaitingGump(0, 0, text, owner, 0, style.large ? 1 : 0, style.logOutOnClose ? 1 : 0, 0, 0) {}
+    ~CLoginNotice() override {
+        if (g_LoginProgressGump == this) g_LoginProgressGump = nullptr;
+    }
+};
+
+} // namespace
+
+CGump* OpenNotice(std::string_view text, CGump* owner, NoticeStyle style) {
+    // stand-in: the busy form without a button comes with the standard controls
+    auto* box = new CLoginNotice(std::string(text).c_str(), owner, style);
+    CGump::Attach(box, nullptr, 0);
+    return box;
+}
+
+CGump* OpenLocalizedNotice(int32_t stringId, CGump* owner, NoticeStyle style) {
+    const CWideString text = GetLocalizedString(stringId);
+    const char16_t* wide = text.GetText() ? text.GetText() : u"";
+    std::string utf8(static_cast<size_t>(WideToUtf8(nullptr, wide, 0)) + 1, '\0');
+    utf8.resize(static_cast<size_t>(WideToUtf8(utf8.data(), wide, static_cast<int32_t>(utf8.size()))));
+    if (!utf8.empty()) utf8.pop_back(); // the terminator
+    return OpenNotice(utf8, owner, style);
+}
+
+void DeleteLoginProgressGump() {
+    DeleteScreen(g_LoginProgressGump);
+}
+
+void ShowLoginProgress(std::string_view text, CGump* owner, NoticeStyle style) {
+    DeleteLoginProgressGump();
+    g_LoginProgressGump = OpenNotice(text, owner, style);
+}

@@ -1,0 +1,194 @@
+#include "gump/present.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "graphics/pixel/pixel_buffer.h"
+#include "graphics/world_frame.h"
+#include "gump/back_buffer.h"
+#include "gump/busy_flag.h"
+#include "gump/cursors.h"
+#include "gump/mouse.h"
+#include "platform/display.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "settings/options.h"
+
+std::atomic<uint32_t> g_CursorTimerId{0};
+
+namespace {
+
+// The picture in screen order, when the ring does not start at 0.
+std::vector<uint16_t> g_PresentPicture;
+int32_t g_PresentWidth = 0, g_PresentHeight = 0;
+platform::PixelFormat g_PresentFormat = platform::PixelFormat::Rgb555;
+// Set while a redraw request is queued: at most one waits at a time.
+std::atomic<bool> g_CursorRedrawPending{false};
+// Set when the system pointer moved since the cursor was last redrawn between frames.
+std::atomic<bool> g_PointerMoved{false};
+// Set while the timer rests (paused) because the pointer stood still: the next move wakes it.
+std::atomic<bool> g_TimerResting{false};
+
+void WakeRestingTimer() {
+    if (g_TimerResting.exchange(false)) platform::ResumePeriodicTimer(g_CursorTimerId.load());
+}
+// The id the running timer was given, for its callback to compare.
+std::atomic<uint32_t> g_StartedTimerId{0};
+
+platform::PixelFormat BackBufferFormat() {
+    return g_Use565 ? platform::PixelFormat::Rgb565 : platform::PixelFormat::Rgb555;
+}
+
+} // namespace
+
+int32_t ComputeRingStart(int32_t ringOffset, int32_t width, int32_t height, int32_t offsetX,
+                         int32_t offsetY) {
+    const int64_t total = static_cast<int64_t>(width) * height;
+    if (total <= 0) return 0;
+    const int64_t d = static_cast<int64_t>(ringOffset) - static_cast<int64_t>(width) * offsetY - offsetX;
+    return static_cast<int32_t>(((d % total) + total) % total);
+}
+
+int32_t ComputeRingPieces(int32_t width, int32_t height, int32_t ringStart, CRingPiece (&pieces)[4]) {
+    if (width <= 0 || height <= 0) return 0;
+    if (ringStart == 0) {
+        pieces[0] = CRingPiece{0, 0, width, height, 0, 0};
+        return 1;
+    }
+    const int32_t x0 = ringStart % width, y0 = ringStart / width;
+    const CRingPiece candidates[4] = {
+        {x0, y0, width - x0, height - y0, 0, 0},
+        {0, y0 + 1, x0 > 0 ? x0 : 0, height - y0 - 1, width - x0, 0},
+        {x0, 0, width - x0, y0, 0, height - y0},
+        {0, 0, x0 > 0 ? x0 : 0, y0 + 1, width - x0, height - y0 - 1},
+    };
+    int32_t count = 0;
+    for (const CRingPiece& piece : candidates)
+        if (piece.width > 0 && piece.height > 0) pieces[count++] = piece;
+    return count;
+}
+
+void CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring, int32_t width,
+                    int32_t height, int32_t ringStart) {
+    const size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (width <= 0 || height <= 0 || picture.size() < total || ring.size() < total) return;
+    CRingPiece pieces[4];
+    const int32_t count = ComputeRingPieces(width, height, ringStart, pieces);
+    for (int32_t i = 0; i < count; ++i) {
+        const CRingPiece& piece = pieces[i];
+        for (int32_t row = 0; row < piece.height; ++row) {
+            const uint16_t* from =
+                ring.data() + static_cast<size_t>(piece.sourceY + row) * width + piece.sourceX;
+            uint16_t* to =
+                picture.data() + static_cast<size_t>(piece.destinationY + row) * width + piece.destinationX;
+            std::copy(from, from + piece.width, to);
+        }
+    }
+}
+
+void PresentFrame() {
+    std::lock_guard lock(g_PresentLock);
+    BeginCursorOverlay();
+    if (!g_BackBuffer) return;
+    const int32_t width = g_BackBufferWidth, height = g_BackBufferHeight;
+    const size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const std::span<const uint16_t> ring(g_BackBuffer, total);
+    const int32_t d = ComputeRingStart(g_RingOffset, width, height, g_GameAreaOffsetX, g_GameAreaOffsetY);
+    // The picture is kept as shown, so that the cursor can be moved on it between frames.
+    g_PresentPicture.resize(total);
+    g_PresentWidth = width;
+    g_PresentHeight = height;
+    if (!g_FullScreenActive || g_OptionGDIFullScreen) {
+        // The window's copy: the ring rotated in one or four pieces.
+        CopyRingPieces(g_PresentPicture, ring, width, height, d);
+        g_PresentFormat = BackBufferFormat();
+    } else {
+        // The surface's copy: two runs in picture order, converted for a 5-6-5
+        // display unless the buffer already holds 5-6-5.
+        const bool convert = g_Surface565 && !g_Use565;
+        const int32_t all = static_cast<int32_t>(total);
+        auto copy = convert ? CopyRowsAs565 : CopyRowsToSurface;
+        copy(g_PresentPicture, ring, 0, d, width, all - d, width);
+        copy(g_PresentPicture, ring, all - d, 0, width, d, width);
+        g_PresentFormat = convert ? platform::PixelFormat::Rgb565 : BackBufferFormat();
+    }
+    platform::PresentPixels(g_PresentPicture.data(), width, height, width, g_PresentFormat);
+    EndCursorOverlay();
+}
+
+std::span<uint16_t> GetPresentedPicture(int32_t& width, int32_t& height, bool& is565) {
+    width = g_PresentWidth;
+    height = g_PresentHeight;
+    is565 = g_PresentFormat == platform::PixelFormat::Rgb565;
+    if (g_PresentPicture.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) return {};
+    return std::span<uint16_t>(g_PresentPicture.data(),
+                               static_cast<size_t>(width) * static_cast<size_t>(height));
+}
+
+void PresentPictureAgain() {
+    std::lock_guard lock(g_PresentLock);
+    if (g_PresentPicture.empty()) return;
+    platform::PresentPixels(g_PresentPicture.data(), g_PresentWidth, g_PresentHeight, g_PresentWidth,
+                            g_PresentFormat);
+}
+
+void CursorTimerProc(uint32_t timerId, uint32_t, uintptr_t user, uintptr_t, uintptr_t) {
+    if (!TryAcquireBusyFlag()) return; // this period is skipped
+    if (timerId != 0 && timerId == g_CursorTimerId.load() && user == 1 && !g_PointerMoved.load()) {
+        // A pointer at rest leaves the cursor to the frames, which draw any change of its
+        // shape: the timer sleeps until the pointer moves instead of waking 40 times a second.
+        g_TimerResting.store(true);
+        platform::PausePeriodicTimer(timerId);
+        if (g_PointerMoved.load()) WakeRestingTimer(); // it moved meanwhile
+    } else if (timerId != 0 && timerId == g_CursorTimerId.load() && user == 1 &&
+               !g_CursorRedrawPending.exchange(true)) {
+        platform::Event request;
+        request.kind = platform::EventKind::User;
+        request.code = kCursorRedrawRequest;
+        platform::PostEvent(request);
+    }
+    ReleaseBusyFlag();
+}
+
+void StartCursorTimer() {
+    if (!g_OptionMouseThread || g_CursorTimerId.load() != 0) return;
+    const uint32_t id =
+        platform::StartPeriodicTimer(25, [] { CursorTimerProc(g_StartedTimerId.load(), 0, 1, 0, 0); });
+    g_StartedTimerId.store(id);
+    g_CursorTimerId.store(id);
+}
+
+void KillCursorTimer() {
+    std::lock_guard lock(g_PresentLock);
+    const uint32_t id = g_CursorTimerId.load();
+    if (id == 0) return;
+    platform::StopPeriodicTimer(id);
+    g_CursorTimerId.store(0);
+    g_StartedTimerId.store(0);
+    g_CursorRedrawPending.store(false);
+    g_PointerMoved.store(false);
+    g_TimerResting.store(false);
+}
+
+void NotePointerMoved() {
+    g_PointerMoved.store(true);
+    WakeRestingTimer();
+}
+
+void RedrawCursorFromTimer(int32_t x, int32_t y) {
+    g_PointerMoved.store(false);
+    g_CursorRedrawPending.store(false);
+    int32_t placedX = 0, placedY = 0;
+    GetMousePosition(placedX, placedY);
+    UpdateCursorShape();
+    if (x != placedX || y != placedY || IsCursorChanged()) {
+        SetMousePosition(x, y);
+        DrawSoftwareCursor(1);
+    }
+}
+
+void ResetGameCursor(int32_t id) {
+    const bool game = (id >= 1 && id <= 8) || (id >= 31 && id <= 38);
+    SetCursorType(game ? 0 : 17);
+}

@@ -1,0 +1,303 @@
+// The remaining game handlers: feature word, tips, seasons, prompts, version answers, the
+// paperdoll, help texts, server gumps, death and the messages read and dropped.
+#include <gtest/gtest.h>
+
+#include "base/languages.h"
+#include "graphics/animating_objects.h"
+#include "gump/popup_help.h"
+#include "gump/text_popup.h"
+#include "gump_counts.h"
+#include "handler_messages.h"
+#include "handlers/dispatcher.h"
+#include "handlers/handlers_game.h"
+#include "handlers/handlers_player.h"
+#include "settings/client_state.h"
+#include "settings/options.h"
+#include "support/sent_messages.h"
+#include "support/settings_folder.h"
+#include "windows/paperdoll.h"
+#include "windows/server_windows.h"
+#include "world/feature_flags.h"
+#include "world/mobile.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/server_prompt.h"
+#include "world/view_centre.h"
+#include "world/world_reset.h"
+#include "world/world_state.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class GameHandlers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetWorldState();
+        g_Player = new CPlayerMobile(0x1, 400);
+        g_PlayerSerial = 0x1;
+        m_Other = new CMobile(0x2, 400, 0);
+        g_Season = 0;
+        g_OptionDesolation = 1;
+    }
+    void TearDown() override {
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        g_Season = 0;
+        g_OptionDesolation = 1;
+        ResetWorldState();
+    }
+
+    CSentMessages m_Sent;
+    CMobile* m_Other = nullptr;
+};
+
+TEST_F(GameHandlers, FeatureWordMapping) {
+    const struct {
+        uint16_t wire;
+        uint32_t stored;
+    } cases[] = {{0x0003, 0x000A}, {0x8003, 0x0003}, {0xFFFF, 0x7FFF}, {0x0004, 0}, {0x0001, 0x0002}};
+    for (const auto& c : cases) {
+        Bytes m = CServerMessage(0xB9).Word(c.wire).Done();
+        HandleFeatureFlags(m.data());
+        EXPECT_EQ(g_FeatureFlags, c.stored) << std::hex << c.wire;
+    }
+}
+
+TEST_F(GameHandlers, TipLines) {
+    const struct {
+        std::string text;
+        size_t lines;
+        size_t firstLength;
+    } cases[] = {
+        {"one\rtwo\rthree", 3, 3},
+        {std::string(100, 'x'), 1, 79}, // a line keeps 79 characters
+        {std::string(150, '\r'), 100, 0},
+        {"ends here\r", 1, 9},
+    };
+    for (const auto& c : cases) {
+        const auto lines = BreakTipText(c.text);
+        ASSERT_EQ(lines.size(), c.lines) << c.text.size();
+        EXPECT_EQ(lines[0].size(), c.firstLength);
+    }
+}
+
+TEST_F(GameHandlers, TipWindowAndVersionNumber) {
+    CSettingsTestFolder folder;
+    Bytes version = CServerMessage(0xA6).Byte(1).Dword(1234).Word(4).Text("x\ry").Byte(0).Done();
+    HandleTipWindow(version.data());
+    EXPECT_EQ(g_GumpListHead, nullptr);
+    EXPECT_NE(folder.ReadUser("qm.cfg").find("CurrentVer=1234"), std::string::npos);
+    EXPECT_EQ(folder.ReadUser("qm.cfg").find("LastTip"), std::string::npos);
+
+    Bytes tip = CServerMessage(0xA6).Byte(0).Dword(17).Word(7).Text("ab\rcd\re").Done();
+    HandleTipWindow(tip.data());
+    auto* window = dynamic_cast<CTipsGump*>(g_GumpListHead);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->m_Lines, (std::vector<std::string>{"ab", "cd", "e"}));
+    EXPECT_EQ(window->m_X, 200);
+    EXPECT_EQ(window->m_Notice, 0);
+    EXPECT_NE(folder.ReadUser("qm.cfg").find("LastTip=17"), std::string::npos);
+
+    // A text longer than the message ends with the message.
+    Bytes notice = CServerMessage(0xA6).Byte(2).Dword(0).Word(500).Text("short").Done();
+    HandleTipWindow(notice.data());
+    window = dynamic_cast<CTipsGump*>(g_GumpListHead);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->m_Notice, 1);
+    EXPECT_EQ(window->m_Lines, (std::vector<std::string>{"short"}));
+}
+
+TEST_F(GameHandlers, Seasons) {
+    const struct {
+        uint8_t current;
+        bool desolation;
+        uint8_t sent;
+        uint8_t sound;
+        int32_t after;
+    } cases[] = {
+        {0, true, 7, 1, 0},  // 5 and above become 0
+        {0, true, 2, 0, 2},  //
+        {1, false, 4, 1, 1}, // desolation off: the season stays
+        {0, true, 4, 1, 4},  //
+        {4, true, 2, 0, 4},  // in desolation without the sound flag: ignored
+        {4, true, 2, 1, 2},  //
+    };
+    for (const auto& c : cases) {
+        g_Season = c.current;
+        g_OptionDesolation = c.desolation;
+        Bytes m = CServerMessage(0xBC).Byte(c.sent).Byte(c.sound).Done();
+        HandleSeasonChange(m.data());
+        EXPECT_EQ(g_Season, c.after) << int(c.current) << " " << int(c.sent);
+    }
+}
+
+TEST_F(GameHandlers, TheWorldResetKeepsServerObjects) {
+    g_Player->PlaceInWorld(PackPosition(100, 100), 0);
+    CItem* item = new CItem(0x40000001, 0x100, 0);
+    item->PlaceInWorld(PackPosition(101, 100), 0);
+    auto* stone = new CStaticObject;
+    stone->PlaceInWorld(PackPosition(102, 100), 0);
+    ResetWorldForFacetChange();
+    EXPECT_TRUE(g_Player->m_Removed);
+    EXPECT_TRUE(IsValidObject(item));
+    EXPECT_TRUE(g_TopLevelObjects.Contains(item));
+    EXPECT_FALSE(IsValidObject(stone));
+}
+
+TEST_F(GameHandlers, SeasonChangePlacesThePlayerAgain) {
+    g_Player->PlaceInWorld(PackPosition(100, 100), 0);
+    g_OptionDesolation = 0;
+    g_Season = 1;
+    Bytes m = CServerMessage(0xBC).Byte(4).Byte(1).Done();
+    HandleSeasonChange(m.data());
+    EXPECT_EQ(g_Season, 1);
+    EXPECT_FALSE(g_Player->m_Removed);
+    EXPECT_EQ(g_Player->m_X, 100);
+    EXPECT_EQ(g_Player->m_Y, 100);
+}
+
+TEST_F(GameHandlers, PromptsReplaceEachOther) {
+    Bytes first = CServerMessage(0x9A).Dword(0x10).Dword(1).Dword(0).Text("name?").Done();
+    HandleAsciiPrompt(first.data());
+    EXPECT_EQ(g_ServerPrompt.pending, 1);
+    EXPECT_EQ(g_ServerPrompt.serial, 0x10u);
+    Bytes second = CServerMessage(0x9A).Dword(0x11).Dword(2).Dword(0).Done();
+    HandleAsciiPrompt(second.data());
+    EXPECT_EQ(g_ServerPrompt.serial, 0x11u);
+    EXPECT_EQ(g_ServerPrompt.id, 2u);
+    EXPECT_EQ(g_ServerPrompt.unicode, 0);
+    Bytes wide = CServerMessage(0xC2).Dword(0x12).Dword(3).Dword(0).Text("ENU", 4).Wide(u"?").Done();
+    HandleUnicodePrompt(wide.data());
+    EXPECT_EQ(g_ServerPrompt.unicode, 1);
+    EXPECT_EQ(g_ServerPrompt.id, 3u);
+}
+
+TEST_F(GameHandlers, VersionAnswersGoldenVectors) {
+    Bytes request = CServerMessage(0xBD).Done();
+    HandleClientVersionRequest(request.data());
+    Bytes assist = CServerMessage(0xBE).Dword(0x01020304).Done();
+    HandleAssistVersionRequest(assist.data());
+    const std::string version = GetClientVersionText();
+    Bytes expected = {0xBD, 0, static_cast<uint8_t>(3 + version.size() + 1)};
+    expected.insert(expected.end(), version.begin(), version.end());
+    expected.push_back(0);
+    Bytes expectedAssist = {0xBE, 0, static_cast<uint8_t>(7 + version.size() + 1), 1, 2, 3, 4};
+    expectedAssist.insert(expectedAssist.end(), version.begin(), version.end());
+    expectedAssist.push_back(0);
+    const auto sent = m_Sent.Take();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], expected);
+    EXPECT_EQ(sent[1], expectedAssist);
+}
+
+TEST_F(GameHandlers, PaperdollOpensOnceAndLetsItemsGo) {
+    Bytes open = CServerMessage(0x88).Dword(0x2).Text("Tamsin the Brave", 60).Byte(3).Done();
+    HandleOpenPaperdoll(open.data());
+    ASSERT_EQ(CountGumpsOf<CPaperdollGump>(), 1);
+    auto* paperdoll = static_cast<CPaperdollGump*>(g_GumpListHead);
+    EXPECT_EQ(paperdoll->m_Title, "Tamsin the Brave");
+    EXPECT_EQ(paperdoll->m_Flag, 1);
+    EXPECT_EQ(paperdoll->m_ArtId, 11);
+    EXPECT_EQ(paperdoll->m_ItemDragAllowed, 1);
+    paperdoll->m_Minimized = 1;
+    HandleOpenPaperdoll(open.data());
+    EXPECT_EQ(CountGumpsOf<CPaperdollGump>(), 1);
+    // Not a mobile, or unknown: nothing.
+    CItem* item = new CItem(0x40000001, 0x100, 0);
+    Bytes itemDoll = CServerMessage(0x88).Dword(0x40000001).Text("", 60).Byte(0).Done();
+    HandleOpenPaperdoll(itemDoll.data());
+    EXPECT_EQ(CountGumpsOf<CPaperdollGump>(), 1);
+    item->Destroy();
+    Bytes own = CServerMessage(0x88).Dword(0x1).Text("", 60).Byte(0).Done();
+    HandleOpenPaperdoll(own.data());
+    EXPECT_EQ(static_cast<CPaperdollGump*>(g_GumpListHead)->m_ArtId, 10);
+}
+
+TEST_F(GameHandlers, HelpTextNeedsAnObjectAndAClientNotInEnglish) {
+    CSettingsTestFolder folder;
+    folder.Write("install/readme.txt", "");
+    folder.UseInstallation("install");
+    // The folder started the modules afresh: the mobile the help is about comes again.
+    g_Player = new CPlayerMobile(0x1, 400);
+    g_PlayerSerial = 0x1;
+    m_Other = new CMobile(0x2, 400, 0);
+    g_OptionPopupHelpEnabled = 1;
+    Bytes absent = CServerMessage(0xB7).Dword(0x40000099).Wide(u"help").Done();
+    HandleHelpText(absent.data());
+    EXPECT_EQ(g_GumpListHead, nullptr);
+    Bytes present = CServerMessage(0xB7).Dword(0x2).Wide(u"help").Byte(0x41).Done(); // odd byte dropped
+    // The client's language is English (the built-in language): no popup.
+    HandleHelpText(present.data());
+    EXPECT_EQ(g_PopupHelpActive, 0);
+    EXPECT_EQ(g_GumpListHead, nullptr);
+    g_PopupHelpActive = 1; // as the check leaves it for any other language
+    HandleHelpText(present.data());
+    auto* popup = dynamic_cast<CTextPopupGump*>(g_GumpListHead);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetText(), u"help");
+    EXPECT_EQ(g_HelpTextPopup, popup);
+    ResetClientLanguageCheck();
+    ResetLanguages();
+}
+
+TEST_F(GameHandlers, ServerGumpTextsAreBoundedByTheMessage) {
+    Bytes m = CServerMessage(0xB0)
+                  .Dword(0x2)
+                  .Dword(77)
+                  .Dword(10)
+                  .Dword(20)
+                  .Word(9)
+                  .Text("{page 0}")
+                  .Byte(0)
+                  .Word(1000) // far more texts than the message holds
+                  .Word(2)
+                  .Wide(u"ok")
+                  .Word(50)
+                  .Wide(u"cut")
+                  .Done();
+    HandleServerGump(m.data());
+    auto* gump = dynamic_cast<CGenericGump*>(g_GumpListHead);
+    ASSERT_NE(gump, nullptr);
+    EXPECT_EQ(gump->m_Layout, "{page 0}");
+    ASSERT_EQ(gump->m_Texts.size(), 2u);
+    EXPECT_EQ(gump->m_Texts[0], u"ok");
+    EXPECT_EQ(gump->m_Texts[1], u"cut");
+    EXPECT_EQ(gump->m_GumpId, 77u);
+}
+
+TEST_F(GameHandlers, TextEntryDialogKeepsItsMaximumWithoutSizingByIt) {
+    Bytes m = CServerMessage(0xAB)
+                  .Dword(5)
+                  .Word(1)
+                  .Word(5)
+                  .Text("Title")
+                  .Byte(1)
+                  .Byte(2)
+                  .Dword(0xFFFFFFFF)
+                  .Word(4)
+                  .Text("Desc")
+                  .Done();
+    HandleTextEntryDialog(m.data());
+    auto* query = dynamic_cast<CStringqueryGump*>(g_GumpListHead);
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->m_Title, "Title");
+    EXPECT_EQ(query->m_Description, "Desc");
+    EXPECT_EQ(query->m_Maximum, 0xFFFFFFFFu);
+    EXPECT_EQ(query->m_InputStyle, 2);
+}
+
+TEST_F(GameHandlers, CombatOpponentAndMobileName) {
+    Bytes m = CServerMessage(0xAA).Dword(0x2).Done();
+    HandleCombatOpponent(m.data());
+    EXPECT_EQ(g_CombatOpponentSerial, 0x2u);
+    m = CServerMessage(0xAA).Dword(0x40000077).Done();
+    HandleCombatOpponent(m.data());
+    EXPECT_EQ(g_CombatOpponentSerial, 0x40000077u);
+    m = CServerMessage(0x98).Dword(0x2).Text("A name that runs past thirty bytes", 37).Done();
+    HandleMobileName(m.data());
+    m = CServerMessage(0x98).Dword(0x2).Done();
+    HandleMobileName(m.data());
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+// The general information message 0xBF: each sub-command on the main and on a background
+// connection, its edge cases, and every sub-command cut short at every length.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/patch_lists.h"
+#include "handler_messages.h"
+#include "handlers/general_info.h"
+#include "housing/design_cache.h"
+#include "net/game_connection.h"
+#include "net/shard_connections.h"
+#include "support/sent_messages.h"
+#include "support/settings_folder.h"
+#include "windows/item_info_label.h"
+#include "windows/paperdoll.h"
+#include "windows/status_gump.h"
+#include "world/facets.h"
+#include "world/feature_flags.h"
+#include "world/mobile.h"
+#include "world/player.h"
+#include "world/property_cache.h"
+#include "world/world_state.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class GeneralInfo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The patch lists are read from the installation.
+        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
+        ResetWorldState();
+        FreeDiffLists();
+        g_Player = new CPlayerMobile(0x1, 400);
+        g_PlayerSerial = 0x1;
+        m_Other = new CMobile(0x2, 400, 0);
+        auto main = std::make_unique<CShardConnectionRecord>();
+        main->connection = g_GameConnection;
+        m_MainId = AddConnectionRecord(std::move(main), true)->id;
+        auto background = std::make_unique<CShardConnectionRecord>();
+        background->connection = &m_Background;
+        m_BackgroundId = AddConnectionRecord(std::move(background), false)->id;
+        g_CurrentConnectionRecordId = m_MainId;
+    }
+    void TearDown() override {
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        ClearConnectionRecords();
+        g_CurrentConnectionRecordId = 0;
+        FreeDiffLists();
+        ResetWorldState();
+    }
+    static Bytes Sub(uint16_t sub) { return CServerMessage(0xBF).Word(sub).Done(); }
+    void OnBackground() { g_CurrentConnectionRecordId = m_BackgroundId; }
+    CShardConnectionRecord& Background() { return *FindConnectionRecord(m_BackgroundId); }
+    CStatusGump* OpenStatus(CItem* mobile) {
+        auto* status = new CStatusGump;
+        status->m_Object = mobile;
+        CGump::Attach(status, nullptr, 0);
+        return status;
+    }
+
+    CSettingsTestFolder m_Folder;
+    CSentMessages m_Sent;
+    CGameConnection m_Background;
+    CMobile* m_Other = nullptr;
+    uint32_t m_MainId = 0;
+    uint32_t m_BackgroundId = 0;
+};
+
+TEST_F(GeneralInfo, WalkKeysGoToThePlayerOrToTheBackgroundRecord) {
+    Bytes keys = CServerMessage(0xBF).Word(0x01).Dword(11).Dword(12).Dword(13).Dword(14).Dword(15).Done();
+    HandleGeneralInfo(keys.data());
+    EXPECT_EQ(g_Player->m_WalkKeys[0], 11u);
+    EXPECT_EQ(g_Player->m_WalkKeys[4], 15u);
+
+    Bytes other = CServerMessage(0xBF).Word(0x01).Dword(21).Dword(22).Dword(23).Dword(24).Dword(25).Done();
+    OnBackground();
+    HandleGeneralInfo(other.data());
+    EXPECT_EQ(Background().walkKeys[0], 21u);
+    EXPECT_EQ(Background().walkKeys[4], 25u);
+    EXPECT_EQ(g_Player->m_WalkKeys[0], 11u);
+
+    // One more key on a background connection is ignored.
+    Bytes one = CServerMessage(0xBF).Word(0x02).Dword(99).Done();
+    g_Player->m_WalkKeys[2] = 0;
+    HandleGeneralInfo(one.data());
+    EXPECT_EQ(g_Player->m_WalkKeys[2], 0u);
+    // On the main connection it fills the player's first empty slot.
+    g_CurrentConnectionRecordId = m_MainId;
+    HandleGeneralInfo(one.data());
+    EXPECT_EQ(g_Player->m_WalkKeys[2], 99u);
+}
+
+TEST_F(GeneralInfo, OneWalkKeyWithoutAPlayerFillsTheRecordUntilFull) {
+    delete g_Player;
+    CShardConnectionRecord& main = *FindConnectionRecord(m_MainId);
+    for (uint32_t key = 1; key <= 6; ++key) {
+        Bytes one = CServerMessage(0xBF).Word(0x02).Dword(key).Done();
+        HandleGeneralInfo(one.data());
+    }
+    EXPECT_EQ(main.walkKeys[0], 1u);
+    EXPECT_EQ(main.walkKeys[4], 5u); // the sixth is dropped
+}
+
+TEST_F(GeneralInfo, FacetOnTheMainAndOnABackgroundConnection) {
+    Bytes facet = CServerMessage(0xBF).Word(0x08).Byte(2).Done();
+    HandleGeneralInfo(facet.data());
+    EXPECT_EQ(g_CurrentFacet, 2);
+    Bytes other = CServerMessage(0xBF).Word(0x08).Byte(3).Done();
+    OnBackground();
+    HandleGeneralInfo(other.data());
+    EXPECT_EQ(Background().facet, 3);
+    EXPECT_EQ(g_CurrentFacet, 2);
+    // A facet outside the table changes neither.
+    Bytes bad = CServerMessage(0xBF).Word(0x08).Byte(9).Done();
+    HandleGeneralInfo(bad.data());
+    g_CurrentConnectionRecordId = m_MainId;
+    HandleGeneralInfo(bad.data());
+    EXPECT_EQ(Background().facet, 3);
+    EXPECT_EQ(g_CurrentFacet, 2);
+}
+
+TEST_F(GeneralInfo, PropertyRevisionAsksOnlyWhenNewer) {
+    g_ExtendedFeatures = 1;
+    g_BatchPropertyRequests = 1;
+    Bytes revision = CServerMessage(0xBF).Word(0x10).Dword(0x40000010).Dword(5).Done();
+    HandleGeneralInfo(revision.data());
+    EXPECT_EQ(g_BatchPropertyRequests, 0);
+    EXPECT_EQ(g_PendingPropertyRequests.count(0x40000010), 1u);
+    g_PendingPropertyRequests.clear();
+    StorePropertyList(0x40000010, 5, 1020000, nullptr);
+    HandleGeneralInfo(revision.data());
+    EXPECT_TRUE(g_PendingPropertyRequests.empty());
+}
+
+TEST_F(GeneralInfo, ItemInformationLabelStopsAtTheUnidentifiedMark) {
+    CItem* item = new CItem(0x40000020, 0x100, 0);
+    Bytes info = CServerMessage(0xBF)
+                     .Word(0x10)
+                     .Dword(0x40000020)
+                     .Dword(1050000)
+                     .Dword(0xFFFFFFFD)
+                     .Word(5)
+                     .Text("Maren")
+                     .Dword(1060000)
+                     .Word(3)
+                     .Dword(0xFFFFFFFC)
+                     .Dword(1070000)
+                     .Word(9)
+                     .Dword(0xFFFFFFFF)
+                     .Done();
+    HandleGeneralInfo(info.data());
+    ASSERT_NE(g_GumpListHead, nullptr);
+    ASSERT_TRUE(g_GumpListHead->IsItemInfoLabelGump());
+    auto* label = static_cast<CItemInfoLabelGump*>(g_GumpListHead);
+    EXPECT_EQ(label->m_ClilocId, 1050000u);
+    EXPECT_EQ(label->m_CrafterName, "Maren");
+    ASSERT_EQ(label->m_EntryCount, 1);
+    EXPECT_EQ(label->m_Entries[0].charges, 3);
+    EXPECT_EQ(label->m_Identified, 0);
+    EXPECT_EQ(label->m_ComposeCount, 1);
+    delete label;
+
+    // Without an end mark the list ends with the message; eleven entries keep ten.
+    CServerMessage many(0xBF);
+    many.Word(0x10).Dword(0x40000020).Dword(1050000);
+    for (int i = 0; i < 11; ++i)
+        many.Dword(1060000 + i).Word(1);
+    Bytes open = many.Done();
+    HandleGeneralInfo(open.data());
+    label = static_cast<CItemInfoLabelGump*>(g_GumpListHead);
+    EXPECT_EQ(label->m_EntryCount, CItemInfoLabelGump::kMaxEntries);
+    EXPECT_EQ(label->m_Identified, 1);
+    delete label;
+    item->Destroy();
+
+    // An unknown serial reads its entries and makes no label.
+    Bytes unknown = CServerMessage(0xBF).Word(0x10).Dword(0x4000FFFF).Dword(1).Dword(0xFFFFFFFF).Done();
+    HandleGeneralInfo(unknown.data());
+    EXPECT_EQ(g_GumpListHead, nullptr);
+}
+
+TEST_F(GeneralInfo, PatchCounts) {
+    Bytes two = CServerMessage(0xBF).Word(0x11).Dword(1).Dword(2).Dword(3).Dword(4).Done();
+    HandleGeneralInfo(two.data());
+    EXPECT_EQ(g_StaticsPatchCounts[0], 1u);
+    EXPECT_EQ(g_StaticsPatchCounts[1], 2u);
+    EXPECT_EQ(g_MapPatchCounts[0], 3u);
+    EXPECT_EQ(g_MapPatchCounts[1], 4u);
+
+    // Seven facets: five pairs stored, two read and dropped.
+    CServerMessage seven(0xBF);
+    seven.Word(0x18).Dword(7);
+    for (uint32_t i = 0; i < 7; ++i)
+        seven.Dword(10 + i).Dword(20 + i);
+    Bytes counts = seven.Done();
+    HandleGeneralInfo(counts.data());
+    EXPECT_EQ(g_StaticsPatchCounts[4], 14u);
+    EXPECT_EQ(g_MapPatchCounts[4], 24u);
+    EXPECT_EQ(g_MapPatchCounts[0], 20u);
+
+    // A count of 0xFFFFFFFF reads only the pairs the message holds.
+    Bytes huge = CServerMessage(0xBF).Word(0x18).Dword(0xFFFFFFFF).Dword(7).Dword(8).Done();
+    HandleGeneralInfo(huge.data());
+    EXPECT_EQ(g_StaticsPatchCounts[0], 7u);
+    EXPECT_EQ(g_MapPatchCounts[0], 8u);
+    EXPECT_EQ(g_MapPatchCounts[1], 21u);
+}
+
+TEST_F(GeneralInfo, CloseWindowsByKindAndSerial) {
+    CStatusGump* mine = OpenStatus(g_Player);
+    CStatusGump* other = OpenStatus(m_Other);
+    auto* paperdoll = new CPaperdollGump;
+    paperdoll->m_Object = m_Other;
+    CGump::Attach(paperdoll, nullptr, 0);
+
+    Bytes none = CServerMessage(0xBF).Word(0x16).Dword(13).Dword(0).Done();
+    HandleGeneralInfo(none.data());
+    EXPECT_TRUE(IsValidObject(mine) && IsValidObject(other) && IsValidObject(paperdoll));
+
+    Bytes byserial = CServerMessage(0xBF).Word(0x16).Dword(2).Dword(0x2).Done();
+    HandleGeneralInfo(byserial.data());
+    EXPECT_TRUE(IsValidObject(mine));
+    EXPECT_FALSE(IsValidObject(other));
+    EXPECT_TRUE(IsValidObject(paperdoll));
+
+    other = OpenStatus(m_Other);
+    Bytes all = CServerMessage(0xBF).Word(0x16).Dword(2).Dword(0).Done();
+    HandleGeneralInfo(all.data());
+    EXPECT_FALSE(IsValidObject(mine));
+    EXPECT_FALSE(IsValidObject(other));
+    EXPECT_TRUE(IsValidObject(paperdoll));
+}
+
+TEST_F(GeneralInfo, GhostFlagAndStatLocks) {
+    CStatusGump* status = OpenStatus(m_Other);
+    struct Case {
+        uint8_t version;
+        uint8_t locks;
+        uint8_t strength, dexterity, intelligence;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {2, 0x24, 2, 1, 0, 1}, // strength bits 4-5, dexterity 2-3, intelligence 0-1
+        {2, 0x3F, 2, 1, 0, 1}, // a lock of 3 changes none of them
+        {3, 0x19, 1, 2, 1, 2},
+        {1, 0x00, 1, 2, 1, 2}, // version 1 has no locks
+    };
+    for (const Case& c : cases) {
+        Bytes m =
+            CServerMessage(0xBF).Word(0x19).Byte(c.version).Dword(0x2).Byte(1).Byte(c.locks).Byte(0).Done();
+        HandleGeneralInfo(m.data());
+        EXPECT_EQ(status->m_StrengthLock, c.strength) << int(c.locks);
+        EXPECT_EQ(status->m_DexterityLock, c.dexterity) << int(c.locks);
+        EXPECT_EQ(status->m_IntelligenceLock, c.intelligence) << int(c.locks);
+        EXPECT_EQ(status->m_LockRefreshCount, c.refreshes) << int(c.locks);
+        EXPECT_TRUE(m_Other->IsGhost());
+    }
+    Bytes alive = CServerMessage(0xBF).Word(0x19).Byte(0).Dword(0x2).Byte(0).Done();
+    HandleGeneralInfo(alive.data());
+    EXPECT_FALSE(m_Other->IsGhost());
+}
+
+TEST_F(GeneralInfo, HouseRevisionRequestsTheDesignOnce) {
+    Bytes revision = CServerMessage(0xBF).Word(0x1D).Dword(0x40000100).Dword(7).Done();
+    HandleGeneralInfo(revision.data());
+    const auto sent = m_Sent.Take();
+    ASSERT_EQ(sent.size(), 1u);
+    const Bytes expected = {0xBF, 0x00, 0x09, 0x00, 0x1E, 0x40, 0x00, 0x01, 0x00};
+    EXPECT_EQ(sent[0], expected);
+}
+
+TEST_F(GeneralInfo, HouseRevisionMatchingTheCacheSendsNothingAndAnOlderOneAsksAgain) {
+    new CItem(0x40000100, 0x4001, 0);
+    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0x40000100, 7, 0, 0, 0), 0);
+    Bytes same = CServerMessage(0xBF).Word(0x1D).Dword(0x40000100).Dword(7).Done();
+    HandleGeneralInfo(same.data());
+    EXPECT_TRUE(m_Sent.Take().empty());
+    ASSERT_NE(g_HouseDesignCache.Lookup(0x40000100), nullptr);
+    EXPECT_EQ(g_HouseDesignCache.Lookup(0x40000100)->m_UseCount, 2);
+
+    Bytes newer = CServerMessage(0xBF).Word(0x1D).Dword(0x40000100).Dword(8).Done();
+    HandleGeneralInfo(newer.data());
+    EXPECT_EQ(m_Sent.Take().size(), 1u);
+    EXPECT_EQ(g_HouseDesignCache.Size(), 0u);
+    g_HouseDesignCache.Clear();
+}
+
+// A house serial of all ones is the cache's "least used" marker: from the server it names a
+// house like any other and never evicts another house's design.
+TEST_F(GeneralInfo, AnAllOnesHouseSerialEvictsNoOtherDesign) {
+    new CItem(0x40000100, 0x4001, 0);
+    new CItem(0xFFFFFFFF, 0x4002, 0);
+    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0x40000100, 7, 0, 0, 0), 0);
+    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0xFFFFFFFF, 3, 0, 0, 0), 0);
+    ASSERT_EQ(g_HouseDesignCache.Size(), 2u);
+    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0xFFFFFFFF, 4, 0, 0, 0), 0);
+    ASSERT_EQ(g_HouseDesignCache.Size(), 2u);
+    EXPECT_NE(g_HouseDesignCache.Lookup(0x40000100), nullptr);
+
+    Bytes other = CServerMessage(0xBF).Word(0x1D).Dword(0xFFFFFFFF).Dword(9).Done();
+    HandleGeneralInfo(other.data());
+    EXPECT_EQ(m_Sent.Take().size(), 1u);
+    EXPECT_NE(g_HouseDesignCache.Lookup(0x40000100), nullptr);
+    EXPECT_EQ(g_HouseDesignCache.Size(), 1u);
+    g_HouseDesignCache.Clear();
+}
+
+TEST_F(GeneralInfo, MountedStepsAndIgnoredSubCommands) {
+    Bytes mounted = CServerMessage(0xBF).Word(0x26).Byte(1).Done();
+    HandleGeneralInfo(mounted.data());
+    EXPECT_EQ(g_Player->m_SpeedMode, 1);
+    Bytes walking = CServerMessage(0xBF).Word(0x26).Byte(0).Done();
+    HandleGeneralInfo(walking.data());
+    EXPECT_EQ(g_Player->m_SpeedMode, 0);
+
+    for (uint16_t sub : {0x05, 0x2A, 0x27, 0x29, 0xFFFF}) {
+        Bytes m = CServerMessage(0xBF).Word(sub).Dword(0).Done();
+        HandleGeneralInfo(m.data());
+    }
+    EXPECT_EQ(g_GumpListHead, nullptr);
+    EXPECT_TRUE(m_Sent.Take().empty());
+}
+
+// Every sub-command from 0 to 0x2A with a long payload of small values, cut at every length:
+// nothing reads past the message (the sanitizers watch) and nothing loops.
+TEST_F(GeneralInfo, EverySubCommandCutShortAtEveryLength) {
+    CItem* item = new CItem(0x40000020, 0x100, 0);
+    OpenStatus(m_Other);
+    for (uint16_t sub = 0; sub <= 0x2A; ++sub) {
+        for (int layout = 0; layout < 4; ++layout) {
+            CServerMessage full(0xBF);
+            full.Word(sub);
+            if (sub == 0x29) full.Dword(static_cast<uint32_t>(layout));
+            if (sub == 0x10) full.Dword(0x40000020);
+            if (sub == 0x19) full.Byte(4).Dword(0x2);
+            for (int i = 0; i < 600; ++i)
+                full.Byte(static_cast<uint8_t>(i % 5 == 0 ? 2 : 1));
+            const Bytes message = full.Done();
+            for (size_t size = 3; size <= message.size(); size += (size < 80 ? 1 : 37)) {
+                const Bytes cut = CutMessage(message, size);
+                HandleGeneralInfo(cut.data());
+                g_CurrentConnectionRecordId = (size & 1) ? m_BackgroundId : m_MainId;
+            }
+            if (sub != 0x29) break;
+        }
+        // Windows a sub-command opened go before the next one.
+        for (CGump* gump = g_GumpListHead; gump;) {
+            CGump* next = gump->m_Next;
+            if (gump->IsItemInfoLabelGump()) delete gump;
+            gump = next;
+        }
+    }
+    item->Destroy();
+}
+
+} // namespace

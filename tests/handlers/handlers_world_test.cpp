@@ -1,0 +1,332 @@
+// The world object handlers read their messages field by field and hand the world model what
+// they find; the player is left alone by item and mobile messages.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "fake_clock.h"
+#include "graphics/pixel/unicode_fonts.h"
+#include "handlers/handlers_speech.h"
+#include "handlers/handlers_world.h"
+#include "handlers/login_messages.h"
+#include "net/game_connection.h"
+#include "net/network_poll.h"
+#include "net/shard_connections.h"
+#include "net/transport/message_codec.h"
+#include "settings/options.h"
+#include "windows/bark_gump.h"
+#include "world/death_links.h"
+#include "world/journal.h"
+#include "world/login_world.h"
+#include "world/object_lists.h"
+#include "world/player.h"
+#include "world/serial_index.h"
+#include "world/tile_data.h"
+#include "world/view_centre.h"
+#include "world/world_state.h"
+
+#include "handler_messages.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kItem = 0x40000010;
+constexpr uint32_t kMobile = 0x00000020;
+constexpr uint32_t kPlayer = 0x00000001;
+
+// A message built field by field, big-endian, its length word filled in for variable ids.
+
+class HandlersWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetWorldState();
+        ParseTiledata({});
+        clock.Set(10000);
+        g_ViewX = g_ViewY = 100;
+        g_PlayerSerial = kPlayer;
+        g_Player = new CPlayerMobile(kPlayer, 400);
+        g_Player->PlaceInWorld(PackPosition(100, 100), 0);
+        CreateGameConnection();
+        g_GameConnection->gameMode = true;
+        auto record = std::make_unique<CShardConnectionRecord>();
+        record->connection = g_GameConnection;
+        g_CurrentConnectionRecordId = AddConnectionRecord(std::move(record), true)->id;
+    }
+    void TearDown() override {
+        ResetWorldState();
+        ResetNetworkState();
+    }
+    static void Run(void (*handler)(const uint8_t*), const Bytes& message) { handler(message.data()); }
+    static Bytes Sent() {
+        auto queue = g_GameConnection->SendQueue();
+        return {queue.begin(), queue.end()};
+    }
+    static Bytes MobileIncoming(uint32_t serial, uint16_t body, uint8_t flags,
+                                std::vector<std::array<uint32_t, 4>> items) {
+        CServerMessage m(0x78);
+        m.Dword(serial).Word(body).Word(101).Word(100).Byte(0).Byte(2).Word(0).Byte(flags).Byte(1);
+        for (const auto& item : items) {
+            m.Dword(item[0]).Word(item[1] | (item[3] ? 0x8000 : 0)).Byte(item[2]);
+            if (item[3]) m.Word(item[3]);
+        }
+        return m.Dword(0).Done();
+    }
+    static StaticTiledata& Tile(int id) { return g_StaticTiledata[id]; }
+    CFakeClock clock;
+};
+
+TEST_F(HandlersWorldTest, AWorldItemReadsItsOptionalFieldsByTheirFlagBits) {
+    // Amount, offset, direction, hue and flags all present: z comes after the direction and
+    // before the hue and flags.
+    Run(HandleWorldItem, CServerMessage(0x1A)
+                             .Dword(kItem | 0x80000000)
+                             .Word(100 | 0x8000)
+                             .Byte(3)
+                             .Word(0)
+                             .Word(101 | 0x8000)
+                             .Word(102 | 0xC000)
+                             .Byte(5)
+                             .Byte(0xF6)
+                             .Word(33)
+                             .Byte(0x20)
+                             .Done());
+    CItem* item = FindObjectBySerial(kItem);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->m_Graphic, 100);
+    EXPECT_EQ(item->m_GraphicOffset, 3);
+    EXPECT_EQ(item->m_Amount, 0);
+    EXPECT_EQ(item->m_X, 101);
+    EXPECT_EQ(item->m_Y, 102);
+    EXPECT_EQ(item->m_Direction, 5);
+    EXPECT_EQ(item->m_Z, -10);
+    EXPECT_EQ(item->m_Hue, 33);
+    EXPECT_EQ(item->m_StatusFlags, 0x20);
+
+    // None present: amount 1, no direction, hue or flags.
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem + 1).Word(100).Word(101).Word(103).Byte(4).Done());
+    item = FindObjectBySerial(kItem + 1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->m_Amount, 1);
+    EXPECT_EQ(item->m_Z, 4);
+    EXPECT_EQ(item->m_Hue, 0);
+
+    // The player's own serial changes nothing; a truncated message reads zeros.
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kPlayer).Word(100).Word(5).Word(5).Byte(0).Done());
+    EXPECT_EQ(g_Player->m_X, 100);
+    EXPECT_EQ(g_Player->m_Graphic, 400);
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem + 2).Done());
+}
+
+TEST_F(HandlersWorldTest, DeleteLeavesThePlayerAndADyingMobile) {
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem).Word(100).Word(101).Word(101).Byte(0).Done());
+    Run(HandleMobileIncoming, MobileIncoming(kMobile, 400, 0, {}));
+    AddDeathLink(kItem + 5, kMobile, 0, 0);
+    Run(HandleDeleteObject, CServerMessage(0x1D).Dword(kMobile).Done());
+    Run(HandleDeleteObject, CServerMessage(0x1D).Dword(kPlayer).Done());
+    Run(HandleDeleteObject, CServerMessage(0x1D).Dword(kItem).Done());
+    Run(HandleDeleteObject, CServerMessage(0x1D).Dword(0x40001234).Done());
+    EXPECT_NE(FindObjectBySerial(kMobile), nullptr);
+    EXPECT_NE(g_Player, nullptr);
+    EXPECT_EQ(FindObjectBySerial(kItem), nullptr);
+}
+
+TEST_F(HandlersWorldTest, MovingMobilesQueueStepsAndOnlyKnownOnesCount) {
+    const auto moving = [](uint32_t serial, uint16_t x, uint8_t flags) {
+        return CServerMessage(0x77)
+            .Dword(serial)
+            .Word(400)
+            .Word(x)
+            .Word(100)
+            .Byte(0)
+            .Byte(2)
+            .Word(0)
+            .Byte(flags)
+            .Byte(3)
+            .Done();
+    };
+    Run(HandleMobileMoving, moving(kMobile, 101, 0));
+    EXPECT_EQ(FindObjectBySerial(kMobile), nullptr); // unknown: ignored
+
+    Run(HandleMobileIncoming, MobileIncoming(kMobile, 400, 0, {}));
+    auto* mobile = static_cast<CMobile*>(FindObjectBySerial(kMobile));
+    ASSERT_NE(mobile, nullptr);
+    Run(HandleMobileMoving, moving(kMobile, 102, 0));
+    EXPECT_EQ(mobile->m_StepCount, 1);
+    EXPECT_EQ(mobile->m_Notoriety, 3);
+    Bytes extended = CServerMessage(0xD2)
+                         .Dword(kMobile)
+                         .Word(400)
+                         .Word(103)
+                         .Word(100)
+                         .Byte(0)
+                         .Byte(2)
+                         .Word(0)
+                         .Byte(0)
+                         .Byte(3)
+                         .Word(1)
+                         .Word(2)
+                         .Word(3)
+                         .Byte(0)
+                         .Byte(0)
+                         .Done();
+    Run(HandleMobileMovingExtended, extended);
+    EXPECT_EQ(mobile->m_StepCount, 2);
+
+    // For the player only the flags byte changes.
+    Run(HandleMobileMoving, moving(kPlayer, 150, 0x40));
+    EXPECT_EQ(g_Player->m_X, 100);
+    EXPECT_EQ(g_Player->m_StatusFlags, 0x40);
+}
+
+TEST_F(HandlersWorldTest, AnIncomingMobileWearsItsItemsAndIsNamedOnce) {
+    g_OptionShowIncomingNames = 1;
+    Tile(0x0E75).flags = kTileFlagContainer;
+    Run(HandleMobileIncoming,
+        MobileIncoming(kMobile, 400, 0,
+                       {{kItem, 0x1515, 5, 33}, {kItem + 1, 0x0E75, 21, 0}, {kItem + 2, 3834, 1, 0}}));
+    auto* mobile = static_cast<CMobile*>(FindObjectBySerial(kMobile));
+    ASSERT_NE(mobile, nullptr);
+    ASSERT_NE(mobile->GetLayer(5), nullptr);
+    EXPECT_EQ(mobile->GetLayer(5)->GetSerial(), kItem);
+    EXPECT_EQ(mobile->GetLayer(5)->m_Hue, 33);
+    EXPECT_TRUE(mobile->GetLayer(21)->IsContainer());
+    EXPECT_TRUE(mobile->GetLayer(1)->IsSpellbook());
+    EXPECT_TRUE(mobile->m_Linked);
+    EXPECT_EQ(Sent(), (Bytes{0x09, 0, 0, 0, 0x20}));
+
+    Run(HandleMobileIncoming, MobileIncoming(kMobile, 400, 0, {{kItem, 0x1515, 5, 0}}));
+    EXPECT_EQ(Sent().size(), 5u); // known now: no second click
+    Run(HandleMobileIncoming, MobileIncoming(kMobile + 1, 400, kStatusHidden, {}));
+    Run(HandleMobileIncoming, MobileIncoming(kMobile + 2, 0, 0, {}));
+    EXPECT_EQ(Sent().size(), 5u); // hidden, or graphic 0
+    // An item's serial reads the list and equips nothing.
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem + 9).Word(100).Word(101).Word(101).Byte(0).Done());
+    Run(HandleMobileIncoming, MobileIncoming(kItem + 9, 400, 0, {{kItem + 10, 0x1515, 5, 0}}));
+    EXPECT_EQ(FindObjectBySerial(kItem + 10), nullptr);
+}
+
+TEST_F(HandlersWorldTest, CorpseEquipmentStoresAtMostFortyEntries) {
+    Run(HandleWorldItem,
+        CServerMessage(0x1A).Dword(kItem).Word(kCorpseGraphic).Word(101).Word(101).Byte(0).Done());
+    CServerMessage m(0x89);
+    m.Dword(kItem);
+    for (int i = 0; i < 45; ++i)
+        m.Byte(1 + i % 26).Dword(0x40000100 + i);
+    Run(HandleCorpseEquipment, m.Done());
+    auto* corpse = static_cast<CCorpse*>(FindObjectBySerial(kItem));
+    EXPECT_EQ(corpse->GetLayerSerial(1), 0x40000100u + 26);  // entry 27 wrote layer 1 again
+    EXPECT_EQ(corpse->GetLayerSerial(14), 0x40000100u + 39); // entry 40, the last read
+    EXPECT_EQ(corpse->GetLayerSerial(15), 0x40000100u + 14); // entry 41 was not read
+}
+
+TEST_F(HandlersWorldTest, MarksAreKeptPerConnectionAndClearedAllAtOnce) {
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem).Word(100).Word(101).Word(101).Byte(0).Done());
+    CShardConnectionRecord* record = GetCurrentConnectionRecord();
+    ASSERT_NE(record, nullptr);
+    Run(HandleObjectMark, CServerMessage(0xC4).Dword(kItem).Byte(1).Done());
+    Run(HandleObjectMark, CServerMessage(0xC4).Dword(0x40005555).Byte(1).Done()); // unknown: unchanged
+    EXPECT_EQ(record->markedObjects, (std::set<uint32_t>{kItem}));
+    Run(HandleObjectMark, CServerMessage(0xC4).Dword(0xFFFFFFFF).Byte(0).Done());
+    EXPECT_TRUE(record->markedObjects.empty());
+}
+
+TEST_F(HandlersWorldTest, ThePlayerUpdateMovesTheViewAndOnlyForThePlayer) {
+    const auto update = [](uint32_t serial) {
+        return CServerMessage(0x20)
+            .Dword(serial)
+            .Word(401)
+            .Byte(0)
+            .Word(5)
+            .Byte(0x40)
+            .Word(120)
+            .Word(130)
+            .Word(2)
+            .Byte(4)
+            .Byte(7)
+            .Done();
+    };
+    Run(HandlePlayerUpdate, update(kMobile));
+    EXPECT_EQ(g_Player->m_X, 100);
+    Run(HandlePlayerUpdate, update(kPlayer));
+    EXPECT_EQ(g_Player->m_X, 120);
+    EXPECT_EQ(g_Player->m_Y, 130);
+    EXPECT_EQ(g_Player->m_Z, 7);
+    EXPECT_EQ(g_Player->m_Graphic, 401);
+    EXPECT_EQ(g_Player->m_Direction, 4);
+    EXPECT_EQ(g_Player->m_StatusFlags, 0x40);
+    EXPECT_EQ(g_ViewX, 120);
+    EXPECT_EQ(g_ViewY, 130);
+
+    Run(HandleMapBounds,
+        CServerMessage(0x76).Word(0).Word(0).Word(0).Byte(3).Word(8).Word(16).Word(800).Word(600).Done());
+    EXPECT_EQ(g_ServerArea.index, 3);
+    EXPECT_EQ(g_ServerArea.width, 800);
+    EXPECT_EQ(g_ViewX, 120);
+    EXPECT_EQ(g_InWorld, 1);
+
+    Run(HandleMoveAck, CServerMessage(0x22).Byte(1).Byte(0xFF).Done());
+    EXPECT_EQ(g_Player->m_Notoriety, -1);
+}
+
+TEST_F(HandlersWorldTest, TheOverallLightRepaintsOnlyWhenItChanges) {
+    g_OverallLightLevel = 0;
+    Run(HandleOverallLight, CServerMessage(0x4F).Byte(9).Done());
+    EXPECT_EQ(g_OverallLightLevel, 9);
+    Run(HandleOverallLight, CServerMessage(0x4F).Byte(9).Done());
+    EXPECT_EQ(g_OverallLightLevel, 9);
+}
+
+TEST_F(HandlersWorldTest, SpeechHandlersTakeShortAndOddMessagesQuietly) {
+    for (int font = 0; font < kUnicodeFontCount; ++font)
+        SetUnicodeFontBytes(font, {}); // no font files: the barks measure as empty
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem).Word(100).Word(101).Word(101).Byte(0).Done());
+    const Bytes messages[] = {
+        CServerMessage(0x1C).Done(),
+        CServerMessage(0x1C).Dword(kItem).Word(0).Byte(12).Word(0).Word(3).Done(),
+        CServerMessage(0x1C).Dword(0xFFFFFFFF).Word(0).Byte(1).Word(0).Word(3).Done(),
+        CServerMessage(0xC1).Dword(kItem).Word(0).Byte(0).Word(0).Word(3).Dword(500000).Done(),
+        CServerMessage(0xCC).Dword(kItem).Word(0).Byte(0).Word(0).Word(3).Dword(500000).Byte(6).Done(),
+        CServerMessage(0xCC).Dword(kItem).Word(0).Byte(0).Word(0).Word(3).Dword(500000).Byte(3).Done(),
+    };
+    Run(HandleAsciiSpeech, messages[0]);
+    Run(HandleAsciiSpeech, messages[1]);
+    Run(HandleAsciiSpeech, messages[2]);
+    Run(HandleLocalizedMessage, messages[3]);
+    Run(HandleLocalizedMessageAffix, messages[4]);
+    Run(HandleLocalizedMessageAffix, messages[5]);
+    EXPECT_NE(FindObjectBySerial(kItem), nullptr);
+    ResetUnicodeFonts();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HandlersWorldTest, AsciiSpeechGoesOverItsSpeakerByType) {
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem).Word(100).Word(101).Word(101).Byte(0).Done());
+    CItem* speaker = FindObjectBySerial(kItem);
+    const auto speech = [](uint8_t type) {
+        CServerMessage m(0x1C);
+        m.Dword(kItem).Word(100).Byte(type).Word(5).Word(3);
+        for (int i = 0; i < 30; ++i)
+            m.Byte(i < 4 ? "Nell"[i] : 0);
+        for (char c : std::string("hello"))
+            m.Byte(static_cast<uint8_t>(c));
+        return m.Byte(0).Done();
+    };
+    Run(HandleAsciiSpeech, speech(5)); // never shown
+    Run(HandleAsciiSpeech, speech(12));
+    EXPECT_EQ(speaker->m_OverheadTexts, nullptr);
+    Run(HandleAsciiSpeech, speech(0));
+    EXPECT_NE(speaker->m_OverheadTexts, nullptr);
+    ASSERT_NE(g_JournalNewest, nullptr);
+    EXPECT_EQ(g_JournalNewest->text, "Nell: hello"); // the name goes to the journal only
+    EXPECT_EQ(g_BarkPrefixMode, 1);
+    EXPECT_EQ(g_BarkSpeakerName, "");
+}
+
+} // namespace

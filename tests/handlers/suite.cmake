@@ -1,0 +1,2 @@
+# The end-to-end and scenario tests talk to the loopback test server.
+target_link_libraries(test_${name} PRIVATE qm_testserver)

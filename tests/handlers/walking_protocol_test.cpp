@@ -1,0 +1,325 @@
+// Walking, war mode, targeting, text commands and the update range against the scripted
+// server: the player logs in on a direct game server, stands on flat land, and every request
+// is read back as the server received it; the server's answers are sent as it would.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gump/mouse.h"
+#include "handlers/handlers_target.h"
+#include "login_road_support.h"
+#include "support/scene_fixtures.h"
+#include "world/cell_grid.h"
+#include "world/feature_flags.h"
+#include "world/game_state.h"
+#include "world/object_pools.h"
+#include "world/pathfinding.h"
+#include "world/player.h"
+#include "world/player_walk.h"
+#include "world/tile_data.h"
+#include "world/update_range.h"
+#include "world/view_centre.h"
+#include "world/world_state.h"
+
+namespace {
+
+constexpr int32_t kX = 1000;
+constexpr int32_t kY = 1100;
+constexpr int16_t kZ = 5;
+
+// The east step: direction 2, so the walk argument 3.
+constexpr int32_t kEast = 3;
+
+class WalkingProtocolTest : public LoginRoadTest {
+protected:
+    void SetUp() override {
+        LoginRoadTest::SetUp();
+        ResetWorldState();
+        ParseTiledata({});
+        g_Player = new CPlayerMobile(0);
+        Scenario scenario = MakeScenario();
+        scenario.direct = true;
+        m_Server = std::make_unique<CScriptedServer>(scenario);
+        ASSERT_TRUE(m_Server->Start());
+        g_EditServerAddress = m_Server->Address();
+        g_EditServerPort = m_Server->LoginPort();
+        ASSERT_EQ(ConnectLoginServer(), 1);
+        RequestAccountLogin(g_AccountName, g_AccountPassword, 0);
+        ASSERT_TRUE(RunUntil(*m_Server, [] { return g_LoginGump != nullptr; }));
+        RequestPlayCharacter("Nell", "", 0);
+        ASSERT_TRUE(RunUntil(*m_Server, [] { return g_GameViewActive != 0; }));
+        // Flat land around the player, who stands on it with full stamina.
+        ResetWorldView(640, 480, kX, kY);
+        g_ViewZ = kZ;
+        for (int32_t y = kY - 8; y <= kY + 8; ++y)
+            for (int32_t x = kX - 8; x <= kX + 8; ++x)
+                CreateLandTile(3, PackPosition(x, y), kZ)->LinkIntoCell();
+        g_Player->m_Stamina = g_Player->m_MaxStamina = 50;
+        g_Player->PlaceInWorld(PackPosition(kX, kY), kZ);
+        m_Seen = m_Server->ReceivedMessages().size();
+    }
+    void TearDown() override {
+        DestroyLandInCells();
+        ResetWorldState();
+        TearDownWorldView();
+        m_Server.reset();
+        LoginRoadTest::TearDown();
+    }
+
+    // The messages the server received since the last call, once the client flushed them.
+    std::vector<Bytes> Received(size_t expected) {
+        RunUntil(
+            *m_Server, [&] { return m_Server->ReceivedMessages().size() >= m_Seen + expected; }, 2000);
+        std::vector<Bytes> out;
+        for (size_t i = m_Seen; i < m_Server->ReceivedMessages().size(); ++i)
+            out.push_back(m_Server->ReceivedMessages()[i].message);
+        m_Seen = m_Server->ReceivedMessages().size();
+        return out;
+    }
+    // Nothing more arrives within a short wait.
+    bool NothingReceived() {
+        RunUntil(
+            *m_Server, [] { return false; }, 150);
+        return m_Server->ReceivedMessages().size() == m_Seen;
+    }
+    // Sends a server message and lets the client handle it.
+    void Answer(const Bytes& message) {
+        int handled = 0;
+        SetServerMessageObserver([&](CGameConnection&, const uint8_t* m) {
+            if (m[0] == message[0]) ++handled;
+        });
+        m_Server->Send(static_cast<size_t>(m_Server->LastClient(CScriptedServer::Role::Direct)), message);
+        RunUntil(
+            *m_Server, [&] { return handled > 0; }, 2000);
+        SetServerMessageObserver({});
+    }
+    static void PlayQueuedSteps() {
+        for (int i = 0; i < 40 && g_WalkQueueCount > g_WalkStepsApplied; ++i)
+            ApplyPlayerStep();
+    }
+
+    std::unique_ptr<CScriptedServer> m_Server;
+    size_t m_Seen = 0;
+};
+
+TEST_F(WalkingProtocolTest, AStepIsSentAcceptedAndFollowedByTheView) {
+    g_Player->PushWalkKey(0xA1B2C3D4);
+    WalkInDirection(kEast, 0);
+    auto sent = Received(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (Bytes{0x02, 0x02, 0x00, 0xA1, 0xB2, 0xC3, 0xD4}));
+    EXPECT_EQ(g_ViewX, kX) << "the view waits for the server";
+    Answer({0x22, 0x00, 0x01});
+    EXPECT_EQ(g_ViewX, kX + 1);
+    EXPECT_EQ(g_WalkRequestsInFlight, 0);
+    PlayQueuedSteps();
+    EXPECT_EQ(g_Player->m_X, kX + 1);
+    EXPECT_EQ(g_WalkQueueCount, 0);
+
+    // Running with Ctrl held, and the next sequence.
+    NoteModifierKeys(true, false);
+    WalkInDirection(kEast, 0);
+    NoteModifierKeys(false, false);
+    sent = Received(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (Bytes{0x02, 0x82, 0x01, 0, 0, 0, 0}));
+}
+
+TEST_F(WalkingProtocolTest, FourRequestsWithoutAnswerAndTheFifthDoesNothing) {
+    for (int i = 0; i < 5; ++i)
+        RequestWalk(kEast, 0, 1);
+    auto sent = Received(4);
+    ASSERT_EQ(sent.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(sent[i][2], i);
+    EXPECT_TRUE(NothingReceived());
+    EXPECT_EQ(g_WalkQueueCount, 4);
+}
+
+TEST_F(WalkingProtocolTest, TheSequenceWrapsFrom255To1) {
+    g_WalkSequence = 255;
+    RequestWalk(kEast, 0, 1);
+    RequestWalk(kEast, 0, 1);
+    auto sent = Received(2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0][2], 255);
+    EXPECT_EQ(sent[1][2], 1);
+    ResetWalkQueue();
+    EXPECT_EQ(g_WalkSequence, 0);
+}
+
+TEST_F(WalkingProtocolTest, ATurnIsSentAndPlayedWithoutMoving) {
+    RequestWalk(5, 0, 1); // south: the player faces east
+    auto sent = Received(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][1], 4);
+    Answer({0x22, 0x00, 0x01});
+    EXPECT_EQ(g_ViewY, kY) << "a turn does not move the view";
+    ApplyPlayerStep();
+    EXPECT_EQ(g_Player->m_Direction, 4);
+    EXPECT_EQ(g_Player->m_Y, kY);
+    EXPECT_EQ(g_WalkQueueCount, 0);
+}
+
+TEST_F(WalkingProtocolTest, ADenialPutsThePlayerWhereTheServerSays) {
+    RequestWalk(kEast, 0, 1);
+    RequestWalk(kEast, 0, 1);
+    Received(2);
+    Answer({0x21, 0x01, 0x03, 0xE9, 0x04, 0x4D, 0x86, 0x07}); // x 1001, y 1101, direction 6 | 0x80, z 7
+    EXPECT_EQ(g_Player->m_X, 1001);
+    EXPECT_EQ(g_Player->m_Y, 1101);
+    EXPECT_EQ(g_Player->m_Z, 7);
+    EXPECT_EQ(g_Player->m_Direction, 6) << "only the facing bits";
+    EXPECT_EQ(g_ViewX, 1001);
+    EXPECT_EQ(g_WalkQueueCount, 0);
+    RequestWalk(kEast, 0, 1);
+    auto sent = Received(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][2], 0) << "the sequence starts over";
+}
+
+TEST_F(WalkingProtocolTest, AnUnknownAcceptanceResynchronisesOnce) {
+    RequestWalk(kEast, 0, 1);
+    Received(1);
+    Answer({0x22, 0x09, 0x01});
+    auto sent = Received(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (Bytes{0x22, 0x00, 0x00}));
+    EXPECT_TRUE(g_WalkBlocked);
+    RequestWalk(kEast, 0, 1);
+    EXPECT_TRUE(NothingReceived()) << "requests are ignored until a denial or a reset";
+    Answer({0x21, 0x00, 0x03, 0xE8, 0x04, 0x4C, 0x02, 0x05});
+    EXPECT_FALSE(g_WalkBlocked);
+    RequestWalk(kEast, 0, 1);
+    Received(1);
+    Answer({0x22, 0x44, 0x01});
+    EXPECT_TRUE(NothingReceived()) << "the resynchronisation is sent only once until the player update";
+}
+
+TEST_F(WalkingProtocolTest, AForcedStepMovesTheViewAndSendsNothing) {
+    Answer({0x97, 0x02});
+    EXPECT_EQ(g_ViewX, kX + 1);
+    EXPECT_TRUE(NothingReceived());
+    PlayQueuedSteps();
+    EXPECT_EQ(g_Player->m_X, kX + 1);
+    EXPECT_EQ(g_WalkQueueCount, 0);
+    Answer({0x97, 0x0A}); // a direction above 7 keeps its low three bits: east again
+    EXPECT_EQ(g_ViewX, kX + 2);
+}
+
+TEST_F(WalkingProtocolTest, WarModeRequestsAndTheServersAnswer) {
+    SetWarMode(-1);
+    SetWarMode(-1);
+    auto sent = Received(2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], (Bytes{0x72, 0x01, 0x04, 0x00, 0x00}));
+    EXPECT_EQ(sent[1], sent[0]) << "the toggle reads the player's flag, which only the answer changes";
+    EXPECT_TRUE(IsWarModeActive());
+    Answer({0x72, 0x00, 0x02, 0x10, 0x20});
+    EXPECT_EQ(g_PendingWarMode, 1) << "an answer other than the pending mode leaves it";
+    EXPECT_EQ(g_FightingStyle, 2);
+    EXPECT_EQ(g_FightingStyleValueB, 0x20);
+    Answer({0x72, 0x01, 0x02, 0x10, 0x20});
+    EXPECT_EQ(g_PendingWarMode, -1);
+    EXPECT_EQ(g_Player->m_WarMode, 1);
+}
+
+TEST_F(WalkingProtocolTest, ATargetRequestIsAnsweredWithLandOrCancelledByEscape) {
+    Answer({0x6C, 0x01, 0x11, 0x22, 0x33, 0x44, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(g_TargetMode, 1);
+    EXPECT_EQ(g_TargetCriminalKind, 2);
+    ASSERT_EQ(g_TargetCallback, SendTargetObject);
+    CSceneObject* land = g_CellGrid.Head(kX + 1, kY);
+    ASSERT_TRUE(land && land->IsLand());
+    g_TargetCallback(land);
+    auto sent = Received(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (Bytes{0x6C, 0x01, 0x11, 0x22, 0x33, 0x44, 0x02, 0, 0, 0, 0, 0x03, 0xE9, 0x04, 0x4C,
+                              0x00, 0x05, 0, 0}));
+    EXPECT_EQ(g_TargetMode, 0);
+    EXPECT_EQ(g_LastTargetKind, 2);
+
+    Answer({0x6C, 0x00, 0x55, 0x66, 0x77, 0x88, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    DispatchGameKey(kGameKeyEscape);
+    sent = Received(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (Bytes{0x6C, 0x00, 0x55, 0x66, 0x77, 0x88, 0x01, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0,
+                              0, 0, 0}));
+    EXPECT_EQ(g_TargetMode, 0);
+
+    // The server's cancel while nothing is pending still answers with the stored id.
+    Answer({0x6C, 0x00, 0x99, 0x99, 0x99, 0x99, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    sent = Received(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][2], 0x55);
+}
+
+TEST_F(WalkingProtocolTest, PickingThePlayerKeepsTheLastTarget) {
+    Answer({0x6C, 0x00, 0, 0, 0, 7, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    g_LastTargetSerial = 0x4242;
+    g_TargetCallback(g_Player);
+    auto sent = Received(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0], 0x6C);
+    EXPECT_EQ((Bytes{sent[0].begin() + 7, sent[0].begin() + 11}), (Bytes{0x00, 0x00, 0x12, 0x34}));
+    EXPECT_EQ(g_LastTargetSerial, 0x4242u);
+}
+
+TEST_F(WalkingProtocolTest, TextCommandsWithAndWithoutATarget) {
+    BeginTextCommandTarget("scroll", 0, 1234);
+    auto sent = Received(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0], 0x12);
+    EXPECT_EQ(sent[0][3], 47);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sent[0][4])), "1234");
+
+    BeginTextCommandTarget("inspect", 2, 0);
+    EXPECT_EQ(g_TargetMode, 1);
+    CSceneObject* land = g_CellGrid.Head(kX, kY + 1);
+    g_TargetCallback(land); // not a mobile: nothing is sent
+    EXPECT_TRUE(NothingReceived());
+    EXPECT_EQ(g_TargetMode, 0);
+
+    BeginTextCommandTarget("inspect", 2, 0);
+    g_TargetCallback(g_Player);
+    sent = Received(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][3], 39);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sent[0][4])), "inspect 4660");
+
+    BeginTextCommandTarget("mark", 1, 9);
+    g_TargetCallback(land);
+    sent = Received(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sent[0][4])), "9 1000 1101 5");
+}
+
+TEST_F(WalkingProtocolTest, TheServerOrdersAPathfindOnceIn19) {
+    for (int i = 0; i < 18; ++i)
+        Answer({0x38, 0x03, 0xEB, 0x04, 0x4C, 0x00, 0x05});
+    EXPECT_EQ(g_PathWalkActive, 0);
+    Answer({0x38, 0x03, 0xEB, 0x04, 0x4C, 0x00, 0x05}); // 1003, 1100
+    EXPECT_EQ(g_PathWalkActive, 1);
+    ASSERT_NE(g_PathWalkNode, nullptr);
+    EXPECT_EQ(g_PathWalkNode->x, kX);
+}
+
+TEST_F(WalkingProtocolTest, TheUpdateRangeIsAskedForAndTakenFromTheServer) {
+    EXPECT_EQ(IncreaseUpdateRange(), 1) << "the automatic range was on";
+    EXPECT_TRUE(NothingReceived()) << "already at 18";
+    DecreaseUpdateRange();
+    auto sent = Received(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (Bytes{0xC8, 17}));
+    DecreaseUpdateRange();
+    EXPECT_TRUE(NothingReceived()) << "within 750 ms the request waits";
+    EXPECT_EQ(g_UpdateRangePending, 1);
+    Answer({0xC8, 17});
+    EXPECT_EQ(g_Player->m_UpdateRange, 17);
+    Answer({0xC8, 200});
+    EXPECT_EQ(g_Player->m_UpdateRange, 18) << "clamped";
+    Answer({0xB9, 0x80, 0x1F});
+    EXPECT_EQ(GetFeatureFlags(), 0x1Fu);
+}
+
+} // namespace

@@ -1,0 +1,384 @@
+// The handlers that feed server-driven windows: skills, shops, books, boards, trade, picker
+// menus and the dye tub.
+#include <gtest/gtest.h>
+
+#include "gump/focus.h"
+#include "gump_counts.h"
+#include "handler_messages.h"
+#include "handlers/handlers_windows.h"
+#include "support/sent_messages.h"
+#include "windows/book_gump.h"
+#include "windows/bulletin_board.h"
+#include "windows/picker_gumps.h"
+#include "windows/player_requests.h"
+#include "windows/shop_gump.h"
+#include "windows/skills.h"
+#include "windows/trade_gump.h"
+#include "world/filter_lists.h"
+#include "world/mobile.h"
+#include "world/player.h"
+#include "world/world_state.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class WindowHandlers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetWorldState();
+        ClearSkillTables();
+        SetSkillGumpRequested(0);
+        g_Player = new CPlayerMobile(0x1, 400);
+        g_PlayerSerial = 0x1;
+        m_Vendor = new CMobile(0x2, 400, 0);
+    }
+    void TearDown() override {
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        g_ModalGump = nullptr;
+        ClearSkillTables();
+        g_BulletinRequestPending = 0;
+        ResetWorldState();
+    }
+    template <typename T> T* Front() const {
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            if (auto* found = dynamic_cast<T*>(gump)) return found;
+        return nullptr;
+    }
+
+    CSentMessages m_Sent;
+    CMobile* m_Vendor = nullptr;
+};
+
+TEST_F(WindowHandlers, Skills) {
+    // One skill by 0-based index: only that entry changes.
+    Bytes one = CServerMessage(0x3A).Byte(0xFF).Word(5).Word(503).Word(500).Byte(2).Done();
+    HandleSkills(one.data());
+    EXPECT_EQ(g_SkillValues[5], 503);
+    EXPECT_EQ(g_SkillBaseValues[5], 500);
+    EXPECT_EQ(g_SkillLocks[5], 2);
+    EXPECT_EQ(g_SkillCaps[5], 1000); // no cap sent
+    EXPECT_EQ(g_SkillValues[4], 0);
+    Bytes capped = CServerMessage(0x3A).Byte(0xDF).Word(6).Word(1).Word(2).Byte(0).Word(1200).Done();
+    HandleSkills(capped.data());
+    EXPECT_EQ(g_SkillCaps[6], 1200);
+    // An index outside the table changes nothing.
+    Bytes outside = CServerMessage(0x3A).Byte(0xFF).Word(54).Word(1).Word(1).Byte(0).Done();
+    HandleSkills(outside.data());
+
+    // A list starting with skill number 0 clears the tables and stores nothing.
+    Bytes empty = CServerMessage(0x3A).Byte(0).Word(0).Done();
+    HandleSkills(empty.data());
+    EXPECT_EQ(g_SkillValues[5], 0);
+    EXPECT_EQ(g_SkillCaps[6], 0);
+
+    // Type 2: 1-based numbers with caps, into the player's tables.
+    Bytes list = CServerMessage(0x3A).Byte(2).Word(1).Word(10).Word(11).Byte(1).Word(900).Word(0).Done();
+    HandleSkills(list.data());
+    EXPECT_EQ(g_SkillValues[0], 10);
+    EXPECT_EQ(g_SkillCaps[0], 900);
+    EXPECT_EQ(CountGumpsOf<CSkillGump>(), 0);
+
+    // Type 3: a second window with the values; the player's tables stay.
+    Bytes other = CServerMessage(0x3A).Byte(3).Word(2).Word(70).Word(71).Byte(0).Word(800).Word(0).Done();
+    HandleSkills(other.data());
+    auto* window = Front<CSkillGump>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->m_SeparateList, 1);
+    EXPECT_EQ(window->m_Rows[1].value, 70);
+    EXPECT_EQ(window->m_CapsKnown, 1);
+    EXPECT_EQ(g_SkillValues[1], 0);
+    EXPECT_EQ(g_SkillValues[0], 10);
+
+    // Asked for: the list opens the player's window.
+    SetSkillGumpRequested(1);
+    HandleSkills(list.data());
+    ASSERT_NE(g_SkillGump, nullptr);
+    EXPECT_EQ(g_SkillGump->m_Rows[0].value, 10);
+    EXPECT_FALSE(IsSkillGumpRequested());
+}
+
+TEST_F(WindowHandlers, SkillNamesAreBounded) {
+    CServerMessage m(0x3A);
+    m.Byte(0xFE).Word(60);
+    for (int i = 0; i < 60; ++i)
+        m.Byte(1).Byte(100).Text(std::string(100, static_cast<char>('A' + i % 26)));
+    Bytes names = m.Done();
+    HandleSkills(names.data());
+    EXPECT_EQ(g_SkillCount, kSkillCount);
+    EXPECT_EQ(std::string(g_SkillNames[1]), std::string(79, 'B'));
+    EXPECT_EQ(g_SkillUsable[53], 1);
+}
+
+TEST_F(WindowHandlers, ShopLists) {
+    auto* stock = new CContainerItem(0x40000010, 0xE75, 0, 1);
+    CItem* a = new CItem(0x40000011, 0x100, 0);
+    CItem* b = new CItem(0x40000012, 0x101, 0);
+    a->AddToContainer(stock, 0, 0);
+    b->AddToContainer(stock, 0, 0);
+    // More entries than items: only as many as there are items.
+    Bytes buy = CServerMessage(0x74)
+                    .Dword(0x40000010)
+                    .Byte(3)
+                    .Dword(15)
+                    .Byte(5)
+                    .Text("apple")
+                    .Dword(20)
+                    .Byte(0)
+                    .Dword(25)
+                    .Byte(4)
+                    .Text("pear")
+                    .Done();
+    HandleShopBuyList(buy.data());
+    int assigned = 0;
+    for (CStaticObject* item = stock->m_FirstContent; item; item = item->m_LinkNext) {
+        auto* entry = static_cast<CItem*>(item);
+        ASSERT_EQ(entry->m_ShopEntries.size(), 1u);
+        ++assigned;
+    }
+    EXPECT_EQ(assigned, 2);
+    EXPECT_EQ(static_cast<CItem*>(stock->m_FirstContent)->m_ShopEntries[0].price, 15u);
+
+    // A sell list with a count of 0 opens nothing.
+    Bytes none = CServerMessage(0x9E).Dword(0x2).Word(0).Done();
+    HandleShopSellList(none.data());
+    EXPECT_EQ(CountGumpsOf<CShopGump>(), 0);
+    // A count far past the records stops with the message.
+    Bytes sell = CServerMessage(0x9E)
+                     .Dword(0x2)
+                     .Word(500)
+                     .Dword(0x40000011)
+                     .Word(0x100)
+                     .Word(0)
+                     .Word(3)
+                     .Word(9)
+                     .Word(5)
+                     .Text("apple")
+                     .Done();
+    HandleShopSellList(sell.data());
+    auto* shop = Front<CShopGump>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->m_SellRecords.size(), 1u);
+    EXPECT_EQ(shop->m_SellRecords[0].name, "apple");
+    EXPECT_EQ(CountGumpsOf<CBillGump>(), 1);
+
+    // Flag 1 empties, flag 0 closes the shop and its bill.
+    Bytes empty = CServerMessage(0x3B).Dword(0x2).Byte(1).Done();
+    HandleShopClose(empty.data());
+    EXPECT_EQ(shop->m_EntryCount, 0);
+    Bytes close = CServerMessage(0x3B).Dword(0x2).Byte(0).Done();
+    HandleShopClose(close.data());
+    EXPECT_EQ(CountGumpsOf<CShopGump>(), 0);
+    EXPECT_EQ(CountGumpsOf<CBillGump>(), 0);
+    stock->Destroy();
+}
+
+TEST_F(WindowHandlers, Books) {
+    CItem* book = new CItem(0x40000020, 0xFF0, 0);
+    Bytes header = CServerMessage(0x93)
+                       .Dword(0x40000020)
+                       .Byte(0)
+                       .Byte(0)
+                       .Word(4)
+                       .Text("Old Tales", 60)
+                       .Text("Bran", 30)
+                       .Done();
+    HandleBookOpen(header.data());
+    ASSERT_EQ(CountGumpsOf<CBookGump>(), 1);
+    auto* window = Front<CBookGump>();
+    EXPECT_EQ(window->m_Title, u"Old Tales");
+    EXPECT_EQ(window->m_Kind, 1);
+    // Again for the open book: the window stays, title and author change.
+    Bytes again = CServerMessage(0xD4)
+                      .Dword(0x40000020)
+                      .Byte(0)
+                      .Byte(0)
+                      .Word(4)
+                      .Word(9)
+                      .Text("New Tales")
+                      .Word(4)
+                      .Text("Cara")
+                      .Done();
+    HandleBookOpenUnicode(again.data());
+    EXPECT_EQ(CountGumpsOf<CBookGump>(), 1);
+    EXPECT_EQ(window->m_Title, u"New Tales");
+    EXPECT_EQ(window->m_Author, u"Cara");
+
+    // Pages: the open spread (pages 1 and 2) keeps its lines; more than 20 lines keep 20.
+    CServerMessage pages(0x66);
+    pages.Dword(0x40000020).Word(3).Word(1).Word(2).Text("first").Byte(0).Text("second").Byte(0);
+    pages.Word(2).Word(25);
+    for (int i = 0; i < 25; ++i)
+        pages.Text("l").Byte(0);
+    pages.Word(3).Word(1).Text("beyond").Byte(0);
+    Bytes m = pages.Done();
+    HandleBookPages(m.data());
+    EXPECT_EQ(window->m_Pages[0].lineCount, 2);
+    EXPECT_EQ(window->m_Pages[0].lines[1], u"second");
+    EXPECT_EQ(window->m_Pages[1].lineCount, 20);
+    // A last line without its zero ends with the message.
+    Bytes cut = CServerMessage(0x66).Dword(0x40000020).Word(1).Word(1).Word(1).Text("cut short").Done();
+    HandleBookPages(cut.data());
+    EXPECT_EQ(window->m_Pages[0].lineCount, 1);
+    EXPECT_EQ(window->m_Pages[0].lines[0], u"cut short");
+
+    // A book without an open window stores nothing.
+    delete window;
+    HandleBookPages(m.data());
+    EXPECT_EQ(CountGumpsOf<CBookGump>(), 0);
+
+    // A writable book of 65535 pages sizes nothing until pages arrive; its last page is kept.
+    Bytes big =
+        CServerMessage(0x93).Dword(0x40000020).Byte(1).Byte(1).Word(0xFFFF).Text("", 60).Text("", 30).Done();
+    HandleBookOpen(big.data());
+    window = Front<CBookGump>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->m_Pages.empty());
+    Bytes last = CServerMessage(0x66)
+                     .Dword(0x40000020)
+                     .Word(2)
+                     .Word(0xFFFF)
+                     .Word(1)
+                     .Text("end")
+                     .Byte(0)
+                     .Word(0)
+                     .Word(0)
+                     .Done();
+    HandleBookPages(last.data());
+    EXPECT_EQ(window->m_Pages.size(), 1u);
+    EXPECT_EQ(window->m_Pages[0xFFFE].lines[0], u"end");
+    book->Destroy();
+}
+
+TEST_F(WindowHandlers, BulletinBoards) {
+    auto* board = new CContainerItem(0x40000030, 0x1E5E, 0, 1);
+    CItem* post = new CItem(0x40000031, 0xEB0, 0);
+    Bytes open = CServerMessage(0x71).Byte(0).Dword(0x40000030).Text("Town Board", 30).Done();
+    HandleBulletinBoard(open.data());
+    HandleBulletinBoard(open.data());
+    EXPECT_EQ(CountGumpsOf<CBulletinboardGump>(), 1);
+    Bytes summary = CServerMessage(0x71)
+                        .Byte(1)
+                        .Dword(0x40000030)
+                        .Dword(0x40000031)
+                        .Dword(0)
+                        .Byte(4)
+                        .Text("Anna")
+                        .Byte(5)
+                        .Text("Hello")
+                        .Byte(3)
+                        .Text("now")
+                        .Done();
+    HandleBulletinBoard(summary.data());
+    auto* window = Front<CBulletinboardGump>();
+    ASSERT_EQ(window->m_Lines.size(), 1u);
+    EXPECT_EQ(window->m_Lines[0].subject, u"Hello");
+
+    g_BulletinRequestPending = 1;
+    CServerMessage body(0x71);
+    body.Byte(2)
+        .Dword(0x40000030)
+        .Dword(0x40000031)
+        .Byte(4)
+        .Text("Anna")
+        .Byte(5)
+        .Text("Hello")
+        .Byte(3)
+        .Text("now");
+    body.Word(400).Word(0).Byte(2).Dword(0).Dword(0).Byte(90);
+    for (int i = 0; i < 90; ++i)
+        body.Byte(1).Text("x");
+    Bytes message = body.Done();
+    HandleBulletinBoard(message.data());
+    auto* read = Front<CBbmsgGump>();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_Body.size(), 80u);
+    EXPECT_EQ(read->m_RenderCount, 1);
+    EXPECT_EQ(g_BulletinRequestPending, 0);
+    post->Destroy();
+    board->Destroy();
+}
+
+TEST_F(WindowHandlers, TradeOpensUpdatesAndCloses) {
+    Bytes open = CServerMessage(0x6F)
+                     .Byte(0)
+                     .Dword(0x2)
+                     .Dword(0x40000041)
+                     .Dword(0x40000042)
+                     .Byte(1)
+                     .Text("Tamsin", 30)
+                     .Done();
+    HandleSecureTrade(open.data());
+    auto* trade = Front<CTradeGump>();
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(trade->m_PartnerName, "Tamsin");
+    Bytes update = CServerMessage(0x6F).Byte(2).Dword(0x40000042).Dword(1).Dword(0).Byte(0).Done();
+    HandleSecureTrade(update.data());
+    EXPECT_EQ(trade->m_MyAcceptance, 1);
+    EXPECT_EQ(trade->m_PartnerAcceptance, 0);
+    Bytes other = CServerMessage(0x6F).Byte(3).Dword(0x40000041).Dword(0).Dword(0).Byte(0).Done();
+    HandleSecureTrade(other.data());
+    EXPECT_EQ(CountGumpsOf<CTradeGump>(), 1);
+    Bytes close = CServerMessage(0x6F).Byte(1).Dword(0x40000041).Dword(0).Dword(0).Byte(0).Done();
+    HandleSecureTrade(close.data());
+    EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
+    // Not a mobile: nothing opens.
+    Bytes item = CServerMessage(0x6F).Byte(0).Dword(0x40000041).Dword(1).Dword(2).Byte(0).Done();
+    HandleSecureTrade(item.data());
+    EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
+}
+
+TEST_F(WindowHandlers, ATradeFromAnIgnoredPartnerIsCancelled) {
+    g_IgnoreList[0].serial = 0x2;
+    g_IgnoreCount = 1;
+    Bytes open = CServerMessage(0x6F).Byte(0).Dword(0x2).Dword(0x40000041).Dword(0x40000042).Byte(0).Done();
+    HandleSecureTrade(open.data());
+    FreeFilterLists();
+    EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
+    const auto sent = m_Sent.Take();
+    ASSERT_EQ(sent.size(), 1u);
+    const Bytes cancel = {0x6F, 0x00, 0x11, 0x01, 0x40, 0x00, 0x00, 0x41, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(sent[0], cancel);
+}
+
+TEST_F(WindowHandlers, PickerMenusAndDyeTub) {
+    Bytes texts = CServerMessage(0x7C)
+                      .Dword(9)
+                      .Word(3)
+                      .Byte(4)
+                      .Text("Pick")
+                      .Byte(2)
+                      .Word(0)
+                      .Word(0)
+                      .Byte(3)
+                      .Text("one")
+                      .Word(0)
+                      .Word(0)
+                      .Byte(0)
+                      .Done();
+    HandlePickerMenu(texts.data());
+    auto* strings = Front<CStringpickerGump>();
+    ASSERT_NE(strings, nullptr);
+    EXPECT_EQ(g_ModalGump, strings);
+    EXPECT_EQ(strings->m_Entries.size(), 2u);
+    EXPECT_EQ(strings->m_Entries[1].text, "");
+    delete strings;
+    EXPECT_EQ(g_ModalGump, nullptr);
+
+    // A picture menu; a count past the message keeps what it holds.
+    Bytes pictures =
+        CServerMessage(0x7C).Dword(9).Word(3).Byte(0).Byte(200).Word(0x1F).Word(5).Byte(0).Done();
+    HandlePickerMenu(pictures.data());
+    auto* objects = Front<CObjpickerGump>();
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(objects->m_Entries.size(), 1u);
+    EXPECT_EQ(g_ModalGump, nullptr);
+
+    Bytes dye = CServerMessage(0x95).Dword(0x40000050).Word(0).Word(0xFAB).Done();
+    HandleDyeWindow(dye.data());
+    HandleDyeWindow(dye.data());
+    EXPECT_EQ(CountGumpsOf<CHueGump>(), 1);
+}
+
+} // namespace

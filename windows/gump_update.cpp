@@ -1,0 +1,57 @@
+#include "windows/gump_update.h"
+
+#include "base/tick.h"
+#include "gump/focus.h"
+#include "gump/gump.h"
+#include "gump/gump_list.h"
+#include "gump/gump_manager.h"
+#include "gump/mouse.h"
+#include "windows/bark_gump.h"
+#include "windows/damage_numbers.h"
+#include "windows/window_func.h"
+
+void UpdateGumps() {
+    RunDeferredGumpDeletes();
+    ExpireTimedGumps();
+    // stand-in: the radar updates when due and blinks its centre
+    {
+        // A gump's Tick may delete it or others (a missile gump ends itself): the next one
+        // waits in g_GumpTickNext, which a destructor moves on.
+        CGump* const saved = g_GumpTickNext;
+        for (CGump* gump = g_GumpListHead; gump; gump = g_GumpTickNext) {
+            if (!IsValidObject(gump)) break;
+            g_GumpTickNext = gump->m_Next;
+            gump->Tick();
+        }
+        g_GumpTickNext = saved;
+    }
+    for (CGump* gump = g_GumpListTail; gump; gump = gump->m_Prev) {
+        if (!IsValidObject(gump)) break;
+        if (gump->IsDamageNumbersGump()) static_cast<CDamageNumbersGump*>(gump)->Animate();
+    }
+    // stand-in: the item-properties window's per-frame upkeep (TickItemProps)
+    if (g_AllNamesShown && (!IsCtrlHeld() || !IsShiftHeld())) ShowAllNames(false);
+}
+
+void ExpireTimedGumps() {
+    const uint32_t now = g_TickSource();
+    CloseTopLevel([now](CGump* gump) {
+        if (!gump->IsBarkGump()) return false;
+        const auto* bark = static_cast<const CBarkGump*>(gump);
+        return bark->IsTimed() && TickDifference(now, bark->m_CreatedTick) > bark->m_DisplayTime;
+    });
+}
+
+void RefreshAttachedGumps() {
+    // Restacking deletes the oldest barks of a chain that no longer fits, which the walk
+    // survives.
+    ForEachTopLevelGump([](CGump* gump) {
+        if (gump->IsBarkGump()) {
+            auto* bark = static_cast<CBarkGump*>(gump);
+            // Once per chain, at its newest bark.
+            if (bark->m_Owner && !bark->m_Newer) FollowOverheadTexts(bark->m_Owner);
+        }
+        if (gump->IsDamageNumbersGump()) static_cast<CDamageNumbersGump*>(gump)->AnchorToOwner();
+        // stand-in: name labels follow their objects
+    });
+}
