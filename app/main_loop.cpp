@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "audio/sound.h"
 #include "base/tick.h"
+#include "community/gm_service.h"
 #include "community/translation.h"
 #include "frontend/game_tick.h"
 #include "frontend/server_config_files.h"
@@ -13,6 +14,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "settings/options.h"
+#include "world/game_clock.h"
 #include "world/player.h"
 
 namespace {
@@ -79,6 +81,7 @@ int RunMainLoop(uint32_t baseTime) {
         }
 
         PollConnections();
+        if (g_GMSSock) g_GMSSock->Poll();
         UpdateSoundVoices();
 
         StepFramePacing(g_TickSource(), base, g_OptionFrameSkipping != 0, &GameTick);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// One frame-pacing decision (the interval is g_FrameInterval of world/game_tick.h). Given now and the base
+// One frame-pacing decision (the interval is g_FrameInterval of world/game_clock.h). Given now and the base
 // time, calls tick with 1 for a catch-up tick and 0 for a normal one, and moves the base. Returns how many
 // ticks ran.
 using GameTickFn = void (*)(int catchUp);

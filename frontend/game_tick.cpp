@@ -17,6 +17,7 @@
 #include "windows/gump_update.h"
 #include "windows/macros.h"
 #include "windows/window_func.h"
+#include "world/game_clock.h"
 #include "world/object_updates.h"
 #include "world/outgoing_speech.h"
 #include "world/pending_steps.h"
@@ -25,15 +26,6 @@
 #include "world/saved_overhead_texts.h"
 #include "world/update_range.h"
 #include "world/weapon_abilities.h"
-
-int32_t g_FrameInterval = 50;
-uint32_t g_TickMilliseconds = 0;
-int32_t g_TickSeconds = 0;
-uint32_t g_LastInterfaceStep = 0;
-uint32_t g_LastClockStep = 0;
-uint32_t g_LastWorldStep = 0;
-GameClock g_GameClock;
-int32_t g_ArmDisarmCooldown = 0;
 
 namespace {
 
@@ -74,20 +66,11 @@ constexpr WorldStage kWorldStages[] = {
     {"properties", RequestPendingProperties, false},
     {"arm countdown", CountDownArmDisarm, false},
     {"draw", DrawWorldFrame, true},
-    {"keep-alive", SendKeepAlive, false},
+    {"keep-alive", [] { SendKeepAlive(GetTickSeconds()); }, false},
     {"container reopen", ReopenContainers, false},
 };
 
 } // namespace
-
-void AdvanceGameClock() {
-    if (++g_GameClock.step < 20) return;
-    g_GameClock.step = 0;
-    if (++g_GameClock.minute < 60) return;
-    g_GameClock.minute = 0;
-    if (++g_GameClock.hour < 24) return;
-    g_GameClock.hour = 0;
-}
 
 void GameTick(int catchUp) {
     // The monotonic tick source, not the wall clock: a clock change must not stall or rush
@@ -126,22 +109,6 @@ void GameTick(int catchUp) {
         Observe("video repaint");
         RepaintGumps(Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight}, 1);
     }
-}
-
-uint32_t GetTickMilliseconds() {
-    return g_TickMilliseconds;
-}
-
-int32_t GetTickSeconds() {
-    return g_TickSeconds;
-}
-
-void ResetGameTick() {
-    g_TickMilliseconds = 0;
-    g_TickSeconds = 0;
-    g_LastInterfaceStep = g_LastClockStep = g_LastWorldStep = 0;
-    g_GameClock = GameClock{};
-    g_ArmDisarmCooldown = 0;
 }
 
 void SetTickStageObserver(TickStageObserver observer) {

@@ -16,7 +16,6 @@
 #include "gump/back_buffer.h"
 #include "gump/gump_list.h"
 #include "gump/yes_no_box.h"
-#include "handlers/login_messages.h"
 #include "net/game_connection.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"

@@ -1,5 +1,8 @@
 #include "frontend/login_state.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 int32_t g_ServerCount = 0;
 uint16_t g_ServerIds[kMaxServerCount] = {};
 std::string g_ServerNames[kMaxServerCount];
@@ -8,6 +11,7 @@ int8_t g_ServerTimeZone[kMaxServerCount] = {};
 uint8_t g_ServerTimeZoneDistance[kMaxServerCount] = {};
 uint32_t g_ServerAddresses[kMaxServerCount] = {};
 int32_t g_SelectedServerId = 0;
+int32_t g_ServerPingTargets[kMaxServerPingTargets] = {};
 
 char g_CharacterSlotNames[kCharacterSlotCount][kCharacterSlotTextSize] = {};
 char g_CharacterSlotPasswords[kCharacterSlotCount][kCharacterSlotTextSize] = {};
@@ -15,6 +19,12 @@ int32_t g_CharacterSlotKeys[kCharacterSlotCount] = {-1, -1, -1, -1, -1, -1};
 int32_t g_CharacterCount = 0;
 
 std::vector<StartingPlace> g_StartingPlaces;
+
+int32_t TimeZoneDistance(int32_t zone, int32_t local) {
+    const int32_t direct = std::abs(zone - local);
+    const int32_t around = zone > 0 ? 24 - zone + local : 24 + zone - local;
+    return std::min(direct, around);
+}
 
 void ClearCharacterSlots() {
     for (int slot = 0; slot < kCharacterSlotCount; ++slot) {

@@ -27,6 +27,11 @@ extern uint8_t g_ServerTimeZoneDistance[kMaxServerCount];
 extern uint32_t g_ServerAddresses[kMaxServerCount];
 // The id of the chosen server.
 extern int32_t g_SelectedServerId;
+// Hours between a server's time zone and the local one on the 24-hour clock.
+int32_t TimeZoneDistance(int32_t zone, int32_t local);
+// The pinger's target of each server of the table, -1 for a server that is not pinged.
+inline constexpr int kMaxServerPingTargets = 100;
+extern int32_t g_ServerPingTargets[kMaxServerPingTargets];
 
 // The character slots: a name and a password per slot key, -1 for an empty slot.
 extern char g_CharacterSlotNames[kCharacterSlotCount][kCharacterSlotTextSize];

@@ -11,7 +11,6 @@
 #include "frontend/login_screens.h"
 #include "frontend/server_config_files.h"
 #include "graphics/pixel/unicode_text_style.h"
-#include "handlers/login_messages.h"
 #include "net/game_connection.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -24,8 +23,6 @@
 
 bool g_LoginActive = false;
 bool g_GameLoginSent = false;
-uint32_t g_ConnectAddress = 0;
-uint16_t g_ConnectPort = 0;
 CreateCharacterRequest g_NewCharacter;
 int32_t g_NewCharacterProfession = 0;
 
@@ -166,17 +163,6 @@ void ContinueConnectAttempts(CGameConnection& connection) {
         FailLoginServerConnect(connection);
     else
         FailGameServerConnect();
-}
-
-void SendAccountLoginMessage(CGameConnection& connection, const char* account, const char* password,
-                             int32_t nextLoginKey) {
-    uint8_t message[78];
-    if (IsIGRMode())
-        SendIgrAccountLogin(message, account, password, static_cast<uint8_t>(nextLoginKey), GetIGRId());
-    else
-        SendAccountLogin(message, account, password, static_cast<uint8_t>(nextLoginKey));
-    connection.QueueMessage(message);
-    WipeBytes(message, sizeof message);
 }
 
 void RequestAccountLogin(const char* account, const char* password, int32_t nextLoginKey) {

@@ -12,9 +12,6 @@ class CGameConnection;
 extern bool g_LoginActive;
 // The game login 0x91 was queued on the main connection.
 extern bool g_GameLoginSent;
-// The login server SelectLoginServer chose (IPv4, host order) and its port.
-extern uint32_t g_ConnectAddress;
-extern uint16_t g_ConnectPort;
 
 inline constexpr int kGameServerConnectTries = 3;
 
@@ -30,9 +27,6 @@ int ConnectLoginServer();
 // The "Verifying Account... " notice and the account login (0x80, or 0xCF for
 // internet-game-room logins) on the game connection.
 void RequestAccountLogin(const char* account, const char* password, int32_t nextLoginKey);
-// Queues the account login on a connection and wipes the password from the buffer.
-void SendAccountLoginMessage(CGameConnection& connection, const char* account, const char* password,
-                             int32_t nextLoginKey);
 // Connects to the game server the relay named (run by the poll for a record with a
 // pending connect, that record current) and queues the game login.
 void ConnectGameServer(uint32_t address, uint16_t port);

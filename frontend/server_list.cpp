@@ -1,5 +1,6 @@
 #include "frontend/server_list.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -16,7 +17,6 @@
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
 #include "gump/input_control.h"
-#include "handlers/login_messages.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "net/shard_connections.h"

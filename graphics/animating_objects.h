@@ -1,5 +1,4 @@
-// Objects whose action animations step each frame, the season tables, and two small helpers
-// of effects and mounts.
+// Objects whose action animations step each frame, and two small helpers of effects and mounts.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +6,6 @@
 
 class CMobile;
 
-// 0 to 4; set by the server's season message.
-extern int32_t g_Season;
 // The mobiles whose action animation runs, in the order they joined.
 extern std::list<CMobile*> g_AnimatingObjects;
 
@@ -23,10 +20,6 @@ void StepAnimations();
 // Empties the list (the mobiles stay as they are).
 void ClearAnimatingObjects();
 
-// The land graphic drawn in the current season.
-uint16_t RemapArtForSeason(uint16_t graphic);
-// The graphic a static shows in the current season.
-uint16_t RemapStaticForSeason(uint16_t graphic);
 // An angle in radians as 256ths of a full turn, truncated toward zero.
 int32_t RadiansToAngle256(float radians);
 // The direction from the first point to the second in 256 steps: 0 toward negative y, 64

@@ -11,7 +11,6 @@
 #include "graphics/draw_slice.h"
 #include "graphics/mobile_draw_inputs.h"
 #include "graphics/world_frame.h"
-#include "handlers/handlers_player.h"
 #include "settings/options.h"
 #include "windows/window_func.h"
 #include "world/cell_grid.h"

@@ -33,7 +33,6 @@ void ResetViewState() {
     g_MapWidth = 0;
     ResetRoofState();
     ClearRoofVisited();
-    g_Season = 0;
     g_TransparencyCircle = CTransparencyCircle{};
     ShutdownWeather();
     InitWeather();

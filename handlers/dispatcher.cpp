@@ -27,6 +27,7 @@
 #include "net/shard_connections.h"
 #include "net/transfer_log.h"
 #include "platform/timer.h"
+#include "world/shard_switching.h"
 
 int32_t g_LastMessageId = -1;
 int32_t g_ConnectionLostCountdown = 0;
@@ -247,4 +248,20 @@ void OnConnectionLost(CGameConnection& connection, std::string_view) {
     }
     DrawWorldFrame();
     platform::SleepMs(kConnectionLostPauseMs);
+}
+
+void OnGameConnectFailed(CGameConnection& connection) {
+    ContinueConnectAttempts(connection);
+}
+
+void OnGameServerConnectDue(uint32_t address, uint16_t port) {
+    ConnectGameServer(address, port);
+}
+
+void OnNetworkReset() {
+    DeleteLoginProgressGump();
+    g_LoginActive = g_GameLoginSent = false;
+    g_LastMessageId = -1;
+    g_ConnectionLostCountdown = 0;
+    g_ServerConfigFiles.Reset();
 }

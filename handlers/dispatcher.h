@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+#include "handlers/connection_func.h" // DispatchServerMessage, OnConnectionLost
+
 class CGameConnection;
 
 // Id of the last message that passed the background filter; -1 before any.
@@ -20,10 +22,6 @@ ServerMessageHandler GetServerMessageHandler(uint8_t id);
 // True for the ids a background shard connection in game mode still acts on.
 bool IsKeptOnBackgroundConnection(uint8_t id);
 
-// The Dispatch operation of a game connection: one whole message, id first.
-void DispatchServerMessage(CGameConnection& connection, uint8_t* message);
-// The OnDisconnect operation of a game connection.
-void OnConnectionLost(CGameConnection& connection, std::string_view reason);
 
 // Sees every message that passes the filter, before its handler (tests record with it).
 using ServerMessageObserver = std::function<void(CGameConnection& connection, const uint8_t* message)>;

@@ -37,6 +37,7 @@
 #include "world/mobile.h"
 #include "world/pending_steps.h"
 #include "world/player.h"
+#include "world/seasons.h"
 #include "world/serial_index.h"
 #include "world/view_centre.h"
 #include "world/world_objects.h"

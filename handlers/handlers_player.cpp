@@ -1,9 +1,9 @@
 #include "handlers/handlers_player.h"
 
-#include "frontend/game_tick.h"
 #include "net/field_reader.h"
 #include "net/transport/message_codec.h"
 #include "world/feature_flags.h"
+#include "world/game_clock.h"
 #include "world/game_state.h"
 #include "world/player.h"
 #include "world/player_walk.h"
@@ -11,7 +11,6 @@
 #include "world/update_range.h"
 #include "world/view_centre.h"
 
-uint32_t g_CombatOpponentSerial = 0;
 
 void HandleMoveReject(const uint8_t* message) {
     int32_t cursor = 0;

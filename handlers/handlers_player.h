@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-// Serial of the current combat opponent (message 0xAA); 0 when none.
-extern uint32_t g_CombatOpponentSerial;
-
 // Message 0x21.
 void HandleMoveReject(const uint8_t* message);
 // Message 0x97.

@@ -19,10 +19,9 @@
 #include "world/journal.h"
 #include "world/obscenity_filter.h"
 #include "world/pending_steps.h"
+#include "world/placement.h"
 #include "world/serial_index.h"
 #include "world/world_objects.h"
-
-uint8_t g_OverallLightLevel = 0;
 
 namespace {
 

@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-// The light level of the whole world (message 0x4F).
-extern uint8_t g_OverallLightLevel;
-
 // Message 0x4F.
 void HandleOverallLight(const uint8_t* message);
 // Message 0x1C.

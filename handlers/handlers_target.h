@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-class CSceneObject;
-
 // Message 0x6C.
 void HandleTargetCursor(const uint8_t* message);
 // Message 0x99.
@@ -15,9 +13,3 @@ void HandleMultiPlacement(const uint8_t* message);
 void HandleMultiTargetComponents(const uint8_t* message);
 // Messages 0x69 and 0x6A.
 void HandleIgnoredTwoBytes(const uint8_t* message);
-
-// Answers the pending request with a cancel and leaves target mode.
-void SendTargetCancel();
-// Answers the pending request with the object picked (a world object by serial, land or a
-// static by position and graphic) and leaves target mode; nothing for null.
-void SendTargetObject(CSceneObject* object);

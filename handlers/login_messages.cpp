@@ -54,10 +54,8 @@
 #include "world/journal.h"
 #include "world/login_world.h"
 #include "world/player.h"
+#include "world/shard_switching.h"
 #include "world/view_size.h"
-
-bool g_InWorld = false;
-int32_t g_ServerPingTargets[kMaxServerPingTargets] = {};
 
 namespace {
 
@@ -249,12 +247,6 @@ void ReplaceGameConnectionBy(CConnection& connection) {
 }
 
 } // namespace
-
-int32_t TimeZoneDistance(int32_t zone, int32_t local) {
-    const int32_t direct = std::abs(zone - local);
-    const int32_t around = zone > 0 ? 24 - zone + local : 24 + zone - local;
-    return std::min(direct, around);
-}
 
 // ---- 0x82 -------------------------------------------------------------------------------
 

@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-// Set once the player is in the world (login confirmation, map bounds).
-extern bool g_InWorld;
-
 // Message 0x82.
 void HandleLoginRefused(const uint8_t* message);
 // Message 0xA8.
@@ -33,9 +30,3 @@ void HandleLoginConfirm(const uint8_t* message);
 void HandleLoginComplete(const uint8_t* message);
 // The switch from the front end to the game view: sets g_GameViewActive.
 void EnterGameView();
-
-// Hours between a server's time zone and the local one on the 24-hour clock.
-int32_t TimeZoneDistance(int32_t zone, int32_t local);
-// The pinger's target of each server of the table, -1 for a server that is not pinged.
-inline constexpr int kMaxServerPingTargets = 100;
-extern int32_t g_ServerPingTargets[kMaxServerPingTargets];

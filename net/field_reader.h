@@ -9,6 +9,12 @@
 
 #include "net/transport/message_codec.h"
 
+// Reads byteCount bytes of little-endian UTF-16 arguments at the cursor, or what the message
+// holds of them, and moves past them. The text keeps at most maxChars characters and ends at a
+// zero character; an odd last byte is dropped.
+std::u16string ReadPropertyArguments(const uint8_t* message, int32_t& cursor, uint32_t byteCount,
+                                     size_t maxChars);
+
 // Reads fields one after another from the first payload byte; a field past the end reads 0.
 struct FieldReader {
     const uint8_t* message;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "community/hardware_survey.h"
 #include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
@@ -74,6 +73,16 @@ void WriteCountedUtf8(uint8_t* buffer, std::string_view text, bool emptyIsZero) 
 void WriteLoginBlock(uint8_t* buffer, const uint8_t* block) {
     const uint8_t zeroes[kLoginBlockSize] = {};
     WriteMessageBytes(buffer, {block ? block : zeroes, kLoginBlockSize});
+}
+
+constexpr int kChatNameChars = 30;
+
+// UTF-16 units low byte first, as the record keeps them in memory.
+void WriteWideField(uint8_t* buffer, const char16_t* text, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        WriteMessageByte(buffer, static_cast<uint8_t>(text[i]));
+        WriteMessageByte(buffer, static_cast<uint8_t>(text[i] >> 8));
+    }
 }
 
 } // namespace
@@ -537,8 +546,38 @@ void SendBookHeaderUnicode(uint8_t* buffer, uint32_t bookSerial, std::string_vie
     }
 }
 
-void ForwardHardwareInfo(uint8_t* buffer) {
-    WriteHardwareInfo(buffer);
+void SendHardwareInfo(uint8_t* buffer, const HardwareInfo& h) {
+    BeginMessage(buffer, 0xD9);
+    WriteMessageByte(buffer, 2);
+    for (uint32_t v : {h.instanceId, h.osMajor, h.osMinor, h.osRevision})
+        WriteMessageDword(buffer, v);
+    WriteMessageByte(buffer, h.cpuManufacturer);
+    for (uint32_t v : {h.cpuFamily, h.cpuModel, h.cpuClockMhz})
+        WriteMessageDword(buffer, v);
+    WriteMessageByte(buffer, h.cpuCount);
+    for (uint32_t v : {h.memoryMb, h.screenWidth, h.screenHeight, h.screenDepth})
+        WriteMessageDword(buffer, v);
+    WriteMessageWord(buffer, h.directXMajor);
+    WriteMessageWord(buffer, h.directXMinor);
+    WriteWideField(buffer, h.videoCardDescription, 64);
+    for (uint32_t v : {h.videoCardVendorId, h.videoCardDeviceId, h.videoCardMemoryMb})
+        WriteMessageDword(buffer, v);
+    for (uint8_t v : {h.distribution, h.clientsRunning, h.clientsInstalled, h.partialInstalled})
+        WriteMessageByte(buffer, v);
+    WriteWideField(buffer, h.language, 4);
+    WriteMessageBytes(buffer, h.record);
+}
+
+void SendOpenChat(uint8_t* buffer, const char16_t* chatName) {
+    BeginMessage(buffer, 0xB5);
+    WriteMessageByte(buffer, 0);
+    bool ended = chatName == nullptr;
+    for (int i = 0; i < kChatNameChars; ++i) {
+        const char16_t c = ended ? 0 : chatName[i];
+        ended = ended || c == 0;
+        WriteMessageWord(buffer, c);
+    }
+    WriteMessageWord(buffer, 0);
 }
 
 void SendClientVersion(uint8_t* buffer, const char* version) {

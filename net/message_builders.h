@@ -136,8 +136,38 @@ void SendIgrAccountLogin(uint8_t* buffer, const char* account, const char* passw
                          const char* igrId);
 void SendBookHeaderUnicode(uint8_t* buffer, uint32_t bookSerial, std::string_view title,
                            std::string_view author);
-// 0xD9: the hardware survey's record (community/hardware_survey.h writes it).
-void ForwardHardwareInfo(uint8_t* buffer);
+// The hardware survey record as message 0xD9 carries it (268 bytes).
+struct HardwareInfo {
+    uint32_t instanceId = 0;
+    uint32_t osMajor = 0;
+    uint32_t osMinor = 0;
+    uint32_t osRevision = 0;
+    uint8_t cpuManufacturer = 0;
+    uint32_t cpuFamily = 0;
+    uint32_t cpuModel = 0;
+    uint32_t cpuClockMhz = 0;
+    uint8_t cpuCount = 0;
+    uint32_t memoryMb = 0;
+    uint32_t screenWidth = 0;
+    uint32_t screenHeight = 0;
+    uint32_t screenDepth = 0;
+    uint16_t directXMajor = 0;
+    uint16_t directXMinor = 0;
+    char16_t videoCardDescription[64] = {};
+    uint32_t videoCardVendorId = 0;
+    uint32_t videoCardDeviceId = 0;
+    uint32_t videoCardMemoryMb = 0;
+    uint8_t distribution = 0;
+    uint8_t clientsRunning = 0;
+    uint8_t clientsInstalled = 0;
+    uint8_t partialInstalled = 0;
+    char16_t language[4] = {};
+    uint8_t record[64] = {};
+};
+// 0xD9: the hardware survey's record (268 bytes).
+void SendHardwareInfo(uint8_t* buffer, const HardwareInfo& info);
+// 0xB5: the open-chat request for the chat name.
+void SendOpenChat(uint8_t* buffer, const char16_t* chatName);
 // 0xBD: the client's version text with its zero.
 void SendClientVersion(uint8_t* buffer, const char* version);
 

@@ -2,13 +2,7 @@
 
 #include <algorithm>
 
-#include "community/gm_service.h"
-#include "frontend/game_tick.h"
-#include "frontend/login_notices.h"
-#include "frontend/login_steps.h"
-#include "frontend/server_config_files.h"
-#include "handlers/dispatcher.h"
-#include "handlers/login_messages.h"
+#include "handlers/connection_func.h"
 #include "net/game_connection.h"
 #include "net/message_builders.h"
 #include "net/shard_connections.h"
@@ -19,6 +13,9 @@ CGameConnection* g_GameConnection = nullptr;
 std::vector<CConnection*> g_ConnectionsToDelete;
 int32_t g_LastKeepAlive = 0;
 uint8_t g_GameViewActive = 0;
+bool g_InWorld = false;
+uint32_t g_ConnectAddress = 0;
+uint16_t g_ConnectPort = 0;
 
 namespace {
 
@@ -111,20 +108,15 @@ void CloseAllConnections() {
 void ResetNetworkState() {
     CloseAllConnections();
     StopUdpPinger();
-    DeleteLoginProgressGump();
-    g_LoginActive = g_GameLoginSent = false;
     g_InWorld = false;
     g_GameViewActive = 0;
     g_LoginSeed = 0;
     g_LastKeepAlive = 0;
-    g_LastMessageId = -1;
-    g_ConnectionLostCountdown = 0;
     g_SuppressDisconnect = false;
-    g_ServerConfigFiles.Reset();
+    OnNetworkReset();
 }
 
-void SendKeepAlive() {
-    const int32_t now = GetTickSeconds();
+void SendKeepAlive(int32_t now) {
     if (!g_InWorld && !(g_GameConnection && g_GameConnection->gameMode)) {
         g_LastKeepAlive = now;
         return;
@@ -158,7 +150,7 @@ void PollConnections() {
         if (record->closeRequested && record->connection) record->connection->Close();
         if (record->pendingConnect) {
             record->pendingConnect = false;
-            ConnectGameServer(record->pendingAddress, record->pendingPort);
+            OnGameServerConnectDue(record->pendingAddress, record->pendingPort);
             record = FindConnectionRecord(id);
             if (!record) break;
         }
@@ -196,7 +188,6 @@ void PollConnections() {
     }
 
     g_CurrentConnectionRecordId = 0;
-    if (g_GMSSock) g_GMSSock->Poll();
 }
 
 void CollectNetworkWaitFds(std::vector<platform::WaitFd>& out) {

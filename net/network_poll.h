@@ -20,6 +20,11 @@ extern std::vector<CConnection*> g_ConnectionsToDelete;
 extern int32_t g_LastKeepAlive;
 // Set once the client has switched from the login screens to the game view.
 extern uint8_t g_GameViewActive;
+// Set once the player is in the world (login confirmation, map bounds).
+extern bool g_InWorld;
+// The login server SelectLoginServer chose (IPv4, host order) and its port.
+extern uint32_t g_ConnectAddress;
+extern uint16_t g_ConnectPort;
 
 // Queues a built message on the game connection, when there is one.
 void SendGameMessage(std::span<const uint8_t> message);
@@ -41,11 +46,13 @@ bool IsConnectionListed(const CConnection* connection);
 // connection.
 void CloseAllConnections();
 // Everything of the network back to its state at start: connections and records gone,
-// the pinger stopped, the login flags, the progress box, the relay key and the
-// dispatcher's state cleared (tests, and a fresh login after a logout).
+// the pinger stopped, the flags and the relay key cleared, and the receiving side told
+// (OnNetworkReset: the login flags, the progress box and the dispatcher's state; tests,
+// and a fresh login after a logout).
 void ResetNetworkState();
-// From the game tick: message 0x73 after more than 60 s in the world or in game mode.
-void SendKeepAlive();
+// From the game tick with its seconds clock: message 0x73 after more than 60 s in the world
+// or in game mode.
+void SendKeepAlive(int32_t now);
 
 // One network pass of the main loop: deferred deletes, pending connects, then
 // every open connection flushed when writable and read when readable.

@@ -1,16 +1,14 @@
 // Shard connections: one record per connection the client opened, the first login
 // connection included. One of them is the main connection (g_GameConnection); the
 // others log in by themselves in the background and the player can switch the
-// world over to one of them or close one.
+// world over to one of them or close one (world/shard_switching.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <memory>
 #include <set>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,6 +55,10 @@ extern std::list<std::unique_ptr<CShardConnectionRecord>> g_ShardConnections;
 // Id of the record being polled or dispatched, 0 for none.
 extern uint32_t g_CurrentConnectionRecordId;
 
+// The record at a 0-based list position, or null.
+CShardConnectionRecord* GetConnectionRecordAt(int32_t position);
+// The record with that shard name (letter case ignored), or null.
+CShardConnectionRecord* FindConnectionRecordByName(std::string_view name);
 // The record of an id; null when there is none (any more).
 CShardConnectionRecord* FindConnectionRecord(uint32_t id);
 // The current record, or null: handlers must expect none.
@@ -78,34 +80,5 @@ void RemoveConnectionRecord(uint32_t id);
 // not touched).
 void ClearConnectionRecords();
 
-// One entry of the shard menu.
-struct ShardMenuEntry {
-    std::string text; // the shard's name, with " (connecting)" until its login is confirmed
-    bool greyed = false;
-};
-// Shows the entries as a pop-up menu at the cursor and gives the chosen entry's index
-// + 1, or 0 when nothing was chosen. The default shows nothing and chooses nothing;
-// tests install their own.
-using ShardMenuChooser = std::function<int32_t(std::span<const ShardMenuEntry> entries)>;
-void SetShardMenuChooser(ShardMenuChooser chooser);
-
-// Opens a further connection to the named shard, or, when one is open, switches to it
-// as asked (switchRequest -1: stays).
-void OpenShardConnection(std::string_view name, int32_t switchRequest);
-void OpenShardConnectionByName(std::string_view name);
-// The menu of the records; the main one greyed with excludeMain. The record's list
-// position + 1 of the choice, 0 when nothing was chosen.
-int32_t ShowShardMenu(bool excludeMain);
-// Makes the record at list position choice - 1 the main connection (-1 asks with the
-// menu first); nothing when it already is or none is chosen.
-void ChooseShardByMenu(int32_t choice);
-// Asks with the menu and marks the chosen record for closing by the next poll.
-void CloseShardByMenu();
-// Copies the player's state into the main connection's record.
-void SaveShardState();
-// Makes the record at this list position the main connection.
-void SwitchToShard(int32_t position);
-// Empties the world before a switch.
-void ClearWorldForShardSwitch();
 // Bit n set when the map file of facet n is installed.
 uint32_t GetMapFileMask();

@@ -6,7 +6,7 @@
 #include "base/byte_order.h"
 #include "base/cliloc.h"
 #include "base/text_utf8.h"
-#include "handlers/property_messages.h"
+#include "net/field_reader.h"
 #include "net/transport/message_codec.h"
 #include "platform/registry.h"
 #include "settings/client_state.h"

@@ -9,7 +9,6 @@
 #include "base/tick.h"
 #include "community/igr_sessions.h"
 #include "community/messenger.h"
-#include "frontend/game_tick.h"
 #include "frontend/login_state.h"
 #include "platform/exit.h"
 #include "platform/message_box.h"
@@ -18,6 +17,7 @@
 #include "windows/macros.h"
 #include "windows/speech_entry.h"
 #include "world/filter_lists.h"
+#include "world/game_clock.h"
 #include "world/outgoing_speech.h"
 #include "world/player.h"
 
@@ -130,4 +130,16 @@ const char* GetClientVersionText() {
     static char s_Version[16] = "";
     if (!s_Version[0]) std::snprintf(s_Version, sizeof s_Version, "%d.%d.%d%s", 4, 0, 11, "c");
     return s_Version;
+}
+
+void ReadIGRRegistry() {
+    // stand-in: the internet-game-room id and address are read
+}
+bool IsIGRMode() {
+    // stand-in: the internet-game-room mode from the installation's registry values
+    return false;
+}
+const char* GetIGRId() {
+    // stand-in: the internet-game-room id from the installation's registry values
+    return "";
 }

@@ -37,3 +37,10 @@ bool IsClientStateInitialised();
 void OnOutOfMemory();
 // The client's version text, "4.0.11c".
 const char* GetClientVersionText();
+
+// Reads the internet-game-room id and address that the installation keeps.
+void ReadIGRRegistry();
+// True when the client runs in internet-game-room mode.
+bool IsIGRMode();
+// The internet-game-room id of the installation (at most 16 characters), "" for none.
+const char* GetIGRId();

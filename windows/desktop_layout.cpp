@@ -13,7 +13,6 @@
 #include "gump/gump.h"
 #include "gump/gump_list.h"
 #include "gump/gump_manager.h"
-#include "handlers/login_messages.h"
 #include "housing/design_cache.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"

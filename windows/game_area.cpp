@@ -1,5 +1,4 @@
 #include "windows/game_area.h"
-#include "handlers/handlers_target.h"
 
 #include <cstdlib>
 

@@ -9,11 +9,11 @@
 #include "base/ascii_classes.h"
 #include "base/text_utf16.h"
 #include "community/party.h"
+#include "community/party_commands.h"
 #include "community/translation.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
-#include "handlers/party_messages.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
@@ -27,6 +27,7 @@
 #include "world/player.h"
 #include "world/player_walk.h"
 #include "world/server_prompt.h"
+#include "world/shard_switching.h"
 
 CSpeechEntry* g_SpeechEntry = nullptr;
 uint16_t g_PartyChatHue = 144;

@@ -25,6 +25,7 @@
 #include "world/placement.h"
 #include "world/player.h"
 #include "world/player_walk.h"
+#include "world/seasons.h"
 #include "world/server_prompt.h"
 #include "world/spells.h"
 #include "world/update_range.h"
@@ -60,7 +61,55 @@ constexpr uint8_t kTextCommandText = 39;
 // The walking keys -8 to -1 and the direction arguments they walk in.
 constexpr int32_t kWalkKeyArguments[8] = {3, 4, 5, 2, 6, 1, 0, 7};
 
+void SendAnswer(uint8_t type, uint32_t serial, uint16_t x, uint16_t y, int16_t z, uint16_t graphic) {
+    uint8_t message[19] = {};
+    SendTargetResponse(message, type, g_TargetRequestId, static_cast<uint8_t>(g_TargetCriminalKind), serial,
+                       x, y, z, graphic);
+    SendGameMessage(message);
+}
+
 } // namespace
+
+void SendTargetCancel() {
+    SendAnswer(0, 0, 0xFFFF, 0xFFFF, 0, 0);
+    EndTargetCursor();
+    g_TargetCriminalKind = 0;
+    g_TargetingInput = nullptr;
+}
+
+void SendTargetObject(CSceneObject* object) {
+    if (!object) return;
+    const uint16_t x = static_cast<uint16_t>(object->m_X);
+    const uint16_t y = static_cast<uint16_t>(object->m_Y);
+    const int16_t z = object->m_Z;
+    if (object->IsLand()) {
+        g_LastTargetKind = 2;
+        g_LastTargetX = x;
+        g_LastTargetY = y;
+        g_LastTargetZ = z;
+        SendAnswer(1, 0, x, y, z, 0);
+    } else if (object->IsDynamic()) {
+        auto* item = static_cast<CItem*>(object);
+        if (!object->IsPlayer()) {
+            if (object->IsMobile() && item->GetSerial() != g_LastTargetSerial) {
+                // stand-in: the mobile's target bar is shown
+            }
+            g_LastTargetKind = 1;
+            g_LastTargetSerial = item->GetSerial();
+        }
+        SendAnswer(0, item->GetSerial(), x, y, z, item->m_Graphic);
+    } else {
+        const uint16_t graphic = object->IsWorldObject() ? static_cast<CStaticObject*>(object)->m_Graphic : 0;
+        g_LastTargetKind = 3;
+        g_LastTargetX = x;
+        g_LastTargetY = y;
+        g_LastTargetZ = z;
+        g_LastTargetGraphic = graphic;
+        SendAnswer(1, 0, x, y, z, graphic);
+    }
+    EndTargetCursor();
+    g_TargetCriminalKind = 0;
+}
 
 void BeginTargetCursor() {
     g_TargetMode = 1;

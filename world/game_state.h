@@ -49,6 +49,11 @@ inline constexpr int32_t kGameKeyWalkFirst = -8;
 inline constexpr int32_t kGameKeyTab = 9;
 inline constexpr int32_t kGameKeyEscape = 27;
 
+// Answers the pending request with a cancel and leaves target mode.
+void SendTargetCancel();
+// Answers the pending request with the object picked (a world object by serial, land or a
+// static by position and graphic) and leaves target mode; nothing for null.
+void SendTargetObject(CSceneObject* object);
 void BeginTargetCursor();
 // Leaves target mode; a placement preview is cancelled, or its placed statics deleted.
 void EndTargetCursor();

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <new>
 
-#include "graphics/animating_objects.h"
 #include "world/object_lists.h"
+#include "world/seasons.h"
 #include "world/world_objects.h"
 
 ObjectPoolRecord g_StaticPool;

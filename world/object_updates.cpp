@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "base/tick.h"
-#include "frontend/game_tick.h"
 #include "graphics/animated_art.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"

@@ -5,7 +5,6 @@
 
 #include "community/mahjong.h"
 #include "community/party.h"
-#include "graphics/animating_objects.h"
 #include "graphics/lighting.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/rect.h"
@@ -17,9 +16,11 @@
 #include "world/multi_components.h"
 #include "world/object_lists.h"
 #include "world/player.h"
+#include "world/seasons.h"
 #include "world/tile_data.h"
 #include "world/view_centre.h"
 
+uint8_t g_OverallLightLevel = 0;
 int32_t g_PersonalLightLevel = 0;
 
 namespace {

@@ -6,6 +6,8 @@
 
 class CStaticObject;
 
+// The light level of the whole world (message 0x4F).
+extern uint8_t g_OverallLightLevel;
 // The light the player's own light sources add, 0 to 31.
 extern int32_t g_PersonalLightLevel;
 

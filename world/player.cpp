@@ -4,6 +4,7 @@
 
 CPlayerMobile* g_Player = nullptr;
 uint32_t g_PlayerSerial = 0;
+uint32_t g_CombatOpponentSerial = 0;
 
 bool PlayerIsGhost() {
     return g_Player && g_Player->IsGhost();

@@ -59,3 +59,5 @@ extern CPlayerMobile* g_Player;
 bool PlayerIsGhost();
 // The serial the login gave the player.
 extern uint32_t g_PlayerSerial;
+// Serial of the current combat opponent (message 0xAA); 0 when none.
+extern uint32_t g_CombatOpponentSerial;

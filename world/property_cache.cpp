@@ -6,7 +6,6 @@
 #include "community/mahjong.h"
 #include "gump/gump.h"
 #include "gump/mouse.h"
-#include "handlers/login_messages.h"
 #include "net/game_connection.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"

@@ -1,6 +1,5 @@
 #include "world/world_reset.h"
 
-#include "handlers/handlers_speech.h"
 #include "world/cell_grid.h"
 #include "world/login_world.h"
 #include "world/object_lists.h"

@@ -1,6 +1,5 @@
 #include "world/world_state.h"
 
-#include "frontend/game_tick.h"
 #include "graphics/effect_sequence.h"
 #include "gump/gump.h"
 #include "windows/context_menu.h"
@@ -12,6 +11,7 @@
 #include "world/facets.h"
 #include "world/feature_flags.h"
 #include "world/filter_lists.h"
+#include "world/game_clock.h"
 #include "world/game_state.h"
 #include "world/journal.h"
 #include "world/multi_preview.h"
@@ -24,6 +24,7 @@
 #include "world/player_walk.h"
 #include "world/property_cache.h"
 #include "world/saved_overhead_texts.h"
+#include "world/seasons.h"
 #include "world/server_prompt.h"
 #include "world/skill_use.h"
 #include "world/spells.h"
@@ -43,6 +44,7 @@ void ResetWorldState() {
     ShutdownPathfinder();
     ResetViewCentre();
     g_CurrentFacet = 0;
+    g_Season = 0;
     ResetFeatureFlags();
     ResetPropertyCache();
     ResetContextMenu();
@@ -81,7 +83,7 @@ void ResetWorldState() {
     g_PathWalkActive = 0;
     ResetUpdateRange();
     g_FrameInterval = 50;
-    ResetGameTick();
+    ResetGameClock();
     ClearDeathLinks();
     // The drag of a held item ends with the world it came from.
     if (g_HeldItem.dragGump && IsValidObject(g_HeldItem.dragGump)) delete g_HeldItem.dragGump;

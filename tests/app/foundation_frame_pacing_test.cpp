@@ -6,6 +6,7 @@
 #include "base/tick.h"
 #include "frontend/game_tick.h"
 #include "gump/busy_flag.h"
+#include "world/game_clock.h"
 
 namespace {
 

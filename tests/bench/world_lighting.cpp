@@ -17,6 +17,7 @@
 #include "tools/make_install/install_writer.h"
 #include "world/cell_grid.h"
 #include "world/object_lists.h"
+#include "world/placement.h"
 #include "world/player.h"
 #include "world/view_centre.h"
 #include "world/view_size.h"

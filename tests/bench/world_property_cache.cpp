@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "handlers/login_messages.h"
 #include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "world/object_pools.h"

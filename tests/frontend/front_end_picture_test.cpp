@@ -24,7 +24,6 @@
 #include "gump/gump_layer.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
-#include "handlers/login_messages.h"
 #include "net/network_poll.h"
 #include "platform/display.h"
 #include "platform/platform.h"

@@ -8,6 +8,7 @@
 #include "fake_clock.h"
 #include "frontend/game_tick.h"
 #include "settings/config_values.h"
+#include "world/game_clock.h"
 #include "world/outgoing_speech.h"
 #include "world/world_state.h"
 

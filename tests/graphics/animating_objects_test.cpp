@@ -6,6 +6,7 @@
 
 #include "graphics/animating_objects.h"
 #include "world/mobile.h"
+#include "world/seasons.h"
 #include "world/world_state.h"
 
 namespace {

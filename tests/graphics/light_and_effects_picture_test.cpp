@@ -24,7 +24,6 @@
 #include "gump/back_buffer.h"
 #include "gump/gump_layer.h"
 #include "gump/gump_list.h"
-#include "handlers/handlers_speech.h"
 #include "settings/options.h"
 #include "support/picture_check.h"
 #include "support/png_writer.h"

@@ -4,7 +4,6 @@
 
 #include "community/community_state.h"
 #include "community/party.h"
-#include "graphics/animating_objects.h"
 #include "graphics/view_state.h"
 #include "gump/gump.h"
 #include "settings/options.h"
@@ -13,6 +12,7 @@
 #include "world/object_lists.h"
 #include "world/object_pools.h"
 #include "world/placement.h"
+#include "world/seasons.h"
 #include "world/view_centre.h"
 #include "world/world_test_support.h"
 

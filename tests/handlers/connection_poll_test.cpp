@@ -3,14 +3,13 @@
 // entry points of the game connection.
 #include <gtest/gtest.h>
 
-#include "frontend/game_tick.h"
 #include "handlers/dispatcher.h"
-#include "handlers/login_messages.h"
 #include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
 #include "net/transport/net_test_support.h"
 #include "settings/config_values.h"
+#include "world/game_clock.h"
 
 namespace {
 
@@ -143,19 +142,15 @@ TEST_F(ConnectionPollTest, KeepAliveAfterMoreThanSixtySecondsOfSilence) {
     OpenGameConnection(server);
 
     // Login mode outside the world: only the time is noted.
-    g_TickSeconds = 5000;
-    SendKeepAlive();
+    SendKeepAlive(5000);
     EXPECT_EQ(g_GameConnection->SendLength(), 0u);
     g_GameConnection->gameMode = true;
     server.SetClientGameMode(true);
 
-    g_TickSeconds = 5060;
-    SendKeepAlive();
+    SendKeepAlive(5060);
     EXPECT_EQ(g_GameConnection->SendLength(), 0u);
-    g_TickSeconds = 5061;
-    SendKeepAlive();
-    g_TickSeconds = 5062;
-    SendKeepAlive();
+    SendKeepAlive(5061);
+    SendKeepAlive(5062);
     EXPECT_EQ(g_GameConnection->SendLength(), 2u);
     PollConnections();
     ASSERT_TRUE(server.WaitForBytes(2, 2000));
@@ -164,8 +159,7 @@ TEST_F(ConnectionPollTest, KeepAliveAfterMoreThanSixtySecondsOfSilence) {
     // In the world the clock runs on in login mode too.
     g_GameConnection->gameMode = false;
     g_InWorld = true;
-    g_TickSeconds = 5122;
-    SendKeepAlive();
+    SendKeepAlive(5122);
     EXPECT_EQ(g_GameConnection->SendLength(), 2u);
 }
 

@@ -18,7 +18,6 @@
 #include "gump/gump_manager.h"
 #include "gump_counts.h"
 #include "handlers/handlers_container.h"
-#include "handlers/login_messages.h"
 #include "housing/design_cache.h"
 #include "net/network_poll.h"
 #include "picture_check.h"

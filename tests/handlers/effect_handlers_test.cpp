@@ -6,7 +6,6 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
-#include "frontend/game_tick.h"
 #include "graphics/effect_sequence.h"
 #include "graphics/missile_effects.h"
 #include "graphics/roof.h"
@@ -19,6 +18,7 @@
 #include "net/transport/message_codec.h"
 #include "settings/config_values.h"
 #include "support/scene_fixtures.h"
+#include "world/game_clock.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/placement.h"

@@ -21,6 +21,7 @@
 #include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/player.h"
+#include "world/seasons.h"
 #include "world/server_prompt.h"
 #include "world/view_centre.h"
 #include "world/world_reset.h"

@@ -11,7 +11,6 @@
 #include "graphics/pixel/unicode_fonts.h"
 #include "handlers/handlers_speech.h"
 #include "handlers/handlers_world.h"
-#include "handlers/login_messages.h"
 #include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
@@ -29,6 +28,7 @@
 #include "world/world_state.h"
 
 #include "handler_messages.h"
+#include "world/placement.h"
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include "support/settings_folder.h"
 #include "tools/testserver/scripted_server.h"
 #include "world/feature_flags.h"
+#include "world/shard_switching.h"
 
 using Bytes = std::vector<uint8_t>;
 

@@ -14,6 +14,7 @@
 #include "net/message_builders.h"
 #include "support/fake_clock.h"
 #include "world/player.h"
+#include "world/shard_switching.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "login_road_support.h"
 #include "world/player.h"
+#include "world/shard_switching.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "support/png_writer.h"
 #include "support/scene_fixtures.h"
 #include "tools/testserver/scenario.h"
+#include "world/game_clock.h"
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/serial_index.h"

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "community/chat.h"
-#include "community/hardware_survey.h"
 #include "net/game_connection.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -295,16 +293,15 @@ TEST(MessageBuilders, LongHelpTextsAndMapBlocksStayInsideTheirMessages) {
 }
 
 TEST(MessageBuilders, HardwareSurveyRecordFillsItsWholeMessage) {
-    g_HardwareInfo = {};
-    g_HardwareInfo.instanceId = 0x01020304;
-    g_HardwareInfo.language[0] = u'E';
-    g_HardwareInfo.record[63] = 0x77;
-    const Bytes message = Built([](uint8_t* b) { ForwardHardwareInfo(b); });
+    HardwareInfo info;
+    info.instanceId = 0x01020304;
+    info.language[0] = u'E';
+    info.record[63] = 0x77;
+    const Bytes message = Built([&](uint8_t* b) { SendHardwareInfo(b, info); });
     ASSERT_EQ(message.size(), 268u);
     EXPECT_EQ(Bytes(message.begin(), message.begin() + 6), (Bytes{0xD9, 2, 1, 2, 3, 4}));
     EXPECT_EQ(message[268 - 64 - 8], 'E'); // the language, low byte first
     EXPECT_EQ(message[267], 0x77);
-    g_HardwareInfo = {};
 }
 
 TEST(MessageBuilders, SendersWithoutAGameConnectionSendNothing) {

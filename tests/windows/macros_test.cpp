@@ -8,7 +8,6 @@
 
 #include "base/data_files.h"
 #include "client_requests.h"
-#include "frontend/game_tick.h"
 #include "net/network_poll.h"
 #include "platform/key_names.h"
 #include "sent_messages.h"
@@ -17,6 +16,7 @@
 #include "tools/make_install/install_writer.h"
 #include "windows/macros.h"
 #include "windows/window_func.h"
+#include "world/game_clock.h"
 #include "world/game_state.h"
 #include "world/object_pools.h"
 #include "world/object_updates.h"

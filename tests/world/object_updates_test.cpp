@@ -11,7 +11,6 @@
 #include "base/data_files.h"
 #include "client_requests.h"
 #include "fake_clock.h"
-#include "frontend/game_tick.h"
 #include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "world/death_links.h"
