@@ -25,9 +25,9 @@
 #include "community/hardware_survey.h"
 #include "community/help.h"
 #include "community/igr_sessions.h"
+#include "community/translation.h"
 #include "frontend/startup_gumps.h"
 #include "graphics/animated_art.h"
-#include "graphics/body_types.h"
 #include "graphics/lighting.h"
 #include "graphics/palette.h"
 #include "graphics/pixel/fonts.h"
@@ -55,6 +55,7 @@
 #include "world/facets.h"
 #include "world/filter_lists.h"
 #include "world/journal.h"
+#include "world/mob_types.h"
 #include "world/multi_preview.h"
 #include "world/pathfinding.h"
 #include "world/player.h"
@@ -337,6 +338,7 @@ int WinMain(int argc, char** argv) {
     Trace("RunMainLoop");
     const int exitCode = RunMainLoop(baseTime);
 
+    QM_STEP(StopTranslationClient());
     QM_STEP(ShutdownLanguages());
     QM_STEP(KillCursorTimer());
     delete g_Player;

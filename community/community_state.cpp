@@ -39,8 +39,6 @@ void ResetCommunityState() {
     g_TranslatorName.clear();
     g_TranslationNFWMarker.clear();
     g_TranslationGlossaries = g_TranslationDocumentType = 0;
-    for (char& c : g_ClientLanguageCode)
-        c = 0;
     for (char& c : g_TranslationSourceLanguage)
         c = 0;
 

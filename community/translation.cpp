@@ -1,4 +1,6 @@
 #include "community/translation.h"
+#include "base/languages.h"
+#include "settings/languages_setup.h"
 
 #include <cstring>
 
@@ -12,7 +14,6 @@ std::string g_TranslationNFWMarker;
 char g_TranslationGlossaries = 0;
 char g_TranslationDocumentType = 0;
 uint8_t g_TranslationClientStarted = 0;
-char g_ClientLanguageCode[4] = {};
 
 void PollTranslationClient() {
     // stand-in: the translation client hands a reply to its waiting request
@@ -53,12 +54,10 @@ void StartTranslationClient() {
 
 void StopTranslationClient() {
     if (!g_TranslationClientStarted) return;
-    std::memset(g_ClientLanguageCode, 0, sizeof(g_ClientLanguageCode));
     g_TranslationClientStarted = 0;
 }
 
-void SetClientLanguageCode(const char* code) {
-    if (!code) return;
-    std::memcpy(g_ClientLanguageCode, code, sizeof(g_ClientLanguageCode));
-    g_ClientLanguageCode[3] = 0;
+void InitTranslationForLanguage() {
+    StartTranslationClient();
+    SetClientLanguageCode(GetLanguageCode());
 }

@@ -17,8 +17,6 @@ extern std::string g_TranslationNFWMarker;
 extern char g_TranslationGlossaries;
 extern char g_TranslationDocumentType;
 extern uint8_t g_TranslationClientStarted;
-// The client's own language code: three letters and a zero.
-extern char g_ClientLanguageCode[4];
 
 void EnableTranslationServer();
 // Sets the automatic flag to the value and the manual flag to its opposite.
@@ -31,5 +29,5 @@ void SetTranslationGlossaries(const char* text);
 void SetTranslationDocumentType(const char* text);
 void StartTranslationClient();
 void StopTranslationClient();
-// Copies the four bytes of the code; null changes nothing.
-void SetClientLanguageCode(const char* code);
+// Start-up: starts the translation client and hands it the current language code.
+void InitTranslationForLanguage();

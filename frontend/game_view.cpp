@@ -126,6 +126,7 @@ void QuitGame(uintptr_t token) {
         g_AccountName[0] = 0;
     }
     ResetWorldForLogout();
+    StopIGRSessions();
     CloseGameGumps();
     StopIGRSessionsAndWait();
     platform::ExitProgram(0);
@@ -166,6 +167,7 @@ void LogoutToMainMenu() {
 
     EnsureGameConnection();
     ResetWorldForLogout();
+    StopIGRSessions();
     CloseGameGumps();
     ClearGenericGumpPositions();
     if (g_GameAreaGump) g_GameAreaGump->m_Visible = 0;

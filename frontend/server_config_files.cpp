@@ -16,6 +16,7 @@
 #include "settings/user_files.h"
 #include "windows/macros.h"
 #include "windows/skills.h"
+#include "world/feature_flags.h"
 #include "world/filter_lists.h"
 #include "world/journal.h"
 
@@ -123,12 +124,13 @@ std::string GetServerConfigFilePath(int32_t type) {
 }
 
 void CServerConfigFiles::SetUseServerFiles(bool on) {
-    if (g_ConfigRuntimeDebugMsg) {
-        char text[64];
-        std::snprintf(text, sizeof text, "Client %s use server config files!", on ? "WILL" : "WILL NOT");
-        ShowDebugText(text);
-    }
-    m_UseServerFiles = on;
+    SetUseServerConfigFiles(on);
+}
+
+void CServerConfigFiles::Reset() {
+    *this = CServerConfigFiles{};
+    ::SetUsesServerFiles(false);
+    ::SetUploadBack(false);
 }
 
 uint32_t CServerConfigFiles::GetChecksum(int32_t type) const {
@@ -141,7 +143,7 @@ void CServerConfigFiles::CheckForChanges(bool force) {
         if (g_TickSource() - m_LastCheckTime > kServerConfigCheckInterval) m_CheckDue = true;
         return;
     }
-    m_UploadBack = false;
+    ::SetUploadBack(false);
     std::string bytes;
     for (int32_t type = 0; type < kServerConfigTypes; ++type) {
         if (!IsCheckedType(type)) continue;
@@ -180,13 +182,13 @@ void CServerConfigFiles::ReceiveFile(int32_t type, std::span<const uint8_t> body
     if (type >= 0 && type < kServerConfigTypes) RunLoader(type);
     // Read again rather than echo the contents: the settings file's loader may have
     // rewritten the file it just read.
-    if (m_UploadBack) UploadFile(type);
+    if (::GetUploadBack()) UploadFile(type);
 }
 
 void CServerConfigFiles::OnLogoutAnswer() {
     m_CheckDue = false;
     m_LastCheckTime = 0;
-    m_UploadBack = false;
+    ::SetUploadBack(false);
 }
 
 bool SendConfigFile(uint8_t* message, uint8_t type, std::span<const uint8_t> compressed) {

@@ -5,6 +5,8 @@
 // the two filter lists at its top, the others under "Desktop/common".
 #pragma once
 
+#include "settings/settings_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,13 +24,12 @@ inline constexpr size_t kServerConfigDownloadLimit = 8192;
 
 class CServerConfigFiles {
 public:
-    // Shows "Client WILL/WILL NOT use server config files!" in debug mode first.
+    // The flags are the settings' own (settings/settings_file.h); the setter says the change
+    // in debug mode (SetUseServerConfigFiles).
     void SetUseServerFiles(bool on);
-    bool UsesServerFiles() const { return m_UseServerFiles; }
-    // Received files go straight back to the server while this is set; the next check or
-    // the logout answer clears it.
-    bool GetUploadBack() const { return m_UploadBack; }
-    void SetUploadBack(bool on) { m_UploadBack = on; }
+    bool UsesServerFiles() const { return ::UsesServerFiles(); }
+    bool GetUploadBack() const { return ::GetUploadBack(); }
+    void SetUploadBack(bool on) { ::SetUploadBack(on); }
     // Only in the game view. Unforced: the call after the one that finds five minutes
     // passed checks; each changed file is sent and its loader run. Forced (quit, logout):
     // checks at once and runs no loader.
@@ -51,14 +52,12 @@ public:
     uint32_t GetLastCheckTime() const { return m_LastCheckTime; }
     // The Adler-32 last seen for a type; 0 for a missing or empty file.
     uint32_t GetChecksum(int32_t type) const;
-    // Every field as at program start.
-    void Reset() { *this = CServerConfigFiles{}; }
+    // Every field (and the settings' two flags) as at program start.
+    void Reset();
 
 private:
     bool m_CheckDue = false;
     uint32_t m_LastCheckTime = 0;
-    bool m_UseServerFiles = false;
-    bool m_UploadBack = false;
     uint32_t m_Checksums[kServerConfigTypes] = {};
 };
 extern CServerConfigFiles g_ServerConfigFiles;

@@ -2,6 +2,7 @@
 // animated world object.
 #pragma once
 
+#include "graphics/view_func.h"
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -37,6 +38,3 @@ AnimDataRecord* GetAnimDataRecord(int32_t graphic);
 // The graphic offset of the record's current frame; a frame index or count outside the 64
 // slots is brought back inside them.
 int8_t GetCurrentAnimOffset(const AnimDataRecord& record);
-// One game tick of every shown animated object: a record advances at most once per tick,
-// however many objects share its graphic.
-void StepAnimatedArt();

@@ -1,6 +1,7 @@
 // Objects whose action animations step each frame, and two small helpers of effects and mounts.
 #pragma once
 
+#include "graphics/view_func.h"
 #include <cstdint>
 #include <list>
 
@@ -9,10 +10,6 @@ class CMobile;
 // The mobiles whose action animation runs, in the order they joined.
 extern std::list<CMobile*> g_AnimatingObjects;
 
-// Appends the mobile unless it is in the list already.
-void AddAnimatingObject(CMobile* mobile);
-// Takes a mobile out of the animating list; 1 when a death link was released.
-int RemoveAnimatingObject(CMobile* mobile, uint8_t flag);
 // One frame step of a mobile's running action.
 void StepObjectAnimation(CMobile* mobile);
 // Steps the animations of every animating mobile; once per presented frame.

@@ -52,3 +52,7 @@ void StepDeathFade() {
         }
     }
 }
+
+bool IsDeathFadeRunning() {
+    return g_DeathFadeFrame != 0;
+}

@@ -2,6 +2,8 @@
 // one step per frame, and no dirty rectangle is taken.
 #pragma once
 
+#include "graphics/view_func.h"
+
 #include <cstdint>
 
 inline constexpr int32_t kDeathFadeTextFrame = 16;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graphics/pixel/rect.h"
+#include "graphics/view_func.h"
 
 inline constexpr int32_t kDirtyRectLimit = 256;
 // While the placement preview's objects are deleted after a frame.
@@ -18,15 +19,8 @@ extern int32_t g_WideDirtyRectLimit;
 // Set by a full repaint until the frame is composed; further rectangles are ignored.
 extern int32_t g_FullRepaintPending;
 
-// The one way to ask for a view rectangle to be repainted: clipped to the view, split at
-// the ring's wrap and merged. Ignored while a full repaint is pending or the death fade runs.
-void AddDirtyRect(const Rect& rect);
 // Puts a rectangle (already clipped, not crossing the wrap) into the list: only the parts
 // not yet covered are added; past the limit the frame becomes a full repaint.
 void MergeDirtyRect(const Rect& rect);
-// Repaints the whole view: ring back to 0, the list one view-sized rectangle, the back
-// buffer cleared. Nothing while one is pending, while the death fade runs, or without a
-// back buffer.
-void RepaintAll();
 // The same even when a full repaint is already pending.
 void ClearBackgroundAndRepaint();

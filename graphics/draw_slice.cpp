@@ -6,6 +6,7 @@
 #include "base/scoped_value.h"
 #include "graphics/body_types.h"
 #include "graphics/world_frame.h"
+#include "world/mob_types.h"
 #include "world/mobile.h"
 #include "world/world_objects.h"
 

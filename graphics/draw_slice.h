@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "graphics/view_func.h"
 #include "world/scene_object.h"
 
 class CContainerItem;
@@ -37,10 +38,3 @@ public:
     CDrawSlice* m_NextSlice = nullptr;
     CDrawSlice* m_PrevSlice = nullptr;
 };
-
-// Cuts the owner's image below its foot line into slices, starting from the owner's cell
-// (column, row) with step and shift already applied. Corpses always get them; mobiles when
-// the body (or the mount's body) is a sliced body.
-void MakeDrawSlices(CContainerItem* owner, int32_t column, int32_t row);
-// Destroys every slice of the owner.
-void DestroyDrawSlices(CContainerItem* owner);

@@ -158,3 +158,13 @@ void ResetEffectSequencing() {
     g_EffectSequencing = 0;
     delete std::exchange(g_EffectSequence, nullptr);
 }
+
+bool RecordMobileAction(uint32_t serial, uint16_t action, uint16_t frameCount, uint16_t delay,
+                        uint16_t repeatCount, uint16_t reverse, uint16_t repeat) {
+    if (!g_EffectSequencing) return false;
+    if (g_EffectSequence) {
+        const ActionRecord record{serial, action, frameCount, delay, repeatCount, reverse, repeat};
+        g_EffectSequence->Append(kRecordMobileAction, &record, sizeof record);
+    }
+    return true;
+}

@@ -4,6 +4,7 @@
 // the whole list as many times as asked.
 #pragma once
 
+#include "graphics/view_func.h"
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -95,13 +96,9 @@ extern CEffectSequence* g_EffectSequence;
 // Makes the node current and carries it out; records that cannot play (their mobile is gone)
 // and sounds move on at once, in a loop. The sequence may delete itself.
 void PlayEffectSequence(CEffectSequence* sequence, size_t node);
-// Moves on from the current record: to the next, or to the next play, or to the end.
-void AdvanceEffectSequence(CEffectSequence* sequence);
 // Ends a sequence that cannot go on (its effects were closed).
 void DropEffectSequence(CEffectSequence* sequence);
 
 // Message 0x7B: mode 0 starts recording, n > 0 stops and plays the record n times.
 void StartEffectSequence();
 void EndEffectSequence(uint8_t plays);
-// Recording state back to off; a recording in progress is deleted (the game state reset).
-void ResetEffectSequencing();

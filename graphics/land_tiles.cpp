@@ -235,10 +235,6 @@ void DrawTexturedTriangleGrey(const LandTexture& texture, const TriangleVertex (
     Rasterise<true>(texture, vertices, levels, clip);
 }
 
-bool ChooseLandSplitDiagonal(const int8_t (&cornerZ)[4]) {
-    return std::abs(cornerZ[0] - cornerZ[2]) <= std::abs(cornerZ[1] - cornerZ[3]);
-}
-
 void ComputeCornerLight(const int8_t (&heights)[3][3][4], int32_t (&light)[4]) {
     // Each cell's normal: the sum of its two triangles' normals, from the 22-pixel
     // half-diagonals and the heights in 4-pixel steps, halved.

@@ -44,9 +44,6 @@ void DrawTexturedTriangle(const LandTexture& texture, const TriangleVertex (&ver
 void DrawTexturedTriangleGrey(const LandTexture& texture, const TriangleVertex (&vertices)[3],
                               const int32_t (&levels)[3], const Rect& clip);
 
-// True when the fold of a stretched cell runs from its top to its bottom corner:
-// |z0 - z2| <= |z1 - z3|.
-bool ChooseLandSplitDiagonal(const int8_t (&cornerZ)[4]);
 
 // The darkening level (0 to 15) of each corner of the middle cell of a 3 x 3 neighbourhood,
 // given each cell's corner heights (top, right, bottom, left), [row dy + 1][column dx + 1].

@@ -2,6 +2,7 @@
 // rectangle is darkened by the world's light level and brightened around light sources.
 #pragma once
 
+#include "graphics/view_func.h"
 #include <cstdint>
 #include <span>
 
@@ -37,9 +38,6 @@ LightBlend GetLightBlend(uint16_t graphic);
 // The base darkness of a block: the levels, "DarkNights" and a ghost player.
 int32_t GetColoredBaseDarkness();
 int32_t GetPlainBaseDarkness();
-
-// Marks the screen area of an object's light dirty.
-void InvalidateObjectLight(CSceneObject* object);
 
 struct Rect;
 // Light one dirty rectangle of the view just painted (view pixels; the ring shift of the

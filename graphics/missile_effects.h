@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "graphics/view_func.h"
 #include "gump/gump.h"
 #include "world/scene_object.h"
 #include "world/view_centre.h"
@@ -164,6 +165,3 @@ void DrawMissileArt(uint16_t graphic, uint8_t direction, const Rect& rect, const
                     uint32_t renderMode);
 // The size of an effect's art.
 bool GetMissileArtSize(uint16_t graphic, int32_t& width, int32_t& height);
-
-// A mobile goes: its effect chain and every effect flying at it end with it.
-void DeleteEffectsOfMobile(CMobile* mobile);

@@ -16,6 +16,7 @@
 #include "world/cell_grid.h"
 #include "world/game_state.h"
 #include "world/journal.h"
+#include "world/mob_types.h"
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/tile_data.h"

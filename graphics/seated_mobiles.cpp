@@ -14,6 +14,7 @@
 #include "graphics/world_frame.h"
 #include "windows/window_func.h"
 #include "world/cell_grid.h"
+#include "world/mob_types.h"
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/player_walk.h"

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "graphics/view_func.h"
 #include "gump/plain_gumps.h"
 
 inline constexpr int32_t kWeatherSlots = 70;
@@ -54,5 +55,3 @@ void StrikeLightning();
 void PlayThunderSound();
 void PlayWeatherSound();
 void PlayRandomWeatherSound();
-// The player's step scrolled the view.
-void ScrollWeatherParticles(int32_t dx, int32_t dy);

@@ -30,8 +30,6 @@ int32_t g_RingOffsetColumn = 0;
 int32_t g_RingOffsetRow = 0;
 int32_t g_GameAreaOffsetX = 0;
 int32_t g_GameAreaOffsetY = 0;
-int32_t g_ViewScrollX = 0;
-int32_t g_ViewScrollY = 0;
 
 namespace {
 

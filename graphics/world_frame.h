@@ -8,6 +8,8 @@
 
 #include "graphics/dirty_rects.h"
 #include "graphics/pixel/rect.h"
+#include "graphics/view_func.h"
+#include "world/view_size.h" // g_ViewScrollX, g_ViewScrollY
 
 // Linear index of the view's first pixel inside the ring back buffer (0 to W * H - 1), and
 // that index's column and row.
@@ -17,19 +19,11 @@ extern int32_t g_RingOffsetRow;
 // Where the game area lies in the window, relative to the ring start.
 extern int32_t g_GameAreaOffsetX;
 extern int32_t g_GameAreaOffsetY;
-// The view's scroll position in world-screen pixels.
-extern int32_t g_ViewScrollX;
-extern int32_t g_ViewScrollY;
-
-// Sets the ring offset, brought into 0 to W * H - 1, with its column and row.
-void SetRingOffset(int64_t offset);
 
 // Scrolls the ring by dx, dy pixels (positive: the content moves right and down): the
 // strips that come into view are cleared and the listed rectangles move with the content.
 // A scroll by a whole view or more repaints everything.
 void ScrollBackBuffer(int32_t dx, int32_t dy);
-// ScrollBackBuffer, then the uncovered strips become dirty.
-void ScrollWorldView(int32_t dx, int32_t dy);
 // The view rectangles a scroll uncovers: the column strip first, then the row strip beside
 // it. Returns how many.
 int32_t GetUncoveredStrips(int32_t dx, int32_t dy, Rect (&strips)[2]);
@@ -45,16 +39,8 @@ void ComposeWorldFrame();
 // or the composed world; then the gump layer over everything, presented.
 void DrawWorldFrame();
 
-// Marks dirty every object in view whose answer to IsWithinRange(range1, x1, y1) differs
-// from its answer to IsWithinRange(range2, x2, y2), or, with alsoOutside, that is not
-// within the second range. Hidden objects count only when they are foliage.
-void InvalidateRangeChanges(int32_t x1, int32_t y1, int32_t range1, int32_t x2, int32_t y2, int32_t range2,
-                            bool alsoOutside);
-
 // All W * H pixels to 0.
 void ClearBackBuffer();
-// The view's rows to 0, following the ring.
-void ClearBackBufferRows();
 // Calls the routine on every view row in ring order, a row that crosses the buffer's end in
 // two pieces.
 void ForEachViewRowPiece(void (*routine)(uint16_t* pixels, int32_t count));

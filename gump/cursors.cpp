@@ -409,3 +409,8 @@ void DrawSoftwareCursor(int32_t takeLock) {
     }
     g_CursorChanged.exchange(0);
 }
+
+void ResetGameCursor(int32_t id) {
+    const bool game = (id >= 1 && id <= 8) || (id >= 31 && id <= 38);
+    SetCursorType(game ? 0 : 17);
+}

@@ -3,6 +3,7 @@
 // buffer just before a frame is presented and onto the shown picture between frames.
 #pragma once
 
+#include "gump/gump_func.h"
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -65,9 +66,6 @@ void InitCursorState();
 // Forgets the current image and the cursor's screen place.
 void ResetCursorImage();
 
-// Requests a type; before the game view every type shows the normal arrow, and while busy
-// the busy cursor shows.
-void SetCursorType(int32_t type);
 int32_t GetCursorType();
 void BeginBusyCursor();
 // Does not change the cursor by itself: the next SetCursorType shows the requested type.

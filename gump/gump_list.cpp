@@ -31,6 +31,13 @@ uint32_t MasterOf(uint32_t typeId) {
     return found == g_GenericMasters.end() ? typeId : found->second;
 }
 
+void ForgetObjectInGumpList(CGump* first, const CSceneObject* object) {
+    for (CGump* gump = first; gump; gump = gump->m_Next) {
+        if (gump->m_Object == object) gump->m_Object = nullptr;
+        ForgetObjectInGumpList(gump->m_FirstChild, object);
+    }
+}
+
 } // namespace
 
 CGump* FindGumpForObject(CSceneObject* object) {
@@ -239,4 +246,14 @@ GumpPosition GetGenericGumpPosition(uint32_t typeId) {
 void ClearGenericGumpPositions() {
     g_GenericMasters.clear();
     g_GenericPositions.clear();
+}
+
+// Forgets the object in a window that shows it, so that the window never reaches a
+// destroyed object.
+void ForgetObjectInGump(CGump* gump, const CSceneObject* object) {
+    if (IsValidObject(gump) && gump->m_Object == object) gump->m_Object = nullptr;
+}
+
+void ForgetObjectInGumps(const CSceneObject* object) {
+    ForgetObjectInGumpList(g_GumpListHead, object);
 }

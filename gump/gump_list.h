@@ -2,6 +2,7 @@
 // small registries of the manager (name labels and server-gump positions).
 #pragma once
 
+#include "gump/gump_func.h"
 #include <cstdint>
 #include <functional>
 
@@ -37,7 +38,6 @@ void CloseAllGumps();
 void CloseTransientGumps();
 void CloseObjectGumps();
 void CloseGameGumps();
-void CloseMissileGumps();
 void CloseGenericGumpsByType(uint32_t typeId, int32_t ignored);
 // A gump that goes away from inside a handler of its own or of a child: it is hidden at once,
 // gives up the mouse capture and the keyboard focus, and the manager deletes it when no handler
@@ -46,9 +46,6 @@ void DeleteGumpLater(CGump* gump);
 void RunDeferredGumpDeletes();
 // A gump deleted another way is no longer waiting (its destructor calls this).
 void ForgetDeferredDelete(const CGump* gump);
-
-// Moves every missile gump by the view's scroll.
-void ShiftMissileGumps(int32_t dx, int32_t dy);
 
 // Name labels of the all-names overlay, by serial.
 CGump* FindNameLabel(uint32_t serial);

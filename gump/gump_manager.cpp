@@ -136,3 +136,10 @@ CGump* OpenMessageBox(const char16_t* text, CGump* owner, int32_t large, int32_t
     CGump::Attach(box, nullptr, 0);
     return box;
 }
+
+void SetViewSize(int32_t width, int32_t height) {
+    const bool large = width == 800 && height == 600;
+    g_ViewWidth = large ? 800 : 640;
+    g_ViewHeight = large ? 600 : 480;
+    ResetGumpDC();
+}

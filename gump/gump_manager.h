@@ -26,6 +26,9 @@ void InitGumpSystem();
 void ShutdownGumpSystem();
 // Rebuilds the back buffer after its size changed and pulls the game area back inside it.
 void ResetGumpDC();
+// Exactly 800 x 600 selects that view size, anything else 640 x 480; the screen buffers are
+// then rebuilt for it.
+void SetViewSize(int32_t width, int32_t height);
 // On: name labels over at most 100 nearby objects; off: none.
 void ShowAllNames(bool on);
 extern bool g_AllNamesShown;

@@ -1,5 +1,6 @@
 #include "gump/mouse.h"
 
+#include "graphics/object_picking.h"
 #include "graphics/world_frame.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
@@ -201,6 +202,10 @@ bool IsCtrlHeld() {
 
 bool IsShiftHeld() {
     return g_ShiftHeld;
+}
+
+bool IsRightButtonHeld() {
+    return g_RightButtonHeld != 0;
 }
 
 namespace {

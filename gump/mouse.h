@@ -5,6 +5,7 @@
 // the position lock, the index lock (cursors.cpp) and the image lock (cursors.cpp).
 #pragma once
 
+#include "gump/gump_func.h"
 #include <cstdint>
 #include <mutex>
 
@@ -44,8 +45,6 @@ void GetSystemPointer(int32_t& x, int32_t& y);
 void ReadCursorCornerLocked(int32_t& x, int32_t& y);
 // The modifier keys as the window last reported them with a key or mouse event.
 void NoteModifierKeys(bool ctrl, bool shift);
-bool IsCtrlHeld();
-bool IsShiftHeld();
 // The Alt state, noted like the other modifiers.
 void NoteAltKey(bool alt);
 bool IsAltHeld();

@@ -1,5 +1,6 @@
 #include "gump/mouse_tracking.h"
 
+#include "graphics/object_picking.h"
 #include "graphics/world_frame.h"
 #include "gump/focus.h"
 #include "gump/gump.h"

@@ -1,6 +1,7 @@
 // The mouse's per-tick work and where the pointer lies relative to the player.
 #pragma once
 
+#include "gump/gump_func.h"
 #include <cstdint>
 
 class CSceneObject;
@@ -8,8 +9,6 @@ class CSceneObject;
 // True when a point (dx, dy) pixels from the game area's centre lies inside the
 // ellipse 9 dx^2 + 16 dy^2 <= 409600.
 bool IsPointNearGameAreaCentre(int32_t dx, int32_t dy);
-// The same test for the cursor's hot spot.
-bool IsMouseNearPlayer();
 // The world x, y of the land tile under a game-area point (nearest tile centre),
 // or -1, -1.
 void ScreenPointToTile(int32_t x, int32_t y, int32_t& tileX, int32_t& tileY);

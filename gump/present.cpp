@@ -187,8 +187,3 @@ void RedrawCursorFromTimer(int32_t x, int32_t y) {
         DrawSoftwareCursor(1);
     }
 }
-
-void ResetGameCursor(int32_t id) {
-    const bool game = (id >= 1 && id <= 8) || (id >= 31 && id <= 38);
-    SetCursorType(game ? 0 : 17);
-}

@@ -56,6 +56,3 @@ void NotePointerMoved();
 // The main thread's half of a timer period: (x, y) is the system cursor in
 // client pixels. Places and draws the cursor when it moved or changed.
 void RedrawCursorFromTimer(int32_t x, int32_t y);
-
-// Game cursor ids 1-8 and 31-38 select cursor type 0, every other id 17.
-void ResetGameCursor(int32_t id);

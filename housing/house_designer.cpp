@@ -1,5 +1,7 @@
 #include "housing/house_designer.h"
 
+#include "housing/housing_func.h"
+
 CHouseDesigner* g_HouseDesigner = nullptr;
 
 int32_t CHouseDesigner::GetCursorHeightOffset() const {
@@ -26,4 +28,30 @@ void CHouseDesigner::CountComponents() {
 }
 void CHouseDesigner::RebuildFloorMarkers() {
     // stand-in: the floor markers of the designed house are made again
+}
+
+bool IsPlayerInHouseDesign() {
+    return g_HouseDesigner && g_HouseDesigner->IsPlayerInDesign();
+}
+
+bool GetDesignToolPlacementHeight(int32_t x, int32_t y, int32_t& height) {
+    if (!g_HouseDesigner) return false;
+    int32_t low = 0, high = 0;
+    const int32_t mode = g_HouseDesigner->m_ToolMode;
+    if (mode == 0 || mode == 2 || mode == 3) {
+        g_HouseDesigner->GetFloorZRange(low, high, -1);
+        height = low;
+        return true;
+    }
+    if (mode == 4) {
+        if (g_HouseDesigner->CanPlaceAt(x, y)) {
+            g_HouseDesigner->GetFloorZRange(low, high, 0);
+            height = low;
+            return true;
+        }
+        g_HouseDesigner->GetFloorZRange(low, high, -1);
+        height = high;
+        return true;
+    }
+    return false;
 }

@@ -1,11 +1,13 @@
 #include "settings/languages_setup.h"
 
+#include <cstring>
 #include <string>
 
 #include "base/languages.h"
-#include "community/translation.h"
 #include "settings/config_keys.h"
 #include "settings/settings_file.h"
+
+char g_ClientLanguageCode[4] = {};
 
 void InitLanguages() {
     if (AreLanguagesLoaded()) return;
@@ -14,13 +16,14 @@ void InitLanguages() {
     LoadLanguages(configured);
 }
 
-void InitTranslationForLanguage() {
-    StartTranslationClient();
-    SetClientLanguageCode(GetLanguageCode());
-}
-
 void ShutdownLanguages() {
     if (!AreLanguagesLoaded()) return;
-    StopTranslationClient();
+    std::memset(g_ClientLanguageCode, 0, sizeof(g_ClientLanguageCode));
     FreeLanguages();
+}
+
+void SetClientLanguageCode(const char* code) {
+    if (!code) return;
+    std::memcpy(g_ClientLanguageCode, code, sizeof(g_ClientLanguageCode));
+    g_ClientLanguageCode[3] = 0;
 }

@@ -1,13 +1,16 @@
 // The languages' start-up and shutdown steps. The language module itself is
-// base/languages; these add what lives above it: the settings file's language choice and the
-// speech translation client.
+// base/languages; these add the settings file's language choice and the client's own language
+// code, which outgoing speech and the translation client send.
 #pragma once
 
 // Once per run: loads the languages with the language that "UserLanguageCodeString" of the
 // settings file names, if any.
 void InitLanguages();
-// Starts the translation client and hands it the current language code.
-void InitTranslationForLanguage();
-// When the languages are loaded: stops the translation client, then frees the string tables
-// and the language records.
+// When the languages are loaded: the client's language code cleared, the string tables and
+// the language records freed (the shell stops the translation client first).
 void ShutdownLanguages();
+
+// The client's own language code: three letters and a zero.
+extern char g_ClientLanguageCode[4];
+// Copies the four bytes of the code; null changes nothing.
+void SetClientLanguageCode(const char* code);

@@ -12,6 +12,7 @@
 #include "graphics/transparency_circle.h"
 #include "gump/back_buffer.h"
 #include "gump/full_screen.h"
+#include "gump/gump_manager.h"
 #include "gump/popup_help.h"
 #include "gump/tooltip.h"
 #include "housing/design_cache.h"

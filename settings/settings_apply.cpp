@@ -8,6 +8,7 @@
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/transparency_circle.h"
+#include "gump/gump_manager.h"
 #include "gump/popup_help.h"
 #include "gump/tooltip.h"
 #include "housing/design_cache.h"

@@ -6,7 +6,6 @@
 
 #include "base/file_manager.h"
 #include "base/reports.h"
-#include "frontend/server_config_files.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
@@ -145,9 +144,8 @@ constexpr ConfigKeyId kCharacterFileKeys[] = {
     kKeyLanguage,
 };
 
-bool UsesServerFiles() {
-    return g_ServerConfigFiles.UsesServerFiles();
-}
+bool g_UseServerFiles = false;
+bool g_UploadBack = false;
 
 // A value is one line: anything from a line end (or a zero) on would become
 // lines of its own in the file.
@@ -216,6 +214,22 @@ bool ReadInstalledTextFile(const std::string& name, std::string& text) {
 }
 
 } // namespace
+
+bool UsesServerFiles() {
+    return g_UseServerFiles;
+}
+
+void SetUsesServerFiles(bool on) {
+    g_UseServerFiles = on;
+}
+
+bool GetUploadBack() {
+    return g_UploadBack;
+}
+
+void SetUploadBack(bool on) {
+    g_UploadBack = on;
+}
 
 bool IsPasswordStateKey(int id) {
     return id == kKeyRememberAcctPW || id == kKeyAcctPassword || id == kKeyNumPassTries;
@@ -396,5 +410,6 @@ void ResetAppliedSettingsState(); // settings_apply.cpp
 
 void ResetSettingsFileState() {
     g_ObscenityDefaultDone = false;
+    g_UseServerFiles = g_UploadBack = false;
     ResetAppliedSettingsState();
 }

@@ -73,5 +73,14 @@ CharacterFileSource ReadCharacterOrPlainFile(std::string_view fileName, bool all
 // none is, or when the character's copy could not be written.
 bool WriteCharacterOrPlainFile(std::string_view fileName, bool allowCommon, std::string_view contents);
 
+// Whether the settings files are kept in step with copies the server stores for the account
+// (the character list's flag); a character's files then live under "Desktop/common".
+bool UsesServerFiles();
+void SetUsesServerFiles(bool on);
+// Received settings files go straight back to the server while this is set; the next check
+// or the logout answer clears it.
+bool GetUploadBack();
+void SetUploadBack(bool on);
+
 // Forgets what this module remembers between loads (tests).
 void ResetSettingsFileState();

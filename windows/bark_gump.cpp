@@ -18,6 +18,7 @@
 #include "gump/focus.h"
 #include "gump/mouse.h"
 #include "net/transport/connection.h"
+#include "settings/languages_setup.h"
 #include "settings/options.h"
 #include "windows/game_area.h"
 #include "windows/window_func.h"

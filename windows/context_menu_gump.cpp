@@ -8,6 +8,7 @@
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/back_buffer.h"
 #include "gump/button.h"
+#include "gump/cursors.h"
 #include "gump/present.h"
 #include "world/player.h"
 #include "world/scene_object.h"

@@ -490,7 +490,7 @@ void LoadDesktop() {
         isTemplate = opened;
     }
     if (!opened) return;
-    const bool uploadBack = common && g_ServerConfigFiles.GetUploadBack();
+    const bool uploadBack = common && GetUploadBack();
     g_TemplateDesktop = 0;
     g_PaperdollPending = 0;
     if (isTemplate || uploadBack) {

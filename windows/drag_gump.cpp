@@ -3,10 +3,12 @@
 #include <cstdlib>
 
 #include "audio/sound.h"
+#include "graphics/object_picking.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/span_routines.h"
 #include "graphics/world_frame.h"
+#include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/gump_list.h"
 #include "gump/mouse.h"
@@ -19,6 +21,7 @@
 #include "windows/game_area.h"
 #include "windows/name_label.h"
 #include "windows/paperdoll.h"
+#include "windows/window_func.h"
 #include "world/cell_grid.h"
 #include "world/feature_flags.h"
 #include "world/mobile.h"
@@ -371,4 +374,8 @@ bool DropOnObject(CSceneObject* object) {
 
 CGump* CreateDragGump() {
     return new CDragGump;
+}
+
+void DeleteDragGump() {
+    if (g_HeldItem.dragGump && IsValidObject(g_HeldItem.dragGump)) delete g_HeldItem.dragGump;
 }

@@ -53,5 +53,3 @@ bool DropOnObject(CSceneObject* object);
 // Sends the drop request of the held item: a place on the ground (container 0xFFFFFFFF), or
 // into a container, onto a mobile or a stack (x = y = 0xFFFF, z 0 lets the server choose).
 void SendHeldItemDrop(uint16_t x, uint16_t y, int8_t z, uint32_t container);
-// The drag gump of the held item (called by the pick-up).
-CGump* CreateDragGump();

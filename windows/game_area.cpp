@@ -4,6 +4,7 @@
 
 #include "base/tick.h"
 #include "community/party.h"
+#include "graphics/object_picking.h"
 #include "gump/click_tracker.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"

@@ -1,6 +1,7 @@
 // The gump layer's per-tick update.
 #pragma once
 
+#include "gump/gump_func.h"
 #include "gump/gump_layer.h"
 
 // Per interface step of the game tick: expiry, every top-level gump's Tick, the damage
@@ -8,5 +9,3 @@
 void UpdateGumps();
 // Deletes the barks (and timed item labels) whose display time has passed.
 void ExpireTimedGumps();
-// Re-places the bark gumps, damage numbers and name labels over their objects.
-void RefreshAttachedGumps();

@@ -1,5 +1,6 @@
 #include "windows/path_walk.h"
 
+#include "graphics/object_picking.h"
 #include "gump/focus.h"
 #include "settings/options.h"
 #include "world/cell_grid.h"

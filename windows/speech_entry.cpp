@@ -18,8 +18,11 @@
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
 #include "platform/window.h"
+#include "settings/config_values.h"
+#include "settings/languages_setup.h"
 #include "settings/options.h"
 #include "windows/incoming_speech.h"
+#include "windows/window_func.h"
 #include "world/game_state.h"
 #include "world/journal.h"
 #include "world/outgoing_speech.h"
@@ -90,6 +93,9 @@ void ShowNote(std::string_view text) {
 void ShowPartyNotice(const char* text) {
     ShowSystemMessage(0, kSystemFont, text);
 }
+
+// The walking keys -8 to -1 and the direction arguments they walk in.
+constexpr int32_t kWalkKeyArguments[8] = {3, 4, 5, 2, 6, 1, 0, 7};
 
 } // namespace
 
@@ -528,4 +534,31 @@ void ResetSpeechEntryState() {
     }
     g_SkipNextSpeechChar = 0;
     g_ServerPrompt = ServerPrompt{};
+}
+
+void DispatchGameKey(int32_t key) {
+    if (key >= kGameKeyWalkFirst && key <= -1) {
+        WalkInDirection(kWalkKeyArguments[key - kGameKeyWalkFirst], 0);
+        return;
+    }
+    if (key == kGameKeyEscape) {
+        // A prompt the server waits for is cancelled first: the reply says so (response 0).
+        if (g_ServerPrompt.pending && g_SpeechEntry)
+            g_SpeechEntry->AnswerPrompt(0, "");
+        else if (g_TargetMode)
+            SendTargetCancel();
+        else if (g_FocusGump)
+            g_FocusGump->OnKey(key);
+        // stand-in: the house customization window's tool is cancelled
+        return;
+    }
+    if (g_FocusGump)
+        g_FocusGump->OnKey(key);
+    else if (key != kGameKeyTab && g_SpeechEntry)
+        g_SpeechEntry->HandleChar(key);
+}
+
+void RefreshSpeechLineFrame() {
+    // Only the frame rate in front of the line changes from frame to frame.
+    if (g_ConfigFrameCounter && g_SpeechEntry) g_SpeechEntry->Refresh();
 }

@@ -84,3 +84,8 @@ void SendHelpRequest();
 int32_t ParsePartyTell(std::u16string_view line, size_t& textStart);
 // Every piece of the entry's state back at the start (tests and the world reset).
 void ResetSpeechEntryState();
+
+// A walking key (-8 to -1), Tab, Escape, or a character for the focused gump or the speech
+// entry.
+void DispatchGameKey(int32_t key);
+

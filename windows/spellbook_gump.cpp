@@ -1,5 +1,6 @@
 #include "windows/spellbook_gump.h"
 
+#include "windows/icon_gump.h"
 #include "windows/window_func.h"
 #include "world/spells.h"
 #include "world/world_objects.h"
@@ -25,4 +26,32 @@ void TurnSpellbookToLastSpell(CGump* window) {
 
 void RebuildCombatBookPages(CGump*) {
     // stand-in: the combat ability book window (CCombatAbilityBookGump) rebuilds its pages
+}
+
+void RefreshSpellbookWindows() {
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        if (!gump->IsSpellbookGump()) continue;
+        TurnSpellbookToLastSpell(gump);
+        RefreshSpellbookGump(gump);
+    }
+}
+
+void RefreshSpellWindows(int32_t id) {
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        if (gump->IsSpellbookGump()) {
+            RefreshSpellbookGump(gump);
+        } else if (gump->IsSpelliconGump()) {
+            auto* icon = static_cast<CSpelliconGump*>(gump);
+            if (icon->m_Id == id) icon->RefreshArt();
+        }
+    }
+}
+
+void RefreshAbilityWindows() {
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        if (gump->IsCombatAbilityBookGump())
+            RebuildCombatBookPages(gump);
+        else if (gump->IsAbilityiconGump())
+            static_cast<CAbilityiconGump*>(gump)->RefreshArt();
+    }
 }

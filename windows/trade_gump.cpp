@@ -23,7 +23,7 @@ void CTradeGump::SetAcceptance(bool mine, bool partners) {
 }
 
 void CancelTradeGump(CGump* trade) {
-    if (!trade || !trade->IsTradeGump()) return;
+    if (!trade || !IsValidObject(trade) || !trade->IsTradeGump()) return;
     auto* window = static_cast<CTradeGump*>(trade);
     uint8_t message[17];
     SendTradeAction(message, kTradeActionCancel, window->m_ContainerSerial, 0);

@@ -1,11 +1,14 @@
-// What the world model and the world view tell the windows: they never see a window's
-// class, only these calls, whose bodies live beside each window in windows/.
+// What the lower floors (the world model, the world view, the window framework) tell the
+// windows: they never see a window's class, only these calls, whose bodies live beside each
+// window in windows/.
 #pragma once
 
 #include <cstdint>
 
+class CContainerItem;
 class CGump;
 class CItem;
+class CMapItem;
 class CMobile;
 class CSceneObject;
 class CStaticObject;
@@ -60,6 +63,13 @@ void PlaceInContainerGump(CGump* window, CItem* item);
 
 // Refreshes the window's book content when it is a spellbook window.
 void RefreshSpellbookGump(CGump* window);
+// A spellbook's content arrived: every spellbook window turns to the last spell and refreshes.
+void RefreshSpellbookWindows();
+// A spell's highlight changed: spellbook windows refresh, the spell's icons redraw.
+void RefreshSpellWindows(int32_t id);
+// The weapon's abilities changed: the combat ability book rebuilds its pages and the ability
+// icons redraw.
+void RefreshAbilityWindows();
 // Turns a spellbook window to the page of the last spell; nothing for other windows.
 void TurnSpellbookToLastSpell(CGump* window);
 // Rebuilds the pages of a combat ability book window; nothing for other windows.
@@ -115,7 +125,7 @@ void RemoveBulletinMessageLine(CGump* board, CGump* line);
 
 // ---- trade (trade_gump.cpp) -------------------------------------------------------------
 
-// Cancels the trade with the server, then closes its window.
+// Cancels the trade with the server, then closes its window; nothing for a window that is gone.
 void CancelTradeGump(CGump* trade);
 
 // ---- game area (game_area.cpp) ----------------------------------------------------------
@@ -162,3 +172,46 @@ void SaveOverheadTexts(CItem* object);
 // A new item gets back the kept texts of its serial, with their old creation ticks and
 // display times, without journal lines.
 void RestoreOverheadTexts(CItem* object);
+
+// ---- speech entry (speech_entry.cpp) ---------------------------------------------------
+
+// Per drawn frame: keeps the frame-rate prefix of the speech line current while the setting
+// "FrameCounter" is on.
+void RefreshSpeechLineFrame();
+
+// ---- windows of world objects (object_windows.cpp) ----------------------------------------
+
+// The container's open window, or null when it has none (or it is gone).
+CGump* GetOpenWindowOf(const CContainerItem* container);
+// The container's open window closes.
+void CloseContainerWindowOf(CContainerItem* container);
+// The map's window closes.
+void CloseMapWindowOf(CMapItem* map);
+// Closes every top-level window that shows the object.
+void CloseTopLevelWindowsOf(const CSceneObject* object);
+// The buy list showing the vendor, or null.
+CGump* FindBuyListShowing(const CSceneObject* vendor);
+// The vendor's stock changed: every buy list of the vendor shows the item again.
+void BuyListsItemChanged(const CSceneObject* vendor, uint32_t serial);
+// An item went into a container whose window (or null) is open: a spellbook refreshes, a
+// container window places it, a bulletin board asks the server for the message.
+void ShowNewContent(CGump* window, const CItem* container, CItem* item);
+// The mahjong board object goes: its window closes.
+void CloseMahjongBoardOf(uint32_t serial);
+// The item leaves the world: its attached windows close (a board's message line leaves its
+// board), except the status bar of a party member or the player, which stays.
+void ReleaseAttachedWindows(CItem* item);
+// Brings the open window of the object to the front; false when none is open.
+bool RaiseOpenWindowOf(CSceneObject* object);
+// True when an open shop window lists the serial.
+bool IsListedInOpenShop(uint32_t serial);
+// A property list arrived: the item-properties window, shop and bill windows and the mahjong
+// board that show the serial refresh.
+void RefreshWindowsForProperties(uint32_t serial);
+
+// ---- the held item's drag (drag_gump.cpp) ------------------------------------------------
+
+// The drag window of the held item (called by the pick-up).
+CGump* CreateDragGump();
+// The held item's drag window closes (the world that held the item starts over).
+void DeleteDragGump();

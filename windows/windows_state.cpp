@@ -2,12 +2,16 @@
 
 #include "windows/bark_gump.h"
 #include "windows/container_gump.h"
+#include "windows/context_menu.h"
 #include "windows/game_area.h"
+#include "windows/incoming_speech.h"
 #include "windows/item_props.h"
+#include "windows/macros.h"
 #include "windows/menubar.h"
 #include "windows/path_walk.h"
 #include "windows/pointer_gump.h"
 #include "windows/radar.h"
+#include "windows/speech_entry.h"
 
 void ResetWindowsState() {
     delete g_GameAreaGump;
@@ -27,4 +31,9 @@ void ResetWindowsState() {
     g_DeletingOverheadTexts = 0;
     g_ContainerBatchUpdate = 0;
     ResetContainerAnimation();
+    ResetContextMenu();
+    FreeMacros();
+    ResetIncomingSpeech();
+    ResetSpeechEntryState();
+    g_PartyChatHue = 144;
 }

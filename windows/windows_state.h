@@ -3,6 +3,6 @@
 #pragma once
 
 // Closes the game area and the radar window, ends a path walk (the path's nodes belong to the
-// pathfinder), and puts the item-properties mode, the bark prefixes and the counters as they
-// start.
+// pathfinder), and puts the item-properties mode, the bark prefixes, the counters, the
+// macros, the context menu's last reply, the incoming speech and the speech entry as they start.
 void ResetWindowsState();

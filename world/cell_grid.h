@@ -1,7 +1,7 @@
 // The 64x64 ring of cells around the view centre. Tile (x, y) lives in cell (x & 63, y & 63),
 // so the grid never moves its objects when the view moves: recentring only empties the rows
 // and columns that leave the window. A fixed table of visible cells gives the back-to-front
-// painting order; walked backwards it finds the object under the mouse.
+// painting order; walked backwards it finds the object under the mouse (graphics/object_picking.h).
 #pragma once
 
 #include <cstdint>
@@ -59,10 +59,6 @@ void PurgeCellObjects(int32_t column, int32_t row);
 // Keeps the window on the view centre, purging what leaves it.
 void RecentreCellGrid();
 
-// The object under a point in view pixels, or null.
-CSceneObject* PickObjectAt(int32_t x, int32_t y, bool skipLand);
-// The land object whose rectangle holds the point (view pixels) with its centre nearest.
-CSceneObject* FindLandTileAt(int32_t x, int32_t y);
 // The object drawn last in a cell (a roof piece of a multi under a surface on top of it
 // counts as the top), or null.
 CSceneObject* GetTopObjectOfCell(int32_t column, int32_t row);

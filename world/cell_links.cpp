@@ -1,6 +1,6 @@
 // The link and unlink rules of the world-object classes: which cell each one goes into and
 // with which draw priority.
-#include "graphics/draw_slice.h"
+#include "graphics/view_func.h"
 #include "world/cell_grid.h"
 #include "world/mobile.h"
 #include "world/player.h"

@@ -1,7 +1,11 @@
 #include "world/feature_flags.h"
 
+#include <cstdio>
+
 #include "base/data_files.h"
-#include "frontend/server_config_files.h"
+#include "settings/config_values.h"
+#include "settings/settings_file.h"
+#include "world/journal.h"
 
 uint32_t g_FeatureFlags = 1;
 uint8_t g_CriminalWarningEverywhere = 0;
@@ -21,7 +25,7 @@ void SetFeatureFlags(uint32_t word) {
 }
 
 void ApplyCharacterListFlags(uint32_t flags) {
-    g_ServerConfigFiles.SetUseServerFiles((flags & 0x02) != 0);
+    SetUseServerConfigFiles((flags & 0x02) != 0);
     g_CriminalWarningEverywhere = (flags & 0x04) ? 1 : 0;
     g_ContextMenusEnabled = (flags & 0x08) ? 1 : 0;
     g_SingleCharacterSlot = (flags & 0x10) ? 1 : 0;
@@ -67,4 +71,13 @@ void ResetFeatureFlags() {
     g_ExtendedFeatures = 0;
     g_SixthCharacterSlot = 0;
     g_LaterExtendedFeatures = 0;
+}
+
+void SetUseServerConfigFiles(bool on) {
+    if (g_ConfigRuntimeDebugMsg) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Client %s use server config files!", on ? "WILL" : "WILL NOT");
+        ShowSystemMessage(33, 3, text); // the debug texts' hue and font
+    }
+    SetUsesServerFiles(on);
 }

@@ -18,6 +18,9 @@ uint32_t DecodeFeatureWord(uint16_t value);
 void SetFeatureFlags(uint32_t word);
 // Unpacks the character list's flag word; bit 1 switches the server-stored settings.
 void ApplyCharacterListFlags(uint32_t flags);
+// Switches the server-stored settings files on or off (settings/settings_file.h), saying so in
+// debug mode ("Client WILL/WILL NOT use server config files!").
+void SetUseServerConfigFiles(bool on);
 bool HasFeature(uint32_t mask);
 uint32_t GetFeatureFlags();
 // Set 1 and 2 need both of their data files and their feature bit; set 3 is always there.

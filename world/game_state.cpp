@@ -6,9 +6,11 @@
 
 #include "community/igr_sessions.h"
 #include "graphics/animating_objects.h"
+#include "graphics/view_func.h"
 #include "graphics/world_frame.h"
 #include "gump/cursors.h"
 #include "gump/gump.h"
+#include "gump/gump_func.h"
 #include "gump/gump_manager.h"
 #include "gump/present.h"
 #include "handlers/handlers_speech.h"
@@ -17,7 +19,6 @@
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "settings/config_values.h"
-#include "windows/speech_entry.h"
 #include "windows/window_func.h"
 #include "world/facets.h"
 #include "world/login_world.h"
@@ -57,9 +58,6 @@ constexpr int32_t kCursorTarget = 19;
 constexpr int32_t kCursorNormal = 17;
 constexpr uint8_t kTextCommandNumber = 47;
 constexpr uint8_t kTextCommandText = 39;
-
-// The walking keys -8 to -1 and the direction arguments they walk in.
-constexpr int32_t kWalkKeyArguments[8] = {3, 4, 5, 2, 6, 1, 0, 7};
 
 void SendAnswer(uint8_t type, uint32_t serial, uint16_t x, uint16_t y, int16_t z, uint16_t graphic) {
     uint8_t message[19] = {};
@@ -188,28 +186,6 @@ void SendTextCommandNow(const char* text, uint8_t type) {
     SendBuiltMessage(message);
 }
 
-void DispatchGameKey(int32_t key) {
-    if (key >= kGameKeyWalkFirst && key <= -1) {
-        WalkInDirection(kWalkKeyArguments[key - kGameKeyWalkFirst], 0);
-        return;
-    }
-    if (key == kGameKeyEscape) {
-        // A prompt the server waits for is cancelled first: the reply says so (response 0).
-        if (g_ServerPrompt.pending && g_SpeechEntry)
-            g_SpeechEntry->AnswerPrompt(0, "");
-        else if (g_TargetMode)
-            SendTargetCancel();
-        else if (g_FocusGump)
-            g_FocusGump->OnKey(key);
-        // stand-in: the house customization window's tool is cancelled
-        return;
-    }
-    if (g_FocusGump)
-        g_FocusGump->OnKey(key);
-    else if (key != kGameKeyTab && g_SpeechEntry)
-        g_SpeechEntry->HandleChar(key);
-}
-
 void SetWarMode(int32_t mode) {
     if (PlayerIsGhost()) {
         uint8_t choice[2] = {};
@@ -257,16 +233,10 @@ void ResetWorldForLogin() {
 
 void ResetWorldForLogout() {
     ResetWorldForLogin();
-    StopIGRSessions();
 }
 
 int32_t RandomBelow(int32_t n) {
     return n > 0 ? std::rand() % n : 0;
-}
-
-void RefreshSpeechLineFrame() {
-    // Only the frame rate in front of the line changes from frame to frame.
-    if (g_ConfigFrameCounter && g_SpeechEntry) g_SpeechEntry->Refresh();
 }
 
 void OpenMainSpellbook() {

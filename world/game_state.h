@@ -64,21 +64,16 @@ void StartScrollCommand(int32_t mode, uint32_t serial);
 // Message 0x12 with the type and the text.
 void SendTextCommandNow(const char* text, uint8_t type);
 
-// A walking key (-8 to -1), Tab, Escape, or a character for the focused gump or the speech
-// entry.
-void DispatchGameKey(int32_t key);
 // 0 peace, 1 war, -1 toggle.
 void SetWarMode(int32_t mode);
 // The server's answer (message 0x72).
 void ApplyWarMode(int32_t mode);
 // The pending war mode while a request is pending, else the player's war flag.
 bool IsWarModeActive();
-// The world starts over for a confirmed login, and on logout.
+// The world starts over for a confirmed login, and on logout (the caller stops the
+// internet-game-room sessions).
 void ResetWorldForLogout();
 // 0 to n - 1 from the shared generator; 0 for n of 0 or less.
 int32_t RandomBelow(int32_t n);
-// Per drawn frame: keeps the frame-rate prefix of the speech line current while the setting
-// "FrameCounter" is on.
-void RefreshSpeechLineFrame();
 // The menu command that opens the spellbook.
 void OpenMainSpellbook();

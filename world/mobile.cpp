@@ -3,10 +3,7 @@
 #include <utility>
 
 #include "base/tick.h"
-#include "graphics/animating_objects.h"
-#include "graphics/effect_sequence.h"
-#include "graphics/missile_effects.h"
-#include "gump/gump.h"
+#include "graphics/view_func.h"
 #include "net/network_poll.h"
 #include "windows/window_func.h"
 #include "world/death_links.h"
@@ -28,7 +25,7 @@ CMobile::~CMobile() {
     RemoveDeathLink(0, m_Serial, 1);
     if (m_Linked) UnlinkFromCell();
     if (!g_SuppressDisconnect) RemoveAnimatingObject(this, 1);
-    if (IsValidObject(m_TradeGump)) CancelTradeGump(m_TradeGump);
+    CancelTradeGump(m_TradeGump);
     m_TradeGump = nullptr;
     if (HighlightNode* node = FindHighlight(this)) RemoveHighlight(node);
     if (g_Player && g_Player != this && g_Player->m_Following && g_Player->m_FollowSerial == m_Serial)

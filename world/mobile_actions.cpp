@@ -8,12 +8,11 @@
 #include "base/crt_random.h"
 #include "base/data_files.h"
 #include "base/tick.h"
-#include "graphics/animating_objects.h"
-#include "graphics/body_types.h"
-#include "graphics/effect_sequence.h"
+#include "graphics/view_func.h"
 #include "settings/options.h"
 #include "world/death_links.h"
 #include "world/game_clock.h"
+#include "world/mob_types.h"
 #include "world/mobile.h"
 #include "world/multi_preview.h"
 #include "world/object_lists.h"
@@ -83,13 +82,7 @@ void CMobile::SetGhost(uint8_t ghost) {
 
 void CMobile::PlayAction(uint16_t action, uint16_t frameCount, uint16_t delay, uint16_t repeatCount,
                          uint16_t reverse, uint16_t repeat) {
-    if (g_EffectSequencing) {
-        if (g_EffectSequence) {
-            const ActionRecord record{GetSerial(), action, frameCount, delay, repeatCount, reverse, repeat};
-            g_EffectSequence->Append(kRecordMobileAction, &record, sizeof record);
-        }
-        return;
-    }
+    if (RecordMobileAction(GetSerial(), action, frameCount, delay, repeatCount, reverse, repeat)) return;
     // A repeat count of 0 plays once: it must not loop (nearly) forever.
     if (repeatCount == 0) repeatCount = 1;
     m_LastUpdate = Now();

@@ -5,7 +5,6 @@
 
 #include "base/byte_order.h"
 #include "base/data_files.h"
-#include "housing/design_grid.h"
 #include "windows/window_func.h"
 #include "world/object_lists.h"
 #include "world/world_objects.h"
@@ -187,12 +186,6 @@ void CMultiComponents::RemoveComponentsAt(uint32_t offset, int16_t z) {
         }
         node = next;
     }
-}
-
-void CMultiComponents::CopyToDesignGrid(CDesignGrid& grid) const {
-    grid.Clear();
-    for (const MultiComponentNode* node = m_Head; node; node = node->next)
-        if (node->piece) grid.AddComponent(node->x, node->y, node->z, node->piece->m_Graphic);
 }
 
 void CMultiComponents::Clear() {

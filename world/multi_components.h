@@ -71,7 +71,8 @@ public:
     bool RemoveComponent(const HouseDesignComponent& component);
     // Removes every node at the offsets.
     void RemoveComponentsAt(uint32_t offset, int16_t z);
-    // Empties the grid and adds every node that has a piece.
+    // Empties the grid and adds every node that has a piece (defined in housing/design_grid.cpp
+    // beside the designer's grid).
     void CopyToDesignGrid(CDesignGrid& grid) const;
     void SetKeepComponents(int32_t keep) { m_KeepComponents = keep; }
     // Destroys every piece (unless the pieces are kept) and frees the nodes.

@@ -1,6 +1,6 @@
 #include "world/multi_preview.h"
 
-#include "housing/house_designer.h"
+#include "housing/housing_func.h"
 #include "world/mobile.h"
 #include "world/multi_components.h"
 #include "world/object_lists.h"
@@ -42,22 +42,7 @@ int16_t Offset(int32_t value, int32_t origin) {
 // place on its floors, anything else on the surface under the mouse).
 int32_t PreviewBaseHeight(int32_t x, int32_t y, uint8_t& placedFlag) {
     placedFlag = 0;
-    int32_t low = 0, high = 0;
-    if (g_HouseDesigner) {
-        const int32_t mode = g_HouseDesigner->m_ToolMode;
-        if (mode == 0 || mode == 2 || mode == 3) {
-            g_HouseDesigner->GetFloorZRange(low, high, -1);
-            return low;
-        }
-        if (mode == 4) {
-            if (g_HouseDesigner->CanPlaceAt(x, y)) {
-                g_HouseDesigner->GetFloorZRange(low, high, 0);
-                return low;
-            }
-            g_HouseDesigner->GetFloorZRange(low, high, -1);
-            return high;
-        }
-    }
+    if (int32_t height = 0; GetDesignToolPlacementHeight(x, y, height)) return height;
     placedFlag = 1;
     return GetSurfaceTopZ(x, y);
 }

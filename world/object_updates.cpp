@@ -4,14 +4,10 @@
 #include <cstdlib>
 
 #include "base/tick.h"
-#include "graphics/animated_art.h"
-#include "gump/gump.h"
-#include "gump/gump_list.h"
-#include "gump/mouse.h"
+#include "graphics/view_func.h"
+#include "gump/gump_func.h"
 #include "net/message_builders.h"
-#include "windows/drag_gump.h"
 #include "windows/window_func.h"
-#include "world/cell_grid.h"
 #include "world/game_state.h"
 #include "world/journal.h"
 #include "world/mobile_actions.h"
@@ -472,21 +468,13 @@ CStaticObject* FindTopLevelObjectAt(uint32_t position, int32_t z) {
     return nullptr;
 }
 
-CSceneObject* GetWorldObjectAt(int32_t x, int32_t y) {
-    CSceneObject* object = PickObjectAt(x, y, true);
-    return object && IsValidObject(object) ? object : nullptr;
-}
-
 void UseObject(CStaticObject* object) {
     if (!object || !object->IsDynamic()) return;
     const uint32_t serial = static_cast<CItem*>(object)->GetSerial();
     g_LastUsedObjectSerial = serial;
     uint8_t message[8] = {};
     if (object->IsMapItem()) {
-        if (CGump* open = FindOpenGump(object, 0, 0, g_GumpListHead, 0)) {
-            open->BringToFront(0);
-            return;
-        }
+        if (RaiseOpenWindowOf(object)) return;
     } else {
         int32_t mode = -1;
         switch (object->m_Graphic) {

@@ -83,8 +83,6 @@ void PruneWorldObjects();
 void UseObject(CStaticObject* object);
 // The drag start of an item: amount 0 takes the whole item (or asks for an amount).
 void PickUpItem(CItem* item, uint16_t amount);
-// The object under a point in view pixels, or null.
-CSceneObject* GetWorldObjectAt(int32_t x, int32_t y);
 // The first top-level object at exactly x, y whose span z .. z + height holds z.
 CStaticObject* FindTopLevelObjectAt(uint32_t position, int32_t z);
 // Places a multi item and its pieces; a list built for another multi id is replaced.

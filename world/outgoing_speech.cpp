@@ -9,10 +9,10 @@
 #include "base/text_utf16.h"
 #include "base/text_utf8.h"
 #include "base/tick.h"
-#include "community/translation.h"
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
 #include "settings/config_values.h"
+#include "settings/languages_setup.h"
 #include "world/journal.h"
 #include "world/speech_keywords.h"
 

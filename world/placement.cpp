@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "community/mahjong.h"
-#include "community/party.h"
-#include "graphics/lighting.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/rect.h"
-#include "graphics/world_frame.h"
-#include "gump/gump.h"
+#include "graphics/view_func.h"
 #include "net/message_builders.h"
 #include "settings/options.h"
 #include "windows/window_func.h"
@@ -31,7 +27,6 @@ constexpr uint16_t kLastCanopyGraphic = 0x3EEC;
 constexpr uint16_t kFirstGumpArtItem = 13700;
 constexpr uint16_t kLastGumpArtItem = 13729;
 constexpr int32_t kGumpArtItemBase = 11369;
-constexpr uint8_t kBulletinRequestMessage = 4;
 constexpr int32_t kReachRange = 3;
 constexpr int16_t kEyeHeight = 12;
 
@@ -56,26 +51,6 @@ void LeaveLightSources(CStaticObject* object) {
     object->m_InLightList = 0;
     g_LightSources.Remove(object);
     InvalidateObjectLight(object);
-}
-
-// Closes every top-level gump that shows the object; a deletion starts the walk again
-// from the front, as it may take other gumps of the list with it.
-void CloseTopLevelGumpsOf(const CSceneObject* object) {
-    for (bool restart = true; restart;) {
-        restart = false;
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-            if (gump->m_Object == object) {
-                delete gump;
-                restart = true;
-                break;
-            }
-    }
-}
-
-CGump* FindBuyShopShowing(const CSceneObject* vendor) {
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-        if (IsBuyListOf(gump, vendor)) return gump;
-    return nullptr;
 }
 
 // Inserts the item into the container's contents before another content, or at the end.
@@ -199,7 +174,7 @@ void CItem::RemoveFromWorld() {
             LeaveContents(parent, this);
         }
         m_Parent = nullptr;
-        if (parent->m_Graphic == kVendorStockGraphic) shop = FindBuyShopShowing(parent->m_Parent);
+        if (parent->m_Graphic == kVendorStockGraphic) shop = FindBuyListShowing(parent->m_Parent);
     } else if (m_PersonalLight) {
         AddPersonalLight(-m_PersonalLight);
         RefreshRadarAndRepaint();
@@ -208,31 +183,12 @@ void CItem::RemoveFromWorld() {
     g_TopLevelObjects.Remove(this);
     m_Removed = 1;
 
-    if (CMahjongBoard* board = GetMahjongBoard();
-        board && board->m_Serial == m_Serial && g_MahjongBoardGump) {
-        delete g_MahjongBoardGump;
-        g_MahjongBoardGump = nullptr;
-    }
+    CloseMahjongBoardOf(m_Serial);
 
     if (parent) RedrawContainerGumpsOf(parent, ContainerItemRect(this));
     if (shop) BuyListItemChanged(shop, m_Serial);
 
-    if (IsValidObject(m_AttachedGump)) {
-        CGump* gump = m_AttachedGump;
-        if (gump->IsBblineGump() && IsValidObject(gump->m_Parent) && gump->m_Parent->IsBulletinboardGump()) {
-            RemoveBulletinMessageLine(gump->m_Parent, gump);
-        } else if (gump->IsStatusGump() &&
-                   (g_PartyList.Contains(m_Serial) || (g_Player && g_Player->GetSerial() == m_Serial))) {
-            return; // a party member's or the player's status bar stays open
-        } else {
-            delete gump;
-        }
-    }
-    m_AttachedGump = nullptr;
-    if (IsValidObject(m_AttachedGump2)) delete m_AttachedGump2;
-    m_AttachedGump2 = nullptr;
-    if (IsValidObject(m_AmountPicker)) delete m_AmountPicker;
-    m_AmountPicker = nullptr;
+    ReleaseAttachedWindows(this);
 }
 
 // ---- containers and mobiles -----------------------------------------------------------
@@ -253,13 +209,12 @@ bool CItem::AddToContainer(CContainerItem* container, uint32_t position, int16_t
     m_Z = z;
     m_Removed = 0;
 
-    CGump* window = IsValidObject(container->m_OpenGump) ? container->m_OpenGump : nullptr;
+    CGump* window = GetOpenWindowOf(container);
     if (container->m_Graphic == kVendorStockGraphic) {
         InsertContent(container, this,
                       FirstContentWhere(container, [this](CItem* c) { return c->m_X >= m_X; }));
         PlaceInContainerGump(window, this);
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-            if (IsBuyListOf(gump, container->m_Parent)) BuyListItemChanged(gump, m_Serial);
+        BuyListsItemChanged(container->m_Parent, m_Serial);
     } else if (container->m_Graphic == kDescendingStackGraphic) {
         InsertContent(container, this,
                       FirstContentWhere(container, [this](CItem* c) { return c->m_Y <= m_Y; }));
@@ -270,15 +225,7 @@ bool CItem::AddToContainer(CContainerItem* container, uint32_t position, int16_t
         RefreshSpellbookGump(window);
     } else {
         InsertContent(container, this, container->m_FirstContent);
-        if (window && window->IsSpellbookGump())
-            RefreshSpellbookGump(window);
-        else if (window && window->IsContainerGump())
-            PlaceInContainerGump(window, this);
-        else if (window && window->IsBulletinboardGump()) {
-            uint8_t message[12];
-            SendBulletinRequest(message, kBulletinRequestMessage, container->GetSerial(), m_Serial);
-            SendBuiltMessage(message);
-        }
+        ShowNewContent(window, container, this);
     }
 
     // A corpse in the world draws its equipment from its contents.
@@ -311,7 +258,7 @@ bool CItem::EquipOn(CMobile* mobile, uint8_t layer) {
 
 void CItem::SetStatusFlags(uint8_t flags) {
     if (IsMobile() && !IsPlayer()) {
-        if ((flags & kStatusHidden) && !(m_StatusFlags & kStatusHidden)) CloseTopLevelGumpsOf(this);
+        if ((flags & kStatusHidden) && !(m_StatusFlags & kStatusHidden)) CloseTopLevelWindowsOf(this);
         auto* mobile = static_cast<CMobile*>(this);
         mobile->m_WarMode = (flags & kStatusWarMode) && !mobile->IsGhost() ? 1 : 0;
     }

@@ -5,17 +5,21 @@
 #include "base/tick.h"
 #include "graphics/death_fade.h"
 #include "graphics/dirty_rects.h"
+#include "graphics/view_func.h"
 #include "graphics/weather.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
+#include "gump/gump_func.h"
 #include "gump/gump_list.h"
 #include "gump/mouse.h"
 #include "gump/mouse_tracking.h"
 #include "housing/house_designer.h"
+#include "housing/housing_func.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "settings/options.h"
 #include "windows/gump_update.h"
+#include "windows/window_func.h"
 #include "world/cell_grid.h"
 #include "world/facets.h"
 #include "world/game_clock.h"
@@ -128,16 +132,14 @@ void CloseContainersOutOfReach() {
     if (!g_Player) return;
     if (CItem* bank = g_Player->GetLayer(kLayerBankBox); bank && bank->IsContainer()) {
         auto* box = static_cast<CContainerItem*>(bank);
-        if (box->m_OpenGump && IsValidObject(box->m_OpenGump)) delete box->m_OpenGump;
-        box->m_OpenGump = nullptr;
+        CloseContainerWindowOf(box);
     }
     // Closing a window never deletes a world object, so the walk goes on where it was.
     for (CItem* item = g_WorldObjects.Head(); item; item = item->m_WorldNext) {
         if (!item->IsContainer() || item->IsMobile()) continue;
         auto* box = static_cast<CContainerItem*>(item);
         if (!box->m_OpenGump || IsInPlayerLineOfSight(box)) continue;
-        if (IsValidObject(box->m_OpenGump)) delete box->m_OpenGump;
-        box->m_OpenGump = nullptr;
+        CloseContainerWindowOf(box);
     }
 }
 
@@ -457,7 +459,7 @@ void SetStepOffset(int32_t d, int32_t f) {
 }
 
 void ApplyPlayerStep() {
-    if (!g_Player || g_DeathFadeFrame != 0) return;
+    if (!g_Player || IsDeathFadeRunning()) return;
     const bool playing = g_WalkStepsApplied < g_WalkQueueCount;
     if (playing && g_WalkQueue[g_WalkStepsApplied].bigDrop) {
         g_BigDropActive = 1;
@@ -515,7 +517,7 @@ void ApplyPlayerStep() {
             g_Player->m_X = static_cast<int16_t>(x);
             g_Player->m_Y = static_cast<int16_t>(y);
             g_Player->m_Z = entry.newZ;
-            if (g_HouseDesigner && g_HouseDesigner->IsPlayerInDesign()) {
+            if (IsPlayerInHouseDesign()) {
                 // stand-in: the designer's marker and its gump follow the player
             }
         }

@@ -3,9 +3,7 @@
 #include <vector>
 
 #include "base/tick.h"
-#include "community/mahjong.h"
-#include "gump/gump.h"
-#include "gump/mouse.h"
+#include "gump/gump_func.h"
 #include "net/game_connection.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -41,12 +39,6 @@ bool LiesInWorld(const CItem* object) {
     return object && object->m_Parent == nullptr;
 }
 
-bool IsListedInOpenShop(uint32_t serial) {
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-        if (gump->IsShopGump() && ShopGumpListsSerial(gump, serial)) return true;
-    return false;
-}
-
 } // namespace
 
 void StorePropertyList(uint32_t serial, int32_t revision, uint32_t clilocId, const char16_t* arguments) {
@@ -76,13 +68,7 @@ void RemovePropertyList(uint32_t serial) {
 
 void OnPropertyListReceived(uint32_t serial) {
     g_PendingPropertyRequests.erase(serial);
-    if (serial == GetItemPropsSerial()) RefreshItemPropsWindow(1);
-    for (CGump* gump = g_GumpListHead; gump;) {
-        CGump* next = gump->m_Next;
-        if (gump->IsShopGump() || gump->IsBillGump()) RedrawShopOrBillGump(gump);
-        gump = next;
-    }
-    if (CMahjongBoard* board = GetMahjongBoard(); board && board->FindPlayer(serial)) board->RedrawGump();
+    RefreshWindowsForProperties(serial);
 }
 
 bool IsPropertyListStale(uint32_t serial, int32_t revision) {
@@ -130,7 +116,7 @@ void OnPropertyRevision(uint32_t serial, int32_t revision) {
 }
 
 void RequestPendingProperties() {
-    if (g_RightButtonHeld) return;
+    if (IsRightButtonHeld()) return;
     if (!g_InWorld && !(g_GameConnection && g_GameConnection->gameMode)) return;
 
     uint32_t now = g_TickSource();

@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 
-#include "graphics/world_frame.h"
+#include "graphics/view_func.h"
 #include "world/cell_grid.h"
 #include "world/player.h"
 #include "world/view_centre.h"
+#include "world/view_size.h"
 #include "world/world_objects.h"
 
 namespace {

@@ -3,11 +3,9 @@
 #include <cstdio>
 #include <map>
 
-#include "gump/gump.h"
 #include "net/message_builders.h"
 #include "net/transport/message_codec.h"
 #include "net/transport/traffic_cipher.h"
-#include "windows/icon_gump.h"
 #include "windows/window_func.h"
 #include "world/feature_flags.h"
 #include "world/game_state.h"
@@ -402,11 +400,7 @@ void HandleSpellbookContent(const uint8_t* message, int32_t& cursor) {
                 if ((flags[k] >> b & 1) && IsKnownSpell(id)) book->m_KnownSpells.push_back(id);
             }
     }
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
-        if (!gump->IsSpellbookGump()) continue;
-        TurnSpellbookToLastSpell(gump);
-        RefreshSpellbookGump(gump);
-    }
+    RefreshSpellbookWindows();
 }
 
 void HandleSpellHighlight(const uint8_t* message, int32_t& cursor) {
@@ -416,14 +410,7 @@ void HandleSpellHighlight(const uint8_t* message, int32_t& cursor) {
     ReadMessageByte(message, cursor, on);
     if (!IsKnownSpell(id)) return;
     g_SpellHighlights[id] = on != 0;
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
-        if (gump->IsSpellbookGump()) {
-            RefreshSpellbookGump(gump);
-        } else if (gump->IsSpelliconGump()) {
-            auto* icon = static_cast<CSpelliconGump*>(gump);
-            if (icon->m_Id == id) icon->RefreshArt();
-        }
-    }
+    RefreshSpellWindows(id);
 }
 
 bool IsSpellHighlighted(int32_t id) {

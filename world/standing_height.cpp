@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "graphics/land_tiles.h"
-#include "housing/house_designer.h"
+#include "housing/housing_func.h"
 #include "world/cell_grid.h"
 #include "world/facets.h"
 #include "world/object_lists.h"
@@ -149,7 +148,7 @@ void GetSourceHeights(int32_t x, int32_t y, int32_t z, int32_t d, int32_t mode, 
 }
 
 bool FindStandingZ(int32_t x, int32_t y, int32_t z, int32_t d, int32_t& newZ) {
-    if (g_HouseDesigner && g_HouseDesigner->IsPlayerInDesign()) {
+    if (IsPlayerInHouseDesign()) {
         newZ = z;
         return true;
     }

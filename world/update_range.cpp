@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "base/tick.h"
-#include "graphics/world_frame.h"
+#include "graphics/view_func.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "settings/options.h"

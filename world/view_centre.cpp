@@ -8,9 +8,8 @@
 #include "base/byte_order.h"
 #include "base/data_files.h"
 #include "base/patch_lists.h"
-#include "graphics/dirty_rects.h"
-#include "graphics/world_frame.h"
-#include "gump/gump_list.h"
+#include "graphics/view_func.h"
+#include "gump/gump_func.h"
 #include "net/message_builders.h"
 #include "net/transport/md5.h"
 #include "windows/window_func.h"
@@ -533,4 +532,8 @@ bool LineOfSight(const TilePoint& from, const TilePoint& to, uint32_t mask) {
         if (blocker && (blocker->GetTiledataFlags() & mask)) return false;
     }
     return true;
+}
+
+bool ChooseLandSplitDiagonal(const int8_t (&cornerZ)[4]) {
+    return std::abs(cornerZ[0] - cornerZ[2]) <= std::abs(cornerZ[1] - cornerZ[3]);
 }

@@ -101,3 +101,6 @@ bool LineOfSight(const TilePoint& from, const TilePoint& to, uint32_t mask);
 
 // Blocks checked so far in this run (tests).
 int32_t GetCheckedMapBlockCount();
+// True when the fold of a stretched cell runs from its top to its bottom corner:
+// |z0 - z2| <= |z1 - z3|.
+bool ChooseLandSplitDiagonal(const int8_t (&cornerZ)[4]);

@@ -1,4 +1,5 @@
-// The game view's size: 640 x 480 or 800 x 600.
+// The game view onto the world: its size, 640 x 480 or 800 x 600, and its scroll position,
+// which the player's step sets.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,6 @@ inline int32_t GetViewHalfHeight() {
     return g_ViewHeight / 2;
 }
 
-// Exactly 800 x 600 selects that size, anything else 640 x 480; the screen buffers are
-// then rebuilt for it.
-void SetViewSize(int32_t width, int32_t height);
+// The view's scroll position in world-screen pixels.
+extern int32_t g_ViewScrollX;
+extern int32_t g_ViewScrollY;

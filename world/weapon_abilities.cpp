@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "gump/gump.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
-#include "windows/icon_gump.h"
 #include "windows/window_func.h"
 #include "world/mobile.h"
 #include "world/player.h"
@@ -142,16 +140,6 @@ const CWeaponRow* FindWeapon(uint16_t graphic) {
     return nullptr;
 }
 
-// The combat ability book rebuilds its pages and the ability icons redraw.
-void RefreshAbilityGumps() {
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
-        if (gump->IsCombatAbilityBookGump())
-            RebuildCombatBookPages(gump);
-        else if (gump->IsAbilityiconGump())
-            static_cast<CAbilityiconGump*>(gump)->RefreshArt();
-    }
-}
-
 } // namespace
 
 const char* GetAbilityName(int32_t n) {
@@ -207,14 +195,14 @@ void TrackCurrentWeapon() {
         return;
     }
     g_CurrentWeaponGraphic = graphic;
-    RefreshAbilityGumps();
+    RefreshAbilityWindows();
 }
 
 void SelectAbility(int32_t n) {
     if (!IsAbility(n)) return;
     if (n == g_SelectedAbility) n = 0;
     g_SelectedAbility = n;
-    RefreshAbilityGumps();
+    RefreshAbilityWindows();
     uint8_t message[15];
     const TypedCommandField fields[] = {{0, static_cast<uint32_t>(n)}};
     SendTypedCommand(message, g_PlayerSerial, 0x19, fields);
@@ -223,7 +211,7 @@ void SelectAbility(int32_t n) {
 
 void ClearAbilitySelection() {
     g_SelectedAbility = 0;
-    RefreshAbilityGumps();
+    RefreshAbilityWindows();
 }
 
 int32_t ListWeaponsWithAbility(int32_t n, int32_t* out) {

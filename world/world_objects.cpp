@@ -3,10 +3,11 @@
 #include <cstdint>
 
 #include "base/alias_tables.h"
-#include "graphics/draw_slice.h"
 #include "graphics/pixel/art.h"
-#include "gump/gump.h"
+#include "graphics/view_func.h"
+#include "gump/gump_func.h"
 #include "net/network_poll.h"
+#include "windows/window_func.h"
 #include "world/multi_components.h"
 #include "world/multi_preview.h"
 #include "world/object_lists.h"
@@ -23,19 +24,6 @@ constexpr uint16_t kHueCount = 3000;
 
 const CAliasTable* ArtAliases() {
     return g_AliasTables.Get(CAliasTables::kArt);
-}
-
-// Forgets the object in a window that shows it, so that the window never reaches a
-// destroyed object.
-void ForgetObjectInGump(CGump* gump, const CSceneObject* object) {
-    if (IsValidObject(gump) && gump->m_Object == object) gump->m_Object = nullptr;
-}
-
-void ForgetObjectInGumps(CGump* first, const CSceneObject* object) {
-    for (CGump* gump = first; gump; gump = gump->m_Next) {
-        if (gump->m_Object == object) gump->m_Object = nullptr;
-        ForgetObjectInGumps(gump->m_FirstChild, object);
-    }
 }
 
 } // namespace
@@ -249,7 +237,7 @@ CItem::~CItem() {
     if (!m_Removed) CItem::RemoveFromWorld();
     RemoveFromMultiComponentList(this);
     UnlinkWorldObject(this);
-    ForgetObjectInGumps(g_GumpListHead, this);
+    ForgetObjectInGumps(this);
 }
 
 void CItem::Destroy() {
@@ -334,8 +322,7 @@ CMapItem::CMapItem(uint32_t serial, uint16_t graphic, int8_t graphicOffset, int3
 }
 
 CMapItem::~CMapItem() {
-    if (IsValidObject(m_MapGump)) delete m_MapGump;
-    m_MapGump = nullptr;
+    CloseMapWindowOf(this);
 }
 
 namespace {
@@ -377,8 +364,7 @@ CContainerItem::CContainerItem(uint32_t serial, uint16_t graphic, int8_t graphic
 CContainerItem::~CContainerItem() {
     // A slice left behind would still draw this object after it is gone.
     DestroyDrawSlices(this);
-    if (IsValidObject(m_OpenGump)) delete m_OpenGump;
-    m_OpenGump = nullptr;
+    CloseContainerWindowOf(this);
     DeleteContents();
 }
 

@@ -1,11 +1,7 @@
 #include "world/world_state.h"
 
-#include "graphics/effect_sequence.h"
-#include "gump/gump.h"
-#include "windows/context_menu.h"
-#include "windows/incoming_speech.h"
-#include "windows/macros.h"
-#include "windows/speech_entry.h"
+#include "graphics/view_func.h"
+#include "windows/window_func.h"
 #include "world/body_conversions.h"
 #include "world/death_links.h"
 #include "world/facets.h"
@@ -47,16 +43,13 @@ void ResetWorldState() {
     g_Season = 0;
     ResetFeatureFlags();
     ResetPropertyCache();
-    ResetContextMenu();
     g_ServerPrompt = ServerPrompt{};
     ClearBodyConversions();
-    FreeMacros();
     ResetSpellState();
     ResetWeaponAbilities();
     g_LastUsedSkill = -1;
     FreeFilterLists();
     FreeJournal();
-    ResetIncomingSpeech();
     g_TargetMode = 0;
     g_TargetCallback = nullptr;
     g_TargetRequestId = 0;
@@ -86,13 +79,11 @@ void ResetWorldState() {
     ResetGameClock();
     ClearDeathLinks();
     // The drag of a held item ends with the world it came from.
-    if (g_HeldItem.dragGump && IsValidObject(g_HeldItem.dragGump)) delete g_HeldItem.dragGump;
+    DeleteDragGump();
     g_HeldItem = HeldItem{};
     g_LastUsedObjectSerial = 0;
     g_SpeechHue = g_SpeechFont = g_EmoteHue = g_EmoteFont = 0;
     ResetOutgoingSpeech();
     FreeSpeechKeywords();
-    ResetSpeechEntryState();
     ClearSavedOverheadTexts();
-    g_PartyChatHue = 144;
 }

@@ -17,6 +17,7 @@
 #include "child_process.h"
 #include "platform/files.h"
 #include "tools/make_install/install_writer.h"
+#include "world/mob_types.h"
 
 namespace {
 
@@ -123,8 +124,8 @@ const std::vector<std::string> kStartupOrder = {"RunPatchHandOver",
                                                 "RunMainLoop"};
 
 const std::vector<std::string> kShutdownOrder = {
-    "ShutdownLanguages()", "KillCursorTimer()", "CloseAllConnections()", "CloseVideo()", "CloseJournalLog()",
-    "ShutdownDone",
+    "StopTranslationClient()", "ShutdownLanguages()", "KillCursorTimer()", "CloseAllConnections()",
+    "CloseVideo()", "CloseJournalLog()", "ShutdownDone",
     // then the exit handlers, newest first
     "exit MarkAppExiting", "exit KillCursorTimer", "exit FreeLights", "exit FreeAnimData",
     "exit ShutdownWeather", "exit ShutdownPathfinder", "exit ShutdownMusic", "exit ShutdownSound",

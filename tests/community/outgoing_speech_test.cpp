@@ -10,6 +10,7 @@
 #include "fake_clock.h"
 #include "sent_messages.h"
 #include "settings/config_values.h"
+#include "settings/languages_setup.h"
 #include "world/outgoing_speech.h"
 #include "world/speech_keywords.h"
 #include "world/world_state.h"

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "base/languages.h"
+#include "community/translation.h"
 #include "community/translation_requests.h"
+#include "settings/languages_setup.h"
 
 namespace {
 
@@ -15,6 +18,17 @@ TEST(ServicesCommunity, ForeignLanguageComparesTwoLettersIgnoringCase) {
                           {"", "", false}};
     for (const Case& c : cases)
         EXPECT_EQ(IsForeignLanguageCode(c.code, c.own), c.foreign) << c.code << c.own;
+}
+
+TEST(ServicesCommunity, TheLanguageStepStartsTheTranslationClientWithTheClientsLanguage) {
+    StopTranslationClient();
+    SetClientLanguageCode("xxx");
+    InitTranslationForLanguage();
+    EXPECT_EQ(g_TranslationClientStarted, 1);
+    EXPECT_STREQ(g_ClientLanguageCode, GetLanguageCode());
+    StopTranslationClient();
+    EXPECT_EQ(g_TranslationClientStarted, 0);
+    SetClientLanguageCode("\0\0\0");
 }
 
 TEST(ServicesCommunity, TranslationIsNeverAvailable) {

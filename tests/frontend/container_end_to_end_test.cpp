@@ -12,6 +12,7 @@
 #include "base/data_files.h"
 #include "frontend/character_list.h"
 #include "frontend/server_list.h"
+#include "graphics/object_picking.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/world_frame.h"
 #include "gump/mouse.h"

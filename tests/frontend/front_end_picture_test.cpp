@@ -36,6 +36,7 @@
 #include "support/gump_screen.h"
 #include "support/png_writer.h"
 #include "support/settings_folder.h"
+#include "windows/speech_entry.h"
 #include "world/game_state.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "gump/input_control.h"
 #include "handlers/login_road_support.h"
 #include "settings/options.h"
+#include "windows/speech_entry.h"
 #include "world/feature_flags.h"
 #include "world/game_state.h"
 

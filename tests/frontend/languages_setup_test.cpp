@@ -9,7 +9,6 @@
 #include "base/languages.h"
 #include "base/reports.h"
 #include "base/string_tables.h"
-#include "community/translation.h"
 #include "settings/client_state.h"
 #include "settings/languages_setup.h"
 #include "settings/login_servers.h"
@@ -50,7 +49,7 @@ TEST(Languages, TheSystemLanguageLoadsItsTextsOverTheEnglishOnes) {
     ASSERT_NE(FindStringTable("intro", "deu", "intro", false), nullptr);
     EXPECT_EQ(FindStringTable("intro", "deu", "intro", true), nullptr);
 
-    InitTranslationForLanguage();
+    SetClientLanguageCode(GetLanguageCode());
     EXPECT_STREQ(g_ClientLanguageCode, "deu");
     ShutdownLanguages();
     EXPECT_EQ(g_StringTables, nullptr);

@@ -17,6 +17,7 @@
 #include "frontend/character_list.h"
 #include "frontend/server_list.h"
 #include "graphics/dirty_rects.h"
+#include "graphics/object_picking.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
 #include "support/picture_check.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/draw_slice.h"
+#include "graphics/object_picking.h"
 #include "graphics/world_frame.h"
 #include "settings/options.h"
 #include "support/art_fixtures.h"

@@ -6,9 +6,9 @@
 #include "base/data_files.h"
 #include "fake_clock.h"
 #include "graphics/animating_objects.h"
-#include "graphics/body_types.h"
 #include "graphics/mobile_draw_inputs.h"
 #include "world/death_links.h"
+#include "world/mob_types.h"
 #include "world/mobile_actions.h"
 #include "world/world_test_support.h"
 

@@ -10,7 +10,6 @@
 #include "base/data_files.h"
 #include "base/files_test_environment.h"
 #include "graphics/animating_objects.h"
-#include "graphics/body_types.h"
 #include "graphics/draw_slice.h"
 #include "graphics/mobile_drawing.h"
 #include "graphics/pixel/art.h"
@@ -24,6 +23,7 @@
 #include "support/scene_fixtures.h"
 #include "tools/make_install/install_writer.h"
 #include "world/cell_grid.h"
+#include "world/mob_types.h"
 #include "world/mobile.h"
 #include "world/world_state.h"
 

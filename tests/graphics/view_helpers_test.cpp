@@ -1,4 +1,4 @@
-// View sizes, the projection, colour packing and the grey table, art with a fallback (the
+// The projection, colour packing and the grey table, art with a fallback (the
 // palette's load is in the windows suite, as it drops the game-area gump).
 #include <gtest/gtest.h>
 
@@ -21,21 +21,6 @@
 #include "world/view_size.h"
 
 namespace {
-
-TEST(ViewHelpers, OnlyExactly800By600SelectsTheLargeView) {
-    struct Case {
-        int32_t width, height, expectedWidth, expectedHeight;
-    };
-    for (const Case& c : {Case{800, 600, 800, 600}, Case{800, 480, 640, 480}, Case{1024, 768, 640, 480},
-                          Case{640, 480, 640, 480}}) {
-        SetViewSize(c.width, c.height);
-        EXPECT_EQ(GetViewWidth(), c.expectedWidth);
-        EXPECT_EQ(GetViewHeight(), c.expectedHeight);
-        EXPECT_EQ(GetViewHalfWidth(), c.expectedWidth / 2);
-        EXPECT_GE(g_BackBufferWidth, c.expectedWidth); // the screen buffers follow
-    }
-    TearDownWorldView();
-}
 
 TEST(ViewHelpers, TileToScreenGivesTheCentreRowAtHeightZero) {
     g_MapWidth = 100;

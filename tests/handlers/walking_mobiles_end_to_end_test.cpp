@@ -22,6 +22,7 @@
 #include "support/scene_fixtures.h"
 #include "tools/testserver/scenario.h"
 #include "world/game_clock.h"
+#include "world/mob_types.h"
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/serial_index.h"

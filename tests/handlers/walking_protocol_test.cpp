@@ -9,6 +9,7 @@
 #include "handlers/handlers_target.h"
 #include "login_road_support.h"
 #include "support/scene_fixtures.h"
+#include "windows/speech_entry.h"
 #include "world/cell_grid.h"
 #include "world/feature_flags.h"
 #include "world/game_state.h"

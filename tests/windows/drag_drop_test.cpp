@@ -28,6 +28,7 @@
 #include "windows/gump_factory.h"
 #include "windows/paperdoll.h"
 #include "windows/spellbook_gump.h"
+#include "windows/window_func.h"
 #include "world/cell_grid.h"
 #include "world/mobile.h"
 #include "world/object_updates.h"

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "graphics/object_picking.h"
 #include "graphics/world_frame.h"
 #include "net/network_poll.h"
 #include "platform/double_click.h"

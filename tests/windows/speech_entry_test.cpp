@@ -18,6 +18,7 @@
 #include "net/network_poll.h"
 #include "platform/window.h"
 #include "sent_messages.h"
+#include "settings/languages_setup.h"
 #include "settings/options.h"
 #include "tools/make_install/install_writer.h"
 #include "windows/incoming_speech.h"

@@ -1,0 +1,117 @@
+// What the windows do when world objects change: the windows that show an object close or
+// forget it, containers and buy lists show new contents, property lists and spells refresh
+// the windows that show them (declared in windows/window_func.h).
+#include "community/mahjong.h"
+#include "community/party.h"
+#include "gump/gump.h"
+#include "gump/gump_list.h"
+#include "net/message_builders.h"
+#include "windows/window_func.h"
+#include "world/player.h"
+#include "world/world_objects.h"
+
+namespace {
+
+constexpr uint8_t kBulletinRequestMessage = 4;
+
+} // namespace
+
+CGump* GetOpenWindowOf(const CContainerItem* container) {
+    return IsValidObject(container->m_OpenGump) ? container->m_OpenGump : nullptr;
+}
+
+void CloseMapWindowOf(CMapItem* map) {
+    if (IsValidObject(map->m_MapGump)) delete map->m_MapGump;
+    map->m_MapGump = nullptr;
+}
+
+void CloseContainerWindowOf(CContainerItem* container) {
+    if (container->m_OpenGump && IsValidObject(container->m_OpenGump)) delete container->m_OpenGump;
+    container->m_OpenGump = nullptr;
+}
+
+// Closes every top-level gump that shows the object; a deletion starts the walk again
+// from the front, as it may take other gumps of the list with it.
+void CloseTopLevelWindowsOf(const CSceneObject* object) {
+    for (bool restart = true; restart;) {
+        restart = false;
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            if (gump->m_Object == object) {
+                delete gump;
+                restart = true;
+                break;
+            }
+    }
+}
+
+CGump* FindBuyListShowing(const CSceneObject* vendor) {
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        if (IsBuyListOf(gump, vendor)) return gump;
+    return nullptr;
+}
+
+void BuyListsItemChanged(const CSceneObject* vendor, uint32_t serial) {
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        if (IsBuyListOf(gump, vendor)) BuyListItemChanged(gump, serial);
+}
+
+void ShowNewContent(CGump* window, const CItem* container, CItem* item) {
+    if (window && window->IsSpellbookGump()) {
+        RefreshSpellbookGump(window);
+    } else if (window && window->IsContainerGump()) {
+        PlaceInContainerGump(window, item);
+    } else if (window && window->IsBulletinboardGump()) {
+        uint8_t message[12];
+        SendBulletinRequest(message, kBulletinRequestMessage, container->GetSerial(), item->GetSerial());
+        SendBuiltMessage(message);
+    }
+}
+
+void CloseMahjongBoardOf(uint32_t serial) {
+    if (CMahjongBoard* board = GetMahjongBoard(); board && board->m_Serial == serial && g_MahjongBoardGump) {
+        delete g_MahjongBoardGump;
+        g_MahjongBoardGump = nullptr;
+    }
+}
+
+void ReleaseAttachedWindows(CItem* item) {
+    if (IsValidObject(item->m_AttachedGump)) {
+        CGump* gump = item->m_AttachedGump;
+        if (gump->IsBblineGump() && IsValidObject(gump->m_Parent) && gump->m_Parent->IsBulletinboardGump()) {
+            RemoveBulletinMessageLine(gump->m_Parent, gump);
+        } else if (gump->IsStatusGump() &&
+                   (g_PartyList.Contains(item->GetSerial()) || (g_Player && g_Player->GetSerial() == item->GetSerial()))) {
+            return; // a party member's or the player's status bar stays open
+        } else {
+            delete gump;
+        }
+    }
+    item->m_AttachedGump = nullptr;
+    if (IsValidObject(item->m_AttachedGump2)) delete item->m_AttachedGump2;
+    item->m_AttachedGump2 = nullptr;
+    if (IsValidObject(item->m_AmountPicker)) delete item->m_AmountPicker;
+    item->m_AmountPicker = nullptr;
+}
+
+bool RaiseOpenWindowOf(CSceneObject* object) {
+    CGump* open = FindOpenGump(object, 0, 0, g_GumpListHead, 0);
+    if (!open) return false;
+    open->BringToFront(0);
+    return true;
+}
+
+bool IsListedInOpenShop(uint32_t serial) {
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        if (gump->IsShopGump() && ShopGumpListsSerial(gump, serial)) return true;
+    return false;
+}
+
+void RefreshWindowsForProperties(uint32_t serial) {
+    if (serial == GetItemPropsSerial()) RefreshItemPropsWindow(1);
+    for (CGump* gump = g_GumpListHead; gump;) {
+        CGump* next = gump->m_Next;
+        if (gump->IsShopGump() || gump->IsBillGump()) RedrawShopOrBillGump(gump);
+        gump = next;
+    }
+    if (CMahjongBoard* board = GetMahjongBoard(); board && board->FindPlayer(serial)) board->RedrawGump();
+}
