@@ -22,5 +22,3 @@ extern int32_t g_FullRepaintPending;
 // Puts a rectangle (already clipped, not crossing the wrap) into the list: only the parts
 // not yet covered are added; past the limit the frame becomes a full repaint.
 void MergeDirtyRect(const Rect& rect);
-// The same even when a full repaint is already pending.
-void ClearBackgroundAndRepaint();

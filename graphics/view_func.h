@@ -1,6 +1,7 @@
-// What the world model tells the world view. Declarations only: the bodies are in graphics/,
-// so that the model never includes the view. The view answers one question too: whether the
-// death fade runs, during which the model holds the player's steps.
+// What the lower floors (the world model, the window framework) tell and ask the world view.
+// Declarations only: the bodies are in graphics/, so that the model never includes the view.
+// The view answers questions too: whether the death fade runs, during which the model holds
+// the player's steps.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,8 @@ void AddDirtyRect(const Rect& rect);
 // back buffer cleared. Nothing while one is pending, while the death fade runs, or without a
 // back buffer.
 void RepaintAll();
-// Sets the ring offset, brought into 0 to W * H - 1, with its column and row.
-void SetRingOffset(int64_t offset);
+// The same even when a full repaint is already pending (the back buffer was made anew).
+void ClearBackgroundAndRepaint();
 // The view scrolled by dx, dy pixels (positive: the content moves right and down): the ring
 // scrolls and the uncovered strips become dirty.
 void ScrollWorldView(int32_t dx, int32_t dy);

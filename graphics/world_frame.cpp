@@ -25,12 +25,6 @@
 #include "world/view_size.h"
 #include "world/world_objects.h"
 
-int32_t g_RingOffset = 0;
-int32_t g_RingOffsetColumn = 0;
-int32_t g_RingOffsetRow = 0;
-int32_t g_GameAreaOffsetX = 0;
-int32_t g_GameAreaOffsetY = 0;
-
 namespace {
 
 int64_t RingSize() {
@@ -103,19 +97,6 @@ bool PreviewActive() {
 }
 
 } // namespace
-
-void SetRingOffset(int64_t offset) {
-    const int64_t size = RingSize();
-    if (size <= 0) {
-        g_RingOffset = g_RingOffsetColumn = g_RingOffsetRow = 0;
-        return;
-    }
-    offset %= size;
-    if (offset < 0) offset += size;
-    g_RingOffset = static_cast<int32_t>(offset);
-    g_RingOffsetColumn = g_RingOffset % g_BackBufferWidth;
-    g_RingOffsetRow = g_RingOffset / g_BackBufferWidth;
-}
 
 void ScrollBackBuffer(int32_t dx, int32_t dy) {
     if (g_FullRepaintPending || !g_BackBuffer) return;

@@ -9,16 +9,8 @@
 #include "graphics/dirty_rects.h"
 #include "graphics/pixel/rect.h"
 #include "graphics/view_func.h"
-#include "world/view_size.h" // g_ViewScrollX, g_ViewScrollY
-
-// Linear index of the view's first pixel inside the ring back buffer (0 to W * H - 1), and
-// that index's column and row.
-extern int32_t g_RingOffset;
-extern int32_t g_RingOffsetColumn;
-extern int32_t g_RingOffsetRow;
-// Where the game area lies in the window, relative to the ring start.
-extern int32_t g_GameAreaOffsetX;
-extern int32_t g_GameAreaOffsetY;
+#include "gump/back_buffer.h" // the ring: g_RingOffset, g_GameAreaOffsetX, g_GameAreaOffsetY
+#include "world/view_size.h"  // g_ViewScrollX, g_ViewScrollY
 
 // Scrolls the ring by dx, dy pixels (positive: the content moves right and down): the
 // strips that come into view are cleared and the listed rectangles move with the content.

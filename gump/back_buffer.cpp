@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "graphics/pixel/pixel_buffer.h"
-#include "graphics/world_frame.h"
+#include "graphics/view_func.h"
 #include "world/view_size.h"
 
 uint16_t* g_BackBuffer = nullptr;
@@ -17,6 +17,11 @@ std::vector<uint16_t> g_ScratchBuffer;
 bool g_FullScreenActive = false;
 bool g_FlipChain = false;
 bool g_Surface565 = false;
+int32_t g_RingOffset = 0;
+int32_t g_RingOffsetColumn = 0;
+int32_t g_RingOffsetRow = 0;
+int32_t g_GameAreaOffsetX = 0;
+int32_t g_GameAreaOffsetY = 0;
 
 namespace {
 
@@ -57,8 +62,20 @@ void ResizeBackBuffer() {
     g_BackBufferEnd = g_BackBuffer + pixels;
     g_BackBufferShift = 0;
     if (g_ScratchBuffer.size() < pixels) g_ScratchBuffer.resize(pixels);
-    g_FullRepaintPending = 0;
-    RepaintAll();
+    ClearBackgroundAndRepaint();
+}
+
+void SetRingOffset(int64_t offset) {
+    const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
+    if (size <= 0) {
+        g_RingOffset = g_RingOffsetColumn = g_RingOffsetRow = 0;
+        return;
+    }
+    offset %= size;
+    if (offset < 0) offset += size;
+    g_RingOffset = static_cast<int32_t>(offset);
+    g_RingOffsetColumn = g_RingOffset % g_BackBufferWidth;
+    g_RingOffsetRow = g_RingOffset / g_BackBufferWidth;
 }
 
 void DestroyBackBuffer() {

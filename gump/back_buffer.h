@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "gump/gump_func.h"
+
 // W x H pixels with W as pitch; null while there is none. The world view uses it
 // as a ring (g_RingOffset). g_BackBuffer never moves: the frame composition keeps
 // its ring shift as a pixel offset from it in g_BackBufferShift, so no pointer
@@ -23,6 +25,16 @@ extern std::vector<uint16_t> g_ScratchBuffer;
 extern bool g_FullScreenActive;
 extern bool g_FlipChain;
 extern bool g_Surface565; // the display runs at 16 bits in 5-6-5
+
+// The world view uses the back buffer as a ring. Linear index of the view's first pixel inside the ring back
+// buffer (0 to W * H - 1), and that index's column and row.
+extern int32_t g_RingOffset;
+extern int32_t g_RingOffsetColumn;
+extern int32_t g_RingOffsetRow;
+// Where the game area lies in the window, relative to the ring start.
+extern int32_t g_GameAreaOffsetX;
+extern int32_t g_GameAreaOffsetY;
+// SetRingOffset (gump/gump_func.h) sets the ring offset.
 
 // Grows W and H to at least the view's size (never shrinks them), makes a new
 // cleared buffer and repaints everything.

@@ -14,6 +14,12 @@ void SetCursorType(int32_t type);
 // Game cursor ids 1-8 and 31-38 select cursor type 0, every other id 17.
 void ResetGameCursor(int32_t id);
 
+// ---- the screen (back_buffer.cpp) ------------------------------------------------------
+
+// Sets the ring offset of the back buffer, brought into 0 to W * H - 1, with its column and
+// row.
+void SetRingOffset(int64_t offset);
+
 // ---- input state (mouse.cpp, mouse_tracking.cpp) ------------------------------------------
 
 bool IsCtrlHeld();
