@@ -12,8 +12,6 @@ extern std::list<CMobile*> g_AnimatingObjects;
 
 // One frame step of a mobile's running action.
 void StepObjectAnimation(CMobile* mobile);
-// Steps the animations of every animating mobile; once per presented frame.
-void StepAnimations();
 // Empties the list (the mobiles stay as they are).
 void ClearAnimatingObjects();
 

@@ -14,6 +14,7 @@
 #include "graphics/pixel/span_routines.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
+#include "gump/gump_list.h"
 #include "world/cell_grid.h"
 #include "world/game_state.h"
 #include "world/mobile.h"
@@ -723,5 +724,22 @@ void DeleteEffectsOfMobile(CMobile* mobile) {
             restart = true;
             break;
         }
+    }
+}
+
+void CloseMissileGumps() {
+    CloseTopLevel([](CGump* gump) { return gump->IsMissileGump(); });
+}
+
+void ShiftMissileGumps(int32_t dx, int32_t dy) {
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        if (!gump->IsMissileGump()) continue;
+        auto* effect = static_cast<CMissileGump*>(gump);
+        effect->m_X += dx;
+        effect->m_Y += dy;
+        effect->m_TargetScreenX += dx;
+        effect->m_TargetScreenY += dy;
+        effect->m_PosX += dx;
+        effect->m_PosY += dy;
     }
 }

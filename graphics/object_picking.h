@@ -4,11 +4,10 @@
 
 #include <cstdint>
 
+#include "graphics/view_func.h"
+
 class CSceneObject;
 
-// The object under a point in view pixels, or null.
-CSceneObject* PickObjectAt(int32_t x, int32_t y, bool skipLand);
-// The land object whose rectangle holds the point (view pixels) with its centre nearest.
-CSceneObject* FindLandTileAt(int32_t x, int32_t y);
+// PickObjectAt and FindLandTileAt are declared in graphics/view_func.h.
 // The object under a point in view pixels, or null.
 CSceneObject* GetWorldObjectAt(int32_t x, int32_t y);

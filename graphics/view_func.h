@@ -64,3 +64,15 @@ void StepAnimatedArt();
 
 // True while the fade to black after the player's death runs.
 bool IsDeathFadeRunning();
+
+// ---- what the window framework asks of the view -------------------------------------------
+
+// Steps the animations of every animating mobile; once per presented frame.
+void StepAnimations();
+// The object under a point in view pixels, or null.
+CSceneObject* PickObjectAt(int32_t x, int32_t y, bool skipLand);
+// The land object whose rectangle holds the point (view pixels) with its centre nearest.
+CSceneObject* FindLandTileAt(int32_t x, int32_t y);
+// Moves every missile gump by the view's scroll.
+void ShiftMissileGumps(int32_t dx, int32_t dy);
+void CloseMissileGumps();

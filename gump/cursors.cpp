@@ -5,7 +5,7 @@
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/world_frame.h"
+#include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/mouse.h"
 #include "gump/mouse_tracking.h"
@@ -16,6 +16,7 @@
 #include "world/facets.h"
 #include "world/game_state.h"
 #include "world/player.h"
+#include "world/view_size.h"
 
 CursorType g_CursorTypes[kCursorTypeCount];
 std::atomic<int32_t> g_CursorType{kNormalCursor};

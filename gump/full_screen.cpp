@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "graphics/dirty_rects.h"
-#include "graphics/world_frame.h"
+#include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/gump_manager.h"
 #include "net/network_poll.h"
 #include "platform/window.h"
 #include "settings/options.h"
+#include "world/view_size.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/world_frame.h"
+#include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/control_drawing.h"
 #include "gump/cursors.h"

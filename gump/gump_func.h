@@ -33,9 +33,6 @@ bool IsMouseNearPlayer();
 
 // Re-places the bark gumps, damage numbers and name labels over their objects.
 void RefreshAttachedGumps();
-// Moves every missile gump by the view's scroll.
-void ShiftMissileGumps(int32_t dx, int32_t dy);
-void CloseMissileGumps();
 // An object goes: the window, or every window of the list and their children, that shows it
 // forgets it, so that no window reaches a destroyed object.
 void ForgetObjectInGump(CGump* gump, const CSceneObject* object);

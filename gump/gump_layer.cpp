@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "base/scoped_value.h"
-#include "graphics/animating_objects.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/world_frame.h"
+#include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/gump.h"
 #include "gump/present.h"
 #include "gump/tooltip.h"
 #include "windows/status_gump.h"
 #include "windows/window_func.h"
+#include "world/view_size.h"
 
 int32_t g_RestoreCount = 0;
 bool g_GumpDCPending = false;

@@ -4,8 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "graphics/dirty_rects.h"
-#include "graphics/missile_effects.h"
+#include "graphics/view_func.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "windows/bark_gump.h"
@@ -183,25 +182,8 @@ void ForgetDeferredDelete(const CGump* gump) {
     std::erase(g_DeferredDeletes, gump);
 }
 
-void CloseMissileGumps() {
-    CloseTopLevel([](CGump* gump) { return gump->IsMissileGump(); });
-}
-
 void CloseGenericGumpsByType(uint32_t, int32_t) {
     // stand-in: server-described gumps of the type close (CGenericGump::CloseIfGumpId)
-}
-
-void ShiftMissileGumps(int32_t dx, int32_t dy) {
-    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
-        if (!gump->IsMissileGump()) continue;
-        auto* effect = static_cast<CMissileGump*>(gump);
-        effect->m_X += dx;
-        effect->m_Y += dy;
-        effect->m_TargetScreenX += dx;
-        effect->m_TargetScreenY += dy;
-        effect->m_PosX += dx;
-        effect->m_PosY += dy;
-    }
 }
 
 CGump* FindNameLabel(uint32_t serial) {

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/dirty_rects.h"
-#include "graphics/world_frame.h"
+#include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/gump.h"
 #include "gump/html_gump.h"

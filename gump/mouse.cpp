@@ -1,7 +1,7 @@
 #include "gump/mouse.h"
 
-#include "graphics/object_picking.h"
-#include "graphics/world_frame.h"
+#include "graphics/view_func.h"
+#include "gump/back_buffer.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/gump.h"

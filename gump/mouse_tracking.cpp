@@ -1,7 +1,7 @@
 #include "gump/mouse_tracking.h"
 
-#include "graphics/object_picking.h"
-#include "graphics/world_frame.h"
+#include "graphics/view_func.h"
+#include "gump/back_buffer.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graphics/pixel/pixel_buffer.h"
-#include "graphics/world_frame.h"
+#include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/busy_flag.h"
 #include "gump/cursors.h"
@@ -14,6 +14,7 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "settings/options.h"
+#include "world/view_size.h"
 
 std::atomic<uint32_t> g_CursorTimerId{0};
 
