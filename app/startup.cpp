@@ -26,6 +26,7 @@
 #include "community/help.h"
 #include "community/igr_sessions.h"
 #include "community/translation.h"
+#include "frontend/client_start.h"
 #include "frontend/startup_gumps.h"
 #include "graphics/animated_art.h"
 #include "graphics/lighting.h"

@@ -1,4 +1,6 @@
 #include "audio/music.h"
+#include "settings/option_hooks.h"
+#include "settings/options.h"
 
 #include <algorithm>
 #include <fstream>
@@ -338,3 +340,12 @@ MusicState GetMusicState() {
     state.midiOpen = g_MidiOpen;
     return state;
 }
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked =
+    AddOptionHook("Music", [](int32_t on) { EnableMusic(on != 0); }) &&
+    AddOptionHook("MusicVol", [](int32_t volume) { SetMusicVolume(volume); });
+
+} // namespace

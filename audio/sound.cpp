@@ -1,4 +1,6 @@
 #include "audio/sound.h"
+#include "settings/option_hooks.h"
+#include "settings/options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -398,3 +400,12 @@ AmbientSoundState GetAmbientSoundState() {
     return {g_AmbientSoundId,       g_AmbientVoice,       g_AmbientAttenuation,
             g_FadingAmbientSoundId, g_FadingAmbientVoice, g_FadingAmbientAttenuation};
 }
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked =
+    AddOptionHook("Sound", [](int32_t on) { EnableSound(on != 0); }) &&
+    AddOptionHook("SoundVol", [](int32_t volume) { SetSoundVolume(volume); });
+
+} // namespace

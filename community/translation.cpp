@@ -1,6 +1,10 @@
 #include "community/translation.h"
 #include "base/languages.h"
+#include "settings/config_keys.h"
 #include "settings/languages_setup.h"
+#include "settings/login_servers.h"
+#include "settings/option_hooks.h"
+#include "settings/options.h"
 
 #include <cstring>
 
@@ -61,3 +65,37 @@ void InitTranslationForLanguage() {
     StartTranslationClient();
     SetClientLanguageCode(GetLanguageCode());
 }
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked =
+    AddSettingsKeyHook(kKeyTranslationServer,
+                       [](std::string_view) {
+                           if (g_OptionTranslationServer) EnableTranslationServer();
+                       }) &&
+    AddSettingsKeyHook(
+        kKeyTranslationServerAutomatic,
+        [](std::string_view) { SetTranslationAutomatic(g_OptionTranslationServerAutomatic); }) &&
+    AddSettingsKeyHook(kKeyTranslationServerTranslatorName,
+                       [](std::string_view value) { SetTranslatorName(std::string(value).c_str()); }) &&
+    AddSettingsKeyHook(kKeyTranslationServerSystranNFWMarker,
+                       [](std::string_view value) { SetTranslationNFWMarker(std::string(value).c_str()); }) &&
+    AddSettingsKeyHook(
+        kKeyTranslationServerSystranTopicalGlossaries,
+        [](std::string_view value) { SetTranslationGlossaries(std::string(value).c_str()); }) &&
+    AddSettingsKeyHook(
+        kKeyTranslationServerSystranDocumentType,
+        [](std::string_view value) { SetTranslationDocumentType(std::string(value).c_str()); }) &&
+    AddSettingsKeyHook(kKeyTranslationServerIPAddress, [](std::string_view value) {
+        uint32_t address = 0;
+        uint16_t port = 0;
+        if (!ScanAddressPort(value, address, port)) {
+            address = 0x7F000001;
+            port = 28888;
+        }
+        SetTranslationServerAddress(address);
+        SetTranslationServerPort(port);
+    });
+
+} // namespace

@@ -7,19 +7,11 @@
 
 #include <cstdint>
 
-// What the callers of QuitGame pass, so that the answer can tell whose quit waits.
-inline constexpr uintptr_t kQuitFromWindow = 1;
-inline constexpr uintptr_t kQuitFromMacro = 2;
+#include "frontend/frontend_func.h"
 
 // The front end's quit button: the internet-game-room sessions end (within 5 s), then the
 // program with exit code 0.
 void ExitClient();
-// Ends the program from the game (the window's close request, the quit macro). The token
-// is any non-zero value of the caller; it comes back in the call that the logout answer
-// makes. Returns only while it waits for that answer.
-void QuitGame(uintptr_t token);
-// Leaves the world for a fresh start screen: every shard connection says goodbye and
-// closes, the world resets, the game windows close.
-void LogoutToMainMenu();
+// QuitGame and LogoutToMainMenu are in frontend/frontend_func.h.
 // The yes of the in-game quit question: logs out to the start screen.
 void AcceptQuitConfirmation();

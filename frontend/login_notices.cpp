@@ -4,6 +4,7 @@
 
 #include "base/cliloc.h"
 #include "base/text_utf8.h"
+#include "frontend/frontend_func.h"
 #include "frontend/login_screens.h"
 #include "gump/message_box.h"
 
@@ -23,6 +24,10 @@ public:
 };
 
 } // namespace
+
+void ForgetLoginNotice(const CGump* box) {
+    if (g_LoginProgressGump == box) g_LoginProgressGump = nullptr;
+}
 
 CGump* OpenNotice(std::string_view text, CGump* owner, NoticeStyle style) {
     // stand-in: the busy form without a button comes with the standard controls

@@ -4,6 +4,8 @@
 
 #include "graphics/world_frame.h"
 #include "housing/house_designer.h"
+#include "settings/config_keys.h"
+#include "settings/option_hooks.h"
 #include "settings/options.h"
 #include "world/player.h"
 #include "world/view_size.h"
@@ -112,3 +114,18 @@ void DrawArtThroughCircle(SpanRoutine span, ArtData art, const Rect& clip, int32
 bool IsCircleOfTransparencyActive() {
     return g_OptionUseCircleTrans && !(g_HouseDesigner && g_HouseDesigner->IsPlayerInDesign());
 }
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked =
+    AddOptionHook("CircleTransRadius", [](int32_t radius) { g_TransparencyCircle.SetRadius(radius); }) &&
+    AddSettingsKeyHook(kKeyCircleTransRadius,
+                       [](std::string_view) { g_TransparencyCircle.SetRadius(g_OptionCircleTransRadius); }) &&
+    AddSettingsKeyHook(kKeyCircleTransPos, [](std::string_view value) {
+        const std::string copy(value);
+        int x = 0, y = 0;
+        if (std::sscanf(copy.c_str(), "%d,%d", &x, &y) == 2) g_TransparencyCircle.SetCentre(x, y);
+    });
+
+} // namespace

@@ -53,7 +53,7 @@ void SetGumpFocus(CGump* gump) {
     if (g_FocusGump == gump) return;
     ReleaseGumpFocus();
     g_FocusGump = gump;
-    if (g_SpeechEntry) g_SpeechEntry->Refresh();
+    RefreshSpeechEntry();
 }
 
 void ReleaseGumpFocus() {
@@ -62,7 +62,7 @@ void ReleaseGumpFocus() {
     g_FocusGump = nullptr;
     if (g_SuppressDisconnect) return;
     if (IsValidObject(former)) CommitEdit(former);
-    if (g_GameViewActive && g_SpeechEntry) g_SpeechEntry->Refresh();
+    if (g_GameViewActive) RefreshSpeechEntry();
 }
 
 void SetMouseCapture(CGump* gump) {

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "base/ascii_case.h"
 #include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/gump_manager.h"
 #include "net/network_poll.h"
 #include "platform/window.h"
+#include "settings/option_hooks.h"
 #include "settings/options.h"
 #include "world/view_size.h"
 
@@ -71,3 +73,18 @@ void LeaveFullScreen() {
     if (!g_FullScreenActive) return;
     SwitchAndRepaint();
 }
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked =
+    AddOptionHook("FullScreen", [](int32_t on) { SetFullScreen(on); }) &&
+    AddTextOptionHook("FullScreenRes", [](std::string_view previous) {
+        // Full screen at another resolution is entered again.
+        if (!EqualsIgnoreCase(previous, g_OptionFullScreenRes) && g_FullScreenActive) {
+            SetFullScreen(0);
+            SetFullScreen(1);
+        }
+    });
+
+} // namespace

@@ -116,8 +116,7 @@ template <typename Visit> void ForEachAttachedBark(const CGump* gump, Visit visi
     std::vector<CGump*> barks;
     for (CGump* other = g_GumpListTail; other; other = other->m_Prev) {
         if (!IsValidObject(other)) break;
-        if (other != gump && other->IsBarkGump() && static_cast<CBarkGump*>(other)->GetTiedGump() == gump)
-            barks.push_back(other);
+        if (other != gump && other->IsBarkGump() && other->GetTiedGump() == gump) barks.push_back(other);
     }
     for (CGump* bark : barks)
         if (IsValidObject(bark)) visit(bark);

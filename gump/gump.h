@@ -14,6 +14,7 @@
 #include "graphics/pixel/span_routines.h"
 
 class CSceneObject;
+class CStaticObject;
 class CUnicodeWindowGump;
 
 // One entry of a gump's frame table: a word the base sets to 0 and never reads, and the
@@ -199,6 +200,13 @@ public:
     virtual bool IsListBoxControlGump() const { return false; }
     virtual bool IsMahjongBoardGump() const { return false; }
     virtual bool IsTextPaneGump() const { return false; }
+
+    // What the framework asks of a window without knowing its class: the window a label is
+    // tied to (it keeps in front of it and moves with it), the object a label speaks for, and
+    // the wrapped heights above the view and of all lines of a text list (for its thumb).
+    virtual CGump* GetTiedGump() const { return nullptr; }
+    virtual const CStaticObject* GetSpeakerObject() const { return nullptr; }
+    virtual void MeasureTextList(int32_t& above, int32_t& total) const { above = total = 0; }
     virtual bool IsNameLabelGump() const { return false; }
     virtual bool IsAcctLoginGump() const { return false; }
 

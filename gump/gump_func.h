@@ -31,8 +31,6 @@ bool IsMouseNearPlayer();
 
 // ---- windows over the world (gump_update.cpp, gump_list.cpp) ------------------------------
 
-// Re-places the bark gumps, damage numbers and name labels over their objects.
-void RefreshAttachedGumps();
 // An object goes: the window, or every window of the list and their children, that shows it
 // forgets it, so that no window reaches a destroyed object.
 void ForgetObjectInGump(CGump* gump, const CSceneObject* object);

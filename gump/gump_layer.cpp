@@ -183,7 +183,6 @@ void RepaintGumps(const Rect& rect, int32_t present) {
 void InvalidateGumpRect(const Rect&) {
     if (g_GumpDCPending) return;
     StepAnimations();
-    for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next)
-        if (gump->IsStatusGump()) static_cast<CStatusGump*>(gump)->Redraw(1, 1, 1, 1);
+    RedrawStatusGumps();
     PresentFrame();
 }

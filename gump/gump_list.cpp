@@ -7,7 +7,6 @@
 #include "graphics/view_func.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
-#include "windows/bark_gump.h"
 #include "world/world_objects.h"
 
 CGump* g_BackpackGump = nullptr;
@@ -86,7 +85,7 @@ bool IsAttachedGump(const CGump* gump) {
     if (!gump) return false;
     if (gump->IsItemInfoLabelGump()) return true;
     if (!gump->IsBarkGump()) return false;
-    const CStaticObject* owner = static_cast<const CBarkGump*>(gump)->m_Owner;
+    const CStaticObject* owner = gump->GetSpeakerObject();
     if (!owner || !IsValidObject(owner)) return false;
     return owner->IsMobile() || owner->IsCorpse();
 }

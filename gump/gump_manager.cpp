@@ -11,10 +11,9 @@
 #include "gump/text_list.h"
 #include "gump/text_popup.h"
 #include "gump/tooltip.h"
-#include "windows/desktop_layout.h"
-#include "windows/game_area.h"
-#include "windows/name_label.h"
-#include "windows/radar.h"
+#include "settings/config_keys.h"
+#include "settings/option_hooks.h"
+#include "settings/options.h"
 #include "windows/window_func.h"
 #include "world/cell_grid.h"
 #include "world/object_lists.h"
@@ -22,43 +21,19 @@
 #include "world/world_objects.h"
 
 CGump* g_OptionsGump = nullptr;
-bool g_AllNamesShown = false;
 int32_t g_DesktopSaveCount = 0;
-
-namespace {
-
-constexpr int32_t kNameLabelLimit = 100;
-
-// The labels of the overlay: movable items, mobiles and containers in view, not hidden,
-// not inside a container, not markers.
-bool WantsNameLabel(const CItem* item) {
-    const bool mobile = item->IsMobile();
-    if (!item->IsMovable() && !mobile && !item->IsContainer()) return false;
-    if (item->m_StatusFlags & kStatusHidden) return false;
-    if (item->m_Graphic == 0 && !mobile) return false;
-    if (item->m_Parent) return false;
-    if (IsMarkerGraphic(item->m_Graphic) && !mobile) return false;
-    const Rect& rect = item->m_ScreenRect;
-    return !(rect.right < g_ViewScrollX || rect.left > g_ViewScrollX + GetViewWidth() ||
-             rect.bottom < g_ViewScrollY || rect.top > g_ViewScrollY + GetViewHeight());
-}
-
-} // namespace
 
 void InitGumpSystem() {
     AllocateGumpLayer();
-    ResetContainerCascade();
     g_GumpDCPending = true;
     g_GumpListHead = g_GumpListTail = nullptr;
     g_FocusGump = g_ModalGump = g_HoverGump = g_CaptureGump = nullptr;
     g_GumpIterNext = g_GumpTickNext = nullptr;
-    g_AllNamesShown = false;
     g_OptionsGump = nullptr;
     g_BackpackGump = nullptr;
-    g_RadarGump = nullptr;
     ResetTooltipState();
     ClearGenericGumpPositions();
-    ResetDesktopState();
+    ResetWindowSystem();
     ResetMinimizedPlaces();
     ResetHtmlState();
     ResetClientLanguageCheck();
@@ -98,28 +73,6 @@ void ResetGumpDC() {
     }
 }
 
-void ShowAllNames(bool on) {
-    if (on == g_AllNamesShown) return;
-    g_AllNamesShown = on;
-    if (!on) {
-        DeleteNameLabels();
-        return;
-    }
-    int32_t areaX = 0, areaY = 0;
-    if (CGump* area = GetGameAreaGump(); area && IsValidObject(area)) area->GetScreenPosition(areaX, areaY);
-    int32_t made = 0;
-    for (CItem* item = g_WorldObjects.Head(); item && made < kNameLabelLimit; item = item->m_WorldNext) {
-        if (!WantsNameLabel(item) || FindNameLabel(item->GetSerial())) continue;
-        auto* label = new CNameLabelGump(item);
-        const Rect& rect = item->m_ScreenRect;
-        label->m_X = (rect.left + rect.right) / 2 - label->m_Width / 2 - g_ViewScrollX + areaX;
-        label->m_Y = rect.top - label->m_Height - g_ViewScrollY + areaY;
-        CGump::Attach(label, nullptr, 0);
-        RegisterNameLabel(item->GetSerial(), label);
-        ++made;
-    }
-}
-
 CGump* OpenMessageBox(const char* text, CGump* owner, int32_t large, int32_t logOutOnClose, int32_t wide,
                       int32_t innerFrame) {
     auto* box = new CWaitingGump(0, 0, text, owner, 0, large, logOutOnClose, wide, innerFrame);
@@ -142,3 +95,14 @@ void SetViewSize(int32_t width, int32_t height) {
     g_ViewHeight = large ? 600 : 480;
     ResetGumpDC();
 }
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked = AddSettingsKeyHook(kKeyGamePlayWindowSize, [](std::string_view) {
+    int width = 0, height = 0;
+    std::sscanf(g_OptionGamePlayWindowSize, "%dx%d", &width, &height);
+    SetViewSize(width, height);
+});
+
+} // namespace

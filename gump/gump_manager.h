@@ -1,6 +1,6 @@
-// The gump manager: start and end of the gump system, the back buffer's drawing context,
-// the message box and the all-names overlay. The lists, focus and hover pointers, the
-// per-frame update, the repaint and the factory have headers of their own, included here.
+// The gump manager: start and end of the gump system, the back buffer's drawing context and
+// the message box. The lists, focus and hover pointers and the repaint have headers of their
+// own, included here.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,6 @@
 #include "gump/gump_layer.h"
 #include "gump/gump_list.h"
 #include "gump/mouse_tracking.h"
-#include "windows/gump_factory.h"
-#include "windows/gump_update.h"
 
 class CGump;
 
@@ -29,9 +27,6 @@ void ResetGumpDC();
 // Exactly 800 x 600 selects that view size, anything else 640 x 480; the screen buffers are
 // then rebuilt for it.
 void SetViewSize(int32_t width, int32_t height);
-// On: name labels over at most 100 nearby objects; off: none.
-void ShowAllNames(bool on);
-extern bool g_AllNamesShown;
 
 // Opens the modal notice with an OK button, makes it the modal box and puts it in front.
 // Text from outside is copied bounded (1023 characters) and never used as a format.

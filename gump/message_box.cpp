@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "base/text_utf16.h"
-#include "frontend/game_view.h"
-#include "frontend/login_notices.h"
+#include "frontend/frontend_func.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/button.h"
@@ -14,7 +13,7 @@
 #include "gump/focus.h"
 #include "gump/input_control.h"
 #include "net/network_poll.h"
-#include "windows/speech_entry.h"
+#include "windows/window_func.h"
 #include "world/view_size.h"
 
 namespace {
@@ -58,7 +57,7 @@ void CWaitingGump::Build(int32_t cancelStyle, int32_t innerFrame) {
     if (g_FocusGump != this) {
         ReleaseGumpFocus();
         g_FocusGump = this;
-        if (g_SpeechEntry) g_SpeechEntry->Refresh();
+        RefreshSpeechEntry();
     }
     int32_t artWidth = 0, artHeight = 0;
     GetGumpArtSize(kFrameArt, artWidth, artHeight);
@@ -176,7 +175,7 @@ void CWaitingGump::OnKey(int32_t key) {
 
 void CWaitingGump::CloseNoticeBox() {
     if (m_Owner && IsValidObject(m_Owner)) m_Owner->m_Visible = 1;
-    if (g_LoginProgressGump == this) g_LoginProgressGump = nullptr;
+    ForgetLoginNotice(this);
     if (m_LogOutOnClose) {
         // The logout closes every game window, this notice among them.
         LogoutToMainMenu();

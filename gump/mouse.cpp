@@ -7,8 +7,7 @@
 #include "gump/gump.h"
 #include "gump/gump_list.h"
 #include "gump/popup_help.h"
-#include "windows/container_gump.h"
-#include "windows/context_menu.h"
+#include "windows/window_func.h"
 #include "world/cell_grid.h"
 #include "world/view_size.h"
 #include "world/world_objects.h"
@@ -103,10 +102,8 @@ void OnLeftButtonDown(int32_t x, int32_t y) {
     if (captured && captured->IsContainerGump()) {
         int32_t localX = x, localY = y;
         ToLocal(captured, localX, localY);
-        {
-            const CItem* item = static_cast<CContainerGump*>(captured)->ItemAt(localX, localY);
-            g_ClickedObject = item ? item->GetSerial() : 0;
-        }
+        const CItem* item = ContainerGumpItemAt(captured, localX, localY);
+        g_ClickedObject = item ? item->GetSerial() : 0;
     } else if (!captured) {
         CSceneObject* object = PickObjectAt(x - g_GameAreaOffsetX, y - g_GameAreaOffsetY, true);
         if (object && object->IsWorldObject() && object->IsDynamic())

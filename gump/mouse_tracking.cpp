@@ -10,7 +10,6 @@
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "settings/config_values.h"
-#include "windows/game_area.h"
 #include "windows/window_func.h"
 #include "world/cell_grid.h"
 #include "world/feature_flags.h"

@@ -8,7 +8,7 @@
 #include "gump/control_text.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
-#include "windows/gump_factory.h"
+#include "windows/window_func.h"
 
 namespace {
 

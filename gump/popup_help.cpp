@@ -9,6 +9,8 @@
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
+#include "settings/config_keys.h"
+#include "settings/option_hooks.h"
 #include "settings/options.h"
 #include "world/world_objects.h"
 
@@ -126,3 +128,35 @@ void StepPopupHelp(int32_t x, int32_t y, CSceneObject* under) {
     // The same object asks again only after the mouse has left it.
     if (!under) g_Object = nullptr;
 }
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked =
+    AddOptionHook("PopupHelpEnabled", [](int32_t) { g_PopupHelpActive = 0; }) &&
+    AddOptionHook("PopupHelpSticky", [](int32_t on) { g_PopupHelpSticky = on != 0; }) &&
+    AddOptionHook("PopupHelpPersistant", [](int32_t on) { g_PopupHelpPersistent = on != 0; }) &&
+    AddOptionHook("PopupHelpTextColor", [](int32_t color) { g_PopupHelpTextColor = color; }) &&
+    AddOptionHook("PopupHelpPreDelay", [](int32_t delay) { g_PopupHelpDelay = delay; }) &&
+    AddOptionHook("PopupHelpTextFont", [](int32_t font) { g_PopupHelpTextFont = font; }) &&
+    // From a settings file: only switched on, never off, except by "PopupHelpPersistant".
+    AddSettingsKeyHook(kKeyPopupHelpSticky,
+                       [](std::string_view) {
+                           if (g_OptionPopupHelpSticky) g_PopupHelpSticky = 1;
+                       }) &&
+    AddSettingsKeyHook(kKeyPopupHelpPersistant,
+                       [](std::string_view) {
+                           if (!g_OptionPopupHelpPersistant) g_PopupHelpPersistent = 0;
+                       }) &&
+    AddSettingsKeyHook(kKeyPopupHelpTextFont,
+                       [](std::string_view) { g_PopupHelpTextFont = g_OptionPopupHelpTextFont; }) &&
+    AddSettingsKeyHook(kKeyPopupHelpPreDelay,
+                       [](std::string_view) { g_PopupHelpDelay = g_OptionPopupHelpPreDelay; }) &&
+    AddSettingsKeyHook(kKeyPopupHelpTextColor,
+                       [](std::string_view) { g_PopupHelpTextColor = g_OptionPopupHelpTextColor; }) &&
+    AddSettingsKeyHook(kKeyPopupHelpEnabled, [](std::string_view) {
+        g_PopupHelpActive = 0;
+        g_PopupHelpDisabled = 1;
+    });
+
+} // namespace

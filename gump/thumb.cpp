@@ -6,7 +6,6 @@
 #include "gump/control_drawing.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
-#include "windows/journal_gump.h"
 
 CThumbGump::CThumbGump(int32_t x, int32_t y, int32_t vertical, int32_t trackEnd, CGump* owner, int32_t art)
     : m_Vertical(vertical) {
@@ -102,6 +101,6 @@ void CThumbGump::SetPosition(int32_t index, int32_t count) {
 void CThumbGump::SetPositionFromTextList() {
     int32_t above = 0, total = 0;
     if (m_Parent && IsValidObject(m_Parent) && m_Parent->IsTextGump())
-        static_cast<const CTextGump*>(m_Parent)->MeasureTextList(above, total);
+        m_Parent->MeasureTextList(above, total);
     SetPosition(above, total);
 }

@@ -15,6 +15,8 @@
 #include "gump/html_document.h"
 #include "gump/html_gump.h"
 #include "gump/mouse.h"
+#include "settings/config_keys.h"
+#include "settings/option_hooks.h"
 #include "settings/options.h"
 
 int32_t g_TooltipFont = 1;
@@ -170,3 +172,12 @@ void ResetTooltipState() {
 void ForgetTooltipHover(const CGump* gump) {
     if (gump && g_TooltipHoverGump == gump) ResetTooltipState();
 }
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked =
+    AddOptionHook("ToolTipFont", [](int32_t font) { g_TooltipFont = font; }) &&
+    AddSettingsKeyHook(kKeyToolTipFont, [](std::string_view) { g_TooltipFont = g_OptionToolTipFont; });
+
+} // namespace

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <span>
 
+#include "settings/config_keys.h"
+#include "settings/option_hooks.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "settings/user_files.h"
@@ -177,3 +179,12 @@ void CHouseDesignCache::Load() {
 void CHouseDesignCache::Save() {
     WriteCharacterOrPlainFile(kDesignCacheFile, false, Encode());
 }
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked =
+    AddOptionHook("HouseCacheSize", [](int32_t) { g_HouseDesignCache.TrimToSize(); }) &&
+    AddSettingsKeyHook(kKeyHouseCacheSize, [](std::string_view) { g_HouseDesignCache.TrimToSize(); });
+
+} // namespace

@@ -6,20 +6,10 @@
 
 #include "base/data_file_paths.h"
 #include "base/file_manager.h"
-#include "base/tick.h"
-#include "community/igr_sessions.h"
-#include "community/messenger.h"
-#include "frontend/login_state.h"
 #include "platform/exit.h"
 #include "platform/message_box.h"
 #include "settings/config_values.h"
 #include "settings/settings_file.h"
-#include "windows/macros.h"
-#include "windows/speech_entry.h"
-#include "world/filter_lists.h"
-#include "world/game_clock.h"
-#include "world/outgoing_speech.h"
-#include "world/player.h"
 
 char g_CharacterName[32] = "QM Player";
 char g_AccountName[32] = "";
@@ -33,28 +23,17 @@ uint8_t g_DoNotStorePassword = 0;
 uint32_t g_MapFileMask = 0;
 
 namespace {
-
 bool g_ClientStateInitialised = false;
+} // namespace
 
-void SetFirstValues() {
-    CopyTextSetting(g_CharacterName, "QM Player");
-    g_CharacterPassword[0] = g_FilterPassword[0] = g_AccountName[0] = 0;
-    g_AccountLastName[0] = g_AccountPassword[0] = g_CdRomDataPath[0] = 0;
-    g_SpeechFont = 3;
-    g_EmoteFont = 3;
-    g_SpeechHue = 995;
-    g_EmoteHue = 995;
-    g_PartyChatHue = 144;
-    g_PlayerSerial = 0;
-    g_FrameInterval = 50;
-    ResetConfigValues();
-    g_SpeechEntry = nullptr;
-}
+namespace {
 
 bool IsInstalled(const std::string& name) {
     std::error_code error;
     return std::filesystem::exists(GetDataFilePath(name), error);
 }
+
+} // namespace
 
 void FindMapFiles() {
     g_MapFileMask = 0;
@@ -70,8 +49,6 @@ void FindMapFiles() {
     }
 }
 
-} // namespace
-
 void OnOutOfMemory() {
     platform::ShowMessageBox(
         "There is not enough memory to continue execution.  If you do not have virtual memory "
@@ -81,45 +58,18 @@ void OnOutOfMemory() {
     platform::ExitProgram(1);
 }
 
-void InitClientState() {
-    if (g_ClientStateInitialised) return;
-    std::set_new_handler(OnOutOfMemory);
-    SetFirstValues();
-
-    // The installation is the one the file manager found ("-r" or the registry).
-    GetInstallDir();
-    ReadIGRRegistry();
-    LoadConfigFile(kSettingsFileName, true);
-    const std::string loginFile =
-        g_LoginServerFileName.empty() ? kLoginServerFileName : g_LoginServerFileName;
-    LoadConfigFile(loginFile.c_str(), false);
-    LoadCharData();
-    LoadMacros();
-    LoadSpeechKeywords();
-
-    ResetLoginState();
-    g_SpamCredit = 0;
-    g_SpamDecayTime = g_TickSource();
-    FindMapFiles();
-    g_ClientStateInitialised = true;
-}
-
-void ShutdownClientState() {
-    if (!g_ClientStateInitialised) return;
-    FreeLoginLists();
-    FreeMessengerWebHistory();
-    g_ClientStateInitialised = false;
-    FreeMacros();
-}
-
 void ResetClientState() {
-    ShutdownClientState();
+    g_ClientStateInitialised = false;
     CopyTextSetting(g_CharacterName, "QM Player");
     for (char* text : {g_AccountName, g_AccountLastName, g_AccountPassword, g_CharacterPassword,
                        g_FilterPassword, g_CdRomDataPath, g_ShardName})
         text[0] = 0;
     g_DoNotStorePassword = 0;
     g_MapFileMask = 0;
+}
+
+void MarkClientStateInitialised(bool initialised) {
+    g_ClientStateInitialised = initialised;
 }
 
 bool IsClientStateInitialised() {

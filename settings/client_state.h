@@ -27,12 +27,14 @@ template <size_t N> void CopyTextSetting(char (&buffer)[N], std::string_view tex
     buffer[n] = 0;
 }
 
-// Start-up: first values, then "qm.cfg", "login.cfg" and the per-character files.
-void InitClientState();
-void ShutdownClientState();
-// ShutdownClientState, then the texts, the password flag and the map mask as at program start.
-void ResetClientState();
+// InitClientState and ShutdownClientState (frontend/client_start.h) mark the start-up done.
+void MarkClientStateInitialised(bool initialised);
 bool IsClientStateInitialised();
+// The texts, the password flag, the map mask and the start-up mark as at program start (the
+// folders that InitClientState loaded reset their own state).
+void ResetClientState();
+// Sets bit n of g_MapFileMask for each installed "map<n>.mul".
+void FindMapFiles();
 // The handler of a failed object allocation: a box, then the end of the program.
 void OnOutOfMemory();
 // The client's version text, "4.0.11c".

@@ -101,3 +101,13 @@ void ResolveHostPort(std::string_view text, int& a, int& b, int& c, int& d, int&
     c = static_cast<int>((address >> 8) & 255);
     d = static_cast<int>(address & 255);
 }
+
+bool ScanAddressPort(std::string_view value, uint32_t& address, uint16_t& port) {
+    const std::string copy(value);
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    int p = 0;
+    if (std::sscanf(copy.c_str(), "%u.%u.%u.%u,%d", &a, &b, &c, &d, &p) != 5) return false;
+    address = PackAddress(a, b, c, d);
+    port = static_cast<uint16_t>(p);
+    return true;
+}

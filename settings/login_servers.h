@@ -30,6 +30,9 @@ void ClearLoginServerLists();
 // a.b.c.d as one value. The groups are added, not masked, so a group above 255
 // (address texts are not range-checked) spills into the group before it.
 uint32_t PackAddress(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+// Reads "%d.%d.%d.%d,%d" into a host-order address and a port; false when the text does
+// not start that way.
+bool ScanAddressPort(std::string_view value, uint32_t& address, uint16_t& port);
 
 // True for four groups of 1 to 3 digits joined by ".", then "," and a port of
 // 4 or 5 digits not followed by another digit.

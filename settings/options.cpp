@@ -5,30 +5,15 @@
 #include <filesystem>
 #include <span>
 
-#include "audio/music.h"
-#include "audio/sound.h"
 #include "base/ascii_case.h"
 #include "base/crt_random.h"
-#include "graphics/transparency_circle.h"
-#include "gump/back_buffer.h"
-#include "gump/full_screen.h"
-#include "gump/gump_manager.h"
-#include "gump/popup_help.h"
-#include "gump/tooltip.h"
-#include "housing/design_cache.h"
 #include "platform/file_replace.h"
 #include "settings/client_state.h"
 #include "settings/config_keys.h"
 #include "settings/config_values.h"
+#include "settings/option_hooks.h"
 #include "settings/settings_file.h"
 #include "settings/settings_text.h"
-#include "windows/game_area.h"
-#include "windows/item_props.h"
-#include "windows/speech_entry.h"
-#include "world/filter_lists.h"
-#include "world/outgoing_speech.h"
-#include "world/player.h"
-#include "world/view_size.h"
 
 #define QM_DEFINE_BOOLEAN_OPTION(name, def, start) uint8_t g_Option##name = start;
 #define QM_DEFINE_RESTART_OPTION(name, def) uint8_t g_Option##name = def;
@@ -194,20 +179,8 @@ bool GetBooleanOptionDefault(std::u16string_view name) {
 void SetBooleanOption(std::u16string_view name, bool value) {
     CBooleanOptionRow* row = FindRow(g_BooleanOptions, name);
     if (row) {
-        const std::string_view rowName = row->name;
-        if (rowName == "FullScreen")
-            SetFullScreen(value);
-        else if (rowName == "PopupHelpEnabled")
-            g_PopupHelpActive = 0;
-        else if (rowName == "PopupHelpSticky")
-            g_PopupHelpSticky = value;
-        else if (rowName == "PopupHelpPersistant")
-            g_PopupHelpPersistent = value;
-        else if (rowName == "Sound")
-            EnableSound(value);
-        else if (rowName == "Music")
-            EnableMusic(value);
         *row->live = value;
+        RunOptionHooks(row->name, value);
         return;
     }
     if (CRestartOptionRow* restart = FindRestartRow(name)) {
@@ -227,8 +200,8 @@ bool IsColorOption(std::u16string_view name) {
 
 int32_t GetColorOption(std::u16string_view name) {
     if (CColorOptionRow* row = FindRow(g_ColorOptions, name)) return *row->live;
-    if (EqualsWide(name, "%SpeechHue")) return g_SpeechHue;
-    if (EqualsWide(name, "%EmoteHue")) return g_EmoteHue;
+    if (EqualsWide(name, "%SpeechHue")) return ReadHookedOption("%SpeechHue");
+    if (EqualsWide(name, "%EmoteHue")) return ReadHookedOption("%EmoteHue");
     if (EqualsWide(name, "%PartyMessageColor")) return g_OptionPartyMessageColor;
     if (EqualsWide(name, "%GuildChatColor")) return g_OptionGuildChatColor;
     if (EqualsWide(name, "%AllianceChatColor")) return g_OptionAllianceChatColor;
@@ -242,28 +215,22 @@ int32_t GetColorOptionDefault(std::u16string_view name) {
 }
 
 void SetColorOption(std::u16string_view name, int32_t value) {
-    CColorOptionRow* row = FindRow(g_ColorOptions, name);
-    if (row && std::string_view(row->name) == "PopupHelpTextColor") g_PopupHelpTextColor = value;
-    if (EqualsWide(name, "%PartyMessageColor")) {
-        g_OptionPartyMessageColor = value;
-        g_PartyChatHue = static_cast<uint16_t>(value);
-    }
-    if (row) {
+    if (CColorOptionRow* row = FindRow(g_ColorOptions, name)) {
         *row->live = value;
+        RunOptionHooks(row->name, value);
         return;
     }
-    const bool hasSlot = g_ConfigDefaultChar >= 0 && g_ConfigDefaultChar < kCharacterSlots;
-    if (EqualsWide(name, "%SpeechHue")) {
-        g_SpeechHue = static_cast<uint16_t>(value);
-        if (hasSlot) g_SlotSpeechHues[g_ConfigDefaultChar] = static_cast<uint16_t>(value);
-    } else if (EqualsWide(name, "%EmoteHue")) {
-        g_EmoteHue = static_cast<uint16_t>(value);
-        if (hasSlot) g_SlotEmoteHues[g_ConfigDefaultChar] = static_cast<uint16_t>(value);
-    } else if (EqualsWide(name, "%GuildChatColor")) {
+    // The speech's own colours: the party message colour is kept here too, the speech and
+    // emote hues only by the speech's hooks.
+    if (EqualsWide(name, "%PartyMessageColor"))
+        g_OptionPartyMessageColor = value;
+    else if (EqualsWide(name, "%GuildChatColor"))
         g_OptionGuildChatColor = value;
-    } else if (EqualsWide(name, "%AllianceChatColor")) {
+    else if (EqualsWide(name, "%AllianceChatColor"))
         g_OptionAllianceChatColor = value;
-    }
+    else if (!EqualsWide(name, "%SpeechHue") && !EqualsWide(name, "%EmoteHue"))
+        return;
+    RunOptionHooks(Narrow(name), value);
 }
 
 // ---- Integers and fonts ---------------------------------------------------------
@@ -281,17 +248,8 @@ int32_t GetIntegerOptionDefault(std::u16string_view name) {
 void SetIntegerOption(std::u16string_view name, int32_t value) {
     CIntegerOptionRow* row = FindRow(g_IntegerOptions, name);
     if (!row) return;
-    const std::string_view rowName = row->name;
-    if (rowName == "CircleTransRadius")
-        g_TransparencyCircle.SetRadius(value);
-    else if (rowName == "PopupHelpPreDelay")
-        g_PopupHelpDelay = value;
-    else if (rowName == "SoundVol")
-        SetSoundVolume(value);
-    else if (rowName == "MusicVol")
-        SetMusicVolume(value);
     *row->live = value;
-    if (rowName == "HouseCacheSize") g_HouseDesignCache.TrimToSize();
+    RunOptionHooks(row->name, value);
 }
 
 int32_t GetFontOption(std::u16string_view name) {
@@ -307,12 +265,8 @@ int32_t GetFontOptionDefault(std::u16string_view name) {
 void SetFontOption(std::u16string_view name, int32_t value) {
     CIntegerOptionRow* row = FindRow(g_FontOptions, name);
     if (!row) return;
-    const std::string_view rowName = row->name;
-    if (rowName == "PopupHelpTextFont")
-        g_PopupHelpTextFont = value;
-    else if (rowName == "ToolTipFont")
-        g_TooltipFont = value;
     *row->live = value;
+    RunOptionHooks(row->name, value);
 }
 
 // ---- Texts --------------------------------------------------------------------
@@ -330,39 +284,15 @@ std::string GetStringOptionDefault(std::u16string_view name) {
 void SetStringOption(std::u16string_view name, std::u16string_view value) {
     CStringOptionRow* row = FindRow(g_StringOptions, name);
     if (!row) return;
-    const std::string_view rowName = row->name;
+    const std::string previous = row->live;
     const std::string text = Narrow(value);
-    bool resolutionChanged = false;
-    if (rowName == "GamePlayWindowSize") {
-        int width = 0, height = 0;
-        std::sscanf(text.c_str(), "%dx%d", &width, &height);
-        SetViewSize(width, height);
-        RebuildGameAreaEdges();
-        if (g_Player) g_Player->GetStepOffset();
-    } else if (rowName == "FullScreenRes") {
-        resolutionChanged = !EqualsIgnoreCase(text, row->live);
-    } else if (rowName == "ItemPropsMode") {
-        SetItemPropsModeByText(text);
-    }
     const size_t length = text.size() < kStringOptionSize - 1 ? text.size() : kStringOptionSize - 1;
     std::memcpy(row->live, text.data(), length);
     row->live[length] = 0;
-    if (resolutionChanged && g_FullScreenActive) {
-        SetFullScreen(0);
-        SetFullScreen(1);
-    }
+    RunTextOptionHooks(row->name, previous);
     if (std::strcmp(g_OptionFullScreenRes, "640x480") == 0 &&
         std::strcmp(g_OptionGamePlayWindowSize, "800x600") == 0)
         SetStringOption(u"FullScreenRes", u"800x600");
-}
-
-void SetItemPropsModeByText(std::string_view text) {
-    static constexpr std::string_view kModes[] = {"At Icon", "Always Up", "Follow Mouse", "Single Click"};
-    for (int mode = 0; mode < 4; ++mode)
-        if (StartsWithIgnoreCase(text, kModes[mode])) {
-            SetItemPropsMode(mode, false);
-            return;
-        }
 }
 
 // ---- Resetting ------------------------------------------------------------------
@@ -453,9 +383,7 @@ void SaveOptions() {
                   ChangeLineEnds(KeptLines(text, false) + FormatOptionLines(false), GetLineEnd(text)));
 }
 
-void SaveCharacterOptions() {
-    SaveOptions();
-    SaveCharData();
+void SaveCharacterOptionCopy() {
     std::string relative;
     if (!GetCharacterFileName(kSettingsFileName, false, relative)) return;
     std::string text;

@@ -102,11 +102,6 @@ std::string GetStringOption(std::u16string_view name);
 std::string GetStringOptionDefault(std::u16string_view name);
 void SetStringOption(std::u16string_view name, std::u16string_view value);
 
-// Sets the item properties mode named by the start of the text ("At Icon",
-// "Always Up", "Follow Mouse", "Single Click", letter case ignored); other texts
-// leave it.
-void SetItemPropsModeByText(std::string_view text);
-
 // Booleans, colours, integers and fonts back to their defaults (restart options
 // and texts keep their values).
 void ResetOptionsToDefaults();
@@ -118,8 +113,9 @@ void RestoreOptionStartingValues();
 bool IsOptionLine(std::string_view line);
 // Rewrites the option part of the global "qm.cfg" (creating the file when needed).
 void SaveOptions();
-// SaveOptions, the character data, then the character's own copy of "qm.cfg".
-void SaveCharacterOptions();
+// The option part of the character's own copy of "qm.cfg" (SaveCharacterOptions, in
+// world/filter_lists.h, saves the global options and the character data first).
+void SaveCharacterOptionCopy();
 // The option part of a settings file as written by the savers; forCharacter
 // leaves out what only the global file may hold.
 std::string FormatOptionLines(bool forCharacter);

@@ -4,26 +4,16 @@
 
 #include "base/ascii_case.h"
 #include "base/file_manager.h"
-#include "community/translation.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/pixel_buffer.h"
-#include "graphics/transparency_circle.h"
-#include "gump/gump_manager.h"
-#include "gump/popup_help.h"
-#include "gump/tooltip.h"
-#include "housing/design_cache.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "settings/login_servers.h"
+#include "settings/option_hooks.h"
 #include "settings/options.h"
 #include "settings/passwords.h"
 #include "settings/settings_file.h"
 #include "settings/settings_text.h"
-#include "windows/item_props.h"
-#include "windows/speech_entry.h"
-#include "world/journal.h"
-#include "world/update_range.h"
-#include "world/view_size.h"
 
 namespace {
 
@@ -44,28 +34,8 @@ int32_t Clamp(int32_t v, int32_t low, int32_t high) {
     return v < low ? low : (v > high ? high : v);
 }
 
-// Reads "%d.%d.%d.%d,%d"; false when the text does not start that way.
-bool ScanAddressPort(std::string_view value, uint32_t& address, uint16_t& port) {
-    const std::string copy(value);
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    int p = 0;
-    if (std::sscanf(copy.c_str(), "%u.%u.%u.%u,%d", &a, &b, &c, &d, &p) != 5) return false;
-    address = PackAddress(a, b, c, d);
-    port = static_cast<uint16_t>(p);
-    return true;
-}
-
 void StoreStringOption(char (&buffer)[kStringOptionSize], std::string_view value) {
     CopyTextSetting(buffer, value);
-}
-
-// The journal log lives in the character's folder: only a bare file name is taken.
-void SetJournalFile(std::string_view value) {
-    const size_t slash = value.find_last_of("/\\");
-    if (slash != std::string_view::npos) value = value.substr(slash + 1);
-    if (value.empty() || value == "." || value == "..") return;
-    g_ConfigJournalSaveFile.assign(value.substr(0, 255));
-    g_OptionSaveJournal = 1;
 }
 
 template <size_t N> void SetPassword(char (&buffer)[N], std::string_view value) {
@@ -134,9 +104,6 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         QM_ON_OFF(ClientFirstLaunch, g_ConfigClientFirstLaunch)
         QM_ON_OFF(FilterWeather, g_ConfigFilterWeather)
 #undef QM_ON_OFF
-    case kKeyColorOutOfRange:
-        SetColorOutOfRange(on);
-        break;
     case kKeyGlobalQueue:
         if (on) g_UseGlobalQueue = 1;
         break;
@@ -159,15 +126,12 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         break;
     case kKeyPopupHelpSticky:
         g_OptionPopupHelpSticky = IsTrueLike(value);
-        if (g_OptionPopupHelpSticky) g_PopupHelpSticky = 1;
         break;
     case kKeyTranslationServer:
         g_OptionTranslationServer = IsTrueLike(value);
-        if (g_OptionTranslationServer) EnableTranslationServer();
         break;
     case kKeyTranslationServerAutomatic:
         g_OptionTranslationServerAutomatic = IsTrueLike(value);
-        SetTranslationAutomatic(g_OptionTranslationServerAutomatic);
         break;
     case kKeyAllowWindowResize:
         if (IsTrueLike(value))
@@ -176,12 +140,7 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
             g_ConfigAllowWindowResize = 0;
         break;
     case kKeyPopupHelpPersistant:
-        if (IsFalseLike(value)) {
-            g_OptionPopupHelpPersistant = 0;
-            g_PopupHelpPersistent = 0;
-        } else {
-            g_OptionPopupHelpPersistant = 1;
-        }
+        g_OptionPopupHelpPersistant = IsFalseLike(value) ? 0 : 1;
         break;
 
     // Decimal numbers.
@@ -233,16 +192,16 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
 
     // Decimal numbers with a rule.
     case kKeyToolTipFont:
-        g_OptionToolTipFont = g_TooltipFont = Clamp(number, 0, 2);
+        g_OptionToolTipFont = Clamp(number, 0, 2);
         break;
     case kKeyPopupHelpTextFont:
-        g_OptionPopupHelpTextFont = g_PopupHelpTextFont = Clamp(number, 0, 2);
+        g_OptionPopupHelpTextFont = Clamp(number, 0, 2);
         break;
     case kKeyToolTipPreDelay:
         g_OptionToolTipPreDelay = number < 100 ? 100 : number;
         break;
     case kKeyPopupHelpPreDelay:
-        g_OptionPopupHelpPreDelay = g_PopupHelpDelay = number < 100 ? 100 : number;
+        g_OptionPopupHelpPreDelay = number < 100 ? 100 : number;
         break;
     case kKeySkillReportDiff:
         g_OptionSkillReportDiff = number > 100 ? 100 : number;
@@ -252,15 +211,12 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         break;
     case kKeyPartyMessageColor:
         g_OptionPartyMessageColor = number;
-        g_PartyChatHue = static_cast<uint16_t>(number);
         break;
     case kKeyHouseCacheSize:
         g_OptionHouseCacheSize = number;
-        g_HouseDesignCache.TrimToSize();
         break;
     case kKeyCircleTransRadius:
         g_OptionCircleTransRadius = number;
-        g_TransparencyCircle.SetRadius(number);
         break;
     case kKeyNextLoginKey:
         if (HasDecimal(value)) g_ConfigNextLoginKey = number & 0xFF;
@@ -298,7 +254,7 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
         QM_COLOR(ProfileColor2, g_ConfigProfileColor2)
 #undef QM_COLOR
     case kKeyPopupHelpTextColor:
-        g_OptionPopupHelpTextColor = g_PopupHelpTextColor = ParseColorText(value);
+        g_OptionPopupHelpTextColor = ParseColorText(value);
         break;
 
         // Colour and hue of the same value.
@@ -343,37 +299,17 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
     case kKeyLanguage:
         StoreStringOption(g_OptionLanguage, value);
         break;
-    case kKeyGamePlayWindowSize: {
+    case kKeyGamePlayWindowSize:
         StoreStringOption(g_OptionGamePlayWindowSize, value);
-        int width = 0, height = 0;
-        std::sscanf(g_OptionGamePlayWindowSize, "%dx%d", &width, &height);
-        SetViewSize(width, height);
         break;
-    }
     case kKeyItemPropsMode:
         StoreStringOption(g_OptionItemPropsMode, value);
-        SetItemPropsModeByText(value);
-        break;
-    case kKeyJournalSaveFile:
-        SetJournalFile(value);
         break;
     case kKeyLoginServerFile:
         g_LoginServerFileName.assign(value.substr(0, 259));
         break;
     case kKeyFileManagerAddSearchPath:
         AddSearchPath(value);
-        break;
-    case kKeyTranslationServerTranslatorName:
-        SetTranslatorName(std::string(value).c_str());
-        break;
-    case kKeyTranslationServerSystranNFWMarker:
-        SetTranslationNFWMarker(std::string(value).c_str());
-        break;
-    case kKeyTranslationServerSystranTopicalGlossaries:
-        SetTranslationGlossaries(std::string(value).c_str());
-        break;
-    case kKeyTranslationServerSystranDocumentType:
-        SetTranslationDocumentType(std::string(value).c_str());
         break;
 
     // Addresses.
@@ -394,17 +330,6 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
     case kKeyUserCentral:
         ScanAddressPort(value, g_UserCentralAddress, g_UserCentralPort);
         break;
-    case kKeyTranslationServerIPAddress: {
-        uint32_t address = 0;
-        uint16_t port = 0;
-        if (!ScanAddressPort(value, address, port)) {
-            address = 0x7F000001;
-            port = 28888;
-        }
-        SetTranslationServerAddress(address);
-        SetTranslationServerPort(port);
-        break;
-    }
     case kKeyLoginServer:
     case kKeyBackupLoginServer:
         if (!fromSettingsFile) AddLoginServer(id == kKeyBackupLoginServer, value);
@@ -414,16 +339,8 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
     case kKeyHdUsage:
         g_ConfigHdUsage = EqualsIgnoreCase(value, "max") ? 1 : 0;
         break;
-    case kKeyCircleTransPos: {
-        const std::string copy(value);
-        int x = 0, y = 0;
-        if (std::sscanf(copy.c_str(), "%d,%d", &x, &y) == 2) g_TransparencyCircle.SetCentre(x, y);
-        break;
-    }
     case kKeyPopupHelpEnabled:
         g_OptionPopupHelpEnabled = 0;
-        g_PopupHelpActive = 0;
-        g_PopupHelpDisabled = 1;
         break;
     case kKeyMouse:
         if (EqualsIgnoreCase(value, "slow"))
@@ -464,6 +381,8 @@ void ApplyConfigKey(int id, std::string_view value, bool fromSettingsFile) {
     default:
         break;
     }
+    // The modules whose own state follows the key (option_hooks.h).
+    RunSettingsKeyHooks(id, value);
 }
 
 void ResetAppliedSettingsState() {

@@ -56,7 +56,8 @@ public:
     bool IsKept() const { return m_Keep != 0; }
     bool IsDiscarded() const { return m_Discarded != 0; }
     // The window the bark is attached to (it moves and rises with it), or null.
-    CGump* GetTiedGump() const { return m_AttachedGump; }
+    CGump* GetTiedGump() const override { return m_AttachedGump; }
+    const CStaticObject* GetSpeakerObject() const override { return m_Owner; }
     // False for an item label that stays until it is closed.
     virtual bool IsTimed() const { return true; }
     // Re-stacks the chain that holds this bark.

@@ -494,3 +494,7 @@ void RedrawContainerGumpsOf(const CItem* container, const Rect& area) {
 void PlaceInContainerGump(CGump* window, CItem* item) {
     if (window && window->IsContainerGump()) static_cast<CContainerGump*>(window)->PlaceItem(item);
 }
+
+const CItem* ContainerGumpItemAt(const CGump* gump, int32_t x, int32_t y) {
+    return gump && gump->IsContainerGump() ? static_cast<const CContainerGump*>(gump)->ItemAt(x, y) : nullptr;
+}

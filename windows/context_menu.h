@@ -2,6 +2,8 @@
 // object (0xBF sub-command 0x14), shown as a small pop-up menu at the point of the click.
 #pragma once
 
+#include "windows/window_func.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -40,10 +42,6 @@ void OpenFullContextMenu();
 // Sends 0xBF sub-command 0x15 with the object's serial and the entry's tag.
 void SendContextMenuChoice(uint32_t serial, uint16_t tag);
 
-// True while a context menu is shown.
-bool IsContextMenuOpen();
-// True when the screen point lies on the open menu.
-bool ContextMenuHitTest(int32_t x, int32_t y);
-void CloseContextMenu();
+// IsContextMenuOpen, ContextMenuHitTest and CloseContextMenu are in windows/window_func.h.
 // The program start's state: no menu, no stored reply.
 void ResetContextMenu();

@@ -9,6 +9,7 @@
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/gump_list.h"
+#include "gump/gump_manager.h"
 #include "gump/message_box.h"
 #include "gump/mouse.h"
 #include "gump/mouse_tracking.h"
@@ -19,6 +20,7 @@
 #include "net/transport/traffic_cipher.h"
 #include "platform/double_click.h"
 #include "settings/config_values.h"
+#include "settings/option_hooks.h"
 #include "settings/options.h"
 #include "windows/path_walk.h"
 #include "windows/player_requests.h"
@@ -460,3 +462,16 @@ void RefreshWarModeWindows(bool) {
         // stand-in: the player's paperdoll shows the war or peace button art
     }
 }
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked = AddTextOptionHook("GamePlayWindowSize", [](std::string_view) {
+    int width = 0, height = 0;
+    std::sscanf(g_OptionGamePlayWindowSize, "%dx%d", &width, &height);
+    SetViewSize(width, height);
+    RebuildGameAreaEdges();
+    if (g_Player) g_Player->GetStepOffset();
+});
+
+} // namespace

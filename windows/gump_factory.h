@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "graphics/pixel/rect.h"
+#include "windows/window_func.h"
 
 class CGump;
 class CSceneObject;
@@ -16,7 +17,5 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
                      int32_t statusFlag);
 // Gump art of a container graphic (9 for any graphic not listed).
 int32_t GetContainerGumpArt(int32_t graphic);
-// Item drop rectangle of a container gump art, in the gump's own pixels.
-void GetContainerDropRect(int32_t artId, Rect& rect);
 // Where the next cascaded container gump goes.
 void ResetContainerCascade();

@@ -8,6 +8,7 @@
 #include "gump/mouse.h"
 #include "windows/bark_gump.h"
 #include "windows/damage_numbers.h"
+#include "windows/name_label.h"
 #include "windows/window_func.h"
 
 void UpdateGumps() {

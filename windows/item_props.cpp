@@ -1,5 +1,9 @@
 #include "windows/item_props.h"
 
+#include "base/ascii_case.h"
+#include "settings/config_keys.h"
+#include "settings/option_hooks.h"
+#include "settings/options.h"
 #include "windows/window_func.h"
 #include "world/property_cache.h"
 
@@ -32,3 +36,22 @@ void ShowItemProps(uint32_t serial, int32_t singleClick, int32_t) {
     // stand-in: the item-properties window shows the object
     if (singleClick && g_ItemPropsMode == 3 && IsPropertyListDeferred(serial)) QueuePropertyRequest(serial);
 }
+
+void SetItemPropsModeByText(std::string_view text) {
+    static constexpr std::string_view kModes[] = {"At Icon", "Always Up", "Follow Mouse", "Single Click"};
+    for (int mode = 0; mode < 4; ++mode)
+        if (StartsWithIgnoreCase(text, kModes[mode])) {
+            SetItemPropsMode(mode, false);
+            return;
+        }
+}
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked =
+    AddTextOptionHook("ItemPropsMode",
+                      [](std::string_view) { SetItemPropsModeByText(g_OptionItemPropsMode); }) &&
+    AddSettingsKeyHook(kKeyItemPropsMode, [](std::string_view value) { SetItemPropsModeByText(value); });
+
+} // namespace

@@ -46,7 +46,7 @@ public:
     // A press in the scroll column moves the view ten lines toward the thumb's side.
     void ClickScroll(int32_t x, int32_t y);
     // The wrapped heights above the view (plus the offset) and of all lines, for the thumb.
-    void MeasureTextList(int32_t& above, int32_t& total) const;
+    void MeasureTextList(int32_t& above, int32_t& total) const override;
     // The line's height word-wrapped at the text area's width.
     int32_t WrappedHeight(const JournalLine* line) const;
     // 0: the view follows the newest line; 1: it stays where the player scrolled.

@@ -5,7 +5,7 @@
 #include "community/chat.h"
 #include "community/messenger_messages.h"
 #include "community/party.h"
-#include "frontend/game_view.h"
+#include "frontend/frontend_func.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "gump/yes_no_box.h"

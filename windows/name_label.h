@@ -21,3 +21,7 @@ public:
 };
 
 inline constexpr int32_t kNameLabelTextLimit = 64;
+
+// On: name labels over at most 100 nearby objects; off: none.
+void ShowAllNames(bool on);
+extern bool g_AllNamesShown;

@@ -18,8 +18,10 @@
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
 #include "platform/window.h"
+#include "settings/config_keys.h"
 #include "settings/config_values.h"
 #include "settings/languages_setup.h"
+#include "settings/option_hooks.h"
 #include "settings/options.h"
 #include "windows/incoming_speech.h"
 #include "windows/window_func.h"
@@ -562,3 +564,18 @@ void RefreshSpeechLineFrame() {
     // Only the frame rate in front of the line changes from frame to frame.
     if (g_ConfigFrameCounter && g_SpeechEntry) g_SpeechEntry->Refresh();
 }
+
+void RefreshSpeechEntry() {
+    if (g_SpeechEntry) g_SpeechEntry->Refresh();
+}
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked =
+    AddOptionHook("%PartyMessageColor", [](int32_t hue) { g_PartyChatHue = static_cast<uint16_t>(hue); }) &&
+    AddSettingsKeyHook(kKeyPartyMessageColor, [](std::string_view) {
+        g_PartyChatHue = static_cast<uint16_t>(g_OptionPartyMessageColor);
+    });
+
+} // namespace

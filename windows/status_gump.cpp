@@ -1,5 +1,7 @@
 #include "windows/status_gump.h"
 
+#include "gump/gump_list.h"
+#include "windows/window_func.h"
 #include "world/world_objects.h"
 
 void CStatusGump::Redraw(int, int, int, int) {
@@ -27,4 +29,9 @@ void CItem::RefreshHealthBars(uint16_t type, uint8_t) {
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
         if (gump->IsStatusGump() && static_cast<CStatusGump*>(gump)->Shows(this, m_Serial))
             static_cast<CStatusGump*>(gump)->Redraw(0, 1, 0, 0);
+}
+
+void RedrawStatusGumps() {
+    for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next)
+        if (gump->IsStatusGump()) static_cast<CStatusGump*>(gump)->Redraw(1, 1, 1, 1);
 }

@@ -215,3 +215,25 @@ void RefreshWindowsForProperties(uint32_t serial);
 CGump* CreateDragGump();
 // The held item's drag window closes (the world that held the item starts over).
 void DeleteDragGump();
+
+// ---- the window system (windows_state.cpp, gump_update.cpp) -------------------------------
+// The gump system starts: the windows' own pointers to none, the container cascade and the
+// desktop state back to their start, the all-names overlay off.
+void ResetWindowSystem();
+// Re-places the bark gumps, damage numbers and name labels over their objects.
+void RefreshAttachedGumps();
+
+// ---- what the window framework asks of windows ---------------------------------------------
+// Every status window redraws its bars (the gump layer was repainted).
+void RedrawStatusGumps();
+// The speech line redraws; nothing while there is none.
+void RefreshSpeechEntry();
+// The item under a point of a container window (local pixels); null for another window.
+const CItem* ContainerGumpItemAt(const CGump* gump, int32_t x, int32_t y);
+// Item drop rectangle of a container gump art, in the gump's own pixels (gump_factory.cpp).
+void GetContainerDropRect(int32_t artId, Rect& rect);
+// True while a context menu is shown (context_menu.cpp).
+bool IsContextMenuOpen();
+// True when the screen point lies on the open menu.
+bool ContextMenuHitTest(int32_t x, int32_t y);
+void CloseContextMenu();

@@ -3,15 +3,19 @@
 #include "windows/bark_gump.h"
 #include "windows/container_gump.h"
 #include "windows/context_menu.h"
+#include "windows/desktop_layout.h"
 #include "windows/game_area.h"
+#include "windows/gump_factory.h"
 #include "windows/incoming_speech.h"
 #include "windows/item_props.h"
 #include "windows/macros.h"
 #include "windows/menubar.h"
+#include "windows/name_label.h"
 #include "windows/path_walk.h"
 #include "windows/pointer_gump.h"
 #include "windows/radar.h"
 #include "windows/speech_entry.h"
+#include "windows/window_func.h"
 
 void ResetWindowsState() {
     delete g_GameAreaGump;
@@ -36,4 +40,11 @@ void ResetWindowsState() {
     ResetIncomingSpeech();
     ResetSpeechEntryState();
     g_PartyChatHue = 144;
+}
+
+void ResetWindowSystem() {
+    g_AllNamesShown = false;
+    g_RadarGump = nullptr;
+    ResetContainerCascade();
+    ResetDesktopState();
 }

@@ -7,6 +7,8 @@
 #include "base/byte_order.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
+#include "settings/option_hooks.h"
+#include "settings/options.h"
 #include "settings/settings_file.h"
 #include "settings/user_files.h"
 #include "world/obscenity_filter.h"
@@ -176,8 +178,35 @@ void SaveCharData() {
     WriteCharacterOrPlainFile(kCharDataFile, true, EncodeCharData());
 }
 
+void SaveCharacterOptions() {
+    SaveOptions();
+    SaveCharData();
+    SaveCharacterOptionCopy();
+}
+
 void ApplyCharacterSlotHues(int32_t slot) {
     const bool valid = slot >= 0 && slot < kCharacterSlots;
     g_SpeechHue = valid ? g_SlotSpeechHues[slot] : kDefaultSlotSpeechHue;
     g_EmoteHue = valid ? g_SlotEmoteHues[slot] : kDefaultSlotEmoteHue;
 }
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked =
+    AddOptionHook("%SpeechHue",
+                  [](int32_t hue) {
+                      g_SpeechHue = static_cast<uint16_t>(hue);
+                      if (g_ConfigDefaultChar >= 0 && g_ConfigDefaultChar < kCharacterSlots)
+                          g_SlotSpeechHues[g_ConfigDefaultChar] = static_cast<uint16_t>(hue);
+                  }) &&
+    AddOptionHook("%EmoteHue",
+                  [](int32_t hue) {
+                      g_EmoteHue = static_cast<uint16_t>(hue);
+                      if (g_ConfigDefaultChar >= 0 && g_ConfigDefaultChar < kCharacterSlots)
+                          g_SlotEmoteHues[g_ConfigDefaultChar] = static_cast<uint16_t>(hue);
+                  }) &&
+    AddOptionReader("%SpeechHue", [] { return int32_t{g_SpeechHue}; }) &&
+    AddOptionReader("%EmoteHue", [] { return int32_t{g_EmoteHue}; });
+
+} // namespace

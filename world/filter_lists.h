@@ -57,6 +57,9 @@ extern uint16_t g_SlotEmoteHues[kCharacterSlots];
 void LoadCharData();
 // Writes the file LoadCharData would read first (the plain one without a character).
 void SaveCharData();
+// The global options ("qm.cfg"), the character data, then the character's own copy of
+// "qm.cfg".
+void SaveCharacterOptions();
 // The reading of LoadCharData on the file's bytes: the 20-byte older form (five slots) or
 // " ver 1\n" and six slots; anything else leaves the defaults.
 void ParseCharData(std::span<const uint8_t> file);

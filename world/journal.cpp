@@ -9,6 +9,8 @@
 #include "base/text_utf8.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/unicode_fonts.h"
+#include "settings/config_keys.h"
+#include "settings/option_hooks.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "windows/window_func.h"
@@ -165,3 +167,19 @@ void ShowUnicodeSystemMessage(int32_t hue, int32_t font, const char16_t* text, c
     g_BarkPrefixMode = 1;
     ShowUnicodeSystemBark(text, static_cast<uint16_t>(hue), static_cast<uint16_t>(font), language);
 }
+
+namespace {
+
+// The journal log lives in the character's folder: only a bare file name is taken.
+void SetJournalFile(std::string_view value) {
+    const size_t slash = value.find_last_of("/\\");
+    if (slash != std::string_view::npos) value = value.substr(slash + 1);
+    if (value.empty() || value == "." || value == "..") return;
+    g_ConfigJournalSaveFile.assign(value.substr(0, 255));
+    g_OptionSaveJournal = 1;
+}
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked = AddSettingsKeyHook(kKeyJournalSaveFile, SetJournalFile);
+
+} // namespace

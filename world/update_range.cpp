@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/ascii_case.h"
 #include "base/tick.h"
 #include "graphics/view_func.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
+#include "settings/config_keys.h"
+#include "settings/option_hooks.h"
 #include "settings/options.h"
 #include "world/journal.h"
 #include "world/object_updates.h"
@@ -175,3 +178,13 @@ void RefreshOutOfRangeTint() {
     g_TintViewX = g_ViewX;
     g_TintViewY = g_ViewY;
 }
+
+namespace {
+
+// The options this module follows (settings/option_hooks.h).
+[[maybe_unused]] const bool kOptionsHooked =
+    AddSettingsKeyHook(kKeyColorOutOfRange, [](std::string_view value) {
+        SetColorOutOfRange(EqualsIgnoreCase(value, "on") || EqualsIgnoreCase(value, "yes"));
+    });
+
+} // namespace

@@ -39,6 +39,7 @@
 #include "support/settings_folder.h"
 #include "tools/make_install/install_writer.h"
 #include "windows/macros.h"
+#include "windows/name_label.h"
 #include "windows/radar.h"
 #include "windows/speech_entry.h"
 #include "world/game_state.h"

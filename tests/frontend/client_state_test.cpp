@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/byte_order.h"
+#include "frontend/client_start.h"
 #include "gump/html_document.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"

@@ -9,6 +9,7 @@
 #include "base/languages.h"
 #include "base/reports.h"
 #include "base/string_tables.h"
+#include "frontend/client_start.h"
 #include "settings/client_state.h"
 #include "settings/languages_setup.h"
 #include "settings/login_servers.h"

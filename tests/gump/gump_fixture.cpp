@@ -3,7 +3,7 @@
 #include "art_fixtures.h"
 #include "base/data_files.h"
 #include "graphics/pixel/unicode_fonts.h"
-#include "graphics/world_frame.h"
+#include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/cursors.h"
 #include "gump/gump_manager.h"

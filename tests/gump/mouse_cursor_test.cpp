@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "graphics/world_frame.h"
+#include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"

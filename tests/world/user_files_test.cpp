@@ -19,6 +19,7 @@
 #include "settings/user_files.h"
 #include "support/child_process.h"
 #include "support/settings_folder.h"
+#include "world/filter_lists.h"
 
 namespace {
 

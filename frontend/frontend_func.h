@@ -1,0 +1,26 @@
+// What the lower floors (the window framework, the windows) tell the front end: the player
+// leaves the game, a notice box closes. Declarations only: the bodies are in frontend/.
+#pragma once
+
+#include <cstdint>
+
+class CGump;
+
+// ---- leaving the game (game_view.cpp) ---------------------------------------------------
+
+// What the callers of QuitGame pass, so that the answer can tell whose quit waits.
+inline constexpr uintptr_t kQuitFromWindow = 1;
+inline constexpr uintptr_t kQuitFromMacro = 2;
+
+// Ends the program from the game (the window's close request, the quit macro). The token
+// is any non-zero value of the caller; it comes back in the call that the logout answer
+// makes. Returns only while it waits for that answer.
+void QuitGame(uintptr_t token);
+// Leaves the world for a fresh start screen: every shard connection says goodbye and
+// closes, the world resets, the game windows close.
+void LogoutToMainMenu();
+
+// ---- login notices (login_notices.cpp) --------------------------------------------------
+
+// A notice box closes: the login road forgets it when it was its progress box.
+void ForgetLoginNotice(const CGump* box);
