@@ -2,9 +2,10 @@
 """Fails on an include that climbs a layer.
 
 Each source folder belongs to one layer; a file may include headers of its own layer and
-of the layers below. Inside the game layer the folders call each other both ways, except
-that the world model and the world view learn of windows only through the declaration-only
-"windows/*_func.h" headers. Tests follow the rule of the folder they mirror.
+of the layers below. Inside the game layer the folders stand on floors (GAME_FLOORS, bottom
+first): a game folder includes its own floor and the floors below, and reaches a higher floor
+only through a declaration-only "*_func.h" header that the higher folder owns. Tests follow
+the rule of the folder they mirror.
 
 Usage: check_layers.py [ROOT]   (ROOT defaults to the repository this script lives in)
 """
@@ -18,6 +19,22 @@ CORE = 2
 GAME = 3
 SHELL = 4
 
+# The floors of the game layer, bottom first, each with what it owns (docs/architecture.md
+# holds the same table).
+GAME_FLOORS = [
+    ("settings", "the settings files, the option tables and the values stored for the client"),
+    ("audio", "sound voices, music and the sound of video"),
+    ("net", "connections to the servers, the send path and every outgoing message builder"),
+    ("world", "the world model and the spatial index its objects live in (cells, scene objects)"),
+    ("housing", "house designs, their cache and the house designer's state"),
+    ("gump", "the window framework: gumps, controls, mouse, focus and the screen it presents"),
+    ("community", "chat, party, guild, messenger and translation services and their windows"),
+    ("graphics", "the world view: drawing what the model holds, effects, light, picking"),
+    ("windows", "the game windows and the table of them"),
+    ("frontend", "the login road, the start screens, the game tick"),
+    ("handlers", "the incoming message handlers: they write into the model and tell windows"),
+]
+
 # Longest prefix wins: graphics/pixel is a core, graphics is the game.
 FOLDERS = {
     "platform": PLATFORM,
@@ -25,21 +42,10 @@ FOLDERS = {
     "graphics/pixel": CORE,
     "net/transport": CORE,
     "audio/mpeg": CORE,
-    "world": GAME,
-    "graphics": GAME,
-    "gump": GAME,
-    "windows": GAME,
-    "frontend": GAME,
-    "community": GAME,
-    "housing": GAME,
-    "settings": GAME,
-    "net": GAME,
-    "audio": GAME,
+    **{folder: GAME for folder, _ in GAME_FLOORS},
     "app": SHELL,
 }
-
-# Folders that may only reach windows/ through its *_func.h headers.
-NO_WINDOW_CLASSES = {"world", "graphics"}
+FLOOR = {folder: number for number, (folder, _) in enumerate(GAME_FLOORS)}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -63,8 +69,9 @@ def allowed(src, dst, included):
         return dst_layer < CORE
     if dst_layer > src_layer:
         return False
-    if src in NO_WINDOW_CLASSES and dst == "windows":
-        return included.endswith("_func.h")
+    if src_layer == GAME and dst_layer == GAME and FLOOR[dst] > FLOOR[src]:
+        # A lower floor tells a higher one of a change only through a declaration header.
+        return os.path.basename(included).endswith("_func.h")
     return True
 
 
@@ -105,7 +112,7 @@ def main():
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) climb a layer", file=sys.stderr)
+        print(f"{len(faults)} include(s) climb a layer or a floor", file=sys.stderr)
         return 1
     return 0
 

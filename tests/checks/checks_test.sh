@@ -25,16 +25,25 @@ tree="$work/layers"
 header "$tree/platform/window.h"; header "$tree/base/text.h"; header "$tree/graphics/pixel/span.h"
 header "$tree/net/transport/socket.h"; header "$tree/world/object.h"; header "$tree/windows/radar.h"
 header "$tree/windows/window_func.h"; header "$tree/app/startup.h"
+header "$tree/settings/options.h"; header "$tree/gump/gump.h"; header "$tree/handlers/dispatcher.h"
+header "$tree/net/connection.h"
 source_including "$tree/base/text.cpp" "platform/window.h"
 source_including "$tree/graphics/pixel/span.cpp" "base/text.h"
 source_including "$tree/world/object.cpp" "windows/window_func.h"
 source_including "$tree/windows/radar.cpp" "world/object.h"
 source_including "$tree/app/startup.cpp" "windows/radar.h"
 source_including "$tree/tests/base/text_test.cpp" "base/text.h"
+# Inside the game layer: a floor includes the floors below it, and a higher one only through
+# that folder's declaration-only *_func.h header.
+source_including "$tree/world/options_use.cpp" "settings/options.h"
+source_including "$tree/handlers/send.cpp" "net/connection.h"
+source_including "$tree/gump/window_notice.cpp" "windows/window_func.h"
 expect pass "a layered tree passes" python3 "$SCRIPTS/check_layers.py" "$tree"
 for plant in "base/planted.cpp world/object.h" "graphics/pixel/planted.cpp net/transport/socket.h" \
              "world/planted.cpp windows/radar.h" "windows/planted.cpp app/startup.h" \
-             "platform/planted.cpp base/text.h" "tests/base/planted_test.cpp world/object.h"; do
+             "platform/planted.cpp base/text.h" "tests/base/planted_test.cpp world/object.h" \
+             "settings/planted.cpp world/object.h" "net/planted.cpp handlers/dispatcher.h" \
+             "gump/planted.cpp windows/radar.h" "tests/world/planted_test.cpp gump/gump.h"; do
     set -- $plant
     source_including "$tree/$1" "$2"
     expect fail "$1 including $2 is caught" python3 "$SCRIPTS/check_layers.py" "$tree"
