@@ -19,6 +19,8 @@ void QuitGame(uintptr_t token);
 // Leaves the world for a fresh start screen: every shard connection says goodbye and
 // closes, the world resets, the game windows close.
 void LogoutToMainMenu();
+// The yes of the in-game quit question: logs out to the start screen.
+void AcceptQuitConfirmation();
 
 // ---- login notices (login_notices.cpp) --------------------------------------------------
 

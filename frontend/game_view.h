@@ -13,5 +13,3 @@
 // program with exit code 0.
 void ExitClient();
 // QuitGame and LogoutToMainMenu are in frontend/frontend_func.h.
-// The yes of the in-game quit question: logs out to the start screen.
-void AcceptQuitConfirmation();

@@ -12,7 +12,6 @@
 #include "graphics/view_projection.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
-#include "handlers/handlers_speech.h"
 #include "settings/options.h"
 #include "world/cell_grid.h"
 #include "world/mobile.h"

@@ -5,7 +5,6 @@
 #include "gump/input_control.h"
 #include "gump/unicode_window.h"
 #include "net/network_poll.h"
-#include "windows/speech_entry.h"
 #include "windows/window_func.h"
 
 CGump* g_FocusGump = nullptr;

@@ -20,8 +20,6 @@
 #include "gump/tooltip.h"
 #include "net/transport/connection.h"
 #include "settings/options.h"
-#include "windows/bark_gump.h"
-#include "windows/shop_gump.h"
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/view_size.h"

@@ -11,7 +11,6 @@
 #include "gump/gump.h"
 #include "gump/present.h"
 #include "gump/tooltip.h"
-#include "windows/status_gump.h"
 #include "windows/window_func.h"
 #include "world/view_size.h"
 

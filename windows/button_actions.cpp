@@ -2,7 +2,7 @@
 
 #include "community/chat.h"
 #include "community/help.h"
-#include "frontend/game_view.h"
+#include "frontend/frontend_func.h"
 #include "gump/focus.h"
 #include "gump/yes_no_box.h"
 #include "net/message_builders.h"

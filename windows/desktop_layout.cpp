@@ -7,7 +7,6 @@
 #include "base/byte_reader.h"
 #include "base/reports.h"
 #include "base/tick.h"
-#include "frontend/server_config_files.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
 #include "gump/gump.h"

@@ -4,18 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "community/igr_sessions.h"
-#include "graphics/animating_objects.h"
 #include "graphics/view_func.h"
-#include "graphics/world_frame.h"
-#include "gump/cursors.h"
-#include "gump/gump.h"
 #include "gump/gump_func.h"
-#include "gump/gump_manager.h"
-#include "gump/present.h"
-#include "handlers/handlers_speech.h"
-#include "handlers/handlers_target.h"
-#include "housing/house_designer.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "settings/config_values.h"

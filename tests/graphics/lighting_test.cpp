@@ -10,7 +10,6 @@
 #include "graphics/roof.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
-#include "handlers/handlers_speech.h"
 #include "settings/options.h"
 #include "support/scene_fixtures.h"
 #include "world/cell_grid.h"

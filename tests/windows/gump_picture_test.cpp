@@ -10,7 +10,7 @@
 
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
-#include "graphics/view_func.h"
+#include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
 #include "gump/cursors.h"
 #include "gump/gump_fixture.h"
