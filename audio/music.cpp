@@ -6,13 +6,13 @@
 #include <fstream>
 
 #include "audio/audio_state.h"
+#include "audio/busy_flag.h"
 #include "audio/music_player.h"
 #include "base/data_file_paths.h"
 #include "base/data_files.h"
 #include "base/file_manager.h"
 #include "base/path_names.h"
 #include "base/tick.h"
-#include "gump/busy_flag.h"
 #include "platform/audio_device.h"
 #include "platform/midi.h"
 #include "settings/options.h"

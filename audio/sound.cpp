@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "audio/audio_state.h"
+#include "audio/busy_flag.h"
 #include "base/alias_tables.h"
 #include "base/data_files.h"
-#include "gump/busy_flag.h"
 #include "platform/audio_device.h"
 #include "platform/message_box.h"
 #include "settings/options.h"

@@ -6,11 +6,11 @@
 #include "base/text_line_break.h"
 #include "base/text_utf16.h"
 #include "community/link_func.h"
-#include "graphics/palette.h"
 #include "graphics/pixel/colour_names.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/pixel/unicode_text_style.h"
+#include "gump/palette.h"
 
 std::array<std::u16string, kWebHistorySize> g_WebHistory;
 int32_t g_WebHistoryCount = 0;

@@ -4,10 +4,10 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/busy_flag.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/view_func.h"
 #include "gump/back_buffer.h"
-#include "gump/busy_flag.h"
 #include "gump/cursors.h"
 #include "gump/mouse.h"
 #include "platform/display.h"

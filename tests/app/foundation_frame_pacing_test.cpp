@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "audio/busy_flag.h"
 #include "base/tick.h"
 #include "frontend/game_tick.h"
-#include "gump/busy_flag.h"
 #include "world/game_clock.h"
 
 namespace {

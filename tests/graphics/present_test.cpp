@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "audio/busy_flag.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/pixel_state.h"
 #include "graphics/view_state.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
-#include "gump/busy_flag.h"
 #include "gump/cursors.h"
 #include "gump/mouse.h"
 #include "gump/present.h"

@@ -1,4 +1,4 @@
-#include "gump/busy_flag.h"
+#include "audio/busy_flag.h"
 
 #include <mutex>
 

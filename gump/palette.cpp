@@ -1,4 +1,4 @@
-#include "graphics/palette.h"
+#include "gump/palette.h"
 
 #include <span>
 
