@@ -3,6 +3,8 @@
 // play cursor. One looping ambient sound cross-fades when the server changes it.
 #pragma once
 
+#include "audio/audio_func.h"
+
 #include <cstdint>
 
 inline constexpr int32_t kSoundVoiceCount = 8;
@@ -26,23 +28,11 @@ extern int32_t g_SoundVolume;
 // 0 to 255, applied to every voice over its own attenuation; 0 is silence.
 void SetSoundVolume(int32_t volume);
 
-struct SoundPosition {
-    int16_t x = 0;
-    int16_t y = 0;
-    int16_t z = 0;
-};
-// Pan -2500 (left) to 2500 and attenuation -2500 to 0; the voice index, or -1 when nothing
-// plays. pitchJitter is the largest frequency change in percent; forceNewVoice starts the sound
-// again even while a voice plays it.
-int32_t PlaySoundEffect(int32_t soundId, int32_t pan, int32_t attenuation, int32_t loop, int32_t pitchJitter,
-                        int32_t forceNewVoice);
+// SoundPosition, PlaySoundEffect, PlayPositionalSound and PlaySoundIfEnabled are in
+// audio/audio_func.h.
 // The last sound asked of PlaySoundEffect (0 before any) and how many were asked.
 extern int32_t g_LastSoundEffect;
 extern int32_t g_SoundEffectCount;
-// Panned and attenuated by the position relative to the player (full at 18 tiles).
-int32_t PlayPositionalSound(int32_t soundId, const SoundPosition* position, float volume, int32_t loop,
-                            int32_t pitchJitter, int32_t forceNewVoice);
-void PlaySoundIfEnabled(int32_t soundId, int32_t pan, int32_t attenuation);
 // The looping ambient sound the server asked for (0 or 0xFFFF: none); the voices cross-fade.
 extern int32_t g_AmbientSoundId;
 void SetAmbientSound(int32_t soundId);

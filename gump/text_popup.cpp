@@ -6,7 +6,9 @@
 #include "gump/popup_help.h"
 #include "gump/text_list.h"
 #include "settings/languages_setup.h"
-#include "windows/desktop_layout.h"
+
+int32_t g_TextPopupX = 0;
+int32_t g_TextPopupY = 0;
 
 namespace {
 

@@ -40,3 +40,7 @@ public:
 void CheckClientLanguage();
 // The check runs again at its next call (tests).
 void ResetClientLanguageCheck();
+
+// Where the text popup was last placed (screen pixels); the desktop layout stores it.
+extern int32_t g_TextPopupX;
+extern int32_t g_TextPopupY;

@@ -23,15 +23,15 @@ SHELL = 4
 # holds the same table).
 GAME_FLOORS = [
     ("settings", "the settings files, the option tables and the values stored for the client"),
-    ("audio", "sound voices, music and the sound of video"),
     ("net", "connections to the servers, the send path and every outgoing message builder"),
     ("world", "the world model and the spatial index its objects live in (cells, scene objects)"),
+    ("audio", "sound voices, music and the sound of video, placed around the player"),
     ("housing", "house designs, their cache and the house designer's state"),
     ("gump", "the window framework: gumps, controls, mouse, focus and the screen it presents"),
     ("community", "chat, party, guild, messenger and translation services and their windows"),
     ("graphics", "the world view: drawing what the model holds, effects, light, picking"),
     ("windows", "the game windows and the table of them"),
-    ("frontend", "the login road, the start screens, the game tick"),
+    ("frontend", "the login road, the start screens, the client's start-up state, the game tick"),
     ("handlers", "the incoming message handlers: they write into the model and tell windows"),
 ]
 

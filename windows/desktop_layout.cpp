@@ -12,6 +12,7 @@
 #include "gump/gump.h"
 #include "gump/gump_list.h"
 #include "gump/gump_manager.h"
+#include "gump/text_popup.h"
 #include "housing/design_cache.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -44,8 +45,6 @@ RememberedLayout g_ChatLayout;
 RememberedLayout g_GMChatLayout;
 RememberedLayout g_MessengerWebLayout;
 RememberedLayout g_MessengerMessagesLayout;
-int32_t g_TextPopupX = 0;
-int32_t g_TextPopupY = 0;
 
 namespace {
 

@@ -56,8 +56,6 @@ extern RememberedLayout g_ChatLayout;
 extern RememberedLayout g_GMChatLayout;
 extern RememberedLayout g_MessengerWebLayout;
 extern RememberedLayout g_MessengerMessagesLayout;
-extern int32_t g_TextPopupX;
-extern int32_t g_TextPopupY;
 
 // Records of windows not built yet in this client (options, fighting style, the combat book,
 // the item-property window):

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "audio/sound.h"
+#include "audio/audio_func.h"
 #include "base/alias_tables.h"
 #include "base/crt_random.h"
 #include "base/data_files.h"

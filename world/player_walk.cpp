@@ -1,6 +1,6 @@
 #include "world/player_walk.h"
 
-#include "audio/sound.h"
+#include "audio/audio_func.h"
 #include "base/data_files.h"
 #include "base/tick.h"
 #include "graphics/view_func.h"

@@ -8,7 +8,6 @@
 #include "base/texts_test_folder.h"
 #include "control_fonts.h"
 #include "graphics/view_func.h"
-#include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
 #include "gump/cursors.h"
 #include "gump/gump_manager.h"

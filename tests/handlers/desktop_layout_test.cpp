@@ -16,6 +16,7 @@
 #include "gump/gump_fixture.h"
 #include "gump/gump_layer.h"
 #include "gump/gump_manager.h"
+#include "gump/text_popup.h"
 #include "gump_counts.h"
 #include "handlers/handlers_container.h"
 #include "housing/design_cache.h"
