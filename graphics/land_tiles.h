@@ -44,7 +44,6 @@ void DrawTexturedTriangle(const LandTexture& texture, const TriangleVertex (&ver
 void DrawTexturedTriangleGrey(const LandTexture& texture, const TriangleVertex (&vertices)[3],
                               const int32_t (&levels)[3], const Rect& clip);
 
-
 // The darkening level (0 to 15) of each corner of the middle cell of a 3 x 3 neighbourhood,
 // given each cell's corner heights (top, right, bottom, left), [row dy + 1][column dx + 1].
 void ComputeCornerLight(const int8_t (&heights)[3][3][4], int32_t (&light)[4]);

@@ -22,7 +22,6 @@ ServerMessageHandler GetServerMessageHandler(uint8_t id);
 // True for the ids a background shard connection in game mode still acts on.
 bool IsKeptOnBackgroundConnection(uint8_t id);
 
-
 // Sees every message that passes the filter, before its handler (tests record with it).
 using ServerMessageObserver = std::function<void(CGameConnection& connection, const uint8_t* message)>;
 void SetServerMessageObserver(ServerMessageObserver observer);

@@ -11,7 +11,6 @@
 #include "world/update_range.h"
 #include "world/view_centre.h"
 
-
 void HandleMoveReject(const uint8_t* message) {
     int32_t cursor = 0;
     uint8_t sequence = 0;

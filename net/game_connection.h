@@ -29,6 +29,7 @@ public:
     ConnectAttempts attempts;
 };
 
-// Queues the account login (the internet-game-room form in that mode) on a connection and wipes the password from the buffer.
+// Queues the account login (the internet-game-room form in that mode) on a connection and wipes the password
+// from the buffer.
 void SendAccountLoginMessage(CGameConnection& connection, const char* account, const char* password,
                              int32_t nextLoginKey);

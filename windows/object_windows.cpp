@@ -79,8 +79,8 @@ void ReleaseAttachedWindows(CItem* item) {
         CGump* gump = item->m_AttachedGump;
         if (gump->IsBblineGump() && IsValidObject(gump->m_Parent) && gump->m_Parent->IsBulletinboardGump()) {
             RemoveBulletinMessageLine(gump->m_Parent, gump);
-        } else if (gump->IsStatusGump() &&
-                   (g_PartyList.Contains(item->GetSerial()) || (g_Player && g_Player->GetSerial() == item->GetSerial()))) {
+        } else if (gump->IsStatusGump() && (g_PartyList.Contains(item->GetSerial()) ||
+                                            (g_Player && g_Player->GetSerial() == item->GetSerial()))) {
             return; // a party member's or the player's status bar stays open
         } else {
             delete gump;

@@ -88,4 +88,3 @@ void ResetSpeechEntryState();
 // A walking key (-8 to -1), Tab, Escape, or a character for the focused gump or the speech
 // entry.
 void DispatchGameKey(int32_t key);
-
