@@ -19,6 +19,7 @@
 #include "graphics/view_state.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
+#include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/full_screen.h"
 #include "gump/gump.h"
@@ -498,6 +499,13 @@ TEST_F(MainWindow, MouseButtonsGoToTheMouseModule) {
     Send({Mouse(EventKind::MouseUp, 3, 5, 6), Simple(EventKind::Activate, 0)});
     EXPECT_EQ(g_RightButtonHeld, 0);
     EXPECT_EQ(g_WindowActive, 0);
+}
+
+TEST_F(MainWindow, ThePointerLeavingAndEnteringTheWindowTurnsTheCursorOffAndOn) {
+    Send({Simple(EventKind::MouseLeave)});
+    EXPECT_FALSE(IsPointerInWindow());
+    Send({Simple(EventKind::MouseEnter)});
+    EXPECT_TRUE(IsPointerInWindow());
 }
 
 TEST_F(MainWindow, CtrlVTypesTheClipboard) {
