@@ -11,11 +11,11 @@
 #include "base/data_files.h"
 #include "base/files_test_environment.h"
 #include "fake_clock.h"
-#include "frontend/game_tick.h"
 #include "graphics/body_types.h"
 #include "graphics/pixel/hues.h"
 #include "handlers/handlers_world.h"
 #include "support/scene_fixtures.h"
+#include "world/game_clock.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_state.h"
@@ -36,7 +36,7 @@ protected:
         LoadHues();
         GetMobTypeTable()->Clear();
         ASSERT_TRUE(GetMobTypeTable()->Load());
-        ResetGameTick();
+        ResetGameClock();
         m_Clock.Set(1000);
         ResetWorldView(m_Width, m_Height, x, y);
         g_PlayerSerial = playerSerial;
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override {
         ResetWorldState();
-        ResetGameTick();
+        ResetGameClock();
         TearDownWorldView();
         GetMobTypeTable()->Clear();
         ClearHues();
