@@ -491,6 +491,13 @@ void MainWndProc(const Event& event) {
         if (event.button == 1) OnLeftButtonUp(static_cast<int16_t>(event.x), static_cast<int16_t>(event.y));
         if (event.button == 3) OnRightButtonUp(static_cast<int16_t>(event.x), static_cast<int16_t>(event.y));
         break;
+    case EventKind::MouseLeave:
+        NotePointerInWindow(false);
+        break;
+    case EventKind::MouseEnter:
+        NotePointerInWindow(true);
+        NotePointerMoved();
+        break;
     case EventKind::User:
         if (event.code == kCursorRedrawRequest) RedrawCursorFromTimer(g_MouseX, g_MouseY);
         if (event.code == kMacroPasteRequest) PasteClipboardText();

@@ -51,11 +51,11 @@ size_t SkipMp3Preamble(const uint8_t* data, size_t size) {
     return first ? static_cast<size_t>(static_cast<const uint8_t*>(first) - data) : size;
 }
 
-bool ParseMusicFileSpec(std::string_view spec, std::string* name, bool* loop) {
-    const size_t comma = spec.find(',');
-    std::string file(spec.substr(0, comma));
+bool ParseMusicFileEntry(std::string_view entry, std::string* name, bool* loop) {
+    const size_t comma = entry.find(',');
+    std::string file(entry.substr(0, comma));
     const std::string_view option =
-        comma == std::string_view::npos ? std::string_view{} : spec.substr(comma + 1);
+        comma == std::string_view::npos ? std::string_view{} : entry.substr(comma + 1);
     // The name is a file of the music folder: nothing that leaves it or reaches into another.
     if (file.empty() || file.find("..") != std::string::npos ||
         file.find_first_of("/\\:") != std::string::npos)
@@ -95,7 +95,7 @@ std::map<int32_t, std::vector<std::string>> ParseMusicConfig(std::string_view te
         if (tokens.empty()) continue;
         const int32_t id = LeadingNumber(tokens[0]);
         for (size_t t = 1; t < tokens.size(); ++t)
-            if (ParseMusicFileSpec(tokens[t], nullptr, nullptr)) files[id].emplace_back(tokens[t]);
+            if (ParseMusicFileEntry(tokens[t], nullptr, nullptr)) files[id].emplace_back(tokens[t]);
     }
     return files;
 }
@@ -160,10 +160,10 @@ CMusicTrack::~CMusicTrack() {
     }
 }
 
-bool CMusicTrack::Open(const std::string& spec) {
+bool CMusicTrack::Open(const std::string& entry) {
     std::string name;
     bool loop = false;
-    if (!ParseMusicFileSpec(spec, &name, &loop)) return false;
+    if (!ParseMusicFileEntry(entry, &name, &loop)) return false;
     auto stream = std::make_unique<CMp3Stream>();
     if (!stream->Open(GetDataFilePath(std::string(kDigitalFolder) + name))) return false;
     platform::SetAudioBufferFrequency(m_Buffer, stream->GetSampleRate());
@@ -278,7 +278,7 @@ CMusicTrack* CMusicPlayer::Play(int32_t musicId) {
                     musicId == 0);
 }
 
-CMusicTrack* CMusicPlayer::PlayFile(const std::string& spec, bool isIdZero) {
+CMusicTrack* CMusicPlayer::PlayFile(const std::string& entry, bool isIdZero) {
     if (!isIdZero && !HasFeature(8)) return nullptr;
     auto track = std::make_unique<CMusicTrack>();
     if (!track->IsValid()) return nullptr;
@@ -288,7 +288,7 @@ CMusicTrack* CMusicPlayer::PlayFile(const std::string& spec, bool isIdZero) {
     }
     track->m_FadeStart = -1;
     track->m_State = CMusicTrack::kFadingIn;
-    if (!track->Open(spec)) return nullptr;
+    if (!track->Open(entry)) return nullptr;
     std::lock_guard lock(m_Lock);
     if (m_Current) {
         m_Current->m_State = CMusicTrack::kFadingOut;

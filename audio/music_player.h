@@ -63,9 +63,9 @@ size_t SkipMp3Preamble(const uint8_t* data, size_t size);
 // One line's worth of "CONFIG.TXT": music id to its file specs, in the order read. Specs whose
 // file name climbs folders or names another folder are dropped.
 std::map<int32_t, std::vector<std::string>> ParseMusicConfig(std::string_view text);
-// A spec's file name and whether it loops; the name gets ".mp3" when its last four characters
+// An entry's file name and whether it loops; the name gets ".mp3" when its last four characters
 // hold no "."; false when the name is not an ".mp3" file (any letter case).
-bool ParseMusicFileSpec(std::string_view spec, std::string* name, bool* loop);
+bool ParseMusicFileEntry(std::string_view entry, std::string* name, bool* loop);
 
 class CMusicTrack;
 
@@ -82,7 +82,7 @@ public:
 
     // A file for the music id chosen at random and started; null when there is none.
     CMusicTrack* Play(int32_t musicId);
-    CMusicTrack* PlayFile(const std::string& spec, bool isIdZero);
+    CMusicTrack* PlayFile(const std::string& entry, bool isIdZero);
     void StopAll();
     bool IsPlaying();
     void SetVolume(int32_t volume);
@@ -117,7 +117,7 @@ public:
     CMusicTrack();
     ~CMusicTrack();
     bool IsValid() const { return m_Buffer >= 0; }
-    bool Open(const std::string& spec);
+    bool Open(const std::string& entry);
     // One step of the worker, under the player's lock; true when the track has ended and must go.
     bool Service(uint64_t now);
     void SetBaseVolume(int32_t playerVolume) { m_Volume = (playerVolume * 2500 >> 8) - 2500; }

@@ -28,6 +28,9 @@ namespace {
 std::atomic<int32_t> g_CursorChanged{1};
 std::atomic<int32_t> g_BusyCount{0};
 std::atomic<bool> g_SoftwareCursorOn{false};
+// Off while the system pointer is outside the window: the cursor would otherwise stay drawn
+// at the edge it left by.
+std::atomic<bool> g_PointerInWindow{true};
 
 // Under g_CursorIndexLock.
 int32_t g_CursorIndex = -1;
@@ -184,6 +187,23 @@ const CursorImage* CCursorSet::Image(int32_t artId) const {
     return &m_Images[n];
 }
 
+namespace {
+
+// Puts the pixels kept under the drawn cursor back on the shown picture; under the image lock.
+void RestoreSavedUnderLocked(std::span<uint16_t> picture, int32_t width, int32_t height) {
+    if (g_SavedValid) {
+        const Rect& old = g_SavedRect;
+        const int32_t oldWidth = old.right - old.left;
+        for (int32_t y = old.top; y < old.bottom && y < height; ++y)
+            for (int32_t x = old.left; x < old.right && x < width; ++x)
+                picture[static_cast<size_t>(y) * width + x] =
+                    g_SaveUnder[static_cast<size_t>(y - old.top) * oldWidth + (x - old.left)];
+    }
+    g_SavedValid = false;
+}
+
+} // namespace
+
 void InitCursorTable() {
     for (CursorType& entry : g_CursorTypes)
         entry = CursorType{};
@@ -208,6 +228,7 @@ void InitCursorState() {
     g_CursorType.store(kNormalCursor);
     g_CursorChanged.store(1);
     g_BusyCount.store(0);
+    g_PointerInWindow.store(true);
 }
 
 void ResetCursorImage() {
@@ -297,7 +318,7 @@ void EnableSoftwareCursor(bool on) {
 }
 
 void BeginCursorOverlay() {
-    if (!g_SoftwareCursorOn.load()) return;
+    if (!g_SoftwareCursorOn.load() || !g_PointerInWindow.load()) return;
     int32_t pointerX = 0, pointerY = 0, placedX = 0, placedY = 0;
     GetSystemPointer(pointerX, pointerY);
     GetMousePosition(placedX, placedY);
@@ -358,10 +379,37 @@ void EndCursorOverlay() {
     g_CursorChanged.exchange(0);
 }
 
+void NotePointerInWindow(bool inside) {
+    std::lock_guard present(g_PresentLock);
+    if (g_PointerInWindow.exchange(inside) == inside) return;
+    if (inside) {
+        // Drawn again at the next move even where the pointer comes back at the place it left.
+        g_CursorChanged.store(1);
+        return;
+    }
+    int32_t width = 0, height = 0;
+    bool is565 = false;
+    const std::span<uint16_t> picture = GetPresentedPicture(width, height, is565);
+    bool erased = false;
+    {
+        std::lock_guard lock(g_CursorImageLock);
+        erased = g_SavedValid && !picture.empty();
+        if (erased) RestoreSavedUnderLocked(picture, width, height);
+        g_SavedValid = false; // also with no picture shown: what it kept stands for nothing now
+    }
+    if (erased) PresentPictureAgain();
+}
+
+bool IsPointerInWindow() {
+    return g_PointerInWindow.load();
+}
+
 void DrawSoftwareCursor(int32_t takeLock) {
     if (g_SuppressDisconnect || !g_SoftwareCursorOn.load()) return;
     std::unique_lock<std::recursive_mutex> present(g_PresentLock, std::defer_lock);
     if (takeLock) present.lock();
+    // Outside the window the cursor was taken off the picture already and stays off.
+    if (!g_PointerInWindow.load()) return;
     const CursorSnapshot cursor = TakeSnapshot();
     if (cursor.index < 0) return;
     if (g_OptionMouseThread && cursor.image) {
@@ -373,18 +421,10 @@ void DrawSoftwareCursor(int32_t takeLock) {
             const bool convert = is565 && !g_Use565;
             std::lock_guard lock(g_CursorImageLock);
             // The picture under the previous place comes back first.
-            if (g_SavedValid) {
-                const Rect& old = g_SavedRect;
-                const int32_t oldWidth = old.right - old.left;
-                for (int32_t y = old.top; y < old.bottom && y < height; ++y)
-                    for (int32_t x = old.left; x < old.right && x < width; ++x)
-                        picture[static_cast<size_t>(y) * width + x] =
-                            g_SaveUnder[static_cast<size_t>(y - old.top) * oldWidth + (x - old.left)];
-            }
+            RestoreSavedUnderLocked(picture, width, height);
             const Rect rect = IntersectRect(
                 Rect{cursor.x, cursor.y, cursor.x + cursor.image->width, cursor.y + cursor.image->height},
                 Rect{0, 0, width, height});
-            g_SavedValid = false;
             const int32_t rectWidth = rect.right - rect.left;
             if (!rect.IsEmpty() &&
                 g_SaveUnder.size() >= static_cast<size_t>(rectWidth) * (rect.bottom - rect.top)) {

@@ -94,3 +94,7 @@ void BeginCursorOverlay();
 void EndCursorOverlay();
 // Between frames: moves the cursor on the shown picture (1 takes the present lock).
 void DrawSoftwareCursor(int32_t takeLock);
+// The window saw the system pointer leave or enter it. Outside, the cursor comes off the shown
+// picture and is not drawn until the pointer is back.
+void NotePointerInWindow(bool inside);
+bool IsPointerInWindow();

@@ -26,6 +26,8 @@ enum class EventKind : uint8_t {
     Command,    // code: command id
     Paint,      // the window needs its contents shown again
     User,       // code, x, y: the client's own requests (cursor redraw and the like)
+    MouseEnter, // the pointer came over the window
+    MouseLeave, // the pointer left the window
 };
 
 // Modifier bits of KeyDown/KeyUp and mouse events.

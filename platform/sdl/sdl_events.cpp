@@ -94,6 +94,12 @@ void TranslateSdlEvent(const SDL_Event& event, const CSdlMouseMap& map) {
         case SDL_WINDOWEVENT_EXPOSED:
             PostWindowEvent(EventKind::Paint);
             break;
+        case SDL_WINDOWEVENT_ENTER:
+            PostWindowEvent(EventKind::MouseEnter);
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            PostWindowEvent(EventKind::MouseLeave);
+            break;
         default:
             break;
         }

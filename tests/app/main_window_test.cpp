@@ -21,6 +21,7 @@
 #include "graphics/view_size.h"
 #include "graphics/view_state.h"
 #include "graphics/world_frame.h"
+#include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
@@ -497,6 +498,13 @@ TEST_F(MainWindow, MouseButtonsGoToTheMouseModule) {
     Send({Mouse(EventKind::MouseUp, 3, 5, 6), Simple(EventKind::Activate, 0)});
     EXPECT_EQ(g_RightButtonHeld, 0);
     EXPECT_EQ(g_WindowActive, 0);
+}
+
+TEST_F(MainWindow, ThePointerLeavingAndEnteringTheWindowTurnsTheCursorOffAndOn) {
+    Send({Simple(EventKind::MouseLeave)});
+    EXPECT_FALSE(IsPointerInWindow());
+    Send({Simple(EventKind::MouseEnter)});
+    EXPECT_TRUE(IsPointerInWindow());
 }
 
 TEST_F(MainWindow, CtrlVTypesTheClipboard) {

@@ -39,7 +39,7 @@ TEST(MusicConfig, LinesTokensAndSpecs) {
     EXPECT_EQ(files.count(108), 0u);
 
     const struct {
-        const char* spec;
+        const char* entry;
         bool ok;
         const char* name;
         bool loop;
@@ -61,10 +61,10 @@ TEST(MusicConfig, LinesTokensAndSpecs) {
     for (const auto& s : specs) {
         std::string name;
         bool loop = false;
-        EXPECT_EQ(ParseMusicFileSpec(s.spec, &name, &loop), s.ok) << s.spec;
+        EXPECT_EQ(ParseMusicFileEntry(s.entry, &name, &loop), s.ok) << s.entry;
         if (!s.ok) continue;
-        EXPECT_EQ(name, s.name) << s.spec;
-        EXPECT_EQ(loop, s.loop) << s.spec;
+        EXPECT_EQ(name, s.name) << s.entry;
+        EXPECT_EQ(loop, s.loop) << s.entry;
     }
 }
 

@@ -71,8 +71,12 @@ protected:
             },
             timeoutMs);
     }
+    // Stood still: nothing queued or asked, and the step after the last one has put the player
+    // in his standing frame. Whether the last step was confirmed before or after it was played
+    // depends on the timing of the server's answer; only the standing frame does not.
     static bool Standing() {
-        return g_WalkQueueCount == 0 && g_WalkRequestsInFlight == 0 && !g_PathWalkActive && g_StepFrame == 0;
+        return g_WalkQueueCount == 0 && g_WalkRequestsInFlight == 0 && !g_PathWalkActive &&
+               g_StepFrame == 0 && g_Player->m_Standing;
     }
     static size_t Count(const std::vector<CScriptedServer::Received>& messages, uint8_t id) {
         return static_cast<size_t>(std::count_if(messages.begin(), messages.end(),

@@ -224,6 +224,39 @@ TEST_F(SoftwareCursor, BetweenFramesItMovesOnTheShownPicture) {
     g_SuppressDisconnect = false;
 }
 
+TEST_F(SoftwareCursor, OffThePictureWhileThePointerIsOutsideTheWindow) {
+    const std::vector<uint16_t> world(g_BackBufferBase, g_BackBufferBase + 640 * 480);
+    SetMousePosition(100, 100);
+    SetMousePosition(100, 100); // corner (97, 96)
+    NoteSystemPointer(100, 100);
+    EnableCursorDrawing(1);
+    PresentFrame();
+    ASSERT_EQ(LastFrame()[96 * 640 + 97], kArrowColour);
+    // Leaving takes the cursor off the shown picture at once.
+    const uint64_t frames = platform::HeadlessPresentedFrameCount();
+    NotePointerInWindow(false);
+    EXPECT_EQ(platform::HeadlessPresentedFrameCount(), frames + 1);
+    EXPECT_EQ(LastFrame(), world);
+    // Neither a frame nor the timer draws it while the pointer is away.
+    PresentFrame();
+    EXPECT_EQ(LastFrame(), world);
+    RedrawCursorFromTimer(300, 200);
+    EXPECT_EQ(LastFrame(), world);
+    NotePointerInWindow(false); // a second leave changes nothing
+    EXPECT_EQ(LastFrame(), world);
+    // Back at the place it left by, the timer draws it again.
+    NotePointerInWindow(true);
+    RedrawCursorFromTimer(300, 200);
+    EXPECT_EQ(LastFrame()[196 * 640 + 297], kArrowColour);
+    // And so does the presenter after another leave and enter.
+    NotePointerInWindow(false);
+    NotePointerInWindow(true);
+    NoteSystemPointer(100, 100);
+    PresentFrame();
+    EXPECT_EQ(LastFrame()[96 * 640 + 97], kArrowColour);
+    EXPECT_EQ(LastFrame()[196 * 640 + 297], world[196 * 640 + 297]);
+}
+
 TEST_F(SoftwareCursor, TheTimerAndThePresenterShareTheCursorWithoutDeadlock) {
     SetMousePosition(100, 100);
     NoteSystemPointer(100, 100);

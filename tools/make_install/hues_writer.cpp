@@ -35,12 +35,16 @@ bool WriteHuesFile(const std::filesystem::path& dir) {
                                   const uint16_t bb = static_cast<uint16_t>(b * k / 31);
                                   record.colours[k] = static_cast<uint16_t>(rr << 10 | gg << 5 | bb);
                               }
-                              // Colour 1 is the text colour of the Unicode text controls: a dark
-                              // shade of the hue that reads on light panels, never transparent.
-                              record.colours[1] = Rgb555(r * 12 / 31, g * 12 / 31, b * 12 / 31);
                               record.start = record.colours[0];
                               record.end = record.colours[31];
                               std::snprintf(record.name, sizeof record.name, "hue %d", hue);
                               LightenTextHues(hue, record);
+                              // Colour 1 is the text colour of the Unicode text controls: a dark
+                              // shade of the colour the ramp rises to, readable on light panels.
+                              // It is set last, as the lightened ramps start at black, and
+                              // colour 0 is transparent.
+                              const uint16_t top = record.colours[31];
+                              record.colours[1] = Rgb555((top >> 10 & 31) * 12 / 31,
+                                                         (top >> 5 & 31) * 12 / 31, (top & 31) * 12 / 31);
                           }));
 }
