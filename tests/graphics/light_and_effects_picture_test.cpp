@@ -37,6 +37,7 @@
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 
+namespace light_and_effects_picture_test {
 namespace {
 
 constexpr int32_t kWidth = 320, kHeight = 240;
@@ -235,3 +236,4 @@ TEST_F(LightAndEffectsPicture, ACircleOfTransparencyOverAWall) {
 }
 
 } // namespace
+} // namespace light_and_effects_picture_test

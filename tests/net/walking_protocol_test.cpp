@@ -21,6 +21,7 @@
 #include "world/view_centre.h"
 #include "world/world_state.h"
 
+namespace walking_protocol_test {
 namespace {
 
 constexpr int32_t kX = 1000;
@@ -323,3 +324,4 @@ TEST_F(WalkingProtocolTest, TheUpdateRangeIsAskedForAndTakenFromTheServer) {
 }
 
 } // namespace
+} // namespace walking_protocol_test
