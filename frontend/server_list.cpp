@@ -101,15 +101,15 @@ void SortServerList(CScrollchoiceGump& list, ServerSortKey key) {
 }
 
 void GetServerPingTexts(int32_t n, std::string& ping, std::string& loss) {
-    ping = "-";
-    loss = "-";
+    ping = '-';
+    loss = '-';
     PingTarget target;
     if (GetServerPingTarget(n, target)) FormatPingTexts(target, ping, loss);
 }
 
 void FormatPingTexts(const PingTarget& target, std::string& ping, std::string& loss) {
-    ping = "-";
-    loss = "-";
+    ping = '-';
+    loss = '-';
     char text[32];
     if (target.received > 0) {
         std::snprintf(text, sizeof text, "%3.1dms", static_cast<int>(target.mean));

@@ -110,9 +110,9 @@ void Speech(FieldReader& in) {
     }
     std::u16string line;
     if (const CPartyList::Entry* member = g_PartyList.Find(sender)) {
-        line = u"[" +
-               WidenString(std::string_view(member->name, strnlen(member->name, sizeof member->name))) +
-               u"]: ";
+        line += u'[';
+        line += WidenString(std::string_view(member->name, strnlen(member->name, sizeof member->name)));
+        line += u"]: ";
     }
     line += text;
     if (g_PartyChatGump) g_PartyChatGump->AddLine(line.c_str());

@@ -24,11 +24,24 @@ qm_install_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-qm_jobs() { nproc 2>/dev/null || echo 2; }
+# Parallel jobs of the build (and of CTest in scripts/test): QM_JOBS if set, else one per core.
+qm_jobs() {
+    if [ -n "${QM_JOBS:-}" ]; then
+        if ! [[ "$QM_JOBS" =~ ^[1-9][0-9]*$ ]]; then
+            echo "QM_JOBS must be a positive number, not '$QM_JOBS'" >&2
+            exit 1
+        fi
+        echo "$QM_JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
+}
 
 # configure-and-build DIR BUILD_TYPE [extra cmake args...]
 qm_build() {
-    local dir="$1" type="$2"; shift 2
+    local dir="$1" type="$2" jobs; shift 2
+    jobs="$(qm_jobs)"
+    echo "Building $dir ($type) with $jobs parallel jobs (set QM_JOBS to change)"
     cmake -S "$QM_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-    cmake --build "$dir" -j "$(qm_jobs)"
+    cmake --build "$dir" -j "$jobs"
 }

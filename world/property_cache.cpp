@@ -1,5 +1,6 @@
 #include "world/property_cache.h"
 
+#include <utility>
 #include <vector>
 
 #include "base/tick.h"
@@ -96,8 +97,8 @@ void DeferPropertyList(uint32_t serial) {
 
 void DeferPendingPropertyRequests() {
     // Taken out first: a trim inside DeferPropertyList must not see a half-walked map.
-    std::map<uint32_t, PendingPropertyRequest> pending;
-    pending.swap(g_PendingPropertyRequests);
+    std::map<uint32_t, PendingPropertyRequest> pending = std::move(g_PendingPropertyRequests);
+    g_PendingPropertyRequests.clear();
     for (const auto& [serial, request] : pending)
         if (serial != 0) DeferPropertyList(serial);
 }

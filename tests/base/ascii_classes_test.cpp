@@ -16,8 +16,9 @@ TEST(AsciiClasses, SpaceIsTheBlankAndTheFiveControlsForBytesAndUnitsAlike) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsCSpace(static_cast<char16_t>(c.code)), c.space) << std::hex << uint32_t(c.code);
-        if (c.code <= 0xFF)
+        if (c.code <= 0xFF) {
             EXPECT_EQ(IsCSpace(static_cast<uint8_t>(c.code)), c.space) << std::hex << uint32_t(c.code);
+        }
     }
     // A byte above 0x7F in a signed char is not a blank either.
     EXPECT_FALSE(IsCSpace(static_cast<char>(0x89)));

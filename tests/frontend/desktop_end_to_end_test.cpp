@@ -45,6 +45,7 @@
 #include "world/world_state.h"
 #include "world_entry_support.h"
 
+namespace desktop_end_to_end_test {
 namespace {
 
 constexpr uint32_t kBackpack = 0x40000100;
@@ -245,3 +246,4 @@ TEST_F(DesktopEndToEndTest, TheSameLayoutAfterLoggingOutAndIn) {
 }
 
 } // namespace
+} // namespace desktop_end_to_end_test

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "base/cliloc.h"
 #include "base/data_files.h"
@@ -25,6 +26,7 @@
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "net/network_poll.h"
+#include "net/udp_pinger.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/window.h"
@@ -149,6 +151,28 @@ TEST_F(FrontEndPicture, TheVersionLineFitsItsLabelWithAnyPatchNumber) {
         MeasureFontText(9, text.c_str(), width, height, baseline);
         EXPECT_GT(width, 0) << text;
         EXPECT_LE(width, 360) << text;
+    }
+}
+
+TEST_F(FrontEndPicture, PingAndLossTextsFitTheirColumns) {
+    // The ping and loss columns of the server list are 50 pixels wide, in the list's font.
+    SetServers();
+    OpenStartScreenBeneath();
+    g_ServerListGump = new CServerListGump;
+    CGump::Attach(g_ServerListGump, nullptr, 0);
+    const CScrollchoiceGump& list = *g_ServerListGump->m_List;
+    for (const auto& [mean, sent, received] : {std::tuple{9.0, 1, 1}, {42.0, 3, 2}, {999.0, 7, 1}}) {
+        PingTarget target;
+        target.mean = mean;
+        target.sent = sent;
+        target.received = received;
+        std::string ping, loss;
+        FormatPingTexts(target, ping, loss);
+        int32_t width = 0, height = 0, baseline = 0;
+        MeasureFontText(list.m_Font, ping.c_str(), width, height, baseline);
+        EXPECT_LE(width, list.m_Column2Right - list.m_Column2Left) << ping;
+        MeasureFontText(list.m_Font, loss.c_str(), width, height, baseline);
+        EXPECT_LE(width, list.m_Column3Right - list.m_Column3Left) << loss;
     }
 }
 

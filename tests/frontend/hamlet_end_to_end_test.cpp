@@ -33,6 +33,7 @@
 #include "world/view_size.h"
 #include "world_entry_support.h"
 
+namespace hamlet_end_to_end_test {
 namespace {
 
 using platform::EventKind;
@@ -198,3 +199,4 @@ TEST_F(HamletEndToEndTest, ANewUserMeetsPeopleTalksOpensTheChestAndMovesTheCloak
 }
 
 } // namespace
+} // namespace hamlet_end_to_end_test

@@ -132,8 +132,10 @@ TEST(StringTables, LanguageFallbacks) {
     }
 
     // A table is known by the language its INFO names, whatever its file is called.
-    StringTableDesc misnamedTable{.languageCode = "deu", .fileIdentity = "misnamed"};
-    misnamedTable.strings.push_back({.text = u"Hallo"});
+    StringTableDesc misnamedTable;
+    misnamedTable.languageCode = "deu";
+    misnamedTable.fileIdentity = "misnamed";
+    misnamedTable.strings.emplace_back().text = u"Hallo";
     const std::vector<uint8_t> misnamedBytes = EncodeStringTable(misnamedTable);
     folder.Write("misnamed.enu", std::string(misnamedBytes.begin(), misnamedBytes.end()));
     UseInstallationAt(folder.Path());

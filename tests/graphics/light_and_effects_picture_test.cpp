@@ -36,6 +36,7 @@
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 
+namespace light_and_effects_picture_test {
 namespace {
 
 constexpr int32_t kWidth = 320, kHeight = 240;
@@ -234,3 +235,4 @@ TEST_F(LightAndEffectsPicture, ACircleOfTransparencyOverAWall) {
 }
 
 } // namespace
+} // namespace light_and_effects_picture_test

@@ -18,6 +18,7 @@
 #include "world/placement.h"
 #include "world/player.h"
 
+namespace lighting_test {
 namespace {
 
 constexpr int32_t kWidth = 128, kHeight = 96;
@@ -298,3 +299,4 @@ TEST_F(Lighting, InvalidateObjectLightMarksTheLightRectangle) {
 }
 
 } // namespace
+} // namespace lighting_test

@@ -23,6 +23,7 @@
 #include "world/world_objects.h"
 #include "world_picture_fixture.h"
 
+namespace multi_picture_test {
 namespace {
 
 constexpr int32_t kWidth = 400, kHeight = 400;
@@ -98,3 +99,4 @@ TEST_F(MultiPicture, TheBoatPreviewFollowsTheCursor) {
 }
 
 } // namespace
+} // namespace multi_picture_test

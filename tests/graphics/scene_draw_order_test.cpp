@@ -17,6 +17,7 @@
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 
+namespace scene_draw_order_test {
 namespace {
 
 // Owners whose rectangle the test sets: the slice geometry is what is tested here, not
@@ -303,3 +304,4 @@ TEST_F(SceneDrawOrder, UnlinkingAPurgedObjectLeavesItsOldNeighboursAlone) {
 }
 
 } // namespace
+} // namespace scene_draw_order_test

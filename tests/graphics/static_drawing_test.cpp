@@ -17,6 +17,7 @@
 #include "world/player.h"
 #include "world/world_objects.h"
 
+namespace static_drawing_test {
 namespace {
 
 TEST(RenderModes, EachModeDrawsWithItsRoutine) {
@@ -161,3 +162,4 @@ TEST_F(StaticDrawing, AGraphicOffsetOutsideTheArtDrawsNothingFromElsewhere) {
 }
 
 } // namespace
+} // namespace static_drawing_test

@@ -22,6 +22,7 @@
 #include "world/world_objects.h"
 #include "world_picture_fixture.h"
 
+namespace world_picture_test {
 namespace {
 
 constexpr int32_t kWidth = 400, kHeight = 400;
@@ -130,3 +131,4 @@ TEST_F(HamletPicture, InsideTheHouseTheRoofIsCut) {
 }
 
 } // namespace
+} // namespace world_picture_test

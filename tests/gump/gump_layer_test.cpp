@@ -285,7 +285,7 @@ TEST(TooltipTexts, ComeFromTheTablesByIdRange) {
         desc.fileIdentity = name;
         desc.wide = true;
         for (const char16_t* text : texts)
-            desc.strings.push_back(StringTableEntry{text});
+            desc.strings.emplace_back().text = text;
         const std::vector<uint8_t> bytes = EncodeStringTable(desc);
         return std::string(bytes.begin(), bytes.end());
     };

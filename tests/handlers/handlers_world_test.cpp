@@ -30,6 +30,7 @@
 #include "handler_messages.h"
 #include "world/placement.h"
 
+namespace handlers_world_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -330,3 +331,4 @@ TEST_F(HandlersWorldTest, AsciiSpeechGoesOverItsSpeakerByType) {
 }
 
 } // namespace
+} // namespace handlers_world_test

@@ -18,6 +18,7 @@
 #include "world/serial_index.h"
 #include "world/view_centre.h"
 
+namespace house_end_to_end_test {
 namespace {
 
 constexpr uint32_t kHouse = 0x40000500;
@@ -77,3 +78,4 @@ TEST_F(HouseEndToEnd, TheDesignReplacesThePiecesSurvivesTheHouseAgainAndGoesWith
 }
 
 } // namespace
+} // namespace house_end_to_end_test

@@ -28,6 +28,7 @@
 #include "world/object_updates.h"
 #include "world/serial_index.h"
 
+namespace idle_mobiles_end_to_end_test {
 namespace {
 
 constexpr int32_t kWidth = 320, kHeight = 320;
@@ -188,3 +189,4 @@ TEST_F(FiguresBesideThePlayer, AreDrawnInEveryFrameOfEitherDeathAndLeaveACorpseI
 }
 
 } // namespace
+} // namespace idle_mobiles_end_to_end_test

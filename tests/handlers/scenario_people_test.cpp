@@ -13,6 +13,7 @@
 #include "support/client_requests.h"
 #include "support/fake_clock.h"
 
+namespace scenario_people_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -221,3 +222,4 @@ TEST_F(ScenarioPeople, StepsMoveThePlayerAndDropsReachFromWhereTheyStand) {
 }
 
 } // namespace
+} // namespace scenario_people_test

@@ -22,6 +22,7 @@
 #include "world/view_centre.h"
 #include "world/world_state.h"
 
+namespace walking_protocol_test {
 namespace {
 
 constexpr int32_t kX = 1000;
@@ -324,3 +325,4 @@ TEST_F(WalkingProtocolTest, TheUpdateRangeIsAskedForAndTakenFromTheServer) {
 }
 
 } // namespace
+} // namespace walking_protocol_test

@@ -37,6 +37,7 @@
 #include "world/view_centre.h"
 #include "world/world_state.h"
 
+namespace drag_drop_test {
 namespace {
 
 using platform::Event;
@@ -400,3 +401,4 @@ TEST_F(DragDrop, PictureOfTheDragImageOverTheWorld) {
 }
 
 } // namespace
+} // namespace drag_drop_test

@@ -25,6 +25,7 @@
 #include "world/tile_data.h"
 #include "world/world_state.h"
 
+namespace game_area_mouse_test {
 namespace {
 
 constexpr uint32_t kDoubleClick = 500;
@@ -175,3 +176,4 @@ TEST_F(GameAreaMouseTest, APreviewTheDesignerKeepsTakesThePressAPlacementPreview
 }
 
 } // namespace
+} // namespace game_area_mouse_test

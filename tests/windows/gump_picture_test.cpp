@@ -22,6 +22,7 @@
 #include "support/png_writer.h"
 #include "world/cell_grid.h"
 
+namespace gump_picture_test {
 namespace {
 
 constexpr uint16_t Rgb(int r, int g, int b) {
@@ -167,3 +168,4 @@ TEST_F(GumpPicture, NestedWindowsATooltipAndTheCursorOverTheWorld) {
 }
 
 } // namespace
+} // namespace gump_picture_test

@@ -26,6 +26,7 @@
 #include "world/spells.h"
 #include "world/weapon_abilities.h"
 
+namespace icon_gump_test {
 namespace {
 
 using platform::Event;
@@ -227,3 +228,4 @@ TEST_F(IconGumpTest, PictureOfTheIcons) {
 }
 
 } // namespace
+} // namespace icon_gump_test

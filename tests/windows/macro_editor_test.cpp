@@ -145,7 +145,9 @@ TEST_F(MacroEditorTest, ANewActionTakesItsDefaultArgument) {
         Choose(line, line->m_ActionChooser, c.action);
         EXPECT_EQ(line->GetArgument(), c.argument);
         EXPECT_EQ(line->m_TextEntry != nullptr, c.textEntry);
-        if (line->m_ArgumentChooser) EXPECT_EQ(line->m_ArgumentChooser->GetText(), c.text);
+        if (line->m_ArgumentChooser) {
+            EXPECT_EQ(line->m_ArgumentChooser->GetText(), c.text);
+        }
     }
     EXPECT_EQ(line->m_ArgumentChooser, nullptr);
 }

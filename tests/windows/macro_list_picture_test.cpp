@@ -13,6 +13,7 @@
 #include "windows/macros.h"
 #include "world/spells.h"
 
+namespace macro_list_picture_test {
 namespace {
 
 constexpr uint16_t Rgb(int r, int g, int b) {
@@ -48,3 +49,4 @@ TEST_F(MacroListPicture, ThreeLines) {
 }
 
 } // namespace
+} // namespace macro_list_picture_test

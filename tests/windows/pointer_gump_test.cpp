@@ -21,6 +21,7 @@
 #include "world/view_centre.h"
 #include "world/world_state.h"
 
+namespace pointer_gump_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -163,3 +164,4 @@ TEST_F(PointerGump, ClicksAnswerTheServer) {
 }
 
 } // namespace
+} // namespace pointer_gump_test

@@ -12,6 +12,7 @@
 #include "world/saved_overhead_texts.h"
 #include "world/world_test_support.h"
 
+namespace saved_overhead_texts_test {
 namespace {
 
 std::vector<std::string> Texts(const CStaticObject* object) {
@@ -93,3 +94,4 @@ TEST_F(SavedOverheadTextTest, TextsAreGoneAfterFiveClockSteps) {
 }
 
 } // namespace
+} // namespace saved_overhead_texts_test

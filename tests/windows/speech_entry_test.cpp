@@ -81,6 +81,7 @@ protected:
         DecaySpamCredit();
     }
     void TearDown() override {
+        CloseAllGumps(); // the speech line window, for the next test of the suite
         g_SpeechEntry = nullptr;
         g_GameViewActive = 0;
         g_OptionUnicodeSpeech = 0;

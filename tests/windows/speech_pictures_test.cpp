@@ -17,6 +17,7 @@
 #include "world/cell_grid.h"
 #include "world/mobile.h"
 
+namespace speech_pictures_test {
 namespace {
 
 constexpr uint16_t Rgb(int r, int g, int b) {
@@ -143,3 +144,4 @@ TEST_F(SpeechPicture, StackedDamageNumbers) {
 }
 
 } // namespace
+} // namespace speech_pictures_test

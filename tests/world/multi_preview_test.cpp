@@ -11,6 +11,7 @@
 #include "world/game_state.h"
 #include "world/mobile.h"
 
+namespace multi_preview_test {
 namespace {
 
 constexpr int32_t kX = 500, kY = 600;
@@ -158,3 +159,4 @@ TEST_F(MultiPreviewTest, HighlightNodesAreFreedWhenRemovedAndWhenTheirMobileGoes
 }
 
 } // namespace
+} // namespace multi_preview_test

@@ -150,7 +150,9 @@ TEST(UserSettings, AFileThatIsNoSettingsFileIsReportedAndTreatedAsAbsent) {
             EXPECT_TRUE(std::filesystem::is_symlink(path));
             break;
         case Kind::Binary:
-            if (!c.inInstallation) EXPECT_EQ(folder.ReadUser("qm.cfg"), binary);
+            if (!c.inInstallation) {
+                EXPECT_EQ(folder.ReadUser("qm.cfg"), binary);
+            }
             break;
         case Kind::Empty:
             ASSERT_TRUE(ReadConfigKey(kKeyLastServerID, value));
@@ -228,7 +230,9 @@ TEST(UserSettings, TheClientStartsWhateverTheUsersSettingsFileIs) {
         EXPECT_TRUE(WaitForFileText(trace, "RunMainLoop", 20000)) << ReadFileText(client.stderrPath);
         SignalChild(client, SIGTERM);
         EXPECT_EQ(WaitChild(client, 20000), 0) << ReadFileText(client.stderrPath);
-        if (!c.folder && !c.text.empty()) EXPECT_EQ(folder.ReadUser("qm.cfg"), c.text);
+        if (!c.folder && !c.text.empty()) {
+            EXPECT_EQ(folder.ReadUser("qm.cfg"), c.text);
+        }
         // Nothing lands in the folder the client was started from.
         EXPECT_FALSE(folder.Exists("qm.cfg"));
         EXPECT_FALSE(folder.Exists("Desktop"));

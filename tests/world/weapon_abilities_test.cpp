@@ -10,6 +10,7 @@
 #include "world/weapon_abilities.h"
 #include "world_test_support.h"
 
+namespace weapon_abilities_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -133,3 +134,4 @@ TEST_F(WeaponAbilitiesTest, SelectingTwiceArmsThenDisarms) {
 }
 
 } // namespace
+} // namespace weapon_abilities_test

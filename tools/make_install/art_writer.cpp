@@ -19,7 +19,9 @@ std::vector<uint8_t> EncodeStaticArt(const CImage& image) {
     CByteWriter out;
     out.U32(0).U16(static_cast<uint16_t>(image.width)).U16(static_cast<uint16_t>(image.height));
     const size_t table = out.Size();
-    out.Zeros(2 * static_cast<size_t>(image.height));
+    // One entry at a time: GCC 12 takes one resize past the 8-byte header for an overrun.
+    for (int y = 0; y < image.height; ++y)
+        out.U16(0);
     const size_t rows = out.Size();
     for (int y = 0; y < image.height; ++y) {
         out.PatchU16(table + 2 * static_cast<size_t>(y), static_cast<uint16_t>((out.Size() - rows) / 2));

@@ -39,7 +39,8 @@ const CBitmapStyle kBitmapStyles[kSyntheticBitmapFonts] = {
     {2, 2, false, false, false, Grey(31), Grey(16), 0},
     {1, 1, false, false, false, Grey(30), Grey(30), 0},
     {1, 1, true, false, false, Rgb(30, 24, 6), Rgb(24, 16, 4), Rgb(4, 2, 1)},
-    {2, 2, false, false, false, Rgb(22, 26, 31), Rgb(12, 16, 28), 0},
+    // Tall and narrow: the server list's ping column is 50 pixels wide for "%3.1dms".
+    {1, 2, false, false, true, Rgb(22, 26, 31), Rgb(12, 16, 28), 0},
     {1, 1, false, false, false, Rgb(12, 30, 12), Rgb(8, 22, 8), 0},
     {1, 1, true, false, true, Grey(29), Grey(29), Grey(2)},
     {1, 2, false, false, false, Rgb(31, 10, 8), Rgb(24, 6, 6), 0},

@@ -1,6 +1,6 @@
 // Sound effects: "soundidx.mul" and "sound.mul".
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/indexed_file.h"
@@ -28,8 +28,7 @@ bool WriteSoundFiles(const std::filesystem::path& dir) {
             samples[i] = static_cast<int16_t>(
                 8000.0 * fade * std::sin(2.0 * kPi * kNotes[n] * static_cast<double>(i) / kRate));
         }
-        char name[16];
-        std::snprintf(name, sizeof name, "note%d.wav", n + 1);
+        const std::string name = "note" + std::to_string(n + 1) + ".wav";
         sounds.SetEntry(static_cast<uint32_t>(n + 1), EncodeSound(name, samples));
     }
     return sounds.Write(dir / "soundidx.mul", dir / "sound.mul");
