@@ -42,6 +42,7 @@
 #include "world/view_centre.h"
 #include "world/world_state.h"
 
+namespace desktop_layout_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -468,3 +469,4 @@ TEST_F(DesktopLayout, TheSameLayoutAfterLoggingOutAndIn) {
 }
 
 } // namespace
+} // namespace desktop_layout_test

@@ -15,6 +15,7 @@
 #include "support/png_writer.h"
 #include "world/cell_grid.h"
 
+namespace context_menu_picture_test {
 namespace {
 
 constexpr uint16_t Rgb(int r, int g, int b) {
@@ -45,3 +46,4 @@ TEST_F(ContextMenuPicture, AShortMenuWithAHighlightedRowOverTheWorld) {
 }
 
 } // namespace
+} // namespace context_menu_picture_test
