@@ -1,6 +1,6 @@
 // The lighting pass over a whole view at 640 x 480 and 800 x 600 with 0, 16 and 64 disc lights
-// of 88 pixels, coloured and plain; and a wall drawn through the circle of transparency
-// beside the same wall drawn plainly.
+// of 88 pixels, coloured and plain, by day (darkness 0) and by night (24); and a wall drawn
+// through the circle of transparency beside the same wall drawn plainly.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,7 +63,9 @@ public:
             g_LightSources.PushFront(light);
             m_Lights.push_back(light);
         }
-        g_OverallLightLevel = 24;
+        m_Painted.resize(static_cast<size_t>(int64_t{g_BackBufferWidth} * g_BackBufferHeight));
+        for (size_t i = 0; i < m_Painted.size(); ++i)
+            m_Painted[i] = static_cast<uint16_t>(0x4210 + (i % 977));
     }
     ~CLitView() {
         while (CStaticObject* light = g_LightSources.Head())
@@ -75,21 +77,21 @@ public:
         SetLightData({}, {});
         g_OverallLightLevel = 0;
     }
-    void Fill() const {
-        const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
-        for (int64_t i = 0; i < size; ++i)
-            g_BackBufferBase[i] = static_cast<uint16_t>(0x4210 + (i % 977));
-    }
+    // The painted view the pass starts from, copied in so that the copy costs little beside
+    // the pass.
+    void Fill() const { std::copy(m_Painted.begin(), m_Painted.end(), g_BackBufferBase); }
 
 private:
     LightFiles m_Files;
     std::vector<CStaticObject*> m_Lights;
+    std::vector<uint16_t> m_Painted;
 };
 
 void BM_Lighting(benchmark::State& state) {
     const int32_t width = static_cast<int32_t>(state.range(0)), height = width * 3 / 4;
     CLitView view(width, height, static_cast<int32_t>(state.range(1)));
     const bool colored = state.range(2) != 0;
+    g_OverallLightLevel = static_cast<uint8_t>(state.range(3));
     const Rect all{0, 0, width, height};
     for (auto _ : state) {
         view.Fill();
@@ -103,8 +105,8 @@ void BM_Lighting(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t{width} * height);
 }
 BENCHMARK(BM_Lighting)
-    ->ArgNames({"width", "lights", "coloured"})
-    ->ArgsProduct({{640, 800}, {0, 16, 64}, {0, 1}})
+    ->ArgNames({"width", "lights", "coloured", "darkness"})
+    ->ArgsProduct({{640, 800}, {0, 16, 64}, {0, 1}, {0, 24}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_WallThroughCircle(benchmark::State& state) {
