@@ -123,9 +123,9 @@ void DrawRow(const LandTexture& texture, const Edge& left, const Edge& right, in
         // The shade table's rule, c x (32 - darkness) / 32, as arithmetic: three multiplies
         // instead of three dependent table reads.
         const int32_t scale = 32 - std::clamp<int32_t>(static_cast<int32_t>(level >> 12), 0, 31);
-        *destination++ = static_cast<uint16_t>(((((texel >> 10) & 31) * scale) >> 5) << 10 |
-                                               ((((texel >> 5) & 31) * scale) >> 5) << 5 |
-                                               (((texel & 31) * scale) >> 5));
+        *destination++ =
+            static_cast<uint16_t>(((((texel >> 10) & 31) * scale) >> 5) << 10 |
+                                  ((((texel >> 5) & 31) * scale) >> 5) << 5 | (((texel & 31) * scale) >> 5));
     }
 }
 
