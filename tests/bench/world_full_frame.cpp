@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "disc_light.h"
 #include "graphics/lighting.h"
 #include "gump/gump.h"
 #include "gump/gump_layer.h"
@@ -27,25 +27,9 @@ using bench::kCentre;
 
 constexpr int32_t kWidth = 800, kHeight = 600;
 constexpr int32_t kLights = 64, kMobiles = 8;
-constexpr int32_t kDisc = 88;
 constexpr uint16_t kCloakGraphic = 0x0109, kMountGraphic = 16031;
 constexpr uint16_t kItemGraphic = 0x0F00;
 constexpr int32_t kChestArt = 60, kPackArt = 61;
-
-// Light 1: a disc of 88 pixels, brightest in its middle.
-struct LightFiles {
-    std::vector<uint8_t> index = std::vector<uint8_t>(12 * 2, 0);
-    std::vector<uint8_t> data;
-    LightFiles() {
-        for (int y = 0; y < kDisc; ++y)
-            for (int x = 0; x < kDisc; ++x) {
-                const double d = std::hypot(x + 0.5 - kDisc / 2.0, y + 0.5 - kDisc / 2.0) / (kDisc / 2.0);
-                data.push_back(static_cast<uint8_t>(std::clamp(31.0 * (1.0 - d), 0.0, 31.0)));
-            }
-        index[12 + 8] = kDisc;
-        index[12 + 10] = kDisc;
-    }
-};
 
 void InstallFiguresAndWindowArt(bench::Scene& scene) {
     for (int row : {kRowAnimIdx, kRowAnim, kRowGumpIdx, kRowGumpArt})
@@ -137,7 +121,7 @@ private:
     }
 
     bench::Scene m_Scene;
-    LightFiles m_Files;
+    bench::DiscLightFiles m_Files;
     std::vector<CMobile*> m_Mobiles;
 };
 

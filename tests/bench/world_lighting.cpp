@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
+#include "disc_light.h"
 #include "graphics/lighting.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
@@ -23,22 +23,6 @@
 #include "world/view_size.h"
 
 namespace {
-
-constexpr int32_t kDisc = 88;
-
-struct LightFiles {
-    std::vector<uint8_t> index = std::vector<uint8_t>(12 * 2, 0);
-    std::vector<uint8_t> data;
-    LightFiles() {
-        for (int y = 0; y < kDisc; ++y)
-            for (int x = 0; x < kDisc; ++x) {
-                const double d = std::hypot(x + 0.5 - kDisc / 2.0, y + 0.5 - kDisc / 2.0) / (kDisc / 2.0);
-                data.push_back(static_cast<uint8_t>(std::clamp(31.0 * (1.0 - d), 0.0, 31.0)));
-            }
-        index[12 + 8] = kDisc;
-        index[12 + 10] = kDisc;
-    }
-};
 
 class CLitView {
 public:
@@ -82,7 +66,7 @@ public:
     void Fill() const { std::copy(m_Painted.begin(), m_Painted.end(), g_BackBufferBase); }
 
 private:
-    LightFiles m_Files;
+    bench::DiscLightFiles m_Files;
     std::vector<CStaticObject*> m_Lights;
     std::vector<uint16_t> m_Painted;
 };
