@@ -120,10 +120,12 @@ void DrawRow(const LandTexture& texture, const Edge& left, const Edge& right, in
         const int32_t tv = std::clamp<int32_t>(static_cast<int32_t>(v >> 12), 0, last);
         uint16_t texel = texels[(tv << shift) + tu];
         if constexpr (kGrey) texel = g_GreyTable[texel & 0x7FFF];
-        const int32_t k = std::clamp<int32_t>(static_cast<int32_t>(level >> 12), 0, 31) * 32;
-        *destination++ = static_cast<uint16_t>(g_ShadeTable[k + ((texel >> 10) & 31)] << 10 |
-                                               g_ShadeTable[k + ((texel >> 5) & 31)] << 5 |
-                                               g_ShadeTable[k + (texel & 31)]);
+        // The shade table's rule, c x (32 - darkness) / 32, as arithmetic: three multiplies
+        // instead of three dependent table reads.
+        const int32_t scale = 32 - std::clamp<int32_t>(static_cast<int32_t>(level >> 12), 0, 31);
+        *destination++ =
+            static_cast<uint16_t>(((((texel >> 10) & 31) * scale) >> 5) << 10 |
+                                  ((((texel >> 5) & 31) * scale) >> 5) << 5 | (((texel & 31) * scale) >> 5));
     }
 }
 

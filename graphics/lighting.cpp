@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "base/data_file_paths.h"
 #include "base/mapped_file.h"
@@ -121,39 +122,69 @@ int32_t Intensity(uint8_t raw) {
     return ClampDarkness(static_cast<int8_t>(raw));
 }
 
-uint8_t Reduce(uint8_t darkness, int32_t amount) {
-    return static_cast<uint8_t>(std::max(darkness - amount, 0));
+// The light buffer of one block: a darkness plane per channel (red, green, blue), so that
+// combining and darkening run along rows the compiler can widen. The plain pass uses the first
+// plane for all three channels.
+struct BlockCells {
+    uint8_t plane[3][kLightBlockWidth * kLightBlockHeight];
+};
+
+struct Identity {
+    uint8_t operator()(int32_t l) const { return static_cast<uint8_t>(l); }
+};
+struct Half {
+    uint8_t operator()(int32_t l) const { return static_cast<uint8_t>(l >> 1); }
+};
+struct Curve {
+    const uint8_t* table;
+    uint8_t operator()(int32_t l) const { return table[l]; }
+};
+
+// darkness[i] = max(darkness[i] - amount(L), 0) for a run of cells and its light intensities.
+template <class Amount>
+void ReduceRun(uint8_t* darkness, const uint8_t* intensities, int32_t count, Amount amount) {
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t reduced = darkness[i] - amount(Intensity(intensities[i]));
+        darkness[i] = static_cast<uint8_t>(reduced > 0 ? reduced : 0);
+    }
 }
 
-void BlendColored(uint8_t* cell, LightBlend blend, int32_t l) {
+// The light's blend on one run of cells: each named channel's darkness is reduced by its amount.
+void BlendColoredRun(BlockCells& cells, int32_t at, const uint8_t* intensities, int32_t count,
+                     LightBlend blend) {
+    uint8_t* r = cells.plane[0] + at;
+    uint8_t* g = cells.plane[1] + at;
+    uint8_t* b = cells.plane[2] + at;
     switch (blend) {
     case LightBlend::White:
-        cell[0] = Reduce(cell[0], l), cell[1] = Reduce(cell[1], l), cell[2] = Reduce(cell[2], l);
+        ReduceRun(r, intensities, count, Identity{}), ReduceRun(g, intensities, count, Identity{}),
+            ReduceRun(b, intensities, count, Identity{});
         break;
     case LightBlend::SoftWhite:
-        cell[0] = Reduce(cell[0], kCurveC[l]), cell[1] = Reduce(cell[1], kCurveC[l]),
-        cell[2] = Reduce(cell[2], kCurveC[l]);
+        ReduceRun(r, intensities, count, Curve{kCurveC}), ReduceRun(g, intensities, count, Curve{kCurveC}),
+            ReduceRun(b, intensities, count, Curve{kCurveC});
         break;
     case LightBlend::Blue:
-        cell[0] = Reduce(cell[0], l >> 1), cell[1] = Reduce(cell[1], l >> 1), cell[2] = Reduce(cell[2], l);
+        ReduceRun(r, intensities, count, Half{}), ReduceRun(g, intensities, count, Half{}),
+            ReduceRun(b, intensities, count, Identity{});
         break;
     case LightBlend::Green:
-        cell[1] = Reduce(cell[1], kCurveD[l]);
+        ReduceRun(g, intensities, count, Curve{kCurveD});
         break;
     case LightBlend::Purple:
-        cell[0] = Reduce(cell[0], kCurveE[l]), cell[2] = Reduce(cell[2], kCurveD[l]);
+        ReduceRun(r, intensities, count, Curve{kCurveE}), ReduceRun(b, intensities, count, Curve{kCurveD});
         break;
     case LightBlend::WarmA:
-        cell[0] = Reduce(cell[0], kCurveA[l]), cell[1] = Reduce(cell[1], kCurveA[l]);
+        ReduceRun(r, intensities, count, Curve{kCurveA}), ReduceRun(g, intensities, count, Curve{kCurveA});
         break;
     case LightBlend::WarmD:
-        cell[0] = Reduce(cell[0], kCurveD[l]), cell[1] = Reduce(cell[1], kCurveD[l]);
+        ReduceRun(r, intensities, count, Curve{kCurveD}), ReduceRun(g, intensities, count, Curve{kCurveD});
         break;
     case LightBlend::Red:
-        cell[0] = Reduce(cell[0], l);
+        ReduceRun(r, intensities, count, Identity{});
         break;
     case LightBlend::WarmC:
-        cell[0] = Reduce(cell[0], kCurveC[l]), cell[1] = Reduce(cell[1], kCurveC[l]);
+        ReduceRun(r, intensities, count, Curve{kCurveC}), ReduceRun(g, intensities, count, Curve{kCurveC});
         break;
     }
 }
@@ -166,8 +197,16 @@ struct Block {
     int32_t height;
 };
 
-// Calls combine(cellIndex, intensity) for every block cell a light source covers.
-template <bool kColored, class Combine> void AddLightSources(const Block& block, Combine combine) {
+// A light that shines into the rectangle being lit, worked out once for all its blocks.
+struct ActiveLight {
+    Rect rect;
+    LightShape shape;
+    LightBlend blend;
+};
+
+// The lights of g_LightSources, in list order, that meet the rectangle.
+template <bool kColored> void CollectLights(const Rect& area, std::vector<ActiveLight>& lights) {
+    lights.clear();
     for (CStaticObject* object = g_LightSources.Head(); object; object = object->m_LightNext) {
         CStaticObject* anchor = LightAnchor(object);
         if (anchor->IsHidden() || !anchor->m_Linked) continue;
@@ -177,45 +216,142 @@ template <bool kColored, class Combine> void AddLightSources(const Block& block,
         const LightShape shape = GetLightShape(lightId);
         if (shape.intensities.empty()) continue;
         const Rect light = LightRect(anchor, shape);
+        if (!RectsIntersect(light, area)) continue;
+        lights.push_back(ActiveLight{light, shape, GetLightBlend(object->m_Graphic)});
+    }
+}
+
+Rect BlockRect(const Block& block) {
+    return Rect{block.left, block.top, block.left + block.width, block.top + block.height};
+}
+
+bool AnyLightMeets(const Block& block, const std::vector<ActiveLight>& lights) {
+    const Rect area = BlockRect(block);
+    return std::any_of(lights.begin(), lights.end(),
+                       [&area](const ActiveLight& light) { return RectsIntersect(light.rect, area); });
+}
+
+// Calls combine(cellIndex, intensities, count, blend) for every run of block cells a light
+// covers.
+template <class Combine>
+void AddLightSources(const Block& block, const std::vector<ActiveLight>& lights, Combine combine) {
+    for (const ActiveLight& active : lights) {
+        const Rect& light = active.rect;
         const int32_t top = std::max(light.top, block.top),
                       bottom = std::min(light.bottom, block.top + block.height);
         const int32_t left = std::max(light.left, block.left),
                       right = std::min(light.right, block.left + block.width);
         if (top >= bottom || left >= right) continue;
-        const LightBlend blend = GetLightBlend(object->m_Graphic);
         for (int32_t r = top; r < bottom; ++r) {
-            const uint8_t* row = shape.intensities.data() + size_t(r - light.top) * size_t(shape.width);
-            const int32_t cellRow = (r - block.top) * kLightBlockWidth;
-            for (int32_t c = left; c < right; ++c)
-                combine(cellRow + (c - block.left), blend, Intensity(row[c - light.left]));
+            const uint8_t* row =
+                active.shape.intensities.data() + size_t(r - light.top) * size_t(active.shape.width);
+            combine((r - block.top) * kLightBlockWidth + (left - block.left), row + (left - light.left),
+                    right - left, active.blend);
         }
     }
 }
 
-uint16_t Pack(int32_t r, int32_t g, int32_t b) {
-    return static_cast<uint16_t>(g_Use565 ? (r << 11 | g << 6 | b) : (r << 10 | g << 5 | b));
+// A channel darkened: c x (32 - darkness) / 32, the shade table's rule, as arithmetic so that a
+// row of pixels is darkened eight at a time.
+inline uint16_t ShadeChannel(uint16_t channel, uint16_t darkness) {
+    return static_cast<uint16_t>((channel * (32 - darkness)) >> 5);
 }
 
-// Darkens the block's pixels through the ring; shade(cell, r, g, b) gives the packed pixel.
-template <class Shade> void DarkenBlock(const Block& block, Shade shade) {
+template <bool k565> inline uint16_t Pack(uint16_t r, uint16_t g, uint16_t b) {
+    return static_cast<uint16_t>(k565 ? (r << 11 | g << 6 | b) : (r << 10 | g << 5 | b));
+}
+
+// Darkens count pixels by one darkness per channel and pixel.
+template <bool k565>
+void DarkenRun(uint16_t* pixels, const uint8_t* dr, const uint8_t* dg, const uint8_t* db, int32_t count) {
+    for (int32_t j = 0; j < count; ++j) {
+        const uint16_t p = pixels[j];
+        pixels[j] = Pack<k565>(ShadeChannel((p >> 10) & 31, dr[j]), ShadeChannel((p >> 5) & 31, dg[j]),
+                               ShadeChannel(p & 31, db[j]));
+    }
+}
+
+// Darkens count pixels by the same darkness.
+template <bool k565> void DarkenRunEvenly(uint16_t* pixels, uint16_t darkness, int32_t count) {
+    const auto scale = static_cast<uint16_t>(32 - darkness);
+    for (int32_t j = 0; j < count; ++j) {
+        const uint16_t p = pixels[j];
+        pixels[j] = Pack<k565>(static_cast<uint16_t>((((p >> 10) & 31) * scale) >> 5),
+                               static_cast<uint16_t>((((p >> 5) & 31) * scale) >> 5),
+                               static_cast<uint16_t>(((p & 31) * scale) >> 5));
+    }
+}
+
+// Calls darken(k, first, pixels, count) for the pixels of each block row k that lie inside the
+// ring buffer (columns first to first + count of the block); the rest is left as it is.
+template <class Darken> void ForEachBlockRow(const Block& block, Darken darken) {
     const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
     for (int32_t k = 0; k < block.height; ++k) {
         const int64_t rowStart = g_BackBufferShift + int64_t{block.top + k} * g_BackBufferWidth + block.left;
-        for (int32_t j = 0; j < block.width; ++j) {
-            const int64_t index = rowStart + j;
-            if (index < 0 || index >= size) continue;
-            uint16_t& p = g_BackBufferBase[index];
-            p = shade(k * kLightBlockWidth + j, (p >> 10) & 31, (p >> 5) & 31, p & 31);
-        }
+        const int64_t first = std::max<int64_t>(0, -rowStart);
+        const int64_t end = std::min<int64_t>(block.width, size - rowStart);
+        if (first >= end) continue;
+        darken(k, static_cast<int32_t>(first), g_BackBufferBase + rowStart + first,
+               static_cast<int32_t>(end - first));
     }
 }
 
+template <bool k565> void DarkenBlock(const Block& block, const BlockCells& cells, bool colored) {
+    const int32_t g = colored ? 1 : 0, b = colored ? 2 : 0;
+    ForEachBlockRow(block, [&](int32_t k, int32_t first, uint16_t* pixels, int32_t count) {
+        const int32_t at = k * kLightBlockWidth + first;
+        DarkenRun<k565>(pixels, cells.plane[0] + at, cells.plane[g] + at, cells.plane[b] + at, count);
+    });
+}
+
+template <bool k565> void DarkenBlockEvenly(const Block& block, int32_t darkness) {
+    ForEachBlockRow(block, [darkness](int32_t, int32_t, uint16_t* pixels, int32_t count) {
+        if (darkness == 0 && !k565) {
+            // Full light in 555 changes no channel; only the unused top bit is cleared.
+            for (int32_t j = 0; j < count; ++j)
+                pixels[j] &= 0x7FFF;
+        } else {
+            DarkenRunEvenly<k565>(pixels, static_cast<uint16_t>(darkness), count);
+        }
+    });
+}
+
 template <class LightBlock> void ForEachBlock(const Rect& rect, LightBlock lightBlock) {
-    if (!g_BackBufferBase || rect.IsEmpty()) return;
     for (int32_t top = rect.top; top < rect.bottom; top += kLightBlockHeight)
         for (int32_t left = rect.left; left < rect.right; left += kLightBlockWidth)
             lightBlock(Block{left, top, std::min(kLightBlockWidth, rect.right - left),
                              std::min(kLightBlockHeight, rect.bottom - top)});
+}
+
+// Both passes: the base darkness in every cell, the lights combined into the cells, the pixels
+// darkened. Lights only lower a darkness, which stops at 0, so at full light nothing a light
+// does can show: the skipping path then darkens by the base alone, as it does in any block no
+// light meets.
+template <bool kColored> void ApplyLighting(const Rect& rect, int32_t base, LightingPath path) {
+    if (!g_BackBufferBase || rect.IsEmpty()) return;
+    const bool skip = path == LightingPath::Skipping;
+    static std::vector<ActiveLight> lights;
+    lights.clear();
+    if (!skip || base != 0) CollectLights<kColored>(rect, lights);
+    const bool as565 = g_Use565;
+    ForEachBlock(rect, [&](const Block& block) {
+        if (skip && !AnyLightMeets(block, lights)) {
+            as565 ? DarkenBlockEvenly<true>(block, base) : DarkenBlockEvenly<false>(block, base);
+            return;
+        }
+        BlockCells cells;
+        const int32_t planes = kColored ? 3 : 1;
+        for (int32_t c = 0; c < planes; ++c)
+            std::fill(std::begin(cells.plane[c]), std::end(cells.plane[c]), static_cast<uint8_t>(base));
+        AddLightSources(block, lights,
+                        [&cells](int32_t at, const uint8_t* intensities, int32_t count, LightBlend blend) {
+                            if (kColored)
+                                BlendColoredRun(cells, at, intensities, count, blend);
+                            else
+                                ReduceRun(cells.plane[0] + at, intensities, count, Identity{});
+                        });
+        as565 ? DarkenBlock<true>(block, cells, kColored) : DarkenBlock<false>(block, cells, kColored);
+    });
 }
 
 } // namespace
@@ -291,33 +427,10 @@ void InvalidateObjectLight(CSceneObject* sceneObject) {
     AddDirtyRect(LightRect(anchor, shape));
 }
 
-void ApplyColoredLighting(const Rect& rect) {
-    const int32_t base = GetColoredBaseDarkness();
-    ForEachBlock(rect, [base](const Block& block) {
-        uint8_t cells[kLightBlockWidth * kLightBlockHeight * 3];
-        std::fill(std::begin(cells), std::end(cells), static_cast<uint8_t>(base));
-        AddLightSources<true>(block, [&cells](int32_t cell, LightBlend blend, int32_t l) {
-            BlendColored(&cells[cell * 3], blend, l);
-        });
-        DarkenBlock(block, [&cells](int32_t cell, int32_t r, int32_t g, int32_t b) {
-            const uint8_t* d = &cells[cell * 3];
-            return Pack(g_ShadeTable[d[0] * 32 + r], g_ShadeTable[d[1] * 32 + g],
-                        g_ShadeTable[d[2] * 32 + b]);
-        });
-    });
+void ApplyColoredLighting(const Rect& rect, LightingPath path) {
+    ApplyLighting<true>(rect, GetColoredBaseDarkness(), path);
 }
 
-void ApplyPlainLighting(const Rect& rect) {
-    const int32_t base = GetPlainBaseDarkness();
-    ForEachBlock(rect, [base](const Block& block) {
-        uint8_t cells[kLightBlockWidth * kLightBlockHeight];
-        std::fill(std::begin(cells), std::end(cells), static_cast<uint8_t>(base));
-        AddLightSources<false>(block, [&cells](int32_t cell, LightBlend, int32_t l) {
-            cells[cell] = static_cast<uint8_t>(ClampDarkness(cells[cell] - l));
-        });
-        DarkenBlock(block, [&cells](int32_t cell, int32_t r, int32_t g, int32_t b) {
-            const int32_t row = cells[cell] * 32;
-            return Pack(g_ShadeTable[row + r], g_ShadeTable[row + g], g_ShadeTable[row + b]);
-        });
-    });
+void ApplyPlainLighting(const Rect& rect, LightingPath path) {
+    ApplyLighting<false>(rect, GetPlainBaseDarkness(), path);
 }

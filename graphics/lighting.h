@@ -39,8 +39,13 @@ LightBlend GetLightBlend(uint16_t graphic);
 int32_t GetColoredBaseDarkness();
 int32_t GetPlainBaseDarkness();
 
+// Skipping: a block that no light meets is darkened by the base alone, without a light buffer,
+// and at full light no light is looked at. EveryPixel: every block goes through its light
+// buffer (what the tests hold the skipping path to, pixel for pixel).
+enum class LightingPath : uint8_t { Skipping, EveryPixel };
+
 struct Rect;
 // Light one dirty rectangle of the view just painted (view pixels; the ring shift of the
 // rectangle is in g_BackBufferShift).
-void ApplyColoredLighting(const Rect& rect);
-void ApplyPlainLighting(const Rect& rect);
+void ApplyColoredLighting(const Rect& rect, LightingPath path = LightingPath::Skipping);
+void ApplyPlainLighting(const Rect& rect, LightingPath path = LightingPath::Skipping);

@@ -193,7 +193,7 @@ void PaintDirtyRect(const Rect& rect) {
     }
 }
 
-void ComposeWorldFrame() {
+void ComposeWorldFrame(LightingPath lighting) {
     if (PreviewActive()) PlacePreviewAtMouse();
     if (g_BackBuffer) {
         CArtTargetScope target;
@@ -213,9 +213,9 @@ void ComposeWorldFrame() {
                                static_cast<int32_t>(afterWrap ? g_RingOffset - size : g_RingOffset));
             PaintDirtyRect(rect);
             if (g_OptionColoredLighting)
-                ApplyColoredLighting(rect);
+                ApplyColoredLighting(rect, lighting);
             else
-                ApplyPlainLighting(rect);
+                ApplyPlainLighting(rect, lighting);
         }
     }
     g_FullRepaintPending = 0;

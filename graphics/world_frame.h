@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "graphics/dirty_rects.h"
+#include "graphics/lighting.h"
 #include "graphics/pixel/rect.h"
 #include "graphics/view_func.h"
 #include "gump/back_buffer.h" // the ring: g_RingOffset, g_GameAreaOffsetX, g_GameAreaOffsetY
@@ -25,8 +26,9 @@ void ClearViewRect(const Rect& rect);
 // Paints the objects that meet one dirty rectangle (view pixels), the ring shift of the
 // rectangle already in g_BackBufferShift.
 void PaintDirtyRect(const Rect& rect);
-// Paints and lights every dirty rectangle, then empties the list.
-void ComposeWorldFrame();
+// Paints and lights every dirty rectangle, then empties the list. The lighting path is for
+// the tests and benchmarks that hold the skipping path to the full one.
+void ComposeWorldFrame(LightingPath lighting = LightingPath::Skipping);
 // The frame of one world step: nothing without a game connection; a step of the death fade
 // or the composed world; then the gump layer over everything, presented.
 void DrawWorldFrame();

@@ -31,12 +31,13 @@ struct PresentedFrame {
     PixelFormat format = PixelFormat::Rgb555;
     std::vector<uint16_t> pixels; // width * height, packed
 };
-// Oldest first. Only the newest HeadlessFrameLimit() frames are kept, so a long
-// --headless run does not grow without bound; the count covers every frame.
+// Oldest first. Only the newest HeadlessFrameLimit() frames are kept (by default a few: a
+// test that reads older frames asks for more), so a headless client stays small however long
+// it runs; the count covers every frame.
 const std::vector<PresentedFrame>& HeadlessPresentedFrames();
 void HeadlessClearPresentedFrames(); // also resets the count
 uint64_t HeadlessPresentedFrameCount();
 size_t HeadlessFrameLimit();
-void HeadlessSetFrameLimit(size_t frames); // 0 restores the default (64)
+void HeadlessSetFrameLimit(size_t frames); // 0 restores the default (4)
 
 } // namespace platform

@@ -17,7 +17,8 @@
 namespace platform {
 namespace {
 
-constexpr size_t kDefaultFrameLimit = 64;
+// The tests look at the newest frame; the few that read older ones raise the limit.
+constexpr size_t kDefaultFrameLimit = 4;
 
 class CHeadlessWindowBackend final : public CWindowBackend {
 public:
@@ -106,7 +107,12 @@ public:
     void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) override {
         std::lock_guard lock(m_Mutex);
         if (!m_Exists) return;
-        PresentedFrame frame;
+        // At the limit the oldest frame's storage takes the new one.
+        if (m_Frames.size() >= m_FrameLimit)
+            std::rotate(m_Frames.begin(), m_Frames.begin() + 1, m_Frames.end());
+        else
+            m_Frames.emplace_back();
+        PresentedFrame& frame = m_Frames.back();
         frame.width = width;
         frame.height = height;
         frame.format = format;
@@ -115,8 +121,6 @@ public:
             const uint16_t* source = pixels + static_cast<size_t>(row) * pitch;
             std::copy(source, source + width, frame.pixels.begin() + static_cast<ptrdiff_t>(row) * width);
         }
-        if (m_Frames.size() >= m_FrameLimit) m_Frames.erase(m_Frames.begin());
-        m_Frames.push_back(std::move(frame));
         ++m_PresentedCount;
     }
 

@@ -134,6 +134,7 @@ protected:
         Pump();
     }
     void TearDown() override {
+        platform::HeadlessSetFrameLimit(0);
         ResetModules();
         g_SpeechEntry = nullptr;
         g_FocusGump = nullptr;
@@ -612,6 +613,8 @@ TEST_F(MainWindow, ExposedResizedOrSwitchedTheWindowShowsThePictureAgain) {
 TEST_F(MainWindow, TheMainLoopShowsAPictureOnItsFirstPass) {
     Pump(); // the window's own first events are handled already
     platform::HeadlessClearPresentedFrames();
+    // The first frame must still be kept however many the loop presents before it quits.
+    platform::HeadlessSetFrameLimit(64);
     std::thread quitter([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         platform::PostQuit(7);

@@ -1,12 +1,12 @@
 // The lighting pass over a whole view at 640 x 480 and 800 x 600 with 0, 16 and 64 disc lights
-// of 88 pixels, coloured and plain; and a wall drawn through the circle of transparency
-// beside the same wall drawn plainly.
+// of 88 pixels, coloured and plain, by day (darkness 0) and by night (24); and a wall drawn
+// through the circle of transparency beside the same wall drawn plainly.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
+#include "disc_light.h"
 #include "graphics/lighting.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
@@ -23,22 +23,6 @@
 #include "world/view_size.h"
 
 namespace {
-
-constexpr int32_t kDisc = 88;
-
-struct LightFiles {
-    std::vector<uint8_t> index = std::vector<uint8_t>(12 * 2, 0);
-    std::vector<uint8_t> data;
-    LightFiles() {
-        for (int y = 0; y < kDisc; ++y)
-            for (int x = 0; x < kDisc; ++x) {
-                const double d = std::hypot(x + 0.5 - kDisc / 2.0, y + 0.5 - kDisc / 2.0) / (kDisc / 2.0);
-                data.push_back(static_cast<uint8_t>(std::clamp(31.0 * (1.0 - d), 0.0, 31.0)));
-            }
-        index[12 + 8] = kDisc;
-        index[12 + 10] = kDisc;
-    }
-};
 
 class CLitView {
 public:
@@ -63,7 +47,9 @@ public:
             g_LightSources.PushFront(light);
             m_Lights.push_back(light);
         }
-        g_OverallLightLevel = 24;
+        m_Painted.resize(static_cast<size_t>(int64_t{g_BackBufferWidth} * g_BackBufferHeight));
+        for (size_t i = 0; i < m_Painted.size(); ++i)
+            m_Painted[i] = static_cast<uint16_t>(0x4210 + (i % 977));
     }
     ~CLitView() {
         while (CStaticObject* light = g_LightSources.Head())
@@ -75,21 +61,21 @@ public:
         SetLightData({}, {});
         g_OverallLightLevel = 0;
     }
-    void Fill() const {
-        const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
-        for (int64_t i = 0; i < size; ++i)
-            g_BackBufferBase[i] = static_cast<uint16_t>(0x4210 + (i % 977));
-    }
+    // The painted view the pass starts from, copied in so that the copy costs little beside
+    // the pass.
+    void Fill() const { std::copy(m_Painted.begin(), m_Painted.end(), g_BackBufferBase); }
 
 private:
-    LightFiles m_Files;
+    bench::DiscLightFiles m_Files;
     std::vector<CStaticObject*> m_Lights;
+    std::vector<uint16_t> m_Painted;
 };
 
 void BM_Lighting(benchmark::State& state) {
     const int32_t width = static_cast<int32_t>(state.range(0)), height = width * 3 / 4;
     CLitView view(width, height, static_cast<int32_t>(state.range(1)));
     const bool colored = state.range(2) != 0;
+    g_OverallLightLevel = static_cast<uint8_t>(state.range(3));
     const Rect all{0, 0, width, height};
     for (auto _ : state) {
         view.Fill();
@@ -103,8 +89,8 @@ void BM_Lighting(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t{width} * height);
 }
 BENCHMARK(BM_Lighting)
-    ->ArgNames({"width", "lights", "coloured"})
-    ->ArgsProduct({{640, 800}, {0, 16, 64}, {0, 1}})
+    ->ArgNames({"width", "lights", "coloured", "darkness"})
+    ->ArgsProduct({{640, 800}, {0, 16, 64}, {0, 1}, {0, 24}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_WallThroughCircle(benchmark::State& state) {

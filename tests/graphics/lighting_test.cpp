@@ -1,8 +1,10 @@
 // The lighting pass against pixels worked out by hand: the levels, a ghost, a static light,
-// a carried torch, a roof, 565 output, and a light whose shape starts above its block.
+// a carried torch, a roof, 565 output, and a light whose shape starts above its block; and the
+// skipping path against the path that lights every pixel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "graphics/lighting.h"
@@ -296,6 +298,88 @@ TEST_F(Lighting, InvalidateObjectLightMarksTheLightRectangle) {
     g_DirtyRectCount = 0;
     InvalidateObjectLight(m_Objects.back());
     EXPECT_EQ(g_DirtyRectCount, 0);
+}
+
+struct PathCase {
+    const char* what;
+    int32_t level;
+    int32_t lights;      // 0, 1 or 2
+    int32_t left, top;   // the first light's top-left corner in view pixels
+    int32_t east, south; // the second light's tile from the first's (22 pixels right and down a step east)
+    Rect rect;
+    int32_t shift; // ring shift of the rectangle beyond g_RingOffset
+};
+
+// Whatever the levels, lights and rectangle, skipping the blocks lighting cannot change gives
+// the pixels that lighting every pixel gives, and neither touches a pixel outside the rectangle.
+TEST_F(Lighting, TheSkippingPathGivesThePixelsOfTheFullPath) {
+    const Rect all{0, 0, kWidth, kHeight};
+    const PathCase cases[] = {
+        {"daylight, no light", 0, 0, 0, 0, 0, 0, all, 0},
+        {"daylight, two lights", 0, 2, 30, 20, 1, 1, all, 0},
+        {"dark, no light", 20, 0, 0, 0, 0, 0, all, 0},
+        {"dark, a light on the corner of four blocks", 20, 1, 62, 46, 0, 0, all, 0},
+        {"dark, a light across the view's top left", 20, 1, -2, -2, 0, 0, all, 0},
+        {"dark, a light across the view's bottom right", 20, 1, 126, 94, 0, 0, all, 0},
+        {"dark, partial blocks at every edge", 31, 2, 60, 44, -1, 1, Rect{3, 5, 125, 93}, 0},
+        {"dark, a light just outside the rectangle", 12, 1, 40, 30, 0, 0, Rect{44, 34, 100, 80}, 0},
+        {"dark, the rectangle past the ring's end", 20, 2, 62, 46, 1, 0, all, 1000},
+        {"dark, the rectangle before the ring's start", 20, 1, 62, 46, 0, 0, all, -1000},
+    };
+    const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
+    std::vector<uint16_t> original(static_cast<size_t>(size));
+    uint32_t seed = 12345;
+    for (uint16_t& p : original) {
+        seed = seed * 1103515245u + 12345u;
+        p = static_cast<uint16_t>(seed >> 16); // the top bit set in about half of them
+    }
+    // The second light is blue.
+    auto* second = new CStaticObject;
+    second->m_Graphic = 0x0F6C;
+    second->m_Direction = kShapeId;
+    m_Objects.push_back(second);
+    for (const PathCase& c : cases) {
+        while (CStaticObject* object = g_LightSources.Head())
+            g_LightSources.Remove(object);
+        if (c.lights > 0) PlaceStaticLightAt(c.left, c.top);
+        if (c.lights > 1) {
+            second->m_X = static_cast<int16_t>(10 + c.east);
+            second->m_Y = static_cast<int16_t>(10 + c.south);
+            second->LinkIntoCell();
+            g_LightSources.PushFront(second);
+        }
+        g_OverallLightLevel = static_cast<uint8_t>(c.level);
+        for (bool as565 : {false, true})
+            for (bool colored : {false, true}) {
+                g_Use565 = as565;
+                std::vector<uint16_t> results[2];
+                for (LightingPath path : {LightingPath::Skipping, LightingPath::EveryPixel}) {
+                    std::copy(original.begin(), original.end(), g_BackBufferBase);
+                    g_BackBufferShift = g_RingOffset + c.shift;
+                    if (colored)
+                        ApplyColoredLighting(c.rect, path);
+                    else
+                        ApplyPlainLighting(c.rect, path);
+                    results[path == LightingPath::EveryPixel].assign(g_BackBufferBase,
+                                                                     g_BackBufferBase + size);
+                }
+                const std::string where =
+                    std::string(c.what) + (as565 ? ", 565" : ", 555") + (colored ? ", coloured" : ", plain");
+                int32_t differing = 0, outside = 0;
+                std::vector<bool> inside(static_cast<size_t>(size));
+                for (int32_t y = c.rect.top; y < c.rect.bottom; ++y)
+                    for (int32_t x = c.rect.left; x < c.rect.right; ++x) {
+                        const int64_t index = g_RingOffset + c.shift + int64_t{y} * g_BackBufferWidth + x;
+                        if (index >= 0 && index < size) inside[static_cast<size_t>(index)] = true;
+                    }
+                for (size_t i = 0; i < static_cast<size_t>(size); ++i) {
+                    differing += results[0][i] != results[1][i];
+                    outside += !inside[i] && results[0][i] != original[i];
+                }
+                EXPECT_EQ(differing, 0) << where;
+                EXPECT_EQ(outside, 0) << where;
+            }
+    }
 }
 
 } // namespace

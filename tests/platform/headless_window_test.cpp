@@ -112,6 +112,14 @@ TEST_F(HeadlessWindowTest, PresentedFramesAreKeptPackedAndBounded) {
     EXPECT_EQ(HeadlessPresentedFrames().front().pixels[0], 2);
     EXPECT_EQ(HeadlessPresentedFrames().back().pixels[0], 4);
     EXPECT_EQ(HeadlessPresentedFrameCount(), 7u);
+
+    // By default a few frames are kept, the newest last, however many are presented.
+    HeadlessSetFrameLimit(0);
+    for (uint16_t i = 0; i < 100; ++i)
+        PresentPixels(&i, 1, 1, 1, PixelFormat::Rgb555);
+    EXPECT_LE(HeadlessPresentedFrames().size(), 4u);
+    EXPECT_EQ(HeadlessPresentedFrames().back().pixels[0], 99);
+    EXPECT_EQ(HeadlessPresentedFrames().front().pixels[0], 100 - HeadlessPresentedFrames().size());
 }
 
 TEST(BackendChoiceTest, HeadlessByArgumentOrEnvironment) {
