@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control_fonts.h"
+#include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/gump_manager.h"
 #include "gump/input_control.h"
@@ -285,7 +286,15 @@ TEST_F(InputControl, APlayerSelectionFieldPicksAMobileWithTheTargetCursor) {
     field->SetText("before");
     auto* mobile = new CMobile(0x22, 400, 0);
     auto* item = new CItem(0x40000033, 0x100, 0);
-    field->OnDoubleClick();
+    auto doubleClick = [&] {
+        m_Clock.Advance(1000);
+        field->OnLeftDown(5, 5);
+        field->OnLeftUp(5, 5);
+        m_Clock.Advance(100);
+        field->OnLeftDown(5, 5);
+        field->OnLeftUp(5, 5);
+    };
+    doubleClick();
     EXPECT_EQ(g_TargetMode, 1);
     EXPECT_EQ(GetCursorType(), 19);
     EXPECT_EQ(m_Window->events.back(), "double");
@@ -293,7 +302,7 @@ TEST_F(InputControl, APlayerSelectionFieldPicksAMobileWithTheTargetCursor) {
     const TargetCallback picker = g_TargetCallback;
     // A second double click while the cursor is up asks nothing more, and the parent hears it.
     g_TargetCallback = nullptr;
-    field->OnDoubleClick();
+    doubleClick();
     EXPECT_EQ(g_TargetCallback, nullptr);
     EXPECT_EQ(std::count(m_Window->events.begin(), m_Window->events.end(), "double"), 2);
     g_TargetCallback = picker;
@@ -303,7 +312,7 @@ TEST_F(InputControl, APlayerSelectionFieldPicksAMobileWithTheTargetCursor) {
     EXPECT_EQ(g_TargetMode, 0);
     EXPECT_EQ(field->GetText(), "before");
     // A mobile: its serial and a name request.
-    field->OnDoubleClick();
+    doubleClick();
     ASSERT_EQ(g_TargetCallback, picker);
     g_TargetCallback(mobile);
     EXPECT_EQ(g_TargetMode, 0);

@@ -11,10 +11,12 @@
 
 #include "base/data_files.h"
 #include "base/files_test_environment.h"
+#include "cliloc_fixture.h"
 #include "graphics/object_picking.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/static_drawing.h"
 #include "graphics/world_frame.h"
+#include "gump/focus.h"
 #include "gump/gump_list.h"
 #include "gump/mouse.h"
 #include "gump/yes_no_box.h"
@@ -190,7 +192,9 @@ TEST_F(GameAreaActions, ADoubleClickUsesTheItemUnderTheFirstPress) {
         const std::vector<Bytes> sent = m_Sent.Take();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0][0], c.id);
-        if (c.id == 0x06) EXPECT_EQ(sent[0], Serial(0x06, serial));
+        if (c.id == 0x06) {
+            EXPECT_EQ(sent[0], Serial(0x06, serial));
+        }
         EXPECT_EQ(g_LastUsedObjectSerial, serial) << "the macros' last used object";
         item->Destroy();
     }
@@ -278,9 +282,10 @@ TEST_F(GameAreaActions, HoldingThePressDragsAnItemOffTheWorldOrAStatusBarOffAMob
     EXPECT_EQ(sent[0], (Bytes{0x34, 0xED, 0xED, 0xED, 0xED, 4, 0, 0, 0, uint8_t(kOther)}));
 
     // A ghost drags only its party's bars.
+    CItem* another = ItemAt(0x40000303, kPlain, 100, 101);
     g_Player->m_Graphic = 402;
     m_Area->DragOffWorldObject(other);
-    m_Area->DragOffWorldObject(loose);
+    m_Area->DragOffWorldObject(another);
     EXPECT_TRUE(m_Sent.Take().empty());
 }
 
@@ -307,6 +312,7 @@ TEST_F(GameAreaActions, AltClickFollowsAMobileKeepingTheOffsetAndOnThePlayerStop
 }
 
 TEST_F(GameAreaActions, ASingleClickNamesAStaticAndAsksForAnItemsNameAndContextMenu) {
+    CClilocFixture cliloc({{1020000 + kPillar, "a pillar"}});
     auto* pillar = new CStaticObject;
     InitialiseStaticGraphic(pillar, kPillar);
     pillar->PlaceInWorld(PackPosition(101, 101), 0);
@@ -314,9 +320,10 @@ TEST_F(GameAreaActions, ASingleClickNamesAStaticAndAsksForAnItemsNameAndContextM
     ASSERT_TRUE(PointOn(pillar, x, y));
     Click(x, y);
     ASSERT_NE(pillar->m_OverheadTexts, nullptr);
+    EXPECT_EQ(NewestTextOver(pillar), "a pillar");
     EXPECT_EQ(pillar->m_OverheadTexts->m_Hue, 995);
-    EXPECT_FALSE(JournalTexts().empty());
-    EXPECT_EQ(JournalTexts().back().rfind("You see: ", 0), 0u) << JournalTexts().back();
+    ASSERT_FALSE(JournalTexts().empty());
+    EXPECT_EQ(JournalTexts().back(), "You see: a pillar");
     Click(x, y);
     EXPECT_EQ(pillar->m_OverheadTexts->m_Older, nullptr) << "a static already named is not named again";
     EXPECT_TRUE(m_Sent.Take().empty());
