@@ -16,6 +16,7 @@
 #include "graphics/pixel/hues.h"
 #include "handlers/handlers_world.h"
 #include "support/scene_fixtures.h"
+#include "world/game_clock.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_state.h"
@@ -36,7 +37,7 @@ protected:
         LoadHues();
         GetMobTypeTable()->Clear();
         ASSERT_TRUE(GetMobTypeTable()->Load());
-        ResetGameTick();
+        ResetGameClock();
         m_Clock.Set(1000);
         ResetWorldView(m_Width, m_Height, x, y);
         g_PlayerSerial = playerSerial;
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override {
         ResetWorldState();
-        ResetGameTick();
+        ResetGameClock();
         TearDownWorldView();
         GetMobTypeTable()->Clear();
         ClearHues();

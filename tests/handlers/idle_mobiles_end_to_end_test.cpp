@@ -23,6 +23,7 @@
 #include "support/scene_fixtures.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/synthetic_world.h"
+#include "world/game_clock.h"
 #include "world/mobile.h"
 #include "world/object_updates.h"
 #include "world/serial_index.h"

@@ -7,6 +7,8 @@
 #include "settings/options.h"
 #include "speech_fixture.h"
 #include "windows/game_area.h"
+#include "windows/gump_update.h"
+#include "windows/window_func.h"
 #include "world/game_state.h"
 #include "world/mobile.h"
 #include "world/player.h"

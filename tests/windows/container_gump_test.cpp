@@ -25,6 +25,7 @@
 #include "support/scripted_input.h"
 #include "windows/container_gump.h"
 #include "windows/gump_factory.h"
+#include "windows/speech_entry.h"
 #include "windows/stack_gump.h"
 #include "world/game_state.h"
 #include "world/mobile.h"

@@ -1,4 +1,5 @@
 // The gump base class: lists, hit tests, raising, moving, clamping and the destructor.
+#include "windows/gump_update.h"
 #include <gtest/gtest.h>
 
 #include "gump/back_buffer.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
@@ -20,8 +21,12 @@
 #include "support/scripted_input.h"
 #include "windows/bark_gump.h"
 #include "windows/container_gump.h"
+#include "windows/gump_factory.h"
+#include "windows/gump_update.h"
+#include "windows/name_label.h"
 #include "windows/paperdoll.h"
 #include "windows/radar.h"
+#include "windows/window_func.h"
 #include "world/mobile.h"
 #include "world/world_objects.h"
 

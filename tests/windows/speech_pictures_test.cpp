@@ -13,6 +13,7 @@
 #include "speech_fixture.h"
 #include "support/picture_check.h"
 #include "support/png_writer.h"
+#include "windows/gump_update.h"
 #include "windows/journal_gump.h"
 #include "world/cell_grid.h"
 #include "world/mobile.h"

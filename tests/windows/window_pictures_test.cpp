@@ -31,6 +31,7 @@
 #include "windows/gump_update.h"
 #include "windows/menubar.h"
 #include "windows/pointer_gump.h"
+#include "windows/speech_entry.h"
 #include "windows/stack_gump.h"
 #include "windows/window_func.h"
 #include "world/game_state.h"
