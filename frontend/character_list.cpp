@@ -429,7 +429,7 @@ void CDeleteCharGump::ConfirmDeleteCharacter() {
     }
     DeleteLoginProgressGump();
     delete this;
-    ShowLoginProgress("Deleting character... ", list, NoticeStyle{true, false, false});
+    ShowLoginProgress("Deleting character... ", list, NoticeStyle{true, false, false, true});
     uint8_t message[39];
     // The confirmation asks for no password: the field goes empty.
     SendDeleteCharacter(message, "", static_cast<uint32_t>(list->m_SlotKeys[list->m_Selected]),

@@ -227,7 +227,7 @@ CScrollchoiceGump::~CScrollchoiceGump() {
         g_LoginActive = false;
         SetWindowTitleText(nullptr);
     } else {
-        ShowLoginProgress("Connecting... ", nullptr, NoticeStyle{true, false, false});
+        ShowLoginProgress("Connecting... ", nullptr, NoticeStyle{true, false, false, true});
     }
 }
 
@@ -295,7 +295,7 @@ void CScrollchoiceGump::OnChoose(int32_t x, int32_t y) {
     SelectServer(onScreen ? g_ServerListGump : nullptr, id, text.c_str());
     TrimTrailingBlanks(g_ShardName);
     if (onScreen) return;
-    ShowLoginProgress("Connecting... ", nullptr, NoticeStyle{true, false, false});
+    ShowLoginProgress("Connecting... ", nullptr, NoticeStyle{true, false, false, true});
     delete this;
 }
 

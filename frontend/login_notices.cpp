@@ -17,7 +17,12 @@ namespace {
 class CLoginNotice : public CWaitingGump {
 public:
     CLoginNotice(const char* text, CGump* owner, const NoticeStyle& style)
-        : CWaitingGump(0, 0, text, owner, 0, style.large ? 1 : 0, style.logOutOnClose ? 1 : 0, 0, 0) {}
+        : CWaitingGump(0, 0, text, owner, style.busy ? 1 : 0, style.large ? 1 : 0,
+                       style.logOutOnClose ? 1 : 0, 0, 0) {
+        if (style.buttonShown) return;
+        for (CGump* child = m_FirstChild; child; child = child->m_Next)
+            if (child->IsButtonGump()) child->m_Visible = 0;
+    }
     ~CLoginNotice() override {
         if (g_LoginProgressGump == this) g_LoginProgressGump = nullptr;
     }
@@ -30,7 +35,6 @@ void ForgetLoginNotice(const CGump* box) {
 }
 
 CGump* OpenNotice(std::string_view text, CGump* owner, NoticeStyle style) {
-    // stand-in: the busy form without a button comes with the standard controls
     auto* box = new CLoginNotice(std::string(text).c_str(), owner, style);
     CGump::Attach(box, nullptr, 0);
     return box;

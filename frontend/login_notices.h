@@ -14,7 +14,10 @@ extern CGump* g_LoginProgressGump;
 struct NoticeStyle {
     bool large = true;
     bool logOutOnClose = false; // its OK returns to the start screen
-    bool buttonShown = true;    // false for a busy notice that waits for the server
+    bool buttonShown = true;    // false for a notice that waits for the server's answer
+    // The busy form: a cancel button instead of the OK, and (large) the busy cursor while it
+    // is up.
+    bool busy = false;
 };
 
 // Opens a notice box over the owner and attaches it at the top level. The text is

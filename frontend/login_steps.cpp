@@ -176,8 +176,8 @@ void ConnectGameServer(uint32_t address, uint16_t port) {
     CShardConnectionRecord* record = FindConnectionRecord(recordId);
     if (address == 0) {
         DeleteLoginProgressGump();
-        g_LoginProgressGump =
-            OpenLocalizedNotice(kRelayWithoutAddressText, g_AcctLoginGump, {true, false, false});
+        // A failure, not a wait: it keeps its OK, or nothing would ever take it down.
+        g_LoginProgressGump = OpenLocalizedNotice(kRelayWithoutAddressText, g_AcctLoginGump, NoticeStyle{});
         // The poll then finds the connection closed and treats it as lost.
         if (record && record->connection) record->connection->Close();
         return;
@@ -259,7 +259,7 @@ void RequestPlayCharacter(const char* name, const char*, int32_t slot) {
 }
 
 void RequestCreateCharacter() {
-    ShowLoginProgress("Creating character... ", g_CityMapGump, NoticeStyle{true, false, false});
+    ShowLoginProgress("Creating character... ", g_CityMapGump, NoticeStyle{true, false, false, true});
     SetTextStyle(0);
     g_ServerConfigFiles.SetUploadBack(true);
     uint8_t block[kLoginBlockSize];

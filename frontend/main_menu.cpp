@@ -196,9 +196,11 @@ CMainMenuGump::CMainMenuGump() {
     g_GameAreaOffsetX = g_GameAreaOffsetY = 0;
     SetViewSize(640, 480);
     RepaintAll();
-    // stand-in: in full screen the display switches to a window and back to take 640 x 480
+    // The game may have left the display, or the window, at its own size: both take the start
+    // screen's 640 x 480 again.
+    if (g_OptionFullScreen) RetakeFullScreen();
+    FitWindowToView();
     ResetGumpDC();
-    // stand-in: the main window is placed and sized to a 640 x 480 client area
     RepaintAll();
     g_ConfigAllowWindowResize = 0;
 
@@ -361,7 +363,7 @@ void CAcctLoginGump::SubmitAccountLogin() {
 
     if (!HasOpenGameConnection()) {
         m_Visible = 0;
-        ShowLoginProgress("Connecting... ", g_MainMenuGump, NoticeStyle{true, false, true});
+        ShowLoginProgress("Connecting... ", g_MainMenuGump, NoticeStyle{true, false, true, true});
         RepaintGumps(Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight}, 1);
         if (!ConnectLoginServer()) {
             DeleteLoginProgressGump();

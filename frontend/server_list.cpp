@@ -275,7 +275,7 @@ void ReconnectLoginServer(CGump* screen) {
     CloseGameConnection();
     if (!HasOpenGameConnection()) {
         if (screen) screen->m_Visible = 0;
-        ShowLoginProgress("Connecting... ", g_MainMenuGump, NoticeStyle{true, false, true});
+        ShowLoginProgress("Connecting... ", g_MainMenuGump, NoticeStyle{true, false, true, true});
         RepaintGumps(Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight}, 1);
         if (!ConnectLoginServer()) {
             DeleteLoginProgressGump();

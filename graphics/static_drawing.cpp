@@ -9,6 +9,7 @@
 #include "graphics/world_frame.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
+#include "windows/window_func.h"
 #include "world/cell_grid.h"
 #include "world/mobile.h"
 #include "world/player.h"
@@ -102,8 +103,7 @@ void CStaticObject::Draw(const Rect& clip) {
     if (grey && !outOfRange) colourHue = kGreyHue;
     const bool target = IsDynamic() && g_Player && static_cast<const CItem*>(this)->GetSerial() != 0 &&
                         static_cast<const CItem*>(this)->GetSerial() == g_Player->m_HighlightSerial;
-    // stand-in: the object under the mouse in the game area is highlighted like the target
-    const bool highlighted = false;
+    const bool highlighted = IsDynamic() && GetGameAreaHighlightedItem() == this;
     g_DrawHue = (highlighted || target) ? kHighlightHue : colourHue - 1;
     uint32_t mode = (grey || designPiece) ? 0 : (tileFlags & kRenderTileFlagMask);
     if (colourHue != 0 || highlighted || target) mode |= kRenderHued;

@@ -6,6 +6,7 @@
 #include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/gump_manager.h"
+#include "gump/mouse.h"
 #include "net/network_poll.h"
 #include "platform/window.h"
 #include "settings/option_hooks.h"
@@ -72,6 +73,21 @@ void SetFullScreen(bool on) {
 void LeaveFullScreen() {
     if (!g_FullScreenActive) return;
     SwitchAndRepaint();
+}
+
+void RetakeFullScreen() {
+    if (!g_FullScreenActive) return;
+    std::lock_guard lock(g_PresentLock);
+    ReleaseDirectDrawDisplay();
+    CreateDirectDrawDisplay();
+}
+
+void FitWindowToView() {
+    if (g_FullScreenActive) return;
+    std::lock_guard lock(g_PresentLock);
+    g_BackBufferWidth = GetViewWidth();
+    g_BackBufferHeight = GetViewHeight();
+    platform::SetWindowClientSize(g_BackBufferWidth, g_BackBufferHeight);
 }
 
 namespace {

@@ -23,3 +23,9 @@ void SetFullScreen(bool on);
 // Back to a window when full screen is on (before a web page or another program opens),
 // the same way.
 void LeaveFullScreen();
+// In full screen, the display is made again at the size it takes now (640 x 480 outside the
+// game view); nothing in a window.
+void RetakeFullScreen();
+// In a window, the picture and the window's client area take the game view's size; nothing in
+// full screen.
+void FitWindowToView();

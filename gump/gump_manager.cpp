@@ -39,7 +39,7 @@ void InitGumpSystem() {
     ResetClientLanguageCheck();
     g_TextPopupFontActive = false;
     g_GMChatTextList = nullptr;
-    // stand-in: the skill groups are loaded (LoadSkillGroups)
+    LoadSkillGroups();
 }
 
 void ShutdownGumpSystem() {

@@ -13,6 +13,7 @@
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "net/message_builders.h"
+#include "world/game_state.h"
 #include "world/journal.h"
 #include "world/world_objects.h"
 
@@ -489,11 +490,15 @@ bool CInputControlGump::PassesFilters(char ch) const {
 }
 
 void CInputControlGump::OnDoubleClick() {
-    if (m_PlayerSelection) {
-        // stand-in: the target cursor whose answer goes to OnPlayerPicked, and the check
-        // that none is already up, come with the target machinery
+    // A target cursor already up keeps its question; the parent still hears of the click.
+    if (m_PlayerSelection && !g_TargetMode) {
         ShowSystemMessage(0, 3, "Select a player.");
         g_MobilePickControl = this;
+        // An object, and no question of flagging the player criminal.
+        g_TargetType = 0;
+        g_TargetCriminalKind = 0;
+        BeginTargetCursor();
+        g_TargetCallback = &CInputControlGump::OnPlayerPicked;
     }
     CInputControlBase<char>::OnDoubleClick();
 }
@@ -509,9 +514,11 @@ void CInputControlGump::OnPlayerPicked(CSceneObject* target) {
         uint8_t request[8];
         SendNameRequest(request, static_cast<uint32_t>(control->m_Number));
         SendBuiltMessage(request);
-        return;
+    } else {
+        ShowSystemMessage(0, 3, "Not a mobile.");
     }
-    ShowSystemMessage(0, 3, "Not a mobile.");
+    if (g_TargetCallback == &CInputControlGump::OnPlayerPicked) g_TargetCallback = nullptr;
+    EndTargetCursor();
 }
 
 CInputControlHighlightGump::CInputControlHighlightGump(int32_t x, int32_t y, int32_t unused, int32_t width,

@@ -20,6 +20,7 @@
 #include "world/mobile_actions.h"
 #include "world/object_lists.h"
 #include "world/player.h"
+#include "world/player_walk.h"
 #include "world/serial_index.h"
 
 StatusRecord g_StatusRecord;
@@ -315,14 +316,13 @@ void HandleFollowStatus(const uint8_t* message) {
     FieldReader c{message};
     const uint32_t follower = c.Dword();
     const uint32_t followed = c.Dword();
+    // The server walks the player here: the client's own follow (Alt-click) is left alone.
     if (follower == 0 || followed == 0) {
-        if (g_Player) {
-            g_Player->AddOverheadText("No longer following.", 0, kSystemFont, 0, 0);
-            g_Player->m_Following = 0;
-        }
+        if (g_Player) g_Player->AddOverheadText("No longer following.", 0, kSystemFont, 0, 0);
+        g_ServerFollowMode = 0;
     }
     if (CItem* object = FindObjectBySerial(followed)) {
         object->AddOverheadText("Now following.", 0, kSystemFont, 0, 0);
-        if (g_Player) g_Player->m_Following = 1;
+        g_ServerFollowMode = 1;
     }
 }

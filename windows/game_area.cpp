@@ -22,6 +22,7 @@
 #include "settings/config_values.h"
 #include "settings/option_hooks.h"
 #include "settings/options.h"
+#include "windows/context_menu.h"
 #include "windows/path_walk.h"
 #include "windows/player_requests.h"
 #include "windows/status_gump.h"
@@ -31,6 +32,7 @@
 #include "world/feature_flags.h"
 #include "world/game_state.h"
 #include "world/multi_preview.h"
+#include "world/object_names.h"
 #include "world/object_updates.h"
 #include "world/pathfinding.h"
 #include "world/player.h"
@@ -285,18 +287,19 @@ void CMapGump::ClickWorldObject(int32_t x, int32_t y) {
             ShowOverPlayer("Now following.");
             g_Player->m_Following = 1;
             g_Player->m_FollowSerial = SerialOf(object);
-            // stand-in: the follow offset (player minus target position) is kept for the follow walk
+            g_Player->m_FollowOffsetX = g_Player->m_X - object->m_X;
+            g_Player->m_FollowOffsetY = g_Player->m_Y - object->m_Y;
         }
         return;
     }
     if (!object->IsDynamic()) {
-        // stand-in: the object's name is shown over it
+        // Land carries no texts over it: only a static has a name to show.
+        if (object->IsWorldObject()) ShowStaticName(static_cast<CStaticObject*>(object));
         return;
     }
     if ((g_ShiftAtLeftUp != 0) == (g_OptionShiftForContext != 0) &&
-        (g_ContextMenusEnabled || g_EditServerAddress != 0)) {
-        // stand-in: the object's context menu is requested
-    }
+        (g_ContextMenusEnabled || g_EditServerAddress != 0))
+        RequestContextMenu(SerialOf(object));
     SingleClickObject(object);
 }
 
@@ -331,8 +334,8 @@ void CMapGump::UseWorldObject(CSceneObject* object) {
             RequestOwnPaperdoll();
         return;
     }
-    const uint32_t serial = SerialOf(object);
     if (object->IsMobile()) {
+        const uint32_t serial = SerialOf(object);
         auto* mobile = static_cast<CMobile*>(object);
         if (!g_Player->m_WarMode) {
             SendSerialMessage(SendDoubleClick, serial);
@@ -352,10 +355,10 @@ void CMapGump::UseWorldObject(CSceneObject* object) {
         for (CSceneObject* o = last; o; o = o->m_Prev)
             if (o->IsWorldObject() && o->IsDynamic() && static_cast<CItem*>(o)->IsCorpse() &&
                 o->m_X == item->m_X && o->m_Y == item->m_Y && o->m_Z == item->m_Z)
-                SendSerialMessage(SendDoubleClick, SerialOf(o));
+                UseObject(static_cast<CItem*>(o));
         return;
     }
-    SendSerialMessage(SendDoubleClick, serial);
+    UseObject(item);
 }
 
 void CMapGump::DragOffWorldObject(CSceneObject* object) {
@@ -442,6 +445,13 @@ void ForgetGameAreaGump() {
 
 const CSceneObject* GetGameAreaHoveredObject() {
     return IsValidObject(g_GameAreaGump) ? g_GameAreaGump->m_HoveredObject : nullptr;
+}
+
+const CItem* GetGameAreaHighlightedItem() {
+    // Asked for every item drawn: the usual answer, none, costs no look-up.
+    if (!g_GameAreaGump || !g_GameAreaGump->m_HighlightedItem || !IsValidObject(g_GameAreaGump))
+        return nullptr;
+    return g_GameAreaGump->GetHighlightedItem();
 }
 
 void ForgetHoveredObject(const CSceneObject* object) {

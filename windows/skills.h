@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gump/gump.h"
+#include "windows/window_func.h"
 
 inline constexpr int kSkillCount = 54;
 inline constexpr int kSkillNameSize = 80;
@@ -31,10 +32,7 @@ inline constexpr int32_t kSkillGroupNameSize = 17;
 extern int32_t g_SkillGroupCount;
 extern char g_SkillGroupNames[kSkillGroupLimit][kSkillGroupNameSize];
 extern int32_t g_SkillGroupOfSkill[kSkillCount];
-// The one default group, then the character's file (or the shared one while the server keeps
-// the settings), else the plain "skillgrp.mul"; a file that does not hold together whole
-// leaves the default.
-void LoadSkillGroups();
+// LoadSkillGroups is in windows/window_func.h: the window framework loads them at its start.
 // Back to the one default group holding every skill.
 void ResetSkillGroups();
 // Writes the groups where LoadSkillGroups reads them first, else to the plain file.

@@ -81,6 +81,10 @@ void LoadSkillNames();
 int32_t GetSkillNameCount();
 // The name of skill n; null outside 0 to GetSkillNameCount() - 1.
 const char* GetSkillNameAt(int32_t skill);
+// The one default group, then the character's file (or the shared one while the server keeps
+// the settings), else the plain "skillgrp.mul"; a file that does not hold together whole
+// leaves the default.
+void LoadSkillGroups();
 
 // ---- macro windows (macro_windows.cpp) -------------------------------------------------
 
@@ -138,6 +142,8 @@ void ForgetGameAreaGump();
 void ForgetHoveredObject(const CSceneObject* object);
 // The scene object under the mouse in the game area at the last mouse update, or null.
 const CSceneObject* GetGameAreaHoveredObject();
+// The movable item under the mouse that the game area highlights, or null.
+const CItem* GetGameAreaHighlightedItem();
 // The game area forgets its highlighted mobile (repainted) after a war-mode request.
 void ForgetGameAreaHighlight();
 // The player's status windows are redrawn and the paperdoll's war-mode button follows.

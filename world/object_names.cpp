@@ -4,10 +4,14 @@
 #include <string_view>
 
 #include "base/languages.h"
+#include "world/journal.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
 
 namespace {
+
+constexpr uint16_t kStaticNameHue = 995;
+constexpr uint16_t kStaticNameFont = 3;
 
 struct GraphicRange {
     int32_t first;
@@ -90,6 +94,14 @@ CWideString CStaticObject::GetLocalizedName() const {
         name.AppendNumber(m_Amount);
     }
     return name;
+}
+
+void ShowStaticName(CStaticObject* object) {
+    if (!object || object->IsDynamic() || object->m_OverheadTexts) return;
+    const CWideString name = object->GetLocalizedName();
+    g_BarkPrefixMode = 3;
+    object->AddUnicodeOverheadText(name.GetText() ? name.GetText() : u"", kStaticNameHue, kStaticNameFont,
+                                   GetLanguageCode(), nullptr);
 }
 
 bool CStaticObject::IsFleshGraphic() const {

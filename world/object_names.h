@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class CStaticObject;
+
 inline constexpr uint32_t kFirstGraphicNameId = 1020000;
 
 // The tile-data name of a static graphic with its article (singular) and its plural choice
@@ -15,3 +17,8 @@ std::string FormatTiledataName(int32_t graphic, bool plural);
 bool IsFleshGraphic(int32_t graphic);
 // The graphics the options "CensorBlood" and "OmitBlood" act on.
 bool IsBloodGraphic(int32_t graphic);
+
+// The single-click name of an object without a serial (a static): its localized name over it,
+// "You see: " in the journal. Nothing for a dynamic object, whose name the server sends, nor
+// for one that already shows a text.
+void ShowStaticName(CStaticObject* object);

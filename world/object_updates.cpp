@@ -18,6 +18,7 @@
 #include "world/pending_steps.h"
 #include "world/placement.h"
 #include "world/player.h"
+#include "world/player_walk.h"
 #include "world/serial_index.h"
 #include "world/spells.h"
 #include "world/tile_data.h"

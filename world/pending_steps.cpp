@@ -1,8 +1,5 @@
 #include "world/pending_steps.h"
 
-void AdvancePlayerWalkFrame() {
-    // stand-in: the player's step-frame counter advances
-}
 void FollowNameLabel(CStaticObject*) {
     // stand-in: the name label follows its object
 }

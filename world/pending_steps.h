@@ -6,8 +6,6 @@
 
 class CStaticObject;
 
-// The player's step-frame counter of the always-animating bodies.
-void AdvancePlayerWalkFrame();
 // The name label of an object follows it on screen.
 void FollowNameLabel(CStaticObject* object);
 

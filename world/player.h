@@ -32,6 +32,10 @@ public:
     int32_t m_Following = 0;
     CGump* m_HighlightGump = nullptr;
     uint32_t m_FollowSerial = 0;
+    // Where the player stood from the followed mobile when the follow began (player minus
+    // mobile, in tiles).
+    int32_t m_FollowOffsetX = 0;
+    int32_t m_FollowOffsetY = 0;
     uint32_t m_TithingPoints = 0;
     // The object the player attacks (message 0x30), 0 for none.
     uint32_t m_AttackTargetSerial = 0;

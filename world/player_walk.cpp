@@ -394,6 +394,10 @@ void StartPathfind(int32_t x, int32_t y, int32_t z) {
     }
 }
 
+void AdvancePlayerWalkFrame() {
+    ++g_PlayerWalkFrame;
+}
+
 void ResetWalkQueue() {
     g_WalkQueueCount = 0;
     g_WalkStepsApplied = 0;

@@ -43,6 +43,8 @@ extern int32_t g_StepFrames;
 extern int32_t g_StepRunning;
 // Played frames, read by the player drawing and the footsteps; 3 while standing.
 extern int32_t g_PlayerWalkFrame;
+// One played frame more for a player whose body animates even while it stands.
+void AdvancePlayerWalkFrame();
 // The player's screen offset during a step, in pixels.
 extern int32_t g_StepOffsetX;
 extern int32_t g_StepOffsetY;

@@ -11,8 +11,14 @@
 #include "frontend/server_config_files.h"
 #include "frontend/server_list.h"
 #include "graphics/pixel/hues.h"
+#include "gump/back_buffer.h"
+#include "gump/cursors.h"
+#include "gump/full_screen.h"
+#include "gump/gump_manager.h"
 #include "gump/input_control.h"
 #include "gump/toggle_control.h"
+#include "platform/window.h"
+#include "settings/options.h"
 #include "support/fake_clock.h"
 
 namespace {
@@ -34,6 +40,73 @@ TEST_F(FrontEndTest, TheStartScreenOffersTheAccountAndFocusesThePassword) {
     EXPECT_EQ(g_FocusGump, box->m_PasswordEntry);
     EXPECT_EQ(g_DoNotStorePassword, 1);
     EXPECT_EQ(box->m_VersionText, std::string("QM Version ") + GetClientVersionText() + " (Patch Unknown)");
+}
+
+TEST_F(FrontEndTest, NoticesThatWaitForTheServerHideTheirButtonAndShowTheBusyCursor) {
+    struct Case {
+        const char* what;
+        void (*open)();
+        const char* text;
+        const char* form;
+    } cases[] = {
+        {"account login", [] { RequestAccountLogin("alice", "secret", 0); }, "Verifying Account... ", "OK"},
+        {"play", [] { RequestPlayCharacter("Nell", "", 0); }, "Entering Dazezezid...", "OK"},
+        {"create", [] { RequestCreateCharacter(); }, "Creating character... ", "none, busy"},
+        // A failure, not a wait: without its OK nothing would take it down.
+        {"relay without address", [] { ConnectGameServer(0, 0); }, "", "OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        ASSERT_NE(g_LoginProgressGump, nullptr);
+        if (*c.text) EXPECT_EQ(ProgressText(), c.text);
+        EXPECT_EQ(ProgressForm(), c.form);
+        g_GameViewActive = 1; // the cursor types take effect
+        SetCursorType(kNormalCursor);
+        EXPECT_EQ(GetCursorType(), std::string(c.form).ends_with("busy") ? kBusyCursor : kNormalCursor);
+        DeleteLoginProgressGump();
+        SetCursorType(kNormalCursor);
+        EXPECT_EQ(GetCursorType(), kNormalCursor) << "the busy cursor goes with the notice";
+        g_GameViewActive = 0;
+    }
+    g_ConfigAllowWindowResize = 0; // the play request allowed it
+}
+
+TEST_F(FrontEndTest, TheStartScreenTakes640By480AgainInAWindowAndInFullScreen) {
+    platform::WindowDesc desc;
+    desc.title = "start screen";
+    ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
+    // What a game in a large window leaves behind.
+    platform::SetWindowClientSize(1024, 768);
+    g_BackBufferWidth = 1024;
+    g_BackBufferHeight = 768;
+    ResetGumpDC();
+    OpenStartScreen();
+    EXPECT_EQ(g_BackBufferWidth, 640);
+    EXPECT_EQ(g_BackBufferHeight, 480);
+    int width = 0, height = 0;
+    platform::GetWindowClientSize(width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    DeleteScreen(g_MainMenuGump);
+
+    // Full screen at the game's own resolution: the display is taken again at 640 x 480.
+    SetStringOption(u"FullScreenRes", u"1024x768");
+    g_GameViewActive = 1;
+    CreateDirectDrawDisplay();
+    g_OptionFullScreen = 1;
+    ASSERT_EQ(g_BackBufferWidth, 1024);
+    OpenStartScreen();
+    EXPECT_EQ(g_BackBufferWidth, 640);
+    EXPECT_EQ(g_BackBufferHeight, 480);
+    EXPECT_TRUE(g_FullScreenActive);
+    EXPECT_TRUE(platform::IsFullScreen());
+
+    ReleaseDirectDrawDisplay();
+    g_OptionFullScreen = 0;
+    SetStringOption(u"FullScreenRes", u"640x480");
+    DeleteScreen(g_MainMenuGump);
+    platform::DestroyMainWindowSurface();
 }
 
 TEST_F(FrontEndTest, ARememberedPasswordIsFilledInOnceAndForgottenAtTheSubmit) {

@@ -48,6 +48,7 @@ TEST_F(LoginEndToEndTest, TypingTheAccountChoosingAServerAndACharacterEntersTheW
     LogInAs("alice", "secret");
     EXPECT_EQ(g_AcctLoginGump->m_Visible, 0);
     EXPECT_EQ(ProgressText(), "Verifying Account... ");
+    EXPECT_EQ(ProgressForm(), "OK");
     ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
     const Bytes& accountLogin = server.ReceivedMessages()[0].message;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&accountLogin[1])), "alice");
@@ -62,6 +63,7 @@ TEST_F(LoginEndToEndTest, TypingTheAccountChoosingAServerAndACharacterEntersTheW
     Key(13);
     EXPECT_EQ(g_ServerListGump, nullptr);
     EXPECT_EQ(ProgressText(), "Connecting... ");
+    EXPECT_EQ(ProgressForm(), "none, busy") << "it waits for the relay and goes with it";
     EXPECT_STREQ(g_ShardName, "Lakeshore");
     EXPECT_NE(SettingsText().find("LastServerID=1"), std::string::npos);
     ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
@@ -70,6 +72,7 @@ TEST_F(LoginEndToEndTest, TypingTheAccountChoosingAServerAndACharacterEntersTheW
     // A double click on Bran (no password) plays him.
     DoubleClick(g_LoginGump->m_Rows[1], 5, 5);
     EXPECT_EQ(ProgressText(), "Entering Dazezezid...");
+    EXPECT_EQ(ProgressForm(), "OK");
     ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
     EXPECT_TRUE(g_InWorld);
     EXPECT_EQ(g_PlayerSerial, 0x00001234u);
@@ -215,6 +218,7 @@ TEST_F(LoginEndToEndTest, DeletingAsksFirstAndSendsTheSlotWithoutAPassword) {
     EXPECT_EQ(g_LoginGump->m_Visible, 0);
     Key(13);
     EXPECT_EQ(ProgressText(), "Deleting character... ");
+    EXPECT_EQ(ProgressForm(), "none, busy");
     ASSERT_TRUE(RunUntil(server, [&] { return CountIds(server, 0x83) == 1; }));
     const Bytes& request = server.ReceivedMessages().back().message;
     ASSERT_EQ(request.size(), 39u);

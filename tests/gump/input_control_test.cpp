@@ -7,12 +7,18 @@
 #include <vector>
 
 #include "control_fonts.h"
+#include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/gump_manager.h"
 #include "gump/input_control.h"
 #include "gump/message_box.h"
 #include "gump_fixture.h"
+#include "journal_texts.h"
 #include "platform/double_click.h"
+#include "sent_messages.h"
+#include "world/game_state.h"
+#include "world/mobile.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -269,6 +275,56 @@ TEST_F(InputControl, ClicksAreCountedAgainstTheDoubleClickTime) {
     field->OnLeftDown(5, 5);
     field->OnLeftUp(5, 5);
     EXPECT_EQ(std::count(m_Window->events.begin(), m_Window->events.end(), "double"), 0);
+}
+
+TEST_F(InputControl, APlayerSelectionFieldPicksAMobileWithTheTargetCursor) {
+    CSentMessages sent;
+    ResetWorldState();
+    g_GameViewActive = 1; // the cursor types take effect
+    CInputControlGump* field = Field();
+    field->m_PlayerSelection = 1;
+    field->SetText("before");
+    auto* mobile = new CMobile(0x22, 400, 0);
+    auto* item = new CItem(0x40000033, 0x100, 0);
+    auto doubleClick = [&] {
+        m_Clock.Advance(1000);
+        field->OnLeftDown(5, 5);
+        field->OnLeftUp(5, 5);
+        m_Clock.Advance(100);
+        field->OnLeftDown(5, 5);
+        field->OnLeftUp(5, 5);
+    };
+    doubleClick();
+    EXPECT_EQ(g_TargetMode, 1);
+    EXPECT_EQ(GetCursorType(), 19);
+    EXPECT_EQ(m_Window->events.back(), "double");
+    ASSERT_NE(g_TargetCallback, nullptr);
+    const TargetCallback picker = g_TargetCallback;
+    // A second double click while the cursor is up asks nothing more, and the parent hears it.
+    g_TargetCallback = nullptr;
+    doubleClick();
+    EXPECT_EQ(g_TargetCallback, nullptr);
+    EXPECT_EQ(std::count(m_Window->events.begin(), m_Window->events.end(), "double"), 2);
+    g_TargetCallback = picker;
+
+    // Something else than a mobile: the field keeps its text, the cursor goes.
+    g_TargetCallback(item);
+    EXPECT_EQ(g_TargetMode, 0);
+    EXPECT_EQ(field->GetText(), "before");
+    // A mobile: its serial and a name request.
+    doubleClick();
+    ASSERT_EQ(g_TargetCallback, picker);
+    g_TargetCallback(mobile);
+    EXPECT_EQ(g_TargetMode, 0);
+    EXPECT_EQ(g_TargetCallback, nullptr);
+    EXPECT_EQ(field->GetText(), "(mobile)");
+    EXPECT_EQ(field->m_Number, 0x22);
+    EXPECT_EQ(sent.Take(), (std::vector<CSentMessages::Bytes>{{0x98, 0, 7, 0, 0, 0, 0x22}}));
+    EXPECT_EQ(JournalTexts(),
+              (std::vector<std::string>{"Select a player.", "Not a mobile.", "Select a player."}));
+    item->Destroy();
+    mobile->Destroy();
+    ResetWorldState();
 }
 
 TEST_F(InputControl, TheCaretShowsOnlyWhileTheFieldHasTheFocus) {

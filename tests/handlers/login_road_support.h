@@ -18,6 +18,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/server_config_files.h"
 #include "graphics/pixel/unicode_fonts.h"
+#include "gump/button.h"
 #include "gump/gump.h"
 #include "gump/message_box.h"
 #include "handlers/dispatcher.h"
@@ -60,6 +61,18 @@ inline std::vector<std::string> OpenNoticeTexts() {
 inline std::string ProgressText() {
     auto* box = dynamic_cast<CWaitingGump*>(g_LoginProgressGump);
     return box ? box->m_Text : std::string();
+}
+
+// How the progress notice lets the player go: its button as shown ("OK", "cancel", or "none"
+// when hidden), and ", busy" while it holds the busy cursor.
+inline std::string ProgressForm() {
+    auto* box = dynamic_cast<CWaitingGump*>(g_LoginProgressGump);
+    if (!box) return {};
+    std::string button = "none";
+    for (CGump* child = box->m_FirstChild; child; child = child->m_Next)
+        if (child->IsButtonGump() && child->m_Visible)
+            button = static_cast<const CButtonGump*>(child)->m_PressedArt == 1152 ? "cancel" : "OK";
+    return button + (box->m_BusyCursor ? ", busy" : "");
 }
 
 // A scenario with one account and three game servers.

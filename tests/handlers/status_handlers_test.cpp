@@ -12,6 +12,7 @@
 #include "world/mobile_actions.h"
 #include "world/object_lists.h"
 #include "world/player.h"
+#include "world/player_walk.h"
 #include "world/world_state.h"
 
 #include "handler_messages.h"
@@ -187,13 +188,14 @@ TEST_F(StatusHandlers, DeathSwingTargetListAndFollowing) {
 
     m = CServerMessage(0x15).Dword(0x1).Dword(0x2).Done();
     HandleFollowStatus(m.data());
-    EXPECT_EQ(g_Player->m_Following, 1);
+    EXPECT_EQ(g_ServerFollowMode, 1);
     m = CServerMessage(0x15).Dword(0x1).Dword(0).Done();
     HandleFollowStatus(m.data());
-    EXPECT_EQ(g_Player->m_Following, 0);
+    EXPECT_EQ(g_ServerFollowMode, 0);
     m = CServerMessage(0x15).Dword(0).Dword(0x2).Done();
     HandleFollowStatus(m.data());
-    EXPECT_EQ(g_Player->m_Following, 1);
+    EXPECT_EQ(g_ServerFollowMode, 1);
+    EXPECT_EQ(g_Player->m_Following, 0) << "the client's own follow is another matter";
 }
 
 TEST_F(StatusHandlers, TheDispatcherKnowsThem) {

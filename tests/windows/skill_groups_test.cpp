@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gump/gump_manager.h"
 #include "settings/config_values.h"
 #include "support/settings_folder.h"
 #include "windows/skills.h"
@@ -115,6 +116,17 @@ TEST_F(SkillGroupsTest, TheCharactersFileIsWrittenAndReadAgainTheOthersKeepTheir
     LoadSkillGroups();
     EXPECT_STREQ(g_SkillGroupNames[1], "Magic");
     EXPECT_EQ(g_SkillGroupOfSkill[25], 1);
+}
+
+TEST_F(SkillGroupsTest, TheWindowFrameworkReadsThemAtItsStart) {
+    CSettingsTestFolder folder;
+    const Bytes plain = GroupsFile(2, {"Plain"}, false, [](int32_t skill) { return skill == 3 ? 1 : 0; });
+    folder.WriteUser("skillgrp.mul", std::string(plain.begin(), plain.end()));
+    InitGumpSystem();
+    EXPECT_EQ(g_SkillGroupCount, 2);
+    EXPECT_STREQ(g_SkillGroupNames[1], "Plain");
+    EXPECT_EQ(g_SkillGroupOfSkill[3], 1);
+    ShutdownGumpSystem();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "world/multi_components.h"
 #include "world/object_pools.h"
 #include "world/object_updates.h"
+#include "world/player_walk.h"
 #include "world/serial_index.h"
 #include "world/view_centre.h"
 #include "world_test_support.h"
@@ -222,6 +223,23 @@ TEST_F(ObjectUpdatesTest, AMobileWithoutUpdatesForMoreThan2000MsStandsIdle) {
     WorldObjectRecord r = Item(kMobile, 400, 101, 100);
     UpdateWorldObject(r);
     EXPECT_EQ(mobile->m_Idle, 0);
+}
+
+TEST_F(ObjectUpdatesTest, AnIdlePlayerWhoseBodyAlwaysAnimatesAdvancesItsStepFrame) {
+    const struct {
+        uint16_t body;
+        int32_t framesLater;
+    } cases[] = {{13, 4}, {574, 4}, {400, 3}};
+    for (const auto& c : cases) {
+        g_Player = new CPlayerMobile(1, c.body);
+        g_Player->PlaceInWorld(PackPosition(100, 100), 0);
+        g_Player->m_Idle = 1;
+        g_PlayerWalkFrame = 3;
+        UpdateWorldObjects();
+        EXPECT_EQ(g_PlayerWalkFrame, c.framesLater) << c.body;
+        g_Player->Destroy();
+        g_Player = nullptr;
+    }
 }
 
 TEST_F(ObjectUpdatesTest, TheTickPrunesWhatLeftTheUpdateRange) {
