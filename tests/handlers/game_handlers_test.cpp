@@ -130,7 +130,7 @@ TEST_F(GameHandlers, Seasons) {
     const auto statics = [] {
         int32_t n = 0;
         for (CStaticObject* o = g_TopLevelObjects.Head(); o; o = o->m_LinkNext)
-            n += !o->IsWorldObject();
+            n += !o->IsDynamic();
         return n;
     };
     for (const auto& c : cases) {

@@ -341,7 +341,12 @@ TEST_F(GeneralInfo, EverySubCommandCutShortAtEveryLength) {
                item->m_X == 1200 && item->m_Y == 1300 && item->m_Z == 7 && !item->m_Removed &&
                m_Other->m_X == 1201 && m_Other->m_Hits == 33;
     };
-    for (uint16_t sub = 0; sub <= 0x2A; ++sub) {
+    // The facet change goes last: it resets the world the other checks look at.
+    std::vector<uint16_t> subs;
+    for (uint16_t sub = 0; sub <= 0x2A; ++sub)
+        if (sub != 0x08) subs.push_back(sub);
+    subs.push_back(0x08);
+    for (const uint16_t sub : subs) {
         for (int layout = 0; layout < 4; ++layout) {
             CServerMessage full(0xBF);
             full.Word(sub);
@@ -355,14 +360,15 @@ TEST_F(GeneralInfo, EverySubCommandCutShortAtEveryLength) {
                 const Bytes cut = CutMessage(message, size);
                 const bool onMain = g_CurrentConnectionRecordId == m_MainId;
                 HandleGeneralInfo(cut.data());
-                ASSERT_TRUE(objectsKept()) << "sub " << sub << " size " << size;
+                if (sub != 0x08) {
+                    ASSERT_TRUE(objectsKept()) << "sub " << sub << " size " << size;
+                }
                 ASSERT_LT(g_CurrentFacet, kFacetCount) << "sub " << sub << " size " << size;
-                if (sub == 0x01 && onMain)
-                    for (size_t k = 0; k < 5; ++k) {
-                        const size_t at = 5 + 4 * k;
-                        const uint32_t held = at + 4 <= size ? LoadU32BE(message.data() + at) : 0;
-                        EXPECT_EQ(g_Player->m_WalkKeys[k], held) << "size " << size << " key " << k;
-                    }
+                for (size_t k = 0; sub == 0x01 && onMain && k < 5; ++k) {
+                    const size_t at = 5 + 4 * k;
+                    const uint32_t held = at + 4 <= size ? LoadU32BE(message.data() + at) : 0;
+                    EXPECT_EQ(g_Player->m_WalkKeys[k], held) << "size " << size << " key " << k;
+                }
                 g_CurrentConnectionRecordId = (size & 1) ? m_BackgroundId : m_MainId;
             }
             if (sub != 0x29) break;
@@ -374,7 +380,7 @@ TEST_F(GeneralInfo, EverySubCommandCutShortAtEveryLength) {
             gump = next;
         }
     }
-    item->Destroy();
+    // The facet change's purge of the cells took the item; the rest goes with the world.
 }
 
 } // namespace

@@ -58,6 +58,9 @@ protected:
         g_CurrentConnectionRecordId = AddConnectionRecord(std::move(record), true)->id;
     }
     void TearDown() override {
+        // The barks the speech handlers made go too: a later test must not find them.
+        while (g_GumpListHead)
+            delete g_GumpListHead;
         ResetWorldState();
         ResetNetworkState();
     }
@@ -307,6 +310,7 @@ TEST_F(HandlersWorldTest, TheOverallLightRepaintsOnlyWhenItChanges) {
     EXPECT_EQ(g_OverallLightLevel, 9);
     Run(HandleOverallLight, CServerMessage(0x4F).Byte(9).Done());
     EXPECT_EQ(g_OverallLightLevel, 9);
+    g_OverallLightLevel = 0; // full light again for the drawing tests after this one
 }
 
 TEST_F(HandlersWorldTest, SpeechHandlersTakeShortAndOddMessagesQuietly) {

@@ -225,8 +225,8 @@ TEST_F(IncomingSpeechTest, ANameWithoutTerminatorAndALongTextAreCut) {
 
 // 0xC1 and 0xCC: the header, then by message the number, the affix flags, the name, the
 // affix and the arguments (0xC1 little-endian, 0xCC big-endian), each text with its zero.
-std::vector<uint8_t> Localized(uint32_t serial, int32_t number, const std::u16string& arguments,
-                               int32_t flags = -1, const std::string& affix = "") {
+std::vector<uint8_t> LocalizedMessage(uint32_t serial, int32_t number, const std::u16string& arguments,
+                                      int32_t flags = -1, const std::string& affix = "") {
     std::vector<uint8_t> m = {static_cast<uint8_t>(flags < 0 ? 0xC1 : 0xCC), 0, 0};
     auto put = [&](uint32_t value, int bytes) {
         for (int i = bytes - 1; i >= 0; --i)
@@ -264,15 +264,17 @@ TEST_F(IncomingSpeechTest, LocalizedMessagesFillTheirTextsAndGoOverTheSpeakerOrT
         Where where;
         std::u16string shown;
     } cases[] = {
-        {"0xC1 without arguments", Localized(kSpeaker, 500001, u""), kOver, u"Plain text."},
-        {"0xC1 arguments, little-endian", Localized(kSpeaker, 500000, u"gold"), kOver, u"You see gold here."},
-        {"0xCC arguments, big-endian, affix behind", Localized(kSpeaker, 500000, u"gold", 0, " (fresh)"),
-         kOver, u"You see gold here. (fresh)"},
-        {"0xCC flags 4, affix behind", Localized(kSpeaker, 500001, u"", 4, "!"), kOver, u"Plain text.!"},
-        {"0xCC flags 3: affix in front, no speaker", Localized(kSpeaker, 500000, u"gold", 3, "Fresh: "),
-         kSystem, u"Fresh: You see gold here."},
-        {"0xCC flags 6 shows nothing", Localized(kSpeaker, 500000, u"gold", 6, "x"), kNowhere, u""},
-        {"a text of 2000 characters is cut to 1023", Localized(kSpeaker, 500002, u""), kOver,
+        {"0xC1 without arguments", LocalizedMessage(kSpeaker, 500001, u""), kOver, u"Plain text."},
+        {"0xC1 arguments, little-endian", LocalizedMessage(kSpeaker, 500000, u"gold"), kOver,
+         u"You see gold here."},
+        {"0xCC arguments, big-endian, affix behind",
+         LocalizedMessage(kSpeaker, 500000, u"gold", 0, " (fresh)"), kOver, u"You see gold here. (fresh)"},
+        {"0xCC flags 4, affix behind", LocalizedMessage(kSpeaker, 500001, u"", 4, "!"), kOver,
+         u"Plain text.!"},
+        {"0xCC flags 3: affix in front, no speaker",
+         LocalizedMessage(kSpeaker, 500000, u"gold", 3, "Fresh: "), kSystem, u"Fresh: You see gold here."},
+        {"0xCC flags 6 shows nothing", LocalizedMessage(kSpeaker, 500000, u"gold", 6, "x"), kNowhere, u""},
+        {"a text of 2000 characters is cut to 1023", LocalizedMessage(kSpeaker, 500002, u""), kOver,
          std::u16string(1023, u'x')},
     };
     for (const auto& c : cases) {
