@@ -42,6 +42,8 @@
 #include "world/view_centre.h"
 #include "world/world_state.h"
 
+// Its constants share names with the container handlers' test of the same unity batch.
+namespace desktop_layout_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -468,3 +470,4 @@ TEST_F(DesktopLayout, TheSameLayoutAfterLoggingOutAndIn) {
 }
 
 } // namespace
+} // namespace desktop_layout_test

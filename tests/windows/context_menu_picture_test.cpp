@@ -15,6 +15,8 @@
 #include "support/png_writer.h"
 #include "world/cell_grid.h"
 
+// Its colour helper shares a name with the container window's test of the same unity batch.
+namespace context_menu_picture_test {
 namespace {
 
 constexpr uint16_t Rgb(int r, int g, int b) {
@@ -45,3 +47,4 @@ TEST_F(ContextMenuPicture, AShortMenuWithAHighlightedRowOverTheWorld) {
 }
 
 } // namespace
+} // namespace context_menu_picture_test
