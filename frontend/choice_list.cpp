@@ -210,6 +210,7 @@ CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32
         for (const auto& sort : sorts) {
             auto* button = MakeFrontEndButton(sort.x, height - 40, sort.art, sort.art + 2, sort.art + 1,
                                               sort.callback, sort.tooltip);
+            button->m_Kind = kRepeatButton;
             CGump::Attach(button, this, 0);
         }
     }

@@ -95,7 +95,9 @@ void SortServerList(CScrollchoiceGump& list, ServerSortKey key) {
     }
     // Without a pinger there is nothing to sort by ping: the order stays.
     if (key != ServerSortKey::Ping || GetUdpPinger()) SortServerIndexes(list.m_SortOrder.get(), key);
-    if (auto* screen = dynamic_cast<CServerListGump*>(list.m_Parent)) screen->FillRows();
+    // The rows come from the screen that owns the list; a list of another owner has no rows
+    // to refill.
+    if (g_ServerListGump && list.m_Parent == g_ServerListGump) g_ServerListGump->FillRows();
     if (count > 0) list.m_Markers[static_cast<int>(key)] = g_ServerIds[list.m_SortOrder[0]];
     list.Redraw();
 }
@@ -158,6 +160,7 @@ CServerListGump::CServerListGump() {
     m_List = new CScrollchoiceGump(this, 3500, 150, 90, 400, 316, nullptr, true, false);
     CGump::Attach(m_List, this, 0);
     SortServerList(*m_List, ServerSortKey::TimeZoneDistance);
+    FillRows();
     m_List->m_ClosableByRightClick = false;
 
     auto* picture = MakeFrontEndButton(150, 390, 1417, 1417, 1417, GumpCallback{nullptr}, -123);

@@ -157,6 +157,12 @@ struct MountChoice {
     const MountDrawRecord* record = nullptr;
 };
 
+// The mount's action: the rider's as the mount table's bodies show it; any other mount
+// shows the rider's own action.
+uint16_t MountAction(const MountChoice& choice, uint16_t riderAction) {
+    return choice.record ? static_cast<uint16_t>(MountActionFor(riderAction, choice.body)) : riderAction;
+}
+
 uint16_t FixedMountGraphic(int32_t aliasedBody) {
     switch (aliasedBody) {
     case 204:
@@ -372,6 +378,10 @@ const MountDrawRecord* FindMountDrawRecord(uint16_t graphic) {
     return nullptr;
 }
 
+int32_t GetMountAction(const CItem* mount, int32_t riderAction) {
+    return mount ? MountAction(ChooseMount(mount), static_cast<uint16_t>(riderAction)) : riderAction;
+}
+
 bool HasShadow(int32_t body) {
     static constexpr int32_t kNoShadow[] = {21, 52, 95, 150, 151, 221};
     return std::find(std::begin(kNoShadow), std::end(kNoShadow), body) == std::end(kNoShadow);
@@ -423,7 +433,7 @@ void CMobile::Draw(const Rect& givenClip) {
     if (mount) {
         const MountChoice choice = ChooseMount(mount);
         lift = choice.lift;
-        uint16_t mountAction = static_cast<uint16_t>(MountActionFor(m_Action, choice.body));
+        uint16_t mountAction = MountAction(choice, m_Action);
         if (mountAction != 13) {
             int32_t entry = 0, frame = 0;
             SelectAnimation(choice.body, m_Direction, FrameCounterOf(this), GetActionAnimation(), mountAction,
@@ -439,7 +449,8 @@ void CMobile::Draw(const Rect& givenClip) {
                     } else if (PlayerIsGhost() || IsGhost()) {
                         mountHue = kGhostHue;
                     }
-                    DrawShadowRuns(mirrored, anchor.x, anchor.y, clip, mountFrame.runs);
+                    if (!(player && (hidden || IsGhost())))
+                        DrawShadowRuns(mirrored, anchor.x, anchor.y, clip, mountFrame.runs);
                     DrawHuedFrameRuns(mirrored, mountHue, anchor.x, anchor.y, clip, mountEntry.Palette(),
                                       mountFrame.runs);
                 }
@@ -588,31 +599,35 @@ bool HitTestMobileFrames(CMobile* mobile, int32_t px, int32_t py) {
     // The pick must not change what the mobile shows: the stored action is put back.
     const uint16_t action = mobile->m_Action;
     FrameRef ref = SelectMobileFrame(mobile, body, animBody);
+    // Tested where the drawing puts them: a rider's body and worn items sit the mount's lift
+    // higher, and the mount is part of the figure only for a human body.
+    CItem* mount = mobile->GetLayer(kLayerMount);
+    const bool human = GetMobTypeTable()->IsHuman(animBody);
+    MountChoice choice;
+    if (mount) choice = ChooseMount(mount);
+    const int32_t bodyY = anchor.y - (mount ? choice.lift : 0);
     bool hit =
-        ref.status == kFrameFound && HitTestFrameRuns(px, py, mirrored, anchor.x, anchor.y, ref.frame.runs);
-    if (!hit && GetMobTypeTable()->IsHuman(animBody)) {
+        ref.status == kFrameFound && HitTestFrameRuns(px, py, mirrored, anchor.x, bodyY, ref.frame.runs);
+    if (!hit && human) {
         ForEachWornItem(mobile, true, [&](int, CItem*, int32_t anim, uint16_t) {
             if (hit) return;
             int32_t entryAnim = 0;
             FrameRef worn = SelectMobileFrame(mobile, anim, entryAnim);
             hit = worn.status == kFrameFound &&
-                  HitTestFrameRuns(px, py, mirrored, anchor.x, anchor.y, worn.frame.runs);
+                  HitTestFrameRuns(px, py, mirrored, anchor.x, bodyY, worn.frame.runs);
         });
     }
-    if (!hit) {
-        if (CItem* mount = mobile->GetLayer(kLayerMount)) {
-            const MountChoice choice = ChooseMount(mount);
-            uint16_t mountAction = static_cast<uint16_t>(MountActionFor(mobile->m_Action, choice.body));
-            int32_t entry = 0, frame = 0;
-            SelectAnimation(choice.body, mobile->m_Direction, FrameCounterOf(mobile),
-                            mobile->GetActionAnimation(), mountAction, mobile->m_ActionRepeatsLeft,
-                            RunningOf(mobile), mobile, entry, frame);
-            CAnimationEntry mountEntry = GetAnimationEntry(entry);
-            AnimFrame mountFrame;
-            if (mountAction != 13 && mountEntry.IsValid() && mountEntry.FrameCount() > 0 &&
-                mountEntry.GetFrame(std::min<int32_t>(frame, mountEntry.FrameCount() - 1), mountFrame))
-                hit = HitTestFrameRuns(px, py, mirrored, anchor.x, anchor.y, mountFrame.runs);
-        }
+    if (!hit && human && mount) {
+        uint16_t mountAction = MountAction(choice, mobile->m_Action);
+        int32_t entry = 0, frame = 0;
+        SelectAnimation(choice.body, mobile->m_Direction, FrameCounterOf(mobile),
+                        mobile->GetActionAnimation(), mountAction, mobile->m_ActionRepeatsLeft,
+                        RunningOf(mobile), mobile, entry, frame);
+        CAnimationEntry mountEntry = GetAnimationEntry(entry);
+        AnimFrame mountFrame;
+        if (mountAction != 13 && mountEntry.IsValid() && mountEntry.FrameCount() > 0 &&
+            mountEntry.GetFrame(std::min<int32_t>(frame, mountEntry.FrameCount() - 1), mountFrame))
+            hit = HitTestFrameRuns(px, py, mirrored, anchor.x, anchor.y, mountFrame.runs);
     }
     mobile->m_Action = action;
     return hit;

@@ -35,6 +35,8 @@ inline constexpr int kMountDrawCount = 16;
 extern const MountDrawRecord g_MountDrawTable[kMountDrawCount];
 // The record of a mount graphic, or null.
 const MountDrawRecord* FindMountDrawRecord(uint16_t graphic);
+// The action a mount item shows under a rider with the stored action.
+int32_t GetMountAction(const CItem* mount, int32_t riderAction);
 // Bodies drawn without a shadow.
 bool HasShadow(int32_t body);
 

@@ -69,8 +69,6 @@ CGump* FindOpenGump(CSceneObject* object, int32_t wantPaperdoll, int32_t wantSho
                 if (!wantPaperdoll && !wantShop && !wantStatus && !kind) return gump;
             } else if (container) {
                 if (!wantPaperdoll && !wantShop && !wantStatus && gump->IsContainerGump()) return gump;
-            } else if (!wantPaperdoll && !wantShop && !wantStatus) {
-                return gump;
             }
         } else if (!gump->m_Object && mobile && serial && gump->m_ObjectSerial == serial &&
                    gump->IsStatusGump()) {

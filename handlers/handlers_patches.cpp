@@ -71,19 +71,25 @@ void HandleTiledataPatch(const uint8_t* message) {
 
 void HandleArtPatch(const uint8_t* message) {
     FieldReader in{message};
+    // A patch cut short (its header, or fewer image bytes than it declares) is not applied:
+    // a partial image would replace a whole one.
+    if (!in.Has(12)) return;
     const uint32_t artId = in.Dword();
     const uint32_t extra = in.Dword();
     const uint32_t length = in.Dword();
     std::span<const uint8_t> data;
-    if (length != kRemoveArt) data = Rest(in, std::min<size_t>(length, kMaxArtPatchBytes));
+    if (length != kRemoveArt) {
+        if (length > kMaxArtPatchBytes || in.Remaining() < length) return;
+        data = Rest(in, length);
+    }
     if (!g_EditServerAddress) return;
-    // The image is never taken from beyond what the message carries.
     const int32_t written = length == kRemoveArt ? -1 : static_cast<int32_t>(data.size());
     ApplyArtPatch(data, artId, written, static_cast<int32_t>(extra));
 }
 
 void HandleMultiPatch(const uint8_t* message) {
     FieldReader in{message};
+    if (!in.Has(8)) return; // no index and extra value: nothing to write
     const uint32_t index = in.Dword();
     const uint32_t extra = in.Dword();
     const std::span<const uint8_t> data = Rest(in);
@@ -96,6 +102,7 @@ void HandleMultiPatch(const uint8_t* message) {
 
 void HandleSkillsPatch(const uint8_t* message) {
     FieldReader in{message};
+    if (!in.Has(5)) return; // no index and extra value: nothing to write
     const uint8_t index = in.Byte();
     const uint32_t extra = in.Dword();
     const std::span<const uint8_t> data = Rest(in);

@@ -166,12 +166,17 @@ void HandleStatus(const uint8_t* message) {
             r.tithingPoints = 0;
         }
     } else {
-        // The name, hits and maximum hits stay; every other value is cleared.
+        // Everything the record holds after the hits is cleared; the name, sex and the three
+        // stats before them stay as the last full status left them.
         const StatusRecord kept = r;
         r = StatusRecord{};
         r.dragMobile = kept.dragMobile;
         r.dragBar = kept.dragBar;
         std::memcpy(r.name, kept.name, sizeof r.name);
+        r.sex = kept.sex;
+        r.strength = kept.strength;
+        r.dexterity = kept.dexterity;
+        r.intelligence = kept.intelligence;
         r.hits = kept.hits;
         r.maxHits = kept.maxHits;
         r.maxFollowers = 5;

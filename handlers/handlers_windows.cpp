@@ -209,11 +209,8 @@ void HandleSkills(const uint8_t* message) {
         OneSkill(in, true);
         break;
     default:
-        if (type <= 3) {
-            SkillList(in, type);
-        } else {
-            // Read as a list and not stored: nothing changes.
-        }
+        // Types past 3 store nothing, but still open or raise a skills window asked for.
+        SkillList(in, type);
         break;
     }
 }

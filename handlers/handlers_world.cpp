@@ -115,6 +115,9 @@ void HandleMobileMovingCommon(const uint8_t* message) {
 }
 
 void EquipIncomingItem(CMobile* mobile, uint32_t serial, uint16_t graphic, uint8_t layer, uint16_t hue) {
+    // A layer the mobile does not have holds nothing: an item made for it would be worn by
+    // no one and stay in the object list for good.
+    if (layer >= kLayerCount) return;
     CItem* item = FindObjectBySerial(serial);
     if (item == mobile || (item && mobile->IsInside(item))) return; // a mobile never wears itself
     if (item) {

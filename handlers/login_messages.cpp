@@ -12,6 +12,7 @@
 #include "audio/sound.h"
 #include "base/alias_tables.h"
 #include "base/ascii_case.h"
+#include "base/cliloc.h"
 #include "base/crt_random.h"
 #include "base/languages.h"
 #include "base/path_names.h"
@@ -195,11 +196,16 @@ void StorePlace(const PlaceEntry& place, int32_t index) {
 }
 
 // Groups of places with the same city keep their order; the groups come in a random order.
+// A place without a city is not a starting place and takes no part; each place keeps its
+// position in the message as its index.
 void ShufflePlaceGroups(const std::vector<PlaceEntry>& places) {
     std::vector<std::vector<size_t>> groups;
+    const PlaceEntry* previous = nullptr;
     for (size_t i = 0; i < places.size(); ++i) {
-        if (groups.empty() || places[i].city != places[i - 1].city) groups.emplace_back();
+        if (places[i].city.empty()) continue;
+        if (!previous || places[i].city != previous->city) groups.emplace_back();
         groups.back().push_back(i);
+        previous = &places[i];
     }
     g_StartingPlaces.clear();
     for (size_t remaining = groups.size(); remaining > 0; --remaining) {
@@ -246,6 +252,13 @@ void ReplaceGameConnectionBy(CConnection& connection) {
     g_GameConnection = game;
 }
 
+// The current record when its connection is a further shard connection, else null: such a
+// connection logs in by itself and must never touch the screens or the main connection.
+CShardConnectionRecord* CurrentShardRecord() {
+    CShardConnectionRecord* record = GetCurrentConnectionRecord();
+    return record && record->connection && record->connection->isShard ? record : nullptr;
+}
+
 } // namespace
 
 // ---- 0x82 -------------------------------------------------------------------------------
@@ -287,6 +300,13 @@ void HandleLoginRefused(const uint8_t* message) {
         break;
     }
 
+    if (CShardConnectionRecord* shard = CurrentShardRecord()) {
+        // A refused further shard closes only its own connection; the player is told in the
+        // world, the login screens and the main connection stay as they are.
+        if (text != 0) ShowUnicodeSystemMessage(33, 3, GetLocalizedString(text).GetText(), GetLanguageCode());
+        RemoveConnectionRecord(shard->id);
+        return;
+    }
     DeleteLoginProgressGump();
     if (text != 0) {
         if (reason >= 5 && reason <= 7)
@@ -329,7 +349,8 @@ void HandleServerList(const uint8_t* message) {
     const int32_t count =
         std::min<int32_t>({std::max(declared, 0), kMaxServerCount,
                            static_cast<int32_t>(view.EntriesThatFit(cursor, kServerEntrySize))});
-    if (count == 0) {
+    CShardConnectionRecord* shard = CurrentShardRecord();
+    if (count == 0 && !shard) {
         ShowServersDown();
         return;
     }
@@ -337,22 +358,28 @@ void HandleServerList(const uint8_t* message) {
     FreeLoginLists();
     g_ServerCount = count;
     for (int32_t i = 0; i < count; ++i) {
-        g_ServerIds[i] = ReadWord(message, cursor);
-        g_ServerNames[i] = view.FixedText(cursor, kServerNameField, kServerNameLength);
-        g_ServerLoad[i] = ReadByte(message, cursor);
-        g_ServerTimeZone[i] = static_cast<int8_t>(ReadByte(message, cursor));
-        g_ServerTimeZoneDistance[i] = 0;
+        const uint16_t id = ReadWord(message, cursor);
+        std::string name = view.FixedText(cursor, kServerNameField, kServerNameLength);
+        const uint8_t load = ReadByte(message, cursor);
+        const int8_t zone = static_cast<int8_t>(ReadByte(message, cursor));
         // Last octet first: read low byte first, the bytes give the address in host order.
         const uint8_t* address = view.At(cursor);
+        cursor += 4;
+        // A nameless entry keeps its place in the table, empty: nothing of it is stored.
+        if (name.empty()) continue;
+        g_ServerIds[i] = id;
+        g_ServerNames[i] = std::move(name);
+        g_ServerLoad[i] = load;
+        g_ServerTimeZone[i] = zone;
+        g_ServerTimeZoneDistance[i] = 0;
         g_ServerAddresses[i] = static_cast<uint32_t>(address[0]) | (static_cast<uint32_t>(address[1]) << 8) |
                                (static_cast<uint32_t>(address[2]) << 16) |
                                (static_cast<uint32_t>(address[3]) << 24);
-        cursor += 4;
     }
 
-    CShardConnectionRecord* record = GetCurrentConnectionRecord();
-    if (record && record->connection && record->connection->isShard) {
-        // A further shard connection picks the server of its own name by itself.
+    if (CShardConnectionRecord* record = shard) {
+        // A further shard connection picks the server of its own name by itself; an empty list
+        // names none, and closes only that connection.
         for (int32_t i = 0; i < count; ++i) {
             if (!g_ServerNames[i].empty() && EqualsIgnoreCase(g_ServerNames[i], record->name)) {
                 uint8_t select[3];
@@ -507,7 +534,7 @@ void HandleLoginCharacterList(const uint8_t* message) {
         g_StartingPlaces.clear();
         for (const PlaceEntry& place : places)
             if (!place.city.empty()) StorePlace(place, place.index);
-        if (!places.empty()) ShufflePlaceGroups(places);
+        ShufflePlaceGroups(places);
     }
 
     DeleteLoginProgressGump();

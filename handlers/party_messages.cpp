@@ -59,8 +59,9 @@ void CloseStatusBarOf(uint32_t serial) {
 void MemberList(FieldReader& in) {
     g_PartyList.Clear();
     const uint8_t count = in.Byte();
-    // Serials past the tenth have no entry; the list holds ten.
-    for (int i = 0; i < count && i < kPartySize; ++i) {
+    // Serials past the tenth have no entry; the list holds ten. A list that ends before its
+    // count ends there: a serial past the end is no member.
+    for (int i = 0; i < count && i < kPartySize && in.Has(4); ++i) {
         const uint32_t serial = in.Dword();
         CPartyList::Entry& entry = g_PartyList.m_Entries[i];
         entry.serial = serial;
@@ -85,7 +86,7 @@ void Removal(FieldReader& in) {
     g_PartyList.Clear();
     if (othersStay) {
         CloseStatusBarOf(removed);
-        for (int i = 0; i < count && i < kPartySize; ++i) {
+        for (int i = 0; i < count && i < kPartySize && in.Has(4); ++i) {
             const uint32_t serial = in.Dword();
             g_PartyList.m_Entries[i].serial = serial;
             RequestMemberStatus(serial);

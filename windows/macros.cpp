@@ -650,9 +650,6 @@ bool ExecuteMacroAction(CMacro* macro, int32_t index) {
         platform::PostEvent(request);
         return true;
     }
-    case kMacroArmDisarm:
-        if (!g_HeldItem.pickUpPending) ArmDisarm(action.parameter);
-        return true;
     case kMacroWaitForTarg:
         g_MacroTargetWait = 1;
         return true;
@@ -707,6 +704,9 @@ bool ExecuteMacroAction(CMacro* macro, int32_t index) {
     }
     case kMacroWalk:
         RunWalk(action.parameter);
+        break;
+    case kMacroArmDisarm:
+        if (!g_HeldItem.pickUpPending) ArmDisarm(action.parameter);
         break;
     case kMacroWarPeace:
         SetWarMode(-1);

@@ -338,21 +338,28 @@ void CSpeechEntry::SendLine() {
 }
 
 void CSpeechEntry::AnswerPrompt(uint32_t response, const char* text) {
-    AnswerPromptWide(response, WidenString(text ? std::string_view(text) : std::string_view()).c_str());
+    const std::string_view answer = text ? std::string_view(text) : std::string_view();
+    // An 8-bit line answers an 8-bit prompt byte for byte, 0x80-0xFF included.
+    SendPromptAnswer(response, WidenString(answer), std::string(answer));
 }
 
 void CSpeechEntry::AnswerPromptWide(uint32_t response, const char16_t* text) {
     const std::u16string_view answer = text ? std::u16string_view(text) : std::u16string_view();
+    // A UTF-16 line keeps only its ASCII characters in an 8-bit reply.
+    SendPromptAnswer(response, std::u16string(answer), NarrowLine(answer, true));
+}
+
+void CSpeechEntry::SendPromptAnswer(uint32_t response, const std::u16string& wide,
+                                    const std::string& narrow) {
     // Sized from the answer: the reply carries the whole line, whatever its length.
-    std::vector<uint8_t> message(32 + 2 * answer.size());
+    std::vector<uint8_t> message(32 + 2 * wide.size());
     if (g_ServerPrompt.unicode) {
         SendUnicodePromptReply(message.data(), g_ServerPrompt.serial, g_ServerPrompt.id, response,
-                               g_ClientLanguageCode, answer);
+                               g_ClientLanguageCode, wide);
         g_ServerPrompt.unicode = 0;
     } else {
-        // The 8-bit reply keeps the answer's ASCII characters.
         SendAsciiPromptReply(message.data(), g_ServerPrompt.serial, g_ServerPrompt.id, response,
-                             NarrowLine(answer, true).c_str());
+                             narrow.c_str());
     }
     SendBuiltMessage(message.data());
     g_ServerPrompt.pending = 0;

@@ -69,6 +69,7 @@ private:
     void SetMode(int32_t mode);
     bool IsUnicodeLine() const;
     void SendLine();
+    void SendPromptAnswer(uint32_t response, const std::u16string& wide, const std::string& narrow);
 };
 extern CSpeechEntry* g_SpeechEntry;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "front_end_support.h"
@@ -12,6 +13,7 @@
 #include "frontend/server_list.h"
 #include "graphics/pixel/hues.h"
 #include "gump/back_buffer.h"
+#include "gump/button.h"
 #include "gump/cursors.h"
 #include "gump/full_screen.h"
 #include "gump/gump_manager.h"
@@ -228,6 +230,27 @@ TEST_F(ServerListTest, TheDefaultSortIsByTimeZoneDistanceWithZone50Last) {
     EXPECT_EQ(RowIds(), (std::vector<int32_t>{2, 4, 3, 1}));
     EXPECT_EQ(g_ServerListGump->m_List->m_Markers[1], 2);
     EXPECT_EQ(g_ServerListGump->m_List->m_Markers[0], 3); // each marker stays until its sort runs again
+}
+
+TEST_F(ServerListTest, TheSortButtonsSortOnThePressAndRepeatWhileHeld) {
+    SetServers({{1, "A", 10, 1, 5}, {2, "B", 50, 1, 3}, {3, "C", 30, 1, 4}});
+    OpenServerList();
+    CButtonGump* byLoad = nullptr;
+    int32_t sortButtons = 0;
+    for (CGump* child = g_ServerListGump->m_List->m_FirstChild; child; child = child->m_Next) {
+        if (!child->IsButtonGump() || child->m_Y != 316 - 40) continue;
+        auto* button = static_cast<CButtonGump*>(child);
+        EXPECT_EQ(button->m_Kind, kRepeatButton) << button->m_ArtId;
+        ++sortButtons;
+        if (button->m_ArtId == 2366) byLoad = button;
+    }
+    EXPECT_EQ(sortButtons, 3);
+    ASSERT_NE(byLoad, nullptr);
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{2, 3, 1}));
+    byLoad->OnLeftDown(1, 1); // an auto-repeat button acts on the press itself
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{1, 3, 2}));
+    EXPECT_EQ(g_ServerListGump->m_List->m_Markers[1], 1);
+    byLoad->OnLeftUp(1, 1);
 }
 
 TEST_F(ServerListTest, TheHeadingsAndTheSortLabelAreUnicodeLabelsOfTheLocalizedStrings) {
@@ -497,18 +520,50 @@ TEST_F(FrontEndTest, WithASingleSlotNewIsHiddenAndPlayingAnEmptyRowIsRefused) {
     EXPECT_EQ(OpenNoticeTexts().front(), "No character to delete.");
 }
 
-TEST_F(FrontEndTest, DoubleClickingAnEmptyRowStartsCharacterCreation) {
+// A double click on an empty row does exactly what the New button does, whatever that is in
+// this version (the creation screens or the notice that stands in for them).
+TEST_F(FrontEndTest, DoubleClickingAnEmptyRowDoesWhatTheNewButtonDoes) {
     CFakeClock clock;
-    g_LoginGump = new CLoginGump;
-    CGump::Attach(g_LoginGump, nullptr, 0);
-    g_LoginGump->AddCharacter("Nell", 0);
-    DoubleClick(g_LoginGump->m_Rows[2]);
-    EXPECT_EQ(g_LoginGump->GetSelectedRow(), 2);
-    EXPECT_EQ(g_LoginProgressGump, nullptr);
-    // No creation screen takes over yet: the list stays and a notice says why.
-    EXPECT_EQ(g_LoginGump->m_Visible, 1);
-    EXPECT_EQ(OpenNoticeTexts(),
-              (std::vector<std::string>{"Characters cannot be made in this version yet."}));
+    struct Effect {
+        int32_t selected;
+        int32_t listVisible;
+        bool creationOpen;
+        bool progress;
+        std::vector<std::string> notices;
+        bool operator==(const Effect&) const = default;
+    };
+    const auto run = [](int32_t characters, bool byDoubleClick) {
+        g_LoginGump = new CLoginGump;
+        CGump::Attach(g_LoginGump, nullptr, 0);
+        for (int32_t i = 0; i < characters; ++i)
+            g_LoginGump->AddCharacter(("Nell" + std::to_string(i)).c_str(), i);
+        const int32_t empty = 4; // the last row, empty in every case below
+        g_LoginGump->SelectRow(empty);
+        if (byDoubleClick)
+            DoubleClick(g_LoginGump->m_Rows[empty]);
+        else
+            StartNewCharacter();
+        Effect effect{g_LoginGump->GetSelectedRow(), g_LoginGump->m_Visible, g_CreationStatsGump != nullptr,
+                      g_LoginProgressGump != nullptr, OpenNoticeTexts()};
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        g_LoginGump = nullptr;
+        g_CreationStatsGump = nullptr;
+        g_LoginProgressGump = nullptr;
+        return effect;
+    };
+    for (const int32_t characters : {0, 1, 4}) {
+        const Effect byNew = run(characters, false);
+        const Effect byRow = run(characters, true);
+        EXPECT_EQ(byRow, byNew) << characters;
+        EXPECT_FALSE(byRow.progress) << characters; // nothing is played
+        // Something answered: a creation screen over a hidden list, or a notice.
+        EXPECT_TRUE(byRow.creationOpen ? byRow.listVisible == 0 : byRow.notices.size() == 1u) << characters;
+    }
+    // Today the creation screens do not exist: the notice says so, the list stays.
+    const Effect today = run(1, true);
+    EXPECT_EQ(today.listVisible, 1);
+    EXPECT_EQ(today.notices, (std::vector<std::string>{"Characters cannot be made in this version yet."}));
 }
 
 TEST_F(FrontEndTest, TheUploadBackCheckBoxShowsOnlyWithServerFilesAndOnlyADoubleClickTakesIt) {

@@ -2,6 +2,7 @@
 // a person has looked at (tests/fixtures/mobiles.png and tests/fixtures/seated_mobiles.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@
 #include "world/cell_grid.h"
 #include "world/mob_types.h"
 #include "world/mobile.h"
+#include "world/player.h"
+#include "world/world_objects.h"
 #include "world/world_state.h"
 
 namespace {
@@ -171,11 +174,23 @@ struct CPicture {
     int32_t width;
     int32_t height;
     std::vector<uint16_t> pixels;
-    CPicture(int32_t w, int32_t h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {
+    // A light checked ground, so that shadows show; or one plain colour.
+    CPicture(int32_t w, int32_t h, int32_t plain = -1)
+        : width(w), height(h), pixels(static_cast<size_t>(w) * h) {
         for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) // a light checked ground, so that shadows show
-                pixels[static_cast<size_t>(y) * w + x] = ((x / 8 + y / 8) & 1) ? 0x6F7B : 0x5EF7;
+            for (int32_t x = 0; x < w; ++x)
+                pixels[static_cast<size_t>(y) * w + x] = plain >= 0 ? static_cast<uint16_t>(plain)
+                                                         : ((x / 8 + y / 8) & 1) ? 0x6F7B
+                                                                                 : 0x5EF7;
         SetArtTarget(pixels.data(), w, h, 0);
+    }
+    void DrawCorpseAt(CCorpse* corpse, int32_t anchorX, int32_t anchorY) {
+        g_ViewScrollX = (corpse->m_X + g_MapWidth - corpse->m_Y) * 22 + 1 - anchorX;
+        g_ViewScrollY = (corpse->m_X + corpse->m_Y) * 22 - corpse->m_Z * 4 + 20 - anchorY;
+        corpse->Draw(Rect{0, 0, width, height});
+    }
+    int32_t Count(uint16_t value) const {
+        return static_cast<int32_t>(std::count(pixels.begin(), pixels.end(), value));
     }
     void DrawAt(CMobile* mobile, int32_t cellX, int32_t cellY, int32_t cellW, int32_t cellH, int32_t anchorX,
                 int32_t anchorY) {
@@ -231,6 +246,133 @@ TEST_F(MobileDrawing, EightDirectionsOnFootMountedHuedAndHidden) {
     ComparePicture(picture, "mobiles");
 }
 
+// Picking goes through the cell grid to the same frames the drawing uses: every point of a
+// figure drawn on a black ground (where shadows leave no mark) is picked, and no other.
+TEST_F(MobileDrawing, PickObjectAtFindsAFigureExactlyWhereItIsDrawn) {
+    ResetWorldView(640, 480, 10, 10);
+    CPlayerMobile* player = new CPlayerMobile(0x77, 400);
+    player->m_X = player->m_Y = 40; // far away; items and corpses are hidden without a player
+    g_Player = player;
+    // A mount of the mount table: body 243, drawn one pixel lower than its rider.
+    for (const SyntheticAnimation& animation : MakeSyntheticAnimations()) {
+        if (animation.entry < 22000 || animation.entry >= 22000 + 65) continue;
+        ASSERT_TRUE(WriteDataPatch(kRowAnimIdx, kRowAnim, animation.entry + 65 * (243 - 200), 0,
+                                   animation.bytes, static_cast<int32_t>(animation.bytes.size())));
+    }
+    GetMobTypeTable()->ParseLine("243 ANIMAL 0");
+    constexpr uint16_t kTableMount = 16020;
+
+    enum Figure { kStanding, kWalkingMirrored, kRiderLifted, kRiderPlain, kCorpse };
+    const struct {
+        const char* name;
+        Figure figure;
+        uint8_t direction;
+    } cases[] = {
+        {"standing with a cloak", kStanding, 3},
+        {"walking mirrored with a cloak", kWalkingMirrored, 1},
+        {"riding a lifted mount", kRiderLifted, 5},
+        {"riding a mount of no table, mirrored", kRiderPlain, 2},
+        {"a corpse", kCorpse, 4},
+    };
+    g_DrawingSlice = 1; // the whole figure at once, as its slices draw it
+    for (const auto& c : cases) {
+        constexpr int32_t kW = 150, kH = 150;
+        CPicture picture(kW, kH, 0);
+        CStaticObject* object = nullptr;
+        if (c.figure == kCorpse) {
+            auto* corpse = new CCorpse(0x40002000, 0x2006);
+            corpse->m_Amount = 400;
+            corpse->m_X = corpse->m_Y = 10;
+            corpse->m_Direction = c.direction;
+            corpse->LinkIntoCell();
+            corpse->UpdateScreenRect();
+            picture.DrawCorpseAt(corpse, 75, 120);
+            object = corpse;
+        } else {
+            const bool riding = c.figure == kRiderLifted || c.figure == kRiderPlain;
+            CMobile* mobile = MakeMobile(400, true, riding);
+            if (c.figure == kRiderLifted) mobile->GetLayer(kLayerMount)->m_Graphic = kTableMount;
+            mobile->m_Direction = c.direction;
+            if (c.figure == kStanding) mobile->m_Idle = 1;
+            mobile->m_FrameCounter = c.figure == kStanding ? 0 : 1;
+            mobile->LinkIntoCell();
+            mobile->UpdateScreenRect();
+            picture.DrawAt(mobile, 0, 0, kW, kH, 75, 120);
+            object = mobile;
+        }
+        int32_t drawn = 0, wrong = 0;
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) {
+                const bool onFigure = picture.pixels[static_cast<size_t>(y) * kW + x] != 0;
+                drawn += onFigure;
+                wrong += onFigure != (PickObjectAt(x, y, true) == object);
+            }
+        EXPECT_GT(drawn, 200) << c.name;
+        EXPECT_EQ(wrong, 0) << c.name;
+        object->UnlinkFromCell();
+        object->Destroy();
+    }
+    g_Player = nullptr;
+    player->Destroy();
+    TearDownWorldView();
+}
+
+TEST_F(MobileDrawing, OnlyTheMountTableTurnsTheRidersActionIntoTheMounts) {
+    GetMobTypeTable()->ParseLine("243 ANIMAL 4000");
+    CItem plain(0x40003000, kMountGraphic, 0); // the horse body 200, no table record
+    CItem table(0x40003001, 16020, 0);         // the table's body 243, an animal with flag 0x4000
+    CItem tableOther(0x40003002, 16052, 0);    // the table's body 122, of no known type
+    const struct {
+        const CItem* mount;
+        int32_t rider;
+        int32_t shown;
+    } cases[] = {
+        {&plain, 5, 5},   {&plain, 23, 23}, {&plain, 26, 26},      {&plain, 13, 13},
+        {&table, 5, 2},   {&table, 23, 0},  {&table, 24, 1},       {&table, 26, 2},
+        {&table, 12, 12}, {&table, 14, 13}, {&tableOther, 23, 13}, {&tableOther, 7, 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetMountAction(c.mount, c.rider), c.shown) << c.mount->m_Graphic << " " << c.rider;
+}
+
+TEST_F(MobileDrawing, AHiddenOrGhostPlayerCastsNoShadowOfItsMount) {
+    constexpr uint16_t kGround = 0x7FFF, kShadow = (kGround >> 1) & 0x3DEF;
+    const struct {
+        const char* name;
+        bool player;
+        uint16_t body;
+        bool hidden;
+        bool shadowed;
+    } cases[] = {
+        {"player", true, 400, false, true},
+        {"hidden player", true, 400, true, false},
+        {"ghost player", true, 402, false, false},
+        {"hidden mobile", false, 400, true, true},
+    };
+    g_DrawingSlice = 1;
+    for (const auto& c : cases) {
+        CPicture picture(160, 140, kGround);
+        CMobile* rider = nullptr;
+        if (c.player) {
+            auto* player = new CPlayerMobile(0x1, c.body);
+            player->m_X = player->m_Y = 10;
+            g_Player = player;
+            rider = player;
+        } else {
+            rider = MakeMobile(c.body, false, false);
+        }
+        auto* mount = new CItem(0x40004000, kMountGraphic, 0);
+        ASSERT_TRUE(mount->EquipOn(rider, kLayerMount));
+        rider->m_Direction = 3;
+        if (c.hidden) rider->m_StatusFlags |= kStatusHidden;
+        picture.DrawAt(rider, 0, 0, 160, 140, 80, 120);
+        EXPECT_EQ(picture.Count(kShadow) > 0, c.shadowed) << c.name;
+        EXPECT_LT(picture.Count(kGround), 160 * 140) << c.name; // something was drawn
+        if (g_Player == rider) g_Player = nullptr;
+        rider->Destroy();
+    }
+}
+
 TEST_F(MobileDrawing, SeatedFigures) {
     constexpr int32_t kCellW = 80, kCellH = 130;
     CPicture picture(kCellW * 4, kCellH);
@@ -250,9 +392,19 @@ TEST_F(MobileDrawing, SeatedFigures) {
         mobile->m_Linked = 1;
         ASSERT_TRUE(IsMobileSeated(mobile)) << seats[i];
         picture.DrawAt(mobile, i * kCellW, 0, kCellW, kCellH, 40, 110);
-        // The seated pixel test sees the figure where it was drawn.
-        const Rect& r = mobile->m_ScreenRect;
-        (void)r;
+        // The seated pixel test sees the figure where it was drawn: a point of the cell is hit
+        // exactly when the drawing changed it (the seated figure has no shadow).
+        int32_t drawn = 0, wrong = 0;
+        for (int32_t y = 0; y < kCellH; ++y)
+            for (int32_t x = i * kCellW; x < (i + 1) * kCellW; ++x) {
+                const uint16_t ground = ((x / 8 + y / 8) & 1) ? 0x6F7B : 0x5EF7;
+                const bool changed = picture.pixels[static_cast<size_t>(y) * picture.width + x] != ground;
+                drawn += changed;
+                wrong += changed != mobile->HitTestPixel(x + g_ViewScrollX, y + g_ViewScrollY);
+            }
+        EXPECT_GT(drawn, 500) << seats[i];
+        EXPECT_EQ(wrong, 0) << seats[i];
+        EXPECT_FALSE(mobile->HitTestPixel(g_ViewScrollX - 1000, g_ViewScrollY)) << seats[i];
         mobile->m_Linked = 0;
         mobile->m_Prev = nullptr;
         seat.m_Next = nullptr;

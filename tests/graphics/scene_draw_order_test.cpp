@@ -2,7 +2,9 @@
 // multi pieces, draw slices before the cell's land; linking, unlinking and moving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "graphics/draw_slice.h"
@@ -254,6 +256,45 @@ TEST_F(SceneDrawOrder, OnlySlicedBodiesGetSlices) {
     middle->Destroy();
     EXPECT_EQ(head->m_NextSlice, last);
     EXPECT_EQ(last->m_PrevSlice, head);
+}
+
+TEST_F(SceneDrawOrder, ARiderOnAMountOfTheBandListGetsABandAroundItsFeet) {
+    using Band = std::tuple<int32_t, int32_t, int32_t, int32_t>; // cell x, cell y, top, bottom
+    const std::vector<Band> regular = {{11, 11, 100, 144}, {12, 12, 144, 188}, {13, 13, 188, 200}};
+    std::vector<Band> banded = regular;
+    banded.push_back({11, 11, 78, 122});
+    const struct {
+        uint16_t mount; // 0: on foot
+        std::vector<Band> slices;
+    } cases[] = {
+        {0, {}},          // a human on foot, no type entry: none
+        {16020, banded},  // body 243 is sliced and the graphic is on the band list
+        {16022, regular}, // body 200 is sliced; the graphic is not on the list
+        {16062, {}},      // on the list, but body 799 is not sliced
+    };
+    uint32_t serial = 0x100;
+    for (const auto& c : cases) {
+        auto* rider = new CFixedRectMobile(serial++, 400, 0);
+        m_Owned.push_back(rider);
+        if (c.mount) {
+            auto* mount = new CItem(0x40000000 + serial++, c.mount, 0);
+            ASSERT_TRUE(mount->EquipOn(rider, kLayerMount));
+        }
+        rider->m_X = rider->m_Y = 10;
+        rider->m_ScreenRect = Rect{0, 0, 44, 200};
+        rider->m_FootLine = 100;
+        rider->LinkIntoCell();
+        std::vector<Band> slices;
+        for (CDrawSlice* slice = rider->m_FirstSlice; slice; slice = slice->m_NextSlice) {
+            slices.push_back({slice->m_X, slice->m_Y, slice->m_BandTop, slice->m_BandBottom});
+            EXPECT_TRUE(slice->m_Linked) << c.mount;
+        }
+        std::sort(slices.begin(), slices.end());
+        std::vector<Band> expected = c.slices;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(slices, expected) << c.mount;
+        rider->UnlinkFromCell();
+    }
 }
 
 TEST_F(SceneDrawOrder, MovedObjectIsFoundByTheWholeGridSearch) {

@@ -42,6 +42,7 @@
 #include "world/view_centre.h"
 #include "world/world_state.h"
 
+// Its constants share names with the container handlers' test of the same unity batch.
 namespace desktop_layout_test {
 namespace {
 

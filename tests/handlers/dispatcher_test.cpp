@@ -103,16 +103,27 @@ TEST_F(DispatcherTest, ALostBackgroundShardGoesQuietly) {
 }
 
 TEST_F(DispatcherTest, InTheGameViewALostConnectionIsNotClosedAgain) {
-    CGameConnection* main = ListConnection(false, true);
-    g_LoginActive = true;
-    g_GameViewActive = 1;
-    main->OnDisconnect({});
-    EXPECT_EQ(ProgressText(), "Connection lost");
-    EXPECT_EQ(g_ConnectionLostCountdown, 13);
-    // A second loss with the notice open opens no second one.
-    main->OnDisconnect({});
-    EXPECT_EQ(OpenNoticeTexts().size(), 1u);
-    EXPECT_EQ(g_ConnectionLostCountdown, 12);
+    // The main connection, open, without a record: the loss path alone decides whether it is
+    // closed (outside the game view at once, the countdown starting at 0; in it never).
+    for (const int32_t gameView : {1, 0}) {
+        ASSERT_NO_FATAL_FAILURE(OpenMainConnection());
+        CGameConnection* main = g_GameConnection;
+        g_LoginActive = true;
+        g_GameViewActive = gameView;
+        main->OnDisconnect({});
+        EXPECT_EQ(ProgressText(), "Connection lost") << gameView;
+        EXPECT_EQ(g_ConnectionLostCountdown, 13) << gameView;
+        EXPECT_EQ(main->IsOpen(), gameView == 1) << gameView;
+        // A second loss with the notice open opens no second one.
+        main->OnDisconnect({});
+        EXPECT_EQ(OpenNoticeTexts().size(), 1u) << gameView;
+        EXPECT_EQ(g_ConnectionLostCountdown, 12) << gameView;
+        EXPECT_EQ(main->IsOpen(), gameView == 1) << gameView;
+        g_GameViewActive = 0;
+        Reset();
+        platform::CloseSocket(m_Listener);
+        m_Listener = -1;
+    }
 }
 
 TEST_F(DispatcherTest, WithoutALoginALostConnectionShowsNothing) {

@@ -116,20 +116,34 @@ TEST_F(GameHandlers, Seasons) {
         uint8_t sent;
         uint8_t sound;
         int32_t after;
+        bool reset; // the statics and land go, to be made again for the season
     } cases[] = {
-        {0, true, 7, 1, 0},  // 5 and above become 0
-        {0, true, 2, 0, 2},  //
-        {1, false, 4, 1, 1}, // desolation off: the season stays
-        {0, true, 4, 1, 4},  //
-        {4, true, 2, 0, 4},  // in desolation without the sound flag: ignored
-        {4, true, 2, 1, 2},  //
+        {0, true, 7, 1, 0, true},  // 5 and above become 0
+        {0, true, 2, 0, 2, true},  //
+        {1, false, 4, 1, 1, true}, // desolation off: the season stays, the world is reset
+        {0, true, 4, 1, 4, true},  //
+        {4, true, 2, 0, 4, false}, // in desolation without the sound flag: ignored
+        {4, true, 2, 1, 2, true},  //
+        {2, true, 2, 1, 2, false}, // the same season: nothing happens
+    };
+    // The statics placed in the world (not items or mobiles).
+    const auto statics = [] {
+        int32_t n = 0;
+        for (CStaticObject* o = g_TopLevelObjects.Head(); o; o = o->m_LinkNext)
+            n += !o->IsDynamic();
+        return n;
     };
     for (const auto& c : cases) {
         g_Season = c.current;
         g_OptionDesolation = c.desolation;
+        auto* stone = new CStaticObject;
+        stone->PlaceInWorld(PackPosition(102, 100), 0);
+        ASSERT_EQ(statics(), 1);
         Bytes m = CServerMessage(0xBC).Byte(c.sent).Byte(c.sound).Done();
         HandleSeasonChange(m.data());
         EXPECT_EQ(g_Season, c.after) << int(c.current) << " " << int(c.sent);
+        EXPECT_EQ(statics(), c.reset ? 0 : 1) << int(c.current) << " " << int(c.sent);
+        if (!c.reset) stone->Destroy();
     }
 }
 

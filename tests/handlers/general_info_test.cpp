@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "base/byte_order.h"
 #include "base/patch_lists.h"
 #include "handler_messages.h"
 #include "handlers/general_info.h"
@@ -326,11 +327,26 @@ TEST_F(GeneralInfo, MountedStepsAndIgnoredSubCommands) {
 }
 
 // Every sub-command from 0 to 0x2A with a long payload of small values, cut at every length:
-// nothing reads past the message (the sanitizers watch) and nothing loops.
+// nothing reads past the message (the sanitizers watch), nothing loops, the objects that no
+// sub-command owns stay where they are, the facet stays one of the table's, and the walk keys
+// of a cut 0x01 are those the message holds, then zeros.
 TEST_F(GeneralInfo, EverySubCommandCutShortAtEveryLength) {
     CItem* item = new CItem(0x40000020, 0x100, 0);
+    item->PlaceInWorld(PackPosition(1200, 1300), 7);
+    m_Other->PlaceInWorld(PackPosition(1201, 1300), 0);
+    m_Other->m_Hits = 33;
     OpenStatus(m_Other);
-    for (uint16_t sub = 0; sub <= 0x2A; ++sub) {
+    const auto objectsKept = [&] {
+        return IsValidObject(item) && IsValidObject(m_Other) && g_Player && g_Player->GetSerial() == 0x1 &&
+               item->m_X == 1200 && item->m_Y == 1300 && item->m_Z == 7 && !item->m_Removed &&
+               m_Other->m_X == 1201 && m_Other->m_Hits == 33;
+    };
+    // The facet change goes last: it resets the world the other checks look at.
+    std::vector<uint16_t> subs;
+    for (uint16_t sub = 0; sub <= 0x2A; ++sub)
+        if (sub != 0x08) subs.push_back(sub);
+    subs.push_back(0x08);
+    for (const uint16_t sub : subs) {
         for (int layout = 0; layout < 4; ++layout) {
             CServerMessage full(0xBF);
             full.Word(sub);
@@ -342,7 +358,17 @@ TEST_F(GeneralInfo, EverySubCommandCutShortAtEveryLength) {
             const Bytes message = full.Done();
             for (size_t size = 3; size <= message.size(); size += (size < 80 ? 1 : 37)) {
                 const Bytes cut = CutMessage(message, size);
+                const bool onMain = g_CurrentConnectionRecordId == m_MainId;
                 HandleGeneralInfo(cut.data());
+                if (sub != 0x08) {
+                    ASSERT_TRUE(objectsKept()) << "sub " << sub << " size " << size;
+                }
+                ASSERT_LT(g_CurrentFacet, kFacetCount) << "sub " << sub << " size " << size;
+                for (size_t k = 0; sub == 0x01 && onMain && k < 5; ++k) {
+                    const size_t at = 5 + 4 * k;
+                    const uint32_t held = at + 4 <= size ? LoadU32BE(message.data() + at) : 0;
+                    EXPECT_EQ(g_Player->m_WalkKeys[k], held) << "size " << size << " key " << k;
+                }
                 g_CurrentConnectionRecordId = (size & 1) ? m_BackgroundId : m_MainId;
             }
             if (sub != 0x29) break;
@@ -354,7 +380,7 @@ TEST_F(GeneralInfo, EverySubCommandCutShortAtEveryLength) {
             gump = next;
         }
     }
-    item->Destroy();
+    // The facet change's purge of the cells took the item; the rest goes with the world.
 }
 
 } // namespace

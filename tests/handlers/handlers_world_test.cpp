@@ -58,6 +58,9 @@ protected:
         g_CurrentConnectionRecordId = AddConnectionRecord(std::move(record), true)->id;
     }
     void TearDown() override {
+        // The barks the speech handlers made go too: a later test must not find them.
+        while (g_GumpListHead)
+            delete g_GumpListHead;
         ResetWorldState();
         ResetNetworkState();
     }
@@ -210,6 +213,34 @@ TEST_F(HandlersWorldTest, AnIncomingMobileWearsItsItemsAndIsNamedOnce) {
     EXPECT_EQ(FindObjectBySerial(kItem + 10), nullptr);
 }
 
+TEST_F(HandlersWorldTest, AnItemOnALayerPastTheLastIsNeitherMadeNorMoved) {
+    Run(HandleWorldItem, CServerMessage(0x1A).Dword(kItem + 3).Word(100).Word(101).Word(101).Byte(0).Done());
+    CItem* onGround = FindObjectBySerial(kItem + 3);
+    ASSERT_NE(onGround, nullptr);
+    const auto count = [] {
+        size_t n = 0;
+        for (CItem* object = g_WorldObjects.Head(); object; object = object->m_WorldNext)
+            ++n;
+        return n;
+    };
+    const size_t before = count();
+    Run(HandleMobileIncoming, MobileIncoming(kMobile, 400, 0,
+                                             {{kItem, 0x1515, 30, 0},
+                                              {kItem + 1, 0x1515, 255, 0},
+                                              {kItem + 2, 0x1515, 6, 0},
+                                              {kItem + 3, 0x1515, 31, 0}}));
+    auto* mobile = static_cast<CMobile*>(FindObjectBySerial(kMobile));
+    ASSERT_NE(mobile, nullptr);
+    EXPECT_EQ(FindObjectBySerial(kItem), nullptr);
+    EXPECT_EQ(FindObjectBySerial(kItem + 1), nullptr);
+    ASSERT_NE(mobile->GetLayer(6), nullptr);
+    EXPECT_EQ(mobile->GetLayer(6)->GetSerial(), kItem + 2);
+    EXPECT_EQ(FindObjectBySerial(kItem + 3), onGround);
+    EXPECT_EQ(onGround->m_Parent, nullptr); // still on the ground
+    EXPECT_FALSE(onGround->m_Removed);
+    EXPECT_EQ(count(), before + 2); // the mobile and the one item it wears
+}
+
 TEST_F(HandlersWorldTest, CorpseEquipmentStoresAtMostFortyEntries) {
     Run(HandleWorldItem,
         CServerMessage(0x1A).Dword(kItem).Word(kCorpseGraphic).Word(101).Word(101).Byte(0).Done());
@@ -279,6 +310,7 @@ TEST_F(HandlersWorldTest, TheOverallLightRepaintsOnlyWhenItChanges) {
     EXPECT_EQ(g_OverallLightLevel, 9);
     Run(HandleOverallLight, CServerMessage(0x4F).Byte(9).Done());
     EXPECT_EQ(g_OverallLightLevel, 9);
+    g_OverallLightLevel = 0; // full light again for the drawing tests after this one
 }
 
 TEST_F(HandlersWorldTest, SpeechHandlersTakeShortAndOddMessagesQuietly) {

@@ -65,9 +65,9 @@ protected:
         std::vector<std::u16string> system;
         std::vector<std::string> journal;
     };
-    Shown Run(const std::vector<uint8_t>& message) {
+    Shown Run(const std::vector<uint8_t>& message, void (*handler)(const uint8_t*) = HandleUnicodeSpeech) {
         const size_t before = Journal().size();
-        HandleUnicodeSpeech(message.data());
+        handler(message.data());
         Shown shown;
         for (CBarkGump* bark = m_Speaker->m_OverheadTexts; bark; bark = bark->m_Older)
             shown.over.push_back(Text(bark));
@@ -87,7 +87,10 @@ protected:
             delete g_GumpListHead;
     }
 
-    CClilocFixture m_Texts{{{1074834, "You join the GM channel."}}};
+    CClilocFixture m_Texts{{{1074834, "You join the GM channel."},
+                            {500000, "You see ~1_WHAT~ here."},
+                            {500001, "Plain text."},
+                            {500002, std::string(2000, 'x')}}};
     CMobile* m_Speaker = nullptr;
 };
 
@@ -218,6 +221,84 @@ TEST_F(IncomingSpeechTest, ANameWithoutTerminatorAndALongTextAreCut) {
     cut.resize(cut.size() - 6);
     StoreHostLengthWord(cut.data(), static_cast<uint16_t>(cut.size()));
     EXPECT_EQ(Run(cut).over.front(), u"truncat");
+}
+
+// 0xC1 and 0xCC: the header, then by message the number, the affix flags, the name, the
+// affix and the arguments (0xC1 little-endian, 0xCC big-endian), each text with its zero.
+std::vector<uint8_t> LocalizedMessage(uint32_t serial, int32_t number, const std::u16string& arguments,
+                                      int32_t flags = -1, const std::string& affix = "") {
+    std::vector<uint8_t> m = {static_cast<uint8_t>(flags < 0 ? 0xC1 : 0xCC), 0, 0};
+    auto put = [&](uint32_t value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i)
+            m.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    put(serial, 4);
+    put(400, 2);
+    m.push_back(0); // type
+    put(10, 2);
+    put(3, 2);
+    put(static_cast<uint32_t>(number), 4);
+    if (flags >= 0) m.push_back(static_cast<uint8_t>(flags));
+    for (size_t i = 0; i < 30; ++i)
+        m.push_back(i < 4 ? static_cast<uint8_t>("Nell"[i]) : 0);
+    if (flags >= 0) {
+        for (char c : affix)
+            m.push_back(static_cast<uint8_t>(c));
+        m.push_back(0);
+    }
+    for (char16_t c : arguments + u'\0') {
+        const uint8_t high = static_cast<uint8_t>(c >> 8), low = static_cast<uint8_t>(c);
+        m.push_back(flags < 0 ? low : high);
+        m.push_back(flags < 0 ? high : low);
+    }
+    StoreHostLengthWord(m.data(), static_cast<uint16_t>(m.size()));
+    return m;
+}
+
+TEST_F(IncomingSpeechTest, LocalizedMessagesFillTheirTextsAndGoOverTheSpeakerOrToTheSystemArea) {
+    ASSERT_TRUE(m_Texts.Loaded());
+    enum Where { kOver, kSystem, kNowhere };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> message;
+        Where where;
+        std::u16string shown;
+    } cases[] = {
+        {"0xC1 without arguments", LocalizedMessage(kSpeaker, 500001, u""), kOver, u"Plain text."},
+        {"0xC1 arguments, little-endian", LocalizedMessage(kSpeaker, 500000, u"gold"), kOver,
+         u"You see gold here."},
+        {"0xCC arguments, big-endian, affix behind",
+         LocalizedMessage(kSpeaker, 500000, u"gold", 0, " (fresh)"), kOver, u"You see gold here. (fresh)"},
+        {"0xCC flags 4, affix behind", LocalizedMessage(kSpeaker, 500001, u"", 4, "!"), kOver,
+         u"Plain text.!"},
+        {"0xCC flags 3: affix in front, no speaker",
+         LocalizedMessage(kSpeaker, 500000, u"gold", 3, "Fresh: "), kSystem, u"Fresh: You see gold here."},
+        {"0xCC flags 6 shows nothing", LocalizedMessage(kSpeaker, 500000, u"gold", 6, "x"), kNowhere, u""},
+        {"a text of 2000 characters is cut to 1023", LocalizedMessage(kSpeaker, 500002, u""), kOver,
+         std::u16string(1023, u'x')},
+    };
+    for (const auto& c : cases) {
+        Clear();
+        const Shown shown =
+            Run(c.message, c.message[0] == 0xC1 ? HandleLocalizedMessage : HandleLocalizedMessageAffix);
+        switch (c.where) {
+        case kOver:
+            ASSERT_EQ(shown.over.size(), 1u) << c.name;
+            EXPECT_EQ(shown.over[0], c.shown) << c.name;
+            EXPECT_TRUE(shown.system.empty()) << c.name;
+            break;
+        case kSystem:
+            EXPECT_TRUE(shown.over.empty()) << c.name;
+            ASSERT_EQ(shown.system.size(), 1u) << c.name;
+            EXPECT_EQ(shown.system[0], c.shown) << c.name;
+            break;
+        case kNowhere:
+            EXPECT_TRUE(shown.over.empty()) << c.name;
+            EXPECT_TRUE(shown.system.empty()) << c.name;
+            EXPECT_TRUE(shown.journal.empty()) << c.name;
+            break;
+        }
+    }
 }
 
 TEST_F(IncomingSpeechTest, ListedWordsAreReplacedInTheBarkAndTheJournal) {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 #include <string>
 
+#include "base/crt_random.h"
 #include "login_road_support.h"
 #include "net/transport/message_codec.h"
 #include "support/fatal_trap.h"
@@ -63,9 +65,12 @@ TEST_F(LoginMessagesTest, TheServerListIsBoundedByTheMessageAndKeepsNamelessServ
     ASSERT_EQ(g_ServerCount, 2);
     EXPECT_EQ(g_ServerNames[0], "A server name o"); // its first 15 characters
     EXPECT_EQ(g_ServerNames[1], "");
-    EXPECT_EQ(g_ServerIds[1], 8);
+    EXPECT_EQ(g_ServerIds[0], 7);
     EXPECT_EQ(g_ServerAddresses[0], 0x7F000001u);
-    EXPECT_EQ(g_ServerAddresses[1], 0x7F000002u);
+    // The nameless entry keeps its place, with nothing of it stored.
+    EXPECT_EQ(g_ServerIds[1], 0);
+    EXPECT_EQ(g_ServerLoad[1], 0);
+    EXPECT_EQ(g_ServerAddresses[1], 0u);
     ASSERT_NE(GetUdpPinger(), nullptr);
     EXPECT_EQ(GetUdpPinger()->GetTargetCount(), 1);
     EXPECT_EQ(g_ServerPingTargets[0], 0);
@@ -112,6 +117,72 @@ TEST_F(LoginMessagesTest, AShardConnectionChoosesItsServerByNameOrGoes) {
     EXPECT_NE(std::find(g_ConnectionsToDelete.begin(), g_ConnectionsToDelete.end(), connection),
               g_ConnectionsToDelete.end());
     EXPECT_EQ(g_ShardConnections.size(), 1u);
+}
+
+TEST_F(LoginMessagesTest, AnEmptyListOrARefusalOnAShardConnectionClosesOnlyThatConnection) {
+    const struct {
+        const char* name;
+        Bytes message;
+    } cases[] = {
+        {"empty server list", CServerMessage(0xA8).Byte(1).Word(0).Done()},
+        {"refusal", CServerMessage(0x82).Byte(3).Done()},
+        {"refusal without a notice", CServerMessage(0x82).Byte(254).Done()},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(OpenMainConnection());
+        ListMainConnection();
+        g_LoginActive = g_GameLoginSent = true;
+        CShardConnectionRecord* shard = ListShardConnection("Highmoor");
+        const uint32_t id = shard->id;
+        CConnection* connection = shard->connection;
+        Deliver(c.message);
+        EXPECT_EQ(FindConnectionRecord(id), nullptr) << c.name;
+        EXPECT_NE(std::find(g_ConnectionsToDelete.begin(), g_ConnectionsToDelete.end(), connection),
+                  g_ConnectionsToDelete.end())
+            << c.name;
+        EXPECT_EQ(g_ShardConnections.size(), 1u) << c.name;
+        EXPECT_TRUE(IsGameConnectionOpen()) << c.name;
+        EXPECT_TRUE(g_LoginActive) << c.name;
+        EXPECT_TRUE(g_GameLoginSent) << c.name;
+        EXPECT_TRUE(OpenNoticeTexts().empty()) << c.name;
+        EXPECT_EQ(g_MainMenuGump, nullptr) << c.name;
+        Reset();
+        platform::CloseSocket(m_Listener);
+        m_Listener = -1;
+    }
+}
+
+TEST_F(LoginMessagesTest, TheOldCharacterListShufflesOnlyPlacesWithACityKeepingEachCityTogether) {
+    const struct {
+        const char* city;
+        const char* area;
+    } places[] = {{"Yew", "Inn"}, {"", "Nowhere"}, {"Yew", "Bank"}, {"Moonhold", "Gate"}, {"", ""}};
+    CServerMessage m(0x81);
+    m.Byte(0).Byte(7);
+    for (int i = 0; i < 5; ++i)
+        m.Text("", 30).Text("", 30);
+    m.Byte(1).Byte(1).Text("Lakeshore", 16);
+    m.Byte(5);
+    for (uint8_t i = 0; i < 5; ++i)
+        m.Byte(i).Text(places[i].city, 31).Text(places[i].area, 31);
+    const Bytes message = m.Done();
+    std::set<std::vector<int32_t>> orders;
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        ListMainConnection();
+        CrtSrand(seed);
+        Deliver(message);
+        std::vector<int32_t> indexes;
+        for (const StartingPlace& place : g_StartingPlaces) {
+            indexes.push_back(place.index);
+            EXPECT_EQ(place.text, std::string(places[place.index].city) + ": " + places[place.index].area);
+        }
+        ASSERT_EQ(indexes.size(), 3u) << seed;
+        EXPECT_TRUE(indexes == (std::vector<int32_t>{0, 2, 3}) || indexes == (std::vector<int32_t>{3, 0, 2}))
+            << seed;
+        orders.insert(indexes);
+        Reset();
+    }
+    EXPECT_EQ(orders.size(), 2u); // both orders of the two cities come up
 }
 
 TEST_F(LoginMessagesTest, TimeZoneDistanceGoesTheShortWayAroundTheClock) {

@@ -115,6 +115,7 @@ protected:
     }
     void TearDown() override {
         Reset();
+        if (m_Listener >= 0) platform::CloseSocket(m_Listener);
         SetLocalIPv4AddressSource(nullptr);
         g_UdpPingerLocalPort = 12000;
         g_UdpPingerServerPort = 12000;
@@ -189,5 +190,17 @@ protected:
         return port;
     }
 
+    // Opens the main game connection to a loopback port that listens and never answers, so
+    // that a test can see whether something closes it. Call it through ASSERT_NO_FATAL_FAILURE.
+    void OpenMainConnection() {
+        EnsureGameConnection();
+        uint16_t port = 0;
+        m_Listener = platform::ListenTcpLoopback(0, &port);
+        ASSERT_GE(m_Listener, 0);
+        ASSERT_EQ(g_GameConnection->Connect(platform::kLoopbackAddress, port), 1);
+        ASSERT_TRUE(IsGameConnectionOpen());
+    }
+
     CSettingsTestFolder m_Folder;
+    int m_Listener = -1;
 };

@@ -140,9 +140,38 @@ TEST_F(LoginRoadTest, WithNoLoginServerReachableTheStartIsTriedTwiceAndThePlayer
     EXPECT_EQ(OpenNoticeTexts().size(), 1u); // no "Connection lost" on top of it
 }
 
+// A loopback port whose listener never accepts and whose queue is full: a connect to it hangs
+// (the kernel drops its handshake) until the sockets close.
+class CHangingPort {
+public:
+    CHangingPort() {
+        m_Listener = platform::ListenTcpLoopback(0, &m_Port);
+        for (int i = 0; i < 16; ++i) {
+            const int fd = platform::OpenTcpSocket();
+            if (fd < 0) continue;
+            platform::SetSocketBlocking(fd, false);
+            platform::StartConnect(fd, platform::kLoopbackAddress, m_Port);
+            m_Fillers.push_back(fd);
+        }
+        platform::SleepMs(50); // the queue fills with the first handshakes
+    }
+    ~CHangingPort() {
+        for (int fd : m_Fillers)
+            platform::CloseSocket(fd);
+        platform::CloseSocket(m_Listener);
+    }
+    uint16_t Port() const { return m_Port; }
+
+private:
+    int m_Listener = -1;
+    uint16_t m_Port = 0;
+    std::vector<int> m_Fillers;
+};
+
 TEST_F(LoginRoadTest, AConnectThatHangsTimesOutAndTheNextServerIsTried) {
     CScriptedServer server(MakeScenario());
     ASSERT_TRUE(server.Start());
+    CHangingPort hanging;
     CFakeClock clock;
     // A tick whose random start is the first server.
     uint32_t tick = 1;
@@ -151,17 +180,18 @@ TEST_F(LoginRoadTest, AConnectThatHangsTimesOutAndTheNextServerIsTried) {
         if (CrtRand() % 2 == 0) break;
     }
     clock.Set(tick);
-    UseLoginServers({server.LoginPort(), server.LoginPort()});
+    UseLoginServers({hanging.Port(), server.LoginPort()});
     ASSERT_EQ(ConnectLoginServer(), 1);
-    ASSERT_TRUE(g_GameConnection->IsConnecting() || g_GameConnection->IsOpen());
+    PollConnections(); // a poll finds it still under way
+    ASSERT_TRUE(g_GameConnection->IsConnecting());
     // The time-out counts from the start of the connect; past it the next server is tried.
+    clock.Advance(g_ConnectTimeoutMs - 1);
     g_GameConnection->CheckConnectTimeout();
     EXPECT_EQ(g_LoginServerIndex, 0);
-    clock.Advance(g_ConnectTimeoutMs);
-    if (g_GameConnection->IsConnecting()) {
-        g_GameConnection->CheckConnectTimeout();
-        EXPECT_EQ(g_LoginServerIndex, 1);
-    }
+    EXPECT_TRUE(g_GameConnection->IsConnecting());
+    clock.Advance(1);
+    g_GameConnection->CheckConnectTimeout();
+    EXPECT_EQ(g_LoginServerIndex, 1);
     RequestAccountLogin(g_AccountName, g_AccountPassword, 0);
     // The account login queued meanwhile goes out once the retried connect is done.
     ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));

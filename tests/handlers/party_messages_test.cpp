@@ -129,6 +129,42 @@ TEST_F(PartyMessages, MemberListMakesTheLeaderAndAsksForStatus) {
     EXPECT_EQ(g_PartyList.m_Entries[9].serial, 10u);
 }
 
+TEST_F(PartyMessages, AListShorterThanItsCountAsksOnlyForTheMembersItNames) {
+    const struct {
+        const char* name;
+        Bytes message;
+        size_t members;
+    } cases[] = {
+        {"member list",
+         [] {
+             CServerMessage m(0xBF);
+             return m.Word(6).Byte(1).Byte(4).Dword(0x1).Dword(0x2).Done();
+         }(),
+         2},
+        {"removal",
+         [] {
+             CServerMessage m(0xBF);
+             return m.Word(6).Byte(2).Byte(3).Dword(0x9).Dword(0x5).Done();
+         }(),
+         1},
+    };
+    for (const auto& c : cases) {
+        Bytes list = Party(1, {0x5, 0x1, 0x9});
+        HandleParty(list.data());
+        m_Sent.Take();
+        Bytes message = c.message;
+        HandleParty(message.data());
+        const auto sent = m_Sent.Take();
+        EXPECT_EQ(sent.size(), c.members) << c.name;
+        for (const Bytes& request : sent) {
+            ASSERT_EQ(request.size(), 10u) << c.name;
+            EXPECT_NE(request[9], 0) << c.name; // never a request for serial 0
+        }
+        EXPECT_EQ(g_PartyList.m_Entries[c.members].serial, 0u) << c.name;
+        EXPECT_STREQ(g_PartyList.m_Entries[c.members].name, "") << c.name;
+    }
+}
+
 TEST_F(PartyMessages, Removals) {
     Bytes list = Party(1, {0x5, 0x1, 0x2});
     HandleParty(list.data());

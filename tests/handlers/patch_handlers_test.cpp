@@ -128,6 +128,41 @@ TEST_F(PatchHandlers, ArtRemoval) {
     EXPECT_EQ(length, 0);
 }
 
+TEST_F(PatchHandlers, AnArtPatchCutShortOfItsHeaderOrImageIsNotApplied) {
+    const uint8_t old[4] = {9, 9, 9, 9};
+    const Bytes whole = CServerMessage(0x42).Dword(0x4002).Dword(5).Dword(8).Text("abcdefgh").Done();
+    const struct {
+        const char* name;
+        Bytes message;
+        int32_t length; // of the entry afterwards
+    } cases[] = {
+        {"whole", whole, 8},
+        {"image cut short", CutMessage(whole, whole.size() - 3), 4},
+        {"declared longer than any message", CServerMessage(0x42).Dword(0x4002).Dword(5).Dword(70000).Done(),
+         4},
+        {"no length", CServerMessage(0x42).Dword(0x4002).Dword(5).Done(), 4},
+        {"no header", CServerMessage(0x42).Done(), 4},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, 0x4002, 0, old, 4));
+        Bytes message = c.message;
+        HandleArtPatch(message.data());
+        int32_t length = 0, extra = 0;
+        const uint8_t* data = GetIndexedData(kRowArtIdx, kRowArt, 0x4002, &length, &extra);
+        ASSERT_NE(data, nullptr) << c.name;
+        EXPECT_EQ(length, c.length) << c.name;
+        EXPECT_EQ(data[0], c.length == 8 ? 'a' : 9) << c.name;
+    }
+    // Multi and skill patches without their index and extra value write nothing.
+    Bytes multi = CServerMessage(0x92).Word(0).Done();
+    HandleMultiPatch(multi.data());
+    Bytes skill = CServerMessage(0x94).Byte(0).Word(0).Done();
+    HandleSkillsPatch(skill.data());
+    int32_t length = 0, extra = 0;
+    EXPECT_EQ(GetIndexedData(kMultiIndex, kMultiData, 0, &length, &extra), nullptr);
+    EXPECT_EQ(GetIndexedData(kSkillsIndex, kSkillsData, 0, &length, &extra), nullptr);
+}
+
 TEST_F(PatchHandlers, NothingWithoutADirectGameServer) {
     g_EditServerAddress = 0;
     Bytes land = LandGroup(0);

@@ -8,6 +8,7 @@
 #include "handlers/dispatcher.h"
 #include "handlers/handlers_status.h"
 #include "net/transport/message_codec.h"
+#include "windows/speech_fixture.h"
 #include "windows/status_gump.h"
 #include "world/mobile_actions.h"
 #include "world/object_lists.h"
@@ -91,11 +92,18 @@ TEST_F(StatusHandlers, FullStatusOfEachLevel) {
     EXPECT_EQ(r.followers, 0);
     EXPECT_EQ(r.maxFollowers, 5);
     EXPECT_EQ(r.tithingPoints, 0u);
-    // Level 0: the mobile keeps its hits, its window shows the new ones.
+    // Level 0: the mobile keeps its hits, its window shows the new ones; what the record holds
+    // before the hits (sex and the three stats) stays, what follows them is cleared.
     m = StatusMessage(0x2, 0, 12);
     HandleStatus(m.data());
     EXPECT_EQ(m_Other->m_Hits, 70);
     EXPECT_EQ(m_Window->m_Record.hits, 12);
+    EXPECT_EQ(r.sex, 1);
+    EXPECT_EQ(r.strength, 50);
+    EXPECT_EQ(r.dexterity, 40);
+    EXPECT_EQ(r.intelligence, 30);
+    EXPECT_EQ(m_Window->m_Record.strength, 50);
+    EXPECT_EQ(r.stamina, 0);
     EXPECT_EQ(r.gold, 0u);
     EXPECT_EQ(r.maxFollowers, 5);
     EXPECT_EQ(r.statCap, 0);
@@ -196,6 +204,81 @@ TEST_F(StatusHandlers, DeathSwingTargetListAndFollowing) {
     HandleFollowStatus(m.data());
     EXPECT_EQ(g_ServerFollowMode, 1);
     EXPECT_EQ(g_Player->m_Following, 0) << "the client's own follow is another matter";
+}
+
+// What the status and follow messages tell the player, with fonts to show it in.
+class StatusTexts : public SpeechTest {
+protected:
+    void SetUp() override {
+        SpeechTest::SetUp();
+        g_Player = new CPlayerMobile(0x1, 400);
+        g_PlayerSerial = 0x1;
+        m_Other = new CMobile(0x2, 400, 0);
+    }
+    void TearDown() override {
+        g_OptionStatReport = 1;
+        SpeechTest::TearDown();
+    }
+    static std::vector<std::string> SystemTexts() {
+        std::vector<std::string> texts;
+        for (CBarkGump* bark = g_SystemBarkChain; bark; bark = bark->m_Older)
+            texts.insert(texts.begin(), bark->m_Text);
+        return texts;
+    }
+    static std::vector<std::string> Over(const CStaticObject* object) {
+        std::vector<std::string> texts;
+        for (CBarkGump* bark = object->m_OverheadTexts; bark; bark = bark->m_Older)
+            texts.insert(texts.begin(), bark->m_Text);
+        return texts;
+    }
+    CMobile* m_Other = nullptr;
+};
+
+TEST_F(StatusTexts, AChangedStatIsToldOnlyAfterTheFirstStatusAndOnlyWithStatReport) {
+    const struct {
+        uint8_t report;
+        uint16_t strength;
+        std::vector<std::string> told;
+    } steps[] = {
+        {1, 50, {}}, // the first status after login tells nothing
+        {1, 51, {"Your strength has changed by 1.  It is now 51."}},
+        {1, 51, {}},
+        {1, 47, {"Your strength has changed by -4.  It is now 47."}},
+        {0, 60, {}},
+        {1, 60, {}}, // the value was taken while the report was off
+    };
+    for (const auto& step : steps) {
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        g_OptionStatReport = step.report;
+        Bytes m = StatusMessage(0x1, 1, 90, step.strength);
+        HandleStatus(m.data());
+        EXPECT_EQ(SystemTexts(), step.told) << step.strength;
+        EXPECT_EQ(g_Player->m_LastStrength, step.strength);
+    }
+}
+
+TEST_F(StatusTexts, FollowingIsToldOverThePlayerAndTheFollowed) {
+    const struct {
+        uint32_t follower, followed;
+        std::vector<std::string> overPlayer, overOther;
+        int32_t following;
+    } cases[] = {
+        {0x1, 0, {"No longer following."}, {}, 0},
+        {0, 0x2, {"No longer following."}, {"Now following."}, 1},
+        {0x1, 0x2, {}, {"Now following."}, 1},
+        {0x1, 0x77, {}, {}, 0}, // an unknown mobile: nothing
+    };
+    for (const auto& c : cases) {
+        g_Player->DeleteOverheadTexts();
+        m_Other->DeleteOverheadTexts();
+        g_Player->m_Following = 0;
+        Bytes m = CServerMessage(0x15).Dword(c.follower).Dword(c.followed).Done();
+        HandleFollowStatus(m.data());
+        EXPECT_EQ(Over(g_Player), c.overPlayer) << c.follower << " " << c.followed;
+        EXPECT_EQ(Over(m_Other), c.overOther) << c.follower << " " << c.followed;
+        EXPECT_EQ(g_Player->m_Following, c.following) << c.follower << " " << c.followed;
+    }
 }
 
 TEST_F(StatusHandlers, TheDispatcherKnowsThem) {

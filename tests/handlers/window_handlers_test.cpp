@@ -99,6 +99,28 @@ TEST_F(WindowHandlers, Skills) {
     EXPECT_FALSE(IsSkillGumpRequested());
 }
 
+TEST_F(WindowHandlers, ASkillListOfAnotherTypeOpensTheAskedForWindowAndStoresNothing) {
+    Bytes odd = CServerMessage(0x3A).Byte(7).Word(1).Word(10).Word(11).Byte(1).Word(0).Done();
+    HandleSkills(odd.data()); // not asked for: nothing opens
+    EXPECT_EQ(g_SkillGump, nullptr);
+    SetSkillGumpRequested(1);
+    HandleSkills(odd.data());
+    ASSERT_NE(g_SkillGump, nullptr);
+    EXPECT_EQ(g_GumpListHead, g_SkillGump);
+    EXPECT_FALSE(IsSkillGumpRequested());
+    EXPECT_EQ(g_SkillGump->m_Rows[0].value, 0);
+    EXPECT_EQ(g_SkillValues[0], 0);
+    // Asked for again while open: the window is raised, not opened twice.
+    CSkillGump* open = g_SkillGump;
+    CGump::Attach(new CGump, nullptr, 0);
+    ASSERT_NE(g_GumpListHead, open);
+    SetSkillGumpRequested(1);
+    HandleSkills(odd.data());
+    EXPECT_EQ(g_SkillGump, open);
+    EXPECT_EQ(g_GumpListHead, open);
+    EXPECT_EQ(CountGumpsOf<CSkillGump>(), 1);
+}
+
 TEST_F(WindowHandlers, SkillNamesAreBounded) {
     CServerMessage m(0x3A);
     m.Byte(0xFE).Word(60);

@@ -15,6 +15,7 @@
 #include "support/png_writer.h"
 #include "world/cell_grid.h"
 
+// Its colour helper shares a name with the container window's test of the same unity batch.
 namespace context_menu_picture_test {
 namespace {
 

@@ -8,8 +8,11 @@
 
 #include "graphics/object_picking.h"
 #include "graphics/world_frame.h"
+#include "gump/mouse.h"
 #include "net/network_poll.h"
+#include "net/transport/traffic_cipher.h"
 #include "platform/double_click.h"
+#include "platform/net.h"
 #include "settings/options.h"
 #include "support/fake_clock.h"
 #include "support/scene_fixtures.h"
@@ -23,6 +26,7 @@
 #include "world/player.h"
 #include "world/player_walk.h"
 #include "world/tile_data.h"
+#include "world/view_size.h"
 #include "world/world_state.h"
 
 namespace game_area_mouse_test {
@@ -146,6 +150,37 @@ TEST_F(GameAreaMouseTest, TheRightButtonWalksAndItsDoubleClickPathfinds) {
     m_Area->OnRightUp(x, y);
     EXPECT_EQ(g_PathWalkActive, 0);
     EXPECT_NE(g_Player->m_OverheadTexts, nullptr);
+}
+
+TEST_F(GameAreaMouseTest, HoldingTheRightButtonSendsAStepTowardTheCursor) {
+    // Flat land around the player, and an open game connection to a port that never answers
+    // (a direct server: no seed ahead of the messages).
+    for (int32_t y = 97; y <= 103; ++y)
+        for (int32_t x = 97; x <= 103; ++x)
+            CreateLandTile(3, PackPosition(x, y), 0)->LinkIntoCell();
+    g_Player->m_Stamina = g_Player->m_MaxStamina = 50;
+    g_EditServerAddress = platform::kLoopbackAddress;
+    EnsureGameConnection();
+    uint16_t port = 0;
+    const int listener = platform::ListenTcpLoopback(0, &port);
+    ASSERT_GE(listener, 0);
+    ASSERT_EQ(g_GameConnection->Connect(platform::kLoopbackAddress, port), 1);
+    SetMousePosition(GetViewHalfWidth() + 200, GetViewHalfHeight() + 20);
+    const int32_t toward = (GetMouseDirection(1) - 1) & 7;
+
+    m_Area->OnRightDown(GetViewHalfWidth() + 200, GetViewHalfHeight() + 20);
+    m_Area->OnMouseTick();
+    const std::span<const uint8_t> queue = g_GameConnection->SendQueue();
+    ASSERT_EQ(queue.size(), 7u); // one walk request: id, direction, sequence, fast-walk key
+    EXPECT_EQ(queue[0], 0x02);
+    EXPECT_EQ(queue[1] & 7, toward);
+    EXPECT_EQ(queue[2], 0);
+    m_Area->OnRightUp(GetViewHalfWidth() + 200, GetViewHalfHeight() + 20);
+
+    DestroyLandInCells();
+    ResetNetworkState();
+    platform::CloseSocket(listener);
+    g_EditServerAddress = 0;
 }
 
 TEST_F(GameAreaMouseTest, AWarModeRequestAndTheMobilesEndClearTheHighlight) {

@@ -448,6 +448,18 @@ TEST_F(ArmDisarmTest, DisarmThenArmTheRightHand) {
               (std::vector<Bytes>{PickUpRequest(0x40000001, 0), {0x13, 0x40, 0, 0, 0x01, 1, 0, 0, 0, 0x42}}));
 }
 
+TEST_F(ArmDisarmTest, OutsideTheGameViewNothingIsPutAwayAndNoWaitStarts) {
+    g_GameViewActive = 0;
+    Macro({"Arm/Disarm RightHand"});
+    StartMacro(0);
+    RunMacroStep();
+    EXPECT_TRUE(m_Sent.Take().empty());
+    EXPECT_EQ(g_ArmDisarmCooldown, 0);
+    EXPECT_EQ(g_ArmDisarmWeapons[2], 0u);
+    EXPECT_EQ(g_Player->GetLayer(1), m_Sword);
+    EXPECT_FALSE(g_MacroRunning); // done, not tried again
+}
+
 TEST_F(ArmDisarmTest, AnEmptyHandWithNothingRememberedSendsNothing) {
     Macro({"Arm/Disarm LeftHand"});
     StartMacro(0);

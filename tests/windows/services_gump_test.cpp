@@ -5,6 +5,7 @@
 #include "gump/gump_list.h"
 #include "gump/mouse_tracking.h"
 #include "windows/desktop_layout.h"
+#include "world/mobile.h"
 #include "world/world_objects.h"
 
 namespace {
@@ -42,7 +43,8 @@ TEST(ServicesGump, ClosingAndFindingTopLevelGumps) {
     CGump::Attach(new MissileGump, nullptr, 1);
     CGump::Attach(new MissileGump, nullptr, 1);
 
-    EXPECT_EQ(FindOpenGump(objectKey, 0, 0, g_GumpListHead, 0), child);
+    // A plain window that names an item is not one that shows it.
+    EXPECT_EQ(FindOpenGump(objectKey, 0, 0, g_GumpListHead, 0), nullptr);
     EXPECT_EQ(FindGumpForObject(objectKey), nullptr); // neither a paperdoll nor a container
 
     CloseMissileGumps();
@@ -55,6 +57,48 @@ TEST(ServicesGump, ClosingAndFindingTopLevelGumps) {
     delete kept;
     EXPECT_EQ(g_GumpListHead, nullptr);
     delete objectKey;
+}
+
+// A window of one kind, for the search of the window that shows an object.
+class KindGump : public CGump {
+public:
+    explicit KindGump(char kind) : m_Kind(kind) {}
+    bool IsCourseGump() const override { return m_Kind == 'C'; }
+    bool IsStackGump() const override { return m_Kind == 'S'; }
+    bool IsContainerGump() const override { return m_Kind == 'B'; }
+    bool IsPaperdollGump() const override { return m_Kind == 'P'; }
+    bool IsShopGump() const override { return m_Kind == 'V'; }
+    bool IsStatusGump() const override { return m_Kind == 'T'; }
+    char m_Kind;
+};
+
+TEST(ServicesGump, AnObjectsOpenWindowIsOnlyOneOfTheKindsThatShowIt) {
+    auto* item = new CItem(0x40000101, 0x14EB, 0);
+    auto* box = new CContainerItem(0x40000102, 0x0E75, 0, 1);
+    auto* mobile = new CMobile(0x00000103, 400, 0);
+    const struct {
+        CItem* object;
+        char kind; // '-' a plain window
+        int32_t paperdoll, shop, status;
+        bool found;
+    } cases[] = {
+        {item, 'C', 0, 0, 0, true},   {item, 'S', 1, 0, 0, true},    {item, '-', 0, 0, 0, false},
+        {item, 'B', 0, 0, 0, false},  {box, 'B', 0, 0, 0, true},     {box, 'B', 1, 0, 0, false},
+        {box, '-', 0, 0, 0, false},   {mobile, 'P', 1, 0, 0, true},  {mobile, 'P', 0, 0, 0, false},
+        {mobile, 'V', 0, 1, 0, true}, {mobile, 'T', 0, 0, 1, true},  {mobile, 'T', 0, 0, 0, false},
+        {mobile, '-', 0, 0, 0, true}, {mobile, '-', 0, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        auto* window = new KindGump(c.kind);
+        window->m_Object = c.object;
+        CGump::Attach(window, nullptr, 0);
+        EXPECT_EQ(FindOpenGump(c.object, c.paperdoll, c.shop, g_GumpListHead, c.status) == window, c.found)
+            << c.object->GetSerial() << " " << c.kind << c.paperdoll << c.shop << c.status;
+        delete window;
+    }
+    delete mobile;
+    delete box;
+    delete item;
 }
 
 TEST(ServicesGump, ContainerReopenStartsDone) {

@@ -306,6 +306,25 @@ TEST_F(SpeechEntryTest, APromptTakesTheNextLineWhateverTheMode) {
     EXPECT_TRUE(entry.m_Line.empty());
 }
 
+TEST_F(SpeechEntryTest, AnEightBitPromptReplyKeepsTheLinesHighBytesOnlyFromAnEightBitLine) {
+    const struct {
+        uint8_t unicodeLine;
+        Bytes text; // the reply's text and its zero
+    } cases[] = {
+        {0, {0xFC, 'b', 'e', 'r', 0}}, // an 8-bit line goes byte for byte
+        {1, {'b', 'e', 'r', 0}},       // a UTF-16 line keeps its ASCII characters
+    };
+    for (const auto& c : cases) {
+        g_OptionUnicodeSpeech = c.unicodeLine;
+        g_ServerPrompt = ServerPrompt{1, 0, 1, 2};
+        Type(u"\u00FCber\r");
+        const auto messages = sent.Take();
+        ASSERT_EQ(messages.size(), 1u);
+        ASSERT_EQ(messages[0][0], 0x9A);
+        EXPECT_EQ(Bytes(messages[0].begin() + 15, messages[0].end()), c.text) << int(c.unicodeLine);
+    }
+}
+
 TEST_F(SpeechEntryTest, PartyTellsShowAndSendOneWay) {
     JoinParty();
     Type(u"/t2 hello");
