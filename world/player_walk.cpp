@@ -166,6 +166,8 @@ int32_t GetStepFrameCount(bool running) {
     return frames < 1 ? 1 : frames;
 }
 
+} // namespace
+
 // The drawn height on a stair for a phase of the step: rising or falling with the stair's
 // direction relative to the walk.
 int32_t StairDrawnZ(const CStaticObject* stair, int32_t direction, int32_t phase) {
@@ -207,8 +209,6 @@ const CStaticObject* FindObjectWithTop(int32_t x, int32_t y, int32_t z) {
             return static_cast<const CStaticObject*>(o);
     return nullptr;
 }
-
-} // namespace
 
 bool IsWalkIdle() {
     return !g_WalkBlocked && g_WalkStepsApplied == g_WalkQueueCount;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CStaticObject;
+
 inline constexpr int32_t kWalkQueueLength = 4;
 
 struct WalkQueueEntry {
@@ -85,3 +87,8 @@ void SetStepOffset(int32_t direction, int32_t frame);
 void GetPredictedPosition(int32_t& x, int32_t& y, int32_t& z);
 // Brings a step target back into the wrap area when the current facet wraps there.
 void WrapStepTarget(int32_t& x, int32_t& y);
+// The height a figure is drawn at on a stair (tile-data flag 0x400) for a phase of its step
+// in the direction.
+int32_t StairDrawnZ(const CStaticObject* stair, int32_t direction, int32_t phase);
+// The first world object (not land) of the cell whose top is at the height, or null.
+const CStaticObject* FindObjectWithTop(int32_t x, int32_t y, int32_t z);

@@ -17,6 +17,7 @@
 #include "net/transport/message_codec.h"
 #include "settings/options.h"
 #include "windows/bark_gump.h"
+#include "windows/container_gump.h"
 #include "world/death_links.h"
 #include "world/journal.h"
 #include "world/login_world.h"
@@ -328,6 +329,18 @@ TEST_F(HandlersWorldTest, AsciiSpeechGoesOverItsSpeakerByType) {
     EXPECT_EQ(g_JournalNewest->text, "Nell: hello"); // the name goes to the journal only
     EXPECT_EQ(g_BarkPrefixMode, 1);
     EXPECT_EQ(g_BarkSpeakerName, "");
+
+    // A label rides on the object's open window when there is one.
+    Run(HandleAsciiSpeech, speech(6));
+    ASSERT_NE(speaker->m_OverheadTexts, nullptr);
+    EXPECT_EQ(speaker->m_OverheadTexts->m_AttachedGump, nullptr);
+    EXPECT_EQ(g_JournalNewest->text, "You see: hello");
+    auto* window = new CContainerGump(60, 40, 0, speaker, 1, 100, 100, 9, 0);
+    Run(HandleAsciiSpeech, speech(6));
+    ASSERT_NE(speaker->m_OverheadTexts, nullptr);
+    EXPECT_EQ(speaker->m_OverheadTexts->m_AttachedGump, window);
+    speaker->DeleteOverheadTexts();
+    delete window;
 }
 
 } // namespace
