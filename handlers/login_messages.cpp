@@ -707,7 +707,7 @@ void HandleLoginConfirm(const uint8_t* message) {
         g_Player->m_Graphic = body;
         const CAliasTable* bodies = g_AliasTables.Get(CAliasTables::kBody);
         g_Player->m_ShownGraphic = bodies ? bodies->ResolveAlias(body, 0) : body;
-        // stand-in: the player's mounted-step flag is cleared
+        g_Player->m_SpeedMode = 0;
     }
     ResetWorldForLogin();
     if (g_Player) {

@@ -120,10 +120,7 @@ void StopFollowing() {
 // Closes the bank box, then every open container that is out of the player's reach.
 void CloseContainersOutOfReach() {
     if (!g_Player) return;
-    if (CItem* bank = g_Player->GetLayer(kLayerBankBox); bank && bank->IsContainer()) {
-        auto* box = static_cast<CContainerItem*>(bank);
-        CloseContainerWindowOf(box);
-    }
+    CloseBankBoxWindow();
     // Closing a window never deletes a world object, so the walk goes on where it was.
     for (CItem* item = g_WorldObjects.Head(); item; item = item->m_WorldNext) {
         if (!item->IsContainer() || item->IsMobile()) continue;
@@ -208,6 +205,12 @@ const CStaticObject* FindObjectWithTop(int32_t x, int32_t y, int32_t z) {
         if (o->IsWorldObject() && !o->IsLand() && o->m_X == x && o->m_Y == y && o->GetTopZ() == z)
             return static_cast<const CStaticObject*>(o);
     return nullptr;
+}
+
+void CloseBankBoxWindow() {
+    if (!g_Player) return;
+    if (CItem* bank = g_Player->GetLayer(kLayerBankBox); bank && bank->IsContainer())
+        CloseContainerWindowOf(static_cast<CContainerItem*>(bank));
 }
 
 bool IsWalkIdle() {

@@ -68,6 +68,8 @@ void WalkInDirection(int32_t directionArgument, uint32_t keyFlags);
 // Whether a step (or a turn) in direction d is possible from the predicted position; a
 // diagonal blocked on one side is deflected to the other.
 bool CanWalkTo(int32_t& direction, int32_t& newZ, int32_t checkTerrain);
+// The bank box's window closes: the box is only ever opened where the player stands.
+void CloseBankBoxWindow();
 // True when nothing is queued and requests are not blocked.
 bool IsWalkIdle();
 // One frame of the player's step, per world step of the game tick.

@@ -6,6 +6,8 @@
 
 #include "login_road_support.h"
 #include "net/transport/message_codec.h"
+#include "windows/window_func.h"
+#include "world/object_updates.h"
 
 namespace {
 
@@ -113,6 +115,17 @@ TEST_F(DispatcherTest, InTheGameViewALostConnectionIsNotClosedAgain) {
     main->OnDisconnect({});
     EXPECT_EQ(OpenNoticeTexts().size(), 1u);
     EXPECT_EQ(g_ConnectionLostCountdown, 12);
+}
+
+TEST_F(DispatcherTest, ALostConnectionDropsTheItemOnTheCursorBeforeItsNotice) {
+    CGameConnection* main = ListConnection(false, true);
+    g_LoginActive = true;
+    g_GameViewActive = 1;
+    g_HeldItem = HeldItem{};
+    g_HeldItem.dragGump = CreateDragGump();
+    main->OnDisconnect({});
+    EXPECT_EQ(g_HeldItem.dragGump, nullptr);
+    EXPECT_EQ(ProgressText(), "Connection lost");
 }
 
 TEST_F(DispatcherTest, WithoutALoginALostConnectionShowsNothing) {

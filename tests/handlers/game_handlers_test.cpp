@@ -4,6 +4,7 @@
 
 #include "base/languages.h"
 #include "graphics/animating_objects.h"
+#include "gump/back_buffer.h"
 #include "gump/popup_help.h"
 #include "gump/text_popup.h"
 #include "gump_counts.h"
@@ -139,7 +140,17 @@ TEST_F(GameHandlers, TheWorldResetKeepsServerObjects) {
     item->PlaceInWorld(PackPosition(101, 100), 0);
     auto* stone = new CStaticObject;
     stone->PlaceInWorld(PackPosition(102, 100), 0);
+    g_RingOffset = 64 * 10 + 7; // a view scrolled before the change
+    g_RingOffsetColumn = 7;
+    g_Player->m_PersonalLight = 5;
+    g_PersonalLightLevel = 5;
+    g_OverallLightLevel = 9;
     ResetWorldForFacetChange();
+    EXPECT_EQ(g_RingOffset, 0);
+    EXPECT_EQ(g_RingOffsetColumn, 0);
+    EXPECT_EQ(g_Player->m_PersonalLight, 0);
+    EXPECT_EQ(g_PersonalLightLevel, 0);
+    EXPECT_EQ(g_OverallLightLevel, 0);
     EXPECT_TRUE(g_Player->m_Removed);
     EXPECT_TRUE(IsValidObject(item));
     EXPECT_TRUE(g_TopLevelObjects.Contains(item));

@@ -30,6 +30,7 @@
 
 #include "handler_messages.h"
 #include "world/placement.h"
+#include "world/player_walk.h"
 
 namespace handlers_world_test {
 namespace {
@@ -272,6 +273,22 @@ TEST_F(HandlersWorldTest, ThePlayerUpdateMovesTheViewAndOnlyForThePlayer) {
 
     Run(HandleMoveAck, CServerMessage(0x22).Byte(1).Byte(0xFF).Done());
     EXPECT_EQ(g_Player->m_Notoriety, -1);
+}
+
+TEST_F(HandlersWorldTest, ARepositionedPlayerClosesItsBankBoxAndMayWalkAgain) {
+    constexpr uint8_t kBankLayer = 29;
+    auto* bank = new CContainerItem(0x40000029, 0x09AB, 0, 0);
+    bank->EquipOn(g_Player, kBankLayer);
+    auto* window = new CContainerGump(60, 40, 0, bank, 1, 100, 100, 9, 0);
+    ASSERT_EQ(bank->m_OpenGump, window);
+    g_WalkBlocked = 1; // a resynchronisation waits for the server
+    Run(HandlePlayerUpdate,
+        CServerMessage(0x20).Dword(kPlayer).Word(400).Byte(0).Word(0).Byte(0).Word(101).Word(100).Word(0).Byte(0).Byte(0).Done());
+    // The window went with its box's close (the gump list holds no container window).
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        EXPECT_FALSE(gump->IsContainerGump());
+    EXPECT_EQ(bank->m_OpenGump, nullptr);
+    EXPECT_EQ(g_WalkBlocked, 0);
 }
 
 TEST_F(HandlersWorldTest, TheOverallLightRepaintsOnlyWhenItChanges) {

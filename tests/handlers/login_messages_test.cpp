@@ -11,7 +11,9 @@
 #include "net/transport/message_codec.h"
 #include "support/fatal_trap.h"
 #include "support/message_box_recorder.h"
+#include "world/object_lists.h"
 #include "world/player.h"
+#include "world/serial_index.h"
 
 #include "handler_messages.h"
 
@@ -299,6 +301,26 @@ TEST_F(LoginMessagesTest, LoginConfirmationsOnABackgroundShardStayInItsRecord) {
     EXPECT_EQ(main->playerSerial, 77);
     EXPECT_EQ(g_PlayerSerial, playerBefore);
     EXPECT_FALSE(g_InWorld);
+}
+
+TEST_F(LoginMessagesTest, TheMainLoginConfirmationStartsThePlayerAfreshInAnEmptyWorld) {
+    ListMainConnection();
+    if (!g_Player) g_Player = new CPlayerMobile(0x42, 400);
+    g_Player->m_SpeedMode = 1; // mounted step timing from the last session
+    g_Player->PlaceInWorld(PackPosition(50, 50), 0);
+    auto* stranger = new CMobile(0x77, 400, 0);
+    stranger->PlaceInWorld(PackPosition(51, 50), 0);
+    CPlayerMobile* const player = g_Player;
+    CServerMessage m(0x1B);
+    m.Dword(0x111).Dword(0).Word(400).Word(100).Word(200).Word(7).Byte(3).Byte(0);
+    Deliver(m.Done());
+    ASSERT_EQ(g_Player, player);
+    EXPECT_EQ(g_Player->m_SpeedMode, 0);
+    EXPECT_EQ(g_Player->GetSerial(), 0x111u);
+    EXPECT_EQ(g_Player->m_X, 100);
+    EXPECT_FALSE(g_Player->m_Removed);
+    EXPECT_EQ(FindObjectBySerial(0x77), nullptr) << "the last session's world is gone";
+    EXPECT_TRUE(g_InWorld);
 }
 
 TEST_F(LoginMessagesTest, HandlersTolerateNoCurrentRecord) {
