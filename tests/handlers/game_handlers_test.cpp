@@ -16,6 +16,7 @@
 #include "settings/options.h"
 #include "support/sent_messages.h"
 #include "support/settings_folder.h"
+#include "windows/desktop_layout.h"
 #include "windows/paperdoll.h"
 #include "windows/server_windows.h"
 #include "world/feature_flags.h"
@@ -25,6 +26,7 @@
 #include "world/seasons.h"
 #include "world/server_prompt.h"
 #include "world/view_centre.h"
+#include "world/view_size.h"
 #include "world/world_reset.h"
 #include "world/world_state.h"
 
@@ -224,6 +226,38 @@ TEST_F(GameHandlers, PaperdollOpensOnceAndLetsItemsGo) {
     Bytes own = CServerMessage(0x88).Dword(0x1).Text("", 60).Byte(0).Done();
     HandleOpenPaperdoll(own.data());
     EXPECT_EQ(static_cast<CPaperdollGump*>(g_GumpListHead)->m_ArtId, 10);
+}
+
+TEST_F(GameHandlers, TheTemplateDesktopPutsTheFirstPaperdollAndTheTipsBesideTheGameView) {
+    CSettingsTestFolder folder; // the tips write "LastTip"
+    const int32_t oldWidth = g_BackBufferWidth, oldHeight = g_BackBufferHeight;
+    g_BackBufferWidth = 800; // a screen that leaves room beside the game view
+    g_BackBufferHeight = 600;
+    g_TemplateDesktop = 1;
+    g_PaperdollPending = 1;
+    const auto beside = [](const CGump* gump) {
+        return gump->m_X == GetViewWidth() + 5 || gump->m_Y == GetViewHeight() + 5;
+    };
+    HandleOpenPaperdoll(CServerMessage(0x88).Dword(0x1).Text("", 60).Byte(0).Done().data());
+    ASSERT_EQ(CountGumpsOf<CPaperdollGump>(), 1);
+    EXPECT_TRUE(beside(g_GumpListHead)) << g_GumpListHead->m_X << "," << g_GumpListHead->m_Y;
+    EXPECT_EQ(g_PaperdollPending, 0) << "only the first paperdoll";
+    HandleOpenPaperdoll(CServerMessage(0x88).Dword(0x2).Text("", 60).Byte(0).Done().data());
+    ASSERT_EQ(CountGumpsOf<CPaperdollGump>(), 2);
+    EXPECT_EQ(g_GumpListHead->m_Y, 0) << "the next one opens at the screen's top";
+
+    HandleTipWindow(CServerMessage(0xA6).Byte(0).Dword(17).Word(2).Text("ab").Done().data());
+    auto* tips = dynamic_cast<CTipsGump*>(g_GumpListHead);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(beside(tips)) << tips->m_X << "," << tips->m_Y;
+    g_TemplateDesktop = 0;
+    HandleTipWindow(CServerMessage(0xA6).Byte(0).Dword(18).Word(2).Text("cd").Done().data());
+    tips = dynamic_cast<CTipsGump*>(g_GumpListHead);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->m_X, 200);
+    EXPECT_EQ(tips->m_Y, 100);
+    g_BackBufferWidth = oldWidth;
+    g_BackBufferHeight = oldHeight;
 }
 
 TEST_F(GameHandlers, HelpTextNeedsAnObjectAndAClientNotInEnglish) {
