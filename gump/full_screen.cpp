@@ -74,6 +74,18 @@ void LeaveFullScreen() {
     SwitchAndRepaint();
 }
 
+void SetMainWindowRect(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight) {
+    platform::SetWindowClientSize(clientWidth, clientHeight);
+    platform::SetWindowPosition(x, y);
+}
+
+void GetMainWindowPos(int32_t& x, int32_t& y) {
+    int left = 0, top = 0;
+    platform::GetWindowPosition(left, top);
+    x = left;
+    y = top;
+}
+
 namespace {
 
 // The options this module follows (settings/option_hooks.h).

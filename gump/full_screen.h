@@ -23,3 +23,8 @@ void SetFullScreen(bool on);
 // Back to a window when full screen is on (before a web page or another program opens),
 // the same way.
 void LeaveFullScreen();
+
+// The main window's place on the desktop and its client size; nothing moves in full screen,
+// where the window takes the whole desktop.
+void SetMainWindowRect(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight);
+void GetMainWindowPos(int32_t& x, int32_t& y);

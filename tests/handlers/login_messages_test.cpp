@@ -11,9 +11,13 @@
 #include "net/transport/message_codec.h"
 #include "support/fatal_trap.h"
 #include "support/message_box_recorder.h"
+#include "gump/gump_list.h"
+#include "platform/window.h"
+#include "windows/desktop_layout.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/serial_index.h"
+#include "world/view_size.h"
 
 #include "handler_messages.h"
 
@@ -321,6 +325,58 @@ TEST_F(LoginMessagesTest, TheMainLoginConfirmationStartsThePlayerAfreshInAnEmpty
     EXPECT_FALSE(g_Player->m_Removed);
     EXPECT_EQ(FindObjectBySerial(0x77), nullptr) << "the last session's world is gone";
     EXPECT_TRUE(g_InWorld);
+}
+
+TEST_F(LoginMessagesTest, EnteringTheGameViewPlacesTheMainWindowAndATemplatesWindows) {
+    platform::HeadlessSetDesktop(1280, 1024, 16);
+    ASSERT_TRUE(platform::CreateMainWindowSurface(platform::WindowDesc{"Quellmoor", 640, 480, false, false}));
+    g_PlayerSerial = 0x42;
+    if (!g_Player) g_Player = new CPlayerMobile(0x42, 400);
+    g_Player->PlaceInWorld(PackPosition(100, 120), 0);
+    const auto place = [] {
+        int x = -1, y = -1, width = 0, height = 0;
+        platform::GetWindowPosition(x, y);
+        platform::GetWindowClientSize(width, height);
+        return std::vector<int>{x, y, width, height};
+    };
+    {
+        SCOPED_TRACE("no desktop file: the window at the desktop's corner, the view its size");
+        platform::SetWindowPosition(300, 200);
+        g_ViewScrollX = -1;
+        EnterGameView();
+        EXPECT_EQ(place(), (std::vector<int>{0, 0, GetViewWidth(), GetViewHeight()}));
+        EXPECT_EQ(g_ViewScrollX, (100 - 120 + g_MapWidth) * 22 - (GetViewWidth() / 2 - 1))
+            << "the view scroll follows the player";
+    }
+    {
+        SCOPED_TRACE("a new character's template: the window over the work area, two windows beside the view");
+        std::string file;
+        const auto u8 = [&](uint32_t v) { file.push_back(static_cast<char>(v)); };
+        const auto u32 = [&](uint32_t v) {
+            for (int shift = 0; shift < 32; shift += 8)
+                u8(v >> shift);
+        };
+        u32(0); // a template names no character
+        u8(11); // the screen
+        for (uint32_t v : {0u, 0u, 0u, 0u, 1024u, 768u})
+            u32(v);
+        u8(1); // the status window
+        u32(10), u32(10), u8(0);
+        u8(15); // the radar
+        u32(20), u32(300), u8(0);
+        m_Folder.WriteUser("desktop.nwb", file);
+        EnterGameView();
+        ASSERT_EQ(g_TemplateDesktop, 1);
+        // The headless desktop's work area leaves out its 40-pixel panel; 30 more stay free.
+        EXPECT_EQ(place(), (std::vector<int>{0, 0, 1280, 1024 - 40 - 30}));
+        for (CGump* gump : {g_DesktopStatusGump, g_DesktopRadarGump}) {
+            ASSERT_NE(gump, nullptr);
+            EXPECT_TRUE(gump->m_X == GetViewWidth() + 5 || gump->m_Y == GetViewHeight() + 5)
+                << gump->m_X << "," << gump->m_Y;
+        }
+    }
+    platform::DestroyMainWindowSurface();
+    platform::ClearEventQueue();
 }
 
 TEST_F(LoginMessagesTest, HandlersTolerateNoCurrentRecord) {
