@@ -18,4 +18,3 @@ void EndHouseDesign();
 void AddHouseDesignComponent(uint32_t houseSerial, uint16_t graphic, int16_t x, int16_t y, int8_t z);
 void RemoveHouseDesignComponent(uint32_t houseSerial, uint16_t graphic, int16_t x, int16_t y, int8_t z);
 void RefreshHouseDesignFloors(uint32_t houseSerial);
-

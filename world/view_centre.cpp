@@ -131,8 +131,7 @@ void CreateLandFrom(int32_t x, int32_t y, int32_t rx, int32_t ry, bool readMap) 
     uint32_t landId = kMissingLandId;
     const bool inside = readMap && InsideMap(rx, ry);
     if (inside) {
-        if (const uint8_t* cell = ReadMapCell(rx, ry))
-            landId = RemapArtForSeason(LoadU16LE(cell));
+        if (const uint8_t* cell = ReadMapCell(rx, ry)) landId = RemapArtForSeason(LoadU16LE(cell));
     } else if (!readMap) {
         landId = kOutsideWrapLandId;
     }

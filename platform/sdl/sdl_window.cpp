@@ -362,7 +362,8 @@ public:
 
     void GetWorkArea(int& x, int& y, int& width, int& height) override {
         SDL_Rect bounds{0, 0, 0, 0};
-        if (m_VideoUp && SDL_GetDisplayUsableBounds(DisplayIndex(), &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+        if (m_VideoUp && SDL_GetDisplayUsableBounds(DisplayIndex(), &bounds) == 0 && bounds.w > 0 &&
+            bounds.h > 0) {
             x = bounds.x;
             y = bounds.y;
             width = bounds.w;

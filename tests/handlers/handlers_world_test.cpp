@@ -282,8 +282,18 @@ TEST_F(HandlersWorldTest, ARepositionedPlayerClosesItsBankBoxAndMayWalkAgain) {
     auto* window = new CContainerGump(60, 40, 0, bank, 1, 100, 100, 9, 0);
     ASSERT_EQ(bank->m_OpenGump, window);
     g_WalkBlocked = 1; // a resynchronisation waits for the server
-    Run(HandlePlayerUpdate,
-        CServerMessage(0x20).Dword(kPlayer).Word(400).Byte(0).Word(0).Byte(0).Word(101).Word(100).Word(0).Byte(0).Byte(0).Done());
+    Run(HandlePlayerUpdate, CServerMessage(0x20)
+                                .Dword(kPlayer)
+                                .Word(400)
+                                .Byte(0)
+                                .Word(0)
+                                .Byte(0)
+                                .Word(101)
+                                .Word(100)
+                                .Word(0)
+                                .Byte(0)
+                                .Byte(0)
+                                .Done());
     // The window went with its box's close (the gump list holds no container window).
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
         EXPECT_FALSE(gump->IsContainerGump());

@@ -7,12 +7,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "gump/gump_list.h"
 #include "login_road_support.h"
 #include "net/transport/message_codec.h"
+#include "platform/window.h"
 #include "support/fatal_trap.h"
 #include "support/message_box_recorder.h"
-#include "gump/gump_list.h"
-#include "platform/window.h"
 #include "windows/desktop_layout.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -349,7 +349,8 @@ TEST_F(LoginMessagesTest, EnteringTheGameViewPlacesTheMainWindowAndATemplatesWin
             << "the view scroll follows the player";
     }
     {
-        SCOPED_TRACE("a new character's template: the window over the work area, two windows beside the view");
+        SCOPED_TRACE(
+            "a new character's template: the window over the work area, two windows beside the view");
         std::string file;
         const auto u8 = [&](uint32_t v) { file.push_back(static_cast<char>(v)); };
         const auto u32 = [&](uint32_t v) {

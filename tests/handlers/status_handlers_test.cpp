@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "graphics/death_fade.h"
+#include "gump/focus.h"
 #include "handlers/dispatcher.h"
 #include "handlers/handlers_status.h"
 #include "net/transport/message_codec.h"
-#include "gump/focus.h"
 #include "windows/bark_gump.h"
 #include "windows/status_gump.h"
 #include "windows/window_func.h"
 #include "world/mobile_actions.h"
-#include "world/object_updates.h"
 #include "world/object_lists.h"
+#include "world/object_updates.h"
 #include "world/player.h"
 #include "world/world_state.h"
 
