@@ -22,6 +22,7 @@
 #include "world/feature_flags.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
+#include "world/placement.h"
 #include "world/player.h"
 #include "world/seasons.h"
 #include "world/server_prompt.h"

@@ -14,6 +14,7 @@
 #include "support/fatal_trap.h"
 #include "support/message_box_recorder.h"
 #include "windows/desktop_layout.h"
+#include "world/cell_grid.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/serial_index.h"
