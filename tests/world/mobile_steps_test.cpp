@@ -12,6 +12,7 @@
 #include "world/object_updates.h"
 #include "world/serial_index.h"
 
+namespace mobile_steps_test {
 namespace {
 
 constexpr uint16_t kStair = 0x102; // surface and bridge, 20 high: its top is 10 above
@@ -96,3 +97,4 @@ TEST_F(MobileStepsTest, AJumpOfAFullQueueIsDrawnLitAndPickedAtItsNewHeight) {
 }
 
 } // namespace
+} // namespace mobile_steps_test

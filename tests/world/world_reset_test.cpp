@@ -13,6 +13,7 @@
 #include "world/shard_switching.h"
 #include "world/view_centre.h"
 
+namespace world_reset_test {
 namespace {
 
 constexpr int32_t kX = 1000, kY = 1000;
@@ -126,3 +127,4 @@ TEST_F(WorldResetTest, EveryResetEmptiesTheWorldAndKeepsThePlayer) {
 }
 
 } // namespace
+} // namespace world_reset_test
