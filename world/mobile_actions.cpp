@@ -1,7 +1,6 @@
 // Mobile actions, footsteps, notoriety and the mobiles' part of movement.
 #include "world/mobile_actions.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "audio/audio_func.h"
@@ -20,7 +19,6 @@
 #include "world/player.h"
 #include "world/player_walk.h"
 #include "world/serial_index.h"
-#include "world/tile_data.h"
 
 uint32_t g_CombatantSerial = 0;
 uint8_t g_CriminalWording = 1;
@@ -235,33 +233,6 @@ void CMobile::UpdateFootstepSound() {
     }
 }
 
-// The drawn height during a step: the first half of the step is measured on the tile it
-// leaves, the second half on the tile it enters (walked backwards, so that a stair rises or
-// falls the right way); a fall sinks from the old height after two frames.
 void CMobile::GetStepOffset() {
-    const int32_t frames = std::max(1, GetStepFrames());
-    int32_t x = m_X, y = m_Y, z = m_Z;
-    int32_t direction = m_Direction & 7;
-    int32_t phase = 0;
-    if (m_StepFramesLeft > (frames >> 1)) {
-        x = m_StepFrom.x;
-        y = m_StepFrom.y;
-        z = m_StepFrom.z;
-        phase = frames - m_StepFramesLeft;
-    } else if (m_StepFramesLeft > 0) {
-        direction ^= 4;
-        phase = m_StepFramesLeft;
-    }
-    const CStaticObject* found = FindObjectWithTop(x, y, z);
-    if (found && (found->GetTiledataFlags() & kTileFlagBridge)) {
-        m_DrawZ = StairDrawnZ(found, direction, phase);
-    } else if (m_Falling) {
-        const int32_t passed = frames - m_StepFramesLeft;
-        if (passed < 2 || frames <= 2)
-            m_DrawZ = m_Z + m_FallHeight;
-        else
-            m_DrawZ = m_Z + m_FallHeight - m_FallHeight * (passed - 2) / (frames - 2);
-    } else {
-        m_DrawZ = found ? found->GetTopZ() : z;
-    }
+    // stand-in: the pixel offset of a mobile during a step
 }

@@ -25,6 +25,7 @@
 #include "world/placement.h"
 #include "world/player.h"
 #include "world/seasons.h"
+#include "world/serial_index.h"
 #include "world/server_prompt.h"
 #include "world/view_centre.h"
 #include "world/view_size.h"
@@ -230,7 +231,6 @@ TEST_F(GameHandlers, PaperdollOpensOnceAndLetsItemsGo) {
 }
 
 TEST_F(GameHandlers, TheTemplateDesktopPutsTheFirstPaperdollAndTheTipsBesideTheGameView) {
-    CSettingsTestFolder folder; // the tips write "LastTip"
     const int32_t oldWidth = g_BackBufferWidth, oldHeight = g_BackBufferHeight;
     g_BackBufferWidth = 800; // a screen that leaves room beside the game view
     g_BackBufferHeight = 600;
@@ -239,20 +239,28 @@ TEST_F(GameHandlers, TheTemplateDesktopPutsTheFirstPaperdollAndTheTipsBesideTheG
     const auto beside = [](const CGump* gump) {
         return gump->m_X == GetViewWidth() + 5 || gump->m_Y == GetViewHeight() + 5;
     };
-    HandleOpenPaperdoll(CServerMessage(0x88).Dword(0x1).Text("", 60).Byte(0).Done().data());
+    const Bytes first = CServerMessage(0x88).Dword(0x2).Text("", 60).Byte(0).Done();
+    HandleOpenPaperdoll(first.data());
     ASSERT_EQ(CountGumpsOf<CPaperdollGump>(), 1);
     EXPECT_TRUE(beside(g_GumpListHead)) << g_GumpListHead->m_X << "," << g_GumpListHead->m_Y;
     EXPECT_EQ(g_PaperdollPending, 0) << "only the first paperdoll";
-    HandleOpenPaperdoll(CServerMessage(0x88).Dword(0x2).Text("", 60).Byte(0).Done().data());
+    const Bytes own = CServerMessage(0x88).Dword(0x1).Text("", 60).Byte(0).Done();
+    HandleOpenPaperdoll(own.data());
     ASSERT_EQ(CountGumpsOf<CPaperdollGump>(), 2);
     EXPECT_EQ(g_GumpListHead->m_Y, 0) << "the next one opens at the screen's top";
 
-    HandleTipWindow(CServerMessage(0xA6).Byte(0).Dword(17).Word(2).Text("ab").Done().data());
+    CSettingsTestFolder folder; // the tips write "LastTip" (the folder starts the modules afresh)
+    g_BackBufferWidth = 800;
+    g_BackBufferHeight = 600;
+    g_TemplateDesktop = 1;
+    const Bytes tip = CServerMessage(0xA6).Byte(0).Dword(17).Word(2).Text("ab").Done();
+    HandleTipWindow(tip.data());
     auto* tips = dynamic_cast<CTipsGump*>(g_GumpListHead);
     ASSERT_NE(tips, nullptr);
     EXPECT_TRUE(beside(tips)) << tips->m_X << "," << tips->m_Y;
     g_TemplateDesktop = 0;
-    HandleTipWindow(CServerMessage(0xA6).Byte(0).Dword(18).Word(2).Text("cd").Done().data());
+    const Bytes plainTip = CServerMessage(0xA6).Byte(0).Dword(18).Word(2).Text("cd").Done();
+    HandleTipWindow(plainTip.data());
     tips = dynamic_cast<CTipsGump*>(g_GumpListHead);
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(tips->m_X, 200);

@@ -277,9 +277,10 @@ TEST_F(HandlersWorldTest, ThePlayerUpdateMovesTheViewAndOnlyForThePlayer) {
 
 TEST_F(HandlersWorldTest, ARepositionedPlayerClosesItsBankBoxAndMayWalkAgain) {
     constexpr uint8_t kBankLayer = 29;
-    auto* bank = new CContainerItem(0x40000029, 0x09AB, 0, 0);
+    constexpr uint32_t kBank = 0x40000029;
+    auto* bank = new CContainerItem(kBank, 0x09AB, 0, 1);
     bank->EquipOn(g_Player, kBankLayer);
-    auto* window = new CContainerGump(60, 40, 0, bank, 1, 100, 100, 9, 0);
+    auto* window = new CContainerGump(60, 40, 0, bank, 1, 100, 100, 62, 0);
     ASSERT_EQ(bank->m_OpenGump, window);
     g_WalkBlocked = 1; // a resynchronisation waits for the server
     Run(HandlePlayerUpdate, CServerMessage(0x20)
@@ -294,10 +295,11 @@ TEST_F(HandlersWorldTest, ARepositionedPlayerClosesItsBankBoxAndMayWalkAgain) {
                                 .Byte(0)
                                 .Byte(0)
                                 .Done());
-    // The window went with its box's close (the gump list holds no container window).
+    // The window closed, and the client forgets the box until the server shows it again.
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
         EXPECT_FALSE(gump->IsContainerGump());
-    EXPECT_EQ(bank->m_OpenGump, nullptr);
+    EXPECT_EQ(FindObjectBySerial(kBank), nullptr);
+    EXPECT_EQ(g_Player->GetLayer(kBankLayer), nullptr);
     EXPECT_EQ(g_WalkBlocked, 0);
 }
 
@@ -357,12 +359,16 @@ TEST_F(HandlersWorldTest, AsciiSpeechGoesOverItsSpeakerByType) {
     EXPECT_EQ(g_BarkPrefixMode, 1);
     EXPECT_EQ(g_BarkSpeakerName, "");
 
-    // A label rides on the object's open window when there is one.
+    // A label rides on the open window of the container that holds the object.
     Run(HandleAsciiSpeech, speech(6));
     ASSERT_NE(speaker->m_OverheadTexts, nullptr);
     EXPECT_EQ(speaker->m_OverheadTexts->m_AttachedGump, nullptr);
     EXPECT_EQ(g_JournalNewest->text, "You see: hello");
-    auto* window = new CContainerGump(60, 40, 0, speaker, 1, 100, 100, 9, 0);
+    auto* pack = new CContainerItem(0x40000050, 0x09AB, 0, 1);
+    pack->PlaceInWorld(PackPosition(101, 100), 0);
+    ASSERT_TRUE(speaker->AddToContainer(pack, PackPosition(10, 10), 0));
+    auto* window = new CContainerGump(60, 40, 0, pack, 1, 100, 100, 62, 0);
+    CGump::Attach(window, nullptr, 0);
     Run(HandleAsciiSpeech, speech(6));
     ASSERT_NE(speaker->m_OverheadTexts, nullptr);
     EXPECT_EQ(speaker->m_OverheadTexts->m_AttachedGump, window);

@@ -7,6 +7,7 @@
 
 #include "support/multi_fixture.h"
 #include "world/game_state.h"
+#include "world/login_world.h"
 #include "world/object_updates.h"
 #include "world/player.h"
 #include "world/serial_index.h"
