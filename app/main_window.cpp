@@ -619,16 +619,6 @@ void PasteClipboardText() {
     PasteClipboardUnicode();
 }
 
-void SetMainWindowRect(int32_t, int32_t, int32_t clientWidth, int32_t clientHeight) {
-    // The platform places the window; only its size is restored.
-    platform::SetWindowClientSize(clientWidth, clientHeight);
-}
-
-void GetMainWindowPos(int32_t& x, int32_t& y) {
-    x = 0;
-    y = 0;
-}
-
 void ShowMessageBox(const char* text, const char* caption, bool exitAfter) {
     platform::ShowMessageBox(NarrowToUtf8(text), NarrowToUtf8(caption));
     if (exitAfter) platform::ExitProgram(1);

@@ -94,9 +94,8 @@ void PasteClipboardText();
 // The characters a paste of `text` types for the focused gump `focus`.
 std::u16string ClipPasteText(const std::u16string& text, const CGump* focus);
 
-// The desktop layout stores where the window is.
-void SetMainWindowRect(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight);
-void GetMainWindowPos(int32_t& x, int32_t& y);
+// The main window's place and size: SetMainWindowRect and GetMainWindowPos in
+// gump/full_screen.h.
 
 // An OK box without owner; with exitAfter the program ends with code 1 after it.
 void ShowMessageBox(const char* text, const char* caption, bool exitAfter);

@@ -90,6 +90,18 @@ void FitWindowToView() {
     platform::SetWindowClientSize(g_BackBufferWidth, g_BackBufferHeight);
 }
 
+void SetMainWindowRect(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight) {
+    platform::SetWindowClientSize(clientWidth, clientHeight);
+    platform::SetWindowPosition(x, y);
+}
+
+void GetMainWindowPos(int32_t& x, int32_t& y) {
+    int left = 0, top = 0;
+    platform::GetWindowPosition(left, top);
+    x = left;
+    y = top;
+}
+
 namespace {
 
 // The options this module follows (settings/option_hooks.h).

@@ -29,3 +29,8 @@ void RetakeFullScreen();
 // In a window, the picture and the window's client area take the game view's size; nothing in
 // full screen.
 void FitWindowToView();
+
+// The main window's place on the desktop and its client size; nothing moves in full screen,
+// where the window takes the whole desktop.
+void SetMainWindowRect(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight);
+void GetMainWindowPos(int32_t& x, int32_t& y);

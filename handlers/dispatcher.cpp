@@ -27,6 +27,7 @@
 #include "net/shard_connections.h"
 #include "net/transfer_log.h"
 #include "platform/timer.h"
+#include "windows/window_func.h"
 #include "world/shard_switching.h"
 
 int32_t g_LastMessageId = -1;
@@ -235,7 +236,7 @@ void OnConnectionLost(CGameConnection& connection, std::string_view) {
     }
     if (!g_LoginActive) return;
     if (!g_LoginProgressGump) {
-        // stand-in: the drag gump of an item on the cursor is deleted first
+        DeleteDragGump();
         // In the world its OK leads to a fresh start screen: the world behind it is gone,
         // and nothing else would ever move again.
         NoticeStyle style;

@@ -29,6 +29,7 @@
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "windows/damage_numbers.h"
+#include "windows/desktop_layout.h"
 #include "windows/name_label.h"
 #include "windows/paperdoll.h"
 #include "windows/server_windows.h"
@@ -156,7 +157,11 @@ void HandleOpenPaperdoll(const uint8_t* message) {
         GetGumpArtSize(static_cast<uint32_t>(artId), width, height);
         paperdoll = new CPaperdollGump(g_BackBufferWidth - width, 0, mobile, artId, title.c_str(), flags & 1);
         CGump::Attach(paperdoll, nullptr, 0);
-        if (TakeDesktopPaperdollPending()) paperdoll->PlaceBesideGameView();
+        // The template desktop puts the player's first paperdoll beside the game view, once.
+        if (g_PaperdollPending) {
+            g_PaperdollPending = 0;
+            paperdoll->PlaceBesideGameView();
+        }
     }
     if (flags & 2) static_cast<CPaperdollGump*>(paperdoll)->AllowItemDrag();
 }
@@ -212,7 +217,7 @@ void HandleTipWindow(const uint8_t* message) {
     }
     std::vector<std::string> lines = BreakTipText(text);
     if (kind == 0) {
-        const bool beside = IsTemplateDesktop() && g_BackBufferWidth >= 800 && g_BackBufferHeight >= 600;
+        const bool beside = g_TemplateDesktop && g_BackBufferWidth >= 800 && g_BackBufferHeight >= 600;
         auto* tips = new CTipsGump(beside ? 450 : 200, beside ? 500 : 100, std::move(lines), number, false);
         CGump::Attach(tips, nullptr, 0);
         if (beside) tips->PlaceBesideGameView();

@@ -148,8 +148,7 @@ void ShowAsciiSpeech(uint32_t serial, uint16_t, uint8_t type, uint16_t hue, uint
         if (IsSerialIgnored(serial)) return;
         g_BarkSpeakerName = std::string(name).substr(0, 29);
         g_BarkPrefixMode = 3;
-        // stand-in: the label attaches to the object's open paperdoll or container window
-        speaker->AddOverheadText(shown, hue, font, 0, 0);
+        speaker->AddOverheadText(shown, hue, font, FindGumpForObject(speaker), 0);
         return;
     }
     case 1: {

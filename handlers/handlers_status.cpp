@@ -282,12 +282,12 @@ void HandleDeathStatus(const uint8_t* message) {
         if (g_ModalGump) delete g_ModalGump;
         return;
     }
-    // stand-in: the drag gump is closed
+    DeleteDragGump();
     if (g_ModalGump) delete g_ModalGump;
     g_DeathFadeFrame = 1;
     for (CStaticObject* object = g_TopLevelObjects.Head(); object; object = object->m_LinkNext)
         object->DeleteOverheadTexts();
-    // stand-in: every system-message bark is deleted
+    DeleteSystemBarks();
     PlayMusicTrack(kDeathMusicTrack, true, true);
     if (g_Player && g_Player->m_WarMode) SetWarMode(0);
 }

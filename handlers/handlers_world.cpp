@@ -248,7 +248,8 @@ void HandlePlayerUpdate(const uint8_t* message) {
 void ApplyPlayerUpdate(uint32_t serial, uint16_t body, uint8_t, uint16_t hue, uint8_t flags, uint16_t x,
                        uint16_t y, uint16_t area, uint8_t direction, int8_t z) {
     if (!IsPlayerSerial(serial) || !g_Player) return;
-    // stand-in: the bank box's container window closes; the walking-held flag clears
+    CloseBankBoxWindow();
+    g_WalkBlocked = 0;
     SetViewCentre(x, y, z, area);
     CPlayerMobile* player = g_Player;
     const bool linked = player->m_Linked != 0;

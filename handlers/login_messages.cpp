@@ -43,6 +43,7 @@
 #include "net/window_title.h"
 #include "platform/exit.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
@@ -51,6 +52,7 @@
 #include "windows/game_area.h"
 #include "windows/macros.h"
 #include "windows/player_requests.h"
+#include "windows/window_func.h"
 #include "world/filter_lists.h"
 #include "world/journal.h"
 #include "world/login_world.h"
@@ -70,6 +72,8 @@ constexpr size_t kPlaceEntrySize = 63;
 constexpr size_t kPlaceTextField = 31;
 constexpr size_t kPlaceTextLength = 30;
 constexpr size_t kOldServerEntrySize = 17;
+// A new character's window leaves this much of the work area free below it.
+constexpr int kTemplateWindowMargin = 30;
 constexpr size_t kOldServerNameField = 16;
 constexpr int32_t kMinimumCharacterEntries = 5;
 constexpr uint8_t kRefusalWithoutNotice = 254;
@@ -734,7 +738,7 @@ void HandleLoginConfirm(const uint8_t* message) {
         g_Player->m_Graphic = body;
         const CAliasTable* bodies = g_AliasTables.Get(CAliasTables::kBody);
         g_Player->m_ShownGraphic = bodies ? bodies->ResolveAlias(body, 0) : body;
-        // stand-in: the player's mounted-step flag is cleared
+        g_Player->m_SpeedMode = 0;
     }
     ResetWorldForLogin();
     if (g_Player) {
@@ -792,20 +796,37 @@ void EnterGameView() {
     LoadMacros();
     if (g_GameAreaGump) g_GameAreaGump->m_Visible = 1;
     g_GameViewActive = 1;
-    // stand-in: the speech line is refreshed
-    g_TransparencyCircle.SetCentre(GetViewWidth() / 2, GetViewHeight() / 2 - 5);
+    RefreshSpeechEntry();
     SetFullScreen(g_OptionFullScreen != 0);
     CloseGameGumps();
     LoadDesktop();
     g_ConfigAllowWindowResize = 1;
+    // The view scroll follows the player from where the login put it.
+    if (g_Player) g_Player->GetStepOffset();
+    g_TransparencyCircle.SetCentre(GetViewWidth() / 2, GetViewHeight() / 2 - 5);
     if (!g_OptionFullScreen) {
         if (g_ConfigRuntimeDebugMsg) ShowSystemMessage(33, 3, "Using Windowed Mode...");
         RebuildGameAreaEdges();
         ResetGumpDC();
+        if (g_DesktopLayoutUnread) SetMainWindowRect(0, 0, GetViewWidth(), GetViewHeight());
     } else {
         if (g_ConfigRuntimeDebugMsg) ShowSystemMessage(33, 3, "Using Full Screen Mode...");
+        // The character's settings are read again in a window, where their window sizes apply.
+        SetFullScreen(false);
+        LoadConfigFile(kSettingsFileName, true);
+        SetFullScreen(true);
         RebuildGameAreaEdges();
     }
     RepaintAll();
+    if (g_TemplateDesktop && !g_OptionFullScreen) {
+        // A new character's window takes the desktop, with its status window and radar beside
+        // the game view.
+        int workX = 0, workY = 0, workWidth = 0, workHeight = 0;
+        platform::GetDesktopWorkArea(workX, workY, workWidth, workHeight);
+        if (workWidth > 0 && workHeight > kTemplateWindowMargin)
+            SetMainWindowRect(0, 0, workWidth, workHeight - kTemplateWindowMargin);
+        for (CGump* gump : {g_DesktopStatusGump, g_DesktopRadarGump})
+            if (gump && IsValidObject(gump)) gump->PlaceBesideGameView();
+    }
     // stand-in: the notice of the harvest flag and the item properties window open
 }

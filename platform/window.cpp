@@ -56,6 +56,20 @@ void GetWindowClientSize(int& width, int& height) {
     ActiveWindowBackend().GetClientSize(width, height);
 }
 
+void SetWindowPosition(int x, int y) {
+    ActiveWindowBackend().SetPosition(x, y);
+}
+void GetWindowPosition(int& x, int& y) {
+    x = y = 0;
+    ActiveWindowBackend().GetPosition(x, y);
+}
+void SetWindowMaximized(bool on) {
+    ActiveWindowBackend().SetMaximized(on);
+}
+bool IsWindowMaximized() {
+    return ActiveWindowBackend().IsMaximized();
+}
+
 void SetFullScreen(bool on) {
     ActiveWindowBackend().SetFullScreen(on);
 }
@@ -86,6 +100,11 @@ void GetDesktopSize(int& width, int& height) {
 
 int GetDesktopBitsPerPixel() {
     return ActiveWindowBackend().GetDesktopBitsPerPixel();
+}
+
+void GetDesktopWorkArea(int& x, int& y, int& width, int& height) {
+    x = y = width = height = 0;
+    ActiveWindowBackend().GetWorkArea(x, y, width, height);
 }
 
 void PresentPixels(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) {

@@ -85,6 +85,12 @@ bool MainWindowExists();
 void SetWindowTitle(const std::string& title);
 void SetWindowClientSize(int width, int height);
 void GetWindowClientSize(int& width, int& height);
+// Where the window stands on the desktop, and whether it is maximized (neither changes in full
+// screen, where the window takes the whole desktop).
+void SetWindowPosition(int x, int y);
+void GetWindowPosition(int& x, int& y);
+void SetWindowMaximized(bool on);
+bool IsWindowMaximized();
 // Full screen is a borderless window of the desktop's size: the window manager's full screen
 // where it offers one, else the window itself made that size.
 void SetFullScreen(bool on);
@@ -125,10 +131,13 @@ bool SetClipboardText(const std::string& utf8);
 // Desktop facts.
 void GetDesktopSize(int& width, int& height);
 int GetDesktopBitsPerPixel();
+// The part of the desktop that windows may cover: all of it less the panels and task bars.
+void GetDesktopWorkArea(int& x, int& y, int& width, int& height);
 
 // The headless backend's script: tests queue input and read presented frames.
 void HeadlessQueueEvents(std::span<const Event> events);
-// The desktop the headless backend reports (1920 x 1080, 32 bits by default).
+// The desktop the headless backend reports (1920 x 1080, 32 bits by default); its work area
+// is the desktop less a 40-pixel panel along the bottom.
 void HeadlessSetDesktop(int width, int height, int bitsPerPixel);
 // Whether the headless window's system cursor is shown (as ShowSystemCursor left it).
 bool HeadlessSystemCursorShown();

@@ -25,6 +25,11 @@ public:
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetClientSize(int width, int height) = 0;
     virtual void GetClientSize(int& width, int& height) = 0;
+    // The window's place on the desktop (its frame's top-left corner as the desktop counts).
+    virtual void SetPosition(int x, int y) = 0;
+    virtual void GetPosition(int& x, int& y) = 0;
+    virtual void SetMaximized(bool on) = 0;
+    virtual bool IsMaximized() = 0;
     virtual void SetFullScreen(bool on) = 0;
     virtual bool IsFullScreen() = 0;
     virtual void SetResizable(bool resizable) = 0;
@@ -44,6 +49,8 @@ public:
     virtual std::string GetClipboard() = 0;
     virtual bool SetClipboard(const std::string& utf8) = 0;
     virtual void GetDesktopSize(int& width, int& height) = 0;
+    // The part of the desktop that windows may cover (without panels and task bars).
+    virtual void GetWorkArea(int& x, int& y, int& width, int& height) = 0;
     virtual int GetDesktopBitsPerPixel() = 0;
 
     // Whether ShowBox can show a box now (else the box is a line on stderr).

@@ -479,6 +479,11 @@ void ShowUnicodeSystemBark(const char16_t* text, uint16_t hue, uint16_t font, co
     new CUnicodeBarkGump(nullptr, text, hue, font, language, nullptr);
 }
 
+void DeleteSystemBarks() {
+    while (CBarkGump* bark = g_SystemBarkChain)
+        delete bark;
+}
+
 void FollowOverheadTexts(CStaticObject* object) {
     if (!object || !object->m_OverheadTexts) return;
     for (CBarkGump* bark = object->m_OverheadTexts; bark; bark = bark->m_Older)

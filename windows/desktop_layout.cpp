@@ -9,6 +9,7 @@
 #include "base/tick.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
+#include "gump/full_screen.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
 #include "gump/gump_manager.h"
@@ -122,11 +123,10 @@ void ApplyScreenLayout(int32_t areaX, int32_t areaY, int32_t windowX, int32_t wi
     } else {
         g_GameAreaOffsetX = std::clamp(areaX, 0, width - 1);
         g_GameAreaOffsetY = std::clamp(areaY, 0, height - 1);
-        // The platform places the window itself; only the size is restored.
-        (void)std::clamp(windowX, 0, desktopWidth - 1);
-        (void)std::clamp(windowY, 0, desktopHeight - 1);
-        (void)maximized;
-        platform::SetWindowClientSize(width, height);
+        // The window's corner stays on the desktop, whatever the file says.
+        SetMainWindowRect(std::clamp(windowX, 0, desktopWidth - 1), std::clamp(windowY, 0, desktopHeight - 1),
+                          width, height);
+        if (maximized) platform::SetWindowMaximized(true);
     }
     g_DesktopLayoutUnread = 0;
 }
@@ -495,7 +495,7 @@ void LoadDesktop() {
         g_TemplateDesktop = 1;
         g_PaperdollPending = 1;
         g_OptionNewbieDesktop = 1;
-        // stand-in: full-screen mode switches to a window for the template desktop
+        LeaveFullScreen();
     }
     ReadDesktop(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
@@ -537,11 +537,13 @@ std::vector<uint8_t> BuildDesktop() {
     out.U8(16);
     out.I32(g_GameAreaOffsetX);
     out.I32(g_GameAreaOffsetY);
-    out.I32(0); // the platform places the main window
-    out.I32(0);
+    int32_t windowX = 0, windowY = 0;
+    GetMainWindowPos(windowX, windowY);
+    out.I32(windowX);
+    out.I32(windowY);
     out.I32(g_BackBufferWidth);
     out.I32(g_BackBufferHeight);
-    out.U8(0);
+    out.U8(platform::IsWindowMaximized() ? 1 : 0);
     // Outer containers first: each is asked for after the one that holds it.
     for (int32_t depth = 1; depth <= kDepthLimit; ++depth) {
         bool found = false;

@@ -26,8 +26,11 @@ void CloseMapWindowOf(CMapItem* map) {
 }
 
 void CloseContainerWindowOf(CContainerItem* container) {
-    if (container->m_OpenGump && IsValidObject(container->m_OpenGump)) delete container->m_OpenGump;
+    // The backpack's window takes its container with it when it closes: the container is let
+    // go of first.
+    CGump* window = container->m_OpenGump;
     container->m_OpenGump = nullptr;
+    if (window && IsValidObject(window)) delete window;
 }
 
 // Closes every top-level gump that shows the object; a deletion starts the walk again

@@ -11,16 +11,16 @@
 #include "world/saved_overhead_texts.h"
 #include "world/world_objects.h"
 
-// The display value that callers pass is always 0; no bark reads it.
-CBarkGump* CStaticObject::AddOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t,
+CBarkGump* CStaticObject::AddOverheadText(const char* text, uint16_t hue, uint16_t font, CGump* attachedGump,
                                           int32_t keep) {
     TrimOverheadTexts();
-    return KeepIfShown(new CBarkGump(this, text, hue, font, nullptr, keep));
+    return KeepIfShown(new CBarkGump(this, text, hue, font, attachedGump, keep));
 }
 
-CBarkGump* CStaticObject::ReplaceOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t) {
+CBarkGump* CStaticObject::ReplaceOverheadText(const char* text, uint16_t hue, uint16_t font,
+                                              CGump* attachedGump) {
     ClearOverheadTexts();
-    return KeepIfShown(new CBarkGump(this, text, hue, font, nullptr, 0));
+    return KeepIfShown(new CBarkGump(this, text, hue, font, attachedGump, 0));
 }
 
 CBarkGump* CStaticObject::AddUnicodeOverheadText(const char16_t* text, uint16_t hue, uint16_t font,

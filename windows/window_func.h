@@ -157,6 +157,8 @@ void ShowViewCentredText(const char* text);
 // the prefix that g_BarkPrefixMode asks for.
 void ShowSystemBark(const char* text, uint16_t hue, uint16_t font);
 void ShowUnicodeSystemBark(const char16_t* text, uint16_t hue, uint16_t font, const char* language);
+// Every text of the system-message area goes.
+void DeleteSystemBarks();
 // The translation client's answer: the translated text over the object whose serial the
 // request carried as its user data.
 void SayOverObjectCallback(int32_t requestId, const char16_t* text, void* serial);

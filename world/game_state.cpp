@@ -13,6 +13,7 @@
 #include "world/facets.h"
 #include "world/login_world.h"
 #include "world/multi_preview.h"
+#include "world/object_updates.h"
 #include "world/placement.h"
 #include "world/player.h"
 #include "world/player_walk.h"
@@ -215,7 +216,7 @@ void ResetWorldForLogin() {
     g_Season = 0;
     if (g_Player) g_Player->m_PersonalLight = 0;
     SetRingOffset(0);
-    // stand-in: every world object but the player is deleted
+    DeleteAllWorldObjects();
     ResetMapStreaming();
     ResetWalkQueue();
     ResetUpdateRange();

@@ -445,6 +445,38 @@ void UpdateWorldObjects() {
     StepAnimatedArt();
 }
 
+void DestroyWorldObjectsButPlayer() {
+    // A multi's pieces are destroyed in their own turn, so its list lets go of them first.
+    const auto destroy = [](CStaticObject* object) {
+        if (object->IsDynamic())
+            if (CMultiComponents* multi = static_cast<CItem*>(object)->m_Multi) multi->SetKeepComponents(1);
+        object->Destroy();
+    };
+    for (CStaticObject* object = g_TopLevelObjects.Head(); object;) {
+        CStaticObject* const next = object->m_LinkNext;
+        if (object != g_Player) destroy(object);
+        object = next;
+    }
+    // An item taken out of the world lies in no list of places; its contents go with it.
+    for (CItem* item = SkipContained(g_WorldObjects.Head()); item;) {
+        CItem* const next = SkipContained(item->m_WorldNext);
+        if (item != g_Player) destroy(item);
+        item = next;
+    }
+    // The pieces of multis far from the view centre are out of the world too.
+    while (CStaticObject* piece = g_MultiComponentObjects.Head())
+        piece->Destroy();
+}
+
+void DeleteAllWorldObjects() {
+    if (g_Player) {
+        if (!g_Player->m_Removed) g_Player->RemoveFromWorld();
+        for (int32_t layer = 0; layer <= kLayerMount; ++layer)
+            if (CItem* item = g_Player->m_Layers[layer]) item->Destroy();
+    }
+    DestroyWorldObjectsButPlayer();
+}
+
 void PruneWorldObjects() {
     UpdateMultiComponents();
     for (CStaticObject* object = g_TopLevelObjects.Head(); object;) {

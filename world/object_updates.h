@@ -79,6 +79,13 @@ void AddItemToContainer(const ContainerItemRecord& record);
 void UpdateWorldObjects();
 // The multi-component pass, then every top-level object outside the update range destroyed.
 void PruneWorldObjects();
+// Destroys every world object but the player's own: what lies in the world, what was taken
+// out of it, the far pieces of multis, contents and worn items with their owners. The player
+// object, its place and what it still wears stay.
+void DestroyWorldObjectsButPlayer();
+// The world reset of login and logout: the player leaves the world and loses what it wears
+// in layers 0 to 25, everything else goes.
+void DeleteAllWorldObjects();
 // The player's double click on an object.
 void UseObject(CStaticObject* object);
 // The drag start of an item: amount 0 takes the whole item (or asks for an amount).

@@ -18,11 +18,3 @@ void RemoveHouseDesignComponent(uint32_t, uint16_t, int16_t, int16_t, int8_t) {
 void RefreshHouseDesignFloors(uint32_t) {
     // stand-in: the designer's floor visibility, markers and tool bar follow the new revision
 }
-bool TakeDesktopPaperdollPending() {
-    // stand-in: the desktop loader's paperdoll-pending flag
-    return false;
-}
-bool IsTemplateDesktop() {
-    // stand-in: the desktop loader's template flag
-    return false;
-}

@@ -16,8 +16,3 @@ void EndHouseDesign();
 void AddHouseDesignComponent(uint32_t houseSerial, uint16_t graphic, int16_t x, int16_t y, int8_t z);
 void RemoveHouseDesignComponent(uint32_t houseSerial, uint16_t graphic, int16_t x, int16_t y, int8_t z);
 void RefreshHouseDesignFloors(uint32_t houseSerial);
-
-// The desktop loader's template flags: the paperdoll placed beside the game view once (taken
-// and cleared by its handler), and the tip window placed there.
-bool TakeDesktopPaperdollPending();
-bool IsTemplateDesktop();

@@ -120,10 +120,7 @@ void StopFollowing() {
 // Closes the bank box, then every open container that is out of the player's reach.
 void CloseContainersOutOfReach() {
     if (!g_Player) return;
-    if (CItem* bank = g_Player->GetLayer(kLayerBankBox); bank && bank->IsContainer()) {
-        auto* box = static_cast<CContainerItem*>(bank);
-        CloseContainerWindowOf(box);
-    }
+    CloseBankBoxWindow();
     // Closing a window never deletes a world object, so the walk goes on where it was.
     for (CItem* item = g_WorldObjects.Head(); item; item = item->m_WorldNext) {
         if (!item->IsContainer() || item->IsMobile()) continue;
@@ -165,6 +162,8 @@ int32_t GetStepFrameCount(bool running) {
     // A run of one frame halved would leave a step without frames.
     return frames < 1 ? 1 : frames;
 }
+
+} // namespace
 
 // The drawn height on a stair for a phase of the step: rising or falling with the stair's
 // direction relative to the walk.
@@ -208,7 +207,11 @@ const CStaticObject* FindObjectWithTop(int32_t x, int32_t y, int32_t z) {
     return nullptr;
 }
 
-} // namespace
+void CloseBankBoxWindow() {
+    if (!g_Player) return;
+    if (CItem* bank = g_Player->GetLayer(kLayerBankBox); bank && bank->IsContainer())
+        CloseContainerWindowOf(static_cast<CContainerItem*>(bank));
+}
 
 bool IsWalkIdle() {
     return !g_WalkBlocked && g_WalkStepsApplied == g_WalkQueueCount;

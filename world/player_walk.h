@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CStaticObject;
+
 inline constexpr int32_t kWalkQueueLength = 4;
 
 struct WalkQueueEntry {
@@ -68,6 +70,8 @@ void WalkInDirection(int32_t directionArgument, uint32_t keyFlags);
 // Whether a step (or a turn) in direction d is possible from the predicted position; a
 // diagonal blocked on one side is deflected to the other.
 bool CanWalkTo(int32_t& direction, int32_t& newZ, int32_t checkTerrain);
+// The bank box's window closes: the box is only ever opened where the player stands.
+void CloseBankBoxWindow();
 // True when nothing is queued and requests are not blocked.
 bool IsWalkIdle();
 // One frame of the player's step, per world step of the game tick.
@@ -87,3 +91,8 @@ void SetStepOffset(int32_t direction, int32_t frame);
 void GetPredictedPosition(int32_t& x, int32_t& y, int32_t& z);
 // Brings a step target back into the wrap area when the current facet wraps there.
 void WrapStepTarget(int32_t& x, int32_t& y);
+// The height a figure is drawn at on a stair (tile-data flag 0x400) for a phase of its step
+// in the direction.
+int32_t StairDrawnZ(const CStaticObject* stair, int32_t direction, int32_t phase);
+// The first world object (not land) of the cell whose top is at the height, or null.
+const CStaticObject* FindObjectWithTop(int32_t x, int32_t y, int32_t z);

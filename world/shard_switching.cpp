@@ -15,8 +15,7 @@
 #include "world/facets.h"
 #include "world/journal.h"
 #include "world/login_world.h"
-#include "world/multi_components.h"
-#include "world/object_lists.h"
+#include "world/object_updates.h"
 #include "world/outgoing_speech.h"
 #include "world/player.h"
 #include "world/seasons.h"
@@ -153,17 +152,7 @@ void ClearWorldForShardSwitch() {
             if (CItem* item = g_Player->m_Layers[layer]) item->Destroy();
         g_Player->m_UpdateRange = kDefaultUpdateRange;
     }
-    for (CStaticObject* object = g_TopLevelObjects.Head(); object;) {
-        CStaticObject* next = object->m_LinkNext;
-        if (object != g_Player) {
-            // The pieces of a multi are top-level objects of their own and go in this walk.
-            if (object->IsDynamic())
-                if (CMultiComponents* multi = static_cast<CItem*>(object)->m_Multi)
-                    multi->m_KeepComponents = 1;
-            object->Destroy();
-        }
-        object = next;
-    }
+    DestroyWorldObjectsButPlayer();
     ResetMapStreaming();
     ResetWalkQueue();
     ResetUpdateRange();

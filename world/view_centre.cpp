@@ -21,6 +21,7 @@
 #include "world/object_updates.h"
 #include "world/pending_steps.h"
 #include "world/player.h"
+#include "world/seasons.h"
 #include "world/tile_data.h"
 #include "world/update_range.h"
 #include "world/world_reset.h"
@@ -130,8 +131,7 @@ void CreateLandFrom(int32_t x, int32_t y, int32_t rx, int32_t ry, bool readMap) 
     uint32_t landId = kMissingLandId;
     const bool inside = readMap && InsideMap(rx, ry);
     if (inside) {
-        if (const uint8_t* cell = ReadMapCell(rx, ry))
-            landId = LoadU16LE(cell); // stand-in: the land id through the season's mapping
+        if (const uint8_t* cell = ReadMapCell(rx, ry)) landId = RemapArtForSeason(LoadU16LE(cell));
     } else if (!readMap) {
         landId = kOutsideWrapLandId;
     }
@@ -330,7 +330,7 @@ const int8_t* GetLandCornerHeights(int32_t x, int32_t y) {
 uint16_t GetLandTileId(int32_t x, int32_t y) {
     const uint8_t* cell = ReadMapCell(x, y);
     if (!cell) return kMissingLandId;
-    return LoadU16LE(cell); // stand-in: the land id through the season's mapping
+    return RemapArtForSeason(LoadU16LE(cell));
 }
 
 int32_t GetCheckedMapBlockCount() {

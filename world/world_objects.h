@@ -155,9 +155,10 @@ public:
     bool IsBloodGraphic() const;
     // Overhead texts: these methods are defined in windows/overhead_texts.cpp, beside the bark
     // windows they make and delete.
-    CBarkGump* AddOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue,
+    // An attached gump (the object's open window) carries the text instead of the object.
+    CBarkGump* AddOverheadText(const char* text, uint16_t hue, uint16_t font, CGump* attachedGump,
                                int32_t keep);
-    CBarkGump* ReplaceOverheadText(const char* text, uint16_t hue, uint16_t font, int32_t displayValue);
+    CBarkGump* ReplaceOverheadText(const char* text, uint16_t hue, uint16_t font, CGump* attachedGump);
     CBarkGump* AddUnicodeOverheadText(const char16_t* text, uint16_t hue, uint16_t font, const char* language,
                                       CGump* attachedGump);
     void TrimOverheadTexts();

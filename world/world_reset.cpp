@@ -1,5 +1,6 @@
 #include "world/world_reset.h"
 
+#include "gump/gump_func.h"
 #include "world/cell_grid.h"
 #include "world/login_world.h"
 #include "world/object_lists.h"
@@ -9,8 +10,11 @@
 #include "world/view_centre.h"
 
 void ResetWorldForFacetChange() {
+    // The new map is drawn from scratch: the view starts at its buffer's first pixel again.
+    SetRingOffset(0);
     g_OverallLightLevel = 0;
     g_PersonalLightLevel = 0;
+    if (g_Player) g_Player->m_PersonalLight = 0;
     if (g_Player && !g_Player->m_Removed) g_Player->RemoveFromWorld();
     // Objects without a serial belong to the old map; objects the server named and the
     // pieces of multis stay for their owners.

@@ -19,6 +19,8 @@ namespace {
 
 // The tests look at the newest frame; the few that read older ones raise the limit.
 constexpr size_t kDefaultFrameLimit = 4;
+// The panel the headless desktop keeps along its bottom edge.
+constexpr int kPanelHeight = 40;
 
 class CHeadlessWindowBackend final : public CWindowBackend {
 public:
@@ -46,6 +48,8 @@ public:
         std::lock_guard lock(m_Mutex);
         m_Exists = false;
         m_FullScreen = false;
+        m_Maximized = false;
+        m_X = m_Y = 0;
     }
 
     bool WindowExists() override {
@@ -74,6 +78,30 @@ public:
     void GetClientSize(int& width, int& height) override {
         std::lock_guard lock(m_Mutex);
         if (m_Exists) CurrentSizeLocked(width, height);
+    }
+
+    void SetPosition(int x, int y) override {
+        std::lock_guard lock(m_Mutex);
+        if (!m_Exists || m_FullScreen) return;
+        m_X = x;
+        m_Y = y;
+    }
+
+    void GetPosition(int& x, int& y) override {
+        std::lock_guard lock(m_Mutex);
+        if (!m_Exists) return;
+        x = m_X;
+        y = m_Y;
+    }
+
+    void SetMaximized(bool on) override {
+        std::lock_guard lock(m_Mutex);
+        if (m_Exists && !m_FullScreen) m_Maximized = on;
+    }
+
+    bool IsMaximized() override {
+        std::lock_guard lock(m_Mutex);
+        return m_Exists && m_Maximized;
     }
 
     void SetFullScreen(bool on) override {
@@ -148,6 +176,13 @@ public:
     int GetDesktopBitsPerPixel() override {
         std::lock_guard lock(m_Mutex);
         return m_DesktopBits;
+    }
+
+    void GetWorkArea(int& x, int& y, int& width, int& height) override {
+        std::lock_guard lock(m_Mutex);
+        x = y = 0;
+        width = m_DesktopWidth;
+        height = std::max(m_DesktopHeight - kPanelHeight, 0);
     }
 
     bool CanShowBox() override {
@@ -239,6 +274,9 @@ private:
     bool m_CursorShown = true; // as a new process's pointer is
     bool m_FullScreen = false;
     bool m_Resizable = false;
+    bool m_Maximized = false;
+    int m_X = 0;
+    int m_Y = 0;
     std::string m_Title;
     int m_WindowedWidth = 0;
     int m_WindowedHeight = 0;

@@ -192,6 +192,26 @@ public:
         if (m_Window) SDL_GetWindowSize(m_Window, &width, &height);
     }
 
+    void SetPosition(int x, int y) override {
+        if (m_Window && !m_FullScreen) SDL_SetWindowPosition(m_Window, x, y);
+    }
+
+    void GetPosition(int& x, int& y) override {
+        if (m_Window) SDL_GetWindowPosition(m_Window, &x, &y);
+    }
+
+    void SetMaximized(bool on) override {
+        if (!m_Window || m_FullScreen) return;
+        if (on)
+            SDL_MaximizeWindow(m_Window);
+        else
+            SDL_RestoreWindow(m_Window);
+    }
+
+    bool IsMaximized() override {
+        return m_Window && (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MAXIMIZED) != 0;
+    }
+
     void SetFullScreen(bool on) override {
         if (!m_Window || on == m_FullScreen) return;
         if (on) {
@@ -338,6 +358,19 @@ public:
             width = mode.w;
             height = mode.h;
         }
+    }
+
+    void GetWorkArea(int& x, int& y, int& width, int& height) override {
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (m_VideoUp && SDL_GetDisplayUsableBounds(DisplayIndex(), &bounds) == 0 && bounds.w > 0 &&
+            bounds.h > 0) {
+            x = bounds.x;
+            y = bounds.y;
+            width = bounds.w;
+            height = bounds.h;
+            return;
+        }
+        GetDesktopSize(width, height);
     }
 
     int GetDesktopBitsPerPixel() override {

@@ -291,6 +291,50 @@ TEST_F(DesktopLayout, HostileFiles) {
     }
 }
 
+TEST_F(DesktopLayout, TheMainWindowsPlaceAndMaximizedStateAreReadAndWritten) {
+    platform::HeadlessSetDesktop(1024, 768, 16);
+    ASSERT_TRUE(platform::CreateMainWindowSurface(platform::WindowDesc{"Quellmoor", 640, 480, false, false}));
+    struct Case {
+        uint8_t tag;
+        int32_t windowX, windowY;
+        uint8_t maximized; // tag 16 only
+        int32_t placedX, placedY;
+        bool maximizedAfter;
+    } cases[] = {
+        {11, 30, 20, 0, 30, 20, false},
+        {16, 100, 60, 1, 100, 60, true},
+        {16, 5000, -7, 0, 1023, 0, false}, // the corner stays on the desktop
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.tag));
+        platform::SetWindowMaximized(false);
+        File file(kPlayer);
+        file.B(c.tag).D(0).D(0).D(static_cast<uint32_t>(c.windowX)).D(static_cast<uint32_t>(c.windowY));
+        file.D(800).D(600);
+        if (c.tag == 16) file.B(c.maximized);
+        ReadBack(file.Get());
+        int x = -1, y = -1;
+        platform::GetWindowPosition(x, y);
+        EXPECT_EQ(x, c.placedX);
+        EXPECT_EQ(y, c.placedY);
+        EXPECT_EQ(platform::IsWindowMaximized(), c.maximizedAfter);
+
+        bool written = false;
+        for (const auto& [tag, fields] : Records(BuildDesktop())) {
+            if (tag != 16) continue;
+            written = true;
+            ASSERT_EQ(fields.size(), 25u);
+            EXPECT_EQ(static_cast<int32_t>(LoadU32LE(fields.data() + 8)), c.placedX);
+            EXPECT_EQ(static_cast<int32_t>(LoadU32LE(fields.data() + 12)), c.placedY);
+            EXPECT_EQ(LoadU32LE(fields.data() + 16), 800u);
+            EXPECT_EQ(fields[24], c.maximizedAfter ? 1 : 0);
+        }
+        EXPECT_TRUE(written);
+    }
+    platform::DestroyMainWindowSurface();
+    platform::ClearEventQueue();
+}
+
 TEST_F(DesktopLayout, TheJournalAndIconsAreWrittenAndBuiltAgain) {
     BuildSpellTable();
     auto* journal = OpenGumpByArt(nullptr, 7, nullptr, 0, 0);

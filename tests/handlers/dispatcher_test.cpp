@@ -6,6 +6,8 @@
 
 #include "login_road_support.h"
 #include "net/transport/message_codec.h"
+#include "windows/window_func.h"
+#include "world/object_updates.h"
 
 namespace {
 
@@ -124,6 +126,17 @@ TEST_F(DispatcherTest, InTheGameViewALostConnectionIsNotClosedAgain) {
         platform::CloseSocket(m_Listener);
         m_Listener = -1;
     }
+}
+
+TEST_F(DispatcherTest, ALostConnectionDropsTheItemOnTheCursorBeforeItsNotice) {
+    CGameConnection* main = ListConnection(false, true);
+    g_LoginActive = true;
+    g_GameViewActive = 1;
+    g_HeldItem = HeldItem{};
+    g_HeldItem.dragGump = CreateDragGump();
+    main->OnDisconnect({});
+    EXPECT_EQ(g_HeldItem.dragGump, nullptr);
+    EXPECT_EQ(ProgressText(), "Connection lost");
 }
 
 TEST_F(DispatcherTest, WithoutALoginALostConnectionShowsNothing) {

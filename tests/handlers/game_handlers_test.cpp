@@ -4,6 +4,7 @@
 
 #include "base/languages.h"
 #include "graphics/animating_objects.h"
+#include "gump/back_buffer.h"
 #include "gump/popup_help.h"
 #include "gump/text_popup.h"
 #include "gump_counts.h"
@@ -15,15 +16,19 @@
 #include "settings/options.h"
 #include "support/sent_messages.h"
 #include "support/settings_folder.h"
+#include "windows/desktop_layout.h"
 #include "windows/paperdoll.h"
 #include "windows/server_windows.h"
 #include "world/feature_flags.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
+#include "world/placement.h"
 #include "world/player.h"
 #include "world/seasons.h"
+#include "world/serial_index.h"
 #include "world/server_prompt.h"
 #include "world/view_centre.h"
+#include "world/view_size.h"
 #include "world/world_reset.h"
 #include "world/world_state.h"
 
@@ -153,7 +158,17 @@ TEST_F(GameHandlers, TheWorldResetKeepsServerObjects) {
     item->PlaceInWorld(PackPosition(101, 100), 0);
     auto* stone = new CStaticObject;
     stone->PlaceInWorld(PackPosition(102, 100), 0);
+    g_RingOffset = 64 * 10 + 7; // a view scrolled before the change
+    g_RingOffsetColumn = 7;
+    g_Player->m_PersonalLight = 5;
+    g_PersonalLightLevel = 5;
+    g_OverallLightLevel = 9;
     ResetWorldForFacetChange();
+    EXPECT_EQ(g_RingOffset, 0);
+    EXPECT_EQ(g_RingOffsetColumn, 0);
+    EXPECT_EQ(g_Player->m_PersonalLight, 0);
+    EXPECT_EQ(g_PersonalLightLevel, 0);
+    EXPECT_EQ(g_OverallLightLevel, 0);
     EXPECT_TRUE(g_Player->m_Removed);
     EXPECT_TRUE(IsValidObject(item));
     EXPECT_TRUE(g_TopLevelObjects.Contains(item));
@@ -227,6 +242,45 @@ TEST_F(GameHandlers, PaperdollOpensOnceAndLetsItemsGo) {
     Bytes own = CServerMessage(0x88).Dword(0x1).Text("", 60).Byte(0).Done();
     HandleOpenPaperdoll(own.data());
     EXPECT_EQ(static_cast<CPaperdollGump*>(g_GumpListHead)->m_ArtId, 10);
+}
+
+TEST_F(GameHandlers, TheTemplateDesktopPutsTheFirstPaperdollAndTheTipsBesideTheGameView) {
+    const int32_t oldWidth = g_BackBufferWidth, oldHeight = g_BackBufferHeight;
+    g_BackBufferWidth = 800; // a screen that leaves room beside the game view
+    g_BackBufferHeight = 600;
+    g_TemplateDesktop = 1;
+    g_PaperdollPending = 1;
+    const auto beside = [](const CGump* gump) {
+        return gump->m_X == GetViewWidth() + 5 || gump->m_Y == GetViewHeight() + 5;
+    };
+    const Bytes first = CServerMessage(0x88).Dword(0x2).Text("", 60).Byte(0).Done();
+    HandleOpenPaperdoll(first.data());
+    ASSERT_EQ(CountGumpsOf<CPaperdollGump>(), 1);
+    EXPECT_TRUE(beside(g_GumpListHead)) << g_GumpListHead->m_X << "," << g_GumpListHead->m_Y;
+    EXPECT_EQ(g_PaperdollPending, 0) << "only the first paperdoll";
+    const Bytes own = CServerMessage(0x88).Dword(0x1).Text("", 60).Byte(0).Done();
+    HandleOpenPaperdoll(own.data());
+    ASSERT_EQ(CountGumpsOf<CPaperdollGump>(), 2);
+    EXPECT_EQ(g_GumpListHead->m_Y, 0) << "the next one opens at the screen's top";
+
+    CSettingsTestFolder folder; // the tips write "LastTip" (the folder starts the modules afresh)
+    g_BackBufferWidth = 800;
+    g_BackBufferHeight = 600;
+    g_TemplateDesktop = 1;
+    const Bytes tip = CServerMessage(0xA6).Byte(0).Dword(17).Word(2).Text("ab").Done();
+    HandleTipWindow(tip.data());
+    auto* tips = dynamic_cast<CTipsGump*>(g_GumpListHead);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(beside(tips)) << tips->m_X << "," << tips->m_Y;
+    g_TemplateDesktop = 0;
+    const Bytes plainTip = CServerMessage(0xA6).Byte(0).Dword(18).Word(2).Text("cd").Done();
+    HandleTipWindow(plainTip.data());
+    tips = dynamic_cast<CTipsGump*>(g_GumpListHead);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->m_X, 200);
+    EXPECT_EQ(tips->m_Y, 100);
+    g_BackBufferWidth = oldWidth;
+    g_BackBufferHeight = oldHeight;
 }
 
 TEST_F(GameHandlers, HelpTextNeedsAnObjectAndAClientNotInEnglish) {

@@ -17,6 +17,7 @@
 #include "net/transport/message_codec.h"
 #include "settings/options.h"
 #include "windows/bark_gump.h"
+#include "windows/container_gump.h"
 #include "world/death_links.h"
 #include "world/journal.h"
 #include "world/login_world.h"
@@ -29,6 +30,7 @@
 
 #include "handler_messages.h"
 #include "world/placement.h"
+#include "world/player_walk.h"
 
 namespace handlers_world_test {
 namespace {
@@ -304,6 +306,34 @@ TEST_F(HandlersWorldTest, ThePlayerUpdateMovesTheViewAndOnlyForThePlayer) {
     EXPECT_EQ(g_Player->m_Notoriety, -1);
 }
 
+TEST_F(HandlersWorldTest, ARepositionedPlayerClosesItsBankBoxAndMayWalkAgain) {
+    constexpr uint8_t kBankLayer = 29;
+    constexpr uint32_t kBank = 0x40000029;
+    auto* bank = new CContainerItem(kBank, 0x09AB, 0, 1);
+    bank->EquipOn(g_Player, kBankLayer);
+    auto* window = new CContainerGump(60, 40, 0, bank, 1, 100, 100, 62, 0);
+    ASSERT_EQ(bank->m_OpenGump, window);
+    g_WalkBlocked = 1; // a resynchronisation waits for the server
+    Run(HandlePlayerUpdate, CServerMessage(0x20)
+                                .Dword(kPlayer)
+                                .Word(400)
+                                .Byte(0)
+                                .Word(0)
+                                .Byte(0)
+                                .Word(101)
+                                .Word(100)
+                                .Word(0)
+                                .Byte(0)
+                                .Byte(0)
+                                .Done());
+    // The window closed, and the client forgets the box until the server shows it again.
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        EXPECT_FALSE(gump->IsContainerGump());
+    EXPECT_EQ(FindObjectBySerial(kBank), nullptr);
+    EXPECT_EQ(g_Player->GetLayer(kBankLayer), nullptr);
+    EXPECT_EQ(g_WalkBlocked, 0);
+}
+
 TEST_F(HandlersWorldTest, TheOverallLightRepaintsOnlyWhenItChanges) {
     g_OverallLightLevel = 0;
     Run(HandleOverallLight, CServerMessage(0x4F).Byte(9).Done());
@@ -360,6 +390,22 @@ TEST_F(HandlersWorldTest, AsciiSpeechGoesOverItsSpeakerByType) {
     EXPECT_EQ(g_JournalNewest->text, "Nell: hello"); // the name goes to the journal only
     EXPECT_EQ(g_BarkPrefixMode, 1);
     EXPECT_EQ(g_BarkSpeakerName, "");
+
+    // A label rides on the open window of the container that holds the object.
+    Run(HandleAsciiSpeech, speech(6));
+    ASSERT_NE(speaker->m_OverheadTexts, nullptr);
+    EXPECT_EQ(speaker->m_OverheadTexts->m_AttachedGump, nullptr);
+    EXPECT_EQ(g_JournalNewest->text, "You see: hello");
+    auto* pack = new CContainerItem(0x40000050, 0x09AB, 0, 1);
+    pack->PlaceInWorld(PackPosition(101, 100), 0);
+    ASSERT_TRUE(speaker->AddToContainer(pack, PackPosition(10, 10), 0));
+    auto* window = new CContainerGump(60, 40, 0, pack, 1, 100, 100, 62, 0);
+    CGump::Attach(window, nullptr, 0);
+    Run(HandleAsciiSpeech, speech(6));
+    ASSERT_NE(speaker->m_OverheadTexts, nullptr);
+    EXPECT_EQ(speaker->m_OverheadTexts->m_AttachedGump, window);
+    speaker->DeleteOverheadTexts();
+    delete window;
 }
 
 } // namespace

@@ -9,11 +9,18 @@
 #include <string>
 
 #include "base/crt_random.h"
+#include "gump/gump_list.h"
 #include "login_road_support.h"
 #include "net/transport/message_codec.h"
+#include "platform/window.h"
 #include "support/fatal_trap.h"
 #include "support/message_box_recorder.h"
+#include "windows/desktop_layout.h"
+#include "world/cell_grid.h"
+#include "world/object_lists.h"
 #include "world/player.h"
+#include "world/serial_index.h"
+#include "world/view_size.h"
 
 #include "handler_messages.h"
 
@@ -370,6 +377,79 @@ TEST_F(LoginMessagesTest, LoginConfirmationsOnABackgroundShardStayInItsRecord) {
     EXPECT_EQ(main->playerSerial, 77);
     EXPECT_EQ(g_PlayerSerial, playerBefore);
     EXPECT_FALSE(g_InWorld);
+}
+
+TEST_F(LoginMessagesTest, TheMainLoginConfirmationStartsThePlayerAfreshInAnEmptyWorld) {
+    ListMainConnection();
+    if (!g_Player) g_Player = new CPlayerMobile(0x42, 400);
+    g_Player->m_SpeedMode = 1; // mounted step timing from the last session
+    g_Player->PlaceInWorld(PackPosition(50, 50), 0);
+    auto* stranger = new CMobile(0x77, 400, 0);
+    stranger->PlaceInWorld(PackPosition(51, 50), 0);
+    CPlayerMobile* const player = g_Player;
+    CServerMessage m(0x1B);
+    m.Dword(0x111).Dword(0).Word(400).Word(100).Word(200).Word(7).Byte(3).Byte(0);
+    Deliver(m.Done());
+    ASSERT_EQ(g_Player, player);
+    EXPECT_EQ(g_Player->m_SpeedMode, 0);
+    EXPECT_EQ(g_Player->GetSerial(), 0x111u);
+    EXPECT_EQ(g_Player->m_X, 100);
+    EXPECT_FALSE(g_Player->m_Removed);
+    EXPECT_EQ(FindObjectBySerial(0x77), nullptr) << "the last session's world is gone";
+    EXPECT_TRUE(g_InWorld);
+}
+
+TEST_F(LoginMessagesTest, EnteringTheGameViewPlacesTheMainWindowAndATemplatesWindows) {
+    platform::HeadlessSetDesktop(1280, 1024, 16);
+    ASSERT_TRUE(platform::CreateMainWindowSurface(platform::WindowDesc{"Quellmoor", 640, 480, false, false}));
+    g_PlayerSerial = 0x42;
+    if (!g_Player) g_Player = new CPlayerMobile(0x42, 400);
+    g_Player->PlaceInWorld(PackPosition(100, 120), 0);
+    const auto place = [] {
+        int x = -1, y = -1, width = 0, height = 0;
+        platform::GetWindowPosition(x, y);
+        platform::GetWindowClientSize(width, height);
+        return std::vector<int>{x, y, width, height};
+    };
+    {
+        SCOPED_TRACE("no desktop file: the window at the desktop's corner, the view its size");
+        platform::SetWindowPosition(300, 200);
+        g_ViewScrollX = -1;
+        EnterGameView();
+        EXPECT_EQ(place(), (std::vector<int>{0, 0, GetViewWidth(), GetViewHeight()}));
+        EXPECT_EQ(g_ViewScrollX, (100 - 120 + g_MapWidth) * 22 - (GetViewWidth() / 2 - 1))
+            << "the view scroll follows the player";
+    }
+    {
+        SCOPED_TRACE(
+            "a new character's template: the window over the work area, two windows beside the view");
+        std::string file;
+        const auto u8 = [&](uint32_t v) { file.push_back(static_cast<char>(v)); };
+        const auto u32 = [&](uint32_t v) {
+            for (int shift = 0; shift < 32; shift += 8)
+                u8(v >> shift);
+        };
+        u32(0); // a template names no character
+        u8(11); // the screen
+        for (uint32_t v : {0u, 0u, 0u, 0u, 1024u, 768u})
+            u32(v);
+        u8(1); // the status window
+        u32(10), u32(10), u8(0);
+        u8(15); // the radar
+        u32(20), u32(300), u8(0);
+        m_Folder.WriteUser("desktop.nwb", file);
+        EnterGameView();
+        ASSERT_EQ(g_TemplateDesktop, 1);
+        // The headless desktop's work area leaves out its 40-pixel panel; 30 more stay free.
+        EXPECT_EQ(place(), (std::vector<int>{0, 0, 1280, 1024 - 40 - 30}));
+        for (CGump* gump : {g_DesktopStatusGump, g_DesktopRadarGump}) {
+            ASSERT_NE(gump, nullptr);
+            EXPECT_TRUE(gump->m_X == GetViewWidth() + 5 || gump->m_Y == GetViewHeight() + 5)
+                << gump->m_X << "," << gump->m_Y;
+        }
+    }
+    platform::DestroyMainWindowSurface();
+    platform::ClearEventQueue();
 }
 
 TEST_F(LoginMessagesTest, HandlersTolerateNoCurrentRecord) {

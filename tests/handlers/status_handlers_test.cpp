@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "graphics/death_fade.h"
+#include "gump/focus.h"
 #include "handlers/dispatcher.h"
 #include "handlers/handlers_status.h"
 #include "net/transport/message_codec.h"
+#include "windows/bark_gump.h"
 #include "windows/speech_fixture.h"
 #include "windows/status_gump.h"
+#include "windows/window_func.h"
 #include "world/mobile_actions.h"
 #include "world/object_lists.h"
+#include "world/object_updates.h"
 #include "world/player.h"
 #include "world/player_walk.h"
 #include "world/world_state.h"
@@ -170,6 +174,30 @@ TEST_F(StatusHandlers, StatusFlagMaps) {
     m = CServerMessage(0x17).Dword(0x2).Word(500).Word(9).Byte(1).Done();
     HandleMobileStatusFlags(m.data());
     EXPECT_EQ(m_Other->m_StatusFlagMap.size(), 1u);
+}
+
+TEST_F(StatusHandlers, TheDeathClosesTheDragAndModalGumpsAndEmptiesTheSystemArea) {
+    struct Case {
+        uint8_t action;
+        bool dies;
+    } cases[] = {{1, false}, {0, true}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.action));
+        g_HeldItem = HeldItem{};
+        g_HeldItem.dragGump = CreateDragGump();
+        g_ModalGump = new CGump;
+        CGump::Attach(g_ModalGump, nullptr, 0);
+        ShowSystemBark("You feel weak.", 0, 3);
+        ASSERT_NE(g_SystemBarkChain, nullptr);
+        HandleDeathStatus(CServerMessage(0x2C).Byte(c.action).Done().data());
+        EXPECT_EQ(g_ModalGump, nullptr) << "a resurrection answer closes it as well";
+        EXPECT_EQ(g_HeldItem.dragGump == nullptr, c.dies);
+        EXPECT_EQ(g_SystemBarkChain == nullptr, c.dies);
+        EXPECT_EQ(g_DeathFadeFrame, c.dies ? 1 : 0);
+        DeleteDragGump();
+        DeleteSystemBarks();
+        g_DeathFadeFrame = 0;
+    }
 }
 
 TEST_F(StatusHandlers, DeathSwingTargetListAndFollowing) {

@@ -22,6 +22,7 @@
 #include "world/facets.h"
 #include "world/object_lists.h"
 #include "world/player.h"
+#include "world/seasons.h"
 #include "world/tile_data.h"
 #include "world/view_centre.h"
 #include "world/world_state.h"
@@ -343,6 +344,22 @@ TEST_F(TerrainStreamingTest, TheViewGoesUndergroundBelowTheLandUnderIt) {
     EXPECT_EQ(g_UndergroundCutZ, 26);
     SetViewCentre(100, 100, 24, -1); // 40 is not below the land
     EXPECT_EQ(g_ViewUnderground, 0);
+}
+
+TEST_F(TerrainStreamingTest, LandIsMadeAndReadThroughTheSeason) {
+    constexpr uint16_t kLeafyGrass = 196, kSnowyGrass = 282; // the winter pair
+    blocks[BlockNumber(12, 12)] = FlatBlock(kLeafyGrass);
+    Install();
+    g_Season = 3;
+    PlacePlayer(100, 100);
+    const CSceneObject* land = FindLandAt(100, 100);
+    ASSERT_NE(land, nullptr);
+    ASSERT_FALSE(land->IsStretchedLand());
+    EXPECT_EQ(static_cast<const CLandTile*>(land)->m_LandId, kSnowyGrass);
+    EXPECT_EQ(GetLandTileId(100, 100), kSnowyGrass);
+    g_Season = 0;
+    EXPECT_EQ(GetLandTileId(100, 100), kLeafyGrass);
+    EXPECT_EQ(GetLandTileId(-1, 100), 0x8001) << "outside the map nothing is remapped";
 }
 
 } // namespace
