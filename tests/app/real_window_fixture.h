@@ -201,6 +201,19 @@ protected:
         XTestFakeMotionEvent(m_Display, -1, rootX, rootY, 0);
         XFlush(m_Display);
     }
+    // Waits until the client's window has stayed at one place on the screen for half a second
+    // (entering the world places the window), at most timeoutMs.
+    void WaitForWindowToSettle(int timeoutMs) {
+        int lastX = -1, lastY = -1, still = 0;
+        for (int waited = 0; waited < timeoutMs && still < 5; waited += 100) {
+            int rootX = 0, rootY = 0;
+            Window child = 0;
+            XTranslateCoordinates(m_Display, ClientWindow(), m_Root, 0, 0, &rootX, &rootY, &child);
+            still = rootX == lastX && rootY == lastY ? still + 1 : 0;
+            lastX = rootX, lastY = rootY;
+            Serve(100);
+        }
+    }
     // A left click at a point of the client's window.
     void Click(int x, int y) {
         MovePointer(x, y);

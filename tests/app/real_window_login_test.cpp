@@ -315,6 +315,7 @@ TEST_F(RealWindowLogin, ANewUserWalksFromTheStartScreenIntoTheWorldAndToFullScre
     Click(240, 200);
     Click(240, 200);
     ASSERT_TRUE(WaitForTitle("Bran (Lakeshore)", 20000, title)) << title;
+    WaitForWindowToSettle(5000);
     MovePointer(470, 150);
     EXPECT_TRUE(Shows("real_window_road_world", 640, 480));
 
