@@ -28,13 +28,7 @@ constexpr uint32_t kItem = 0x40000010;
 constexpr uint32_t kMobile = 0x00000020;
 
 WorldObjectRecord Item(uint32_t serial, uint16_t graphic, int32_t x, int32_t y) {
-    WorldObjectRecord r;
-    r.serial = serial;
-    r.graphic = graphic;
-    r.amount = 1;
-    r.x = x;
-    r.y = y;
-    return r;
+    return ObjectRecordAt(serial, graphic, x, y);
 }
 
 class ObjectUpdatesTest : public WorldTest {

@@ -13,6 +13,7 @@
 #include "world/serial_index.h"
 #include "world/shard_switching.h"
 #include "world/view_centre.h"
+#include "world_test_support.h"
 
 namespace world_reset_test {
 namespace {
@@ -29,13 +30,7 @@ constexpr uint16_t kContainerGraphic = synthetic::kStaticCrate; // a container i
 constexpr uint16_t kPlainGraphic = synthetic::kStaticCoins;
 
 WorldObjectRecord Record(uint32_t serial, uint16_t graphic, int32_t x = kX, int32_t y = kY) {
-    WorldObjectRecord record;
-    record.serial = serial;
-    record.graphic = graphic;
-    record.amount = 1;
-    record.x = x;
-    record.y = y;
-    return record;
+    return ObjectRecordAt(serial, graphic, x, y);
 }
 
 class WorldResetTest : public MultiFixture {

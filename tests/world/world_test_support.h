@@ -12,6 +12,7 @@
 #include "child_process.h"
 #include "platform/registry.h"
 #include "world/object_lists.h"
+#include "world/object_updates.h"
 #include "world/player.h"
 #include "world/tile_data.h"
 #include "world/world_state.h"
@@ -62,3 +63,15 @@ public:
 private:
     std::string m_Dir;
 };
+
+// One object of graphic `graphic` and amount 1 at (x, y) as the server's world item message
+// gives it.
+inline WorldObjectRecord ObjectRecordAt(uint32_t serial, uint16_t graphic, int32_t x, int32_t y) {
+    WorldObjectRecord record;
+    record.serial = serial;
+    record.graphic = graphic;
+    record.amount = 1;
+    record.x = x;
+    record.y = y;
+    return record;
+}
