@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <unordered_set>
 #include <type_traits>
+#include <unordered_set>
 
 inline constexpr uint32_t kObjectTag = 0xFEEDBEEF;
 inline constexpr uintptr_t kFreedMemoryPattern = 0xDDDDDDDD;
@@ -62,16 +62,15 @@ public:
     CObjectHandle(std::nullptr_t) {}
     CObjectHandle(T* object) : m_Object(object), m_Id(LiveObjectId(object)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    CObjectHandle(const CObjectHandle<U>& other) : m_Object(other.Get()), m_Id(other.Id()) {}
+    requires std::is_convertible_v<U*, T*> CObjectHandle(const CObjectHandle<U>& other)
+        : m_Object(other.Get()), m_Id(other.Id()) {}
     CObjectHandle& operator=(T* object) {
         m_Object = object;
         m_Id = LiveObjectId(object);
         return *this;
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    CObjectHandle& operator=(const CObjectHandle<U>& other) {
+    requires std::is_convertible_v<U*, T*> CObjectHandle& operator=(const CObjectHandle<U>& other) {
         m_Object = other.Get();
         m_Id = other.Id();
         return *this;

@@ -104,7 +104,8 @@ void StepPopupHelp(int32_t x, int32_t y, CSceneObject* under) {
         if (g_OptionPopupHelpEnabled && g_Object && under) {
             if (IsValidObject(g_Object) && g_Object->IsWorldObject() && g_Object->IsDynamic()) {
                 uint8_t message[16];
-                SendPopupHelpRequest(message, static_cast<CItem*>(g_Object.Get())->GetSerial(), GetLanguageCode());
+                SendPopupHelpRequest(message, static_cast<CItem*>(g_Object.Get())->GetSerial(),
+                                     GetLanguageCode());
                 SendGameMessage({message, GetMessageLength(message)});
             } else {
                 g_Object = nullptr;

@@ -73,7 +73,8 @@ std::vector<CMissileGump*> OpenEffects() {
 void TickEffects() {
     // Taken by identity before any steps: a step may end one effect and start another.
     const std::vector<CMissileGump*> open = OpenEffects();
-    for (const CObjectHandle<CMissileGump> effect : std::vector<CObjectHandle<CMissileGump>>(open.begin(), open.end()))
+    for (const CObjectHandle<CMissileGump> effect :
+         std::vector<CObjectHandle<CMissileGump>>(open.begin(), open.end()))
         if (IsValidObject(effect)) effect->Step();
 }
 
