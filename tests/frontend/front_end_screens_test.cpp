@@ -61,7 +61,9 @@ TEST_F(FrontEndTest, NoticesThatWaitForTheServerHideTheirButtonAndShowTheBusyCur
         SCOPED_TRACE(c.what);
         c.open();
         ASSERT_NE(g_LoginProgressGump, nullptr);
-        if (*c.text) EXPECT_EQ(ProgressText(), c.text);
+        if (*c.text) {
+            EXPECT_EQ(ProgressText(), c.text);
+        }
         EXPECT_EQ(ProgressForm(), c.form);
         g_GameViewActive = 1; // the cursor types take effect
         SetCursorType(kNormalCursor);

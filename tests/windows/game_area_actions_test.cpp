@@ -42,6 +42,7 @@
 #include "world/player.h"
 #include "world/world_state.h"
 
+namespace game_area_actions_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -414,3 +415,4 @@ TEST_F(GameAreaActions, TheMovableItemUnderTheMouseIsDrawnInHue53) {
 }
 
 } // namespace
+} // namespace game_area_actions_test

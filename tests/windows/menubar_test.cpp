@@ -30,6 +30,7 @@
 #include "world/player.h"
 #include "world/world_state.h"
 
+namespace menubar_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -303,3 +304,4 @@ TEST_F(MenubarTest, TheCriminalWarningsCloseAfterEveryAnswer) {
 }
 
 } // namespace
+} // namespace menubar_test
