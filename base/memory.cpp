@@ -1,17 +1,23 @@
 #include "base/memory.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace {
 
 bool g_MemoryInitialised = false;
 
-// Every live tagged object, whether or not the registry object exists yet, so
-// that validity never depends on reading memory that may have been freed.
+// Every live tagged object and its identity, whether or not the registry object exists yet,
+// so that validity never depends on reading memory that may have been freed.
 struct LiveSet {
     std::mutex lock;
-    std::unordered_set<const CTaggedObject*> objects;
+    std::unordered_map<const CTaggedObject*, uint64_t> objects;
 };
+std::atomic<uint64_t> g_LastObjectId{0};
+uint64_t NextObjectId() {
+    return g_LastObjectId.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 LiveSet& Live() {
     static LiveSet* set = new LiveSet; // outlives every static object that carries a tag
     return *set;
@@ -47,10 +53,10 @@ void WipeBytes(void* bytes, size_t size) {
         p[i] = 0;
 }
 
-CTaggedObject::CTaggedObject() {
+CTaggedObject::CTaggedObject() : m_ObjectId(NextObjectId()) {
     {
         std::lock_guard<std::mutex> guard(Live().lock);
-        Live().objects.insert(this);
+        Live().objects[this] = m_ObjectId;
     }
     if (g_ObjectRegistry) g_ObjectRegistry->Register(this);
 }
@@ -73,6 +79,23 @@ bool IsValidObject(const CTaggedObject* object) {
         if (!Live().objects.count(object)) return false;
     }
     return object->m_Tag == kObjectTag;
+}
+
+uint64_t LiveObjectId(const CTaggedObject* object) {
+    if (!IsLivePointer(object)) return 0;
+    std::lock_guard<std::mutex> guard(Live().lock);
+    const auto found = Live().objects.find(object);
+    return found == Live().objects.end() ? 0 : found->second;
+}
+
+bool IsLiveObject(const CTaggedObject* object, uint64_t id) {
+    return id != 0 && LiveObjectId(object) == id && object->m_Tag == kObjectTag;
+}
+
+void RenewObjectId(CTaggedObject* object) {
+    object->m_ObjectId = NextObjectId();
+    std::lock_guard<std::mutex> guard(Live().lock);
+    Live().objects[object] = object->m_ObjectId;
 }
 
 void CObjectRegistry::Register(const CTaggedObject* object) {

@@ -441,10 +441,11 @@ void CPanelChoiceGump::Choose(int32_t x, int32_t y) {
     if (row < 0) return;
     const bool owned = m_Owner && IsValidObject(m_Owner);
     if (m_Target && IsValidObject(m_Target)) {
+        const CObjectHandle<CGump> self(this);
         FillTarget(m_Rows.Row(row));
         if (owned) m_Owner->OnChildChanged(m_Target);
         // The owner may have closed the panel.
-        if (!IsValidObject(this)) return;
+        if (!IsValidObject(self)) return;
     }
     if (m_Owner && IsValidObject(m_Owner)) m_Owner->OnChildChanged(this);
 }

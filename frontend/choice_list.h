@@ -83,8 +83,8 @@ public:
     int32_t m_TextBottom = 0;
     int32_t m_FirstRow = 0;
     std::string m_Title;
-    CGump* m_Owner = nullptr;
-    CInputControlGump* m_Target = nullptr;
+    CObjectHandle<CGump> m_Owner;
+    CObjectHandle<CInputControlGump> m_Target;
     int32_t m_Font = 5;
     bool m_Wide = false;
 

@@ -12,7 +12,7 @@
 #include "world/view_size.h"
 
 uint8_t g_WeatherState = kWeatherNone;
-CWeatherParticleGump* g_WeatherParticles[kWeatherSlots] = {};
+CObjectHandle<CWeatherParticleGump> g_WeatherParticles[kWeatherSlots];
 int32_t g_WeatherParticleCount = 0;
 int8_t g_WeatherWanted = 0;
 int8_t g_WeatherStrength = 0;
@@ -55,15 +55,15 @@ int32_t FirstEmptySlot() {
 
 // Whether the particle's gump is still open; one closed elsewhere is noticed through the
 // registry of live objects and the gump list, never by reading the old pointer.
-bool IsParticleOpen(const CWeatherParticleGump* particle) {
+bool IsParticleOpen(const CObjectHandle<CWeatherParticleGump>& particle) {
     if (!IsValidObject(particle)) return false;
     for (const CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-        if (gump == particle) return true;
+        if (gump == particle.Get()) return true;
     return false;
 }
 
 void EmptySlot(int32_t n) {
-    if (CWeatherParticleGump* particle = g_WeatherParticles[n]; IsParticleOpen(particle)) delete particle;
+    if (IsParticleOpen(g_WeatherParticles[n])) delete g_WeatherParticles[n].Get();
     g_WeatherParticles[n] = nullptr;
     --g_WeatherParticleCount;
 }
@@ -151,7 +151,7 @@ CWeatherParticleGump::CWeatherParticleGump(int32_t x, int32_t y, const uint16_t*
       m_Dy(dy) {}
 
 void InitWeather() {
-    for (CWeatherParticleGump*& slot : g_WeatherParticles)
+    for (CObjectHandle<CWeatherParticleGump>& slot : g_WeatherParticles)
         slot = nullptr;
     g_WeatherState = kWeatherNone;
     g_WeatherParticleCount = 0;
@@ -294,7 +294,7 @@ void UpdateWeather() {
     }
     const bool snow = g_WeatherState == kWeatherSnow;
     for (int32_t n = 0; n < kWeatherSlots; ++n) {
-        CWeatherParticleGump* particle = g_WeatherParticles[n];
+        const CObjectHandle<CWeatherParticleGump> particle = g_WeatherParticles[n];
         if (!particle) continue;
         if (!IsParticleOpen(particle)) {
             g_WeatherParticles[n] = nullptr;
@@ -306,7 +306,7 @@ void UpdateWeather() {
 }
 
 void ScrollWeatherParticles(int32_t dx, int32_t dy) {
-    for (CWeatherParticleGump* particle : g_WeatherParticles)
+    for (const CObjectHandle<CWeatherParticleGump>& particle : g_WeatherParticles)
         if (particle && IsParticleOpen(particle)) {
             particle->m_X += dx;
             particle->m_Y += dy;

@@ -33,7 +33,8 @@ struct WindGust {
 };
 
 extern uint8_t g_WeatherState;
-extern CWeatherParticleGump* g_WeatherParticles[kWeatherSlots];
+// Held by identity: a particle closed elsewhere may leave its address to a new window.
+extern CObjectHandle<CWeatherParticleGump> g_WeatherParticles[kWeatherSlots];
 extern int32_t g_WeatherParticleCount;
 extern int8_t g_WeatherWanted;
 extern int8_t g_WeatherStrength;

@@ -49,9 +49,11 @@ CButtonGump::CButtonGump(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
 bool CButtonGump::RunCallback() {
     CGump* parent = m_Parent;
     if (!parent || !IsValidObject(parent)) return true;
+    // The callback may close the window, and a new one may be built where this button lay.
+    const CObjectHandle<CGump> self(this);
     if (m_ReportId) parent->m_ReportedId = m_ControlId;
     if (m_Callback) (parent->*m_Callback)();
-    return IsValidObject(this);
+    return IsValidObject(self);
 }
 
 int32_t CButtonGump::CurrentUpArt() const {

@@ -53,9 +53,9 @@ void Unlink(CGump* gump) {
 void ForgetGumpInObject(CSceneObject* object, const CGump* gump) {
     if (!IsValidObject(object) || !object->IsWorldObject() || !object->IsDynamic()) return;
     auto* item = static_cast<CItem*>(object);
-    for (CGump** link :
-         {&item->m_AttachedGump, &item->m_AttachedGump2, &item->m_NameLabel, &item->m_AmountPicker})
-        if (*link == gump) *link = nullptr;
+    for (CObjectHandle<CGump>* link : {&item->m_AttachedGump, &item->m_AttachedGump2, &item->m_AmountPicker})
+        if (link->Get() == gump) *link = nullptr;
+    if (item->m_NameLabel == gump) item->m_NameLabel = nullptr;
     if (item->IsContainer()) {
         auto* container = static_cast<CContainerItem*>(item);
         if (container->m_OpenGump == gump) container->m_OpenGump = nullptr;
@@ -262,7 +262,7 @@ bool CGump::HitTest(int32_t x, int32_t y) {
     if (IsItemArtGump()) {
         // stand-in: the drag gump's held item gives the art of a dragged item
         if (!IsValidObject(m_Object) || !m_Object->IsWorldObject()) return false;
-        const auto* item = static_cast<const CStaticObject*>(m_Object);
+        const auto* item = static_cast<const CStaticObject*>(m_Object.Get());
         const ArtData art =
             GetArtData(static_cast<uint32_t>(item->m_Graphic + item->m_GraphicOffset) + 0x4000);
         int32_t width = 0, height = 0;

@@ -12,8 +12,8 @@
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/rect.h"
 #include "graphics/pixel/span_routines.h"
+#include "world/scene_object.h"
 
-class CSceneObject;
 class CStaticObject;
 class CUnicodeWindowGump;
 
@@ -309,7 +309,7 @@ public:
     int32_t m_Y = 0;
     // The world object the gump shows, or null. The object keeps a pointer back; both
     // sides clear theirs when they go away.
-    CSceneObject* m_Object = nullptr;
+    CObjectHandle<CSceneObject> m_Object;
     // The mobile a status gump stands for while the mobile is out of range.
     uint32_t m_ObjectSerial = 0;
     std::unique_ptr<GumpFrame[]> m_Frames;

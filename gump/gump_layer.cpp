@@ -46,7 +46,7 @@ void EnsureGumpLayer() {
 
 void PaintPiece(const Rect& rect, int32_t shift) {
     CScopedValue shifted(g_BackBufferShift, shift);
-    CGump* tooltip = ShowTooltipForRepaint();
+    const CObjectHandle<CGump> tooltip = ShowTooltipForRepaint();
     for (CGump* gump = g_GumpListTail; gump; gump = gump->m_Prev) {
         if (!IsValidObject(gump)) break;
         gump->SaveBackground(rect);

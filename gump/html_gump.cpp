@@ -330,11 +330,12 @@ void CHtmlGump::OnLeftDown(int32_t x, int32_t y) {
         m_Resizing = 1;
         return;
     }
+    const CObjectHandle<CGump> self(this);
     // Only the GM call page targets the call's customer; any other page is plain text.
     if (m_GMCallPage && g_TargetMode && g_TargetCallback)
         if (CSceneObject* customer = FindObjectBySerial(GetGMCallCustomerSerial()))
             g_TargetCallback(customer);
-    if (!IsValidObject(this)) return;
+    if (!IsValidObject(self)) return;
     if (m_Movable) {
         m_Moving = 1;
         return;
@@ -348,11 +349,11 @@ void CHtmlGump::OnLeftDown(int32_t x, int32_t y) {
         Layout();
         TakeFocus();
     }
-    CGump* parent = m_Parent && IsValidObject(m_Parent) ? m_Parent : nullptr;
+    const CObjectHandle<CGump> parent = m_Parent && IsValidObject(m_Parent) ? m_Parent : nullptr;
     if ((m_Flags & kHtmlGumpReportsId) && InTextRect(x, y) && parent) {
         parent->m_ReportedId = m_Id;
         parent->OnCommand(m_Id);
-        if (!IsValidObject(this)) return;
+        if (!IsValidObject(self)) return;
     }
     if (parent && IsValidObject(parent)) parent->OnLeftDown(x + m_X, y + m_Y);
 }
@@ -393,11 +394,12 @@ void CHtmlGump::FollowLinkAt(int32_t x, int32_t y) {
     const int32_t result = m_Document->ActivateLinkAt(x, y, url);
     if (!url.empty()) {
         m_Caret = m_SelectionEnd = -1;
+        const CObjectHandle<CGump> self(this);
         if (result == kLinkInternalUrl)
             SendGMServiceWideText(1, url.c_str());
         else
             OpenLinkedWebPage(url.c_str());
-        if (IsValidObject(this)) Layout();
+        if (IsValidObject(self)) Layout();
     } else if (result != kLinkNone) {
         m_Scroll = std::min(result, m_MaximumScroll);
         SetThumb();
@@ -412,8 +414,9 @@ void CHtmlGump::OnLeftUp(int32_t x, int32_t y) {
         g_HtmlGumpLastY = m_Y;
     }
     m_Moving = m_Resizing = 0;
+    const CObjectHandle<CGump> self(this);
     if (m_Document && !(m_Flags & (kHtmlPlainText | kHtmlNoLinks))) FollowLinkAt(x, y);
-    if (!IsValidObject(this)) return;
+    if (!IsValidObject(self)) return;
     if (m_Parent && IsValidObject(m_Parent)) m_Parent->OnLeftUp(x + m_X, y + m_Y);
 }
 

@@ -120,10 +120,11 @@ template <typename Char> int32_t CInputControlBase<Char>::DigitCount() const {
 }
 
 template <typename Char> void CInputControlBase<Char>::OnLeftDown(int32_t x, int32_t y) {
+    const CObjectHandle<CGump> self(this);
     if (m_Parent && IsValidObject(m_Parent)) {
         m_Parent->BringToFront(0);
         m_Parent->OnChildFocus(this);
-        if (!IsValidObject(this)) return;
+        if (!IsValidObject(self)) return;
     }
     if (m_Editable && !m_Inactive) {
         if (g_FocusGump != this) SetGumpFocus(this);
@@ -142,7 +143,7 @@ template <typename Char> void CInputControlBase<Char>::OnLeftDown(int32_t x, int
         Redraw();
     } else if (m_Mode == kInputSelectionMode && !m_Inactive && m_Parent && IsValidObject(m_Parent)) {
         m_Parent->OnChildActivate(this);
-        if (!IsValidObject(this)) return;
+        if (!IsValidObject(self)) return;
     }
     m_MouseDown = 1;
     RecordPress(m_ClickState, m_ClickTime, g_TickSource());
@@ -161,8 +162,9 @@ template <typename Char> void CInputControlBase<Char>::OnLeftUp(int32_t, int32_t
         m_ClickState = 0;
     } else if (m_ClickState == 2) {
         m_ClickState = 0;
+        const CObjectHandle<CGump> self(this);
         OnDoubleClick();
-        if (!IsValidObject(this)) return;
+        if (!IsValidObject(self)) return;
     }
     SetMouseCapture(nullptr);
 }

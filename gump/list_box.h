@@ -77,7 +77,7 @@ protected:
 
 private:
     void DrawBackground(CPixelBuffer& buffer) const;
-    CInputControlGump* m_Owner = nullptr;
+    CObjectHandle<CInputControlGump> m_Owner;
 };
 
 // The plain list box of a given size: rows from the top over the nine-piece frame of its

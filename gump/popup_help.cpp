@@ -29,7 +29,7 @@ namespace {
 constexpr uint32_t kAnswerWait = 2000;
 
 int32_t g_State = 0;
-CSceneObject* g_Object = nullptr;
+CObjectHandle<CSceneObject> g_Object;
 uint32_t g_StartTick = 0;
 int32_t g_LastX = 0, g_LastY = 0;
 
@@ -104,7 +104,8 @@ void StepPopupHelp(int32_t x, int32_t y, CSceneObject* under) {
         if (g_OptionPopupHelpEnabled && g_Object && under) {
             if (IsValidObject(g_Object) && g_Object->IsWorldObject() && g_Object->IsDynamic()) {
                 uint8_t message[16];
-                SendPopupHelpRequest(message, static_cast<CItem*>(g_Object)->GetSerial(), GetLanguageCode());
+                SendPopupHelpRequest(message, static_cast<CItem*>(g_Object.Get())->GetSerial(),
+                                     GetLanguageCode());
                 SendGameMessage({message, GetMessageLength(message)});
             } else {
                 g_Object = nullptr;

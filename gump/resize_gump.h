@@ -33,7 +33,7 @@ public:
     int32_t m_MinHeight = 0;
     int32_t m_MaxWidth = 0;
     int32_t m_MaxHeight = 0;
-    CGump* m_Target = nullptr;
+    CObjectHandle<CGump> m_Target;
     int32_t m_Value = 0;
     // Lines of kind 1 (top), 2 (right), 3 (bottom) and 4 (left).
     CDumbGump* m_Lines[4] = {};

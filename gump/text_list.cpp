@@ -340,8 +340,9 @@ void CTextListGump::OnKey(int32_t key) {
     case 13: {
         CUnicodeWindowGump* parent = ::AsUnicodeWindow(m_Parent);
         const std::u16string submitted = *text;
+        const CObjectHandle<CGump> self(this);
         if (parent && !parent->OnSubmitLine(submitted.c_str(), this)) break;
-        if (!IsValidObject(this) || m_Lines.empty()) return;
+        if (!IsValidObject(self) || m_Lines.empty()) return;
         const CTextLine last = m_Lines.back();
         m_Caret = 0;
         AddLine(u"", last.colour, last.secondColour, last.firstSelected, last.lastSelected, nullptr);

@@ -237,7 +237,7 @@ void HandlePickUpRefused(const uint8_t* message) {
         if (!placed) item->PlaceInWorld(PackPosition(held.x, held.y), held.z);
     }
     if (reason != kNoRestoreReason) g_HeldItem.serial = 0;
-    if (CGump* drag = g_HeldItem.dragGump) {
+    if (const CObjectHandle<CGump> drag = g_HeldItem.dragGump) {
         g_HeldItem.dragGump = nullptr;
         if (IsValidObject(drag)) delete drag;
     }

@@ -29,9 +29,11 @@ public:
         : CYesNoGump("Quit         Quellmoor?", static_cast<GumpCallback>(&CLogoutQuestionGump::OnYes),
                      &CGump::DestroyGumpCallback, nullptr) {}
     void OnYes() {
+        const CObjectHandle<CGump> self(this);
         AcceptQuitConfirmation();
-        // Logging out may already have closed the box with the other windows.
-        if (IsValidObject(this)) delete this;
+        // Logging out may already have closed the box with the other windows (and the fresh
+        // start screen may be built where it lay).
+        if (IsValidObject(self)) delete this;
     }
 };
 

@@ -149,7 +149,7 @@ CContainerGump::~CContainerGump() {
     CloseTopLevel([this](CGump* gump) {
         return gump->IsBarkGump() && static_cast<CBarkGump*>(gump)->GetTiedGump() == this;
     });
-    auto* container = static_cast<CItem*>(m_Object);
+    auto* container = static_cast<CItem*>(m_Object.Get());
     const bool containerValid = container && IsValidObject(container) && container->IsContainer();
     if (containerValid && !g_SuppressDisconnect && !container->IsCorpse()) {
         // The client forgets what a closed container holds; the server sends it again.
@@ -205,7 +205,7 @@ void CContainerGump::RenderItems(const Rect& area) {
         target = m_Work.data();
     }
     SetArtTarget(target, frame->Width(), frame->Height());
-    auto* container = static_cast<CItem*>(m_Object);
+    auto* container = static_cast<CItem*>(m_Object.Get());
     if (container && !IsValidObject(container)) container = nullptr;
     const bool board = IsBoard();
     WalkOldestFirst(container, [&](CItem* item) {
@@ -257,7 +257,7 @@ void CContainerGump::RenderItems(const Rect& area) {
 
 CItem* CContainerGump::ItemAt(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return nullptr;
-    auto* container = static_cast<CItem*>(m_Object);
+    auto* container = static_cast<CItem*>(m_Object.Get());
     if (!container || !IsValidObject(container) || !container->IsContainer()) return nullptr;
     const bool board = IsBoard();
     for (CStaticObject* object = static_cast<CContainerItem*>(container)->m_FirstContent; object;
@@ -292,7 +292,7 @@ bool CContainerGump::DropHeldItem(int32_t x, int32_t y) {
     if (m_TradeOwner && static_cast<CTradeGump*>(m_TradeOwner)->m_OwnPane != this) return false;
     const int32_t w = drag && IsValidObject(drag) ? drag->m_Width : 0;
     const int32_t h = drag && IsValidObject(drag) ? drag->m_Height : 0;
-    auto* container = static_cast<CItem*>(m_Object);
+    auto* container = static_cast<CItem*>(m_Object.Get());
     if (!container || !IsValidObject(container)) return false;
     CItem* item = ItemAt(x, y);
     if (item && item->IsContainer()) {

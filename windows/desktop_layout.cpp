@@ -548,7 +548,7 @@ std::vector<uint8_t> BuildDesktop() {
     for (int32_t depth = 1; depth <= kDepthLimit; ++depth) {
         bool found = false;
         for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next) {
-            auto* item = static_cast<CItem*>(gump->m_Object);
+            auto* item = static_cast<CItem*>(gump->m_Object.Get());
             if (!item || !IsValidObject(item) || !item->IsWorldObject() || !item->IsDynamic()) continue;
             if (PossessionDepth(item) != depth) continue;
             if (gump->IsContainerGump()) {

@@ -310,7 +310,7 @@ void CDragGump::OnLeftUp(int32_t, int32_t) {
     }
     if (target->IsContainerGump()) {
         auto* window = static_cast<CContainerGump*>(target);
-        auto* container = static_cast<CItem*>(window->m_Object);
+        auto* container = static_cast<CItem*>(window->m_Object.Get());
         if (container && IsValidObject(container) && IsInPlayerLineOfSight(container)) {
             int32_t localX = mouseX, localY = mouseY;
             window->ScreenToLocal(localX, localY);
@@ -324,7 +324,7 @@ void CDragGump::OnLeftUp(int32_t, int32_t) {
         return;
     }
     if (target->IsSpellbookGump()) {
-        auto* book = static_cast<CItem*>(target->m_Object);
+        auto* book = static_cast<CItem*>(target->m_Object.Get());
         if (book && IsValidObject(book) && IsScrollGraphic(g_HeldItem.graphic)) {
             SendHeldItemDrop(0xFFFF, 0xFFFF, 0, book->GetSerial());
             EndDrag(this);
@@ -372,8 +372,8 @@ bool DropOnObject(CSceneObject* object) {
     return true;
 }
 
-CGump* CreateDragGump() {
-    return new CDragGump;
+CObjectHandle<CGump> CreateDragGump() {
+    return CObjectHandle<CGump>(new CDragGump);
 }
 
 void DeleteDragGump() {

@@ -26,7 +26,7 @@ public:
     bool IsDragGump() const override { return true; }
     bool IsAutoClosable() const override { return false; }
 
-    CPaperdollGump* m_Highlighted = nullptr;
+    CObjectHandle<CPaperdollGump> m_Highlighted;
     int32_t m_RightHeld = 0;
 
 private:

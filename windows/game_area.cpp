@@ -404,9 +404,10 @@ public:
     }
     void TargetConfirmedCallback() {
         // The target callback may close every box: the box is checked before it goes.
+        const CObjectHandle<CGump> self(this);
         CItem* object = FindObjectBySerial(g_CriminalTargetSerial);
         if (object && g_TargetCallback) g_TargetCallback(object);
-        if (IsValidObject(this)) delete this;
+        if (IsValidObject(self)) delete this;
     }
     void TargetRefusedCallback() {
         SendTargetCancel();

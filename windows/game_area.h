@@ -61,8 +61,8 @@ public:
     int32_t m_RightPressY = 0;
     int32_t m_LastMouseX = 0;
     int32_t m_LastMouseY = 0;
-    CMobile* m_HighlightedMobile = nullptr;
-    CItem* m_HighlightedItem = nullptr;
+    CObjectHandle<CMobile> m_HighlightedMobile;
+    CObjectHandle<CItem> m_HighlightedItem;
     // The world object under the mouse at the last hover, or null.
     CSceneObject* m_HoveredObject = nullptr;
 

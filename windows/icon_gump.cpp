@@ -61,8 +61,9 @@ void CIconGump::OnLeftUp(int32_t, int32_t) {
         m_ClickState = 0;
     } else if (m_ClickState == 2) {
         m_ClickState = 0;
+        const CObjectHandle<CGump> self(this);
         Activate();
-        if (!IsValidObject(this)) return;
+        if (!IsValidObject(self)) return;
     }
     SetMouseCapture(nullptr);
 }

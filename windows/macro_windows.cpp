@@ -30,8 +30,9 @@ public:
         : CYesNoGump("Quit         Quellmoor?", static_cast<GumpCallback>(&CQuitGameBox::OnYes),
                      static_cast<GumpCallback>(&CQuitGameBox::OnNo), nullptr) {}
     void OnYes() {
+        const CObjectHandle<CGump> self(this);
         QuitGame(kQuitFromMacro);
-        if (IsValidObject(this)) delete this;
+        if (IsValidObject(self)) delete this;
     }
     void OnNo() { delete this; }
 };

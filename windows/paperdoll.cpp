@@ -29,7 +29,7 @@ int32_t CPaperdollGump::LayerAt(int32_t, int32_t, int32_t) {
 
 CMobile* CPaperdollGump::GetMobile() const {
     if (!m_Object || !IsValidObject(m_Object) || !m_Object->IsMobile()) return nullptr;
-    return static_cast<CMobile*>(static_cast<CItem*>(m_Object));
+    return static_cast<CMobile*>(static_cast<CItem*>(m_Object.Get()));
 }
 
 void InvalidatePaperdollsOf(const CItem* mobile) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/memory.h"
+
 class CGump;
 
 // Speech modes: the speech types of outgoing speech, plus the shard commands and party chat.
@@ -52,7 +54,7 @@ public:
     // kept one per unit.
     std::u16string m_Line;
     int32_t m_Mode = 0;
-    CGump* m_LineGump = nullptr; // the speech line window, once shown
+    CObjectHandle<CGump> m_LineGump; // the speech line window, once shown
     std::u16string m_LastLine;
     int32_t m_LastMode = 0;
 

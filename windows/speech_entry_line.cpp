@@ -10,7 +10,7 @@ void CSpeechEntry::ShowLine() {
     // The window may have gone with a tear-down of the gump tree since the last redraw (and
     // its memory may hold another gump by now).
     if (m_LineGump && (!IsValidObject(m_LineGump) || !m_LineGump->IsSpeechLineGump())) m_LineGump = nullptr;
-    auto* line = static_cast<CSpeechLineGump*>(m_LineGump);
+    auto* line = static_cast<CSpeechLineGump*>(m_LineGump.Get());
     if (m_ShownIsUnicode) {
         if (line)
             line->SetUnicodeText(m_ShownText.c_str(), m_ShownHue, m_ShownFont);

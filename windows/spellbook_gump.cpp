@@ -10,7 +10,7 @@ void CSpellbookGump::RefreshContent() {
 }
 int32_t CSpellbookGump::GetBookType() const {
     if (!m_Object || !IsValidObject(m_Object) || !m_Object->IsDynamic()) return 0;
-    return GetSpellbookSchool(static_cast<const CItem*>(m_Object)->m_Graphic);
+    return GetSpellbookSchool(static_cast<const CItem*>(m_Object.Get())->m_Graphic);
 }
 void CSpellbookGump::TurnToLastSpell() {
     // stand-in: the spellbook turns to the last cast spell

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "base/memory.h"
+
 class CContainerItem;
 class CGump;
 class CItem;
@@ -219,8 +221,8 @@ void RefreshWindowsForProperties(uint32_t serial);
 
 // ---- the held item's drag (drag_gump.cpp) ------------------------------------------------
 
-// The drag window of the held item (called by the pick-up).
-CGump* CreateDragGump();
+// The drag window of the held item (called by the pick-up), held by identity.
+CObjectHandle<CGump> CreateDragGump();
 // The held item's drag window closes (the world that held the item starts over).
 void DeleteDragGump();
 

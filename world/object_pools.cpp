@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <new>
 
+#include "base/memory.h"
 #include "world/object_lists.h"
 #include "world/seasons.h"
 #include "world/world_objects.h"
@@ -30,6 +31,8 @@ template <class T, int N, class Link> T* TakeFromPool(ObjectPoolRecord& pool, Li
         T* next = static_cast<T*>(link(object));
         pool.freeHead = next;
         link(object) = nullptr;
+        // Whoever held the object in its last use holds a handle that must go stale.
+        RenewObjectId(object);
     } else {
         pool.constructing = 1;
         auto* block = new PoolBlock<T, N>;

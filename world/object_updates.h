@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "base/memory.h"
+
 class CGump;
 class CItem;
 class CSceneObject;
@@ -54,7 +56,7 @@ struct HeldItem {
     uint32_t sourceMobile = 0;
     uint8_t sourceLayer = 0;
     uint8_t pickUpPending = 0;
-    CGump* dragGump = nullptr;
+    CObjectHandle<CGump> dragGump;
 };
 extern HeldItem g_HeldItem;
 

@@ -263,7 +263,10 @@ void CItem::ResetItemFields() {
     m_WorldPrev = m_WorldNext = nullptr;
     m_MultiNext = m_MultiPrev = nullptr;
     m_Parent = nullptr;
-    m_AttachedGump = m_AttachedGump2 = m_NameLabel = m_AmountPicker = nullptr;
+    m_AttachedGump = nullptr;
+    m_AttachedGump2 = nullptr;
+    m_NameLabel = nullptr;
+    m_AmountPicker = nullptr;
     m_Multi = nullptr;
     m_ShopEntries.clear();
     m_PersonalLight = 0;

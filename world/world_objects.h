@@ -276,10 +276,11 @@ public:
     CItem* m_Parent = nullptr;
     CItem* m_WorldNext = nullptr;
     CItem* m_WorldPrev = nullptr;
-    CGump* m_AttachedGump = nullptr;
-    CGump* m_AttachedGump2 = nullptr;
+    // The windows the item is shown in, held by identity (a window may go first).
+    CObjectHandle<CGump> m_AttachedGump;
+    CObjectHandle<CGump> m_AttachedGump2;
     CGump* m_NameLabel = nullptr;
-    CGump* m_AmountPicker = nullptr;
+    CObjectHandle<CGump> m_AmountPicker;
     CMultiComponents* m_Multi = nullptr;
     uint8_t m_StatusFlags = 0;
     uint8_t m_Layer = 0;
@@ -322,7 +323,7 @@ public:
     int32_t GetPinCount() const { return static_cast<int32_t>(m_Pins.size()); }
 
     std::vector<CoursePin> m_Pins; // in the order of the course
-    CGump* m_MapGump = nullptr;
+    CObjectHandle<CGump> m_MapGump;
 };
 
 // An item that holds other items.
@@ -339,7 +340,7 @@ public:
     int32_t CountContents() const;
 
     CItem* m_FirstContent = nullptr;
-    CGump* m_OpenGump = nullptr;
+    CObjectHandle<CGump> m_OpenGump;
     CDrawSlice* m_FirstSlice = nullptr;
     int32_t m_FootLine = 0;
     int32_t m_CellShift = 0;

@@ -33,6 +33,43 @@ TEST(ObjectTag, ValidOnlyForLiveTaggedObjects) {
     EXPECT_FALSE(IsValidObject(probe));
 }
 
+// An object built where a destroyed one lay passes the bare pointer test; a handle of the
+// first tells them apart, and every object has its own identity.
+TEST(ObjectTag, AHandleGoesStaleWhenAnotherObjectTakesTheAddress) {
+    alignas(CProbe) unsigned char storage[sizeof(CProbe)];
+    CProbe* first = new (storage) CProbe;
+    const CObjectHandle<CProbe> handle = first;
+    const CObjectHandle<CTaggedObject> base = handle;
+    EXPECT_TRUE(IsValidObject(handle));
+    EXPECT_TRUE(IsValidObject(base));
+    EXPECT_EQ(handle.Live(), first);
+    EXPECT_EQ(handle->value, 7);
+    const uint64_t firstId = first->ObjectId();
+    first->~CProbe();
+    EXPECT_FALSE(IsValidObject(handle));
+
+    CProbe* second = new (storage) CProbe;
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    EXPECT_TRUE(IsValidObject(second)) << "the address alone tells nothing";
+    EXPECT_FALSE(IsValidObject(handle));
+    EXPECT_FALSE(IsValidObject(base));
+    EXPECT_EQ(handle.Live(), nullptr);
+    EXPECT_NE(second->ObjectId(), firstId);
+    EXPECT_NE(second->ObjectId(), 0u);
+    EXPECT_TRUE(IsValidObject(CObjectHandle<CProbe>(second)));
+
+    // A pool handing the object out again renews its identity in place.
+    const CObjectHandle<CProbe> beforeRenewal = second;
+    RenewObjectId(second);
+    EXPECT_FALSE(IsValidObject(beforeRenewal));
+    EXPECT_TRUE(IsValidObject(CObjectHandle<CProbe>(second)));
+    second->~CProbe();
+
+    const CObjectHandle<CProbe> none;
+    EXPECT_FALSE(IsValidObject(none));
+    EXPECT_EQ(ObjectIdOf(nullptr), 0u);
+}
+
 TEST(ObjectTag, RegistrySeesObjectsCreatedWhileItExists) {
     CreateObjectRegistry();
     ASSERT_NE(g_ObjectRegistry, nullptr);

@@ -137,7 +137,7 @@ protected:
             if (!gump->m_Visible || gump == g_GameAreaGump || gump == g_MainMenuGump) continue;
             uint32_t id = 0;
             if (gump->IsContainerGump() && gump->m_Object)
-                id = static_cast<CItem*>(gump->m_Object)->GetSerial();
+                id = static_cast<CItem*>(gump->m_Object.Get())->GetSerial();
             else if (const auto* icon = dynamic_cast<const CIconGump*>(gump))
                 id = static_cast<uint32_t>(icon->m_Id);
             out.emplace_back(gump->m_TypeName, id, gump->m_X, gump->m_Y);

@@ -167,10 +167,11 @@ TEST_F(FrontEndTest, EscapeInTheBoxRebuildsTheStartScreenAndClearsTheTitle) {
     ASSERT_EQ(ConnectLoginServer(), 1);
     SetWindowTitleText("alice");
     OpenStartScreen();
-    MarkStartScreen();
+    // A rebuilt screen may lie where the freed one lay: only its identity tells it apart.
+    const uint64_t oldScreen = ObjectIdOf(g_MainMenuGump);
     Key(27);
     ASSERT_NE(g_MainMenuGump, nullptr);
-    EXPECT_TRUE(IsFreshStartScreen());
+    EXPECT_NE(ObjectIdOf(g_MainMenuGump), oldScreen);
     EXPECT_EQ(g_GumpListHead, g_MainMenuGump);
     EXPECT_EQ(g_GumpListHead->m_Next, nullptr);
     EXPECT_FALSE(HasOpenGameConnection());

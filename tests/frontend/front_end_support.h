@@ -18,17 +18,6 @@
 #include "world/feature_flags.h"
 #include "world/game_state.h"
 
-// A rebuilt start screen may be built where the freed one lay, so its address tells nothing:
-// the screen in place is marked in a field the start screen never uses (it is never
-// minimized), and a fresh one comes without the mark.
-inline constexpr int32_t kOldStartScreenMark = -4242;
-inline void MarkStartScreen() {
-    g_MainMenuGump->m_MinimizedX = kOldStartScreenMark;
-}
-inline bool IsFreshStartScreen() {
-    return g_MainMenuGump && g_MainMenuGump->m_MinimizedX != kOldStartScreenMark;
-}
-
 class FrontEndTest : public LoginRoadTest {
 protected:
     void SetUp() override {

@@ -135,12 +135,12 @@ TEST_F(LoginEndToEndTest, TheServerListsBackArrowClosesTheConnectionAndBuildsANe
     UseLoginServers({server.LoginPort()});
     LogInAs("alice", "secret");
     ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
-    MarkStartScreen();
+    const uint64_t oldScreen = ObjectIdOf(g_MainMenuGump);
     PressButton(g_ServerListGump->m_BackArrow);
     EXPECT_EQ(g_ServerListGump, nullptr);
     EXPECT_EQ(GetUdpPinger(), nullptr);
     ASSERT_NE(g_MainMenuGump, nullptr);
-    EXPECT_TRUE(IsFreshStartScreen());
+    EXPECT_NE(ObjectIdOf(g_MainMenuGump), oldScreen);
     EXPECT_EQ(g_AcctLoginGump->m_Visible, 1);
     EXPECT_FALSE(HasOpenGameConnection());
     EXPECT_FALSE(g_LoginActive);

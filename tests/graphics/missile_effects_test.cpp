@@ -27,7 +27,8 @@ std::vector<CMissileGump*> OpenEffects() {
 }
 
 // Ticks until the effect ends; the tick it ended at, or -1 when it still runs after the limit.
-int32_t TicksToEnd(CMissileGump* effect, int32_t limit = 600) {
+// Held by identity: an explosion that follows may be built where the effect lay.
+int32_t TicksToEnd(CObjectHandle<CMissileGump> effect, int32_t limit = 600) {
     for (int32_t tick = 1; tick <= limit; ++tick) {
         effect->Step();
         if (!IsValidObject(effect)) return tick;
@@ -65,7 +66,8 @@ protected:
 
 TEST_F(MissileEffects, ASpeedZeroEffectOverOneHundredPixelsEndsAtTheEleventhTick) {
     // 25 units of height are 100 pixels straight up.
-    auto* effect = CreateDragEffectLocToLoc(kCycleGraphic, TilePoint{10, 10, 0}, TilePoint{10, 10, 25});
+    CObjectHandle<CMissileGump> effect =
+        CreateDragEffectLocToLoc(kCycleGraphic, TilePoint{10, 10, 0}, TilePoint{10, 10, 25});
     ASSERT_NE(effect, nullptr);
     // Drag effects move at speed 5: redo the path at speed 0 through the general factory.
     delete effect;
@@ -97,7 +99,7 @@ TEST_F(MissileEffects, ShortPathsArriveAtTheFirstTickAndMayExplode) {
         CreateGraphicEffect(0, nullptr, nullptr, kCycleGraphic, TilePoint{10, 10, 0}, c.target, c.speed, 0, 0,
                             0, 0, 1);
         ASSERT_EQ(OpenEffects().size(), 1u);
-        CMissileGump* effect = OpenEffects()[0];
+        CObjectHandle<CMissileGump> effect = OpenEffects()[0];
         EXPECT_TRUE(std::isfinite(effect->m_StepX) && std::isfinite(effect->m_StepY));
         EXPECT_EQ(TicksToEnd(effect), 1) << int(c.speed);
         // The explosion at the target tile: graphic 14001 for 13 ticks.
@@ -114,7 +116,7 @@ TEST_F(MissileEffects, AFreeEffectPointsAlongItsPath) {
     // From (10, 10) to (14, 10): down and to the right on screen, at 45 degrees.
     CreateGraphicEffect(0, nullptr, nullptr, kCycleGraphic, TilePoint{10, 10, 0}, TilePoint{14, 10, 0}, 0, 0,
                         0, 0, 0, 0);
-    CMissileGump* effect = OpenEffects()[0];
+    CObjectHandle<CMissileGump> effect = OpenEffects()[0];
     EXPECT_TRUE(effect->m_Rotates);
     EXPECT_EQ(effect->m_Direction, uint8_t(32 + 128));
     // The art's quality byte gives the cycle of a free effect.
@@ -130,7 +132,7 @@ TEST_F(MissileEffects, AHomingEffectArrivesWithinTwentyFourPixelsAndExplodesAbov
     target->m_ScreenRect = Rect{sx + 100 - 10 + g_ViewScrollX, sy - 10 + g_ViewScrollY,
                                 sx + 100 + 10 + g_ViewScrollX, sy + 10 + g_ViewScrollY};
     CreateGraphicEffect(0, nullptr, target, kCycleGraphic, source, TilePoint{}, 2, 0, 0, 0, 0, 1);
-    CMissileGump* effect = OpenEffects()[0];
+    CObjectHandle<CMissileGump> effect = OpenEffects()[0];
     EXPECT_EQ(effect->m_HomingSpeed, 10);
     EXPECT_EQ(effect->m_TargetObject, target);
     // Eight steps of ten leave 20 pixels, inside the 24 of arrival: the ninth tick ends it.
@@ -146,7 +148,7 @@ TEST_F(MissileEffects, AHomingTargetStraightAboveGetsAFiniteStep) {
     CMobile* target = MakeMobile(0x52, 10, 10, 0, 0);
     CreateGraphicEffect(0, nullptr, target, kCycleGraphic, TilePoint{12, 12, 0}, TilePoint{}, 0, 0, 0, 0, 0,
                         0);
-    CMissileGump* effect = OpenEffects()[0];
+    CObjectHandle<CMissileGump> effect = OpenEffects()[0];
     // The target moves to a tile straight above the effect on screen.
     target->m_X = 11;
     target->m_Y = 11;
@@ -180,7 +182,7 @@ TEST_F(MissileEffects, StationaryFramesCycleReverseAndPingPong) {
         // Speed 10: a frame every tick; duration 13 lasts 13 ticks.
         CreateGraphicEffect(2, nullptr, nullptr, kCycleGraphic, TilePoint{10, 10, 0}, TilePoint{}, 10, 13,
                             c.reverse, c.pingPong, 0, 0);
-        CMissileGump* effect = OpenEffects()[0];
+        CObjectHandle<CMissileGump> effect = OpenEffects()[0];
         EXPECT_EQ(effect->m_CurrentGraphic, kCycleGraphic) << c.name;
         for (size_t tick = 0; tick < c.shown.size(); ++tick) {
             effect->Step();
@@ -254,7 +256,7 @@ TEST_F(MissileEffects, LightningUsesRandomGumpFramesForSixTicks) {
     CMobile* mobile = MakeMobile(0x61, 10, 10, 200, 200);
     std::srand(7);
     CreateHuedEffect(1, mobile, nullptr, 0, TilePoint{}, TilePoint{}, 0, 0, 0, 0, 0, 0, 33, 0);
-    CMissileGump* flash = OpenEffects()[0];
+    CObjectHandle<CMissileGump> flash = OpenEffects()[0];
     EXPECT_TRUE(flash->m_RandomFrames);
     EXPECT_EQ(flash->m_SceneObject->m_X, 10);
     for (int32_t tick = 1; tick <= 5; ++tick) {
@@ -270,7 +272,7 @@ TEST_F(MissileEffects, LightningUsesRandomGumpFramesForSixTicks) {
 
 TEST_F(MissileEffects, ClosingTheEffectsAndShiftingTheViewReachEveryMissile) {
     CreateDragEffectLocToLoc(kCycleGraphic, TilePoint{10, 10, 0}, TilePoint{13, 10, 0});
-    CMissileGump* effect = OpenEffects()[0];
+    CObjectHandle<CMissileGump> effect = OpenEffects()[0];
     const int32_t x = effect->m_X, targetX = effect->m_TargetScreenX;
     ShiftMissileGumps(5, -3);
     EXPECT_EQ(effect->m_X, x + 5);

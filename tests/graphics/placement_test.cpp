@@ -209,7 +209,7 @@ TEST_F(PlacementTest, EquippingFillsLayersAndRefusesHostileLayers) {
     EXPECT_EQ(mobile->GetLayer(-1), nullptr);
 
     // Layer 0 gives no light; the mount sets mounted.
-    CItem* horse = CreatePooledItem(0x40000003, 20, 0);
+    const CObjectHandle<CItem> horse = CreatePooledItem(0x40000003, 20, 0);
     ASSERT_TRUE(horse->EquipOn(mobile, kLayerMount));
     EXPECT_TRUE(mobile->IsMounted());
     CItem* zero = CreatePooledItem(0x40000004, 20, 0);
@@ -288,7 +288,7 @@ TEST_F(PlacementTest, PersonalLightStaysWithinItsRange) {
 
 TEST_F(PlacementTest, StatusFlagsAndWindowsOfHiddenMobiles) {
     auto* mobile = new CMobile(0x2, 400, 0);
-    auto* bar = new CStatusBarStandIn;
+    const CObjectHandle<CStatusBarStandIn> bar = new CStatusBarStandIn;
     bar->m_Object = mobile;
     CGump::Attach(bar, nullptr, 1);
     mobile->SetStatusFlags(kStatusWarMode);
@@ -312,7 +312,7 @@ TEST_F(PlacementTest, AttachedWindowsWhenAnItemLeavesTheWorld) {
     auto* stranger = new CMobile(0x3, 400, 0);
     g_PartyList.m_Entries[3].serial = 0x2;
     auto* memberBar = new CStatusBarStandIn;
-    auto* strangerBar = new CStatusBarStandIn;
+    const CObjectHandle<CStatusBarStandIn> strangerBar = new CStatusBarStandIn;
     auto* playerBar = new CStatusBarStandIn;
     member->m_AttachedGump = memberBar;
     stranger->m_AttachedGump = strangerBar;

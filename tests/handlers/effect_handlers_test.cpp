@@ -71,7 +71,10 @@ std::vector<CMissileGump*> OpenEffects() {
 
 // Steps every open effect once.
 void TickEffects() {
-    for (CMissileGump* effect : OpenEffects())
+    // Taken by identity before any steps: a step may end one effect and start another.
+    const std::vector<CMissileGump*> open = OpenEffects();
+    for (const CObjectHandle<CMissileGump> effect :
+         std::vector<CObjectHandle<CMissileGump>>(open.begin(), open.end()))
         if (IsValidObject(effect)) effect->Step();
 }
 

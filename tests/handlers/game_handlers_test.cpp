@@ -156,7 +156,7 @@ TEST_F(GameHandlers, TheWorldResetKeepsServerObjects) {
     g_Player->PlaceInWorld(PackPosition(100, 100), 0);
     CItem* item = new CItem(0x40000001, 0x100, 0);
     item->PlaceInWorld(PackPosition(101, 100), 0);
-    auto* stone = new CStaticObject;
+    const CObjectHandle<CStaticObject> stone = new CStaticObject;
     stone->PlaceInWorld(PackPosition(102, 100), 0);
     g_RingOffset = 64 * 10 + 7; // a view scrolled before the change
     g_RingOffsetColumn = 7;

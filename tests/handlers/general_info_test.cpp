@@ -212,9 +212,9 @@ TEST_F(GeneralInfo, PatchCounts) {
 }
 
 TEST_F(GeneralInfo, CloseWindowsByKindAndSerial) {
-    CStatusGump* mine = OpenStatus(g_Player);
-    CStatusGump* other = OpenStatus(m_Other);
-    auto* paperdoll = new CPaperdollGump;
+    const CObjectHandle<CStatusGump> mine = OpenStatus(g_Player);
+    CObjectHandle<CStatusGump> other = OpenStatus(m_Other);
+    const CObjectHandle<CPaperdollGump> paperdoll = new CPaperdollGump;
     paperdoll->m_Object = m_Other;
     CGump::Attach(paperdoll, nullptr, 0);
 

@@ -148,7 +148,7 @@ protected:
     }
 
     std::vector<int> m_Peers;
-    CWorldWindow* m_WorldWindow = nullptr;
+    CObjectHandle<CWorldWindow> m_WorldWindow;
 };
 
 TEST_F(LeavingGameTest, QuittingWithServerSettingsWaitsForTheAnswerThenEndsWithoutSavingAgain) {
@@ -303,22 +303,21 @@ TEST_F(LeavingGameTest, ANoticesOkLogsOutOnlyWhenMadeWithTheLogoutFlag) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
-        CAcctLoginGump* box = OpenStartScreen();
-        const CMainMenuGump* screen = g_MainMenuGump;
-        MarkStartScreen();
+        // Held by identity: a rebuilt screen may take the freed one's address.
+        const CObjectHandle<CAcctLoginGump> box = OpenStartScreen();
+        const uint64_t screen = ObjectIdOf(g_MainMenuGump);
         box->m_Visible = 0;
         g_LoginProgressGump = OpenNotice("Connecting... ", box, NoticeStyle{true, c.logOut, true});
-        auto* notice = static_cast<CWaitingGump*>(g_LoginProgressGump);
+        const CObjectHandle<CWaitingGump> notice = static_cast<CWaitingGump*>(g_LoginProgressGump);
         notice->OnKey(13);
         EXPECT_FALSE(IsValidObject(notice));
         EXPECT_EQ(g_LoginProgressGump, nullptr);
         ASSERT_NE(g_MainMenuGump, nullptr);
         if (c.logOut) {
-            EXPECT_TRUE(IsFreshStartScreen());
+            EXPECT_NE(ObjectIdOf(g_MainMenuGump), screen);
             EXPECT_FALSE(IsValidObject(box));
         } else {
-            EXPECT_EQ(g_MainMenuGump, screen);
-            EXPECT_FALSE(IsFreshStartScreen());
+            EXPECT_EQ(ObjectIdOf(g_MainMenuGump), screen);
             EXPECT_EQ(box->m_Visible, 1) << "its owner shows again";
         }
         EXPECT_EQ(g_AcctLoginGump->m_Visible, 1);

@@ -168,7 +168,7 @@ TEST_F(PartyMessages, AListShorterThanItsCountAsksOnlyForTheMembersItNames) {
 TEST_F(PartyMessages, Removals) {
     Bytes list = Party(1, {0x5, 0x1, 0x2});
     HandleParty(list.data());
-    CStatusGump* bar = OpenStatus(m_Member);
+    const CObjectHandle<CStatusGump> bar = OpenStatus(m_Member);
     m_Sent.Take();
 
     // Another member leaves: the rest stay, the leaver's bar closes.

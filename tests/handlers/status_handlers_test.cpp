@@ -63,7 +63,7 @@ protected:
         ResetWorldState();
     }
     CMobile* m_Other = nullptr;
-    CStatusGump* m_Window = nullptr;
+    CObjectHandle<CStatusGump> m_Window;
 };
 
 TEST_F(StatusHandlers, FullStatusOfEachLevel) {

@@ -371,7 +371,7 @@ TEST_F(AmountPicker, TypedDigitsAndEnter) {
     }
 
     // Enter lifts the amount: 0x07 with the coins' serial and 30.
-    CStackGump* picker = DragTheCoins();
+    const CObjectHandle<CStackGump> picker = DragTheCoins();
     PlayMouseEvents({MouseEvent(EventKind::MouseUp, kCoinsX + 10, kCoinsY)});
     Type("30\r");
     EXPECT_FALSE(IsValidObject(picker));
@@ -453,7 +453,7 @@ TEST_F(AmountPicker, AStackThatGoesOrShrinksWhileItIsOpen) {
     auto* coins = new CItem(kCoins + 1, kStackable, 0);
     coins->m_Amount = 20;
     coins->AddToContainer(m_Chest, PackPosition(40, 40), 0);
-    auto* orphan = new CStackGump(10, 10, coins);
+    const CObjectHandle<CStackGump> orphan = new CStackGump(10, 10, coins);
     CGump::Attach(orphan, nullptr, 0);
     coins->m_AmountPicker = nullptr; // as if another picker had taken the stack's pointer
     coins->Destroy();

@@ -155,14 +155,22 @@ TEST_F(WorldObjectTest, PoolsHandOutAndTakeBackWithoutAllocatingInSteadyState) {
 
 TEST_F(WorldObjectTest, AnObjectBackInItsPoolIsNotValid) {
     CItem* item = CreatePooledItem(0x40000001, 1, 0);
+    const CObjectHandle<CItem> firstLife = item;
     EXPECT_TRUE(IsValidObject(item));
+    EXPECT_TRUE(IsValidObject(firstLife));
     item->Destroy();
     EXPECT_FALSE(IsValidObject(item));
+    EXPECT_FALSE(IsValidObject(firstLife));
     item->Destroy(); // a second Destroy must not put it on the free list twice
     CItem* first = CreatePooledItem(0x40000002, 1, 0);
     CItem* second = CreatePooledItem(0x40000003, 1, 0);
     EXPECT_NE(first, second);
     EXPECT_EQ(first, item);
+    // Handed out again it is another object: a handle from its last life stays stale, while
+    // one taken now holds.
+    EXPECT_FALSE(IsValidObject(firstLife));
+    EXPECT_TRUE(IsValidObject(CObjectHandle<CItem>(first)));
+    EXPECT_NE(first->ObjectId(), firstLife.Id());
 
     auto* heap = new CContainerItem(0x40000004, 1, 0, 1);
     CTaggedObject* gone = heap;
