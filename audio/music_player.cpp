@@ -273,8 +273,8 @@ void CMusicPlayer::Update() {
 CMusicTrack* CMusicPlayer::Play(int32_t musicId) {
     const auto found = m_Files.find(musicId);
     if (found == m_Files.end() || found->second.empty()) return nullptr;
-    const auto& specs = found->second;
-    return PlayFile(specs[static_cast<size_t>(AudioRandomBelow(static_cast<int32_t>(specs.size())))],
+    const auto& entries = found->second;
+    return PlayFile(entries[static_cast<size_t>(AudioRandomBelow(static_cast<int32_t>(entries.size())))],
                     musicId == 0);
 }
 

@@ -60,7 +60,7 @@ private:
 // to the first 0xFF byte; the size when there is none.
 size_t SkipMp3Preamble(const uint8_t* data, size_t size);
 
-// One line's worth of "CONFIG.TXT": music id to its file specs, in the order read. Specs whose
+// One line's worth of "CONFIG.TXT": music id to its file entries, in the order read. Entries whose
 // file name climbs folders or names another folder are dropped.
 std::map<int32_t, std::vector<std::string>> ParseMusicConfig(std::string_view text);
 // An entry's file name and whether it loops; the name gets ".mp3" when its last four characters

@@ -17,9 +17,9 @@
 
 namespace {
 
-using Specs = std::vector<std::string>;
+using Entries = std::vector<std::string>;
 
-TEST(MusicConfig, LinesTokensAndSpecs) {
+TEST(MusicConfig, LinesTokensAndEntries) {
     std::string text = "# digital music\n"
                        "4 forest,loop forest2\n"
                        "\n"
@@ -30,12 +30,12 @@ TEST(MusicConfig, LinesTokensAndSpecs) {
                        "8\n";
     text += "9 " + std::string(509, 'z') + "long\n"; // the 511th byte ends the line
     const auto files = ParseMusicConfig(text);
-    EXPECT_EQ(files.at(4), (Specs{"forest,loop", "forest2", "again.MP3"}));
-    EXPECT_EQ(files.at(5), (Specs{"tone"})); // a tab is part of the id's token
-    EXPECT_EQ(files.at(0), (Specs{"seven"}));
-    EXPECT_EQ(files.at(7), (Specs{"noext", "LOOPED.mp3,LOOP"}));
+    EXPECT_EQ(files.at(4), (Entries{"forest,loop", "forest2", "again.MP3"}));
+    EXPECT_EQ(files.at(5), (Entries{"tone"})); // a tab is part of the id's token
+    EXPECT_EQ(files.at(0), (Entries{"seven"}));
+    EXPECT_EQ(files.at(7), (Entries{"noext", "LOOPED.mp3,LOOP"}));
     EXPECT_EQ(files.count(8), 0u);
-    EXPECT_EQ(files.at(9), (Specs{std::string(509, 'z')}));
+    EXPECT_EQ(files.at(9), (Entries{std::string(509, 'z')}));
     EXPECT_EQ(files.count(108), 0u);
 
     const struct {
@@ -43,7 +43,7 @@ TEST(MusicConfig, LinesTokensAndSpecs) {
         bool ok;
         const char* name;
         bool loop;
-    } specs[] = {
+    } cases[] = {
         {"forest,loop", true, "forest.mp3", true},
         {"forest,lop", true, "forest.mp3", true},
         {"forest,LOOP", true, "forest.mp3", false},
@@ -58,7 +58,7 @@ TEST(MusicConfig, LinesTokensAndSpecs) {
         {"x.mp", false, "", false},
         {"noext", true, "noext.mp3", false},
     };
-    for (const auto& s : specs) {
+    for (const auto& s : cases) {
         std::string name;
         bool loop = false;
         EXPECT_EQ(ParseMusicFileEntry(s.entry, &name, &loop), s.ok) << s.entry;

@@ -40,7 +40,7 @@ void PutMpeg1Header(CTestBitWriter& w, uint32_t layerBits, bool crc, uint32_t bi
     PutMpegHeader(w, false, layerBits, crc, bitrateIndex, mode, modeExtension);
 }
 
-std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameSpec& layout) {
+std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameLayout& layout) {
     CTestBitWriter w;
     // Layer I at 384 kbit/s (bitrate index 12).
     PutMpeg1Header(w, 3, layout.Crc, 12, layout.Mode, layout.ModeExtension);
@@ -150,7 +150,7 @@ bool PutScaleFactor(CTestBitWriter& w, int32_t value, int32_t length) {
     return true;
 }
 
-bool PutMpeg1ScaleFactors(CTestBitWriter& main, const SLayer3GranuleSpec& g) {
+bool PutMpeg1ScaleFactors(CTestBitWriter& main, const SLayer3GranuleLayout& g) {
     static const uint8_t kSlen1[16] = {0, 0, 0, 0, 3, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4};
     static const uint8_t kSlen2[16] = {0, 1, 2, 3, 0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 2, 3};
     const int32_t s1 = kSlen1[g.ScalefacCompress & 15], s2 = kSlen2[g.ScalefacCompress & 15];
@@ -169,7 +169,8 @@ bool PutMpeg1ScaleFactors(CTestBitWriter& main, const SLayer3GranuleSpec& g) {
     return fits;
 }
 
-bool PutLsfScaleFactors(CTestBitWriter& main, const SLayer3GranuleSpec& g, bool intensity, int32_t* preflag) {
+bool PutLsfScaleFactors(CTestBitWriter& main, const SLayer3GranuleLayout& g, bool intensity,
+                        int32_t* preflag) {
     int32_t lengths[4], row;
     LsfScaleFactorLengths(g.ScalefacCompress, intensity, lengths, &row, preflag);
     const int32_t kind = g.BlockType == 2 ? (g.MixedBlock ? 2 : 1) : 0;
@@ -188,7 +189,7 @@ bool PutLsfScaleFactors(CTestBitWriter& main, const SLayer3GranuleSpec& g, bool 
 }
 
 // Huffman data of one granule; false when a value does not fit its table.
-bool PutSpectrum(CTestBitWriter& main, const SLayer3GranuleSpec& g, const int16_t* longBands,
+bool PutSpectrum(CTestBitWriter& main, const SLayer3GranuleLayout& g, const int16_t* longBands,
                  SSideEntry& side) {
     int32_t last = -1;
     for (int32_t i = 0; i < 576; ++i)
@@ -235,7 +236,7 @@ struct SFrameParts {
     bool Ok = false;
 };
 
-SFrameParts BuildFrame(const SLayer3FrameSpec& layout) {
+SFrameParts BuildFrame(const SLayer3FrameLayout& layout) {
     const int32_t channels = layout.Mode == 3 ? 1 : 2;
     const int32_t granules = layout.Lsf ? 1 : 2;
     const int16_t* longBands = Layer3LongBands(layout.Lsf, layout.Frequency);
@@ -244,7 +245,7 @@ SFrameParts BuildFrame(const SLayer3FrameSpec& layout) {
     SSideEntry side[2][2];
     for (int32_t gr = 0; gr < granules; ++gr) {
         for (int32_t c = 0; c < channels; ++c) {
-            const SLayer3GranuleSpec& g = layout.Granules[gr][c];
+            const SLayer3GranuleLayout& g = layout.Granules[gr][c];
             const size_t start = main.BitCount();
             side[gr][c].Preflag = g.Preflag;
             const bool fits = layout.Lsf
@@ -269,7 +270,7 @@ SFrameParts BuildFrame(const SLayer3FrameSpec& layout) {
     }
     for (int32_t gr = 0; gr < granules; ++gr) {
         for (int32_t c = 0; c < channels; ++c) {
-            const SLayer3GranuleSpec& g = layout.Granules[gr][c];
+            const SLayer3GranuleLayout& g = layout.Granules[gr][c];
             const SSideEntry& s = side[gr][c];
             w.Put(static_cast<uint32_t>(s.Part23), 12);
             w.Put(static_cast<uint32_t>(s.BigValues), 9);
@@ -355,7 +356,7 @@ const int16_t* Layer3ShortBands(bool lsf, int32_t frequency) {
     return kShortBands[lsf ? 1 : 0][std::clamp(frequency, 0, 2)];
 }
 
-int32_t Layer3FrameBytes(const SLayer3FrameSpec& layout) {
+int32_t Layer3FrameBytes(const SLayer3FrameLayout& layout) {
     static const int32_t kRates[2][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}};
     static const int32_t kBitrates[2][15] = {
         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
@@ -370,7 +371,7 @@ int32_t Layer3TableMaximum(int32_t select) {
     return kTableLinbits[select] ? 15 + (1 << kTableLinbits[select]) - 1 : kTableXlen[select] - 1;
 }
 
-std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& layout) {
+std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameLayout& layout) {
     const SFrameParts parts = BuildFrame(layout);
     const size_t frameBytes = static_cast<size_t>(Layer3FrameBytes(layout));
     if (!parts.Ok || parts.Side.size() + parts.Main.size() > frameBytes) return {};
@@ -380,13 +381,13 @@ std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& layout) {
     return frame;
 }
 
-std::vector<uint8_t> WriteLayer3Stream(const std::vector<SLayer3FrameSpec>& frames, SReservoirUse* use) {
+std::vector<uint8_t> WriteLayer3Stream(const std::vector<SLayer3FrameLayout>& frames, SReservoirUse* use) {
     std::vector<SFrameParts> parts;
     std::vector<uint8_t> mainStream; // the main data of all frames, slot after slot
     size_t sent = 0;                 // main-data bytes of the slots so far
     size_t dataEnd = 0;              // end of the previous frame's main data
     if (use) *use = {};
-    for (const SLayer3FrameSpec& layout : frames) {
+    for (const SLayer3FrameLayout& layout : frames) {
         SFrameParts p = BuildFrame(layout);
         const size_t frameBytes = static_cast<size_t>(Layer3FrameBytes(layout));
         if (!p.Ok || p.Side.size() >= frameBytes) return {};

@@ -29,7 +29,7 @@ void PutMpegHeader(CTestBitWriter& w, bool lsf, uint32_t layerBits, bool crc, ui
                    int32_t mode, int32_t modeExtension, uint32_t frequency = 1);
 
 // One Layer I frame, MPEG-1, 48000 Hz, 384 kbit/s (384 bytes), no CRC.
-struct SLayer1FrameSpec {
+struct SLayer1FrameLayout {
     int32_t Mode = 0; // 0 stereo, 1 joint stereo, 3 single channel
     int32_t ModeExtension = 0;
     uint8_t Allocation[32][2] = {};
@@ -38,10 +38,10 @@ struct SLayer1FrameSpec {
     bool Crc = false;               // protection bit 0 and a 16-bit check word after the header
     uint16_t CrcWord = 0;
 };
-std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameSpec& layout);
+std::vector<uint8_t> WriteLayer1Frame(const SLayer1FrameLayout& layout);
 
 // One granule of one channel of a Layer III frame.
-struct SLayer3GranuleSpec {
+struct SLayer3GranuleLayout {
     int32_t Values[576] = {};
     int32_t GlobalGain = 140;
     int32_t BlockType = 0; // 0 long; 1, 2, 3 with window switching
@@ -72,19 +72,19 @@ struct SLayer3GranuleSpec {
 // one granule (Granules[0]); 22050, 24000, 16000 Hz. Bitrate index 14 is
 // 320 kbit/s (MPEG-1: 1044, 960, 1440 bytes) or 160 kbit/s (MPEG-2: 522,
 // 480, 720 bytes).
-struct SLayer3FrameSpec {
+struct SLayer3FrameLayout {
     int32_t Mode = 0;
     int32_t ModeExtension = 0;
     bool Lsf = false;
     int32_t Frequency = 1;
     int32_t BitrateIndex = 14;
-    SLayer3GranuleSpec Granules[2][2]; // [granule][channel]
+    SLayer3GranuleLayout Granules[2][2]; // [granule][channel]
 };
 // The frame's length in bytes.
-int32_t Layer3FrameBytes(const SLayer3FrameSpec& layout);
+int32_t Layer3FrameBytes(const SLayer3FrameLayout& layout);
 // A frame with main_data_begin 0. Empty when the data does not fit the frame,
 // a value does not fit its Huffman table or a scale factor its length.
-std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameSpec& layout);
+std::vector<uint8_t> WriteLayer3Frame(const SLayer3FrameLayout& layout);
 
 // How a written stream used the bit reservoir.
 struct SReservoirUse {
@@ -95,7 +95,7 @@ struct SReservoirUse {
 // do: each frame's main data begins as early as the bytes already sent and
 // main_data_begin allow, and ends within its own frame. Empty when a frame
 // does not fit.
-std::vector<uint8_t> WriteLayer3Stream(const std::vector<SLayer3FrameSpec>& frames,
+std::vector<uint8_t> WriteLayer3Stream(const std::vector<SLayer3FrameLayout>& frames,
                                        SReservoirUse* use = nullptr);
 
 // The long-block band boundaries of a sample rate (frequency code 0..2).

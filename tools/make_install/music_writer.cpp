@@ -29,18 +29,18 @@ void PutVariableLength(std::vector<uint8_t>& out, uint32_t value) {
 } // namespace
 
 std::vector<uint8_t> EncodeMusicTone(int32_t line, int32_t frames, bool stereo) {
-    std::vector<SLayer3FrameSpec> specs(static_cast<size_t>(frames));
-    for (SLayer3FrameSpec& spec : specs) {
-        spec.Mode = stereo ? 0 : 3;
-        spec.Frequency = 0;
-        spec.BitrateIndex = 9; // 128 kbit/s
-        for (auto& granule : spec.Granules)
-            for (SLayer3GranuleSpec& g : granule) {
+    std::vector<SLayer3FrameLayout> layouts(static_cast<size_t>(frames));
+    for (SLayer3FrameLayout& layout : layouts) {
+        layout.Mode = stereo ? 0 : 3;
+        layout.Frequency = 0;
+        layout.BitrateIndex = 9; // 128 kbit/s
+        for (auto& granule : layout.Granules)
+            for (SLayer3GranuleLayout& g : granule) {
                 g.GlobalGain = 188;
                 g.Values[line] = 6;
             }
     }
-    return WriteLayer3Stream(specs);
+    return WriteLayer3Stream(layouts);
 }
 
 std::vector<uint8_t> EncodeMidiTune(std::span<const uint8_t> notes, uint32_t ticksPerNote) {

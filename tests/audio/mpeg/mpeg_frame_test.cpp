@@ -128,11 +128,11 @@ TEST(MpegReadPcm, DelayLongerThanAFrameDecodesOnAndResetDoesNotSkipAgain) {
 std::vector<uint8_t> WrittenLayer3Stream(int32_t frames) {
     std::vector<uint8_t> stream;
     for (int32_t f = 0; f < frames; ++f) {
-        SLayer3FrameSpec layout;
+        SLayer3FrameLayout layout;
         layout.Mode = 0;
         for (int32_t gr = 0; gr < 2; ++gr)
             for (int32_t c = 0; c < 2; ++c) {
-                SLayer3GranuleSpec& g = layout.Granules[gr][c];
+                SLayer3GranuleLayout& g = layout.Granules[gr][c];
                 g.Values[10 + c] = 9 - f % 3;
                 g.Values[40] = -5;
                 g.Values[100 + f] = 20;
@@ -208,7 +208,7 @@ TEST(MpegFrameStepping, DamagedHeaderDecodesWithThePreviousParameters) {
 }
 
 TEST(MpegFrameStepping, CrcWordIsSkippedWhateverItsValue) {
-    SLayer1FrameSpec layout;
+    SLayer1FrameLayout layout;
     for (int32_t sb = 0; sb < 8; ++sb) {
         layout.Allocation[sb][0] = layout.Allocation[sb][1] = 3;
         layout.Scale[sb][0] = layout.Scale[sb][1] = static_cast<uint8_t>(10 + sb);

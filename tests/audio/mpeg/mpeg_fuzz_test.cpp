@@ -30,7 +30,7 @@ std::vector<uint8_t> Seed(const char* kind) {
         s.resize(std::min<size_t>(s.size(), 8000));
         return s;
     }
-    SLayer1FrameSpec layout;
+    SLayer1FrameLayout layout;
     layout.Mode = 1;
     layout.ModeExtension = 2;
     for (int32_t sb = 0; sb < 20; ++sb) {

@@ -62,9 +62,9 @@ std::vector<std::pair<int32_t, int32_t>> RegionSplits() {
 // table's whole range (escapes up to the last linbits value), count1
 // quadruples of table A or B follow the big values, and scale factors bring
 // loud bands towards the level of the rest so that every band is heard.
-SLayer3GranuleSpec CoverageGranule(int32_t k, bool lsf, int32_t frequency, std::mt19937& random) {
+SLayer3GranuleLayout CoverageGranule(int32_t k, bool lsf, int32_t frequency, std::mt19937& random) {
     static const std::vector<std::pair<int32_t, int32_t>> s_Splits = RegionSplits();
-    SLayer3GranuleSpec g;
+    SLayer3GranuleLayout g;
     const int16_t* bands = Layer3LongBands(lsf, frequency);
     const int16_t* shorts = Layer3ShortBands(lsf, frequency);
     int32_t region1 = 576, region2 = 576;
@@ -154,12 +154,12 @@ SLayer3GranuleSpec CoverageGranule(int32_t k, bool lsf, int32_t frequency, std::
     return g;
 }
 
-std::vector<SLayer3FrameSpec> CoverageFrames(bool lsf, int32_t frequency, int32_t granules) {
+std::vector<SLayer3FrameLayout> CoverageFrames(bool lsf, int32_t frequency, int32_t granules) {
     std::mt19937 random(static_cast<uint32_t>(1999 + 10 * lsf + frequency));
-    std::vector<SLayer3FrameSpec> frames;
+    std::vector<SLayer3FrameLayout> frames;
     const int32_t perFrame = lsf ? 1 : 2;
     for (int32_t k = 0; k < granules; k += perFrame) {
-        SLayer3FrameSpec layout;
+        SLayer3FrameLayout layout;
         layout.Mode = 3;
         layout.Lsf = lsf;
         layout.Frequency = frequency;
@@ -181,7 +181,7 @@ TEST(MpegLayer3Coding, EveryTableLinbitsWidthCount1TableAndRegionSplitMatchesThe
     for (int32_t lsf = 0; lsf < 2; ++lsf) {
         for (int32_t frequency = 0; frequency < 3; ++frequency) {
             std::vector<uint8_t> stream;
-            for (const SLayer3FrameSpec& layout : CoverageFrames(lsf != 0, frequency, kCoverageGranules)) {
+            for (const SLayer3FrameLayout& layout : CoverageFrames(lsf != 0, frequency, kCoverageGranules)) {
                 const std::vector<uint8_t> frame = WriteLayer3Frame(layout);
                 ASSERT_FALSE(frame.empty()) << names[lsf][frequency];
                 stream.insert(stream.end(), frame.begin(), frame.end());
@@ -196,8 +196,8 @@ TEST(MpegLayer3Coding, MainDataThroughTheBitReservoirMatchesTheReference) {
     // find their main data in the frames before them, as far back as
     // main_data_begin reaches.
     for (const bool lsf : {false, true}) {
-        std::vector<SLayer3FrameSpec> frames = CoverageFrames(lsf, 1, kCoverageGranules);
-        for (SLayer3FrameSpec& layout : frames)
+        std::vector<SLayer3FrameLayout> frames = CoverageFrames(lsf, 1, kCoverageGranules);
+        for (SLayer3FrameLayout& layout : frames)
             layout.BitrateIndex = 11;
         SReservoirUse use;
         const std::vector<uint8_t> stream = WriteLayer3Stream(frames, &use);
@@ -216,15 +216,15 @@ TEST(MpegLayer3Coding, MainDataThroughTheBitReservoirMatchesTheReference) {
 std::vector<uint8_t> LoudStream(bool lsf) {
     static const int32_t kRaise[5] = {0, 36, 0, 24, 12};
     std::mt19937 random(lsf ? 77 : 78);
-    std::vector<SLayer3FrameSpec> frames;
+    std::vector<SLayer3FrameLayout> frames;
     const int32_t perFrame = lsf ? 1 : 2, channels = lsf ? 2 : 1;
     for (int32_t k = 0; k < 96; k += perFrame) {
-        SLayer3FrameSpec layout;
+        SLayer3FrameLayout layout;
         layout.Mode = channels == 2 ? 0 : 3;
         layout.Lsf = lsf;
         for (int32_t gr = 0; gr < perFrame; ++gr) {
             for (int32_t c = 0; c < channels; ++c) {
-                SLayer3GranuleSpec g = CoverageGranule(k + gr + 40 * c, lsf, 1, random);
+                SLayer3GranuleLayout g = CoverageGranule(k + gr + 40 * c, lsf, 1, random);
                 // Two channels share the smaller MPEG-2 frame: every second line.
                 for (int32_t i = 1; channels == 2 && i < 576; i += 2)
                     g.Values[i] = 0;
@@ -303,7 +303,7 @@ std::vector<uint8_t> LsfIntensityStream(int32_t frequency, int32_t extension, bo
     static const int32_t kBounds[5] = {0, 24, 64, 150, 300};
     std::vector<uint8_t> stream;
     for (int32_t f = 0; f < frames; ++f) {
-        SLayer3FrameSpec layout;
+        SLayer3FrameLayout layout;
         layout.Lsf = true;
         layout.Frequency = frequency;
         layout.Mode = 1;
@@ -311,7 +311,7 @@ std::vector<uint8_t> LsfIntensityStream(int32_t frequency, int32_t extension, bo
         const int32_t type = !shortBlocks ? 0 : f % 4 == 0 ? 1 : f % 4 == 1 ? 2 : f % 4 == 2 ? 3 : 0;
         const int32_t kind = type == 2 ? 1 : 0;
         for (int32_t c = 0; c < 2; ++c) {
-            SLayer3GranuleSpec& g = layout.Granules[0][c];
+            SLayer3GranuleLayout& g = layout.Granules[0][c];
             g.BlockType = type;
             if (type == 2) g.SubblockGain[1] = 1, g.SubblockGain[2] = 2;
             g.GlobalGain = 160;
@@ -375,11 +375,11 @@ TEST(MpegLayer3Lsf, ModeExtensionOutsideJointStereoChangesNothing) {
     auto stream = [](int32_t extension) {
         std::vector<uint8_t> s;
         for (int32_t f = 0; f < 16; ++f) {
-            SLayer3FrameSpec layout;
+            SLayer3FrameLayout layout;
             layout.Lsf = true;
             layout.ModeExtension = extension;
             for (int32_t c = 0; c < 2; ++c) {
-                SLayer3GranuleSpec& g = layout.Granules[0][c];
+                SLayer3GranuleLayout& g = layout.Granules[0][c];
                 g.GlobalGain = 160;
                 g.ScalefacCompress = 202 + 100 * c; // lengths 2, 2, 2, 2 and 3, 3, 3, 2
                 for (int32_t i = 1 + c; i < 576; i += 4)
@@ -418,13 +418,13 @@ SIntensityPair IntensityPair(bool noBits) {
     const int16_t* shortBands = Layer3ShortBands(true, 1);
     static const int32_t kBlocks[8][2] = {{1, 0}, {2, 0}, {3, 0}, {0, 0}, {1, 0}, {2, 1}, {3, 0}, {0, 0}};
     for (int32_t f = 0; f < 16; ++f) {
-        SLayer3FrameSpec is, plain;
+        SLayer3FrameLayout is, plain;
         is.Lsf = plain.Lsf = true;
         is.Mode = 1;
         is.ModeExtension = 1;
         const int32_t type = kBlocks[f % 8][0], mixed = kBlocks[f % 8][1];
         const int32_t kind = type == 2 ? (mixed ? 2 : 1) : 0;
-        SLayer3GranuleSpec left;
+        SLayer3GranuleLayout left;
         left.BlockType = type;
         left.MixedBlock = mixed;
         left.GlobalGain = 166;
@@ -439,7 +439,7 @@ SIntensityPair IntensityPair(bool noBits) {
             for (int32_t w = 0; w < 3; ++w)
                 left.Short[w][b] = 2 * ((b + w + f) % 2);
 
-        SLayer3GranuleSpec right = left; // the intensity positions
+        SLayer3GranuleLayout right = left; // the intensity positions
         for (int32_t& v : right.Values)
             v = 0;
         right.ScalefacCompress = noBits ? 1 : 2 * 134 + 1; // lengths 0, 0, 0 or 3, 4, 2; intensity scale 1
@@ -456,7 +456,7 @@ SIntensityPair IntensityPair(bool noBits) {
             for (int32_t w = 0; w < 3; ++w)
                 right.Short[w][b] = position(ListIndex(kind, b, w));
 
-        SLayer3GranuleSpec plainLeft = left, plainRight = left;
+        SLayer3GranuleLayout plainLeft = left, plainRight = left;
         auto apply = [&](int32_t from, int32_t to, int32_t pos, int32_t& leftFactor, int32_t& rightFactor) {
             if (pos == 3) leftFactor += 2;
             if (pos == 4) rightFactor += 2;

@@ -17,7 +17,7 @@ namespace {
 std::vector<uint8_t> Layer1Stream(int32_t mode, int32_t modeExtension, int32_t frames) {
     std::vector<uint8_t> stream;
     for (int32_t f = 0; f < frames; ++f) {
-        SLayer1FrameSpec layout;
+        SLayer1FrameLayout layout;
         layout.Mode = mode;
         layout.ModeExtension = modeExtension;
         for (int32_t sb = 0; sb < 24; ++sb) {
@@ -66,8 +66,8 @@ TEST(MpegLayer1, JointStereoScalesSharedSamplesByEachChannelsFactor) {
 }
 
 // One granule layout with a few tones; channel c, granule g.
-SLayer3GranuleSpec Tones(int32_t c, int32_t g, int32_t frame) {
-    SLayer3GranuleSpec s;
+SLayer3GranuleLayout Tones(int32_t c, int32_t g, int32_t frame) {
+    SLayer3GranuleLayout s;
     s.GlobalGain = 172; // peaks of a few thousand
     s.Values[3] = 12 - c;
     s.Values[25 + frame % 4] = -7;
@@ -82,12 +82,12 @@ SLayer3GranuleSpec Tones(int32_t c, int32_t g, int32_t frame) {
 std::vector<uint8_t> Layer3Stream(int32_t frames, int32_t mode, int32_t extension, int32_t blockPattern) {
     std::vector<uint8_t> stream;
     for (int32_t f = 0; f < frames; ++f) {
-        SLayer3FrameSpec layout;
+        SLayer3FrameLayout layout;
         layout.Mode = mode;
         layout.ModeExtension = extension;
         for (int32_t g = 0; g < 2; ++g) {
             for (int32_t c = 0; c < 2; ++c) {
-                SLayer3GranuleSpec s = Tones(c, g, f);
+                SLayer3GranuleLayout s = Tones(c, g, f);
                 if (blockPattern != 0 && (f % 4) == 1) {
                     // A short (or mixed) block between start and stop blocks.
                     s.BlockType = 2;
