@@ -215,20 +215,19 @@ void CHueGump::Redraw() {
 void CHueGump::DrawPreview(CPixelBuffer& frame) {
     const Rect inside{0, 0, frame.Width(), frame.Height()};
     const Rect box = IntersectRect(kPreviewBox, inside);
-    // Previews are drawn in 555 into a scratch picture and laid over the frame.
-    std::vector<uint16_t> scratch(frame.PixelCount(), 0);
+    // Gump art and glyphs come out in the screen's format by themselves; static art does not.
     if (m_PreviewArt) {
         if (m_ArtId < 0) return;
         g_DrawHue = m_Hue - 1;
         DrawGumpArtClipped(m_Hue ? HueSpan : CopySpan, static_cast<uint32_t>(m_ArtId), inside, kPreviewArtX,
-                           kPreviewArtY, scratch.data(), frame.Width(), frame.Height());
+                           kPreviewArtY, frame.Pixels(), frame.Width(), frame.Height());
     } else if (m_PreviewText) {
         if (box.IsEmpty()) return;
         int32_t width = 0, height = 0, baseline = 0;
         WrapFontText(kLabelFont, m_Label.c_str(), kLabelWrap, width, height, baseline, 0);
         const int32_t top = kPreviewBox.top + (kPreviewBox.bottom - kPreviewBox.top - height) / 2;
         DrawFontTextWrapped(kPreviewBox.left, top, kLabelFont, m_Hue, m_Label.c_str(), kLabelWrap,
-                            scratch.data(), frame.Width(), box, 0, 0, false);
+                            frame.Pixels(), frame.Width(), box, 0, 0, false);
     } else if (m_PreviewItem) {
         uint32_t graphic = m_Graphic;
         ArtData art = GetArtData(graphic + static_cast<uint32_t>(kFirstStaticArtId));
@@ -245,12 +244,13 @@ void CHueGump::DrawPreview(CPixelBuffer& frame) {
         if (m_Hue)
             span = (GetStaticTileFlags(static_cast<int32_t>(graphic)) & kPartialHueFlag) ? PartialHueSpan
                                                                                          : HueSpan;
+        std::vector<uint16_t> scratch(frame.PixelCount(), 0);
         SetArtTarget(scratch.data(), frame.Width(), frame.Height());
         DrawArtClipped(span, art, box, x, y);
         SetArtTarget(nullptr, 0, 0);
+        for (size_t n = 0; n < scratch.size(); ++n)
+            if (scratch[n]) frame.Pixels()[n] = ForScreen(scratch[n]);
     }
-    for (size_t n = 0; n < scratch.size(); ++n)
-        if (scratch[n]) frame.Pixels()[n] = ForScreen(scratch[n]);
 }
 
 void OnOptionsHueChosen(int32_t) {
