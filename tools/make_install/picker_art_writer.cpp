@@ -69,14 +69,17 @@ CImage CaptionButton(int width, int height, std::string_view caption, uint16_t f
     return image;
 }
 
-// A round radio toggle, with its dot when on.
+// A round radio toggle, small enough for rows of one line of text, with its dot when on.
 CImage Toggle(bool on) {
-    CImage image(20, 20);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x) {
-            const int d = (2 * x - 19) * (2 * x - 19) + (2 * y - 19) * (2 * y - 19);
-            if (d <= 19 * 19) image.At(x, y) = d >= 15 * 15 ? kRim : kFaceLight;
-            if (on && d <= 8 * 8) image.At(x, y) = kArrow;
+    constexpr int kSize = 14;
+    CImage image(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int d =
+                (2 * x - (kSize - 1)) * (2 * x - (kSize - 1)) + (2 * y - (kSize - 1)) * (2 * y - (kSize - 1));
+            if (d <= (kSize - 1) * (kSize - 1))
+                image.At(x, y) = d >= (kSize - 5) * (kSize - 5) ? kRim : kFaceLight;
+            if (on && d <= 7 * 7) image.At(x, y) = Rgb555(4, 12, 4);
         }
     return image;
 }
