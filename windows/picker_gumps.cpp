@@ -95,6 +95,17 @@ int32_t ArtWidthOf(const PickerEntry& entry, bool& missing) {
 
 } // namespace
 
+void PickerPress::Down(int32_t pressX, int32_t pressY) {
+    x = pressX;
+    y = pressY;
+    mouseDown = 1;
+    RecordPress(clickState, clickTime, g_TickSource());
+}
+
+void PickerPress::Timeout() {
+    if (LoneClickWaitOver(clickState, clickTime, g_TickSource()) && mouseDown) moved = 1;
+}
+
 // ---- the object picker --------------------------------------------------------------------
 
 CObjpickerGump::CObjpickerGump(int32_t x, int32_t y, std::string title, uint32_t dialogSerial,
@@ -248,30 +259,27 @@ void CObjpickerGump::Tick() {
 
 void CObjpickerGump::OnLeftDown(int32_t x, int32_t y) {
     BringToFront(0);
-    m_PressX = x;
-    m_PressY = y;
-    m_MouseDown = 1;
-    RecordPress(m_ClickState, m_ClickTime, g_TickSource());
+    m_Press.Down(x, y);
 }
 
 void CObjpickerGump::OnMouseTick() {
-    if (LoneClickWaitOver(m_ClickState, m_ClickTime, g_TickSource()) && m_MouseDown) m_Moved = 1;
+    m_Press.Timeout();
 }
 
 void CObjpickerGump::OnMouseDrag(int32_t x, int32_t y) {
-    if (!m_MouseDown || (x == m_PressX && y == m_PressY)) return;
-    MoveBy(x - m_PressX, y - m_PressY, 1, nullptr, 1);
-    m_Moved = 1;
+    if (!m_Press.mouseDown || (x == m_Press.x && y == m_Press.y)) return;
+    MoveBy(x - m_Press.x, y - m_Press.y, 1, nullptr, 1);
+    m_Press.moved = 1;
 }
 
 void CObjpickerGump::OnLeftUp(int32_t x, int32_t y) {
-    m_MouseDown = 0;
+    m_Press.mouseDown = 0;
     SetMouseCapture(nullptr);
-    if (m_Moved) {
-        m_Moved = 0;
-        m_ClickState = 0;
-    } else if (m_ClickState == 2) {
-        m_ClickState = 0;
+    if (m_Press.moved) {
+        m_Press.moved = 0;
+        m_Press.clickState = 0;
+    } else if (m_Press.clickState == 2) {
+        m_Press.clickState = 0;
         PickAt(x, y);
     }
 }
@@ -386,19 +394,16 @@ void CStringpickerGump::OnRightUp(int32_t, int32_t) {
 
 void CStringpickerGump::OnLeftDown(int32_t x, int32_t y) {
     BringToFront(0);
-    m_PressX = x;
-    m_PressY = y;
-    m_MouseDown = 1;
-    RecordPress(m_ClickState, m_ClickTime, g_TickSource());
+    m_Press.Down(x, y);
 }
 
 void CStringpickerGump::OnLeftUp(int32_t, int32_t) {
-    m_MouseDown = 0;
-    m_Moved = 0;
-    m_ClickState = 0;
+    m_Press.mouseDown = 0;
+    m_Press.moved = 0;
+    m_Press.clickState = 0;
     SetMouseCapture(nullptr);
 }
 
 void CStringpickerGump::OnMouseTick() {
-    if (LoneClickWaitOver(m_ClickState, m_ClickTime, g_TickSource()) && m_MouseDown) m_Moved = 1;
+    m_Press.Timeout();
 }

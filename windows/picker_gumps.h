@@ -27,6 +27,20 @@ inline constexpr Rect kObjpickerStrip{40, 47, 258, 92};
 // The width of an entry whose art is missing, and the steps of sliding past it.
 inline constexpr int32_t kMissingArtWidth = 44;
 
+// The press bookkeeping both menus share: a press remembers its point and counts towards a
+// double click; a lone press held past the double-click time counts as a move.
+struct PickerPress {
+    void Down(int32_t x, int32_t y);
+    void Timeout();
+
+    int32_t clickState = 0;
+    uint32_t clickTime = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t mouseDown = 0;
+    int32_t moved = 0;
+};
+
 // A strip of item pictures; every way of closing it answers the menu once.
 class CObjpickerGump : public CGump {
 public:
@@ -67,12 +81,7 @@ public:
     int32_t m_SlideOffset = 0;
     // Pixels a frame: negative while sliding back.
     int32_t m_SlideStep = 0;
-    int32_t m_ClickState = 0;
-    uint32_t m_ClickTime = 0;
-    int32_t m_PressX = 0;
-    int32_t m_PressY = 0;
-    int32_t m_MouseDown = 0;
-    int32_t m_Moved = 0;
+    PickerPress m_Press;
     CInputControlGump* m_NameField = nullptr;
 
 private:
@@ -102,12 +111,7 @@ public:
     uint32_t m_DialogSerial = 0;
     uint16_t m_MenuId = 0;
     std::vector<PickerEntry> m_Entries;
-    int32_t m_ClickState = 0;
-    uint32_t m_ClickTime = 0;
-    int32_t m_PressX = 0;
-    int32_t m_PressY = 0;
-    int32_t m_MouseDown = 0;
-    int32_t m_Moved = 0;
+    PickerPress m_Press;
 
 private:
     void Answer(uint16_t index, uint16_t graphic);
