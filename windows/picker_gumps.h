@@ -148,6 +148,9 @@ public:
     void OnMouseDrag(int32_t x, int32_t y) override;
     void OnThumbMoved(int32_t position, int32_t extent, CGump* thumb) override;
     bool IsHueGump() const override { return true; }
+    // A dye tub's picker closes only through OK: closing all windows would dye with a hue the
+    // player never confirmed.
+    bool IsAutoClosable() const override { return !m_DyeMode; }
 
     void BrightnessDown();
     void BrightnessUp();

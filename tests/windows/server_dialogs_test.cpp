@@ -344,6 +344,7 @@ TEST_F(ServerDialogs, DyePickerSwatchesSliderAndAnswer) {
     CGump::Attach(picker, nullptr, 0);
     EXPECT_EQ(picker->m_Hue, 3);
     EXPECT_EQ(picker->m_Brightness, 1);
+    EXPECT_FALSE(picker->IsAutoClosable());
     // The largest hue on offer: the last swatch at the brightest level.
     for (int32_t n = 0; n < 6; ++n)
         picker->BrightnessUp();
