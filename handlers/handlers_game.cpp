@@ -13,6 +13,7 @@
 #include "graphics/roof.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
+#include "gump/focus.h"
 #include "gump/gump_list.h"
 #include "gump/input_control.h"
 #include "gump/mouse.h"
@@ -33,6 +34,7 @@
 #include "windows/name_label.h"
 #include "windows/paperdoll.h"
 #include "windows/server_windows.h"
+#include "windows/stringquery_gump.h"
 #include "windows/window_func.h"
 #include "world/login_world.h"
 #include "world/mobile.h"
@@ -250,9 +252,10 @@ void HandleTextEntryDialog(const uint8_t* message) {
     const uint32_t maximum = in.Dword();
     const uint16_t descriptionLength = in.Word();
     std::string description = in.Text(descriptionLength);
-    CGump::Attach(
-        new CStringqueryGump(id, type, std::move(title), cancel & 1, style, maximum, std::move(description)),
-        nullptr, 0);
+    auto* query =
+        new CStringqueryGump(id, type, std::move(title), cancel & 1, style, maximum, std::move(description));
+    CGump::Attach(query, nullptr, 0);
+    g_ModalGump = query;
 }
 
 void HandleDeathAnimation(const uint8_t* message) {

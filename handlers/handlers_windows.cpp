@@ -459,7 +459,8 @@ void HandleDyeWindow(const uint8_t* message) {
     const uint16_t first = in.Word();
     const uint16_t second = in.Word();
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-        if (gump->IsHueGump() && static_cast<CHueGump*>(gump)->m_Serial == serial) {
+        if (gump->IsHueGump() && static_cast<CHueGump*>(gump)->m_DyeMode &&
+            static_cast<CHueGump*>(gump)->m_Serial == serial) {
             gump->ClampToScreen();
             return;
         }

@@ -10,14 +10,6 @@ CTipsGump::CTipsGump(int32_t x, int32_t y, std::vector<std::string> lines, uint3
     // stand-in: the tips window draws its lines, its scroll bar and its buttons
 }
 
-CStringqueryGump::CStringqueryGump(uint32_t dialogId, uint16_t dialogType, std::string title, uint8_t cancel,
-                                   uint8_t style, uint32_t maximum, std::string description)
-    : m_DialogId(dialogId), m_DialogType(dialogType), m_Title(std::move(title)), m_HasCancel(cancel),
-      m_InputStyle(style), m_Maximum(maximum), m_Description(std::move(description)) {
-    m_TypeName = "stringquery gump";
-    // stand-in: the text query window draws its entry field and buttons
-}
-
 CGenericGump::CGenericGump(int32_t x, int32_t y, std::string layout, std::vector<std::u16string> texts,
                            uint32_t serial, uint32_t gumpId)
     : m_Layout(std::move(layout)), m_Texts(std::move(texts)), m_Serial(serial), m_GumpId(gumpId) {

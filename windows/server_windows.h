@@ -1,5 +1,5 @@
-// Windows the server opens with one message each: tips and notices, text queries, and the
-// server-described gumps. The handlers fill them; their drawing comes with the windows.
+// Windows the server opens with one message each: tips and notices and the server-described
+// gumps. The handlers fill them; their drawing comes with the windows.
 #pragma once
 
 #include <cstdint>
@@ -16,21 +16,6 @@ public:
     std::vector<std::string> m_Lines;
     uint32_t m_Number = 0;
     uint8_t m_Notice = 0;
-};
-
-// The text query window of message 0xAB; its buttons answer with 0xAC.
-class CStringqueryGump : public CGump {
-public:
-    CStringqueryGump(uint32_t dialogId, uint16_t dialogType, std::string title, uint8_t cancel, uint8_t style,
-                     uint32_t maximum, std::string description);
-
-    uint32_t m_DialogId = 0;
-    uint16_t m_DialogType = 0;
-    std::string m_Title;
-    uint8_t m_HasCancel = 0;
-    uint8_t m_InputStyle = 0;
-    uint32_t m_Maximum = 0;
-    std::string m_Description;
 };
 
 // A server-described gump: its layout text and its texts.

@@ -19,6 +19,7 @@
 #include "windows/desktop_layout.h"
 #include "windows/paperdoll.h"
 #include "windows/server_windows.h"
+#include "windows/stringquery_gump.h"
 #include "world/feature_flags.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -354,6 +355,10 @@ TEST_F(GameHandlers, TextEntryDialogKeepsItsMaximumWithoutSizingByIt) {
     EXPECT_EQ(query->m_Description, "Desc");
     EXPECT_EQ(query->m_Maximum, 0xFFFFFFFFu);
     EXPECT_EQ(query->m_InputStyle, 2);
+    // The query is modal until it is answered.
+    EXPECT_EQ(g_ModalGump, query);
+    delete query;
+    EXPECT_EQ(g_ModalGump, nullptr);
 }
 
 TEST_F(GameHandlers, CombatOpponentAndMobileName) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 12;
+inline constexpr int kSyntheticInstallVersion = 13;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -218,6 +218,8 @@ void AddFrontEndGumpArt(const std::function<void(uint32_t, const CImage&)>& add)
 void AddJournalGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the menu bar's buttons, the quest pointer and the amount picker.
 void AddMenubarGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The gump art of the server's dialogs: the picture and text menus and the hue picker.
+void AddPickerGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the text and list controls (bordered lists, HTML frames, list boxes, edit lists).
 void AddHtmlGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 bool WriteTextureFiles(const std::filesystem::path& dir);

@@ -285,6 +285,12 @@ bool ParseLine(const std::string& line, Scenario& s) {
         s.world.push_back(std::move(message));
         return true;
     }
+    if (word == "on-say") {
+        ScenarioSaying saying;
+        if (!(in >> saying.word) || !ParseHexBytes(in, saying.message)) return false;
+        s.sayings.push_back(std::move(saying));
+        return true;
+    }
     return false;
 }
 

@@ -42,6 +42,9 @@
 //   say SERIAL TEXT...      a line the mobile says in its turn (8-bit speech, 0x1C)
 //   answer SERIAL TEXT...   what the mobile says (Unicode speech, 0xAE) whenever the player
 //                           speaks within 12 tiles of it
+//   on-say WORD HEX...      one more message, whole, sent to the player each time they say
+//                           WORD (the whole line, in any letter case): the server's dialogs;
+//                           their answers (0x7D, 0xAC, 0x95) are acknowledged with a system line
 //
 // Besides, the game server echoes the player's speech (0x03 as 0x1C, 0xAD as 0xAE) with the
 // player as the named speaker, answers a double click on the player or a mobile with its
@@ -81,6 +84,12 @@ struct ScenarioServer {
 struct ScenarioPlace {
     std::string city;
     std::string area;
+};
+
+// A message the player's words call up.
+struct ScenarioSaying {
+    std::string word;
+    std::vector<uint8_t> message;
 };
 
 // An item of the scenario's world, as the server keeps it.
@@ -148,6 +157,7 @@ struct Scenario {
     std::vector<std::vector<uint8_t>> world;
     std::vector<ScenarioItem> items;
     std::vector<ScenarioMobile> mobiles;
+    std::vector<ScenarioSaying> sayings;
 
     ScenarioAccount* FindAccount(const std::string& name);
     const ScenarioServer* FindServer(uint16_t id) const;

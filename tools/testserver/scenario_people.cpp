@@ -207,6 +207,7 @@ void CScriptedServer::AnswerSpeech(size_t index, const ServerBytes& message) {
     SendToWorld(echo);
     if (!m_Clients[index]->inWorld) Send(index, echo);
     MobilesAnswer();
+    AnswerSaying(index, text);
 }
 
 void CScriptedServer::AnswerUnicodeSpeech(size_t index, const ServerBytes& message) {
@@ -241,6 +242,10 @@ void CScriptedServer::AnswerUnicodeSpeech(size_t index, const ServerBytes& messa
     SendToWorld(echo);
     if (!m_Clients[index]->inWorld) Send(index, echo);
     MobilesAnswer();
+    std::string ascii;
+    for (char16_t c : text)
+        if (c < 0x80) ascii.push_back(static_cast<char>(c));
+    AnswerSaying(index, ascii);
 }
 
 void CScriptedServer::MobilesAnswer() {

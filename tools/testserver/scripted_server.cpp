@@ -273,6 +273,11 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0xAD:
         AnswerUnicodeSpeech(index, message);
         break;
+    case 0x7D:
+    case 0xAC:
+    case 0x95:
+        AnswerDialogReply(index, message);
+        break;
     default:
         break;
     }

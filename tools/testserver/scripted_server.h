@@ -166,6 +166,11 @@ private:
     void AnswerUnicodeSpeech(size_t index, const ServerBytes& message);
     void AnswerWalk(size_t index, const ServerBytes& message);
     void MobilesAnswer();
+    // The answers to the server's dialogs, each acknowledged with a system line (in
+    // scenario_dialogs.cpp).
+    void AnswerDialogReply(size_t index, const ServerBytes& message);
+    // The messages the scenario sends when the player says a word (in scenario_dialogs.cpp).
+    void AnswerSaying(size_t index, const std::string& text);
     // Sends a message to every client in the world.
     void SendToWorld(std::span<const uint8_t> message);
     // Takes the steps and says the lines whose time has come; the ms until the next is due.
