@@ -305,14 +305,6 @@ int32_t TextWidth(int32_t font, const char* text) {
     return width;
 }
 
-// The skills of the group in the order of their names.
-int32_t CountGroupSkills(const std::vector<CSkillGump::ListRow>& rows, int32_t group) {
-    int32_t count = 0;
-    for (const CSkillGump::ListRow& row : rows)
-        if (!row.header && row.group == group) ++count;
-    return count;
-}
-
 uint16_t HighlightColour() {
     return PackRgb(169, 152, 99);
 }
@@ -333,7 +325,7 @@ CSkillGump::CSkillGump(int32_t x, int32_t y, bool separateList) {
     m_X = m_RestoreX = m_MinimizedX = x;
     m_Y = m_RestoreY = m_MinimizedY = y;
     const bool ownArt = GetGumpArtWidth(kSkillsArt) > 0;
-    m_ArtId = ownArt ? kSkillsArt : kSkillsFallbackArt;
+    m_BackgroundArt = ownArt ? kSkillsArt : kSkillsFallbackArt;
     m_Width = ((ownArt ? GetGumpArtWidth(kSkillsArt) : kFallbackWidth) + 7) & ~7;
     m_Height = kSkillsLeastHeight;
     m_TooltipId = -1;
@@ -423,6 +415,13 @@ int32_t CSkillGump::GroupShownFor(int32_t skill) const {
     return std::clamp(g_SkillGroupOfSkill[skill], 0, g_SkillGroupCount - 1);
 }
 
+int32_t CSkillGump::CountGroupSkills(int32_t group) const {
+    int32_t count = 0;
+    for (int32_t skill = 0; skill < std::min(g_SkillCount, kSkillCount); ++skill)
+        if (IsSkillShown(skill) && GroupShownFor(skill) == group) ++count;
+    return count;
+}
+
 std::vector<CSkillGump::ListRow> CSkillGump::AllRows() const {
     std::vector<ListRow> rows;
     const int32_t count = std::clamp(g_SkillGroupCount, 1, kSkillGroupLimit);
@@ -482,7 +481,7 @@ void CSkillGump::PaintRows() {
     if (!frame) return;
     std::fill_n(frame->Pixels(), frame->PixelCount(), uint16_t{0});
     const int32_t h = GetGumpArtHeight(kSkillsMinimizeArt), h2 = GetGumpArtHeight(kSkillsResizeArt);
-    DrawVerticalThreePiece(static_cast<uint32_t>(m_ArtId), kMiddlePieces, *frame, h, h2);
+    DrawVerticalThreePiece(static_cast<uint32_t>(m_BackgroundArt), kMiddlePieces, *frame, h, h2);
     auto art = [frame](int32_t id, int32_t x, int32_t y) {
         DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(id), x, y, frame->Pixels(), frame->Width(),
                     frame->Height());
@@ -494,14 +493,13 @@ void CSkillGump::PaintRows() {
 
     const Rect clip{0, 0, frame->Width(), frame->Height()};
     const int32_t headerBaseline = BaselineOf(kHeaderFont), skillBaseline = BaselineOf(kSkillFont);
-    const std::vector<ListRow> all = AllRows();
     const std::vector<ListRow> shown = ShownRows();
     for (size_t i = 0; i < shown.size(); ++i) {
         const ListRow& row = shown[i];
         const int32_t top = RowTop(static_cast<int32_t>(i));
         if (row.header) {
             const char* name = g_SkillGroupNames[row.group];
-            if (CountGroupSkills(all, row.group) > 0 || m_GroupOpen[row.group])
+            if (CountGroupSkills(row.group) > 0)
                 art(m_GroupOpen[row.group] ? kSkillsGroupOpenArt : kSkillsGroupClosedArt, 28, top - 1);
             const int32_t nameRight = std::min(kListRight - 12, 44 + TextWidth(kHeaderFont, name));
             const bool dropOver = m_DraggingSkill && m_DropGroup == row.group && !m_GroupOpen[row.group];
@@ -509,7 +507,9 @@ void CSkillGump::PaintRows() {
                 FillRow(*frame, 44, top, m_Renaming && row.group == m_RenameGroup ? m_List.right : nameRight,
                         top + kSkillRowHeight - 1);
             const Rect nameClip{44, 0, kListRight - 12, frame->Height()};
-            DrawFontTextEllipsis(44, top + headerBaseline, kHeaderFont, 0, name, frame->Pixels(), frame->Width(),
+            // While renamed, the name field shows the name.
+            if (!(m_Renaming && row.group == m_RenameGroup))
+                DrawFontTextEllipsis(44, top + headerBaseline, kHeaderFont, 0, name, frame->Pixels(), frame->Width(),
                                  nameClip);
             const int32_t ruleWidth = std::max(GetGumpArtWidth(kSkillsRuleArt), 1);
             for (int32_t x = 48 + TextWidth(kHeaderFont, name); x < 243; x += ruleWidth)
@@ -828,7 +828,8 @@ void CSkillGump::BeginRename(int32_t group) {
         if (shown[i].header && shown[i].group == group) top = RowTop(static_cast<int32_t>(i));
     int32_t width = 0, height = 0, baseline = 0;
     MeasureFontText(kHeaderFont, "Ag", width, height, baseline);
-    m_NameField = new CInputControlGump(41, top - 8, 0, m_List.right - m_List.left, height + 4, kInputTextMode,
+    // The field's text lines up with the header's name.
+    m_NameField = new CInputControlGump(41, top - 2, 0, m_List.right - m_List.left, height + 4, kInputTextMode,
                                         kSkillGroupNameSize - 1, kHeaderFont, 0, 1, 0, 0);
     Attach(m_NameField, this, 0);
     m_Renaming = 1;

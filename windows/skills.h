@@ -218,6 +218,8 @@ public:
     // Set while a press moves the window.
     int32_t m_MovingWindow = 0;
     Rect m_List{};
+    // The first piece of the scroll behind the list.
+    int32_t m_BackgroundArt = kSkillsArt;
     CInputControlGump* m_NameField = nullptr;
     CThumbGump* m_Thumb = nullptr;
     CToggleControlGump* m_ShowRealToggle = nullptr;
@@ -240,6 +242,8 @@ private:
     uint16_t TotalValue(int32_t skill) const;
     uint8_t LockOf(int32_t skill) const;
     int32_t GroupShownFor(int32_t skill) const;
+    // The skills shown in the group, open or closed.
+    int32_t CountGroupSkills(int32_t group) const;
     int32_t RowTop(int32_t shownIndex) const { return m_List.top + 2 + shownIndex * kSkillRowHeight; }
 };
 

@@ -1,7 +1,8 @@
 // The gump art of the skills window: its parchment scroll (8000 the top with the rod, 8001 and
 // 8002 the middle runs in turn, 8003 the bottom), the heading "Skills" (2100), the rule after a
 // group's name (2101), the ornament above the "New Group" button (2102), a skill's use button
-// (2103, hover 2104) and the minimized form (2105). Its other pieces are the journal's (arrows,
+// (2103, hover 2104), the minimized form (2105) and the group arrows (2086 open, 2087 closed).
+// Its other pieces are the journal's (arrows,
 // thumb, handles), the list controls' arrows (the raise and lower locks) and the menu bar's wide
 // button.
 #include "tools/make_install/byte_writer.h"
@@ -56,9 +57,24 @@ CImage UseButton(uint16_t face) {
     return image;
 }
 
+// A group's arrow: pointing down while it is open, right while it is closed.
+CImage GroupArrow(bool open) {
+    CImage image(12, 12, 0);
+    for (int i = 0; i < 5; ++i) {
+        if (open)
+            image.FillRect(1 + i, 3 + i, 9 - 2 * i, 1, kInk);
+        else
+            image.FillRect(3 + i, 1 + i, 1, 9 - 2 * i, kInk);
+    }
+    return image;
+}
+
 } // namespace
 
 void AddSkillsGumpArt(const std::function<void(uint32_t, const CImage&)>& add) {
+    // In place of the journal's arrows of the same numbers, which only this window shows.
+    add(2086, GroupArrow(true));
+    add(2087, GroupArrow(false));
     add(8000, Rod(true));
     add(8001, Middle(kParchment));
     add(8002, Middle(Rgb555(26, 23, 16)));
