@@ -939,9 +939,9 @@ void CSkillGump::UseSkillCallback() {
 
 void CSkillGump::OnThumbMoved(int32_t position, int32_t extent, CGump*) {
     const std::vector<ListRow> rows = AllRows();
-    if (rows.empty()) return;
-    // A track without length keeps the first row.
-    const int64_t wanted = extent > 0 ? int64_t{std::max(position, 0)} * static_cast<int64_t>(rows.size()) / extent : 0;
+    // A track without length keeps the first row where it is.
+    if (rows.empty() || extent <= 0) return;
+    const int64_t wanted = int64_t{std::max(position, 0)} * static_cast<int64_t>(rows.size()) / extent;
     const int32_t index = static_cast<int32_t>(std::clamp<int64_t>(wanted, 0, static_cast<int64_t>(rows.size()) - 1));
     SetFirstRow(rows[static_cast<size_t>(index)], index);
     Redraw(-1);

@@ -289,6 +289,13 @@ TEST_F(SkillsWindow, ASkillIsDraggedIntoAnotherGroupWithTheListScrollingAtItsEdg
     EXPECT_LT(window->m_FirstRowIndex, before);
     PlayMouseEvents({MouseEvent(EventKind::MouseUp, x, above)});
     EXPECT_EQ(g_SkillGroupOfSkill[kFishing], 2) << "dropped over no row: its own group";
+
+    // The thumb: its place picks the first row; a track without length leaves it.
+    window->OnThumbMoved(1, 2, window->m_Thumb);
+    const int32_t half = window->m_FirstRowIndex;
+    EXPECT_EQ(half, window->m_RowCount / 2);
+    window->OnThumbMoved(7, 0, window->m_Thumb);
+    EXPECT_EQ(window->m_FirstRowIndex, half);
 }
 
 TEST_F(SkillsWindow, AUsableSkillPulledPastTheEdgeBecomesAnIconAndTheGroupsStay) {
