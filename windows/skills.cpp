@@ -138,8 +138,8 @@ void LoadSkillGroups() {
     // The skill data's names come back with LoadSkillNames when the world is entered or the
     // skills window opens.
     static constexpr const char* kBuiltInNames[] = {"Magic Defense", "Battle Defense", "Stealing",
-                                                     "Hiding",        "First Aid",      "Peek",
-                                                     "Melee",         "Ranged Weapons", "Alchemy"};
+                                                    "Hiding",        "First Aid",      "Peek",
+                                                    "Melee",         "Ranged Weapons", "Alchemy"};
     std::memset(g_SkillNames, 0, sizeof g_SkillNames);
     std::memset(g_SkillUsable, 0, sizeof g_SkillUsable);
     g_SkillCount = 0;
@@ -177,7 +177,6 @@ void ClearSkillTables() {
     std::memset(g_SkillCaps, 0, sizeof g_SkillCaps);
     std::memset(g_SkillLocks, 0, sizeof g_SkillLocks);
 }
-
 
 bool IsSkillShown(int32_t skill) {
     if (skill < 0 || skill >= g_SkillCount || skill >= kSkillCount) return false;
@@ -240,7 +239,8 @@ void SendLock(int32_t skill, uint8_t lock) {
 
 } // namespace
 
-CSkillLockButtonGump::CSkillLockButtonGump(int32_t x, int32_t y, int32_t skill, uint8_t lock, bool separateList)
+CSkillLockButtonGump::CSkillLockButtonGump(int32_t x, int32_t y, int32_t skill, uint8_t lock,
+                                           bool separateList)
     : CButtonGump(x, y, 0, kPushButton, 0, nullptr, LockArt(lock), LockArt(lock), 0) {
     m_SeparateList = separateList ? 1 : 0;
     SetSkill(skill, lock);
@@ -310,7 +310,8 @@ uint16_t HighlightColour() {
 }
 
 void FillRow(CPixelBuffer& frame, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    const Rect area = IntersectRect(Rect{left, top, right, bottom}, Rect{0, 0, frame.Width(), frame.Height()});
+    const Rect area =
+        IntersectRect(Rect{left, top, right, bottom}, Rect{0, 0, frame.Width(), frame.Height()});
     const uint16_t colour = HighlightColour();
     for (int32_t y = area.top; y < area.bottom; ++y)
         for (int32_t x = area.left; x < area.right; ++x)
@@ -346,12 +347,14 @@ CSkillGump::CSkillGump(int32_t x, int32_t y, bool separateList) {
         Attach(button, this, 0);
         return button;
     };
-    add(new CButtonGump(170, 0, 0, kPushButton, 0, &CGump::Minimize, kSkillsMinimizeArt, kSkillsMinimizeArt, 0));
-    add(new CButtonGump(290, 56, 0, kRepeatButton, 0, static_cast<GumpCallback>(&CSkillGump::SkillScrollUpCallback),
-                        kSkillsUpArt, kSkillsUpArt, 0));
-    add(new CButtonGump(290, m_Height - h2 - 66, 0, kRepeatButton, 0,
-                        static_cast<GumpCallback>(&CSkillGump::SkillScrollDownCallback), kSkillsDownArt, kSkillsDownArt,
+    add(new CButtonGump(170, 0, 0, kPushButton, 0, &CGump::Minimize, kSkillsMinimizeArt, kSkillsMinimizeArt,
                         0));
+    add(new CButtonGump(290, 56, 0, kRepeatButton, 0,
+                        static_cast<GumpCallback>(&CSkillGump::SkillScrollUpCallback), kSkillsUpArt,
+                        kSkillsUpArt, 0));
+    add(new CButtonGump(290, m_Height - h2 - 66, 0, kRepeatButton, 0,
+                        static_cast<GumpCallback>(&CSkillGump::SkillScrollDownCallback), kSkillsDownArt,
+                        kSkillsDownArt, 0));
     auto* newGroup = new CButtonCaptionGump(56, m_Height - 59, 0, kPushButton, 0,
                                             static_cast<GumpCallback>(&CSkillGump::AddSkillGroupCallback),
                                             kSkillsNewGroupArt, kSkillsNewGroupArt, 0);
@@ -359,23 +362,26 @@ CSkillGump::CSkillGump(int32_t x, int32_t y, bool separateList) {
     newGroup->SetCaptionColor(kSkillsNewGroupCaptionColour);
     newGroup->SetCaption(u"New Group");
     add(newGroup);
-    CButtonGump* resize = add(new CButtonGump(170, m_Height - h2 - 3, 0, kPushButton, 0,
-                                              &CGump::ResizeSkillsCallback, kSkillsResizeArt, kSkillsResizeArt, 0));
+    CButtonGump* resize =
+        add(new CButtonGump(170, m_Height - h2 - 3, 0, kPushButton, 0, &CGump::ResizeSkillsCallback,
+                            kSkillsResizeArt, kSkillsResizeArt, 0));
     resize->m_HoverArt = kSkillsResizeHoverArt;
     m_Thumb = new CThumbGump(m_Width - 50, 72, 1, m_Height - h2 - 70, this, kSkillsThumbArt);
-    m_ShowRealToggle = new CToggleControlGump(m_Width - 150, m_Height - 60, 0, kSkillsToggleArt, kSkillsToggleOnArt,
-                                              kToggleFont, kToggleHue, "- Show Real", 0, 0, 0);
+    m_ShowRealToggle =
+        new CToggleControlGump(m_Width - 150, m_Height - 60, 0, kSkillsToggleArt, kSkillsToggleOnArt,
+                               kToggleFont, kToggleHue, "- Show Real", 0, 0, 0);
     Attach(m_ShowRealToggle, this, 0);
-    m_ShowCapsToggle = new CToggleControlGump(m_Width - 150, m_Height - 48, 0, kSkillsToggleArt, kSkillsToggleOnArt,
-                                              kToggleFont, kToggleHue, "- Show Caps", 0, 0, 0);
+    m_ShowCapsToggle =
+        new CToggleControlGump(m_Width - 150, m_Height - 48, 0, kSkillsToggleArt, kSkillsToggleOnArt,
+                               kToggleFont, kToggleHue, "- Show Caps", 0, 0, 0);
     Attach(m_ShowCapsToggle, this, 0);
     Redraw(-1);
     if (placed && place.minimized == 1) Minimize();
 }
 
 CSkillGump::~CSkillGump() {
-    // The field goes with the children; its text is not taken any more.
-    m_Renaming = 0;
+    // A rename in progress is kept; the field goes with the children.
+    if (m_Renaming) CommitRename();
     m_SelectedGroup = -1;
     if (g_SkillGump == this) g_SkillGump = nullptr;
 }
@@ -509,13 +515,13 @@ void CSkillGump::PaintRows() {
             const Rect nameClip{44, 0, kListRight - 12, frame->Height()};
             // While renamed, the name field shows the name.
             if (!(m_Renaming && row.group == m_RenameGroup))
-                DrawFontTextEllipsis(44, top + headerBaseline, kHeaderFont, 0, name, frame->Pixels(), frame->Width(),
-                                 nameClip);
+                DrawFontTextEllipsis(44, top + headerBaseline, kHeaderFont, 0, name, frame->Pixels(),
+                                     frame->Width(), nameClip);
             const int32_t ruleWidth = std::max(GetGumpArtWidth(kSkillsRuleArt), 1);
             for (int32_t x = 48 + TextWidth(kHeaderFont, name); x < 243; x += ruleWidth)
                 DrawGumpArtClipped(CopyOpaqueSpan, static_cast<uint32_t>(kSkillsRuleArt),
-                                   Rect{0, 0, 243, frame->Height()}, x, top + 6, frame->Pixels(), frame->Width(),
-                                   frame->Height());
+                                   Rect{0, 0, 243, frame->Height()}, x, top + 6, frame->Pixels(),
+                                   frame->Width(), frame->Height());
             continue;
         }
         if (m_DraggingSkill && row.position == m_DraggedPosition && m_DropGroup != kSkillNoGroup)
@@ -526,8 +532,8 @@ void CSkillGump::PaintRows() {
         const uint16_t value = ShownValue(row.skill);
         char text[16];
         std::snprintf(text, sizeof text, "%d.%d", value / 10, value % 10);
-        DrawFontText(m_Width - 74 - TextWidth(kSkillFont, text), top + skillBaseline, kSkillFont, kSkillHue, text,
-                     frame->Pixels(), frame->Width(), clip);
+        DrawFontText(m_Width - 74 - TextWidth(kSkillFont, text), top + skillBaseline, kSkillFont, kSkillHue,
+                     text, frame->Pixels(), frame->Width(), clip);
     }
 
     int32_t total = 0;
@@ -575,8 +581,8 @@ void CSkillGump::LayoutRowControls() {
         if (!IsSkillUsable(skill)) continue;
         if (used == m_UseButtons.size()) {
             auto* button = new CButtonGump(36, top, 0, kPushButton, 0,
-                                           static_cast<GumpCallback>(&CSkillGump::UseSkillCallback), kSkillsUseArt,
-                                           kSkillsUseArt, 0);
+                                           static_cast<GumpCallback>(&CSkillGump::UseSkillCallback),
+                                           kSkillsUseArt, kSkillsUseArt, 0);
             button->m_HoverArt = kSkillsUseHoverArt;
             button->m_ReportId = 1;
             Attach(button, this, 0);
@@ -616,7 +622,8 @@ bool CSkillGump::HitTest(int32_t x, int32_t y) {
 }
 
 bool CSkillGump::RowAt(int32_t x, int32_t y, ListRow& row) const {
-    if (m_Minimized || x < m_List.left + 2 || x >= m_List.right - 2 || y < m_List.top + 2 || y >= m_List.bottom - 2)
+    if (m_Minimized || x < m_List.left + 2 || x >= m_List.right - 2 || y < m_List.top + 2 ||
+        y >= m_List.bottom - 2)
         return false;
     const std::vector<ListRow> shown = ShownRows();
     const int32_t index = (y - m_List.top - 2) / kSkillRowHeight;
@@ -781,7 +788,8 @@ void CSkillGump::Drop() {
                 if (next < rows.size())
                     SetFirstRow(rows[next], m_FirstRowIndex);
                 else
-                    SetFirstRow(rows[static_cast<size_t>(std::max(m_FirstRowIndex - 1, 0))], m_FirstRowIndex - 1);
+                    SetFirstRow(rows[static_cast<size_t>(std::max(m_FirstRowIndex - 1, 0))],
+                                m_FirstRowIndex - 1);
             }
             g_SkillGroupOfSkill[skill] = target;
             SaveSkillGroups();
@@ -829,8 +837,8 @@ void CSkillGump::BeginRename(int32_t group) {
     int32_t width = 0, height = 0, baseline = 0;
     MeasureFontText(kHeaderFont, "Ag", width, height, baseline);
     // The field's text lines up with the header's name.
-    m_NameField = new CInputControlGump(41, top - 2, 0, m_List.right - m_List.left, height + 4, kInputTextMode,
-                                        kSkillGroupNameSize - 1, kHeaderFont, 0, 1, 0, 0);
+    m_NameField = new CInputControlGump(41, top - 2, 0, m_List.right - m_List.left, height + 4,
+                                        kInputTextMode, kSkillGroupNameSize - 1, kHeaderFont, 0, 1, 0, 0);
     Attach(m_NameField, this, 0);
     m_Renaming = 1;
     m_RenameGroup = group;
@@ -840,19 +848,24 @@ void CSkillGump::BeginRename(int32_t group) {
     Redraw(-1);
 }
 
-void CSkillGump::EndEditing() {
-    if (!m_Renaming) return;
+CInputControlGump* CSkillGump::CommitRename() {
     m_Renaming = 0;
     CInputControlGump* field = std::exchange(m_NameField, nullptr);
     const int32_t group = std::exchange(m_RenameGroup, -1);
-    if (field && IsValidObject(field)) {
+    if (field && !IsValidObject(field)) field = nullptr;
+    if (field) {
         const std::string& text = field->GetText();
         if (!text.empty() && group >= 0 && group < g_SkillGroupCount)
             std::snprintf(g_SkillGroupNames[group], kSkillGroupNameSize, "%s", text.c_str());
-        // The field may be running its own key handler: it goes once that returned.
-        DeleteGumpLater(field);
     }
     SaveSkillGroups();
+    return field;
+}
+
+void CSkillGump::EndEditing() {
+    if (!m_Renaming) return;
+    // The field may be running its own key handler: it goes once that returned.
+    if (CInputControlGump* field = CommitRename()) DeleteGumpLater(field);
     Redraw(-1);
 }
 
@@ -942,7 +955,8 @@ void CSkillGump::OnThumbMoved(int32_t position, int32_t extent, CGump*) {
     // A track without length keeps the first row where it is.
     if (rows.empty() || extent <= 0) return;
     const int64_t wanted = int64_t{std::max(position, 0)} * static_cast<int64_t>(rows.size()) / extent;
-    const int32_t index = static_cast<int32_t>(std::clamp<int64_t>(wanted, 0, static_cast<int64_t>(rows.size()) - 1));
+    const int32_t index =
+        static_cast<int32_t>(std::clamp<int64_t>(wanted, 0, static_cast<int64_t>(rows.size()) - 1));
     SetFirstRow(rows[static_cast<size_t>(index)], index);
     Redraw(-1);
 }

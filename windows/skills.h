@@ -231,6 +231,9 @@ public:
 
 private:
     void BuildFrame();
+    // The field's text names the group (when not empty) and the groups are saved; the field,
+    // no longer the window's, is returned.
+    CInputControlGump* CommitRename();
     void PaintRows();
     // The index of the first shown row among all rows after a change; it stays on screen.
     void SettleFirstRow(const std::vector<ListRow>& rows);

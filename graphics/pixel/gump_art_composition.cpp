@@ -196,8 +196,8 @@ void DrawVerticalThreePiece(uint32_t id, int32_t middleCount, CPixelBuffer& buff
     for (int32_t n = 0; middleCount > 0 && y < bottomY; n = (n + 1) % middleCount) {
         const CPiece middle = Piece(id + 1 + static_cast<uint32_t>(n));
         if (middle.height == 0) break;
-        DrawGumpArtClipped(CopyOpaqueSpan, middle.art, band, centred(middle), y, buffer.Pixels(), buffer.Width(),
-                           buffer.Height());
+        DrawGumpArtClipped(CopyOpaqueSpan, middle.art, band, centred(middle), y, buffer.Pixels(),
+                           buffer.Width(), buffer.Height());
         y += middle.height;
     }
     Draw(CopyOpaqueSpan, last, centred(last), bottomY, buffer);

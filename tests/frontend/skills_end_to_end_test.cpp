@@ -59,7 +59,8 @@ TEST_F(SkillsEndToEnd, TheMenuBarOpensItAndTheDesktopBringsItBack) {
     ASSERT_TRUE(RunUntil(server, [] { return g_SkillGump != nullptr; }));
     bool asked = false;
     for (const auto& received : server.ReceivedMessages())
-        asked = asked || (received.message[0] == 0x34 && received.message.size() > 5 && received.message[5] == 5);
+        asked =
+            asked || (received.message[0] == 0x34 && received.message.size() > 5 && received.message[5] == 5);
     EXPECT_TRUE(asked);
     for (const ScenarioSkill& skill : scenario.skills) {
         EXPECT_EQ(g_SkillValues[skill.index], skill.value);

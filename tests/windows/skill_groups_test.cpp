@@ -77,7 +77,8 @@ TEST_F(SkillGroupsTest, FilesThatDoNotHoldTogetherChangeNothing) {
         {"no groups", GroupsFile(0, {}, false, none)},
         {"thirteen groups", GroupsFile(13, std::vector<std::string>(12, "x"), false, none)},
         {"a negative count after the wide marker", GroupsFile(-1, {}, true, none)},
-        {"thirteen groups after the wide marker", GroupsFile(13, std::vector<std::string>(12, "x"), true, none)},
+        {"thirteen groups after the wide marker",
+         GroupsFile(13, std::vector<std::string>(12, "x"), true, none)},
         {"one skill short", Bytes(whole.begin(), whole.end() - 4)},
     };
     for (const Case& c : cases) {
@@ -124,8 +125,8 @@ TEST_F(SkillGroupsTest, TheCharactersFileIsWrittenAndReadAgainTheOthersKeepTheir
 
 TEST_F(SkillGroupsTest, TheEightBitFormComesBackAsItWasWritten) {
     // Bytes above 127 and a name of all 16 characters survive; the wide form is written 8-bit.
-    ASSERT_TRUE(ParseSkillGroups(GroupsFile(3, {"\xC4rger", std::string(20, 'N')}, true,
-                                            [](int32_t skill) { return skill % 3; })));
+    ASSERT_TRUE(ParseSkillGroups(
+        GroupsFile(3, {"\xC4rger", std::string(20, 'N')}, true, [](int32_t skill) { return skill % 3; })));
     const std::string written = EncodeSkillGroups();
     const Bytes expected =
         GroupsFile(3, {"\xC4rger", std::string(16, 'N')}, false, [](int32_t skill) { return skill % 3; });

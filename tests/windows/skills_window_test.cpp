@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/data_files.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/unicode_fonts.h"
@@ -30,7 +31,6 @@
 #include "support/scripted_input.h"
 #include "support/sent_messages.h"
 #include "support/settings_folder.h"
-#include "base/data_files.h"
 #include "windows/icon_gump.h"
 #include "windows/skills.h"
 #include "world/feature_flags.h"
@@ -129,8 +129,9 @@ protected:
         window->GetScreenPosition(left, top);
         for (int32_t y = top; y < top + height; ++y)
             for (int32_t x = left; x < left + width; ++x)
-                out.push_back(x < screenWidth && y < screenHeight ? screen[static_cast<size_t>(y) * screenWidth + x]
-                                                                 : uint16_t{0});
+                out.push_back(x < screenWidth && y < screenHeight
+                                  ? screen[static_cast<size_t>(y) * screenWidth + x]
+                                  : uint16_t{0});
         return out;
     }
 
@@ -211,7 +212,8 @@ TEST_F(SkillsWindow, GroupsAreAddedRenamedAndDeleted) {
     RunDeferredGumpDeletes();
     EXPECT_FALSE(window->m_Renaming);
     EXPECT_STREQ(g_SkillGroupNames[3], "Fighting and mor") << "16 characters";
-    EXPECT_EQ(SavedGroups(), GroupsBytes({"Crafts", "Wilderness", "Fighting and mor"}, {3, 1, 2, 2, 1, 0, 1, 2}));
+    EXPECT_EQ(SavedGroups(),
+              GroupsBytes({"Crafts", "Wilderness", "Fighting and mor"}, {3, 1, 2, 2, 1, 0, 1, 2}));
 
     // Group 0 cannot go (the new group was the first row: the thumb back at the top).
     window->OnThumbMoved(0, window->m_Thumb->m_MaxY - window->m_Thumb->m_MinY, window->m_Thumb);
@@ -307,7 +309,8 @@ TEST_F(SkillsWindow, AUsableSkillPulledPastTheEdgeBecomesAnIconAndTheGroupsStay)
     window->LocalToScreen(x, y);
     const int32_t outside = kWindowX + window->m_Width + 30;
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
-                     MouseEvent(EventKind::MouseMove, x + 10, y), MouseEvent(EventKind::MouseMove, outside, y)});
+                     MouseEvent(EventKind::MouseMove, x + 10, y),
+                     MouseEvent(EventKind::MouseMove, outside, y)});
     ASSERT_NE(g_CaptureGump, nullptr);
     ASSERT_TRUE(g_CaptureGump->IsSkilliconGump());
     auto* icon = static_cast<CSkilliconGump*>(g_CaptureGump);
@@ -474,7 +477,8 @@ TEST_F(SkillsWindow, Pictures) {
     // 5: a separate list.
     CSkillGump* list = Open(true);
     for (int32_t skill = 0; skill < 8; ++skill)
-        list->SetSkill(skill, static_cast<uint16_t>(1000 - 90 * skill), 0, static_cast<uint8_t>(skill % 3), 1000);
+        list->SetSkill(skill, static_cast<uint16_t>(1000 - 90 * skill), 0, static_cast<uint8_t>(skill % 3),
+                       1000);
     list->m_GroupOpen[0] = list->m_GroupOpen[1] = list->m_GroupOpen[2] = 1;
     list->Redraw(-1);
     panels.push_back(Paint(list, width, height));

@@ -4,7 +4,8 @@
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
 
-std::vector<uint8_t> EncodeSkillGroups(std::span<const std::string_view> names, std::span<const int32_t> groupOf) {
+std::vector<uint8_t> EncodeSkillGroupsFile(std::span<const std::string_view> names,
+                                           std::span<const int32_t> groupOf) {
     constexpr size_t kNameSlot = 17;
     constexpr size_t kSkillSlots = 54;
     CByteWriter out;
@@ -21,5 +22,5 @@ bool WriteSkillGroupsFile(const std::filesystem::path& dir) {
     // Tailoring, Tracking.
     constexpr std::string_view kNames[] = {"Crafts", "Wilderness"};
     constexpr int32_t kGroupOf[] = {0, 1, 2, 2, 1, 0, 1, 2};
-    return WriteFileBytes(dir / "skillgrp.mul", EncodeSkillGroups(kNames, kGroupOf));
+    return WriteFileBytes(dir / "skillgrp.mul", EncodeSkillGroupsFile(kNames, kGroupOf));
 }
