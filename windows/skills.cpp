@@ -685,19 +685,23 @@ void CSkillGump::OnLeftUp(int32_t, int32_t) {
     }
 }
 
+void CSkillGump::StartDragging() {
+    EndEditing();
+    if (m_SkillPressed && m_PressedPosition >= 0 && m_PressedPosition < g_SkillCount) {
+        m_DraggingSkill = 1;
+        m_DraggedPosition = m_PressedPosition;
+        m_DropGroup = g_SkillGroupOfSkill[g_SkillOrder[m_DraggedPosition]];
+        Redraw(-1);
+    } else {
+        m_MovingWindow = 1;
+        StartGumpDrag(m_PressX, m_PressY);
+    }
+}
+
 void CSkillGump::OnMouseTick() {
     if (LoneClickWaitOver(m_ClickState, m_ClickTime, g_TickSource())) {
         if (m_MouseDown) {
-            if (m_SkillPressed && m_PressedPosition >= 0) {
-                EndEditing();
-                m_DraggingSkill = 1;
-                m_DraggedPosition = m_PressedPosition;
-                m_DropGroup = g_SkillGroupOfSkill[g_SkillOrder[m_DraggedPosition]];
-                Redraw(-1);
-            } else {
-                m_MovingWindow = 1;
-                StartGumpDrag(m_PressX, m_PressY);
-            }
+            StartDragging();
         } else {
             SingleClick(m_PressX, m_PressY);
             if (!IsValidObject(this)) return;
@@ -717,17 +721,8 @@ void CSkillGump::OnMouseDrag(int32_t x, int32_t y) {
     if (!m_MouseDown) return;
     if (m_ClickState == 1 && (std::abs(x - m_PressX) > kDragSlop || std::abs(y - m_PressY) > kDragSlop)) {
         m_ClickState = 0;
-        EndEditing();
         m_SelectedGroup = -1;
-        if (m_SkillPressed && m_PressedPosition >= 0) {
-            m_DraggingSkill = 1;
-            m_DraggedPosition = m_PressedPosition;
-            m_DropGroup = g_SkillGroupOfSkill[g_SkillOrder[m_DraggedPosition]];
-            Redraw(-1);
-        } else {
-            m_MovingWindow = 1;
-            StartGumpDrag(m_PressX, m_PressY);
-        }
+        StartDragging();
     } else if (m_ClickState == 0 && m_HeaderPressed && !m_MovingWindow && !m_DraggingSkill &&
                (std::abs(x - m_PressX) > kDragSlop || std::abs(y - m_PressY) > kDragSlop)) {
         // A press on a header settles at once; moving it still moves the window.

@@ -239,6 +239,9 @@ private:
     void SettleFirstRow(const std::vector<ListRow>& rows);
     void SetFirstRow(const ListRow& row, int32_t index);
     void PlaceThumb();
+    // A held press that moved or outlasted a click: a pressed skill is dragged, anything else
+    // moves the window.
+    void StartDragging();
     void Drop();
     // Skill values as the window shows them.
     uint16_t ShownValue(int32_t skill) const;
