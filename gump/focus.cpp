@@ -24,6 +24,7 @@ void CommitEdit(CGump* gump) {
     if (gump->IsInputControlGump() || gump->IsUnicodeInputControlGump()) {
         if (gump->m_ArtId == kFocusedEntryArt) gump->m_ArtId = kEntryArt;
         RedrawTextEntry(gump);
+        if (gump->m_Parent && IsValidObject(gump->m_Parent)) EndSkillGumpEditing(gump->m_Parent);
         return;
     }
     if (gump->IsStackGump()) {
@@ -42,8 +43,11 @@ void CommitEdit(CGump* gump) {
         static_cast<CUnicodeEditListGump*>(gump)->ClearSelection();
         return;
     }
-    // stand-in: generic, profile, escalate, book, bulletin message and skill gumps commit their
-    // edits
+    if (gump->IsSkillGump()) {
+        EndSkillGumpEditing(gump);
+        return;
+    }
+    // stand-in: generic, profile, escalate, book and bulletin message gumps commit their edits
 }
 
 } // namespace

@@ -121,9 +121,8 @@ void SkillList(FieldReader& in, uint8_t type) {
     CSkillGump* list = nullptr;
     if (players) ClearSkillTables();
     if (separate) {
-        list = new CSkillGump(kSkillWindowX, kSkillWindowY);
+        list = new CSkillGump(kSkillWindowX, kSkillWindowY, true);
         CGump::Attach(list, nullptr, 0);
-        list->m_SeparateList = 1;
         for (int32_t i = 0; i < kSkillCount; ++i)
             list->SetSkill(i, 0, 0, 0, 0);
         list->SetCapsKnown(1);

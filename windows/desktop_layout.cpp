@@ -221,6 +221,8 @@ bool WriteWindowRecord(CDesktopWriter& out, CGump* gump) {
         return true;
     }
     if (gump->IsSkillGump()) {
+        // A separate list is the server's to open again.
+        if (static_cast<const CSkillGump*>(gump)->m_SeparateList) return true;
         out.Placed(4, gump);
         out.U16(static_cast<uint16_t>(gump->m_Width));
         out.U16(static_cast<uint16_t>(gump->m_Height));
@@ -623,6 +625,18 @@ void ProcessContainerReopenQueue() {
 void ClearContainerReopenQueue() {
     g_ReopenQueue.clear();
     g_ContainerReopenDone = 1;
+}
+
+bool TakePendingSkillsPlacement(PendingPlacement& out) {
+    for (int32_t i = 0; i < g_PendingCount; ++i) {
+        if (g_Pending[i].tag != 4) continue;
+        out = g_Pending[i];
+        std::copy(g_Pending + i + 1, g_Pending + g_PendingCount, g_Pending + i);
+        --g_PendingCount;
+        if (g_PendingCount == 0) g_DesktopLoading = 0;
+        return true;
+    }
+    return false;
 }
 
 void RemoveFromContainerReopenQueue(uint32_t serial, CGump* containerGump, CGump* otherGump) {

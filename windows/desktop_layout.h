@@ -39,6 +39,8 @@ struct PendingPlacement {
     int32_t y = 0;
 };
 int32_t GetPendingPlacementCount();
+// Takes the skills window's waiting place (tag 4) out of the table; false when there is none.
+bool TakePendingSkillsPlacement(PendingPlacement& out);
 const PendingPlacement* GetPendingPlacement(int32_t index);
 
 // A remembered window layout (tags 10, 12, 13, 14); x = -1 means none.

@@ -87,6 +87,9 @@ const char* GetSkillNameAt(int32_t skill);
 // the settings), else the plain "skillgrp.mul"; a file that does not hold together whole
 // leaves the default.
 void LoadSkillGroups();
+// The keyboard focus left a skills window or its group-name field: the rename is committed.
+// Nothing for other gumps.
+void EndSkillGumpEditing(CGump* gump);
 
 // ---- macro windows (macro_windows.cpp) -------------------------------------------------
 

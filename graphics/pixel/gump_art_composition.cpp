@@ -183,6 +183,26 @@ void DrawVerticalThreePiece(uint32_t id, CPixelBuffer& buffer) {
     Draw(CopyOpaqueSpan, bottom, (width - bottom.width) / 2, bottomY, buffer);
 }
 
+void DrawVerticalThreePiece(uint32_t id, int32_t middleCount, CPixelBuffer& buffer, int32_t top,
+                            int32_t bottomReserve) {
+    const CPiece first = Piece(id);
+    const CPiece last = Piece(id + static_cast<uint32_t>(std::max(middleCount, 0)) + 1);
+    auto centred = [&first](const CPiece& piece) { return std::max((first.width - piece.width) / 2, 0); };
+    Draw(CopyOpaqueSpan, first, 0, top, buffer);
+    const int32_t bottomY = buffer.Height() - bottomReserve - last.height;
+    const int32_t start = top + first.height - 1;
+    const Rect band{0, start, buffer.Width(), std::max(bottomY, start)};
+    int32_t y = start;
+    for (int32_t n = 0; middleCount > 0 && y < bottomY; n = (n + 1) % middleCount) {
+        const CPiece middle = Piece(id + 1 + static_cast<uint32_t>(n));
+        if (middle.height == 0) break;
+        DrawGumpArtClipped(CopyOpaqueSpan, middle.art, band, centred(middle), y, buffer.Pixels(),
+                           buffer.Width(), buffer.Height());
+        y += middle.height;
+    }
+    Draw(CopyOpaqueSpan, last, centred(last), bottomY, buffer);
+}
+
 void DrawHighlightBar(int32_t x, int32_t y, int32_t width, uint32_t id, CPixelBuffer& buffer) {
     const CPiece left = Piece(id);
     const CPiece right = Piece(id + 1);

@@ -23,5 +23,10 @@ void DrawThreePieceBar(uint32_t id, CPixelBuffer& buffer);
 // piece id + 4 ends the column at the bottom (the last middle piece cut there), each centred
 // across the buffer.
 void DrawVerticalThreePiece(uint32_t id, CPixelBuffer& buffer);
+// A window's scroll: piece id at (0, top), then pieces id + 1 to id + middleCount in turn from one
+// row above its end downward (the last one cut), and piece id + middleCount + 1 ending
+// bottomReserve rows above the buffer's bottom; pieces narrower than piece id are centred under it.
+void DrawVerticalThreePiece(uint32_t id, int32_t middleCount, CPixelBuffer& buffer, int32_t top,
+                            int32_t bottomReserve);
 // Lightens the bar-shaped area at (x, y), width wide, shaped by pieces id and id + 1.
 void DrawHighlightBar(int32_t x, int32_t y, int32_t width, uint32_t id, CPixelBuffer& buffer);

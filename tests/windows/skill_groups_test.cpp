@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "gump/gump_manager.h"
 #include "settings/config_values.h"
+#include "settings/user_files.h"
 #include "support/settings_folder.h"
 #include "windows/skills.h"
 
+namespace skill_groups_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -74,6 +77,8 @@ TEST_F(SkillGroupsTest, FilesThatDoNotHoldTogetherChangeNothing) {
         {"no groups", GroupsFile(0, {}, false, none)},
         {"thirteen groups", GroupsFile(13, std::vector<std::string>(12, "x"), false, none)},
         {"a negative count after the wide marker", GroupsFile(-1, {}, true, none)},
+        {"thirteen groups after the wide marker",
+         GroupsFile(13, std::vector<std::string>(12, "x"), true, none)},
         {"one skill short", Bytes(whole.begin(), whole.end() - 4)},
     };
     for (const Case& c : cases) {
@@ -118,6 +123,39 @@ TEST_F(SkillGroupsTest, TheCharactersFileIsWrittenAndReadAgainTheOthersKeepTheir
     EXPECT_EQ(g_SkillGroupOfSkill[25], 1);
 }
 
+TEST_F(SkillGroupsTest, TheEightBitFormComesBackAsItWasWritten) {
+    // Bytes above 127 and a name of all 16 characters survive; the wide form is written 8-bit.
+    ASSERT_TRUE(ParseSkillGroups(
+        GroupsFile(3, {"\xC4rger", std::string(20, 'N')}, true, [](int32_t skill) { return skill % 3; })));
+    const std::string written = EncodeSkillGroups();
+    const Bytes expected =
+        GroupsFile(3, {"\xC4rger", std::string(16, 'N')}, false, [](int32_t skill) { return skill % 3; });
+    EXPECT_EQ(Bytes(written.begin(), written.end()), expected);
+    ResetSkillGroups();
+    ASSERT_TRUE(ParseSkillGroups(expected));
+    EXPECT_EQ(EncodeSkillGroups(), written);
+}
+
+TEST_F(SkillGroupsTest, AnUnwritableFolderKeepsTheGroupsAndSaysSoOnce) {
+    CSettingsTestFolder folder;
+    ResetSettingsWriteNotice();
+    // The settings folder's place is taken by a file: nothing can be made under it.
+    std::filesystem::remove_all(folder.UserPath(""));
+    folder.Write("config/quellmoor", "not a folder");
+    g_SkillGroupCount = 2;
+    std::strcpy(g_SkillGroupNames[1], "Kept");
+    g_SkillGroupOfSkill[4] = 1;
+    SaveSkillGroups();
+    EXPECT_NE(TakeSettingsWriteNotice(), "");
+    SaveSkillGroups();
+    EXPECT_EQ(TakeSettingsWriteNotice(), "") << "told once";
+    EXPECT_EQ(g_SkillGroupCount, 2);
+    EXPECT_STREQ(g_SkillGroupNames[1], "Kept");
+    EXPECT_EQ(g_SkillGroupOfSkill[4], 1);
+    EXPECT_EQ(folder.Read("config/quellmoor"), "not a folder");
+    ResetSettingsWriteNotice();
+}
+
 TEST_F(SkillGroupsTest, TheWindowFrameworkReadsThemAtItsStart) {
     CSettingsTestFolder folder;
     const Bytes plain = GroupsFile(2, {"Plain"}, false, [](int32_t skill) { return skill == 3 ? 1 : 0; });
@@ -130,3 +168,4 @@ TEST_F(SkillGroupsTest, TheWindowFrameworkReadsThemAtItsStart) {
 }
 
 } // namespace
+} // namespace skill_groups_test

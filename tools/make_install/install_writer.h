@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 13;
+inline constexpr int kSyntheticInstallVersion = 14;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -222,6 +222,8 @@ void AddMenubarGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 void AddPickerGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the text and list controls (bordered lists, HTML frames, list boxes, edit lists).
 void AddHtmlGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The gump art of the skills window (8000 to 8003, 2100 to 2105, its group arrows 2086 and 2087).
+void AddSkillsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 bool WriteTextureFiles(const std::filesystem::path& dir);
 bool WriteMapFiles(const std::filesystem::path& dir);
 bool WriteStaticsFiles(const std::filesystem::path& dir);
@@ -238,6 +240,11 @@ std::vector<uint8_t> EncodeMidiTune(std::span<const uint8_t> notes, uint32_t tic
 std::vector<uint8_t> EncodeMusicTone(int32_t line, int32_t frames, bool stereo);
 bool WriteMultiFiles(const std::filesystem::path& dir);
 bool WriteSkillsFiles(const std::filesystem::path& dir);
+// "skillgrp.mul" (8-bit form): group 0 unnamed, then names (16 characters at most) and the group of
+// each of the 54 skills (0 past the list).
+std::vector<uint8_t> EncodeSkillGroupsFile(std::span<const std::string_view> names,
+                                           std::span<const int32_t> groupOf);
+bool WriteSkillGroupsFile(const std::filesystem::path& dir);
 // "keynames.txt": 89 lines, the name of the key of each scan code.
 std::string EncodeKeyNames();
 bool WriteKeyNamesFile(const std::filesystem::path& dir);

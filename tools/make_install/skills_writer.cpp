@@ -1,4 +1,4 @@
-// Skill names: "skills.idx" and "skills.mul".
+// Skill names: "skills.idx" and "skills.mul", and the starting groups "skillgrp.mul".
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/indexed_file.h"
 #include "tools/make_install/install_writer.h"
@@ -21,5 +21,6 @@ bool WriteSkillsFiles(const std::filesystem::path& dir) {
     uint32_t n = 0;
     for (const Skill& skill : kSkills)
         skills.SetEntry(n++, EncodeSkill(skill.usable, skill.name));
-    return skills.Write(dir / "skills.idx", dir / "skills.mul");
+    // The groups the installation's "skillgrp.mul" sorts these skills into come with them.
+    return skills.Write(dir / "skills.idx", dir / "skills.mul") && WriteSkillGroupsFile(dir);
 }

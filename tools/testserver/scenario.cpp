@@ -277,6 +277,7 @@ bool ParseLine(const std::string& line, Scenario& s) {
         return true;
     }
     if (word == "item") return ParseItem(in, s);
+    if (word == "skill") return ParseScenarioSkill(in, s);
     if (word == "mobile") return ParseMobile(in, s);
     if (word == "walk" || word == "say" || word == "answer") return ParseMobileBehaviour(word, in, s);
     if (word == "world") {

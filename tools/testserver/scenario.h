@@ -134,6 +134,16 @@ struct ScenarioMobile {
     size_t nextAnswer = 0;
 };
 
+// One of the player's skills as the skills list (0x3A) sends it: 0-based index, values in
+// tenths, lock 0 up, 1 down, 2 locked.
+struct ScenarioSkill {
+    uint16_t index = 0;
+    uint16_t value = 0;
+    uint16_t base = 0;
+    uint8_t lock = 0;
+    uint16_t cap = 1000;
+};
+
 struct Scenario {
     std::vector<ScenarioAccount> accounts;
     std::vector<ScenarioServer> servers;
@@ -158,6 +168,7 @@ struct Scenario {
     std::vector<ScenarioItem> items;
     std::vector<ScenarioMobile> mobiles;
     std::vector<ScenarioSaying> sayings;
+    std::vector<ScenarioSkill> skills;
 
     ScenarioAccount* FindAccount(const std::string& name);
     const ScenarioServer* FindServer(uint16_t id) const;
@@ -168,6 +179,8 @@ struct Scenario {
     uint32_t ServerAddress(size_t place) const;
 };
 
+// skill INDEX VALUE [BASE [LOCK [CAP]]] (values in tenths); false on a line it cannot take.
+bool ParseScenarioSkill(std::istream& in, Scenario& s);
 // Reads a scenario; false (with the line's number and text in error) on a line it cannot take.
 bool ParseScenario(const std::string& text, Scenario& out, std::string& error);
 bool LoadScenarioFile(const std::string& path, Scenario& out, std::string& error);

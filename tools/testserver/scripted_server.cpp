@@ -387,6 +387,12 @@ void CScriptedServer::SendWorld(size_t index, uint32_t) {
 }
 
 void CScriptedServer::AnswerStatusRequest(size_t index, const ServerBytes& message) {
+    constexpr size_t kTypeField = 5;
+    constexpr uint8_t kSkillsRequest = 5;
+    if (message.size() > kTypeField && message[kTypeField] == kSkillsRequest) {
+        AnswerSkillsRequest(index);
+        return;
+    }
     // The basic status of the serial: its name and hit points.
     const uint32_t serial = Dword(message, 6);
     const ScenarioMobile* mobile = m_Scenario.FindMobile(serial);

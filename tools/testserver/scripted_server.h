@@ -185,6 +185,8 @@ private:
     void AnswerSelectServer(size_t index, const ServerBytes& message);
     void AnswerGameLogin(size_t index, const ServerBytes& message);
     void AnswerStatusRequest(size_t index, const ServerBytes& message);
+    // The full skill list (0x3A type 2) of the scenario's skills.
+    void AnswerSkillsRequest(size_t index);
     void AnswerPlay(size_t index, const ServerBytes& message);
     void AnswerCreate(size_t index, const ServerBytes& message);
     void AnswerDelete(size_t index, const ServerBytes& message);
