@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 13;
+inline constexpr int kSyntheticInstallVersion = 14;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -222,6 +222,10 @@ void AddMenubarGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 void AddPickerGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the text and list controls (bordered lists, HTML frames, list boxes, edit lists).
 void AddHtmlGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The credits screen's background (1280).
+void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// "credits.dat" and "verinfo" (patch number 12).
+bool WriteCreditsFiles(const std::filesystem::path& dir);
 bool WriteTextureFiles(const std::filesystem::path& dir);
 bool WriteMapFiles(const std::filesystem::path& dir);
 bool WriteStaticsFiles(const std::filesystem::path& dir);
