@@ -151,6 +151,7 @@ int32_t CCycleList::Next() {
 // ---- the screen ----------------------------------------------------------------------
 
 bool CCreditsScreen::Load() {
+    if (!LocateInstallDir()) return false;
     std::vector<uint8_t> bytes(kCreditsFileLimit);
     const size_t size = ReadWholeFile("credits.dat", std::span<uint8_t>(bytes));
     if (size == 0) return false;

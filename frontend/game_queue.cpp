@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/data_file_paths.h"
+#include "base/file_manager.h"
 #include "frontend/login_notices.h"
 #include "frontend/login_steps.h"
 #include "platform/file_replace.h"
@@ -191,9 +192,10 @@ bool DownloadGameQueueList(const std::string& host, std::string_view account, st
 
 int32_t FetchGameQueueServers() {
     std::string list;
-    const std::string listPath = GetDataFilePath(kListFile);
     const platform::PlainFileStatus status =
-        platform::ReadPlainFile(listPath, kGameQueueReplyLimit, list, platform::PlainFileLinks::Follow);
+        LocateInstallDir() ? platform::ReadPlainFile(GetDataFilePath(kListFile), kGameQueueReplyLimit, list,
+                                                     platform::PlainFileLinks::Follow)
+                           : platform::PlainFileStatus::Missing;
     if (status != platform::PlainFileStatus::Ok) {
         // Nothing is downloaded from a host nobody named.
         const std::string host = GameQueueHost();

@@ -48,6 +48,8 @@ int32_t ReadPatchNumberLine(std::string_view line) {
 }
 
 int32_t ReadPatchNumber() {
+    // Without an installation there is no file to look in.
+    if (!LocateInstallDir()) return -1;
     FILE* file = OpenFileOnSearchPaths("verinfo", "r");
     if (!file) return -1;
     int32_t result = -1;
