@@ -196,7 +196,9 @@ int32_t FetchGameQueueServers() {
         LocateInstallDir() ? platform::ReadPlainFile(GetDataFilePath(kListFile), kGameQueueReplyLimit, list,
                                                      platform::PlainFileLinks::Follow)
                            : platform::PlainFileStatus::Missing;
-    if (status != platform::PlainFileStatus::Ok) {
+    // A list that is there but cannot be read is not replaced by a download.
+    if (status != platform::PlainFileStatus::Ok && status != platform::PlainFileStatus::Missing) return 0;
+    if (status == platform::PlainFileStatus::Missing) {
         // Nothing is downloaded from a host nobody named.
         const std::string host = GameQueueHost();
         if (host.empty()) return 0;

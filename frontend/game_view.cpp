@@ -114,15 +114,16 @@ void QuitGame(uintptr_t token) {
     // A zero token would make the answer log out instead of quitting.
     if (token == 0) token = kQuitFromWindow;
     StopIGRSessions();
-    if (!g_ServerConfigFiles.UsesServerFiles()) {
+    if (g_ServerConfigFiles.m_LogoutPending) {
+        // The answer, or the wait given up: the desktop was saved before the windows closed,
+        // not again now.
+        FinishServerLogout();
+        g_GameViewActive = 0;
+        g_AccountName[0] = 0;
+    } else if (!g_ServerConfigFiles.UsesServerFiles()) {
         SaveDesktop();
     } else {
-        if (g_ServerConfigFiles.m_LogoutPending) {
-            // The answer, or the wait given up: the desktop was saved before the windows
-            // closed, not again now.
-            FinishServerLogout();
-            g_GameViewActive = 0;
-        } else if (WaitsForLogoutAnswer()) {
+        if (WaitsForLogoutAnswer()) {
             SaveDesktop();
             RequestServerLogout(token);
             return;
@@ -151,10 +152,11 @@ void CheckLogoutAnswerWait() {
 }
 
 void LogoutToMainMenu() {
-    if (g_ServerConfigFiles.UsesServerFiles()) {
-        if (g_ServerConfigFiles.m_LogoutPending) {
-            FinishServerLogout();
-        } else if (WaitsForLogoutAnswer()) {
+    if (g_ServerConfigFiles.m_LogoutPending) {
+        FinishServerLogout();
+        g_AccountName[0] = 0;
+    } else if (g_ServerConfigFiles.UsesServerFiles()) {
+        if (WaitsForLogoutAnswer()) {
             // The uploaded desktop file is the layout the player leaves.
             SaveDesktop();
             RequestServerLogout(0);

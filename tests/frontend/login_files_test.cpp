@@ -159,6 +159,15 @@ TEST_F(LoginFilesTest, ServersTxtOpensAShardConnectionForEachListedName) {
     EXPECT_EQ(FetchGameQueueServers(), 2);
     EXPECT_EQ(OpenedNames(), (std::vector<std::string>{"Highmoor", "Lakeshore"}));
     EXPECT_EQ(g_LoginProgressGump, nullptr);
+
+    // A list that is there but cannot be read is not replaced by a download.
+    ResetNetworkState();
+    m_Folder.Write("other/servers.txt/inside", "");
+    m_Folder.UseInstallation("other");
+    ASSERT_TRUE(platform::RegistrySet(platform::kClientRegistryKey, kGameQueueHostValue, "localhost:99999"));
+    EXPECT_EQ(FetchGameQueueServers(), 0);
+    EXPECT_TRUE(JournalTexts().empty()) << "no download was tried";
+    EXPECT_TRUE(g_ShardConnections.empty());
 }
 
 TEST_F(LoginFilesTest, TheListKeepsPrintableNamesAndAtMostSixteen) {
