@@ -8,6 +8,7 @@
 #include "community/gm_service.h"
 #include "community/translation.h"
 #include "frontend/game_tick.h"
+#include "frontend/game_view.h"
 #include "frontend/server_config_files.h"
 #include "net/network_poll.h"
 #include "net/transport/connection.h"
@@ -65,6 +66,7 @@ int RunMainLoop(uint32_t baseTime) {
 
         if (g_ServerConfigFiles.UsesServerFiles() && g_GameViewActive)
             g_ServerConfigFiles.CheckForChanges(false);
+        CheckLogoutAnswerWait();
 
         platform::Event event;
         while (platform::PollEvent(event)) {

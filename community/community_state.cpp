@@ -31,6 +31,9 @@ void ResetCommunityState() {
     CloseWindow(g_MessengerMessagesGump);
     delete g_GMSSock;
     g_GMSSock = nullptr;
+    ClearMailStore();
+    ClearMailAddresses();
+    g_MessengerAccountNumber = -1;
 
     StopTranslationClient();
     g_TranslationEnabled = g_TranslationAutomatic = g_TranslationManual = 0;

@@ -2,6 +2,16 @@
 
 #include "gump/html_document.h"
 
+int32_t g_MessengerAccountNumber = -1;
+
+void ClearMailStore() {
+    // stand-in: the messenger's message store is emptied
+}
+
+void ClearMailAddresses() {
+    // stand-in: the messenger's address list is emptied
+}
+
 void FreeMessengerWebHistory() {
     ResetWebHistory();
 }

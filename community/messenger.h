@@ -10,3 +10,9 @@ void FreeMessengerWebHistory();
 // body, window title and the sender's address.
 void SendMessengerMail(uint32_t flags, const char16_t* address, const char16_t* name, const char16_t* subject,
                        const char16_t* body, const char16_t* title, const char16_t* sender);
+
+// The messenger account's number; -1 while none is known (at start and after a logout).
+extern int32_t g_MessengerAccountNumber;
+// Empty the messenger's message store and its address list.
+void ClearMailStore();
+void ClearMailAddresses();

@@ -14,7 +14,8 @@ inline constexpr uintptr_t kQuitFromMacro = 2;
 
 // Ends the program from the game (the window's close request, the quit macro). The token
 // is any non-zero value of the caller; it comes back in the call that the logout answer
-// makes. Returns only while it waits for that answer.
+// makes. It returns in either case: when it ends the program it asks the shell for its
+// shutdown, which comes once the caller's handling is over.
 void QuitGame(uintptr_t token);
 // Leaves the world for a fresh start screen: every shard connection says goodbye and
 // closes, the world resets, the game windows close.

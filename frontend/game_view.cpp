@@ -5,8 +5,10 @@
 
 #include "base/cliloc.h"
 #include "base/strings.h"
+#include "base/tick.h"
 #include "community/gm_service.h"
 #include "community/igr_sessions.h"
+#include "community/messenger.h"
 #include "community/party.h"
 #include "frontend/login_screens.h"
 #include "frontend/login_steps.h"
@@ -21,7 +23,6 @@
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
 #include "net/window_title.h"
-#include "platform/exit.h"
 #include "platform/window.h"
 #include "settings/client_state.h"
 #include "windows/desktop_layout.h"
@@ -47,6 +48,7 @@ bool WaitsForLogoutAnswer() {
 void RequestServerLogout(uintptr_t token) {
     g_ServerConfigFiles.CheckForChanges(true);
     g_ServerConfigFiles.m_LogoutPending = true;
+    g_ServerConfigFiles.m_LogoutRequestTick = g_TickSource();
     g_QuitArgument = token;
     uint8_t message[2];
     if (SendLogoutRequest(message)) SendBuiltMessage(message);
@@ -103,25 +105,28 @@ void CloseShardConnections() {
 
 void ExitClient() {
     StopIGRSessionsAndWait();
-    platform::ExitProgram(0);
+    // The shell ends the program once this button's handling is over: the exit handlers run
+    // and the threads are joined, with nothing of the caller's left half done.
+    platform::PostQuit(0);
 }
 
 void QuitGame(uintptr_t token) {
     // A zero token would make the answer log out instead of quitting.
     if (token == 0) token = kQuitFromWindow;
     StopIGRSessions();
-    if (!g_ServerConfigFiles.UsesServerFiles()) {
+    if (g_ServerConfigFiles.m_LogoutPending) {
+        // The answer, or the wait given up: the desktop was saved before the windows closed,
+        // not again now.
+        FinishServerLogout();
+        g_GameViewActive = 0;
+        g_AccountName[0] = 0;
+    } else if (!g_ServerConfigFiles.UsesServerFiles()) {
         SaveDesktop();
     } else {
-        if (g_GameViewActive && IsGameConnectionOpen()) {
-            if (!g_ServerConfigFiles.m_LogoutPending) {
-                SaveDesktop();
-                RequestServerLogout(token);
-                return;
-            }
-            // The answer: the desktop was saved before the windows closed, not again now.
-            FinishServerLogout();
-            g_GameViewActive = 0;
+        if (WaitsForLogoutAnswer()) {
+            SaveDesktop();
+            RequestServerLogout(token);
+            return;
         }
         g_AccountName[0] = 0;
     }
@@ -129,19 +134,33 @@ void QuitGame(uintptr_t token) {
     StopIGRSessions();
     CloseGameGumps();
     StopIGRSessionsAndWait();
-    platform::ExitProgram(0);
+    platform::PostQuit(0);
+}
+
+void FinishLeavingGame() {
+    if (g_QuitArgument)
+        QuitGame(g_QuitArgument);
+    else
+        LogoutToMainMenu();
+}
+
+void CheckLogoutAnswerWait() {
+    if (!g_ServerConfigFiles.m_LogoutPending) return;
+    if (TickDifference(g_TickSource(), g_ServerConfigFiles.m_LogoutRequestTick) < kLogoutAnswerWaitMs) return;
+    // The server keeps the player waiting too long: the settings went, the rest is ours.
+    FinishLeavingGame();
 }
 
 void LogoutToMainMenu() {
-    if (g_ServerConfigFiles.UsesServerFiles()) {
+    if (g_ServerConfigFiles.m_LogoutPending) {
+        FinishServerLogout();
+        g_AccountName[0] = 0;
+    } else if (g_ServerConfigFiles.UsesServerFiles()) {
         if (WaitsForLogoutAnswer()) {
-            if (!g_ServerConfigFiles.m_LogoutPending) {
-                // The uploaded desktop file is the layout the player leaves.
-                SaveDesktop();
-                RequestServerLogout(0);
-                return;
-            }
-            FinishServerLogout();
+            // The uploaded desktop file is the layout the player leaves.
+            SaveDesktop();
+            RequestServerLogout(0);
+            return;
         }
         g_AccountName[0] = 0;
     } else if (g_GameViewActive) {
@@ -178,9 +197,10 @@ void LogoutToMainMenu() {
 
     delete g_GMSSock;
     g_GMSSock = nullptr;
-    // stand-in: the messenger's mail store and address list are emptied (ClearMailStore, ClearMailAddresses)
+    ClearMailStore();
+    ClearMailAddresses();
     g_GMSSock = new CGMSSock;
-    // stand-in: the messenger account number becomes -1 again
+    g_MessengerAccountNumber = -1;
 
     if (!g_FullScreenActive) platform::SetWindowClientSize(640, 480);
     ClearBackBuffer();

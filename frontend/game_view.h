@@ -10,6 +10,14 @@
 #include "frontend/frontend_func.h"
 
 // The front end's quit button: the internet-game-room sessions end (within 5 s), then the
-// program with exit code 0.
+// shell is asked to end the program with exit code 0.
 void ExitClient();
 // QuitGame and LogoutToMainMenu are in frontend/frontend_func.h.
+
+// Completes the quit or logout that waits for the server's logout answer (the answer came,
+// the wait ran out or the connection went), or, when none waits, takes the answer as the
+// server's logout.
+void FinishLeavingGame();
+// Once per pass of the main loop: a logout answer awaited for kLogoutAnswerWaitMs is
+// waited for no longer.
+void CheckLogoutAnswerWait();

@@ -7,11 +7,14 @@
 #include "base/memory.h"
 #include "community/igr_sessions.h"
 #include "community/web_pages.h"
+#include "frontend/credits.h"
 #include "frontend/front_end_controls.h"
+#include "frontend/game_queue.h"
 #include "frontend/game_view.h"
 #include "frontend/login_notices.h"
 #include "frontend/login_screens.h"
 #include "frontend/login_steps.h"
+#include "frontend/patch_number.h"
 #include "graphics/dirty_rects.h"
 #include "graphics/pixel/art.h"
 #include "graphics/world_frame.h"
@@ -116,10 +119,6 @@ void OpenSupportPage() {
 
 void OpenRatingsPage() {
     OpenPage(kRatingsPageUrl);
-}
-
-void ShowCredits() {
-    // stand-in: the credits screen runs here
 }
 
 void ReplayIntroVideo() {
@@ -266,8 +265,7 @@ CAcctLoginGump::CAcctLoginGump() {
     // The frame stands for the box in hit tests, not art 1040.
     m_ArtId = -1;
 
-    // stand-in: the patch number comes from the "verinfo" file once it is read
-    m_VersionText = BuildVersionLabelText(GetClientVersionText(), -1);
+    m_VersionText = BuildVersionLabelText(GetClientVersionText(), ReadPatchNumber());
     DrawLabelInto(*this, 250, 303, 320, 2, 847, "Log in to Quellmoor");
     DrawLabelInto(*this, 200, 419, 360, 9, 847, m_VersionText.c_str());
     DrawLabelInto(*this, 180, 343, 160, 2, 847, "Account Name");
@@ -359,7 +357,9 @@ void CAcctLoginGump::SubmitAccountLogin() {
     g_DoNotStorePassword = 1;
     g_UseGlobalQueue = 0;
     WriteConfigKey(kKeyGlobalQueue, "off");
-    // stand-in: the game-queue server list would be fetched here; the option was just cleared
+    // The option was cleared just above, so the game-queue list never takes the place of the
+    // account login from here; it stays as the login screen has always had it.
+    if (g_UseGlobalQueue && FetchGameQueueServers() != 0) return;
 
     if (!HasOpenGameConnection()) {
         m_Visible = 0;

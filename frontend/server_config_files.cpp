@@ -236,8 +236,5 @@ void HandleLogoutConfirm(const uint8_t* message) {
     uint8_t ignored = 0;
     ReadMessageByte(message, cursor, ignored);
     g_ServerConfigFiles.OnLogoutAnswer();
-    if (g_QuitArgument)
-        QuitGame(g_QuitArgument);
-    else
-        LogoutToMainMenu();
+    FinishLeavingGame();
 }

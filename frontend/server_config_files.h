@@ -21,6 +21,8 @@ inline constexpr uint32_t kServerConfigCheckInterval = 300000; // milliseconds
 inline constexpr size_t kServerConfigUploadLimit = 4096;
 // ...and is taken from the server up to this many bytes of contents.
 inline constexpr size_t kServerConfigDownloadLimit = 8192;
+// Quitting and logging out wait this long for the server's logout answer, then complete alone.
+inline constexpr uint32_t kLogoutAnswerWaitMs = 10000;
 
 class CServerConfigFiles {
 public:
@@ -47,6 +49,9 @@ public:
     // first field); the token is the waiting quit call's (0 when a logout waits).
     bool m_LogoutPending = false;
     uintptr_t m_QuitArgument = 0;
+    // When the logout request went: an answer that takes longer than
+    // kLogoutAnswerWaitMs is not waited for any more.
+    uint32_t m_LogoutRequestTick = 0;
 
     bool IsCheckDue() const { return m_CheckDue; }
     uint32_t GetLastCheckTime() const { return m_LastCheckTime; }

@@ -120,7 +120,8 @@ void ForEachTopLevelGump(const std::function<void(CGump*)>& action) {
 
 void CloseTopLevel(const std::function<bool(CGump*)>& shouldDelete) {
     ForEachTopLevelGump([&shouldDelete](CGump* gump) {
-        if (shouldDelete(gump)) delete gump;
+        // A gump waiting for its deferred deletion is left to it: a handler of its own runs.
+        if (shouldDelete(gump) && !IsDeleteDeferred(gump)) delete gump;
     });
 }
 
@@ -173,6 +174,10 @@ void RunDeferredGumpDeletes() {
         g_DeferredDeletes.pop_back();
         delete gump;
     }
+}
+
+bool IsDeleteDeferred(const CGump* gump) {
+    return std::find(g_DeferredDeletes.begin(), g_DeferredDeletes.end(), gump) != g_DeferredDeletes.end();
 }
 
 void ForgetDeferredDelete(const CGump* gump) {

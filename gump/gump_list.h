@@ -44,6 +44,8 @@ void CloseGenericGumpsByType(uint32_t typeId, int32_t ignored);
 // runs any more (after each mouse button and key, and at the per-frame update).
 void DeleteGumpLater(CGump* gump);
 void RunDeferredGumpDeletes();
+// Whether the gump waits for RunDeferredGumpDeletes.
+bool IsDeleteDeferred(const CGump* gump);
 // A gump deleted another way is no longer waiting (its destructor calls this).
 void ForgetDeferredDelete(const CGump* gump);
 

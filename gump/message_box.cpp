@@ -11,6 +11,7 @@
 #include "gump/control_text.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
+#include "gump/gump_list.h"
 #include "gump/input_control.h"
 #include "net/network_poll.h"
 #include "windows/window_func.h"
@@ -177,7 +178,9 @@ void CWaitingGump::CloseNoticeBox() {
     if (m_Owner && IsValidObject(m_Owner)) m_Owner->m_Visible = 1;
     ForgetLoginNotice(this);
     if (m_LogOutOnClose) {
-        // The logout closes every game window, this notice among them.
+        // The logout closes every game window; this one, whose button or key is still being
+        // handled, goes once that is over.
+        DeleteGumpLater(this);
         LogoutToMainMenu();
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "frontend/game_view.h"
 #include "frontend/login_notices.h"
 #include "frontend/login_steps.h"
 #include "frontend/server_config_files.h"
@@ -223,6 +224,12 @@ void DispatchServerMessage(CGameConnection& connection, uint8_t* message) {
 }
 
 void OnConnectionLost(CGameConnection& connection, std::string_view) {
+    // A quit or logout that waits for the server's answer will hear nothing more: it
+    // completes now.
+    if (&connection == g_GameConnection && g_ServerConfigFiles.m_LogoutPending) {
+        FinishLeavingGame();
+        return;
+    }
     // The lost connection's own record: the current one may belong to another
     // connection when the loss shows outside its own poll.
     if (const CShardConnectionRecord* record = FindConnectionRecordOf(&connection)) {

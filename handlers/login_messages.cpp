@@ -21,6 +21,7 @@
 #include "community/gm_service.h"
 #include "community/hardware_survey.h"
 #include "community/igr_sessions.h"
+#include "community/messenger.h"
 #include "frontend/login_notices.h"
 #include "frontend/login_screens.h"
 #include "frontend/login_state.h"
@@ -322,7 +323,8 @@ void HandleLoginRefused(const uint8_t* message) {
         SetWindowTitleText(nullptr);
         g_ShardName[0] = 0;
         g_CharacterName[0] = 0;
-        // stand-in: the messenger's mail store and addresses are cleared
+        ClearMailStore();
+        ClearMailAddresses();
         delete g_GMSSock;
         g_GMSSock = new CGMSSock;
         DeleteScreen(g_MainMenuGump);

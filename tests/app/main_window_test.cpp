@@ -15,6 +15,7 @@
 #include "base/tick.h"
 #include "community/community_state.h"
 #include "community/help.h"
+#include "frontend/credits.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/view_state.h"
 #include "graphics/world_frame.h"
@@ -382,18 +383,14 @@ TEST_F(MainWindow, CloseOutsideTheGameViewDestroysAndQuits) {
 }
 
 TEST_F(MainWindow, CloseWhilePlayingAsksTheGameToQuit) {
+    CSettingsTestFolder folder;
     g_GameViewActive = 1;
-    // The game's quit ends the program itself, with the window still there.
+    // The game's quit ends nothing inside the window procedure: it asks the shell for its
+    // shutdown (the loop's quit, code 0), which tears the window down afterwards.
     CFatalTrap trap;
-    int code = -1;
-    try {
-        Send({Simple(EventKind::Close)});
-    } catch (const FatalExit& exit) {
-        code = exit.code;
-    }
-    EXPECT_EQ(code, 0);
+    Send({Simple(EventKind::Close)});
+    EXPECT_EQ(m_QuitCodes, (std::vector<int>{0}));
     EXPECT_TRUE(platform::MainWindowExists());
-    EXPECT_TRUE(m_QuitCodes.empty());
     EXPECT_FALSE(g_SuppressDisconnect);
 }
 
@@ -626,6 +623,23 @@ TEST_F(MainWindow, TheMainLoopShowsAPictureOnItsFirstPass) {
     EXPECT_EQ(first.width, 640);
     EXPECT_EQ(first.height, 480);
     EXPECT_TRUE(AllBlack(first));
+}
+
+// A close request while the credits run ends them and reaches the window procedure, which
+// closes the program its ordinary way.
+TEST_F(MainWindow, ACloseRequestDuringTheCreditsEndsThemAndThenTheProgram) {
+    CSettingsTestFolder folder;
+    // No installation here: the fonts count as tried and missing.
+    for (int font = 0; font < kUnicodeFontCount; ++font)
+        SetUnicodeFontBytes(font, {});
+    CCreditsScreen credits;
+    ASSERT_TRUE(credits.LoadText("One\n"));
+    const Event close = Simple(EventKind::Close);
+    platform::HeadlessQueueEvents(std::span(&close, 1));
+    credits.RunLoaded();
+    EXPECT_TRUE(credits.m_Done);
+    Pump();
+    EXPECT_EQ(m_QuitCodes, std::vector<int>{0});
 }
 
 // A settings folder that cannot be written: the player reads it in a notice on the screen, once

@@ -41,7 +41,7 @@ TEST_F(FrontEndTest, TheStartScreenOffersTheAccountAndFocusesThePassword) {
     EXPECT_EQ(g_AccountPassword[0], 0);
     EXPECT_EQ(g_FocusGump, box->m_PasswordEntry);
     EXPECT_EQ(g_DoNotStorePassword, 1);
-    EXPECT_EQ(box->m_VersionText, std::string("QM Version ") + GetClientVersionText() + " (Patch Unknown)");
+    EXPECT_EQ(box->m_VersionText, std::string("QM Version ") + GetClientVersionText() + " (Patch 12)");
 }
 
 TEST_F(FrontEndTest, NoticesThatWaitForTheServerHideTheirButtonAndShowTheBusyCursor) {

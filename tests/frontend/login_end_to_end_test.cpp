@@ -9,6 +9,7 @@
 #include "front_end_support.h"
 #include "frontend/character_list.h"
 #include "frontend/server_list.h"
+#include "gump/gump_list.h"
 #include "world/player.h"
 
 namespace {
@@ -258,6 +259,8 @@ TEST_F(LoginEndToEndTest, TheOkOfConnectionLostInTheWorldLeadsToAFreshStartScree
     EXPECT_NE(g_GameViewActive, 0);
 
     static_cast<CWaitingGump*>(g_LoginProgressGump)->CloseNoticeBox();
+    // The notice goes once its button's handling is over, as the mouse entry points have it.
+    RunDeferredGumpDeletes();
     EXPECT_EQ(g_GameViewActive, 0);
     EXPECT_FALSE(g_LoginActive);
     EXPECT_FALSE(g_InWorld);

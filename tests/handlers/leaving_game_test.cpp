@@ -20,13 +20,15 @@
 #include "net/message_builders.h"
 #include "platform/exit.h"
 #include "platform/net.h"
+#include "platform/window.h"
 #include "settings/options.h"
+#include "support/fake_clock.h"
 #include "support/sent_messages.h"
 #include "windows/macros.h"
 
 namespace {
 
-// The program's end, as the tests see it.
+// Nothing may end the program from inside a handler: the end is asked of the shell.
 struct ProgramEnded {
     int code;
 };
@@ -34,14 +36,15 @@ struct ProgramEnded {
     throw ProgramEnded{code};
 }
 
-// The exit code when the statement ends the program, -1 when it returns.
-template <class F> int ExitCodeOf(F&& statement) {
-    try {
-        statement();
-    } catch (const ProgramEnded& ended) {
-        return ended.code;
-    }
-    return -1;
+// The exit code of the shutdown the statement asked the shell for (a quit event in the queue),
+// -1 when it asked for none.
+template <class F> int QuitCodeAfter(F&& statement) {
+    statement();
+    int code = -1;
+    platform::Event event;
+    while (platform::PollEvent(event))
+        if (event.kind == platform::EventKind::Quit) code = event.code;
+    return code;
 }
 
 // A game connection in game mode (its bytes go out plain) on one end of a socket pair; the
@@ -102,6 +105,7 @@ protected:
     void SetUp() override {
         FrontEndTest::SetUp();
         platform::SetExitFunction(&ThrowProgramEnded);
+        platform::ClearEventQueue();
     }
     void TearDown() override {
         platform::SetExitFunction(nullptr);
@@ -162,7 +166,7 @@ TEST_F(LeavingGameTest, QuittingWithServerSettingsWaitsForTheAnswerThenEndsWitho
     g_OptionAlwaysRun = 0;
     const int32_t saves = g_DesktopSaveCount;
 
-    EXPECT_EQ(ExitCodeOf([] { QuitGame(kQuitFromMacro); }), -1) << "nothing ends before the answer";
+    EXPECT_EQ(QuitCodeAfter([] { QuitGame(kQuitFromMacro); }), -1) << "nothing ends before the answer";
     EXPECT_EQ(g_DesktopSaveCount, saves + 1);
     EXPECT_TRUE(m_Folder.UserExists("Desktop/common/desktop.qms"));
     EXPECT_TRUE(g_ServerConfigFiles.m_LogoutPending);
@@ -193,7 +197,7 @@ TEST_F(LeavingGameTest, QuittingWithServerSettingsWaitsForTheAnswerThenEndsWitho
     EXPECT_EQ(g_GameViewActive, 1);
 
     // The answer: the program ends, the desktop is not saved over the emptied view.
-    EXPECT_EQ(ExitCodeOf(AnswerLogout), 0);
+    EXPECT_EQ(QuitCodeAfter(AnswerLogout), 0);
     EXPECT_EQ(g_DesktopSaveCount, saves + 1);
     EXPECT_FALSE(g_ServerConfigFiles.m_LogoutPending);
     EXPECT_FALSE(g_ServerConfigFiles.UsesServerFiles());
@@ -204,7 +208,7 @@ TEST_F(LeavingGameTest, QuittingWithServerSettingsWaitsForTheAnswerThenEndsWitho
 TEST_F(LeavingGameTest, QuittingWithoutServerSettingsWritesTheDesktopAndEndsAtOnce) {
     EnterWorld(false);
     const int32_t saves = g_DesktopSaveCount;
-    EXPECT_EQ(ExitCodeOf([] { QuitGame(kQuitFromWindow); }), 0);
+    EXPECT_EQ(QuitCodeAfter([] { QuitGame(kQuitFromWindow); }), 0);
     EXPECT_EQ(g_DesktopSaveCount, saves + 1);
     EXPECT_TRUE(m_Folder.UserExists("Desktop/alice/Lakeshore/Bran/desktop.qms"));
     EXPECT_TRUE(QueuedMessages().empty()) << "no logout request";
@@ -218,14 +222,14 @@ TEST_F(LeavingGameTest, QuittingWithServerSettingsButNoConnectionEndsAtOnce) {
     EnterWorld(true);
     g_GameConnection->Close();
     const int32_t saves = g_DesktopSaveCount;
-    EXPECT_EQ(ExitCodeOf([] { QuitGame(kQuitFromWindow); }), 0);
+    EXPECT_EQ(QuitCodeAfter([] { QuitGame(kQuitFromWindow); }), 0);
     EXPECT_EQ(g_DesktopSaveCount, saves);
     EXPECT_STREQ(g_AccountName, "");
 }
 
 TEST_F(LeavingGameTest, TheFrontEndsQuitButtonEndsTheProgram) {
     OpenStartScreen();
-    EXPECT_EQ(ExitCodeOf(ExitClient), 0);
+    EXPECT_EQ(QuitCodeAfter(ExitClient), 0);
 }
 
 TEST_F(LeavingGameTest, LoggingOutSaysGoodbyeOnEveryShardConnectionAndBuildsAFreshStartScreen) {
@@ -310,6 +314,12 @@ TEST_F(LeavingGameTest, ANoticesOkLogsOutOnlyWhenMadeWithTheLogoutFlag) {
         g_LoginProgressGump = OpenNotice("Connecting... ", box, NoticeStyle{true, c.logOut, true});
         const CObjectHandle<CWaitingGump> notice = static_cast<CWaitingGump*>(g_LoginProgressGump);
         notice->OnKey(13);
+        if (c.logOut) {
+            // Its key is still being handled: it goes after that, as the window procedure has it.
+            EXPECT_TRUE(IsValidObject(notice));
+            EXPECT_EQ(notice->m_Visible, 0);
+        }
+        RunDeferredGumpDeletes();
         EXPECT_FALSE(IsValidObject(notice));
         EXPECT_EQ(g_LoginProgressGump, nullptr);
         ASSERT_NE(g_MainMenuGump, nullptr);
@@ -322,6 +332,47 @@ TEST_F(LeavingGameTest, ANoticesOkLogsOutOnlyWhenMadeWithTheLogoutFlag) {
         }
         EXPECT_EQ(g_AcctLoginGump->m_Visible, 1);
     }
+}
+
+TEST_F(LeavingGameTest, AnAnswerThatNeverComesIsWaitedForTenSeconds) {
+    for (const bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "quit" : "logout");
+        Reset();
+        CFakeClock clock;
+        clock.Set(5000);
+        EnterWorld(true);
+        if (quit)
+            EXPECT_EQ(QuitCodeAfter([] { QuitGame(kQuitFromMacro); }), -1);
+        else
+            LogoutToMainMenu();
+        ASSERT_TRUE(g_ServerConfigFiles.m_LogoutPending);
+        clock.Advance(kLogoutAnswerWaitMs - 1);
+        EXPECT_EQ(QuitCodeAfter(CheckLogoutAnswerWait), -1);
+        EXPECT_NE(WaitingNotice(), nullptr) << "still waiting";
+        clock.Advance(1);
+        EXPECT_EQ(QuitCodeAfter(CheckLogoutAnswerWait), quit ? 0 : -1);
+        EXPECT_FALSE(g_ServerConfigFiles.m_LogoutPending);
+        EXPECT_FALSE(g_ServerConfigFiles.UsesServerFiles());
+        EXPECT_EQ(WaitingNotice(), nullptr);
+        EXPECT_EQ(g_MainMenuGump != nullptr, !quit);
+        EXPECT_STREQ(g_AccountName, "");
+        // Nothing is left waiting: a later check does nothing.
+        clock.Advance(kLogoutAnswerWaitMs);
+        EXPECT_EQ(QuitCodeAfter(CheckLogoutAnswerWait), -1);
+    }
+}
+
+TEST_F(LeavingGameTest, ALostConnectionCompletesTheWaitingLogout) {
+    EnterWorld(true);
+    LogoutToMainMenu();
+    ASSERT_TRUE(g_ServerConfigFiles.m_LogoutPending);
+    g_GameConnection->Close();
+    g_GameConnection->OnDisconnect({});
+    EXPECT_FALSE(g_ServerConfigFiles.m_LogoutPending);
+    EXPECT_EQ(WaitingNotice(), nullptr);
+    ASSERT_NE(g_MainMenuGump, nullptr);
+    EXPECT_TRUE(OpenNoticeTexts().empty()) << "no \"Connection lost\" over the start screen";
+    EXPECT_TRUE(g_ShardConnections.empty());
 }
 
 // The whole road: logged in with server-stored settings, logged out; the server's answer

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 14;
+inline constexpr int kSyntheticInstallVersion = 15;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -224,6 +224,10 @@ void AddPickerGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 void AddHtmlGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the skills window (8000 to 8003, 2100 to 2105, its group arrows 2086 and 2087).
 void AddSkillsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The credits screen's background (1280).
+void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// "credits.dat" and "verinfo" (patch number 12).
+bool WriteCreditsFiles(const std::filesystem::path& dir);
 bool WriteTextureFiles(const std::filesystem::path& dir);
 bool WriteMapFiles(const std::filesystem::path& dir);
 bool WriteStaticsFiles(const std::filesystem::path& dir);
