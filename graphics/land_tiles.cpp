@@ -98,6 +98,23 @@ struct Edge {
     }
 };
 
+// The shade table's rule, c x (32 - darkness) / 32, as arithmetic: three multiplies instead of
+// three dependent table reads. Each product (at most 31 x 32) fits 16 bits, and keeping every
+// step in 16 bits lets the compiler shade eight texels at a time.
+inline uint16_t ShadeTexel(uint16_t texel, uint16_t scale) {
+    const auto shade = [scale](int32_t channel) {
+        return static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(channel & 31) * scale) >> 5);
+    };
+    return static_cast<uint16_t>(static_cast<uint16_t>(shade(texel >> 10) << 10) |
+                                 static_cast<uint16_t>(shade(texel >> 5) << 5) | shade(texel));
+}
+
+// Whether a value stepped linearly from first to last stays in [0, limit] once shifted down
+// by 12: the shifted values of a linear run lie between those of its ends.
+inline bool StaysWithin(int64_t first, int64_t last, int64_t limit) {
+    return std::min(first, last) >= 0 && (std::max(first, last) >> 12) <= limit;
+}
+
 template <bool kGrey>
 void DrawRow(const LandTexture& texture, const Edge& left, const Edge& right, int32_t y, const Rect& clip) {
     const int64_t xl = left.x >> 12, xr = right.x >> 12;
@@ -108,24 +125,43 @@ void DrawRow(const LandTexture& texture, const Edge& left, const Edge& right, in
     const int64_t dlevel = ((right.level - left.level) * r) >> 12;
     const int64_t from = std::max<int64_t>(xl, clip.left), to = std::min<int64_t>(xr, clip.right);
     if (from >= to) return;
-    uint16_t* destination = TargetRow(static_cast<int32_t>(from), y, static_cast<int32_t>(to - from));
+    const auto count = static_cast<int32_t>(to - from);
+    uint16_t* destination = TargetRow(static_cast<int32_t>(from), y, count);
     if (!destination) return;
     const int64_t skipped = from - xl;
     int64_t u = left.u + du * skipped, v = left.v + dv * skipped, level = left.level + dlevel * skipped;
     const int32_t shift = 6 + texture.sizeFlag, last = texture.Size() - 1;
     const uint16_t* texels = texture.texels.data();
+    const int64_t steps = count - 1;
+    if (StaysWithin(u, u + du * steps, last) && StaysWithin(v, v + dv * steps, last) &&
+        StaysWithin(level, level + dlevel * steps, 31)) {
+        // Nearly every row: no coordinate leaves the texture and no level leaves the shades, so
+        // the texels are fetched first and shaded in a second pass the compiler can widen.
+        uint16_t scales[kLandTileSize * 2];
+        for (int32_t done = 0; done < count;) {
+            const int32_t run = std::min<int32_t>(count - done, static_cast<int32_t>(std::size(scales)));
+            for (int32_t i = 0; i < run; ++i, u += du, v += dv, level += dlevel) {
+                uint16_t texel = texels[((v >> 12) << shift) + (u >> 12)];
+                if constexpr (kGrey) texel = g_GreyTable[texel & 0x7FFF];
+                destination[i] = texel;
+                scales[i] = static_cast<uint16_t>(32 - (level >> 12));
+            }
+            for (int32_t i = 0; i < run; ++i)
+                destination[i] = ShadeTexel(destination[i], scales[i]);
+            destination += run;
+            done += run;
+        }
+        return;
+    }
     for (int64_t px = from; px < to; ++px, u += du, v += dv, level += dlevel) {
         // Rounding of the steps may carry a coordinate a texel past the edge.
         const int32_t tu = std::clamp<int32_t>(static_cast<int32_t>(u >> 12), 0, last);
         const int32_t tv = std::clamp<int32_t>(static_cast<int32_t>(v >> 12), 0, last);
         uint16_t texel = texels[(tv << shift) + tu];
         if constexpr (kGrey) texel = g_GreyTable[texel & 0x7FFF];
-        // The shade table's rule, c x (32 - darkness) / 32, as arithmetic: three multiplies
-        // instead of three dependent table reads.
-        const int32_t scale = 32 - std::clamp<int32_t>(static_cast<int32_t>(level >> 12), 0, 31);
-        *destination++ =
-            static_cast<uint16_t>(((((texel >> 10) & 31) * scale) >> 5) << 10 |
-                                  ((((texel >> 5) & 31) * scale) >> 5) << 5 | (((texel & 31) * scale) >> 5));
+        const auto scale =
+            static_cast<uint16_t>(32 - std::clamp<int32_t>(static_cast<int32_t>(level >> 12), 0, 31));
+        *destination++ = ShadeTexel(texel, scale);
     }
 }
 

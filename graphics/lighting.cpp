@@ -140,12 +140,13 @@ struct Curve {
     uint8_t operator()(int32_t l) const { return table[l]; }
 };
 
-// darkness[i] = max(darkness[i] - amount(L), 0) for a run of cells and its light intensities.
-template <class Amount>
-void ReduceRun(uint8_t* darkness, const uint8_t* intensities, int32_t count, Amount amount) {
+// darkness[i] = max(darkness[i] - amount(L), 0) along a run of cells and their light
+// intensities, in each of the planes given (the channels that share the amount).
+template <class Amount, class... Planes>
+void ReduceRun(const uint8_t* intensities, int32_t count, Amount amount, Planes*... planes) {
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t reduced = darkness[i] - amount(Intensity(intensities[i]));
-        darkness[i] = static_cast<uint8_t>(reduced > 0 ? reduced : 0);
+        const uint8_t a = amount(Intensity(intensities[i]));
+        ((planes[i] = static_cast<uint8_t>(planes[i] > a ? planes[i] - a : 0)), ...);
     }
 }
 
@@ -157,34 +158,33 @@ void BlendColoredRun(BlockCells& cells, int32_t at, const uint8_t* intensities, 
     uint8_t* b = cells.plane[2] + at;
     switch (blend) {
     case LightBlend::White:
-        ReduceRun(r, intensities, count, Identity{}), ReduceRun(g, intensities, count, Identity{}),
-            ReduceRun(b, intensities, count, Identity{});
+        ReduceRun(intensities, count, Identity{}, r, g, b);
         break;
     case LightBlend::SoftWhite:
-        ReduceRun(r, intensities, count, Curve{kCurveC}), ReduceRun(g, intensities, count, Curve{kCurveC}),
-            ReduceRun(b, intensities, count, Curve{kCurveC});
+        ReduceRun(intensities, count, Curve{kCurveC}, r, g, b);
         break;
     case LightBlend::Blue:
-        ReduceRun(r, intensities, count, Half{}), ReduceRun(g, intensities, count, Half{}),
-            ReduceRun(b, intensities, count, Identity{});
+        ReduceRun(intensities, count, Half{}, r, g);
+        ReduceRun(intensities, count, Identity{}, b);
         break;
     case LightBlend::Green:
-        ReduceRun(g, intensities, count, Curve{kCurveD});
+        ReduceRun(intensities, count, Curve{kCurveD}, g);
         break;
     case LightBlend::Purple:
-        ReduceRun(r, intensities, count, Curve{kCurveE}), ReduceRun(b, intensities, count, Curve{kCurveD});
+        ReduceRun(intensities, count, Curve{kCurveE}, r);
+        ReduceRun(intensities, count, Curve{kCurveD}, b);
         break;
     case LightBlend::WarmA:
-        ReduceRun(r, intensities, count, Curve{kCurveA}), ReduceRun(g, intensities, count, Curve{kCurveA});
+        ReduceRun(intensities, count, Curve{kCurveA}, r, g);
         break;
     case LightBlend::WarmD:
-        ReduceRun(r, intensities, count, Curve{kCurveD}), ReduceRun(g, intensities, count, Curve{kCurveD});
+        ReduceRun(intensities, count, Curve{kCurveD}, r, g);
         break;
     case LightBlend::Red:
-        ReduceRun(r, intensities, count, Identity{});
+        ReduceRun(intensities, count, Identity{}, r);
         break;
     case LightBlend::WarmC:
-        ReduceRun(r, intensities, count, Curve{kCurveC}), ReduceRun(g, intensities, count, Curve{kCurveC});
+        ReduceRun(intensities, count, Curve{kCurveC}, r, g);
         break;
     }
 }
@@ -251,14 +251,22 @@ void AddLightSources(const Block& block, const std::vector<ActiveLight>& lights,
     }
 }
 
-// A channel darkened: c x (32 - darkness) / 32, the shade table's rule, as arithmetic so that a
-// row of pixels is darkened eight at a time.
-inline uint16_t ShadeChannel(uint16_t channel, uint16_t darkness) {
-    return static_cast<uint16_t>((channel * (32 - darkness)) >> 5);
+// A channel scaled: c x scale / 32 with scale = 32 - darkness, the shade table's rule, as
+// arithmetic so that a row of pixels is darkened eight at a time. The product (at most 31 x 32)
+// fits 16 bits, and keeping every step in 16 bits lets the compiler stay in 16-bit lanes.
+inline uint16_t ScaleChannel(uint16_t channel, uint16_t scale) {
+    return static_cast<uint16_t>(static_cast<uint16_t>(channel * scale) >> 5);
 }
 
 template <bool k565> inline uint16_t Pack(uint16_t r, uint16_t g, uint16_t b) {
-    return static_cast<uint16_t>(k565 ? (r << 11 | g << 6 | b) : (r << 10 | g << 5 | b));
+    if constexpr (k565)
+        return static_cast<uint16_t>(static_cast<uint16_t>(r << 11) | static_cast<uint16_t>(g << 6) | b);
+    else
+        return static_cast<uint16_t>(static_cast<uint16_t>(r << 10) | static_cast<uint16_t>(g << 5) | b);
+}
+
+inline uint16_t Channel(uint16_t pixel, int32_t shift) {
+    return static_cast<uint16_t>((pixel >> shift) & 31);
 }
 
 // Darkens count pixels by one darkness per channel and pixel.
@@ -266,8 +274,9 @@ template <bool k565>
 void DarkenRun(uint16_t* pixels, const uint8_t* dr, const uint8_t* dg, const uint8_t* db, int32_t count) {
     for (int32_t j = 0; j < count; ++j) {
         const uint16_t p = pixels[j];
-        pixels[j] = Pack<k565>(ShadeChannel((p >> 10) & 31, dr[j]), ShadeChannel((p >> 5) & 31, dg[j]),
-                               ShadeChannel(p & 31, db[j]));
+        pixels[j] = Pack<k565>(ScaleChannel(Channel(p, 10), static_cast<uint16_t>(32 - dr[j])),
+                               ScaleChannel(Channel(p, 5), static_cast<uint16_t>(32 - dg[j])),
+                               ScaleChannel(Channel(p, 0), static_cast<uint16_t>(32 - db[j])));
     }
 }
 
@@ -276,9 +285,8 @@ template <bool k565> void DarkenRunEvenly(uint16_t* pixels, uint16_t darkness, i
     const auto scale = static_cast<uint16_t>(32 - darkness);
     for (int32_t j = 0; j < count; ++j) {
         const uint16_t p = pixels[j];
-        pixels[j] = Pack<k565>(static_cast<uint16_t>((((p >> 10) & 31) * scale) >> 5),
-                               static_cast<uint16_t>((((p >> 5) & 31) * scale) >> 5),
-                               static_cast<uint16_t>(((p & 31) * scale) >> 5));
+        pixels[j] = Pack<k565>(ScaleChannel(Channel(p, 10), scale), ScaleChannel(Channel(p, 5), scale),
+                               ScaleChannel(Channel(p, 0), scale));
     }
 }
 
@@ -348,7 +356,7 @@ template <bool kColored> void ApplyLighting(const Rect& rect, int32_t base, Ligh
                             if (kColored)
                                 BlendColoredRun(cells, at, intensities, count, blend);
                             else
-                                ReduceRun(cells.plane[0] + at, intensities, count, Identity{});
+                                ReduceRun(intensities, count, Identity{}, cells.plane[0] + at);
                         });
         as565 ? DarkenBlock<true>(block, cells, kColored) : DarkenBlock<false>(block, cells, kColored);
     });

@@ -1,7 +1,9 @@
 // Mobile actions, footsteps, notoriety and the mobiles' part of movement.
 #include "world/mobile_actions.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "audio/audio_func.h"
 #include "base/alias_tables.h"
@@ -233,6 +235,32 @@ void CMobile::UpdateFootstepSound() {
     }
 }
 
+// The drawn height during a step (the pixel offset along the step comes with the step's frame,
+// ComputeStepOffset). The first half is measured on the cell the step leaves, the second on
+// the cell it enters, walked backwards so that a stair rises or falls the right way; off a
+// stair the figure keeps the height of that cell, so a slope is climbed at the step's middle.
+// A fall holds the old height for two frames and then sinks evenly.
 void CMobile::GetStepOffset() {
-    // stand-in: the pixel offset of a mobile during a step
+    const int32_t frames = std::max(1, GetStepFrames());
+    TilePoint at{m_X, m_Y, m_Z};
+    int32_t direction = m_Direction & 7;
+    int32_t phase = 0;
+    if (m_StepFramesLeft > (frames >> 1)) {
+        at = m_StepFrom;
+        phase = frames - m_StepFramesLeft;
+    } else if (m_StepFramesLeft > 0) {
+        direction ^= 4;
+        phase = m_StepFramesLeft;
+    }
+    if (const std::optional<int32_t> onStair = StairStepZ(at.x, at.y, at.z, direction, phase)) {
+        m_DrawZ = *onStair;
+        return;
+    }
+    m_DrawZ = at.z;
+    if (!m_Falling) return;
+    const int32_t passed = frames - m_StepFramesLeft;
+    if (passed < 2)
+        m_DrawZ = m_Z + m_FallHeight;
+    else if (frames > 2)
+        m_DrawZ = m_Z + m_FallHeight - m_FallHeight * (passed - 2) / (frames - 2);
 }

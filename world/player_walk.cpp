@@ -1,5 +1,7 @@
 #include "world/player_walk.h"
 
+#include <optional>
+
 #include "audio/audio_func.h"
 #include "base/data_files.h"
 #include "base/tick.h"
@@ -163,8 +165,6 @@ int32_t GetStepFrameCount(bool running) {
     return frames < 1 ? 1 : frames;
 }
 
-} // namespace
-
 // The drawn height on a stair for a phase of the step: rising or falling with the stair's
 // direction relative to the walk.
 int32_t StairDrawnZ(const CStaticObject* stair, int32_t direction, int32_t phase) {
@@ -205,6 +205,14 @@ const CStaticObject* FindObjectWithTop(int32_t x, int32_t y, int32_t z) {
         if (o->IsWorldObject() && !o->IsLand() && o->m_X == x && o->m_Y == y && o->GetTopZ() == z)
             return static_cast<const CStaticObject*>(o);
     return nullptr;
+}
+
+} // namespace
+
+std::optional<int32_t> StairStepZ(int32_t x, int32_t y, int32_t z, int32_t direction, int32_t phase) {
+    const CStaticObject* found = FindObjectWithTop(x, y, z);
+    if (!found || !(found->GetTiledataFlags() & kTileFlagBridge)) return std::nullopt;
+    return StairDrawnZ(found, direction, phase);
 }
 
 void CloseBankBoxWindow() {
@@ -561,18 +569,16 @@ void CPlayerMobile::GetStepOffset() {
         phase = 4 - g_StepFrame;
         direction ^= 4;
     }
+    // Off a stair the figure stands at the reference height (the top of whatever it found there).
     int32_t drawnZ = z;
-    const CStaticObject* found = FindObjectWithTop(x, y, z);
-    if (found && (found->GetTiledataFlags() & kTileFlagBridge)) {
-        drawnZ = StairDrawnZ(found, direction, phase);
+    if (const std::optional<int32_t> onStair = StairStepZ(x, y, z, direction, phase)) {
+        drawnZ = *onStair;
     } else if (g_BigDropActive) {
         if (g_StepFrame < 2 || g_StepFrames <= 2)
             drawnZ = g_BigDropFromZ;
         else
             drawnZ =
                 g_BigDropFromZ + (g_BigDropToZ - g_BigDropFromZ) * (g_StepFrame - 2) / (g_StepFrames - 2);
-    } else if (found) {
-        drawnZ = found->GetTopZ();
     }
     m_DrawZ = drawnZ;
     g_ViewScrollY = (m_X + m_Y) * 22 - drawnZ * 4 - (GetViewHalfHeight() - 23) + g_StepOffsetY;

@@ -4,8 +4,7 @@
 #pragma once
 
 #include <cstdint>
-
-class CStaticObject;
+#include <optional>
 
 inline constexpr int32_t kWalkQueueLength = 4;
 
@@ -91,8 +90,7 @@ void SetStepOffset(int32_t direction, int32_t frame);
 void GetPredictedPosition(int32_t& x, int32_t& y, int32_t& z);
 // Brings a step target back into the wrap area when the current facet wraps there.
 void WrapStepTarget(int32_t& x, int32_t& y);
-// The height a figure is drawn at on a stair (tile-data flag 0x400) for a phase of its step
-// in the direction.
-int32_t StairDrawnZ(const CStaticObject* stair, int32_t direction, int32_t phase);
-// The first world object (not land) of the cell whose top is at the height, or null.
-const CStaticObject* FindObjectWithTop(int32_t x, int32_t y, int32_t z);
+// The height a figure is drawn at in a phase of a step in the direction, measured on the cell
+// (x, y) at height z: when the first object there whose top is at z is a stair (tile-data
+// bridge flag), the stair's rise or fall for the phase; nothing otherwise.
+std::optional<int32_t> StairStepZ(int32_t x, int32_t y, int32_t z, int32_t direction, int32_t phase);
