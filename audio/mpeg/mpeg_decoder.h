@@ -63,6 +63,11 @@ struct SGranuleInfo {
 struct SScaleFactors {
     int32_t Long[23] = {};
     int32_t Short[3][13] = {};
+    // MPEG-2 intensity stereo: the position that marks each band as not
+    // intensity coded, 2^slen - 1 of the length its factor was read with
+    // (0 for a length of 0). MPEG-1 marks such bands with 7 throughout.
+    uint8_t IllegalLong[23] = {};
+    uint8_t IllegalShort[3][13] = {};
 };
 
 class CMpegAudioDecoder {

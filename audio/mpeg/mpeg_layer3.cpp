@@ -227,27 +227,41 @@ void CMpegAudioDecoder::ReadLsfScaleFactorData(int32_t channel, int32_t granule,
                                                int32_t row, int32_t kind) {
     int32_t* values = s_LsfScaleFactorList;
     std::memset(values, 0, sizeof(s_LsfScaleFactorList));
+    uint8_t illegal[45] = {};
     int32_t n = 0;
-    for (int32_t part = 0; part < 4; ++part)
-        for (int32_t i = 0; i < kLsfPartitions[row][kind][part] && n < 45; ++i)
+    for (int32_t part = 0; part < 4; ++part) {
+        for (int32_t i = 0; i < kLsfPartitions[row][kind][part] && n < 45; ++i) {
+            illegal[n] = static_cast<uint8_t>((1u << lengths[part]) - 1);
             values[n++] = static_cast<int32_t>(m_Reservoir.GetBits(lengths[part]));
+        }
+    }
     SScaleFactors& sf = m_ScaleFactors[channel];
     if (kind == 0) {
-        for (int32_t b = 0; b < 21; ++b)
+        for (int32_t b = 0; b < 21; ++b) {
             sf.Long[b] = values[b];
+            sf.IllegalLong[b] = illegal[b];
+        }
         sf.Long[21] = sf.Long[22] = 0;
     } else if (kind == 1) {
-        for (int32_t b = 0; b < 12; ++b)
-            for (int32_t w = 0; w < 3; ++w)
+        for (int32_t b = 0; b < 12; ++b) {
+            for (int32_t w = 0; w < 3; ++w) {
                 sf.Short[w][b] = values[3 * b + w];
+                sf.IllegalShort[w][b] = illegal[3 * b + w];
+            }
+        }
         for (int32_t w = 0; w < 3; ++w)
             sf.Short[w][12] = 0;
     } else {
-        for (int32_t b = 0; b < 6; ++b)
+        for (int32_t b = 0; b < 6; ++b) {
             sf.Long[b] = values[b];
-        for (int32_t b = 3; b < 12; ++b)
-            for (int32_t w = 0; w < 3; ++w)
+            sf.IllegalLong[b] = illegal[b];
+        }
+        for (int32_t b = 3; b < 12; ++b) {
+            for (int32_t w = 0; w < 3; ++w) {
                 sf.Short[w][b] = values[6 + 3 * (b - 3) + w];
+                sf.IllegalShort[w][b] = illegal[6 + 3 * (b - 3) + w];
+            }
+        }
         for (int32_t w = 0; w < 3; ++w)
             sf.Short[w][12] = 0;
     }

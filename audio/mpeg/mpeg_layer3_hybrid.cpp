@@ -189,10 +189,24 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
         return;
     }
 
+    // Every line starts without intensity coding. A band whose position is
+    // the illegal one stays so: 7 in MPEG-1; in MPEG-2 the largest value of
+    // the length its factor was read with, so 7 is a position at lengths 4
+    // and 5, and a length of 0 (position 0 only) never codes intensity.
+    constexpr uint8_t kNoIntensity = 0xFF;
     uint8_t position[576];
-    std::memset(position, 7, sizeof(position));
+    std::memset(position, kNoIntensity, sizeof(position));
     const SGranuleInfo& g = m_Granules[1][granule];
     const SScaleFactors& sf = m_ScaleFactors[1];
+    const bool lsf = m_Lsf != 0;
+    auto longPosition = [&](int32_t b) {
+        const int32_t pos = sf.Long[b];
+        return static_cast<uint8_t>(pos == (lsf ? sf.IllegalLong[b] : 7) ? kNoIntensity : pos);
+    };
+    auto shortPosition = [&](int32_t w, int32_t b) {
+        const int32_t pos = sf.Short[w][b];
+        return static_cast<uint8_t>(pos == (lsf ? sf.IllegalShort[w][b] : 7) ? kNoIntensity : pos);
+    };
     const int16_t* longBands = kLongBands[m_BandRow];
     const int16_t* shortBands = kShortBands[m_BandRow];
     const float* right = xr[1];
@@ -215,9 +229,9 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
             for (int32_t b = firstBand[w]; b < 13; ++b) {
                 const int32_t width = shortBands[b + 1] - shortBands[b];
                 const int32_t start = 3 * shortBands[b] + w * width;
-                const int32_t pos = sf.Short[w][b < 12 ? b : 11];
+                const uint8_t pos = shortPosition(w, b < 12 ? b : 11);
                 for (int32_t j = 0; j < width; ++j)
-                    position[start + j] = static_cast<uint8_t>(pos);
+                    position[start + j] = pos;
             }
         }
         if (g.MixedBlock && firstBand[0] <= 3 && firstBand[1] <= 3 && firstBand[2] <= 3) {
@@ -231,8 +245,9 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
             for (int32_t b = 0; b < 22 && longBands[b] < 36; ++b) {
                 if (longBands[b] <= highest) continue;
                 const int32_t stop = std::min<int32_t>(longBands[b + 1], 36);
+                const uint8_t pos = longPosition(b);
                 for (int32_t i = longBands[b]; i < stop; ++i)
-                    position[i] = static_cast<uint8_t>(sf.Long[b]);
+                    position[i] = pos;
             }
         }
     } else {
@@ -245,9 +260,9 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
         }
         for (int32_t b = 0; b < 22; ++b) {
             if (longBands[b] <= highest) continue;
-            const int32_t pos = sf.Long[b < 21 ? b : 20];
+            const uint8_t pos = longPosition(b < 21 ? b : 20);
             for (int32_t i = longBands[b]; i < longBands[b + 1]; ++i)
-                position[i] = static_cast<uint8_t>(pos);
+                position[i] = pos;
         }
     }
 
@@ -256,7 +271,7 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
     for (int32_t i = 0; i < 576; ++i) {
         const float a = xr[0][i], b = xr[1][i];
         const int32_t pos = position[i];
-        if (pos == 7) {
+        if (pos == kNoIntensity) {
             if (ms) {
                 lr[0][i] = (a + b) * 0.70710677f;
                 lr[1][i] = (a - b) * 0.70710677f;
@@ -264,7 +279,7 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
                 lr[0][i] = a;
                 lr[1][i] = b;
             }
-        } else if (m_Lsf) {
+        } else if (lsf) {
             LsfIntensityFactors(pos, intensityScale, i, k);
             lr[0][i] = a * k[0][i];
             lr[1][i] = a * k[1][i];
