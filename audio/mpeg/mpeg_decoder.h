@@ -8,6 +8,10 @@
 // Layer III runs its synthesis in 16-bit fixed point when set (always, after
 // InitMpegAudioModule); Layers I and II always use the float synthesis.
 extern int32_t g_UseFixedSynthesis;
+// Set at start-up when the processor has AVX2: the fixed-point synthesis and
+// the long-block IMDCT then take their AVX2 forms, which give the same bits
+// as the SSE2 and scalar ones (tests switch it off to compare).
+extern int32_t g_UseAvx2;
 // When set, Layer III keeps every second output sample at half the rate.
 extern int32_t g_HalfRateOutput;
 void SetHalfRateOutput(int32_t on);

@@ -9,6 +9,10 @@
 #include "audio/mpeg/mpeg_decoder.h"
 #include "audio/mpeg/mpeg_layer3_tables.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -328,18 +332,50 @@ void CMpegAudioDecoder::Antialias(int32_t channel, int32_t granule, float x[576]
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// The sums of the long-block IMDCT eight lanes at a time: each lane adds the
+// same products in the same order as the plain loop, so the bits agree.
+__attribute__((target("avx2"))) void ImdctSumsAvx2(const float in[18], const float (&half)[18][20],
+                                                   float raw[20]) {
+    __m256 a = _mm256_setzero_ps(), b = _mm256_setzero_ps();
+    __m128 c = _mm_setzero_ps();
+    for (int32_t k = 0; k < 18; ++k) {
+        const float v = in[k];
+        if (v == 0.0f) continue;
+        const __m256 v8 = _mm256_set1_ps(v);
+        a = _mm256_add_ps(a, _mm256_mul_ps(v8, _mm256_loadu_ps(half[k])));
+        b = _mm256_add_ps(b, _mm256_mul_ps(v8, _mm256_loadu_ps(half[k] + 8)));
+        c = _mm_add_ps(c, _mm_mul_ps(_mm256_castps256_ps128(v8), _mm_loadu_ps(half[k] + 16)));
+    }
+    _mm256_storeu_ps(raw, a);
+    _mm256_storeu_ps(raw + 8, b);
+    _mm_storeu_ps(raw + 16, c);
+}
+
+} // namespace
+#endif
+
 void Imdct(const float in[18], float out[36], int32_t blockType) {
     const SLayer3Tables& t = Tables();
     if (blockType != 2) {
         // The 36 outputs have 18 distinct magnitudes: x[17 - i] = -x[i] for
         // i = 0..8 and x[53 - i] = x[i] for i = 18..26.
         alignas(16) float raw[20] = {};
-        for (int32_t k = 0; k < 18; ++k) {
-            const float v = in[k];
-            if (v == 0.0f) continue;
-            const float* row = t.Half[k];
-            for (int32_t j = 0; j < 20; ++j)
-                raw[j] += v * row[j];
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (g_UseAvx2) {
+            ImdctSumsAvx2(in, t.Half, raw);
+        } else
+#endif
+        {
+            for (int32_t k = 0; k < 18; ++k) {
+                const float v = in[k];
+                if (v == 0.0f) continue;
+                const float* row = t.Half[k];
+                for (int32_t j = 0; j < 20; ++j)
+                    raw[j] += v * row[j];
+            }
         }
         const float* window = t.Window[blockType & 3];
         for (int32_t i = 0; i < 9; ++i) {

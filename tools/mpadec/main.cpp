@@ -1,8 +1,9 @@
-// mpadec IN.mp3 OUT.raw [--float] [--half]
+// mpadec IN.mp3 OUT.raw [--float] [--half] [--no-avx2]
 // Decodes an MPEG audio file with the client's decoder into raw signed 16-bit
 // little-endian PCM, channels interleaved. --float runs Layer III through the
 // float synthesis (round to nearest) instead of the fixed-point one; --half
-// keeps every second Layer III sample.
+// keeps every second Layer III sample; --no-avx2 keeps to the SSE2 forms where
+// the processor has AVX2 (the output is the same).
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
             g_UseFixedSynthesis = 0;
         } else if (std::strcmp(argv[i], "--half") == 0) {
             SetHalfRateOutput(1);
+        } else if (std::strcmp(argv[i], "--no-avx2") == 0) {
+            g_UseAvx2 = 0;
         } else if (!inPath) {
             inPath = argv[i];
         } else if (!outPath) {
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!inPath || !outPath) {
-        std::fprintf(stderr, "usage: mpadec IN.mp3 OUT.raw [--float] [--half]\n");
+        std::fprintf(stderr, "usage: mpadec IN.mp3 OUT.raw [--float] [--half] [--no-avx2]\n");
         return 2;
     }
     // The input is mapped, as the music player maps its files.
@@ -71,24 +74,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mpadec: cannot write %s\n", outPath);
         return 1;
     }
-    // A few hundred kilobytes at a time: one write per 64 frames.
-    std::vector<uint8_t> buffer(64 * 4608);
-    bool written = true;
-    while (written && decoder->GetBitPosition() / 8 <= length) {
-        const int32_t got = decoder->ReadPcm(buffer.data(), static_cast<int32_t>(buffer.size()));
-        if (got <= 0) break;
+    // The stream ends once the decoder has read past its last byte: it is read a frame's
+    // worth at a time, and written a few hundred kilobytes at a time.
+    constexpr size_t kPiece = 4608;
+    std::vector<uint8_t> buffer(64 * kPiece);
+    bool written = true, ended = false;
+    while (written && !ended) {
+        size_t filled = 0;
+        while (filled + kPiece <= buffer.size()) {
+            if (decoder->GetBitPosition() / 8 > length) {
+                ended = true;
+                break;
+            }
+            const int32_t got = decoder->ReadPcm(buffer.data() + filled, static_cast<int32_t>(kPiece));
+            if (got <= 0) {
+                ended = true;
+                break;
+            }
+            filled += static_cast<size_t>(got);
+        }
         // PCM is in the processor's byte order; the file is little-endian.
         if constexpr (std::endian::native != std::endian::little) {
-            for (int32_t i = 0; i + 1 < got; i += 2) {
+            for (size_t i = 0; i + 1 < filled; i += 2) {
                 uint16_t v;
                 std::memcpy(&v, &buffer[i], 2);
                 StoreU16LE(&buffer[i], v);
             }
         }
-        written = std::fwrite(buffer.data(), 1, static_cast<size_t>(got), out) == static_cast<size_t>(got);
+        written = std::fwrite(buffer.data(), 1, filled, out) == filled;
     }
-    std::fprintf(stderr, "mpadec: %d Hz, %d channel(s), layer %d\n", decoder->GetSampleRate(),
-                 decoder->GetChannels(), decoder->GetLayer());
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed) {
         std::fprintf(stderr, "mpadec: cannot write %s\n", outPath);
