@@ -336,15 +336,16 @@ void CMpegAudioDecoder::Antialias(int32_t channel, int32_t granule, float x[576]
 namespace {
 
 // The sums of the long-block IMDCT eight lanes at a time: each lane adds the
-// same products in the same order as the plain loop, so the bits agree.
+// same products in the same order as the plain loop, so the bits agree. The
+// plain loop skips zero inputs; here they add a zero product, which changes
+// no sum (a sum starts at +0 and never becomes -0: no product of a line and a
+// cosine underflows).
 __attribute__((target("avx2"))) void ImdctSumsAvx2(const float in[18], const float (&half)[18][20],
                                                    float raw[20]) {
     __m256 a = _mm256_setzero_ps(), b = _mm256_setzero_ps();
     __m128 c = _mm_setzero_ps();
     for (int32_t k = 0; k < 18; ++k) {
-        const float v = in[k];
-        if (v == 0.0f) continue;
-        const __m256 v8 = _mm256_set1_ps(v);
+        const __m256 v8 = _mm256_set1_ps(in[k]);
         a = _mm256_add_ps(a, _mm256_mul_ps(v8, _mm256_loadu_ps(half[k])));
         b = _mm256_add_ps(b, _mm256_mul_ps(v8, _mm256_loadu_ps(half[k] + 8)));
         c = _mm_add_ps(c, _mm_mul_ps(_mm256_castps256_ps128(v8), _mm_loadu_ps(half[k] + 16)));
