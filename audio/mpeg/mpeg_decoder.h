@@ -28,6 +28,8 @@ class CBitReservoir {
 public:
     CBitReservoir();
     void PutByte(uint32_t byte);
+    // count bytes, or count zeros when bytes is null.
+    void PutBytes(const uint8_t* bytes, int32_t count);
     uint32_t GetBits(int32_t n); // any n >= 0
     uint32_t GetBit();
     // The next n bits (0..32) without consuming them.

@@ -53,6 +53,24 @@ void CBitReservoir::PutByte(uint32_t byte) {
     m_WriteIndex = (m_WriteIndex + 1) & 4095;
 }
 
+void CBitReservoir::PutBytes(const uint8_t* bytes, int32_t count) {
+    while (count > 0) {
+        const int32_t piece = std::min(count, 4096 - m_WriteIndex);
+        if (bytes)
+            std::memcpy(&m_Ring[m_WriteIndex], bytes, static_cast<size_t>(piece));
+        else
+            std::memset(&m_Ring[m_WriteIndex], 0, static_cast<size_t>(piece));
+        // The first 8 bytes are mirrored behind the end.
+        if (m_WriteIndex < 8) {
+            const int32_t mirrored = std::min(piece, 8 - m_WriteIndex);
+            std::memcpy(&m_Ring[4096 + m_WriteIndex], &m_Ring[m_WriteIndex], static_cast<size_t>(mirrored));
+        }
+        m_WriteIndex = (m_WriteIndex + piece) & 4095;
+        if (bytes) bytes += piece;
+        count -= piece;
+    }
+}
+
 uint64_t CBitReservoir::PeekWindow() const {
     uint64_t word;
     std::memcpy(&word, &m_Ring[(m_BitsRead >> 3) & 4095], sizeof(word));
@@ -436,10 +454,10 @@ int32_t CMpegAudioDecoder::DecodeLayer3Frame(int16_t* pcm) {
 
     const int32_t mainBytes = std::max(m_FrameDataLength - sideSize - (m_Protection == 0 ? 2 : 0), 0);
     const int32_t first = m_BitPosition >> 3;
-    for (int32_t i = 0; i < mainBytes; ++i) {
-        const int32_t at = first + i;
-        m_Reservoir.PutByte(m_Input && at < m_InputLength ? m_Input[at] : 0);
-    }
+    // The bytes of the input, then zeros for what lies past its end.
+    const int32_t present = m_Input ? std::clamp(m_InputLength - first, 0, mainBytes) : 0;
+    m_Reservoir.PutBytes(present > 0 ? m_Input + first : nullptr, present);
+    m_Reservoir.PutBytes(nullptr, mainBytes - present);
     m_BitPosition += 8 * mainBytes;
 
     const int32_t tell = m_Reservoir.Tell();

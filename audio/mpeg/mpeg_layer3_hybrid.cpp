@@ -313,6 +313,30 @@ void CMpegAudioDecoder::ReorderShortBlocks(const float src[576], int32_t channel
         dst[i] = src[reorder[i]];
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// The butterflies of one subband boundary at a time, its eight pairs in the
+// lanes: the same products and sums as the plain loop's.
+__attribute__((target("avx2"))) void AntialiasAvx2(float x[576], int32_t boundaries, const float cs[8],
+                                                   const float ca[8]) {
+    const __m256 vcs = _mm256_loadu_ps(cs), vca = _mm256_loadu_ps(ca);
+    const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    for (int32_t s = 0; s < boundaries; ++s) {
+        float* lo = x + 18 * s + 10; // lo[7 - i] is the i-th line below the boundary
+        float* hi = x + 18 * s + 18;
+        const __m256 a = _mm256_permutevar8x32_ps(_mm256_loadu_ps(lo), reverse);
+        const __m256 b = _mm256_loadu_ps(hi);
+        const __m256 below = _mm256_sub_ps(_mm256_mul_ps(a, vcs), _mm256_mul_ps(b, vca));
+        const __m256 above = _mm256_add_ps(_mm256_mul_ps(b, vcs), _mm256_mul_ps(a, vca));
+        _mm256_storeu_ps(lo, _mm256_permutevar8x32_ps(below, reverse));
+        _mm256_storeu_ps(hi, above);
+    }
+}
+
+} // namespace
+#endif
+
 void CMpegAudioDecoder::Antialias(int32_t channel, int32_t granule, float x[576]) {
     const SGranuleInfo& g = m_Granules[channel][granule];
     int32_t boundaries = 31;
@@ -321,6 +345,12 @@ void CMpegAudioDecoder::Antialias(int32_t channel, int32_t granule, float x[576]
         boundaries = 1;
     }
     const SLayer3Tables& t = Tables();
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (g_UseAvx2) {
+        AntialiasAvx2(x, boundaries, t.Cs, t.Ca);
+        return;
+    }
+#endif
     for (int32_t s = 0; s < boundaries; ++s) {
         float* lo = x + 18 * s + 17;
         float* hi = x + 18 * s + 18;
