@@ -8,6 +8,7 @@
 #include "audio/mpeg/mpeg_synthesis.h"
 
 int32_t g_UseFixedSynthesis = 0;
+int32_t g_UseAvx2 = 0;
 int32_t g_HalfRateOutput = 0;
 
 void SetHalfRateOutput(int32_t on) {
@@ -19,6 +20,7 @@ int32_t GetHalfRateOutput() {
 
 void InitMpegAudioModule() {
     g_UseFixedSynthesis = 1;
+    g_UseAvx2 = ProcessorHasAvx2() ? 1 : 0;
     BuildFixedWindowTables();
 }
 

@@ -8,6 +8,10 @@
 // Layer III runs its synthesis in 16-bit fixed point when set (always, after
 // InitMpegAudioModule); Layers I and II always use the float synthesis.
 extern int32_t g_UseFixedSynthesis;
+// Set at start-up when the processor has AVX2: the fixed-point synthesis and
+// the long-block IMDCT then take their AVX2 forms, which give the same bits
+// as the SSE2 and scalar ones (tests switch it off to compare).
+extern int32_t g_UseAvx2;
 // When set, Layer III keeps every second output sample at half the rate.
 extern int32_t g_HalfRateOutput;
 void SetHalfRateOutput(int32_t on);
@@ -24,6 +28,8 @@ class CBitReservoir {
 public:
     CBitReservoir();
     void PutByte(uint32_t byte);
+    // count bytes, or count zeros when bytes is null.
+    void PutBytes(const uint8_t* bytes, int32_t count);
     uint32_t GetBits(int32_t n); // any n >= 0
     uint32_t GetBit();
     // The next n bits (0..32) without consuming them.
@@ -63,6 +69,11 @@ struct SGranuleInfo {
 struct SScaleFactors {
     int32_t Long[23] = {};
     int32_t Short[3][13] = {};
+    // MPEG-2 intensity stereo: the position that marks each band as not
+    // intensity coded, 2^slen - 1 of the length its factor was read with
+    // (0 for a length of 0). MPEG-1 marks such bands with 7 throughout.
+    uint8_t IllegalLong[23] = {};
+    uint8_t IllegalShort[3][13] = {};
 };
 
 class CMpegAudioDecoder {

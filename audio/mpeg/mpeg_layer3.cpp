@@ -53,6 +53,24 @@ void CBitReservoir::PutByte(uint32_t byte) {
     m_WriteIndex = (m_WriteIndex + 1) & 4095;
 }
 
+void CBitReservoir::PutBytes(const uint8_t* bytes, int32_t count) {
+    while (count > 0) {
+        const int32_t piece = std::min(count, 4096 - m_WriteIndex);
+        if (bytes)
+            std::memcpy(&m_Ring[m_WriteIndex], bytes, static_cast<size_t>(piece));
+        else
+            std::memset(&m_Ring[m_WriteIndex], 0, static_cast<size_t>(piece));
+        // The first 8 bytes are mirrored behind the end.
+        if (m_WriteIndex < 8) {
+            const int32_t mirrored = std::min(piece, 8 - m_WriteIndex);
+            std::memcpy(&m_Ring[4096 + m_WriteIndex], &m_Ring[m_WriteIndex], static_cast<size_t>(mirrored));
+        }
+        m_WriteIndex = (m_WriteIndex + piece) & 4095;
+        if (bytes) bytes += piece;
+        count -= piece;
+    }
+}
+
 uint64_t CBitReservoir::PeekWindow() const {
     uint64_t word;
     std::memcpy(&word, &m_Ring[(m_BitsRead >> 3) & 4095], sizeof(word));
@@ -227,27 +245,41 @@ void CMpegAudioDecoder::ReadLsfScaleFactorData(int32_t channel, int32_t granule,
                                                int32_t row, int32_t kind) {
     int32_t* values = s_LsfScaleFactorList;
     std::memset(values, 0, sizeof(s_LsfScaleFactorList));
+    uint8_t illegal[45] = {};
     int32_t n = 0;
-    for (int32_t part = 0; part < 4; ++part)
-        for (int32_t i = 0; i < kLsfPartitions[row][kind][part] && n < 45; ++i)
+    for (int32_t part = 0; part < 4; ++part) {
+        for (int32_t i = 0; i < kLsfPartitions[row][kind][part] && n < 45; ++i) {
+            illegal[n] = static_cast<uint8_t>((1u << lengths[part]) - 1);
             values[n++] = static_cast<int32_t>(m_Reservoir.GetBits(lengths[part]));
+        }
+    }
     SScaleFactors& sf = m_ScaleFactors[channel];
     if (kind == 0) {
-        for (int32_t b = 0; b < 21; ++b)
+        for (int32_t b = 0; b < 21; ++b) {
             sf.Long[b] = values[b];
+            sf.IllegalLong[b] = illegal[b];
+        }
         sf.Long[21] = sf.Long[22] = 0;
     } else if (kind == 1) {
-        for (int32_t b = 0; b < 12; ++b)
-            for (int32_t w = 0; w < 3; ++w)
+        for (int32_t b = 0; b < 12; ++b) {
+            for (int32_t w = 0; w < 3; ++w) {
                 sf.Short[w][b] = values[3 * b + w];
+                sf.IllegalShort[w][b] = illegal[3 * b + w];
+            }
+        }
         for (int32_t w = 0; w < 3; ++w)
             sf.Short[w][12] = 0;
     } else {
-        for (int32_t b = 0; b < 6; ++b)
+        for (int32_t b = 0; b < 6; ++b) {
             sf.Long[b] = values[b];
-        for (int32_t b = 3; b < 12; ++b)
-            for (int32_t w = 0; w < 3; ++w)
+            sf.IllegalLong[b] = illegal[b];
+        }
+        for (int32_t b = 3; b < 12; ++b) {
+            for (int32_t w = 0; w < 3; ++w) {
                 sf.Short[w][b] = values[6 + 3 * (b - 3) + w];
+                sf.IllegalShort[w][b] = illegal[6 + 3 * (b - 3) + w];
+            }
+        }
         for (int32_t w = 0; w < 3; ++w)
             sf.Short[w][12] = 0;
     }
@@ -422,10 +454,10 @@ int32_t CMpegAudioDecoder::DecodeLayer3Frame(int16_t* pcm) {
 
     const int32_t mainBytes = std::max(m_FrameDataLength - sideSize - (m_Protection == 0 ? 2 : 0), 0);
     const int32_t first = m_BitPosition >> 3;
-    for (int32_t i = 0; i < mainBytes; ++i) {
-        const int32_t at = first + i;
-        m_Reservoir.PutByte(m_Input && at < m_InputLength ? m_Input[at] : 0);
-    }
+    // The bytes of the input, then zeros for what lies past its end.
+    const int32_t present = m_Input ? std::clamp(m_InputLength - first, 0, mainBytes) : 0;
+    m_Reservoir.PutBytes(present > 0 ? m_Input + first : nullptr, present);
+    m_Reservoir.PutBytes(nullptr, mainBytes - present);
     m_BitPosition += 8 * mainBytes;
 
     const int32_t tell = m_Reservoir.Tell();

@@ -9,6 +9,10 @@
 #include "audio/mpeg/mpeg_decoder.h"
 #include "audio/mpeg/mpeg_layer3_tables.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -189,10 +193,24 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
         return;
     }
 
+    // Every line starts without intensity coding. A band whose position is
+    // the illegal one stays so: 7 in MPEG-1; in MPEG-2 the largest value of
+    // the length its factor was read with, so 7 is a position at lengths 4
+    // and 5, and a length of 0 (position 0 only) never codes intensity.
+    constexpr uint8_t kNoIntensity = 0xFF;
     uint8_t position[576];
-    std::memset(position, 7, sizeof(position));
+    std::memset(position, kNoIntensity, sizeof(position));
     const SGranuleInfo& g = m_Granules[1][granule];
     const SScaleFactors& sf = m_ScaleFactors[1];
+    const bool lsf = m_Lsf != 0;
+    auto longPosition = [&](int32_t b) {
+        const int32_t pos = sf.Long[b];
+        return static_cast<uint8_t>(pos == (lsf ? sf.IllegalLong[b] : 7) ? kNoIntensity : pos);
+    };
+    auto shortPosition = [&](int32_t w, int32_t b) {
+        const int32_t pos = sf.Short[w][b];
+        return static_cast<uint8_t>(pos == (lsf ? sf.IllegalShort[w][b] : 7) ? kNoIntensity : pos);
+    };
     const int16_t* longBands = kLongBands[m_BandRow];
     const int16_t* shortBands = kShortBands[m_BandRow];
     const float* right = xr[1];
@@ -215,9 +233,9 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
             for (int32_t b = firstBand[w]; b < 13; ++b) {
                 const int32_t width = shortBands[b + 1] - shortBands[b];
                 const int32_t start = 3 * shortBands[b] + w * width;
-                const int32_t pos = sf.Short[w][b < 12 ? b : 11];
+                const uint8_t pos = shortPosition(w, b < 12 ? b : 11);
                 for (int32_t j = 0; j < width; ++j)
-                    position[start + j] = static_cast<uint8_t>(pos);
+                    position[start + j] = pos;
             }
         }
         if (g.MixedBlock && firstBand[0] <= 3 && firstBand[1] <= 3 && firstBand[2] <= 3) {
@@ -231,8 +249,9 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
             for (int32_t b = 0; b < 22 && longBands[b] < 36; ++b) {
                 if (longBands[b] <= highest) continue;
                 const int32_t stop = std::min<int32_t>(longBands[b + 1], 36);
+                const uint8_t pos = longPosition(b);
                 for (int32_t i = longBands[b]; i < stop; ++i)
-                    position[i] = static_cast<uint8_t>(sf.Long[b]);
+                    position[i] = pos;
             }
         }
     } else {
@@ -245,9 +264,9 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
         }
         for (int32_t b = 0; b < 22; ++b) {
             if (longBands[b] <= highest) continue;
-            const int32_t pos = sf.Long[b < 21 ? b : 20];
+            const uint8_t pos = longPosition(b < 21 ? b : 20);
             for (int32_t i = longBands[b]; i < longBands[b + 1]; ++i)
-                position[i] = static_cast<uint8_t>(pos);
+                position[i] = pos;
         }
     }
 
@@ -256,7 +275,7 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
     for (int32_t i = 0; i < 576; ++i) {
         const float a = xr[0][i], b = xr[1][i];
         const int32_t pos = position[i];
-        if (pos == 7) {
+        if (pos == kNoIntensity) {
             if (ms) {
                 lr[0][i] = (a + b) * 0.70710677f;
                 lr[1][i] = (a - b) * 0.70710677f;
@@ -264,7 +283,7 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
                 lr[0][i] = a;
                 lr[1][i] = b;
             }
-        } else if (m_Lsf) {
+        } else if (lsf) {
             LsfIntensityFactors(pos, intensityScale, i, k);
             lr[0][i] = a * k[0][i];
             lr[1][i] = a * k[1][i];
@@ -294,6 +313,30 @@ void CMpegAudioDecoder::ReorderShortBlocks(const float src[576], int32_t channel
         dst[i] = src[reorder[i]];
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// The butterflies of one subband boundary at a time, its eight pairs in the
+// lanes: the same products and sums as the plain loop's.
+__attribute__((target("avx2"))) void AntialiasAvx2(float x[576], int32_t boundaries, const float cs[8],
+                                                   const float ca[8]) {
+    const __m256 vcs = _mm256_loadu_ps(cs), vca = _mm256_loadu_ps(ca);
+    const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    for (int32_t s = 0; s < boundaries; ++s) {
+        float* lo = x + 18 * s + 10; // lo[7 - i] is the i-th line below the boundary
+        float* hi = x + 18 * s + 18;
+        const __m256 a = _mm256_permutevar8x32_ps(_mm256_loadu_ps(lo), reverse);
+        const __m256 b = _mm256_loadu_ps(hi);
+        const __m256 below = _mm256_sub_ps(_mm256_mul_ps(a, vcs), _mm256_mul_ps(b, vca));
+        const __m256 above = _mm256_add_ps(_mm256_mul_ps(b, vcs), _mm256_mul_ps(a, vca));
+        _mm256_storeu_ps(lo, _mm256_permutevar8x32_ps(below, reverse));
+        _mm256_storeu_ps(hi, above);
+    }
+}
+
+} // namespace
+#endif
+
 void CMpegAudioDecoder::Antialias(int32_t channel, int32_t granule, float x[576]) {
     const SGranuleInfo& g = m_Granules[channel][granule];
     int32_t boundaries = 31;
@@ -302,6 +345,12 @@ void CMpegAudioDecoder::Antialias(int32_t channel, int32_t granule, float x[576]
         boundaries = 1;
     }
     const SLayer3Tables& t = Tables();
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (g_UseAvx2) {
+        AntialiasAvx2(x, boundaries, t.Cs, t.Ca);
+        return;
+    }
+#endif
     for (int32_t s = 0; s < boundaries; ++s) {
         float* lo = x + 18 * s + 17;
         float* hi = x + 18 * s + 18;
@@ -313,18 +362,51 @@ void CMpegAudioDecoder::Antialias(int32_t channel, int32_t granule, float x[576]
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// The sums of the long-block IMDCT eight lanes at a time: each lane adds the
+// same products in the same order as the plain loop, so the bits agree. The
+// plain loop skips zero inputs; here they add a zero product, which changes
+// no sum (a sum starts at +0 and never becomes -0: no product of a line and a
+// cosine underflows).
+__attribute__((target("avx2"))) void ImdctSumsAvx2(const float in[18], const float (&half)[18][20],
+                                                   float raw[20]) {
+    __m256 a = _mm256_setzero_ps(), b = _mm256_setzero_ps();
+    __m128 c = _mm_setzero_ps();
+    for (int32_t k = 0; k < 18; ++k) {
+        const __m256 v8 = _mm256_set1_ps(in[k]);
+        a = _mm256_add_ps(a, _mm256_mul_ps(v8, _mm256_loadu_ps(half[k])));
+        b = _mm256_add_ps(b, _mm256_mul_ps(v8, _mm256_loadu_ps(half[k] + 8)));
+        c = _mm_add_ps(c, _mm_mul_ps(_mm256_castps256_ps128(v8), _mm_loadu_ps(half[k] + 16)));
+    }
+    _mm256_storeu_ps(raw, a);
+    _mm256_storeu_ps(raw + 8, b);
+    _mm_storeu_ps(raw + 16, c);
+}
+
+} // namespace
+#endif
+
 void Imdct(const float in[18], float out[36], int32_t blockType) {
     const SLayer3Tables& t = Tables();
     if (blockType != 2) {
         // The 36 outputs have 18 distinct magnitudes: x[17 - i] = -x[i] for
         // i = 0..8 and x[53 - i] = x[i] for i = 18..26.
         alignas(16) float raw[20] = {};
-        for (int32_t k = 0; k < 18; ++k) {
-            const float v = in[k];
-            if (v == 0.0f) continue;
-            const float* row = t.Half[k];
-            for (int32_t j = 0; j < 20; ++j)
-                raw[j] += v * row[j];
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (g_UseAvx2) {
+            ImdctSumsAvx2(in, t.Half, raw);
+        } else
+#endif
+        {
+            for (int32_t k = 0; k < 18; ++k) {
+                const float v = in[k];
+                if (v == 0.0f) continue;
+                const float* row = t.Half[k];
+                for (int32_t j = 0; j < 20; ++j)
+                    raw[j] += v * row[j];
+            }
         }
         const float* window = t.Window[blockType & 3];
         for (int32_t i = 0; i < 9; ++i) {

@@ -17,6 +17,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+// AVX2 forms of the fixed-point matrixing and windowing, compiled for AVX2
+// alone and chosen at run time (g_UseAvx2). Their sums are the same 32-bit
+// sums of the same products as the SSE2 forms', taken eight at a time.
+#define QM_MPEG_AVX2 1
+#define QM_AVX2 __attribute__((target("avx2")))
+#endif
 
 const int32_t kSynthesisWindow[257] = {
     0,
@@ -467,6 +475,14 @@ void BuildFixedWindowTables() {
     BuildFixedWindow();
 }
 
+bool ProcessorHasAvx2() {
+#if defined(QM_MPEG_AVX2)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 void ClipSample(int16_t* out, float x) {
     if (!(x == x)) {
         *out = 0;
@@ -512,6 +528,56 @@ void Dct32FixedExact(const int16_t x[32], int16_t y[32]) {
 
 } // namespace
 
+#if defined(QM_MPEG_AVX2)
+namespace {
+
+// The totals of eight vectors of eight 32-bit sums, in their order.
+QM_AVX2 inline __m256i SumEach(const __m256i p[8]) {
+    const __m256i a = _mm256_hadd_epi32(_mm256_hadd_epi32(p[0], p[1]), _mm256_hadd_epi32(p[2], p[3]));
+    const __m256i b = _mm256_hadd_epi32(_mm256_hadd_epi32(p[4], p[5]), _mm256_hadd_epi32(p[6], p[7]));
+    return _mm256_add_epi32(_mm256_permute2x128_si256(a, b, 0x20), _mm256_permute2x128_si256(a, b, 0x31));
+}
+
+// The matrixing's rows from the butterflies: s holds x[k] + x[31 - k] and d
+// x[k] - x[31 - k] for k = 0..15; y[2i] and y[2i + 1] interleaved.
+QM_AVX2 void MatrixRowsAvx2(__m128i s0, __m128i s1, __m128i d0, __m128i d1, int16_t y[32]) {
+    const __m256i s = _mm256_set_m128i(s1, s0), d = _mm256_set_m128i(d1, d0);
+    for (int32_t i = 0; i < 16; i += 8) {
+        __m256i even[8], odd[8];
+        for (int32_t r = 0; r < 8; ++r) {
+            even[r] = _mm256_madd_epi16(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFixedCosEven[i + r])), s);
+            odd[r] = _mm256_madd_epi16(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFixedCosOdd[i + r])), d);
+        }
+        const __m256i e = _mm256_srai_epi32(SumEach(even), 14);
+        const __m256i o = _mm256_srai_epi32(SumEach(odd), 14);
+        // Per 128-bit half: e0 o0 e1 o1 e2 o2 e3 o3, then e4 o4 ... e7 o7.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(y + 2 * i),
+                            _mm256_packs_epi32(_mm256_unpacklo_epi32(e, o), _mm256_unpackhi_epi32(e, o)));
+    }
+}
+
+// The 32 outputs of the fixed windowing: per output one product of its 16
+// coefficients with its bank row.
+QM_AVX2 void WindowFixedAvx2(const int16_t (&bank)[18][16], int32_t start, int16_t out[32]) {
+    for (int32_t n = 0; n < 32; n += 8) {
+        __m256i p[8];
+        for (int32_t r = 0; r < 8; ++r) {
+            const __m256i row = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bank[RowOf(n + r)]));
+            const __m256i coef =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&g_FixedWindow[n + r][16 - start]));
+            p[r] = _mm256_madd_epi16(coef, row);
+        }
+        const __m256i sums = _mm256_srai_epi32(SumEach(p), 13);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n),
+                         _mm_packs_epi32(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1)));
+    }
+}
+
+} // namespace
+#endif
+
 void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
     alignas(16) int16_t y[32];
 #if defined(__SSE2__)
@@ -547,6 +613,10 @@ void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
     // A saturated butterfly alone reaches the limit.
     if (total(s0, s1) >= 32767 || total(d0, d1) >= 32767) {
         Dct32FixedExact(x, y);
+#if defined(QM_MPEG_AVX2)
+    } else if (g_UseAvx2) {
+        MatrixRowsAvx2(s0, s1, d0, d1, y);
+#endif
     } else {
         for (int32_t i = 0; i < 16; i += 4) {
             __m128i even[4], odd[4];
@@ -607,23 +677,28 @@ void CMpegAudioDecoder::WindowFixed(int32_t channel, int16_t* pcm, int32_t strid
     const int32_t start = p | 1;
     const auto& bank = m_HistoryFixed[channel][1 - (p & 1)];
     alignas(16) int16_t out[32];
+#if defined(QM_MPEG_AVX2)
+    if (g_UseAvx2) {
+        WindowFixedAvx2(bank, start, out);
+    } else
+#endif
 #if defined(__SSE2__)
-    for (int32_t n = 0; n < 32; n += 4) {
-        __m128i sums[4];
-        for (int32_t r = 0; r < 4; ++r) {
-            const __m128i* row = reinterpret_cast<const __m128i*>(bank[RowOf(n + r)]);
-            const __m128i* coef = reinterpret_cast<const __m128i*>(&g_FixedWindow[n + r][16 - start]);
-            sums[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(coef), _mm_load_si128(row)),
-                                    _mm_madd_epi16(_mm_loadu_si128(coef + 1), _mm_load_si128(row + 1)));
+        for (int32_t n = 0; n < 32; n += 4) {
+            __m128i sums[4];
+            for (int32_t r = 0; r < 4; ++r) {
+                const __m128i* row = reinterpret_cast<const __m128i*>(bank[RowOf(n + r)]);
+                const __m128i* coef = reinterpret_cast<const __m128i*>(&g_FixedWindow[n + r][16 - start]);
+                sums[r] = _mm_add_epi32(_mm_madd_epi16(_mm_loadu_si128(coef), _mm_load_si128(row)),
+                                        _mm_madd_epi16(_mm_loadu_si128(coef + 1), _mm_load_si128(row + 1)));
+            }
+            const __m128i ab =
+                _mm_add_epi32(_mm_unpacklo_epi32(sums[0], sums[1]), _mm_unpackhi_epi32(sums[0], sums[1]));
+            const __m128i cd =
+                _mm_add_epi32(_mm_unpacklo_epi32(sums[2], sums[3]), _mm_unpackhi_epi32(sums[2], sums[3]));
+            const __m128i total = _mm_add_epi32(_mm_unpacklo_epi64(ab, cd), _mm_unpackhi_epi64(ab, cd));
+            const __m128i shifted = _mm_srai_epi32(total, 13);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n), _mm_packs_epi32(shifted, shifted));
         }
-        const __m128i ab =
-            _mm_add_epi32(_mm_unpacklo_epi32(sums[0], sums[1]), _mm_unpackhi_epi32(sums[0], sums[1]));
-        const __m128i cd =
-            _mm_add_epi32(_mm_unpacklo_epi32(sums[2], sums[3]), _mm_unpackhi_epi32(sums[2], sums[3]));
-        const __m128i total = _mm_add_epi32(_mm_unpacklo_epi64(ab, cd), _mm_unpackhi_epi64(ab, cd));
-        const __m128i shifted = _mm_srai_epi32(total, 13);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n), _mm_packs_epi32(shifted, shifted));
-    }
 #else
     for (int32_t n = 0; n < 32; ++n) {
         const int16_t* row = bank[RowOf(n)];

@@ -23,6 +23,8 @@ extern int16_t g_FixedWindow[32][32];
 extern float g_FloatWindow[32][32];
 
 void BuildFixedWindow();
+// Whether the processor runs AVX2 (false on other architectures).
+bool ProcessorHasAvx2();
 void BuildFixedWindowTables();
 
 // Clamps to the 16-bit range.

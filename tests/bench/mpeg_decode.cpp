@@ -1,12 +1,14 @@
-// Decoding speed of our MPEG audio decoder against the reference library (its
-// default decoder and its portable "generic" one), on 60-second files made at
-// run time with sox and lame and decoded from memory. Reports "x realtime":
-// seconds of audio decoded per second.
+// Decoding speed of our MPEG audio decoder (with its AVX2 forms and with SSE2
+// alone) against the reference library (its default decoder and its portable
+// "generic" one), on 60-second files made at run time with sox and lame and
+// decoded from memory. Reports "x realtime": seconds of audio decoded per
+// second; and, from both decoders taking turns, "ours / default".
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <mpg123.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "audio/mpeg/mpeg_decoder.h"
+#include "audio/mpeg/mpeg_synthesis.h"
 
 extern char** environ;
 
@@ -97,23 +100,70 @@ struct SDecoderBox {
     CMpegAudioDecoder Decoder;
 };
 
-void Ours(benchmark::State& state, const char* name) {
+// CPU time of the calling thread in seconds: the machine may be shared, and a
+// decoder waiting for a core does not count against itself.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// One whole decoding of the file by ours (as the music player reads it); the PCM bytes.
+int64_t DecodeOurs(const SFile& file, SDecoderBox& box, std::vector<uint8_t>& pcm) {
+    CMpegAudioDecoder& d = box.Decoder;
+    const int32_t length = static_cast<int32_t>(file.Data.size());
+    int64_t bytes = 0;
+    d.Open(file.Data.data(), length);
+    while (d.GetBitPosition() / 8 <= length)
+        bytes += d.ReadPcm(pcm.data(), 4608);
+    benchmark::DoNotOptimize(pcm.data());
+    return bytes;
+}
+
+// One whole decoding by the reference library with the named decoder (null: its default).
+int64_t DecodeReference(const SFile& file, const char* name, const char* decoder, std::vector<uint8_t>& pcm,
+                        std::string* used = nullptr) {
+    static const bool s_Init = (mpg123_init(), true);
+    (void)s_Init;
+    int err = 0;
+    mpg123_handle* mh = mpg123_new(decoder, &err);
+    mpg123_param(mh, MPG123_FLAGS, MPG123_QUIET, 0);
+    mpg123_format_none(mh);
+    mpg123_format(mh, name == std::string("mpeg2_24k_64k") ? 24000 : 44100, MPG123_STEREO,
+                  MPG123_ENC_SIGNED_16);
+    mpg123_open_feed(mh);
+    mpg123_feed(mh, file.Data.data(), file.Data.size());
+    int64_t bytes = 0;
+    for (;;) {
+        size_t done = 0;
+        const int r = mpg123_read(mh, pcm.data(), pcm.size(), &done);
+        bytes += static_cast<int64_t>(done);
+        if (r != MPG123_OK && r != MPG123_NEW_FORMAT) break;
+    }
+    if (used) *used = mpg123_current_decoder(mh);
+    mpg123_delete(mh);
+    return bytes;
+}
+
+// Ours with its AVX2 forms (where the processor has them) or with SSE2 alone.
+void Ours(benchmark::State& state, const char* name, bool avx2) {
     const SFile& file = File(name);
     if (file.Data.empty()) {
         state.SkipWithError("sox or lame failed");
         return;
     }
+    if (avx2 && !ProcessorHasAvx2()) {
+        state.SkipWithError("no AVX2");
+        return;
+    }
+    const int32_t saved = g_UseAvx2;
+    g_UseAvx2 = avx2 ? 1 : 0;
     auto box = std::make_unique<SDecoderBox>();
     std::vector<uint8_t> pcm(4608);
-    const int32_t length = static_cast<int32_t>(file.Data.size());
     int64_t bytes = 0;
-    for (auto _ : state) {
-        CMpegAudioDecoder& d = box->Decoder;
-        d.Open(file.Data.data(), length);
-        while (d.GetBitPosition() / 8 <= length)
-            bytes += d.ReadPcm(pcm.data(), 4608);
-        benchmark::DoNotOptimize(pcm.data());
-    }
+    for (auto _ : state)
+        bytes += DecodeOurs(file, *box, pcm);
+    g_UseAvx2 = saved;
     state.counters["x realtime"] =
         benchmark::Counter(file.Seconds * state.iterations(), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(bytes);
@@ -125,41 +175,53 @@ void Reference(benchmark::State& state, const char* name, const char* decoder) {
         state.SkipWithError("sox or lame failed");
         return;
     }
-    static const bool s_Init = (mpg123_init(), true);
-    (void)s_Init;
-    std::vector<unsigned char> pcm(1 << 16);
+    std::vector<uint8_t> pcm(1 << 16);
     int64_t bytes = 0;
-    for (auto _ : state) {
-        int err = 0;
-        mpg123_handle* mh = mpg123_new(decoder, &err);
-        mpg123_param(mh, MPG123_FLAGS, MPG123_QUIET, 0);
-        mpg123_format_none(mh);
-        mpg123_format(mh, name == std::string("mpeg2_24k_64k") ? 24000 : 44100, MPG123_STEREO,
-                      MPG123_ENC_SIGNED_16);
-        mpg123_open_feed(mh);
-        mpg123_feed(mh, file.Data.data(), file.Data.size());
-        for (;;) {
-            size_t done = 0;
-            const int r = mpg123_read(mh, pcm.data(), pcm.size(), &done);
-            bytes += static_cast<int64_t>(done);
-            if (r != MPG123_OK && r != MPG123_NEW_FORMAT) break;
-        }
-        state.SetLabel(mpg123_current_decoder(mh));
-        mpg123_delete(mh);
-    }
+    std::string used;
+    for (auto _ : state)
+        bytes += DecodeReference(file, name, decoder, pcm, &used);
+    state.SetLabel(used);
     state.counters["x realtime"] =
         benchmark::Counter(file.Seconds * state.iterations(), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(bytes);
 }
 
+// Ours against the reference library's default decoder, in turn within each iteration and timed
+// by the thread's CPU clock: "ours / default" is the reference's time over ours (above 1: ours
+// is faster).
+void Compare(benchmark::State& state, const char* name) {
+    const SFile& file = File(name);
+    if (file.Data.empty()) {
+        state.SkipWithError("sox or lame failed");
+        return;
+    }
+    auto box = std::make_unique<SDecoderBox>();
+    std::vector<uint8_t> ours(4608), reference(1 << 16);
+    double oursSeconds = 0.0, referenceSeconds = 0.0;
+    for (auto _ : state) {
+        const double a = ThreadSeconds();
+        DecodeOurs(file, *box, ours);
+        const double b = ThreadSeconds();
+        DecodeReference(file, name, nullptr, reference);
+        const double c = ThreadSeconds();
+        oursSeconds += b - a;
+        referenceSeconds += c - b;
+    }
+    state.counters["ours / default"] = oursSeconds > 0.0 ? referenceSeconds / oursSeconds : 0.0;
+    state.counters["ours x realtime"] =
+        oursSeconds > 0.0 ? file.Seconds * state.iterations() / oursSeconds : 0.0;
+}
+
 #define QM_MPEG_BENCH(file)                                                                                  \
-    BENCHMARK_CAPTURE(Ours, file, #file)->Unit(benchmark::kMillisecond)->UseRealTime();                      \
+    BENCHMARK_CAPTURE(Ours, file, #file, true)->Unit(benchmark::kMillisecond)->UseRealTime();                \
+    BENCHMARK_CAPTURE(Ours, file##_sse2, #file, false)->Unit(benchmark::kMillisecond)->UseRealTime();        \
     BENCHMARK_CAPTURE(Reference, file##_default, #file, nullptr)                                             \
         ->Unit(benchmark::kMillisecond)                                                                      \
         ->UseRealTime();                                                                                     \
     BENCHMARK_CAPTURE(Reference, file##_generic, #file, "generic")                                           \
         ->Unit(benchmark::kMillisecond)                                                                      \
-        ->UseRealTime();
+        ->UseRealTime();                                                                                     \
+    BENCHMARK_CAPTURE(Compare, file, #file)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QM_MPEG_BENCH(cbr128)
 QM_MPEG_BENCH(cbr320)

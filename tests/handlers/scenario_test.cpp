@@ -25,6 +25,9 @@ TEST(ScenarioFile, TheExampleNamesAccountsServersPlacesAndTheWorld) {
     EXPECT_TRUE(scenario.acceptWalks);
     ASSERT_EQ(scenario.world.size(), 1u);
     EXPECT_EQ(scenario.world[0], (std::vector<uint8_t>{0x4F, 0x05}));
+    // A note rings a while after the player entered the world.
+    ASSERT_EQ(scenario.later.size(), 1u);
+    EXPECT_EQ(scenario.later[0].second[0], 0x54);
     // The servers answer pings at their own addresses, two of them late or lossy.
     EXPECT_EQ(scenario.ServerAddress(0), 0x7F000002u);
     EXPECT_EQ(scenario.ServerAddress(2), 0x7F000004u);
@@ -87,6 +90,14 @@ TEST(ScenarioFile, ServersPeopleAndTheirLines) {
     EXPECT_EQ(wen->answers, std::vector<std::string>{"What?"});
     EXPECT_EQ(scenario.FindItem(0x40000001)->wearer, 0x100u);
     EXPECT_EQ(scenario.FindItem(0x40000001)->layer, 20);
+    // Later messages are kept in the order of their times.
+    Scenario later;
+    ASSERT_TRUE(ParseScenario("later 500 6D 00 05\nlater 20 54 01\nlater 500 2C 00\n", later, error))
+        << error;
+    ASSERT_EQ(later.later.size(), 3u);
+    EXPECT_EQ(later.later[0], (std::pair<uint32_t, std::vector<uint8_t>>{20, {0x54, 0x01}}));
+    EXPECT_EQ(later.later[1].second[0], 0x6D);
+    EXPECT_EQ(later.later[2].second[0], 0x2C);
 
     const char* const bad[] = {
         "server 1 A address 127.0.0\n",                                       // three octets
@@ -102,6 +113,9 @@ TEST(ScenarioFile, ServersPeopleAndTheirLines) {
         "mobile 0x100 400 1 2 3 4 name X\nwalk 0x100 1\n",                    // half a point
         "mobile 0x100 400 1 2 3 4 name X\nsay 0x100\n",                       // nothing to say
         "item 0x40000001 9 on 0x100 20\n",                                    // nobody to wear it
+        "later 100\n",                                                        // no message
+        "later -5 54\n",                                                      // before the entry
+        "later x 54\n",                                                       // no time
     };
     for (const char* text : bad) {
         Scenario broken;

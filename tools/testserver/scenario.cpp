@@ -1,5 +1,6 @@
 #include "tools/testserver/scenario.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -290,6 +291,15 @@ bool ParseLine(const std::string& line, Scenario& s) {
         ScenarioSaying saying;
         if (!(in >> saying.word) || !ParseHexBytes(in, saying.message)) return false;
         s.sayings.push_back(std::move(saying));
+        return true;
+    }
+    if (word == "later") {
+        std::vector<uint8_t> message;
+        if (!(in >> t1) || !ParseNumber(t1, a) || a < 0 || a > 3600000 || !ParseHexBytes(in, message))
+            return false;
+        const auto at = std::upper_bound(s.later.begin(), s.later.end(), static_cast<uint32_t>(a),
+                                         [](uint32_t ms, const auto& entry) { return ms < entry.first; });
+        s.later.insert(at, {static_cast<uint32_t>(a), std::move(message)});
         return true;
     }
     return false;

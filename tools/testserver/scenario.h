@@ -20,6 +20,8 @@
 //   player SERIAL BODY X Y Z DIRECTION
 //   area X Y WIDTH HEIGHT
 //   world HEX...            one more message, whole, sent after the login confirmation
+//   later MS HEX...         a whole message sent MS ms after the first entry into the world, to
+//                           every client in the world then
 //   accept-walks            every walk request (0x02) is accepted (0x22) with its sequence
 //   item SERIAL GRAPHIC PLACE [art N] [amount N] [hue N] [refuse N]
 //                           an item of the world; PLACE is one of
@@ -165,6 +167,8 @@ struct Scenario {
     uint16_t area[4] = {0, 0, 6144, 4096};
     // Whole messages (length words big-endian) sent after the login confirmation.
     std::vector<std::vector<uint8_t>> world;
+    // Whole messages sent that many ms after the first entry into the world, in time order.
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> later;
     std::vector<ScenarioItem> items;
     std::vector<ScenarioMobile> mobiles;
     std::vector<ScenarioSaying> sayings;

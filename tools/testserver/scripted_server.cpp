@@ -115,7 +115,7 @@ bool CScriptedServer::StartEchoes(uint16_t port) {
 }
 
 void CScriptedServer::Pump(uint32_t timeoutMs) {
-    uint32_t wait = std::min(timeoutMs, RunMobiles());
+    uint32_t wait = std::min({timeoutMs, RunMobiles(), SendLaterMessages()});
     for (const auto& echo : m_Echoes)
         wait = std::min(wait, echo->UntilDue());
     std::vector<platform::PollEntry> entries;
@@ -136,6 +136,7 @@ void CScriptedServer::Pump(uint32_t timeoutMs) {
     for (const auto& echo : m_Echoes)
         echo->Pump(0);
     RunMobiles();
+    SendLaterMessages();
     if (ready <= 0) return;
     if (entries[listeners].readable) Accept(m_LoginListener, Role::Login);
     if (m_GameListener >= 0 && entries[listeners + 1].readable) Accept(m_GameListener, Role::Game);
@@ -384,6 +385,7 @@ void CScriptedServer::SendWorld(size_t index, uint32_t) {
     Send(index, CMessageWriter(0x55).Done());
     m_Clients[index]->inWorld = true;
     StartMobileTimers();
+    StartLaterMessages();
 }
 
 void CScriptedServer::AnswerStatusRequest(size_t index, const ServerBytes& message) {

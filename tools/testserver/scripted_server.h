@@ -176,6 +176,10 @@ private:
     // Takes the steps and says the lines whose time has come; the ms until the next is due.
     uint32_t RunMobiles();
     void StartMobileTimers();
+    // The scenario's later messages (in scenario_later.cpp): their clock starts at the first
+    // entry into the world; sends those whose time has come, the ms until the next.
+    void StartLaterMessages();
+    uint32_t SendLaterMessages();
     void Accept(int listener, Role role);
     void Read(size_t index);
     void TakeBytes(Client& client, std::span<const uint8_t> bytes);
@@ -210,4 +214,7 @@ private:
     bool m_MobileTimers = false;     // the people's clocks run from the first entry into the world
     std::vector<uint32_t> m_StepDue; // per mobile, in the scenario's order
     std::vector<uint32_t> m_TalkDue;
+    bool m_LaterStarted = false;
+    uint32_t m_LaterStart = 0; // tick of the first entry into the world
+    size_t m_LaterSent = 0;    // later messages sent so far
 };

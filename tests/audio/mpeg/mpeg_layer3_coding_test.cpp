@@ -290,14 +290,25 @@ int32_t ListIndex(int32_t kind, int32_t b, int32_t w) {
     return kind == 2 ? 6 + 3 * (b - 3) + w : 3 * b + w;
 }
 
+// Whether a band with this intensity position, read with this many bits, is
+// intensity coded differently by ours and by the reference library: ours
+// takes the largest value of the length as the illegal position (a length of
+// 0 marks its bands so), the reference library takes 7 at every length.
+bool IllegalPositionsDiffer(int32_t position, int32_t length) {
+    return (position == 7) != (position == (1 << length) - 1);
+}
+
 // MPEG-2 joint stereo frames with intensity stereo (mode extension 1, or 3
 // with middle/side). The left channel holds lines over the whole spectrum;
 // the right channel only below a bound that moves from frame to frame (in
 // every fifth frame it is silent), and above it intensity positions that
-// walk each length's whole range, the illegal position 7 included wherever
-// three or more bits hold it. The intensity compression walks
-// kIntensityCompress and the intensity scale changes every eight frames.
-// Blocks: long only, or start, short, stop and long blocks in turn.
+// walk each length's whole range, the illegal positions included. Where
+// ours and the reference library disagree on what is illegal (see
+// IllegalPositionsDiffer) the band's left lines are silent, so that both
+// decode it alike; LsfIntensityModel checks those bands. The intensity
+// compression walks kIntensityCompress and the intensity scale changes
+// every eight frames. Blocks: long only, or start, short, stop and long
+// blocks in turn.
 std::vector<uint8_t> LsfIntensityStream(int32_t frequency, int32_t extension, bool shortBlocks,
                                         int32_t frames) {
     static const int32_t kBounds[5] = {0, 24, 64, 150, 300};
@@ -335,14 +346,33 @@ std::vector<uint8_t> LsfIntensityStream(int32_t frequency, int32_t extension, bo
             const int32_t bound = kBounds[f % 5] == 0 && noBits ? kBounds[1] : kBounds[f % 5];
             for (int32_t i = 0; i < bound; i += 3)
                 g.Values[i] = (i * 5 + f) % 7 - 3;
-            auto position = [&](int32_t index) {
-                return (index * 5 + f) % (1 << lengths[PartitionOf(row, kind, index)]);
-            };
+            auto length = [&](int32_t index) { return lengths[PartitionOf(row, kind, index)]; };
+            auto position = [&](int32_t index) { return (index * 5 + f) % (1 << length(index)); };
             for (int32_t b = 0; b < 21; ++b)
                 g.Long[b] = position(ListIndex(kind, b, -1));
             for (int32_t b = 0; b < 12; ++b)
                 for (int32_t w = 0; w < 3; ++w)
                     g.Short[w][b] = position(ListIndex(kind, b, w));
+            // Silence the left lines of the bands read differently (band 21 and
+            // short band 12 take the position of the band below).
+            int32_t* left = layout.Granules[0][0].Values;
+            const int16_t* longBands = Layer3LongBands(true, frequency);
+            const int16_t* shortBands = Layer3ShortBands(true, frequency);
+            for (int32_t b = 0; kind == 0 && b < 22; ++b) {
+                const int32_t index = ListIndex(kind, std::min(b, 20), -1);
+                if (!IllegalPositionsDiffer(position(index), length(index))) continue;
+                for (int32_t i = longBands[b]; i < longBands[b + 1]; ++i)
+                    left[i] = 0;
+            }
+            for (int32_t b = 0; kind == 1 && b < 13; ++b) {
+                const int32_t width = shortBands[b + 1] - shortBands[b];
+                for (int32_t w = 0; w < 3; ++w) {
+                    const int32_t index = ListIndex(kind, std::min(b, 11), w);
+                    if (!IllegalPositionsDiffer(position(index), length(index))) continue;
+                    for (int32_t i = 3 * shortBands[b] + w * width, j = 0; j < width; ++i, ++j)
+                        left[i] = 0;
+                }
+            }
         }
         const std::vector<uint8_t> frame = WriteLayer3Frame(layout);
         EXPECT_EQ(frame.size(), static_cast<size_t>(Layer3FrameBytes(layout))) << "frame " << f;
@@ -403,11 +433,13 @@ TEST(MpegLayer3Lsf, ModeExtensionOutsideJointStereoChangesNothing) {
 }
 
 // MPEG-2 intensity stereo against the same signal coded as plain stereo. With
-// intensity scale 1 the positions used here have factors 1 or 1/2: position 0
-// gives both channels the left lines, 3 halves the left channel, 4 halves the
-// right one, and 7 (illegal) leaves the right channel its own (silent) lines.
-// The plain stream halves by two more scale factor steps, so both decode to
-// the same samples.
+// intensity scale 1 every position used here has a factor that is a power of
+// 2: position 0 gives both channels the left lines, 3 and 7 take 2 and 4
+// scale factor steps from the left channel, 4 and 8 from the right one. The
+// largest position of a length is illegal (15 of 4 bits, 7 of 3, 3 of 2, 1
+// of 1 bit, and 0 of no bits): such a band leaves the right channel its own
+// (silent) lines. The plain stream takes the same steps in its scale
+// factors, so both decode to the same samples.
 struct SIntensityPair {
     std::vector<uint8_t> Intensity, Plain;
 };
@@ -442,13 +474,16 @@ SIntensityPair IntensityPair(bool noBits) {
         SLayer3GranuleLayout right = left; // the intensity positions
         for (int32_t& v : right.Values)
             v = 0;
-        right.ScalefacCompress = noBits ? 1 : 2 * 134 + 1; // lengths 0, 0, 0 or 3, 4, 2; intensity scale 1
+        // Lengths 0, 0, 0, or 4, 3, 0 and 2, 1, 4 in turn; intensity scale 1.
+        right.ScalefacCompress = noBits ? 1 : 2 * (f % 2 ? 82 : 162) + 1;
         int32_t lengths[4], row, preflag;
         LsfScaleFactorLengths(right.ScalefacCompress, true, lengths, &row, &preflag);
         auto position = [&](int32_t index) {
-            static const int32_t kChoices[4] = {0, 3, 4, 7};
-            const int32_t length = lengths[PartitionOf(row, kind, index)];
-            return length == 0 ? 0 : kChoices[(index + f) % (length >= 3 ? 4 : 2)];
+            static const int32_t kChoices[6] = {0, 3, 4, 7, 8, 15};
+            return kChoices[(index + f) % 6] & ((1 << lengths[PartitionOf(row, kind, index)]) - 1);
+        };
+        auto illegal = [&](int32_t index, int32_t pos) {
+            return pos == (1 << lengths[PartitionOf(row, kind, index)]) - 1;
         };
         for (int32_t b = 0; b < 21; ++b)
             right.Long[b] = position(ListIndex(kind, b, -1));
@@ -457,21 +492,27 @@ SIntensityPair IntensityPair(bool noBits) {
                 right.Short[w][b] = position(ListIndex(kind, b, w));
 
         SLayer3GranuleLayout plainLeft = left, plainRight = left;
-        auto apply = [&](int32_t from, int32_t to, int32_t pos, int32_t& leftFactor, int32_t& rightFactor) {
-            if (pos == 3) leftFactor += 2;
-            if (pos == 4) rightFactor += 2;
-            for (int32_t i = from; i < to; ++i)
-                if (pos == 7) plainRight.Values[i] = 0;
+        auto apply = [&](int32_t from, int32_t to, int32_t index, int32_t pos, int32_t& leftFactor,
+                         int32_t& rightFactor) {
+            if (illegal(index, pos)) {
+                for (int32_t i = from; i < to; ++i)
+                    plainRight.Values[i] = 0;
+            } else if (pos & 1) {
+                leftFactor += (pos + 1) / 2;
+            } else {
+                rightFactor += pos / 2;
+            }
         };
         const int32_t longEnd = type != 2 ? 576 : mixed ? 36 : 0;
         for (int32_t b = 0; b < 21 && longBands[b] < longEnd; ++b)
-            apply(longBands[b], std::min<int32_t>(longBands[b + 1], longEnd), right.Long[b],
-                  plainLeft.Long[b], plainRight.Long[b]);
+            apply(longBands[b], std::min<int32_t>(longBands[b + 1], longEnd), ListIndex(kind, b, -1),
+                  right.Long[b], plainLeft.Long[b], plainRight.Long[b]);
         for (int32_t b = mixed ? 3 : 0; type == 2 && b < 12; ++b) {
             const int32_t width = shortBands[b + 1] - shortBands[b];
             for (int32_t w = 0; w < 3; ++w) {
                 const int32_t from = 3 * shortBands[b] + w * width;
-                apply(from, from + width, right.Short[w][b], plainLeft.Short[w][b], plainRight.Short[w][b]);
+                apply(from, from + width, ListIndex(kind, b, w), right.Short[w][b], plainLeft.Short[w][b],
+                      plainRight.Short[w][b]);
             }
         }
         is.Granules[0][0] = left;
@@ -491,7 +532,7 @@ TEST(MpegLayer3Lsf, IntensityPositionsScaleTheChannelsAsTheirFactorsSay) {
     // Long, start, short, mixed and stop blocks; in the mixed blocks the long
     // bands below line 36 take the first six positions of the list and the
     // short bands from 3 on the rest, window by window. A right channel
-    // without any bits is intensity coded from band 0 on.
+    // without any bits has no legal position: it keeps its own silence.
     for (const bool noBits : {false, true}) {
         const SIntensityPair pair = IntensityPair(noBits);
         for (const bool fixed : {false, true}) {
@@ -501,13 +542,120 @@ TEST(MpegLayer3Lsf, IntensityPositionsScaleTheChannelsAsTheirFactorsSay) {
             g_UseFixedSynthesis = saved;
             ASSERT_FALSE(a.empty());
             EXPECT_EQ(a, b) << (noBits ? "no bits" : "positions") << (fixed ? " fixed" : " float");
-            // The channels differ wherever a position is not 0.
-            bool differ = false;
-            for (size_t i = 0; i + 1 < a.size(); i += 2)
+            // Both channels are heard, and differ wherever a position is not 0.
+            bool differ = false, rightHeard = false;
+            for (size_t i = 0; i + 1 < a.size(); i += 2) {
                 differ |= a[i] != a[i + 1];
-            EXPECT_EQ(differ, !noBits);
+                rightHeard |= a[i + 1] != 0;
+            }
+            EXPECT_TRUE(differ);
+            EXPECT_EQ(rightHeard, !noBits);
         }
     }
+}
+
+// The stereo step of written MPEG-2 intensity frames against a float model
+// of it: per band the position and the length it was read with; the largest
+// value of the length is illegal (7 is a real position at 4 bits, 15 is
+// not, nor 7 at 3 bits, and a length of 0 codes no intensity); a legal
+// position scales the left lines by i0^k into one channel. Long, short and
+// mixed blocks, both intensity scales, with and without middle/side, and
+// compressions of every intensity partition row. The right channel's lines
+// given to the step are silent, so every band is intensity coded or illegal.
+TEST(MpegLayer3Lsf, IntensityStereoFollowsAFloatModel) {
+    // scalefac_compress / 2: lengths (4, 3, 0), (2, 1, 4), (0, 0, 0), (4, 5, 5), row 4 (2, 3, 0, 0),
+    // row 5 (3, 2, 0).
+    static const int32_t kCompress[6] = {162, 82, 0, 179, 224, 255};
+    const int16_t* longBands = Layer3LongBands(true, 1);
+    const int16_t* shortBands = Layer3ShortBands(true, 1);
+    int32_t checkedIllegal[6] = {}, checkedLegal = 0, sevenAtFour = 0;
+    for (int32_t frame = 0; frame < 6 * 3 * 2 * 2; ++frame) {
+        const int32_t compress = kCompress[frame % 6], blocks = (frame / 6) % 3, scale = (frame / 18) % 2;
+        const int32_t extension = frame / 36 ? 3 : 1;
+        SLayer3FrameLayout layout;
+        layout.Lsf = true;
+        layout.Mode = 1;
+        layout.ModeExtension = extension;
+        const int32_t kind = blocks;
+        for (int32_t c = 0; c < 2; ++c) {
+            SLayer3GranuleLayout& g = layout.Granules[0][c];
+            g.BlockType = blocks == 0 ? 0 : 2;
+            g.MixedBlock = blocks == 2 ? 1 : 0;
+            g.GlobalGain = 150;
+            g.ScalefacCompress = c == 0 ? 202 : 2 * compress + scale;
+        }
+        int32_t lengths[4], row, preflag;
+        LsfScaleFactorLengths(layout.Granules[0][1].ScalefacCompress, true, lengths, &row, &preflag);
+        auto length = [&](int32_t index) { return lengths[PartitionOf(row, kind, index)]; };
+        auto position = [&](int32_t index) { return (index * 7 + frame) % (1 << length(index)); };
+        SLayer3GranuleLayout& right = layout.Granules[0][1];
+        for (int32_t b = 0; b < 21; ++b)
+            right.Long[b] = position(ListIndex(kind, b, -1));
+        for (int32_t b = 0; b < 12; ++b)
+            for (int32_t w = 0; w < 3; ++w)
+                right.Short[w][b] = position(ListIndex(kind, b, w));
+        // A few sevens where 4 bits hold them.
+        for (int32_t b = 0; b < 3 && kind != 1; ++b)
+            if (length(ListIndex(kind, b, -1)) == 4) right.Long[b] = 7;
+        for (int32_t w = 0; w < 3 && kind != 0; ++w)
+            if (length(ListIndex(kind, 4, w)) == 4) right.Short[w][4] = 7;
+        const std::vector<uint8_t> stream = WriteLayer3Frame(layout);
+        auto box = MakeDecoder();
+        CMpegAudioDecoder& d = box->Decoder;
+        ASSERT_EQ(d.Open(stream.data(), static_cast<int32_t>(stream.size())), 0) << frame;
+        std::vector<int16_t> pcm(2304);
+        ASSERT_EQ(d.DecodeFrame(pcm.data()), 0) << frame;
+
+        static float xr[2][576], lr[2][576], k[2][576];
+        for (int32_t i = 0; i < 576; ++i) {
+            xr[0][i] = static_cast<float>(std::sin(0.37 * i + frame)) * 1000.0f;
+            xr[1][i] = 0.0f;
+        }
+        d.ProcessStereo(0, lr, xr, k);
+
+        // The model: list index of each line, then its channels.
+        auto factor = [&](int32_t n) {
+            return static_cast<float>(std::pow(2.0, (scale ? -0.5 : -0.25) * n));
+        };
+        for (int32_t i = 0; i < 576; ++i) {
+            int32_t index, pos;
+            if (kind == 0 || (kind == 2 && i < 36)) {
+                int32_t b = 0;
+                while (b < 21 && longBands[b + 1] <= i)
+                    ++b;
+                b = std::min(b, 20);
+                index = ListIndex(kind, b, -1);
+                pos = right.Long[b];
+            } else {
+                int32_t b = 0;
+                while (b < 12 && 3 * shortBands[b + 1] <= i)
+                    ++b;
+                const int32_t width = shortBands[b + 1] - shortBands[b];
+                const int32_t w = (i - 3 * shortBands[b]) / width;
+                b = std::min(b, 11);
+                index = ListIndex(kind, b, w);
+                pos = right.Short[w][b];
+            }
+            const float a = xr[0][i];
+            float left, rightOut;
+            if (pos == (1 << length(index)) - 1) {
+                ++checkedIllegal[length(index)];
+                left = extension == 3 ? a * 0.70710677f : a;
+                rightOut = extension == 3 ? a * 0.70710677f : 0.0f;
+            } else {
+                ++checkedLegal;
+                sevenAtFour += pos == 7;
+                left = pos & 1 ? a * factor((pos + 1) / 2) : a;
+                rightOut = pos & 1 || pos == 0 ? a : a * factor(pos / 2);
+            }
+            ASSERT_EQ(lr[0][i], left) << "frame " << frame << " line " << i << " position " << pos;
+            ASSERT_EQ(lr[1][i], rightOut) << "frame " << frame << " line " << i << " position " << pos;
+        }
+    }
+    for (int32_t length = 0; length < 5; ++length)
+        EXPECT_GT(checkedIllegal[length], 0) << "illegal positions of length " << length;
+    EXPECT_GT(checkedLegal, 0);
+    EXPECT_GT(sevenAtFour, 0);
 }
 
 } // namespace

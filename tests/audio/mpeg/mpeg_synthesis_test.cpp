@@ -77,7 +77,54 @@ TEST(MpegSynthesis, WindowMatchesTheStandardsTellingValues) {
         EXPECT_EQ(kFixedCosEven[0][k], 16384);
 }
 
+void CheckFixedAgainstModel();
+
+// Runs body with the AVX2 forms off, then on where the processor has them.
+template <typename Body> void WithAndWithoutAvx2(Body body) {
+    const int32_t saved = g_UseAvx2;
+    for (const int32_t avx2 : {0, 1}) {
+        if (avx2 && !ProcessorHasAvx2()) continue;
+        SCOPED_TRACE(avx2 ? "AVX2" : "SSE2");
+        g_UseAvx2 = avx2;
+        body();
+    }
+    g_UseAvx2 = saved;
+}
+
 TEST(MpegSynthesis, FixedPointIsBitExactAgainstTheModelIncludingOverload) {
+    WithAndWithoutAvx2([] { CheckFixedAgainstModel(); });
+}
+
+// Whole streams through the AVX2 forms of the matrixing, the windowing and the
+// IMDCT give the bits of the SSE2 forms: ordinary, loud (float synthesis and
+// the exact matrixing), short-block and MPEG-2 streams, fixed and float.
+TEST(MpegSynthesis, Avx2FormsGiveTheSameBitsAsTheOthers) {
+    if (!ProcessorHasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
+    const std::string files[] = {
+        LameFixture("sweep_44k_cbr128_joint", "sweep", 44100, 2, {"-b", "128", "-m", "j"}),
+        LameFixture("loud_44k_cbr192", "loud", 44100, 2, {"-b", "192"}),
+        LameFixture("clicks_44k_cbr128_nores", "clicks", 44100, 2, {"-b", "128", "--nores"}),
+        LameFixture("sweep_22k_cbr64_lsf", "sweep", 22050, 2, {"-b", "64"}),
+    };
+    const int32_t savedAvx2 = g_UseAvx2, savedFixed = g_UseFixedSynthesis;
+    for (const std::string& path : files) {
+        ASSERT_FALSE(path.empty());
+        const std::vector<uint8_t> stream = ReadFileBytes(path);
+        for (const int32_t fixed : {1, 0}) {
+            g_UseFixedSynthesis = fixed;
+            g_UseAvx2 = 0;
+            const std::vector<int16_t> plain = DecodeWithOurs(stream);
+            g_UseAvx2 = 1;
+            const std::vector<int16_t> avx2 = DecodeWithOurs(stream);
+            ASSERT_GT(plain.size(), 10000u) << path;
+            EXPECT_TRUE(plain == avx2) << path << (fixed ? " fixed" : " float");
+        }
+    }
+    g_UseAvx2 = savedAvx2;
+    g_UseFixedSynthesis = savedFixed;
+}
+
+void CheckFixedAgainstModel() {
     auto box = MakeDecoder();
     CMpegAudioDecoder& d = box->Decoder;
     ASSERT_EQ(d.OpenWithHeader(0xFFFB9044u), 0); // two channels
