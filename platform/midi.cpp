@@ -69,6 +69,8 @@ struct CMidiSynth {
 };
 
 // The mixer calls Render under its own lock; the main thread takes this one for every change.
+// Render only tries it: the audio thread must not wait while a file is being opened, and as the
+// player is timed by samples, a chunk left out only puts the music a chunk later.
 std::mutex g_Mutex;
 CMidiSynth* g_Synth = nullptr;
 int32_t g_Gain = 16384;
@@ -77,8 +79,8 @@ void Silence(int, const char*, void*) {}
 
 void Render(void* context, int32_t* mix, int frameCount) {
     auto* s = static_cast<CMidiSynth*>(context);
-    std::lock_guard lock(g_Mutex);
-    if (!s->player) return;
+    std::unique_lock lock(g_Mutex, std::try_to_lock);
+    if (!lock.owns_lock() || !s->player) return;
     // Floats rather than the library's 16-bit output, which adds dither noise to silence.
     fluid_synth_write_float(s->synth, frameCount, s->scratch, 0, 2, s->scratch, 1, 2);
     for (int i = 0; i < frameCount * 2; ++i) {
