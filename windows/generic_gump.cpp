@@ -211,7 +211,9 @@ void CopyHighlighted(const CPixelBuffer& scratch, CPixelBuffer& surface, int32_t
     }
 }
 
-std::u16string CropWithEllipsis(const std::u16string& text, int32_t boxWidth) {
+} // namespace
+
+std::u16string CropGumpText(const std::u16string& text, int32_t boxWidth) {
     const int32_t dots = GetUnicodeTextWidth(u"...");
     const int32_t length = static_cast<int32_t>(text.size());
     if (GetUnicodeTextWidth(text.c_str()) <= boxWidth) return text;
@@ -221,13 +223,15 @@ std::u16string CropWithEllipsis(const std::u16string& text, int32_t boxWidth) {
     return text.substr(0, static_cast<size_t>(std::max(j - 1, 0))) + u"...";
 }
 
+namespace {
+
 void RenderText(const CGenericGumpElement& element, CPixelBuffer& surface) {
     if (element.m_Width <= 0 || element.m_Height <= 0) return;
     CPixelBuffer scratch = Scratch(element.m_Width, element.m_Height);
     const uint16_t colour = HueColors(static_cast<uint32_t>(element.m_ArtId))[kTextColourLevel];
     const Rect clip{0, 0, scratch.Width(), scratch.Height()};
     if (element.m_Type == kElementCroppedText) {
-        const std::u16string shown = CropWithEllipsis(element.m_Text, element.m_Width);
+        const std::u16string shown = CropGumpText(element.m_Text, element.m_Width);
         DrawUnicodeText(scratch.Pixels(), scratch.Width(), shown.c_str(), 1, 1, colour, clip);
     } else {
         std::u16string shown = element.m_Text;

@@ -217,5 +217,7 @@ private:
 // puts it in front of the others, part of it on screen.
 CGenericGump* OpenServerGump(int32_t x, int32_t y, std::string_view layout, std::vector<std::u16string> texts,
                              uint32_t serial, uint32_t gumpId);
+// The text a cropped text draws in a box that wide: cut to end with "..." when it does not fit.
+std::u16string CropGumpText(const std::u16string& text, int32_t boxWidth);
 // The last hover position shared by every server gump (-1, -1 after a reset).
 void ResetServerGumpHover();
