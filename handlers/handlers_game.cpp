@@ -196,7 +196,7 @@ void HandleMobileName(const uint8_t* message) {
         }
     }
     if (CGump* label = FindNameLabel(serial); label && label->IsNameLabelGump())
-        static_cast<CNameLabelGump*>(label)->m_Name = CWideString(name.c_str());
+        static_cast<CNameLabelGump*>(label)->SetName(name.c_str());
 }
 
 void HandleOpenWebPage(const uint8_t* message) {

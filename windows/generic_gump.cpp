@@ -822,10 +822,13 @@ void CGenericGump::EnsureSize(int64_t width, int64_t height) {
 
 template <typename Action> void CGenericGump::ForShownTopLevel(Action action) {
     // An action may add the virtue label at the end: it is not visited in this walk.
+    // A page button changes the page in the middle of the walk: the walk stays on the page it
+    // began with, so that a button at the same place on the new page is not pressed as well.
     const size_t count = m_Elements.size();
+    const int32_t page = m_CurrentPage;
     for (size_t i = 0; i < count && i < m_Elements.size(); ++i) {
         CGenericGumpElement& element = *m_Elements[i];
-        if (element.m_Page != 0 && element.m_Page != m_CurrentPage) continue;
+        if (element.m_Page != 0 && element.m_Page != page) continue;
         if (!action(element)) break;
     }
 }
@@ -877,7 +880,8 @@ CGump* CGenericGump::ChildAt(int32_t x, int32_t y, CGump* exclude) {
 
 void CGenericGump::OnLeftDown(int32_t x, int32_t y) {
     if (m_Closing) return;
-    BringToFront(0);
+    // Another window's focus goes; the gump's own entry keeps it.
+    BringToFront(g_FocusGump == this ? 1 : 0);
     m_DraggingGump = 1;
     m_PressX = x;
     m_PressY = y;

@@ -236,6 +236,11 @@ void ResetWindowSystem();
 // Re-places the bark gumps, damage numbers and name labels over their objects.
 void RefreshAttachedGumps();
 
+// ---- name labels (name_label.cpp) -------------------------------------------------------
+
+// The object's name label (when it has one) moves over it, or goes when the object left the view.
+void FollowNameLabel(CItem* object);
+
 // ---- server-described gumps (generic_gump.cpp) ---------------------------------------------
 
 // True when the gump is a server-described gump of that gump id.
