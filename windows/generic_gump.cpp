@@ -451,17 +451,20 @@ CGenericGumpElement* CGenericGumpHtmlElement::ElementAt(int32_t x, int32_t y) {
 }
 
 void CVirtueGumpElement::OnEnter(int32_t, int32_t, CGenericGump& gump) {
-    std::u16string text = u"INVALID";
-    for (int32_t row = 0; row < 8; ++row) {
+    int32_t k = -1;
+    for (int32_t row = 0; row < 8 && k < 0; ++row) {
         if (kVirtues[row][0] != m_ArtId) continue;
-        int32_t k = row;
+        k = row;
         if (m_Hue == kVirtues[row][1]) k += 8;
         if (m_Hue == kVirtues[row][2]) k += 16;
         if (m_Hue == kVirtues[row][3]) k += 24;
+    }
+    std::u16string text(1, u' ');
+    if (k < 0) {
+        text.assign(u"INVALID");
+    } else {
         const CWideString name = GetLocalizedString(kVirtueTextBase + k);
-        text = u" ";
-        if (name.GetText()) text += name.GetText();
-        break;
+        if (name.GetText()) text.append(name.GetText());
     }
     if (!m_Label) m_Label = gump.AddTextLabel(text);
     if (!m_Label) return;
