@@ -13,6 +13,7 @@
 #include "base/byte_order.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/unicode_fonts.h"
+#include "gump/gump_list.h"
 #include "gump/mouse.h"
 #include "platform/window.h"
 #include "support/byte_fields.h"
@@ -20,6 +21,7 @@
 #include "support/journal_texts.h"
 #include "support/scripted_input.h"
 #include "windows/generic_gump.h"
+#include "windows/name_label.h"
 #include "windows/speech_entry.h"
 #include "world_entry_support.h"
 
@@ -161,6 +163,28 @@ TEST_F(ServerGumpEndToEndTest, TheOrderFormIsFilledInAndAnswered) {
     ASSERT_TRUE(RunUntil(server, [] { return OrderForm() != nullptr; }));
     EXPECT_EQ(OrderForm()->m_X, 160);
     EXPECT_EQ(OrderForm()->m_Y, 90);
+}
+
+TEST_F(ServerGumpEndToEndTest, TheNameLabelsOfThePeopleAskTheServerForTheirNames) {
+    Scenario scenario;
+    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
+    CScriptedServer server(scenario);
+    ASSERT_TRUE(server.Start());
+    UseLoginServers({server.LoginPort()});
+    m_Clock.Set(100000);
+    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ShowAllNames(true);
+    ASSERT_NE(FindNameLabel(kBaker), nullptr);
+    ASSERT_TRUE(RunUntil(server, [] {
+        CGump* label = FindNameLabel(kBaker);
+        return label && static_cast<CNameLabelGump*>(label)->m_Name.GetLength() > 0;
+    }));
+    // Longer than the label: its start and "...".
+    const std::u16string shown = static_cast<CNameLabelGump*>(FindNameLabel(kBaker))->m_Name.GetText();
+    EXPECT_EQ(shown.substr(0, 5), u"Hedda");
+    EXPECT_GE(shown.size(), 5u);
+    ShowAllNames(false);
+    EXPECT_EQ(FindNameLabel(kBaker), nullptr);
 }
 
 } // namespace

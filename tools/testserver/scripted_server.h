@@ -175,6 +175,8 @@ private:
     // word, and its answer (0xB1) is told back as a system message.
     void OpenGumpsAskedFor(size_t index, const std::u16string& said);
     void AnswerGumpReply(size_t index, const ServerBytes& message);
+    // A name asked for by serial (0x98) is told (in scenario_names.cpp).
+    void AnswerNameRequest(size_t index, const ServerBytes& message);
     // Sends a message to every client in the world.
     void SendToWorld(std::span<const uint8_t> message);
     // Takes the steps and says the lines whose time has come; the ms until the next is due.
