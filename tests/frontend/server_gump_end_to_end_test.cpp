@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ protected:
         g_SpeechEntry = &m_SpeechEntry;
     }
     void TearDown() override {
+        m_Server.reset();
         g_SpeechEntry = nullptr;
         FreeJournal();
         ClearHues();
@@ -53,6 +55,16 @@ protected:
         WorldEntryTest::TearDown();
     }
 
+    // The test server with the default world, logged into as a new user would.
+    void EnterTheHamlet() {
+        Scenario scenario;
+        ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
+        m_Server = std::make_unique<CScriptedServer>(scenario);
+        ASSERT_TRUE(m_Server->Start());
+        UseLoginServers({m_Server->LoginPort()});
+        m_Clock.Set(100000);
+        ASSERT_TRUE(LogInThroughFrontEnd(*m_Server, 0));
+    }
     static CGenericGump* OrderForm() {
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
             if (gump->IsGenericGump()) return static_cast<CGenericGump*>(gump);
@@ -78,16 +90,12 @@ protected:
 
     CFakeClock m_Clock;
     CSpeechEntry m_SpeechEntry;
+    std::unique_ptr<CScriptedServer> m_Server;
 };
 
 TEST_F(ServerGumpEndToEndTest, TheOrderFormIsFilledInAndAnswered) {
-    Scenario scenario;
-    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
-    CScriptedServer server(scenario);
-    ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
-    m_Clock.Set(100000);
-    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_NO_FATAL_FAILURE(EnterTheHamlet());
+    CScriptedServer& server = *m_Server;
 
     Say("order");
     ASSERT_TRUE(RunUntil(server, [] { return OrderForm() != nullptr; }));
@@ -166,13 +174,8 @@ TEST_F(ServerGumpEndToEndTest, TheOrderFormIsFilledInAndAnswered) {
 }
 
 TEST_F(ServerGumpEndToEndTest, TheNameLabelsOfThePeopleAskTheServerForTheirNames) {
-    Scenario scenario;
-    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
-    CScriptedServer server(scenario);
-    ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
-    m_Clock.Set(100000);
-    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_NO_FATAL_FAILURE(EnterTheHamlet());
+    CScriptedServer& server = *m_Server;
     ShowAllNames(true);
     ASSERT_NE(FindNameLabel(kBaker), nullptr);
     ASSERT_TRUE(RunUntil(server, [] {
