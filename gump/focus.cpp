@@ -47,7 +47,11 @@ void CommitEdit(CGump* gump) {
         EndSkillGumpEditing(gump);
         return;
     }
-    // stand-in: generic, profile, escalate, book and bulletin message gumps commit their edits
+    if (gump->IsGenericGump()) {
+        ReleaseServerGumpFocus(gump);
+        return;
+    }
+    // stand-in: profile, escalate, book and bulletin message gumps commit their edits
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "graphics/view_func.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
+#include "windows/window_func.h"
 #include "world/world_objects.h"
 
 CGump* g_BackpackGump = nullptr;
@@ -135,7 +136,7 @@ void CloseTransientGumps() {
         if (gump->IsPartyGump() || gump->IsTextGump() || gump->IsSkillGump() || gump->IsRadarGump() ||
             gump->IsPaperdollGump() || gump->IsNewItemPropGump())
             return false;
-        // stand-in: a server-described gump first replies with button 0
+        if (gump->IsGenericGump()) ReplyToClosedServerGump(gump);
         return true;
     });
 }
@@ -184,8 +185,9 @@ void ForgetDeferredDelete(const CGump* gump) {
     std::erase(g_DeferredDeletes, gump);
 }
 
-void CloseGenericGumpsByType(uint32_t, int32_t) {
-    // stand-in: server-described gumps of the type close (CGenericGump::CloseIfGumpId)
+void CloseGenericGumpsByType(uint32_t typeId, int32_t) {
+    // The server closes them: no reply.
+    CloseTopLevel([typeId](CGump* gump) { return IsServerGumpOfId(gump, typeId); });
 }
 
 CGump* FindNameLabel(uint32_t serial) {

@@ -31,6 +31,7 @@
 #include "settings/settings_file.h"
 #include "windows/damage_numbers.h"
 #include "windows/desktop_layout.h"
+#include "windows/generic_gump.h"
 #include "windows/name_label.h"
 #include "windows/paperdoll.h"
 #include "windows/server_windows.h"
@@ -195,7 +196,7 @@ void HandleMobileName(const uint8_t* message) {
         }
     }
     if (CGump* label = FindNameLabel(serial); label && label->IsNameLabelGump())
-        static_cast<CNameLabelGump*>(label)->m_Name = CWideString(name.c_str());
+        static_cast<CNameLabelGump*>(label)->SetName(name.c_str());
 }
 
 void HandleOpenWebPage(const uint8_t* message) {
@@ -281,7 +282,7 @@ void HandleServerGump(const uint8_t* message) {
         const uint16_t characters = in.Word();
         texts.push_back(ReadWide(in, characters));
     }
-    CGump::Attach(new CGenericGump(x, y, std::move(layout), std::move(texts), serial, gumpId), nullptr, 0);
+    OpenServerGump(x, y, layout, std::move(texts), serial, gumpId);
 }
 
 void HandleHelpText(const uint8_t* message) {

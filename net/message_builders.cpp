@@ -22,6 +22,9 @@ constexpr size_t kIgrIdField = 16;
 constexpr uint8_t kBulletinPost = 5;
 constexpr uint8_t kShopBuyMarker = 2;
 constexpr uint16_t kBookRequestLines = 0xFFFF;
+constexpr size_t kMaxMessageSize = 65535;
+// The gump id of the short 0xB1 that asks about a virtue.
+constexpr uint32_t kVirtueRequest = 461;
 
 std::span<const uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -627,4 +630,46 @@ void SendPopupHelpRequest(uint8_t* buffer, uint32_t serial, const char* language
     const size_t length = strnlen(code, 3);
     for (size_t i = 0; i < 3; ++i)
         WriteMessageByte(buffer, i < length ? static_cast<uint8_t>(code[i]) : 0);
+}
+
+std::vector<uint8_t> BuildGumpReply(uint32_t serial, uint32_t gumpId, uint32_t buttonId,
+                                    std::span<const uint32_t> switches,
+                                    std::span<const GumpReplyEntry> entries) {
+    constexpr size_t kHeader = 19, kCount = 4, kEntryHeader = 4;
+    size_t size = kHeader + kCount;
+    size_t switchCount = 0;
+    while (switchCount < switches.size() && size + 4 <= kMaxMessageSize) {
+        size += 4;
+        ++switchCount;
+    }
+    size_t entryCount = 0;
+    if (switchCount == switches.size())
+        for (; entryCount < entries.size(); ++entryCount) {
+            const size_t entrySize = kEntryHeader + 2 * entries[entryCount].text.size();
+            if (size + entrySize > kMaxMessageSize) break;
+            size += entrySize;
+        }
+    std::vector<uint8_t> message(size);
+    BeginMessage(message.data(), 0xB1);
+    WriteMessageDword(message.data(), serial);
+    WriteMessageDword(message.data(), gumpId);
+    WriteMessageDword(message.data(), buttonId);
+    WriteMessageDword(message.data(), static_cast<uint32_t>(switchCount));
+    for (size_t i = 0; i < switchCount; ++i)
+        WriteMessageDword(message.data(), switches[i]);
+    WriteMessageDword(message.data(), static_cast<uint32_t>(entryCount));
+    for (size_t i = 0; i < entryCount; ++i) {
+        WriteMessageWord(message.data(), entries[i].id);
+        WriteMessageWord(message.data(), static_cast<uint16_t>(entries[i].text.size()));
+        for (char16_t c : entries[i].text)
+            WriteMessageWord(message.data(), static_cast<uint16_t>(c));
+    }
+    return message;
+}
+
+void SendVirtueRequest(uint8_t* buffer, uint32_t playerSerial, uint32_t art) {
+    BeginMessage(buffer, 0xB1);
+    WriteMessageDword(buffer, playerSerial);
+    WriteMessageDword(buffer, kVirtueRequest);
+    WriteMessageDword(buffer, art);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // The largest message a builder here writes into a caller's buffer is this many
 // bytes, except the lists (shop entries, book pages, board posts, typed commands),
@@ -201,6 +202,20 @@ void SendWrestleStun();
 // 0xBF sub-commands 0x07 and 0x0C, sent at once while a game connection object exists.
 void SendPointerArrowClick(uint8_t button);
 void SendStatusBarClosed(uint32_t serial);
+
+// 0xB1: the answer to a server-described gump: serial, gump id, button, the switches that are
+// on, then each text entry (id, character count, UTF-16 characters). Switches, then entries,
+// are left out from the first one that would take the message past 65535 bytes. Returns the
+// whole message (its length word in host order, as every built message).
+struct GumpReplyEntry {
+    uint16_t id = 0;
+    std::u16string_view text;
+};
+std::vector<uint8_t> BuildGumpReply(uint32_t serial, uint32_t gumpId, uint32_t buttonId,
+                                    std::span<const uint32_t> switches,
+                                    std::span<const GumpReplyEntry> entries);
+// 0xB1 in its short form of 15 bytes: the player asks about a virtue (its gump art).
+void SendVirtueRequest(uint8_t* buffer, uint32_t playerSerial, uint32_t art);
 
 // Sends a built message (its length from the message itself) with SendGameMessage.
 void SendBuiltMessage(const uint8_t* buffer);

@@ -431,11 +431,6 @@ void ConfirmCriminalAttack(uint32_t serial) {
                              &CGump::DestroyGumpCallback);
 }
 
-void RebuildGameAreaEdges() {
-    // stand-in: the game area's edge gumps are laid out again
-    ++g_GameAreaEdgeLayouts;
-}
-
 CGump* GetGameAreaGump() {
     return g_GameAreaGump;
 }

@@ -79,6 +79,7 @@ extern uint8_t g_ClassicNotoriety;
 void ConfirmCriminalTarget(uint32_t serial);
 void ConfirmCriminalAttack(uint32_t serial);
 
-// Lays the four edge gumps around the game area out for the current view size.
+// Lays the four edge gumps around the game area out for the current view size, making them
+// when "AllowWindowResize" is on and deleting them when it is off (game_area_edges.cpp).
 void RebuildGameAreaEdges();
 extern int32_t g_GameAreaEdgeLayouts; // how often the edges were laid out

@@ -53,6 +53,6 @@ void RefreshAttachedGumps() {
             if (bark->m_Owner && !bark->m_Newer) FollowOverheadTexts(bark->m_Owner);
         }
         if (gump->IsDamageNumbersGump()) static_cast<CDamageNumbersGump*>(gump)->AnchorToOwner();
-        // stand-in: name labels follow their objects
+        if (gump->IsNameLabelGump()) static_cast<CNameLabelGump*>(gump)->FollowObject();
     });
 }

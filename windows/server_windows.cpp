@@ -10,15 +10,6 @@ CTipsGump::CTipsGump(int32_t x, int32_t y, std::vector<std::string> lines, uint3
     // stand-in: the tips window draws its lines, its scroll bar and its buttons
 }
 
-CGenericGump::CGenericGump(int32_t x, int32_t y, std::string layout, std::vector<std::u16string> texts,
-                           uint32_t serial, uint32_t gumpId)
-    : m_Layout(std::move(layout)), m_Texts(std::move(texts)), m_Serial(serial), m_GumpId(gumpId) {
-    m_TypeName = "generic gump";
-    m_X = x;
-    m_Y = y;
-    // stand-in: the layout text is parsed into the gump's elements
-}
-
 void ShowCombatantBar(CSceneObject*) {
     // stand-in: the combatant bar shows the opponent's health
 }

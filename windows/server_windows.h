@@ -1,5 +1,5 @@
-// Windows the server opens with one message each: tips and notices and the server-described
-// gumps. The handlers fill them; their drawing comes with the windows.
+// Windows the server opens with one message each: tips and notices (the server-described gumps
+// are windows/generic_gump.h). The handlers fill them; their drawing comes with the windows.
 #pragma once
 
 #include <cstdint>
@@ -16,19 +16,6 @@ public:
     std::vector<std::string> m_Lines;
     uint32_t m_Number = 0;
     uint8_t m_Notice = 0;
-};
-
-// A server-described gump: its layout text and its texts.
-class CGenericGump : public CGump {
-public:
-    CGenericGump(int32_t x, int32_t y, std::string layout, std::vector<std::u16string> texts, uint32_t serial,
-                 uint32_t gumpId);
-    bool IsGenericGump() const override { return true; }
-
-    std::string m_Layout;
-    std::vector<std::u16string> m_Texts;
-    uint32_t m_Serial = 0;
-    uint32_t m_GumpId = 0;
 };
 
 // The combatant bar follows the current opponent.

@@ -236,6 +236,20 @@ void ResetWindowSystem();
 // Re-places the bark gumps, damage numbers and name labels over their objects.
 void RefreshAttachedGumps();
 
+// ---- name labels (name_label.cpp) -------------------------------------------------------
+
+// The object's name label (when it has one) moves over it, or goes when the object left the view.
+void FollowNameLabel(CItem* object);
+
+// ---- server-described gumps (generic_gump.cpp) ---------------------------------------------
+
+// True when the gump is a server-described gump of that gump id.
+bool IsServerGumpOfId(const CGump* gump, uint32_t gumpId);
+// The server gump lost the keyboard focus: its entry stops showing the caret.
+void ReleaseServerGumpFocus(CGump* gump);
+// The server gump is closed with the others: it answers as a right click would (button 0).
+void ReplyToClosedServerGump(CGump* gump);
+
 // ---- what the window framework asks of windows ---------------------------------------------
 // Every status window redraws its bars (the gump layer was repainted).
 void RedrawStatusGumps();

@@ -1,8 +1,5 @@
 #include "world/pending_steps.h"
 
-void FollowNameLabel(CStaticObject*) {
-    // stand-in: the name label follows its object
-}
 void BeginHouseDesign(uint32_t) {
     // stand-in: the house designer starts on the house
 }

@@ -4,11 +4,6 @@
 
 #include <cstdint>
 
-class CStaticObject;
-
-// The name label of an object follows it on screen.
-void FollowNameLabel(CStaticObject* object);
-
 // The house designer: a design starts or ends, a piece comes or goes, and the designer's
 // floors follow a new revision of the house being designed.
 void BeginHouseDesign(uint32_t houseSerial);

@@ -17,6 +17,7 @@
 #include "support/sent_messages.h"
 #include "support/settings_folder.h"
 #include "windows/desktop_layout.h"
+#include "windows/generic_gump.h"
 #include "windows/paperdoll.h"
 #include "windows/server_windows.h"
 #include "windows/stringquery_gump.h"
@@ -329,11 +330,11 @@ TEST_F(GameHandlers, ServerGumpTextsAreBoundedByTheMessage) {
     HandleServerGump(m.data());
     auto* gump = dynamic_cast<CGenericGump*>(g_GumpListHead);
     ASSERT_NE(gump, nullptr);
-    EXPECT_EQ(gump->m_Layout, "{page 0}");
-    ASSERT_EQ(gump->m_Texts.size(), 2u);
-    EXPECT_EQ(gump->m_Texts[0], u"ok");
-    EXPECT_EQ(gump->m_Texts[1], u"cut");
+    EXPECT_EQ(gump->LineText(0), u"ok");
+    EXPECT_EQ(gump->LineText(1), u"cut");
+    EXPECT_EQ(gump->LineText(2), u"");
     EXPECT_EQ(gump->m_GumpId, 77u);
+    EXPECT_EQ(gump->m_Serial, 2u);
 }
 
 TEST_F(GameHandlers, TextEntryDialogKeepsItsMaximumWithoutSizingByIt) {

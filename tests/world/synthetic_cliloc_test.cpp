@@ -54,6 +54,7 @@ constexpr CNotShown kNotShown[] = {
     {"world/spells.cpp", 1062778, "the base of spell descriptions, which no window shows yet"},
     {"world/spells.cpp", 1061289, "the base of spell descriptions, which no window shows yet"},
     {"world/weapon_abilities.cpp", 1028837, "the base of the ability names"},
+    {"windows/generic_gump.cpp", 1051000, "the base of the virtue names (every one has its text)"},
     {"world/weapon_abilities.cpp", 1061692, "the base of ability descriptions, which no window shows yet"},
 };
 

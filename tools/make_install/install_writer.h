@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 15;
+inline constexpr int kSyntheticInstallVersion = 16;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -220,6 +220,8 @@ void AddJournalGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 void AddMenubarGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the server's dialogs: the picture and text menus and the hue picker.
 void AddPickerGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The gump art of the name labels' plate (9400 to 9408).
+void AddNameLabelGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the text and list controls (bordered lists, HTML frames, list boxes, edit lists).
 void AddHtmlGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the skills window (8000 to 8003, 2100 to 2105, its group arrows 2086 and 2087).

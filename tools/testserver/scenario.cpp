@@ -281,6 +281,7 @@ bool ParseLine(const std::string& line, Scenario& s) {
     if (word == "skill") return ParseScenarioSkill(in, s);
     if (word == "mobile") return ParseMobile(in, s);
     if (word == "walk" || word == "say" || word == "answer") return ParseMobileBehaviour(word, in, s);
+    if (word.rfind("gump", 0) == 0) return ParseScenarioGump(word, in, s);
     if (word == "world") {
         std::vector<uint8_t> message;
         if (!ParseHexBytes(in, message)) return false;

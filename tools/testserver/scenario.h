@@ -146,6 +146,17 @@ struct ScenarioSkill {
     uint16_t cap = 1000;
 };
 
+// A server-described gump the player opens by saying its word (scenario_gumps.cpp).
+struct ScenarioGump {
+    std::string word;    // said by the player (any letter case) it opens the gump
+    uint32_t serial = 0; // the object the gump belongs to: its answers come back with it
+    uint32_t gumpId = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    std::string layout;
+    std::vector<std::string> texts; // UTF-8, one a line
+};
+
 struct Scenario {
     std::vector<ScenarioAccount> accounts;
     std::vector<ScenarioServer> servers;
@@ -173,6 +184,7 @@ struct Scenario {
     std::vector<ScenarioMobile> mobiles;
     std::vector<ScenarioSaying> sayings;
     std::vector<ScenarioSkill> skills;
+    std::vector<ScenarioGump> gumps;
 
     ScenarioAccount* FindAccount(const std::string& name);
     const ScenarioServer* FindServer(uint16_t id) const;
@@ -186,5 +198,9 @@ struct Scenario {
 // skill INDEX VALUE [BASE [LOCK [CAP]]] (values in tenths); false on a line it cannot take.
 bool ParseScenarioSkill(std::istream& in, Scenario& s);
 // Reads a scenario; false (with the line's number and text in error) on a line it cannot take.
+// "gump word serial id x y" starts a gump; "gump-layout text" and "gump-text text" add to the
+// last one. False for a line it cannot take.
+bool ParseScenarioGump(const std::string& word, std::istream& in, Scenario& s);
+
 bool ParseScenario(const std::string& text, Scenario& out, std::string& error);
 bool LoadScenarioFile(const std::string& path, Scenario& out, std::string& error);

@@ -265,6 +265,12 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0x02:
         AnswerWalk(index, message);
         break;
+    case 0xB1:
+        AnswerGumpReply(index, message);
+        break;
+    case 0x98:
+        AnswerNameRequest(index, message);
+        break;
     case 0x09:
         AnswerSingleClick(index, message);
         break;

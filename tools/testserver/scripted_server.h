@@ -171,6 +171,12 @@ private:
     void AnswerDialogReply(size_t index, const ServerBytes& message);
     // The messages the scenario sends when the player says a word (in scenario_dialogs.cpp).
     void AnswerSaying(size_t index, const std::string& text);
+    // The server-described gumps (in scenario_gumps.cpp): a gump opens when the player says its
+    // word, and its answer (0xB1) is told back as a system message.
+    void OpenGumpsAskedFor(size_t index, const std::u16string& said);
+    void AnswerGumpReply(size_t index, const ServerBytes& message);
+    // A name asked for by serial (0x98) is told (in scenario_names.cpp).
+    void AnswerNameRequest(size_t index, const ServerBytes& message);
     // Sends a message to every client in the world.
     void SendToWorld(std::span<const uint8_t> message);
     // Takes the steps and says the lines whose time has come; the ms until the next is due.

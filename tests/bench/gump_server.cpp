@@ -1,0 +1,76 @@
+// A server-described gump of 500 elements rebuilt (it is rebuilt after every press and key):
+// a frame, rows of pictures, check boxes, texts, cropped texts and entries over two pages, a
+// checkerboard and a tiled strip, in 555 and in 565.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "base/data_files.h"
+#include "base/text_utf16.h"
+#include "graphics/pixel/pixel_buffer.h"
+#include "graphics/pixel/unicode_fonts.h"
+#include "tools/make_install/install_writer.h"
+#include "windows/generic_gump.h"
+
+namespace {
+
+void SetUp() {
+    static std::vector<uint8_t> fonts[kUnicodeFontCount];
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (int font = 0; font < kUnicodeFontCount; ++font) {
+        fonts[font] = EncodeUnicodeFont(SyntheticUnicodeFont(font));
+        SetUnicodeFontBytes(font, fonts[font]);
+    }
+    g_SpaceWidth = 4;
+    for (int row : {kRowGumpIdx, kRowGumpArt})
+        g_DataFileTable[row].present = true;
+    auto add = [](uint32_t id, const CImage& image) {
+        const std::vector<uint8_t> bytes = EncodeGumpArt(image);
+        WriteDataPatch(kRowGumpIdx, kRowGumpArt, static_cast<int32_t>(id), GumpArtExtra(image), bytes,
+                       static_cast<int32_t>(bytes.size()));
+    };
+    for (uint32_t piece = 0; piece < 9; ++piece)
+        add(3500 + piece, CImage(16, 16, static_cast<uint16_t>(0x2108 + piece)));
+    add(210, CImage(19, 19, 0x4210));
+    add(211, CImage(19, 19, 0x7FFF));
+    add(2624, CImage(32, 8, 0x1234));
+}
+
+// 500 elements: the frame, then per row a check box, a text and a cropped text (every fifth row
+// an entry instead), half of the rows on page 1 and half on page 2.
+std::string Layout() {
+    std::string layout = "{page 0}{resizepic 0 0 3500 700 900}{checkertrans 10 10 100 100}"
+                         "{gumppictiled 10 880 600 8 2624}";
+    int elements = 3;
+    for (int row = 0; elements < 500; ++row) {
+        if (row == 0) layout += "{page 1}";
+        if (row == 83) layout += "{page 2}";
+        const std::string y = std::to_string(20 + (row % 83) * 10);
+        layout +=
+            "{checkbox 20 " + y + " 210 211 " + std::to_string(row % 2) + " " + std::to_string(row) + "}";
+        layout += "{text 50 " + y + " 2 0}";
+        if (row % 5 == 4)
+            layout += "{textentry 300 " + y + " 200 18 2 " + std::to_string(row) + " 1}";
+        else
+            layout += "{croppedtext 300 " + y + " 120 18 2 1}";
+        elements += 3;
+    }
+    return layout;
+}
+
+void BM_RebuildA500ElementGump(benchmark::State& state) {
+    SetUp();
+    g_Use565 = state.range(0) != 0;
+    CGenericGump gump(0, 0, Layout(), {u"A line of text", u"A cropped line that is too long for its box"}, 1,
+                      2);
+    for (auto _ : state)
+        gump.Rebuild();
+    state.counters["elements"] = gump.ElementCount();
+    g_Use565 = false;
+}
+BENCHMARK(BM_RebuildA500ElementGump)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace

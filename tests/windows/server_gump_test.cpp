@@ -1,0 +1,407 @@
+// Server-described gumps: the corpus of layouts in tests/fixtures/server_gump_layouts.txt (what
+// each builds, how it takes the mouse and keys, and the 0xB1 it sends), golden 0xB1 vectors,
+// the virtue picture's short reply, the server's close request and the limits on what a layout
+// can make.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/text_utf8.h"
+#include "byte_fields.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/pixel/unicode_fonts.h"
+#include "gump/focus.h"
+#include "gump/gump_fixture.h"
+#include "gump/gump_list.h"
+#include "platform/double_click.h"
+#include "sent_messages.h"
+#include "windows/generic_gump.h"
+#include "world/player.h"
+
+namespace server_gump_test {
+namespace {
+
+constexpr uint32_t kSerial = 0x1234;
+constexpr uint32_t kGumpId = 77;
+
+std::string Narrow(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text)
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+std::u16string Wide(std::string_view text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+std::string Describe(const CGenericGumpElement& element);
+
+std::string DescribeList(const std::vector<std::unique_ptr<CGenericGumpElement>>& list, int32_t page) {
+    std::string out;
+    for (const auto& element : list) {
+        if (element->m_Page != 0 && element->m_Page != page) continue;
+        if (!out.empty()) out += ' ';
+        out += Describe(*element);
+    }
+    return out;
+}
+
+std::string Describe(const CGenericGumpElement& e) {
+    std::string out;
+    const std::string id = std::to_string(e.m_Id), art = std::to_string(e.m_ArtId);
+    switch (e.m_Type) {
+    case kElementGroup:
+        out = "group" + std::to_string(e.m_Group) + "(" + DescribeList(e.m_Children, e.m_ChildPage) + ")";
+        break;
+    case kElementGumpPic:
+        out = "pic" + art;
+        break;
+    case kElementTilePic:
+        out = "tile" + art;
+        break;
+    case kElementResizePic:
+        out = "frame" + art;
+        break;
+    case kElementText:
+        out = "text'" + Narrow(e.m_Text) + "'";
+        break;
+    case kElementButton:
+        out = "button" + id;
+        break;
+    case kElementCheckBox:
+        out = "check" + id + (e.m_State ? "+" : "");
+        break;
+    case kElementRadio:
+        out = "radio" + id + (e.m_State ? "+" : "");
+        break;
+    case kElementTextEntry:
+        out = "entry" + id + "'" + Narrow(e.m_Text) + "'";
+        break;
+    case kElementCroppedText:
+        out = "cropped'" + Narrow(CropGumpText(e.m_Text, e.m_Width)) + "'";
+        break;
+    case kElementHtml:
+        out = "html";
+        break;
+    case kElementCheckerTrans:
+        out = "checker";
+        break;
+    case kElementGumpPicTiled:
+        out = "tiled" + art;
+        break;
+    case kElementButtonTileArt:
+        out = "tilebutton" + id;
+        break;
+    default:
+        out = "?";
+    }
+    if (e.m_Type != kElementText && e.m_Type != kElementTextEntry && e.m_Type != kElementCroppedText &&
+        e.m_Hue != 0)
+        out += ":h" + std::to_string(e.m_Hue);
+    if (e.m_Tooltip != kNoTooltip) out += "#" + std::to_string(e.m_Tooltip);
+    return out;
+}
+
+// The reply as the corpus writes it: "b [s a,b] [e id:n,...]".
+std::string DescribeReply(const std::vector<uint8_t>& m) {
+    if (m.size() < 23 || m[0] != 0xB1) return "bad";
+    size_t at = 11;
+    auto dword = [&] {
+        uint32_t v = 0;
+        for (int i = 0; i < 4 && at < m.size(); ++i)
+            v = v << 8 | m[at++];
+        return v;
+    };
+    auto word = [&] {
+        uint32_t v = 0;
+        for (int i = 0; i < 2 && at < m.size(); ++i)
+            v = v << 8 | m[at++];
+        return v;
+    };
+    std::string out = std::to_string(dword());
+    const uint32_t switches = dword();
+    for (uint32_t i = 0; i < switches; ++i)
+        out += (i == 0 ? " s " : ",") + std::to_string(dword());
+    const uint32_t entries = dword();
+    for (uint32_t i = 0; i < entries; ++i) {
+        const uint32_t entryId = word(), length = word();
+        out += (i == 0 ? " e " : ",") + std::to_string(entryId) + ":" + std::to_string(length);
+        at += 2 * length;
+    }
+    if (at != m.size()) out += " (length " + std::to_string(m.size()) + ")";
+    return out;
+}
+
+struct LayoutCase {
+    std::string name;
+    std::string layout;
+    std::vector<std::u16string> texts{u"OK", u"Hello world", u"Second"};
+    std::vector<std::string> steps;
+};
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\\0") == 0) {
+            out += '\0';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<LayoutCase> ReadCorpus() {
+    std::ifstream file(std::string(QM_FIXTURE_DIR) + "/server_gump_layouts.txt");
+    std::vector<LayoutCase> cases;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("== ", 0) == 0) {
+            cases.emplace_back();
+            cases.back().name = line.substr(3);
+            continue;
+        }
+        if (cases.empty()) continue;
+        LayoutCase& c = cases.back();
+        if (line.rfind("layout", 0) == 0) {
+            c.layout += line.size() > 7 ? Unescape(line.substr(7)) : "";
+        } else if (line.rfind("texts ", 0) == 0) {
+            c.texts.clear();
+            std::stringstream parts(line.substr(6));
+            std::string part;
+            while (std::getline(parts, part, '|'))
+                c.texts.push_back(part.size() > 1 && part[0] == '@'
+                                      ? std::u16string(std::stoul(part.substr(1)), part.back())
+                                      : Wide(part));
+        } else {
+            c.steps.push_back(line);
+        }
+    }
+    return cases;
+}
+
+class ServerGump : public GumpTest {
+protected:
+    void SetUp() override {
+        GumpTest::SetUp();
+        for (int32_t id = 1; id <= 9; ++id)
+            InstallPlainGumpArt(id, 20, 20, static_cast<uint16_t>(0x1000 + id));
+        InstallStaticArt(0x4000 + 3821, 10, 10, std::vector<uint16_t>(100, 0x7C00));
+        InstallSyntheticFonts();
+        SetUnicodeFont(1);
+        LoadFixtureHues();
+        ResetServerGumpHover();
+        g_PlayerSerial = 0x55;
+    }
+    void TearDown() override {
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        ClearGenericGumpPositions();
+        RemoveSyntheticFonts();
+        ClearHues();
+        GumpTest::TearDown();
+    }
+    CSentMessages m_Sent;
+};
+
+TEST_F(ServerGump, LayoutCorpus) {
+    const std::vector<LayoutCase> cases = ReadCorpus();
+    ASSERT_GE(cases.size(), 20u);
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CObjectHandle<CGenericGump> gump = OpenServerGump(0, 0, c.layout, c.texts, kSerial, kGumpId);
+        m_Sent.Take();
+        for (const std::string& step : c.steps) {
+            SCOPED_TRACE(step);
+            std::stringstream in(step);
+            std::string verb;
+            in >> verb;
+            std::string rest;
+            std::getline(in, rest);
+            if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+            std::stringstream args(rest);
+            int32_t x = 0, y = 0;
+            if (verb == "down" || verb == "up" || verb == "click") {
+                args >> x >> y;
+                ASSERT_TRUE(gump.Live());
+                if (verb != "up") gump->OnLeftDown(x, y);
+                if (verb != "down" && gump.Live()) gump->OnLeftUp(x, y);
+            } else if (verb == "right") {
+                ASSERT_TRUE(gump.Live());
+                gump->OnRightUp(0, 0);
+            } else if (verb == "type") {
+                for (char ch : rest)
+                    gump->OnKey(static_cast<unsigned char>(ch));
+            } else if (verb == "key") {
+                args >> x;
+                gump->OnKey(x);
+            } else if (verb == "shown") {
+                ASSERT_TRUE(gump.Live());
+                EXPECT_EQ(DescribeList(gump->Elements(), gump->m_CurrentPage), rest);
+            } else if (verb == "size") {
+                args >> x >> y;
+                ASSERT_TRUE(gump.Live());
+                EXPECT_EQ(gump->Surface()->Width(), x);
+                EXPECT_EQ(gump->Surface()->Height(), y);
+            } else if (verb == "reply") {
+                const auto sent = m_Sent.Take();
+                ASSERT_EQ(sent.size(), 1u);
+                EXPECT_EQ(DescribeReply(sent[0]), rest);
+            } else if (verb == "noreply") {
+                EXPECT_TRUE(m_Sent.Take().empty());
+            } else if (verb == "closed" || verb == "open") {
+                RunDeferredGumpDeletes();
+                EXPECT_EQ(gump.Live() == nullptr, verb == "closed");
+            } else {
+                ADD_FAILURE() << "unknown step";
+            }
+            RunDeferredGumpDeletes();
+        }
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        m_Sent.Take();
+    }
+}
+
+TEST_F(ServerGump, GoldenReplies) {
+    auto* gump = OpenServerGump(0, 0, "{checkbox 0 0 1 2 1 258}{textentry 30 0 50 20 0 3 0}", {u"h\u00e9"},
+                                0x01020304, 0xA0B0C0D0);
+    gump->SendReply(0x11223344);
+    std::vector<uint8_t> expected{0xB1};
+    PutU16BE(expected, 35);
+    PutU32BE(expected, 0x01020304);
+    PutU32BE(expected, 0xA0B0C0D0);
+    PutU32BE(expected, 0x11223344);
+    PutU32BE(expected, 1);
+    PutU32BE(expected, 258);
+    PutU32BE(expected, 1);
+    PutU16BE(expected, 3);
+    PutU16BE(expected, 2);
+    PutU16BE(expected, u'h');
+    PutU16BE(expected, 0xE9);
+    const auto sent = m_Sent.Take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], expected);
+
+    // A gump without a serial never replies, and is closed all the same.
+    CObjectHandle<CGenericGump> silent = OpenServerGump(0, 0, "{button 0 0 1 2 1 0 5}", {}, 0, 5);
+    silent->OnLeftDown(1, 1);
+    silent->OnLeftUp(1, 1);
+    RunDeferredGumpDeletes();
+    EXPECT_EQ(silent.Live(), nullptr);
+    EXPECT_TRUE(m_Sent.Take().empty());
+}
+
+TEST_F(ServerGump, TheReplyStaysWithinAMessage) {
+    std::string layout;
+    for (int32_t n = 0; n < 300; ++n)
+        layout += "{textentry 0 0 10 10 0 " + std::to_string(n) + " 0}";
+    auto* gump = OpenServerGump(0, 0, layout, {std::u16string(239, u'x')}, kSerial, kGumpId);
+    const std::vector<uint8_t> reply = gump->BuildReply(1);
+    // 23 bytes of header and counts, 482 bytes an entry: 135 entries fit.
+    EXPECT_EQ(reply.size(), 23u + 135u * 482u);
+    EXPECT_EQ(DescribeReply(reply).substr(0, 9), "1 e 0:239");
+}
+
+TEST_F(ServerGump, TheVirtuePictureNamesItselfAndAsksOnADoubleClick) {
+    InstallPlainGumpArt(108, 30, 30, 0x2000);
+    auto* gump = OpenServerGump(0, 0, "{gumppic 0 0 108 hue=2403 class=VirtueGumpItem}{gumppic 40 0 1}", {},
+                                kSerial, kGumpId);
+    gump->OnMouseOver(5, 5);
+    ASSERT_EQ(gump->Elements().size(), 3u);
+    const CGenericGumpElement& label = *gump->Elements().back();
+    EXPECT_EQ(label.m_Highlighted, 1);
+    EXPECT_EQ(label.m_ArtId, 2403);
+    EXPECT_EQ(label.m_Text.substr(0, 1), u" ");
+    EXPECT_EQ(label.m_X + label.m_Width / 2, 155);
+    gump->OnMouseOver(35, 35);
+    EXPECT_TRUE(label.m_Text.empty());
+
+    gump->OnLeftDown(5, 5);
+    gump->OnLeftUp(5, 5);
+    m_Clock.Advance(100);
+    gump->OnLeftDown(5, 5);
+    gump->OnLeftUp(5, 5);
+    std::vector<uint8_t> expected{0xB1};
+    PutU16BE(expected, 15);
+    PutU32BE(expected, 0x55);
+    PutU32BE(expected, 461);
+    PutU32BE(expected, 108);
+    const auto sent = m_Sent.Take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], expected);
+    // A third press starts over.
+    m_Clock.Advance(100);
+    gump->OnLeftDown(5, 5);
+    EXPECT_TRUE(m_Sent.Take().empty());
+}
+
+TEST_F(ServerGump, TheServerClosesGumpsOfAnIdSilently) {
+    CObjectHandle<CGenericGump> a = OpenServerGump(0, 0, "{gumppic 0 0 1}", {}, kSerial, 5);
+    CObjectHandle<CGenericGump> b = OpenServerGump(0, 0, "{gumppic 0 0 1}", {}, kSerial, 6);
+    CloseGenericGumpsByType(5, 0);
+    EXPECT_EQ(a.Live(), nullptr);
+    EXPECT_NE(b.Live(), nullptr);
+    EXPECT_TRUE(m_Sent.Take().empty());
+    // Closing the transient gumps answers with button 0 first; "nodispose" keeps a gump.
+    CObjectHandle<CGenericGump> kept = OpenServerGump(0, 0, "{nodispose}{gumppic 0 0 1}", {}, kSerial, 7);
+    CloseTransientGumps();
+    EXPECT_EQ(b.Live(), nullptr);
+    EXPECT_NE(kept.Live(), nullptr);
+    const auto sent = m_Sent.Take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(DescribeReply(sent[0]), "0");
+}
+
+TEST_F(ServerGump, ADraggedGumpsNextCopyOpensThereAndStaysOnScreen) {
+    auto* gump = OpenServerGump(100, 100, "{resizepic 0 0 1 200 100}", {}, kSerial, kGumpId);
+    gump->OnLeftDown(10, 10);
+    gump->OnMouseDrag(40, 30);
+    gump->OnLeftUp(40, 30);
+    EXPECT_EQ(gump->m_X, 130);
+    EXPECT_EQ(gump->m_Y, 120);
+    delete gump;
+    gump = OpenServerGump(0, 0, "{resizepic 0 0 1 200 100}", {}, kSerial, kGumpId);
+    EXPECT_EQ(gump->m_X, 130);
+    EXPECT_EQ(gump->m_Y, 120);
+    // A place off the screen keeps part of the gump on it.
+    auto* far = OpenServerGump(-5000, 9000, "{resizepic 0 0 1 200 100}", {}, kSerial, 8);
+    EXPECT_EQ(far->m_X, 50 - 200);
+    EXPECT_LE(far->m_Y, 480 - 50);
+}
+
+TEST_F(ServerGump, ElementsAndGroupsAreBounded) {
+    std::string layout;
+    for (int32_t n = 0; n < 3000; ++n)
+        layout += "{gumppic 0 0 1}";
+    EXPECT_EQ(OpenServerGump(0, 0, layout, {}, kSerial, 1)->ElementCount(), kMaxGumpElements);
+    layout.clear();
+    for (int32_t n = 1; n <= 100; ++n)
+        layout += "{group " + std::to_string(n) + "}";
+    layout += "{gumppic 0 0 1}";
+    auto* deep = OpenServerGump(0, 0, layout, {}, kSerial, 2);
+    // 64 groups below the top one; the rest, and what would have gone into them, are dropped.
+    EXPECT_EQ(deep->ElementCount(), kMaxGumpGroupDepth + 1);
+    deep->Rebuild();
+    EXPECT_FALSE(deep->HitTest(5, 5));
+}
+
+TEST_F(ServerGump, AnEntryTakesTheFocusAndLosesItsCaretWithIt) {
+    auto* gump = OpenServerGump(0, 0, "{textentry 0 0 100 20 0 4 0}", {u"ab"}, kSerial, kGumpId);
+    EXPECT_EQ(g_FocusGump, gump);
+    EXPECT_EQ(gump->Elements()[0]->m_State, 1);
+    ReleaseGumpFocus();
+    EXPECT_EQ(gump->Elements()[0]->m_State, 0);
+    EXPECT_EQ(gump->m_FocusedEntry, nullptr);
+    gump->OnKey('z');
+    EXPECT_EQ(gump->Elements()[0]->m_Text, u"ab");
+}
+
+} // namespace
+} // namespace server_gump_test

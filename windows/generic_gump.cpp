@@ -1,0 +1,1069 @@
+#include "windows/generic_gump.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "base/alias_tables.h"
+#include "base/cliloc.h"
+#include "base/tick.h"
+#include "graphics/pixel/art.h"
+#include "graphics/pixel/gump_art_composition.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/pixel/unicode_fonts.h"
+#include "gump/focus.h"
+#include "gump/gump_func.h"
+#include "gump/gump_list.h"
+#include "gump/html_gump.h"
+#include "gump/tooltip.h"
+#include "net/message_builders.h"
+#include "net/network_poll.h"
+#include "platform/double_click.h"
+#include "windows/bark_gump.h"
+#include "windows/window_func.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr uint16_t kArtAliasBase = 0x4000;
+constexpr int32_t kTextColourLevel = 30;
+constexpr uint16_t kOutlineColour = 1;
+constexpr uint16_t kHighlightFrame = 0x7FC0;
+constexpr uint16_t kHalfMask555 = 0x7DEF;
+constexpr int32_t kTileHueWhite = 60000;
+constexpr int32_t kHtmlWithBackground = 0x2002;
+constexpr int32_t kHtmlWithoutBackground = 0x2082;
+constexpr int32_t kHtmlScrollColour = 0x7BDE;
+constexpr int32_t kVirtueLabelX = 155;
+constexpr int32_t kVirtueLabelY = 165;
+constexpr int32_t kVirtueTextBase = 1051000;
+constexpr int32_t kKeyBackspace = 8;
+constexpr int32_t kKeyTab = 9;
+constexpr int32_t kKeyEnter = 13;
+constexpr int32_t kKeyEscape = 27;
+constexpr int32_t kKeyDelete = 0xE02E;
+constexpr int32_t kKeyEnd = 0xE023;
+constexpr int32_t kKeyDown = 0xE028;
+
+// Art, then the three hues a virtue is shown in.
+constexpr int32_t kVirtues[8][4] = {
+    {108, 1153, 2403, 2405}, {110, 1546, 1551, 42}, {105, 2212, 2215, 52}, {111, 2405, 2301, 1152},
+    {112, 234, 2117, 32},    {107, 17, 617, 317},   {109, 2209, 2211, 66}, {106, 1347, 1351, 97},
+};
+
+int32_t g_LastHoverX = -1;
+int32_t g_LastHoverY = -1;
+
+int32_t ClampCoordinate(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, -kGumpCoordinateLimit, kGumpCoordinateLimit));
+}
+
+int32_t ClampExtent(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, kGumpCoordinateLimit));
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Signed decimal numbers separated by white space; reading stops at the first word that is
+// not one, and every number not read is 0. A number past the 32-bit range is clamped.
+class CNumbers {
+public:
+    CNumbers(std::string_view text, size_t count) : m_Values(count, 0) {
+        size_t pos = 0;
+        for (size_t n = 0; n < count; ++n) {
+            while (pos < text.size() && IsBlank(text[pos]))
+                ++pos;
+            bool negative = false;
+            if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
+            if (pos >= text.size() || text[pos] < '0' || text[pos] > '9') break;
+            int64_t value = 0;
+            while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+                value = std::min<int64_t>(value * 10 + (text[pos] - '0'), int64_t{1} << 32);
+                ++pos;
+            }
+            if (negative) value = -value;
+            m_Values[n] = static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                                   std::numeric_limits<int32_t>::max()));
+        }
+    }
+    int32_t operator[](size_t n) const { return n < m_Values.size() ? m_Values[n] : 0; }
+
+private:
+    std::vector<int32_t> m_Values;
+};
+
+std::vector<std::string_view> SplitWords(std::string_view text) {
+    std::vector<std::string_view> words;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && IsBlank(text[pos]))
+            ++pos;
+        const size_t start = pos;
+        while (pos < text.size() && !IsBlank(text[pos]))
+            ++pos;
+        if (pos > start) words.push_back(text.substr(start, pos - start));
+    }
+    return words;
+}
+
+int32_t ParseNumberWord(std::string_view word) {
+    return CNumbers(word, 1)[0];
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+const CAliasTable* ArtAliases() {
+    return g_AliasTables.Get(CAliasTables::kArt);
+}
+
+// The alias of an item art (the art without the 0x4000), with the alias entry's hue.
+struct CAliasedArt {
+    int32_t art = 0;
+    int32_t hue = 0;
+    bool aliased = false;
+};
+CAliasedArt ResolveItemArt(int32_t art) {
+    CAliasedArt out{art, 0, false};
+    const CAliasTable* aliases = ArtAliases();
+    if (!aliases || art < 0 || art >= 0x10000 - kArtAliasBase) return out;
+    const auto id = static_cast<uint16_t>(art + kArtAliasBase);
+    if (!aliases->HasAlias(id)) return out;
+    out.aliased = true;
+    out.hue = aliases->GetAliasHue(id);
+    const uint16_t resolved = aliases->ResolveAlias(id, 0);
+    // An alias into the land art draws nothing useful: the art stays.
+    if (resolved >= kArtAliasBase) out.art = resolved - kArtAliasBase;
+    return out;
+}
+
+bool ItemArtSize(int32_t art, int32_t& width, int32_t& height) {
+    width = height = 0;
+    if (art < 0 || art >= 0x10000 - kArtAliasBase) return false;
+    return GetArtImageSize(static_cast<uint32_t>(art + kArtAliasBase), width, height);
+}
+
+void GumpArtSize(int32_t id, int32_t& width, int32_t& height) {
+    width = height = 0;
+    if (id >= 0) GetGumpArtSize(static_cast<uint32_t>(id), width, height);
+}
+
+// Draws item art into a cleared buffer, keeping the world view's target as it was.
+void DrawItemArtInto(CPixelBuffer& buffer, int32_t art, int32_t x, int32_t y, SpanRoutine span) {
+    if (art < 0 || art >= 0x10000 - kArtAliasBase) return;
+    uint16_t* const pixels = g_ArtTargetPixels;
+    const int32_t pitch = g_ArtTargetPitch, rows = g_ArtTargetRows;
+    const int64_t origin = g_ArtTargetOrigin;
+    SetArtTarget(buffer.Pixels(), buffer.Width(), buffer.Height());
+    DrawArtClipped(span, GetArtData(static_cast<uint32_t>(art + kArtAliasBase)),
+                   Rect{0, 0, buffer.Width(), buffer.Height()}, x, y);
+    SetArtTarget(pixels, pitch, rows, origin);
+}
+
+uint16_t To565(uint16_t p) {
+    return static_cast<uint16_t>((p >> 5) << 6 | (p & 0x1F));
+}
+
+// A width x height scratch buffer for one element (never larger than the element box).
+CPixelBuffer Scratch(int32_t width, int32_t height) {
+    return CPixelBuffer(static_cast<uint16_t>(std::clamp(width, 0, kGumpCoordinateLimit)),
+                        static_cast<uint16_t>(std::clamp(height, 0, kGumpCoordinateLimit)));
+}
+
+// Copies the non-zero pixels of a scratch buffer to x, y of the surface, clipped to it;
+// convert555 turns 555 pixels into the back buffer's 565 form.
+void CopyScratch(const CPixelBuffer& scratch, CPixelBuffer& surface, int32_t x, int32_t y, bool convert555) {
+    const bool convert = convert555 && g_Use565;
+    for (int32_t row = 0; row < scratch.Height(); ++row) {
+        const int32_t sy = y + row;
+        if (sy < 0 || sy >= surface.Height()) continue;
+        for (int32_t column = 0; column < scratch.Width(); ++column) {
+            const int32_t sx = x + column;
+            if (sx < 0 || sx >= surface.Width()) continue;
+            const uint16_t p = scratch.At(column, row);
+            if (p) surface.At(sx, sy) = convert ? To565(p) : p;
+        }
+    }
+}
+
+// The virtue label: a dimmed, framed box under the text.
+void CopyHighlighted(const CPixelBuffer& scratch, CPixelBuffer& surface, int32_t x, int32_t y) {
+    const int32_t width = scratch.Width(), height = scratch.Height();
+    for (int32_t row = 0; row < height; ++row) {
+        const int32_t sy = y + row;
+        if (sy < 0 || sy >= surface.Height()) continue;
+        for (int32_t column = 0; column < width; ++column) {
+            const int32_t sx = x + column;
+            if (sx < 0 || sx >= surface.Width()) continue;
+            uint16_t& target = surface.At(sx, sy);
+            if (row == 0 || column == 0 || row == height - 1 || column == width - 1) target = kHighlightFrame;
+            const uint16_t p = scratch.At(column, row);
+            target = p ? p : static_cast<uint16_t>((target >> 1) & kHalfMask555);
+        }
+    }
+}
+
+} // namespace
+
+std::u16string CropGumpText(const std::u16string& text, int32_t boxWidth) {
+    const int32_t dots = GetUnicodeTextWidth(u"...");
+    const int32_t length = static_cast<int32_t>(text.size());
+    if (GetUnicodeTextWidth(text.c_str()) <= boxWidth) return text;
+    int32_t j = 0;
+    while (j < length && GetUnicodeTextWidthN(j, text.c_str()) + dots < boxWidth)
+        ++j;
+    return text.substr(0, static_cast<size_t>(std::max(j - 1, 0))) + u"...";
+}
+
+namespace {
+
+void RenderText(const CGenericGumpElement& element, CPixelBuffer& surface) {
+    if (element.m_Width <= 0 || element.m_Height <= 0) return;
+    CPixelBuffer scratch = Scratch(element.m_Width, element.m_Height);
+    const uint16_t colour = HueColors(static_cast<uint32_t>(element.m_ArtId))[kTextColourLevel];
+    const Rect clip{0, 0, scratch.Width(), scratch.Height()};
+    if (element.m_Type == kElementCroppedText) {
+        const std::u16string shown = CropGumpText(element.m_Text, element.m_Width);
+        DrawUnicodeText(scratch.Pixels(), scratch.Width(), shown.c_str(), 1, 1, colour, clip);
+    } else {
+        std::u16string shown = element.m_Text;
+        if (element.m_Type == kElementTextEntry && element.m_State) shown += u'_';
+        DrawUnicodeTextWrapped(scratch.Pixels(), scratch.Width(), scratch.Width(), shown.c_str(), 1, 1,
+                               colour, clip, false);
+    }
+    OutlineGlyphs(scratch.Pixels(), scratch.Width(), scratch.Height(), kOutlineColour);
+    if (element.m_Highlighted && !g_Use565)
+        CopyHighlighted(scratch, surface, element.m_X, element.m_Y);
+    else
+        CopyScratch(scratch, surface, element.m_X, element.m_Y, true);
+}
+
+void RenderGumpArt(const CGenericGumpElement& element, CPixelBuffer& surface) {
+    const int32_t id = element.m_State ? element.m_ArtId2 : element.m_ArtId;
+    if (id < 0) return;
+    SpanRoutine span = CopyOpaqueSpan;
+    if (element.m_Hue != 0) {
+        span = OpaqueHueSpan;
+        g_DrawHue = element.m_Hue;
+    }
+    DrawGumpArt(span, static_cast<uint32_t>(id), element.m_X, element.m_Y, surface.Pixels(), surface.Width(),
+                surface.Height());
+}
+
+void RenderTile(const CGenericGumpElement& element, CPixelBuffer& surface) {
+    if (element.m_Width <= 0 || element.m_Height <= 0) return;
+    const CAliasedArt art = ResolveItemArt(element.m_ArtId);
+    const int32_t hue = art.hue != 0 ? art.hue : element.m_Hue;
+    CPixelBuffer scratch = Scratch(element.m_Width, element.m_Height);
+    g_DrawHue = hue;
+    DrawItemArtInto(scratch, art.art, 0, 0, hue != 0 ? HueSpan : CopySpan);
+    CopyScratch(scratch, surface, element.m_X, element.m_Y, true);
+}
+
+void RenderTileButtonArt(const CGenericGumpElement& element, CPixelBuffer& surface) {
+    if (element.m_Width <= 0 || element.m_Height <= 0) return;
+    const CAliasedArt art = ResolveItemArt(element.m_TileArt);
+    const int32_t hue = art.hue != 0 ? art.hue : element.m_TileHue;
+    CPixelBuffer scratch = Scratch(element.m_Width, element.m_Height);
+    SpanRoutine span = CopySpan;
+    if (hue != 0) {
+        span = HueSpan;
+        g_DrawHue = hue > kTileHueWhite ? 1 : hue - 1;
+    }
+    DrawItemArtInto(scratch, art.art, element.m_TileX, element.m_TileY, span);
+    CopyScratch(scratch, surface, element.m_X, element.m_Y, true);
+}
+
+void RenderFrame(const CGenericGumpElement& element, CPixelBuffer& surface) {
+    if (element.m_Width <= 0 || element.m_Height <= 0 || element.m_ArtId < 0) return;
+    CPixelBuffer scratch = Scratch(element.m_Width, element.m_Height);
+    DrawNinePieceFrame(static_cast<uint32_t>(element.m_ArtId), scratch, true);
+    // Gump art is already in the back buffer's form.
+    CopyScratch(scratch, surface, element.m_X, element.m_Y, false);
+}
+
+void RenderChecker(const CGenericGumpElement& element, CPixelBuffer& surface) {
+    const int32_t top = std::max(element.m_Y, 0), left = std::max(element.m_X, 0);
+    const int32_t bottom = std::min(element.m_Y + element.m_Height, static_cast<int32_t>(surface.Height()));
+    const int32_t right = std::min(element.m_X + element.m_Width, static_cast<int32_t>(surface.Width()));
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x)
+            if (((x - element.m_X) & 1) == ((y - element.m_Y) & 1)) surface.At(x, y) = 0;
+}
+
+void ShowHtml(CGenericGumpElement& element, bool shown) {
+    auto& html = static_cast<CGenericGumpHtmlElement&>(element);
+    if (html.m_HtmlView && IsValidObject(html.m_HtmlView)) html.m_HtmlView->m_Visible = shown ? 1 : 0;
+}
+
+// Hides the panes of a subtree that is not shown.
+void HideHtml(CGenericGumpElement& element) {
+    if (element.IsHtml()) ShowHtml(element, false);
+    for (auto& child : element.m_Children)
+        HideHtml(*child);
+}
+
+// Every element of the tree after its children, in list order.
+template <typename Visit> void VisitPostOrder(const CGenericGumpElement& element, Visit& visit) {
+    for (const auto& child : element.m_Children)
+        VisitPostOrder(*child, visit);
+    visit(element);
+}
+
+} // namespace
+
+// ---- elements ------------------------------------------------------------------------------
+
+void CGenericGumpElement::Render(CGenericGump& gump) {
+    gump.EnsureSize(static_cast<int64_t>(m_X) + m_Width, static_cast<int64_t>(m_Y) + m_Height);
+    CPixelBuffer* surface = gump.Surface();
+    if (!surface) return;
+    switch (m_Type) {
+    case kElementGumpPic:
+    case kElementButton:
+    case kElementCheckBox:
+    case kElementRadio:
+        RenderGumpArt(*this, *surface);
+        break;
+    case kElementButtonTileArt:
+        RenderGumpArt(*this, *surface);
+        RenderTileButtonArt(*this, *surface);
+        break;
+    case kElementTilePic:
+        RenderTile(*this, *surface);
+        break;
+    case kElementResizePic:
+        RenderFrame(*this, *surface);
+        break;
+    case kElementText:
+    case kElementTextEntry:
+    case kElementCroppedText:
+        RenderText(*this, *surface);
+        break;
+    case kElementCheckerTrans:
+        RenderChecker(*this, *surface);
+        break;
+    case kElementGumpPicTiled:
+        if (m_ArtId >= 0)
+            TileGumpArtRect(m_X, m_Y, m_Width, m_Height, static_cast<uint32_t>(m_ArtId), *surface, false);
+        break;
+    default:
+        break;
+    }
+    for (auto& child : m_Children) {
+        if (ShowsChild(*child)) {
+            if (child->IsHtml()) ShowHtml(*child, true);
+            child->Render(gump);
+        } else {
+            HideHtml(*child);
+        }
+    }
+}
+
+CGenericGumpElement* CGenericGumpElement::ElementAt(int32_t x, int32_t y) {
+    CGenericGumpElement* found = nullptr;
+    for (auto& child : m_Children)
+        if (ShowsChild(*child))
+            if (CGenericGumpElement* hit = child->ElementAt(x, y)) found = hit;
+    if (found) return found;
+    return m_Type != kElementGroup && Contains(x, y) ? this : nullptr;
+}
+
+void CGenericGumpElement::Hover(int32_t x, int32_t y, CGenericGump& gump) {
+    if (x != -1 || y != -1) {
+        if (m_HoverX == -1 && m_HoverY == -1) OnEnter(x, y, gump);
+    } else if (m_HoverX != -1 || m_HoverY != -1) {
+        OnLeave(x, y, gump);
+    }
+    m_HoverX = x;
+    m_HoverY = y;
+}
+
+int32_t CGenericGumpElement::Press(int32_t, int32_t, CGenericGump& gump) {
+    switch (m_Type) {
+    case kElementButton:
+    case kElementButtonTileArt:
+        gump.m_PressedElement = this;
+        m_State = 1;
+        gump.Rebuild();
+        break;
+    case kElementCheckBox:
+    case kElementRadio:
+        gump.m_PressedElement = this;
+        break;
+    case kElementTextEntry:
+        gump.FocusEntry(*this);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+int32_t CGenericGumpElement::Release(int32_t x, int32_t y, CGenericGump& gump) {
+    gump.m_PressedElement = nullptr;
+    const bool inside = Contains(x, y);
+    switch (m_Type) {
+    case kElementButton:
+    case kElementButtonTileArt:
+        if (inside && (m_ButtonFlags & kButtonReplies)) {
+            gump.SendReply(m_Id);
+            gump.Close();
+            return 0;
+        }
+        if (inside && (m_ButtonFlags & kButtonChangesPage)) gump.ChangePage(*this, m_Param);
+        m_State = 0;
+        gump.Rebuild();
+        break;
+    case kElementCheckBox:
+        if (inside) {
+            m_State = m_State ? 0 : 1;
+            gump.Rebuild();
+        }
+        break;
+    case kElementRadio:
+        if (inside) {
+            gump.SelectRadio(*this);
+            gump.Rebuild();
+        }
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+CGenericGumpHtmlElement::~CGenericGumpHtmlElement() {
+    if (m_HtmlView && IsValidObject(m_HtmlView)) delete m_HtmlView;
+}
+
+CGenericGumpElement* CGenericGumpHtmlElement::ElementAt(int32_t x, int32_t y) {
+    if (!Contains(x, y) || !m_HtmlView || !IsValidObject(m_HtmlView)) return nullptr;
+    return m_HtmlView->HitTest(x - m_X, y - m_Y) ? this : nullptr;
+}
+
+void CVirtueGumpElement::OnEnter(int32_t, int32_t, CGenericGump& gump) {
+    int32_t k = -1;
+    for (int32_t row = 0; row < 8 && k < 0; ++row) {
+        if (kVirtues[row][0] != m_ArtId) continue;
+        k = row;
+        if (m_Hue == kVirtues[row][1]) k += 8;
+        if (m_Hue == kVirtues[row][2]) k += 16;
+        if (m_Hue == kVirtues[row][3]) k += 24;
+    }
+    std::u16string text(1, u' ');
+    if (k < 0) {
+        text.assign(u"INVALID");
+    } else {
+        const CWideString name = GetLocalizedString(kVirtueTextBase + k);
+        if (name.GetText()) text.append(name.GetText());
+    }
+    if (!m_Label) m_Label = gump.AddTextLabel(text);
+    if (!m_Label) return;
+    m_Label->m_Text = text;
+    int32_t width = 0, height = 0, baseline = 0;
+    MeasureUnicodeText(text.c_str(), width, height, baseline);
+    m_Label->m_Width = ClampExtent(static_cast<int64_t>(width) + 8);
+    m_Label->m_Height = ClampExtent(static_cast<int64_t>(height) + 4);
+    m_Label->m_X = kVirtueLabelX - m_Label->m_Width / 2;
+    m_Label->m_Y = kVirtueLabelY - m_Label->m_Height / 2;
+    m_Label->m_ArtId = m_Hue;
+    gump.Rebuild();
+}
+
+void CVirtueGumpElement::OnLeave(int32_t, int32_t, CGenericGump& gump) {
+    if (!m_Label) return;
+    m_Label->m_Text.clear();
+    m_Label->m_Width = m_Label->m_Height = 0;
+    gump.Rebuild();
+}
+
+int32_t CVirtueGumpElement::Press(int32_t, int32_t, CGenericGump&) {
+    const uint32_t now = g_TickSource();
+    if (m_LastPressTime >= 0 &&
+        TickDifference(now, static_cast<uint32_t>(m_LastPressTime)) <= platform::GetDoubleClickTime()) {
+        if (g_GameConnection) {
+            uint8_t message[16] = {};
+            SendVirtueRequest(message, g_PlayerSerial, static_cast<uint32_t>(m_ArtId));
+            SendBuiltMessage(message);
+        }
+        m_LastPressTime = -1;
+    } else {
+        m_LastPressTime = now;
+    }
+    return 0;
+}
+
+// ---- parsing -------------------------------------------------------------------------------
+
+class CLayoutParser {
+public:
+    explicit CLayoutParser(CGenericGump& gump) : m_Gump(gump) {}
+
+    void Command(std::string_view command) {
+        size_t pos = 0;
+        while (pos < command.size() && IsBlank(command[pos]))
+            ++pos;
+        size_t end = pos;
+        while (end < command.size() && !IsBlank(command[end]))
+            ++end;
+        std::string keyword(command.substr(pos, end - pos));
+        for (char& c : keyword)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        const std::string_view args = end < command.size() ? command.substr(end + 1) : std::string_view{};
+        Keyword(keyword, args);
+    }
+
+private:
+    void Keyword(const std::string& keyword, std::string_view args) {
+        if (keyword == "page") {
+            m_Page = CNumbers(args, 1)[0];
+            m_Group = 0;
+        } else if (keyword == "nodispose") {
+            m_Gump.m_Disposable = 0;
+        } else if (keyword == "nomove") {
+            m_Gump.m_Movable = 0;
+        } else if (keyword == "noclose") {
+            m_Gump.m_Closable = 0;
+        } else if (keyword == "group") {
+            const int32_t number = CNumbers(args, 1)[0];
+            Add(std::make_unique<CGenericGumpElement>(kElementGroup), number);
+            m_Group = number;
+        } else if (keyword == "endgroup") {
+            m_Group = 0;
+        } else if (keyword == "gumppic") {
+            GumpPic(args);
+        } else if (keyword == "tilepic") {
+            TilePic(args);
+        } else if (keyword == "tilepichue") {
+            const CNumbers n(args, 4);
+            Tile(n[0], n[1], n[2], n[3], false);
+        } else if (keyword == "text") {
+            const CNumbers n(args, 4);
+            auto text = Element(kElementText, n[0], n[1]);
+            text->m_ArtId = n[2];
+            text->m_Text = m_Gump.LineText(n[3]);
+            int32_t width = 0, height = 0, baseline = 0;
+            MeasureUnicodeText(text->m_Text.c_str(), width, height, baseline);
+            text->m_Width = ClampExtent(static_cast<int64_t>(width) + 2);
+            text->m_Height = ClampExtent(static_cast<int64_t>(height) + 2);
+            Add(std::move(text));
+        } else if (keyword == "croppedtext" || keyword == "textentry") {
+            const bool entry = keyword == "textentry";
+            const CNumbers n(args, entry ? 7 : 6);
+            auto text = Element(entry ? kElementTextEntry : kElementCroppedText, n[0], n[1]);
+            Box(*text, n[2], n[3]);
+            text->m_ArtId = n[4];
+            if (entry) text->m_Id = n[5];
+            text->m_Text = m_Gump.LineText(entry ? n[6] : n[5]);
+            Add(std::move(text));
+        } else if (keyword == "radio" || keyword == "checkbox") {
+            const CNumbers n(args, 6);
+            auto box = Element(keyword == "radio" ? kElementRadio : kElementCheckBox, n[0], n[1]);
+            box->m_ArtId = n[2];
+            box->m_ArtId2 = n[3];
+            box->m_Param = n[4];
+            box->m_State = n[4];
+            box->m_Id = n[5];
+            GumpArtSize(box->m_ArtId, box->m_Width, box->m_Height);
+            Add(std::move(box));
+        } else if (keyword == "button" || keyword == "buttontileart") {
+            const bool tile = keyword == "buttontileart";
+            const CNumbers n(args, tile ? 11 : 7);
+            auto button = Element(tile ? kElementButtonTileArt : kElementButton, n[0], n[1]);
+            button->m_ArtId = n[2];
+            button->m_ArtId2 = n[3];
+            if (n[4] != 0) button->m_ButtonFlags |= kButtonReplies;
+            if (n[5] != 0) button->m_ButtonFlags |= kButtonChangesPage;
+            button->m_Param = n[5];
+            button->m_Id = n[6];
+            if (tile) {
+                button->m_TileArt = n[7];
+                button->m_TileHue = n[8];
+                button->m_TileX = ClampCoordinate(n[9]);
+                button->m_TileY = ClampCoordinate(n[10]);
+            }
+            GumpArtSize(button->m_ArtId, button->m_Width, button->m_Height);
+            Add(std::move(button));
+        } else if (keyword == "resizepic") {
+            const CNumbers n(args, 5);
+            auto frame = Element(kElementResizePic, n[0], n[1]);
+            frame->m_ArtId = n[2];
+            Given(*frame, n[3], n[4]);
+            Add(std::move(frame));
+        } else if (keyword == "htmlgump" || keyword == "xmfhtmlgump") {
+            const CNumbers n(args, 7);
+            Html(n, keyword == "htmlgump" ? m_Gump.LineText(n[4]) : Localized(n[4]), 0);
+        } else if (keyword == "xmfhtmlgumpcolor") {
+            const CNumbers n(args, 8);
+            Html(n, Localized(n[4]), n[7]);
+        } else if (keyword == "checkertrans" || keyword == "gumppictiled") {
+            const bool tiled = keyword == "gumppictiled";
+            const CNumbers n(args, tiled ? 5 : 4);
+            auto element = Element(tiled ? kElementGumpPicTiled : kElementCheckerTrans, n[0], n[1]);
+            Given(*element, n[2], n[3]);
+            if (tiled) element->m_ArtId = n[4];
+            Add(std::move(element));
+        } else if (keyword == "tooltip") {
+            if (m_LastAdded) m_LastAdded->m_Tooltip = CNumbers(args, 1)[0];
+        } else if (keyword == "mastergump") {
+            SetGenericGumpMaster(m_Gump.m_GumpId, static_cast<uint32_t>(CNumbers(args, 1)[0]));
+        }
+    }
+
+    std::unique_ptr<CGenericGumpElement> Element(int32_t type, int32_t x, int32_t y) const {
+        auto element = std::make_unique<CGenericGumpElement>(type);
+        element->m_X = ClampCoordinate(x);
+        element->m_Y = ClampCoordinate(y);
+        return element;
+    }
+
+    // The texts' boxes are 2 pixels larger than given, for the outline.
+    static void Box(CGenericGumpElement& element, int32_t width, int32_t height) {
+        element.m_Width = ClampExtent(static_cast<int64_t>(width) + 2);
+        element.m_Height = ClampExtent(static_cast<int64_t>(height) + 2);
+    }
+    static void Given(CGenericGumpElement& element, int32_t width, int32_t height) {
+        element.m_Width = ClampExtent(width);
+        element.m_Height = ClampExtent(height);
+    }
+
+    void GumpPic(std::string_view args) {
+        const std::vector<std::string_view> words = SplitWords(args);
+        if (words.size() < 3) return;
+        int32_t hue = 0;
+        bool virtue = false;
+        for (size_t i = 3; i < words.size(); ++i) {
+            const size_t equals = words[i].find('=');
+            if (equals == std::string_view::npos) continue;
+            const std::string_view name = words[i].substr(0, equals), value = words[i].substr(equals + 1);
+            if (name == "hue") hue = ParseNumberWord(value);
+            if (name == "class") virtue = EqualsNoCase(value, "VirtueGumpItem");
+        }
+        std::unique_ptr<CGenericGumpElement> picture;
+        if (virtue)
+            picture = std::make_unique<CVirtueGumpElement>();
+        else
+            picture = std::make_unique<CGenericGumpElement>(kElementGumpPic);
+        picture->m_X = ClampCoordinate(ParseNumberWord(words[0]));
+        picture->m_Y = ClampCoordinate(ParseNumberWord(words[1]));
+        picture->m_ArtId = ParseNumberWord(words[2]);
+        picture->m_Hue = hue;
+        GumpArtSize(picture->m_ArtId, picture->m_Width, picture->m_Height);
+        Add(std::move(picture));
+    }
+
+    void TilePic(std::string_view args) {
+        const std::vector<std::string_view> words = SplitWords(args);
+        const int32_t x = words.size() > 0 ? ParseNumberWord(words[0]) : 0;
+        const int32_t y = words.size() > 1 ? ParseNumberWord(words[1]) : 0;
+        std::string_view word = words.size() > 2 ? words[2] : std::string_view{};
+        if (word.size() > kMaxTileWord) word = word.substr(0, kMaxTileWord);
+        const size_t comma = word.find(',');
+        const int32_t art = ParseNumberWord(word.substr(0, comma));
+        const int32_t hue = comma == std::string_view::npos ? 0 : ParseNumberWord(word.substr(comma + 1));
+        Tile(x, y, art, hue, true);
+    }
+
+    void Tile(int32_t x, int32_t y, int32_t art, int32_t hue, bool hueFromAlias) {
+        auto tile = Element(kElementTilePic, x, y);
+        const CAliasedArt aliased = ResolveItemArt(art);
+        tile->m_ArtId = aliased.art;
+        tile->m_Hue = hue;
+        if (hueFromAlias && hue == 0 && aliased.aliased) tile->m_Hue = aliased.hue;
+        ItemArtSize(aliased.art, tile->m_Width, tile->m_Height);
+        Add(std::move(tile));
+    }
+
+    void Html(const CNumbers& n, std::u16string text, int32_t colour) {
+        auto pane = std::make_unique<CGenericGumpHtmlElement>();
+        pane->m_X = ClampCoordinate(n[0]);
+        pane->m_Y = ClampCoordinate(n[1]);
+        Given(*pane, n[2], n[3]);
+        const bool background = n[5] != 0, scrollBar = n[6] != 0;
+        pane->m_Text = std::move(text);
+        CGenericGumpHtmlElement* raw = pane.get();
+        if (!Add(std::move(pane))) return;
+        int32_t flags = background ? kHtmlWithBackground : kHtmlWithoutBackground;
+        if (!scrollBar) flags |= kHtmlGumpNoScrollBar;
+        if (colour == 0) colour = scrollBar && !background ? kHtmlScrollColour : 1;
+        raw->m_HtmlView = new CHtmlGump(&m_Gump, 0, flags, 0, 1);
+        raw->m_HtmlView->SetRect(raw->m_X, raw->m_Y, raw->m_Width, raw->m_Height);
+        raw->m_HtmlView->SetText(raw->m_Text.c_str(), colour);
+    }
+
+    static std::u16string Localized(int32_t id) {
+        const CWideString text = GetLocalizedString(id, 0, 1);
+        return text.GetText() ? std::u16string(text.GetText()) : std::u16string();
+    }
+
+    bool Add(std::unique_ptr<CGenericGumpElement> element, int32_t ownGroup = -1) {
+        CGenericGumpElement* raw = element.get();
+        element->m_Group = ownGroup >= 0 ? ownGroup : m_Group;
+        if (!m_Gump.AddElement(std::move(element), m_Page, m_Group)) return false;
+        if (ownGroup >= 0) m_Gump.m_Groups.try_emplace(ownGroup, raw);
+        m_LastAdded = raw;
+        return true;
+    }
+
+    CGenericGump& m_Gump;
+    int32_t m_Page = 0;
+    int32_t m_Group = 0;
+    CGenericGumpElement* m_LastAdded = nullptr;
+};
+
+// ---- the gump --------------------------------------------------------------------------------
+
+CGenericGump::CGenericGump(int32_t x, int32_t y, std::string_view layout, std::vector<std::u16string> texts,
+                           uint32_t serial, uint32_t gumpId)
+    : m_Serial(serial), m_GumpId(gumpId), m_Texts(std::move(texts)) {
+    m_TypeName = "generic gump";
+    m_X = x;
+    m_Y = y;
+    AllocateFrames(1);
+    Parse(layout.substr(0, layout.find('\0')));
+    if (const GumpPosition place = GetGenericGumpPosition(gumpId); place.x != -1) {
+        m_X = place.x;
+        m_Y = place.y;
+    }
+    Rebuild();
+}
+
+CGenericGump::~CGenericGump() {
+    m_PressedElement = m_FocusedEntry = nullptr;
+    m_Elements.clear();
+}
+
+void CGenericGump::Parse(std::string_view layout) {
+    CLayoutParser parser(*this);
+    size_t pos = 0;
+    while (pos < layout.size()) {
+        const size_t open = layout.find('{', pos);
+        if (open == std::string_view::npos) break;
+        pos = open + 1;
+        while (pos < layout.size() && IsBlank(layout[pos]))
+            ++pos;
+        const size_t close = std::min(layout.find('}', pos), layout.size());
+        std::string_view command = layout.substr(pos, close - pos);
+        pos = close + 1;
+        // A longer command is cut: what it holds past the limit is not read.
+        if (command.size() > kMaxGumpCommand) command = command.substr(0, kMaxGumpCommand);
+        while (!command.empty() && IsBlank(command.back()))
+            command.remove_suffix(1);
+        parser.Command(command);
+    }
+}
+
+bool CGenericGump::AddElement(std::unique_ptr<CGenericGumpElement> element, int32_t page, int32_t group) {
+    if (m_ElementCount >= kMaxGumpElements) return false;
+    CGenericGumpElement* parent = nullptr;
+    if (group != 0) {
+        const auto found = m_Groups.find(group);
+        if (found == m_Groups.end()) return false;
+        parent = found->second;
+        // Groups nest no deeper than the limit; what would go deeper is dropped.
+        if (parent->m_Depth + 1 > kMaxGumpGroupDepth) return false;
+    }
+    element->m_Page = element->m_ChildPage = page;
+    element->m_Parent = parent;
+    element->m_Depth = parent ? parent->m_Depth + 1 : 0;
+    element->m_HoverX = element->m_HoverY = -1;
+    element->m_Tooltip = kNoTooltip;
+    if (element->m_Type != kElementCheckBox && element->m_Type != kElementRadio) element->m_State = 0;
+    CGenericGumpElement* raw = element.get();
+    (parent ? parent->m_Children : m_Elements).push_back(std::move(element));
+    ++m_ElementCount;
+    if (raw->m_Type == kElementTextEntry && !m_FocusedEntry) {
+        ReleaseGumpFocus();
+        SetGumpFocus(this);
+        m_FocusedEntry = raw;
+        raw->m_State = 1;
+    }
+    return true;
+}
+
+std::u16string CGenericGump::LineText(int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= m_Texts.size()) return {};
+    const std::u16string& text = m_Texts[static_cast<size_t>(index)];
+    return text.substr(0, std::min(text.size(), text.find(u'\0')));
+}
+
+CGenericGumpElement* CGenericGump::AddTextLabel(std::u16string text) {
+    if (m_ElementCount >= kMaxGumpElements) return nullptr;
+    auto label = std::make_unique<CGenericGumpElement>(kElementText);
+    label->m_Text = std::move(text);
+    label->m_Highlighted = 1;
+    CGenericGumpElement* raw = label.get();
+    m_Elements.push_back(std::move(label));
+    ++m_ElementCount;
+    return raw;
+}
+
+void CGenericGump::EnsureSize(int64_t width, int64_t height) {
+    CPixelBuffer* old = Surface();
+    const int64_t oldWidth = old ? old->Width() : 0, oldHeight = old ? old->Height() : 0;
+    const int64_t newWidth = std::clamp<int64_t>(std::max(oldWidth, width), 1, kGumpBufferLimit);
+    const int64_t newHeight = std::clamp<int64_t>(std::max(oldHeight, height), 1, kGumpBufferLimit);
+    if (old && newWidth == oldWidth && newHeight == oldHeight) return;
+    auto grown =
+        std::make_unique<CPixelBuffer>(static_cast<uint16_t>(newWidth), static_cast<uint16_t>(newHeight));
+    if (old)
+        for (int32_t row = 0; row < old->Height(); ++row)
+            std::memcpy(&grown->At(0, row), &old->At(0, row), sizeof(uint16_t) * old->Width());
+    m_Width = m_Pitch = static_cast<int32_t>(newWidth);
+    m_Height = static_cast<int32_t>(newHeight);
+    SetFrameBuffer(0, std::move(grown));
+}
+
+template <typename Action> void CGenericGump::ForShownTopLevel(Action action) {
+    // An action may add the virtue label at the end: it is not visited in this walk.
+    // A page button changes the page in the middle of the walk: the walk stays on the page it
+    // began with, so that a button at the same place on the new page is not pressed as well.
+    const size_t count = m_Elements.size();
+    const int32_t page = m_CurrentPage;
+    for (size_t i = 0; i < count && i < m_Elements.size(); ++i) {
+        CGenericGumpElement& element = *m_Elements[i];
+        if (element.m_Page != 0 && element.m_Page != page) continue;
+        if (!action(element)) break;
+    }
+}
+
+void CGenericGump::RenderShown(CGenericGumpElement& element) {
+    if (element.IsHtml()) ShowHtml(element, true);
+    element.Render(*this);
+}
+
+void CGenericGump::Rebuild() {
+    SetFrameBuffer(0, std::make_unique<CPixelBuffer>(1, 1));
+    m_Width = m_Height = m_Pitch = 1;
+    for (auto& element : m_Elements) {
+        if (element->m_Page == 0 || element->m_Page == m_CurrentPage)
+            RenderShown(*element);
+        else
+            HideHtml(*element);
+    }
+}
+
+bool CGenericGump::HitTest(int32_t x, int32_t y) {
+    bool hit = false;
+    ForShownTopLevel([&](CGenericGumpElement& element) {
+        hit = element.ElementAt(x, y) != nullptr;
+        return !hit;
+    });
+    return hit;
+}
+
+CGump* CGenericGump::ChildAt(int32_t x, int32_t y, CGump* exclude) {
+    // The panes answer for themselves; the gump itself only where an element is.
+    CGump* found = nullptr;
+    {
+        int32_t screenX = x, screenY = y;
+        LocalToScreen(screenX, screenY);
+        for (CGump* child = m_FirstChild; child && IsValidObject(child); child = child->m_Next) {
+            if (!child->m_Visible || child == exclude) continue;
+            int32_t localX = screenX, localY = screenY;
+            child->ScreenToLocal(localX, localY);
+            if (child->HitTest(localX, localY)) {
+                found = child->ChildAt(localX, localY, nullptr);
+                break;
+            }
+        }
+    }
+    if (found) return found;
+    return HitTest(x, y) ? this : nullptr;
+}
+
+void CGenericGump::OnLeftDown(int32_t x, int32_t y) {
+    if (m_Closing) return;
+    // Another window's focus goes; the gump's own entry keeps it.
+    BringToFront(g_FocusGump == this ? 1 : 0);
+    m_DraggingGump = 1;
+    m_PressX = x;
+    m_PressY = y;
+    ForShownTopLevel([&](CGenericGumpElement& element) {
+        CGenericGumpElement* hit = element.ElementAt(x, y);
+        return !hit || hit->Press(x, y, *this) != 0;
+    });
+}
+
+void CGenericGump::OnLeftUp(int32_t x, int32_t y) {
+    m_DraggingGump = 0;
+    if (!m_Closing)
+        ForShownTopLevel([&](CGenericGumpElement& element) {
+            CGenericGumpElement* hit = element.ElementAt(m_PressX, m_PressY);
+            return !hit || hit->Release(x, y, *this) != 0;
+        });
+    m_PressedElement = nullptr;
+    SetMouseCapture(nullptr);
+}
+
+void CGenericGump::OnRightUp(int32_t, int32_t) {
+    SetMouseCapture(nullptr);
+    if (!m_Closable || m_Closing) return;
+    SendReply(0);
+    Close();
+}
+
+void CGenericGump::OnMouseDrag(int32_t x, int32_t y) {
+    if (!m_Movable || !m_DraggingGump || m_PressedElement || m_Closing) return;
+    MoveBy(x - m_PressX, y - m_PressY, 1, nullptr, 1);
+    SaveGenericGumpPosition(m_GumpId, m_X, m_Y);
+}
+
+void CGenericGump::OnMouseOver(int32_t x, int32_t y) {
+    if (x == g_LastHoverX && y == g_LastHoverY) return;
+    g_LastHoverX = x;
+    g_LastHoverY = y;
+    ResetGameCursor(0);
+    std::vector<CGenericGumpElement*> hovered;
+    ForShownTopLevel([&](CGenericGumpElement& element) {
+        if (CGenericGumpElement* hit = element.ElementAt(x, y)) {
+            hit->Hover(x, y, *this);
+            hovered.push_back(&element);
+        }
+        return true;
+    });
+    const size_t count = m_Elements.size();
+    for (size_t i = 0; i < count && i < m_Elements.size(); ++i) {
+        CGenericGumpElement* element = m_Elements[i].get();
+        if (std::find(hovered.begin(), hovered.end(), element) == hovered.end())
+            element->Hover(-1, -1, *this);
+    }
+}
+
+void CGenericGump::OnKey(int32_t key) {
+    CGenericGumpElement* entry = m_FocusedEntry;
+    if (!entry || m_Closing) return;
+    if (key == kKeyBackspace || key == kKeyDelete) {
+        if (!entry->m_Text.empty()) {
+            entry->m_Text.pop_back();
+            Rebuild();
+        }
+        return;
+    }
+    if (key == kKeyTab || (key >= kKeyEnd && key <= kKeyDown)) return;
+    if (key == kKeyEnter || key == kKeyEscape) {
+        ReleaseGumpFocus();
+        return;
+    }
+    if (key <= 0 || key > 0xFFFF || !HasUnicodeGlyph(static_cast<char16_t>(key))) return;
+    if (entry->m_Text.size() >= static_cast<size_t>(kGumpEntryLimit)) return;
+    entry->m_Text += static_cast<char16_t>(key);
+    Rebuild();
+}
+
+void CGenericGump::ReleaseFocus() {
+    if (m_FocusedEntry && m_FocusedEntry->m_Type == kElementTextEntry) {
+        m_FocusedEntry->m_State = 0;
+        Rebuild();
+    }
+    m_FocusedEntry = nullptr;
+}
+
+void CGenericGump::FocusEntry(CGenericGumpElement& entry) {
+    ReleaseGumpFocus();
+    SetGumpFocus(this);
+    m_FocusedEntry = &entry;
+    entry.m_State = 1;
+    Rebuild();
+}
+
+void CGenericGump::ChangePage(CGenericGumpElement& button, int32_t page) {
+    if (button.m_Parent)
+        button.m_Parent->m_ChildPage = page;
+    else
+        m_CurrentPage = page;
+}
+
+void CGenericGump::SelectRadio(CGenericGumpElement& radio) {
+    if (radio.m_State) return;
+    auto& siblings = radio.m_Parent ? radio.m_Parent->m_Children : m_Elements;
+    for (auto& sibling : siblings)
+        if (sibling->m_Type == kElementRadio) sibling->m_State = 0;
+    radio.m_State = 1;
+}
+
+CWideString CGenericGump::GetTooltipText(int32_t x, int32_t y) {
+    int32_t id = kNoTooltip;
+    bool found = false, looked = false;
+    CGenericGumpElement* last = nullptr;
+    ForShownTopLevel([&](CGenericGumpElement& element) {
+        looked = true;
+        last = element.ElementAt(x, y);
+        if (last && last->m_Tooltip != kNoTooltip) {
+            id = last->m_Tooltip;
+            found = true;
+        }
+        return !found;
+    });
+    if (!found) id = looked && last ? kNoTooltip : m_TooltipId;
+    if (id == kNoTooltip) id = m_ArtId;
+    if (id != kNoTooltip && id != -1)
+        if (const CWideString* text = LookupTooltipText(id)) return *text;
+    return CWideString();
+}
+
+std::vector<uint8_t> CGenericGump::BuildReply(int32_t buttonId) const {
+    if (m_Serial == 0) return {};
+    std::vector<uint32_t> switches;
+    std::vector<GumpReplyEntry> entries;
+    auto visit = [&](const CGenericGumpElement& element) {
+        if ((element.m_Type == kElementCheckBox || element.m_Type == kElementRadio) && element.m_State)
+            switches.push_back(static_cast<uint32_t>(element.m_Id));
+        if (element.m_Type == kElementTextEntry) {
+            const std::u16string_view text(element.m_Text);
+            entries.push_back(GumpReplyEntry{static_cast<uint16_t>(element.m_Id),
+                                             text.substr(0, static_cast<size_t>(kGumpEntryLimit))});
+        }
+    };
+    for (const auto& element : m_Elements)
+        VisitPostOrder(*element, visit);
+    return BuildGumpReply(m_Serial, m_GumpId, static_cast<uint32_t>(buttonId), switches, entries);
+}
+
+void CGenericGump::SendReply(int32_t buttonId) {
+    if (m_Serial == 0 || !g_GameConnection) return;
+    const std::vector<uint8_t> reply = BuildReply(buttonId);
+    if (!reply.empty()) SendGameMessage(reply);
+}
+
+void CGenericGump::Close() {
+    if (m_Closing) return;
+    m_Closing = 1;
+    DeleteGumpLater(this);
+}
+
+CGenericGump* OpenServerGump(int32_t x, int32_t y, std::string_view layout, std::vector<std::u16string> texts,
+                             uint32_t serial, uint32_t gumpId) {
+    auto* gump = new CGenericGump(x, y, layout, std::move(texts), serial, gumpId);
+    CGump::Attach(gump, nullptr, 0);
+    // However the server or the memory placed it, part of it stays on screen.
+    gump->MoveBy(0, 0, 1, nullptr, 1);
+    return gump;
+}
+
+void ResetServerGumpHover() {
+    g_LastHoverX = g_LastHoverY = -1;
+}
+
+// ---- what the framework asks of server gumps -------------------------------------------------
+
+bool IsServerGumpOfId(const CGump* gump, uint32_t gumpId) {
+    return gump && gump->IsGenericGump() && static_cast<const CGenericGump*>(gump)->m_GumpId == gumpId;
+}
+
+void ReleaseServerGumpFocus(CGump* gump) {
+    if (gump && gump->IsGenericGump()) static_cast<CGenericGump*>(gump)->ReleaseFocus();
+}
+
+void ReplyToClosedServerGump(CGump* gump) {
+    if (gump && gump->IsGenericGump()) static_cast<CGenericGump*>(gump)->SendReply(0);
+}

@@ -1,0 +1,223 @@
+// Server-described gumps: message 0xB0 carries a layout text in a small command language
+// ("{page 1}{button 10 10 247 248 1 0 5}...") and the text lines it refers to by index. The
+// gump parses it into a tree of elements on numbered pages, renders them into its own pixel
+// buffer, handles the mouse and keys, and answers with 0xB1 (the button, the switches that are
+// on and the text entries).
+//
+// Everything in the layout is untrusted: element boxes are clamped, the buffer never grows past
+// a fixed size, the tree never holds more than kMaxGumpElements elements or nests groups deeper
+// than kMaxGumpGroupDepth, and every art id, hue and text index is checked where it is used.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "gump/gump.h"
+
+class CGenericGump;
+class CHtmlGump;
+
+enum EGumpElementType : int32_t {
+    kElementGroup = 0,
+    kElementGumpPic = 1,
+    kElementTilePic = 2,
+    kElementResizePic = 3,
+    kElementText = 4,
+    kElementButton = 5,
+    kElementCheckBox = 6,
+    kElementRadio = 7,
+    kElementTextEntry = 8,
+    kElementCroppedText = 9,
+    kElementHtml = 10,
+    kElementCheckerTrans = 11,
+    kElementGumpPicTiled = 12,
+    kElementButtonTileArt = 13,
+};
+
+// Button flags: bit 0 replies and closes, bit 1 shows the page in param.
+inline constexpr int32_t kButtonReplies = 0x1;
+inline constexpr int32_t kButtonChangesPage = 0x2;
+inline constexpr int32_t kNoTooltip = -123;
+// An entry holds (and the reply sends) at most this many characters.
+inline constexpr int32_t kGumpEntryLimit = 239;
+// Bounds on what a layout can make.
+inline constexpr size_t kMaxGumpCommand = 1023;
+inline constexpr size_t kMaxTileWord = 63;
+inline constexpr int32_t kMaxGumpElements = 2048;
+inline constexpr int32_t kMaxGumpGroupDepth = 64;
+inline constexpr int32_t kGumpCoordinateLimit = 4096;
+inline constexpr int32_t kGumpBufferLimit = 4096; // each side of the gump's pixel buffer
+inline constexpr size_t kMaxGumpReply = 65535;
+
+class CGenericGumpElement {
+public:
+    explicit CGenericGumpElement(int32_t type) : m_Type(type) {}
+    CGenericGumpElement(const CGenericGumpElement&) = delete;
+    CGenericGumpElement& operator=(const CGenericGumpElement&) = delete;
+    virtual ~CGenericGumpElement() = default;
+
+    virtual void Render(CGenericGump& gump);
+    // The element under a point (gump pixels) among this one and its shown children.
+    virtual CGenericGumpElement* ElementAt(int32_t x, int32_t y);
+    // A real point, or -1, -1 when the mouse left it.
+    virtual void Hover(int32_t x, int32_t y, CGenericGump& gump);
+    // 0 stops the walk over the other elements.
+    virtual int32_t Press(int32_t x, int32_t y, CGenericGump& gump);
+    virtual int32_t Release(int32_t x, int32_t y, CGenericGump& gump);
+    virtual void OnEnter(int32_t, int32_t, CGenericGump&) {}
+    virtual void OnLeave(int32_t, int32_t, CGenericGump&) {}
+    virtual bool IsHtml() const { return false; }
+
+    bool Contains(int32_t x, int32_t y) const {
+        return x >= m_X && y >= m_Y && x < m_X + m_Width && y < m_Y + m_Height;
+    }
+    // A child shows on every page (0) or on the page this element shows its children of.
+    bool ShowsChild(const CGenericGumpElement& child) const {
+        return child.m_Page == 0 || child.m_Page == m_ChildPage;
+    }
+
+    CGenericGumpElement* m_Parent = nullptr;
+    int32_t m_Page = 0;
+    int32_t m_ChildPage = 0;
+    int32_t m_Group = 0;
+    int32_t m_X = 0;
+    int32_t m_Y = 0;
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    // First gump art; the art number of a tile; the hue of the three text kinds.
+    int32_t m_ArtId = 0;
+    int32_t m_ArtId2 = 0;
+    std::vector<std::unique_ptr<CGenericGumpElement>> m_Children;
+    int32_t m_Type = 0;
+    std::u16string m_Text;
+    int32_t m_ButtonFlags = 0;
+    int32_t m_Id = 0;
+    int32_t m_Param = 0;
+    int32_t m_TileArt = 0;
+    int32_t m_TileHue = 0;
+    int32_t m_TileX = 0;
+    int32_t m_TileY = 0;
+    // Pressed (buttons), checked (check boxes, radios), focused (text entries).
+    int32_t m_State = 0;
+    int32_t m_Hue = 0;
+    int32_t m_HoverX = -1;
+    int32_t m_HoverY = -1;
+    int32_t m_Highlighted = 0;
+    int32_t m_Tooltip = kNoTooltip;
+    // Groups around it (0 at top level).
+    int32_t m_Depth = 0;
+};
+
+// An HTML pane: a child window of the gump shows the text.
+class CGenericGumpHtmlElement : public CGenericGumpElement {
+public:
+    CGenericGumpHtmlElement() : CGenericGumpElement(kElementHtml) {}
+    ~CGenericGumpHtmlElement() override;
+    CGenericGumpElement* ElementAt(int32_t x, int32_t y) override;
+    bool IsHtml() const override { return true; }
+
+    CHtmlGump* m_HtmlView = nullptr;
+};
+
+// The picture of a virtue (class "VirtueGumpItem"): hovering names it, a double click asks the
+// server about it.
+class CVirtueGumpElement : public CGenericGumpElement {
+public:
+    CVirtueGumpElement() : CGenericGumpElement(kElementGumpPic) {}
+    void OnEnter(int32_t x, int32_t y, CGenericGump& gump) override;
+    void OnLeave(int32_t x, int32_t y, CGenericGump& gump) override;
+    int32_t Press(int32_t x, int32_t y, CGenericGump& gump) override;
+    int32_t Release(int32_t, int32_t, CGenericGump&) override { return 0; }
+
+    CGenericGumpElement* m_Label = nullptr;
+    int64_t m_LastPressTime = -1;
+};
+
+// One server-described gump. The texts are the message's lines; the layout ends at its first
+// zero byte.
+class CGenericGump : public CGump {
+public:
+    CGenericGump(int32_t x, int32_t y, std::string_view layout, std::vector<std::u16string> texts,
+                 uint32_t serial, uint32_t gumpId);
+    ~CGenericGump() override;
+
+    CGump* ChildAt(int32_t x, int32_t y, CGump* exclude) override;
+    bool HitTest(int32_t x, int32_t y) override;
+    void OnLeftDown(int32_t x, int32_t y) override;
+    void OnLeftUp(int32_t x, int32_t y) override;
+    void OnRightUp(int32_t x, int32_t y) override;
+    void OnMouseOver(int32_t x, int32_t y) override;
+    void OnMouseDrag(int32_t x, int32_t y) override;
+    void OnKey(int32_t key) override;
+    CWideString GetTooltipText(int32_t x, int32_t y) override;
+    bool IsGenericGump() const override { return true; }
+    bool IsAutoClosable() const override { return m_Disposable != 0; }
+
+    // Renders every shown element into a fresh buffer.
+    void Rebuild();
+    // Grows the buffer to cover width x height (never past kGumpBufferLimit a side); old pixels
+    // keep their place.
+    void EnsureSize(int64_t width, int64_t height);
+    // Builds and sends 0xB1 (nothing without a serial or a game connection).
+    void SendReply(int32_t buttonId);
+    // The reply's bytes (empty without a serial).
+    std::vector<uint8_t> BuildReply(int32_t buttonId) const;
+    void ReleaseFocus();
+    // Shows another page of the gump, or of the button's group.
+    void ChangePage(CGenericGumpElement& button, int32_t page);
+    // Turns the radio on and its siblings off.
+    void SelectRadio(CGenericGumpElement& radio);
+    // Deleted once the handler that asked is done.
+    void Close();
+    // The focused entry takes the keyboard focus.
+    void FocusEntry(CGenericGumpElement& entry);
+    // The text of line index, or empty.
+    std::u16string LineText(int32_t index) const;
+    CGenericGumpElement* AddTextLabel(std::u16string text);
+
+    int32_t ElementCount() const { return m_ElementCount; }
+    const std::vector<std::unique_ptr<CGenericGumpElement>>& Elements() const { return m_Elements; }
+    // The buffer the elements render into (frame 0).
+    CPixelBuffer* Surface() const { return GetFrameBuffer(0); }
+
+    int32_t m_CurrentPage = 1;
+    int32_t m_DraggingGump = 0;
+    int32_t m_PressX = 0;
+    int32_t m_PressY = 0;
+    int32_t m_Movable = 1;
+    int32_t m_Disposable = 1;
+    int32_t m_Closable = 1;
+    uint32_t m_Serial = 0;
+    uint32_t m_GumpId = 0;
+    CGenericGumpElement* m_PressedElement = nullptr;
+    CGenericGumpElement* m_FocusedEntry = nullptr;
+    uint8_t m_Closing = 0;
+
+private:
+    friend class CLayoutParser;
+    void Parse(std::string_view layout);
+    // Adds the element to the current group (or the top level); false when it was dropped.
+    bool AddElement(std::unique_ptr<CGenericGumpElement> element, int32_t page, int32_t group);
+    void RenderShown(CGenericGumpElement& element);
+    template <typename Action> void ForShownTopLevel(Action action);
+
+    std::vector<std::u16string> m_Texts;
+    std::vector<std::unique_ptr<CGenericGumpElement>> m_Elements;
+    // The first group element of each number, for adding elements to it.
+    std::unordered_map<int32_t, CGenericGumpElement*> m_Groups;
+    CGenericGumpElement* m_LastAdded = nullptr;
+    int32_t m_ElementCount = 0;
+};
+
+// Makes the gump of message 0xB0, at its remembered place when one was saved for its id, and
+// puts it in front of the others, part of it on screen.
+CGenericGump* OpenServerGump(int32_t x, int32_t y, std::string_view layout, std::vector<std::u16string> texts,
+                             uint32_t serial, uint32_t gumpId);
+// The text a cropped text draws in a box that wide: cut to end with "..." when it does not fit.
+std::u16string CropGumpText(const std::u16string& text, int32_t boxWidth);
+// The last hover position shared by every server gump (-1, -1 after a reset).
+void ResetServerGumpHover();
