@@ -2,7 +2,7 @@
 // 8002 the middle runs in turn, 8003 the bottom), the heading "Skills" (2100), the rule after a
 // group's name (2101), the ornament above the "New Group" button (2102), a skill's use button
 // (2103, hover 2104), the minimized form (2105), the group arrows (2086 open, 2087 closed) and the
-// skill icon's size (2241) and frame (9400 to 9408). Its other pieces are the journal's (arrows,
+// skill icon's size (2241; its frame is the name labels' plate). Its other pieces are the journal's (arrows,
 // thumb, handles), the list controls' arrows (the raise and lower locks) and the menu bar's wide
 // button.
 #include "tools/make_install/byte_writer.h"
@@ -103,12 +103,6 @@ void AddSkillsGumpArt(const std::function<void(uint32_t, const CImage&)>& add) {
     add(2105, minimized);
 
     // A skill icon dragged out of the window: its size comes from 2241 (twice as wide), its frame
-    // from the nine pieces 9400 to 9408 (the centre plain, edges and corners lighter).
+    // from the nine-piece plate 9400 to 9408 it shares with the name labels.
     add(2241, CImage(40, 44, kWood));
-    for (uint32_t piece = 9400; piece <= 9408; ++piece) {
-        const bool centre = piece == 9404;
-        CImage tile(8, 8, centre ? kWood : kWoodLight);
-        if (!centre) tile.FillRect(0, 0, 8, 1, kBrass);
-        add(piece, tile);
-    }
 }
