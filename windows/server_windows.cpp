@@ -18,7 +18,3 @@ CGenericGump::CGenericGump(int32_t x, int32_t y, std::string layout, std::vector
     m_Y = y;
     // stand-in: the layout text is parsed into the gump's elements
 }
-
-void ShowCombatantBar(CSceneObject*) {
-    // stand-in: the combatant bar shows the opponent's health
-}

@@ -31,5 +31,3 @@ public:
     uint32_t m_GumpId = 0;
 };
 
-// The combatant bar follows the current opponent.
-void ShowCombatantBar(CSceneObject* opponent);
