@@ -50,8 +50,7 @@ protected:
         return m.Done();
     }
     CStatusGump* OpenStatus(CItem* mobile) {
-        auto* status = new CStatusGump;
-        status->m_Object = mobile;
+        auto* status = new CStatusGump(static_cast<CMobile*>(mobile), 1);
         CGump::Attach(status, nullptr, 0);
         return status;
     }
@@ -108,7 +107,9 @@ TEST_F(PartyMessages, MemberListMakesTheLeaderAndAsksForStatus) {
     EXPECT_EQ(g_PartyList.m_Entries[2].serial, 0x7u);
     EXPECT_STREQ(g_PartyList.m_Entries[2].name, "<Not Online>");
     EXPECT_STREQ(g_PartyList.m_Entries[1].name, "");
-    EXPECT_EQ(bar->m_PartySlotClaimed, 1);
+    // The member's bar moved from the other mobiles' entries to the party's.
+    EXPECT_EQ(g_StatusBarTable[0], 0x2u);
+    EXPECT_EQ(g_StatusBarTable[kPartyBarEntries], 0u);
     EXPECT_EQ(g_IsPartyLeader, 1);
     EXPECT_EQ(window->m_HasKickButtons, 1);
     EXPECT_EQ(window->m_HasAddMemberButton, 1);

@@ -54,23 +54,24 @@ CImage FullWindow() {
     // Column rules.
     for (int x : {122, 186, 257, 331})
         image.FillRect(x, 68, 1, 86, kPanelShade);
-    Caption(image, 56, 72, "Str", kInk);
-    Caption(image, 56, 100, "Dex", kInk);
-    Caption(image, 56, 128, "Int", kInk);
+    // Each caption stands on the row of its value (the fractions: on their upper number).
+    Caption(image, 56, 89, "Str", kInk);
+    Caption(image, 56, 117, "Dex", kInk);
+    Caption(image, 56, 145, "Int", kInk);
     Caption(image, 125, 72, "Hits", kInk);
     Caption(image, 125, 100, "Stam", kInk);
     Caption(image, 125, 128, "Mana", kInk);
-    Caption(image, 189, 72, "Cap", kInk);
-    Caption(image, 189, 100, "Luck", kInk);
+    Caption(image, 189, 89, "Cap", kInk);
+    Caption(image, 189, 117, "Luck", kInk);
     Caption(image, 189, 128, "Wt", kInk);
-    Caption(image, 260, 72, "Dmg", kInk);
-    Caption(image, 260, 100, "Gold", kInk);
-    Caption(image, 260, 128, "Pets", kInk);
-    Caption(image, 333, 70, "AR", kInk);
-    Caption(image, 333, 88, "Fi", kInk);
-    Caption(image, 333, 103, "Co", kInk);
-    Caption(image, 333, 116, "Po", kInk);
-    Caption(image, 333, 130, "En", kInk);
+    Caption(image, 260, 89, "Dmg", kInk);
+    Caption(image, 260, 117, "Gold", kInk);
+    Caption(image, 260, 145, "Pets", kInk);
+    Caption(image, 333, 86, "AR", kInk);
+    Caption(image, 333, 103, "Fi", kInk);
+    Caption(image, 333, 118, "Co", kInk);
+    Caption(image, 333, 131, "Po", kInk);
+    Caption(image, 333, 145, "En", kInk);
     // The minimize corner: a plate with a bar, as the minimize buttons of other windows.
     image.FillRect(385, 146, 24, 23, kStoneLight);
     image.FillRect(386, 147, 22, 21, kStone);
