@@ -981,6 +981,7 @@ CTargetGump::~CTargetGump() {
 }
 
 void CTargetGump::Redraw() {
+    ++m_RedrawCount;
     CPixelBuffer* frame = GetFrameBuffer(0);
     ClearFrame(frame);
     CMobile* mobile = MobileBySerial(m_Serial);

@@ -164,6 +164,8 @@ public:
 
     int32_t m_Key = 0;
     uint32_t m_Serial = 0;
+    // The repaints so far (tests read it).
+    int32_t m_RedrawCount = 0;
 };
 
 // The open target bars, and the current target bar (key 1) and combatant bar (key 2).

@@ -99,7 +99,7 @@ TEST_F(PartyMessages, MemberListMakesTheLeaderAndAsksForStatus) {
     auto* window = new CPartyGump;
     g_PartyGump = window;
     CGump::Attach(window, nullptr, 0);
-    CStatusGump* bar = OpenStatus(m_Member);
+    OpenStatus(m_Member);
 
     Bytes list = Party(1, {0x1, 0x2, 0x7});
     HandleParty(list.data());
@@ -182,7 +182,10 @@ TEST_F(PartyMessages, Removals) {
     EXPECT_EQ(g_PartyList.m_Entries[1].serial, 0x1u);
     EXPECT_EQ(g_PartyList.m_Entries[2].serial, 0u);
     EXPECT_EQ(g_IsPartyLeader, 0);
-    EXPECT_EQ(m_Sent.Take().size(), 2u);
+    // The closed bar's release, then a status request for each member left.
+    const auto sent = m_Sent.Take();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], (Bytes{0xBF, 0x00, 0x09, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x02}));
 
     // The player is removed: the list empties and the player leads an empty party.
     CServerMessage self(0xBF);

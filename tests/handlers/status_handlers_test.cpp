@@ -8,6 +8,7 @@
 #include "gump/focus.h"
 #include "handlers/dispatcher.h"
 #include "handlers/handlers_status.h"
+#include "handlers/handlers_world.h"
 #include "net/transport/message_codec.h"
 #include "windows/bark_gump.h"
 #include "windows/speech_fixture.h"
@@ -307,6 +308,28 @@ TEST_F(StatusTexts, FollowingIsToldOverThePlayerAndTheFollowed) {
         EXPECT_EQ(Over(m_Other), c.overOther) << c.follower << " " << c.followed;
         EXPECT_EQ(g_Player->m_Following, c.following) << c.follower << " " << c.followed;
     }
+}
+
+TEST_F(StatusHandlers, TargetBarsRepaintWithTheHitsAndCloseWithTheMobile) {
+    ShowTargetBar(m_Other);
+    ShowCombatantBar(m_Other);
+    const CObjectHandle<CTargetGump> target = g_TargetBars.target, combatant = g_TargetBars.combatant;
+    ASSERT_TRUE(target.Live());
+    ASSERT_TRUE(combatant.Live());
+    const int32_t before = target->m_RedrawCount;
+    Bytes m = CServerMessage(0xA1).Dword(0x2).Word(120).Word(60).Done();
+    HandleHitsUpdate(m.data());
+    EXPECT_EQ(target->m_RedrawCount, before + 1);
+    EXPECT_EQ(combatant->m_RedrawCount, before + 1);
+    m = CServerMessage(0xA1).Dword(0x7).Word(120).Word(60).Done();
+    HandleHitsUpdate(m.data());
+    EXPECT_EQ(target->m_RedrawCount, before + 1) << "another serial";
+    m = CServerMessage(0x1D).Dword(0x2).Done();
+    HandleDeleteObject(m.data());
+    EXPECT_FALSE(target.Live());
+    EXPECT_FALSE(combatant.Live());
+    EXPECT_EQ(g_TargetBars.target, nullptr);
+    EXPECT_EQ(g_TargetBars.combatant, nullptr);
 }
 
 TEST_F(StatusHandlers, TheDispatcherKnowsThem) {
