@@ -30,4 +30,3 @@ public:
     uint32_t m_Serial = 0;
     uint32_t m_GumpId = 0;
 };
-

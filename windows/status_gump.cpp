@@ -84,7 +84,8 @@ constexpr int32_t kHealSpell = 29;
 constexpr int32_t kCureSpell = 11;
 constexpr int32_t kRenameLimit = 29;
 
-constexpr char kReuseText[] = "You have too many non-party status bars open, reusing old status bar for new one.";
+constexpr char kReuseText[] =
+    "You have too many non-party status bars open, reusing old status bar for new one.";
 
 // Sides of SnapSide: this bar right of, left of, below or above the other.
 constexpr int32_t kRightOf = 1, kLeftOf = 2, kBelow = 4, kAbove = 8;
@@ -121,13 +122,15 @@ std::unique_ptr<CPixelBuffer> MakeFrame(int32_t width, int32_t height) {
 }
 
 void ClearFrame(CPixelBuffer* frame) {
-    if (frame) std::fill(frame->Pixels(), frame->Pixels() + static_cast<size_t>(frame->Width()) * frame->Height(),
-                         uint16_t{0});
+    if (frame)
+        std::fill(frame->Pixels(), frame->Pixels() + static_cast<size_t>(frame->Width()) * frame->Height(),
+                  uint16_t{0});
 }
 
 // Gump art into a frame, in a hue over its whole span (hue numbers start at 1; 0 is plain),
 // cut to the clip.
-void DrawArtInto(CPixelBuffer* frame, int32_t art, int32_t x, int32_t y, int32_t hue, const Rect* clip = nullptr) {
+void DrawArtInto(CPixelBuffer* frame, int32_t art, int32_t x, int32_t y, int32_t hue,
+                 const Rect* clip = nullptr) {
     if (!frame || art < 0) return;
     SpanRoutine span = CopyOpaqueSpan;
     if (hue > 0) {
@@ -223,7 +226,8 @@ int ReuseEntry(uint32_t serial, int first, int last, const CGump* opening) {
         const uint32_t old = g_StatusBarTable[i];
         if (old == 0 || AnyTargetBarShows(old, nullptr)) continue;
         const auto gumps = CollectTopLevel([&](CGump* gump) {
-            return gump != opening && gump->IsStatusGump() && static_cast<CStatusGump*>(gump)->m_Serial == old;
+            return gump != opening && gump->IsStatusGump() &&
+                   static_cast<CStatusGump*>(gump)->m_Serial == old;
         });
         if (gumps.empty()) {
             ClearTableEntries(old);
@@ -302,9 +306,10 @@ CStatusGump::CStatusGump(CMobile* mobile, int32_t startsAsBar) {
     }
 
     AddPartyCastButtons();
-    constexpr GumpCallback kLockCallbacks[3] = {static_cast<GumpCallback>(&CStatusGump::StrengthLockCallback),
-                                                static_cast<GumpCallback>(&CStatusGump::DexterityLockCallback),
-                                                static_cast<GumpCallback>(&CStatusGump::IntelligenceLockCallback)};
+    constexpr GumpCallback kLockCallbacks[3] = {
+        static_cast<GumpCallback>(&CStatusGump::StrengthLockCallback),
+        static_cast<GumpCallback>(&CStatusGump::DexterityLockCallback),
+        static_cast<GumpCallback>(&CStatusGump::IntelligenceLockCallback)};
     for (int i = 0; i < 3; ++i) {
         auto* button = new CButtonGump(kLockButtonX, kLockButtonY[i], 0, kPushButton, 0, kLockCallbacks[i],
                                        kLockArts[0], kLockArts[0], 0);
@@ -313,8 +318,9 @@ CStatusGump::CStatusGump(CMobile* mobile, int32_t startsAsBar) {
         m_LockButtons[i] = button;
     }
     Redraw(1, 1, 1, 1);
-    CGump::Attach(new CButtonGump(kMinimizeCorner[0], kMinimizeCorner[1], kMinimizeCorner[2], kMinimizeCorner[3], 0,
-                                  kPushButton, 0, static_cast<GumpCallback>(&CStatusGump::MinimizeCallback), 0),
+    CGump::Attach(new CButtonGump(kMinimizeCorner[0], kMinimizeCorner[1], kMinimizeCorner[2],
+                                  kMinimizeCorner[3], 0, kPushButton, 0,
+                                  static_cast<GumpCallback>(&CStatusGump::MinimizeCallback), 0),
                   this, 0);
 }
 
@@ -555,9 +561,10 @@ void CStatusGump::Draw(const Rect& update) {
     DrawFrameToLayer(update, m_Minimized ? 1 : 0, true, nullptr, width, height);
     DrawFrameToLayer(update, 2, true, nullptr, width, height);
     for (CGump* child = m_LastChild; child && IsValidObject(child); child = child->m_Prev) {
-        const bool shown = child->IsButtonGump()
-                               ? (static_cast<CButtonGump*>(child)->m_ServesMinimized != 0) == (m_Minimized != 0)
-                               : m_Minimized != 0;
+        const bool shown =
+            child->IsButtonGump()
+                ? (static_cast<CButtonGump*>(child)->m_ServesMinimized != 0) == (m_Minimized != 0)
+                : m_Minimized != 0;
         if (shown) child->Draw(update);
     }
 }
@@ -567,7 +574,8 @@ bool CStatusGump::HitTest(int32_t x, int32_t y) {
     const CPixelBuffer* frame = GetFrameBuffer(m_Minimized ? 1 : 0);
     const int32_t width = m_Minimized ? m_MinimizedWidth : m_Width;
     const int32_t height = m_Minimized ? m_MinimizedHeight : m_Height;
-    if (!frame || x >= std::min<int32_t>(width, frame->Width()) || y >= std::min<int32_t>(height, frame->Height()))
+    if (!frame || x >= std::min<int32_t>(width, frame->Width()) ||
+        y >= std::min<int32_t>(height, frame->Height()))
         return false;
     if (frame->Pixels()[static_cast<size_t>(y) * frame->Width() + x] != 0) return true;
     return !FindMobile() || IsPartyMember();
@@ -775,7 +783,8 @@ void CStatusGump::Undock() {
 bool CStatusGump::GetKeepOnScreenParts(Rect& parts) const {
     const CStatusGump* head = m_GroupHead;
     if (!head || !head->m_Leftmost) return false;
-    parts = Rect{head->m_Leftmost->m_X, head->m_Topmost->m_Y, head->m_Rightmost->m_X, head->m_Bottommost->m_Y};
+    parts =
+        Rect{head->m_Leftmost->m_X, head->m_Topmost->m_Y, head->m_Rightmost->m_X, head->m_Bottommost->m_Y};
     return true;
 }
 
@@ -833,7 +842,8 @@ void CStatusGump::OnMouseOver(int32_t, int32_t) {
     else
         ResetGameCursor(0);
     CMobile* mobile = FindMobile();
-    if (mobile && g_Player && (g_Player->m_HighlightSerial != m_Serial || g_Player->m_HighlightGump != this)) {
+    if (mobile && g_Player &&
+        (g_Player->m_HighlightSerial != m_Serial || g_Player->m_HighlightGump != this)) {
         g_Player->m_HighlightSerial = m_Serial;
         g_Player->m_HighlightGump = this;
         InvalidateSceneObject(g_Player);
@@ -990,7 +1000,8 @@ void CTargetGump::Redraw() {
     const int32_t filled = std::min(FilledWidth(kTargetBarWidth, mobile->m_Hits, mobile->m_MaxHits),
                                     GetGumpArtWidth(kTargetHitsArt));
     const Rect clip{0, 0, filled, m_Height};
-    DrawArtInto(frame, kTargetHitsArt, 0, 0, HealthState(mobile) == 1 ? kTargetPoisonedHue : kTargetHitsHue, &clip);
+    DrawArtInto(frame, kTargetHitsArt, 0, 0, HealthState(mobile) == 1 ? kTargetPoisonedHue : kTargetHitsHue,
+                &clip);
 }
 
 void CTargetGump::Draw(const Rect& update) {

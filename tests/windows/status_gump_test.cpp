@@ -167,7 +167,8 @@ TEST_F(StatusBars, AnEleventhBarReusesTheLowestEntryWithoutATargetBar) {
     EXPECT_EQ(sent[0], (Bytes{0xBF, 0x00, 0x09, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x12}));
     const auto journal = JournalTexts();
     ASSERT_EQ(journal.size(), journalBefore + 1);
-    EXPECT_EQ(journal.back(), "You have too many non-party status bars open, reusing old status bar for new one.");
+    EXPECT_EQ(journal.back(),
+              "You have too many non-party status bars open, reusing old status bar for new one.");
 }
 
 TEST_F(StatusBars, AllTenWithTargetBarsOpenWithoutAnEntry) {
@@ -237,8 +238,10 @@ TEST_F(StatusBars, SnapSides) {
         int32_t x, y;
     };
     const Case cases[] = {
-        {140, 5, 1, 200 + kBarWidth, 200}, {-140, 5, 2, 200 - kBarWidth, 200},
-        {5, 50, 4, 200, 200 + kBarHeight}, {5, -50, 8, 200, 200 - kBarHeight},
+        {140, 5, 1, 200 + kBarWidth, 200},
+        {-140, 5, 2, 200 - kBarWidth, 200},
+        {5, 50, 4, 200, 200 + kBarHeight},
+        {5, -50, 8, 200, 200 - kBarHeight},
         {200, 5, 0, 400, 205}, // too far
     };
     uint32_t serial = 0x20;
@@ -542,7 +545,8 @@ TEST_F(StatusBars, PictureOfBars) {
     place(war, 1, 0);
     place(red, 0, 1);
     place(gone, 1, 1);
-    EXPECT_TRUE(MatchesCommittedPicture("status_bars", kBarWidth * 2, kBarHeight * 2, PixelsToRgb(sheet, false)));
+    EXPECT_TRUE(
+        MatchesCommittedPicture("status_bars", kBarWidth * 2, kBarHeight * 2, PixelsToRgb(sheet, false)));
 }
 
 TEST_F(StatusBars, PictureOfPartyBarsAndADockedGroup) {
@@ -595,7 +599,8 @@ TEST_F(StatusBars, PictureOfTargetBarsIn555And565) {
         std::vector<uint16_t> out(static_cast<size_t>(width) * height * 16);
         for (int32_t y = 0; y < height * 4; ++y)
             for (int32_t x = 0; x < width * 4; ++x)
-                out[static_cast<size_t>(y) * width * 4 + x] = pixels[static_cast<size_t>(y / 4) * width + x / 4];
+                out[static_cast<size_t>(y) * width * 4 + x] =
+                    pixels[static_cast<size_t>(y / 4) * width + x / 4];
         return out;
     };
     const Rect cut{0, 0, 74, 7};
