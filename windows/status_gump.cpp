@@ -793,6 +793,8 @@ void CStatusGump::DoubleClick() {
         if (m_Minimized) {
             Undock();
             Restore();
+            // A bar pulled off near an edge restores to a window that would reach past it.
+            ClampToScreen();
             ClearFrame(GetFrameBuffer(2));
             Redraw(1, 1, 1, 1);
         } else {
