@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/serial_index.h"
+#include "world/view_size.h"
 #include "world/world_state.h"
 
 namespace status_gump_test {
@@ -504,6 +506,10 @@ TEST_F(StatusBars, PictureOfTheFullWindow) {
     window->MoveTo(0, 0, 1, nullptr, 0);
     window->Redraw(1, 1, 1, 1);
     EXPECT_TRUE(Matches("status_full_window", Rect{0, 0, window->m_Width, window->m_Height}));
+    // The values' regions name them; the minimized bar has no such regions.
+    EXPECT_TRUE(window->GetTooltipText(60, 80).EqualsNoCase(CWideString(u"Strength")));
+    EXPECT_TRUE(window->GetTooltipText(350, 95).EqualsNoCase(CWideString(u"Fire Resistance")));
+    EXPECT_TRUE(window->GetTooltipText(20, 20).IsEmpty());
 }
 
 TEST_F(StatusBars, PictureOfBars) {

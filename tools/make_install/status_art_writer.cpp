@@ -1,9 +1,10 @@
 // The gump art of the status window and the bars: the full window 10860 with the captions of
 // its values and its minimize corner, the player's bar 2051 (2055 in war mode) and another
 // mobile's bar 2052, the bar groove 2053 and the fills 2054 (plain), 2056 (poisoned) and 2057
-// (held), the party bar's groove 40 and grey fill 41 (hued when drawn), the party cast
-// buttons 2360 and 2361 (pressed 2362), and the target bar 4200 with its grey fill 4201. The
-// stat locks show the list arrows 2435 (up) and 2437 (down) and the journal's 2092 (locked).
+// (held), the party bar's groove 40 and grey fill 41 (hued when drawn), and the target bar 4200
+// with its grey fill 4201. The stat locks show the list arrows 2435 (up) and 2437 (down) and the
+// journal's 2092 (locked); the party cast buttons the sort markers 2360 and 2361 (pressed 2362)
+// of the server list.
 #include <string_view>
 
 #include "tools/make_install/byte_writer.h"
@@ -93,19 +94,6 @@ CImage MiniBar(bool player, uint16_t face) {
     return image;
 }
 
-// A grey picture the client hues: the cast buttons (a plus and a drop) and the party fill.
-CImage CastButton(bool cure, uint16_t face) {
-    CImage image = Plate(14, 12, face);
-    if (cure) {
-        image.FillRect(5, 3, 4, 6, kGold);
-        image.FillRect(6, 2, 2, 1, kGold);
-    } else {
-        image.FillRect(6, 2, 2, 8, kGold);
-        image.FillRect(3, 5, 8, 2, kGold);
-    }
-    return image;
-}
-
 } // namespace
 
 void AddStatusGumpArt(const std::function<void(uint32_t, const CImage&)>& add) {
@@ -123,9 +111,6 @@ void AddStatusGumpArt(const std::function<void(uint32_t, const CImage&)>& add) {
     partyGroove.FillRect(0, 0, 114, 1, kStone);
     add(40, partyGroove);
     add(41, Fill(Rgb555(20, 20, 20), Rgb555(28, 28, 28)));
-    add(2360, CastButton(false, kStone));
-    add(2361, CastButton(true, kStone));
-    add(2362, CastButton(false, kStoneDark));
     // The target bar: a grey frame the notoriety hue colours, and the fill over its inside.
     CImage target(34, 7, Rgb555(22, 22, 22));
     target.FillRect(1, 1, 32, 5, kGroove);
