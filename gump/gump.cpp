@@ -352,12 +352,18 @@ void CGump::MoveBy(int32_t dx, int32_t dy, int32_t topLevel, Rect* rect, int32_t
     GetScreenPosition(oldX, oldY);
     const Rect before{oldX, oldY, oldX + width, oldY + height};
     int32_t movedX = 0, movedY = 0;
+    Rect parts{};
+    if (topLevel && keepOnScreen && GetKeepOnScreenParts(parts)) {
+        // A docked group keeps its outer members on screen, whatever member is dragged.
+        dx = std::max(std::min(dx, g_BackBufferWidth - 51 - parts.right), 50 - width - parts.left);
+        dy = std::max(std::min(dy, g_BackBufferHeight - 51 - parts.bottom), 50 - height - parts.top);
+        keepOnScreen = 0;
+    }
     if (topLevel) {
         const int32_t startX = m_X, startY = m_Y;
         m_X += dx;
         m_Y += dy;
         if (keepOnScreen) {
-            // stand-in: a status gump holding a bar set is limited by its edge parts
             const int32_t keepWidth = std::min(50, width), keepHeight = std::min(50, height);
             m_X = std::max(std::min(m_X, g_BackBufferWidth - keepWidth), keepWidth - width);
             m_Y = std::max(std::min(m_Y, g_BackBufferHeight - keepHeight), keepHeight - height);

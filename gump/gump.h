@@ -208,6 +208,9 @@ public:
     virtual const CStaticObject* GetSpeakerObject() const { return nullptr; }
     virtual void MeasureTextList(int32_t& above, int32_t& total) const { above = total = 0; }
     virtual bool IsNameLabelGump() const { return false; }
+    // A window docked into a group: the screen positions of the group's leftmost, topmost,
+    // rightmost and bottommost members, which the keep-on-screen rule of MoveBy holds to.
+    virtual bool GetKeepOnScreenParts(Rect& parts) const { return false; }
     virtual bool IsAcctLoginGump() const { return false; }
 
     // The options window's key field (null for every other gump).

@@ -212,13 +212,8 @@ void GhostAndStatLocks(FieldReader& in) {
     const uint8_t intelligence = locks & 3;
     if (mobile && strength != 3 && dexterity != 3 && intelligence != 3) {
         CGump* gump = FindOpenGump(mobile, 0, 0, g_GumpListHead, 1);
-        if (gump && gump->IsStatusGump()) {
-            auto* status = static_cast<CStatusGump*>(gump);
-            status->m_StrengthLock = strength;
-            status->m_DexterityLock = dexterity;
-            status->m_IntelligenceLock = intelligence;
-            status->RefreshStatLocks();
-        }
+        if (gump && gump->IsStatusGump())
+            static_cast<CStatusGump*>(gump)->SetStatLocks(strength, dexterity, intelligence);
     }
     if (version >= 3) in.Byte();
     if (version >= 4) in.Byte();

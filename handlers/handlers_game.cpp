@@ -35,6 +35,7 @@
 #include "windows/name_label.h"
 #include "windows/paperdoll.h"
 #include "windows/server_windows.h"
+#include "windows/status_gump.h"
 #include "windows/stringquery_gump.h"
 #include "windows/window_func.h"
 #include "world/login_world.h"

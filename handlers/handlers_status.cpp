@@ -37,8 +37,9 @@ CStatusGump* FindStatusWindow(const CMobile* mobile) {
     return nullptr;
 }
 
-void UpdateTargetBars(uint32_t, int32_t, int32_t) {
-    // stand-in: every target bar of the mobile takes the new hits and maximum hits
+// The target bars read the mobile's hits when they paint.
+void UpdateTargetBars(uint32_t serial, int32_t, int32_t) {
+    RedrawTargetBars(serial);
 }
 
 void ReportStatChange(const char* format, int32_t before, int32_t now) {
@@ -64,8 +65,8 @@ void HandleVitalUpdate(const uint8_t* message, Vital vital) {
         mobile->m_Hits = current;
         UpdateTargetBars(serial, current, maximum);
         if (window) {
-            window->m_MaxHits = maximum;
-            window->m_Hits = current;
+            window->m_Record.maxHits = static_cast<uint16_t>(maximum);
+            window->m_Record.hits = static_cast<uint16_t>(current);
             window->Redraw(0, 1, 0, 0);
         }
         break;
@@ -73,8 +74,8 @@ void HandleVitalUpdate(const uint8_t* message, Vital vital) {
         mobile->m_MaxMana = maximum;
         mobile->m_Mana = current;
         if (window) {
-            window->m_MaxMana = maximum;
-            window->m_Mana = current;
+            window->m_Record.maxMana = static_cast<uint16_t>(maximum);
+            window->m_Record.mana = static_cast<uint16_t>(current);
             window->Redraw(0, 0, 1, 0);
         }
         break;
@@ -82,8 +83,8 @@ void HandleVitalUpdate(const uint8_t* message, Vital vital) {
         mobile->m_MaxStamina = maximum;
         mobile->m_Stamina = current;
         if (window) {
-            window->m_MaxStamina = maximum;
-            window->m_Stamina = current;
+            window->m_Record.maxStamina = static_cast<uint16_t>(maximum);
+            window->m_Record.stamina = static_cast<uint16_t>(current);
             window->Redraw(0, 0, 0, 1);
         }
         break;
@@ -146,11 +147,11 @@ void HandleStatus(const uint8_t* message) {
         r.followers = level >= 3 ? c.Byte() : 0;
         r.maxFollowers = level >= 3 ? c.Byte() : 5;
         if (level >= 4) {
-            r.fireResist = c.Word();
-            r.coldResist = c.Word();
-            r.poisonResist = c.Word();
-            r.energyResist = c.Word();
-            r.luck = c.Word();
+            r.fireResist = static_cast<int16_t>(c.Word());
+            r.coldResist = static_cast<int16_t>(c.Word());
+            r.poisonResist = static_cast<int16_t>(c.Word());
+            r.energyResist = static_cast<int16_t>(c.Word());
+            r.luck = static_cast<int16_t>(c.Word());
             r.minDamage = c.Word();
             r.maxDamage = c.Word();
             r.tithingPoints = c.Dword();
@@ -230,12 +231,13 @@ void HandleMobileAttributes(const uint8_t* message) {
     mobile->m_Stamina = stamina;
     UpdateTargetBars(serial, hits, maxHits);
     if (CStatusGump* window = FindStatusWindow(mobile)) {
-        window->m_MaxHits = maxHits;
-        window->m_Hits = hits;
-        window->m_MaxMana = maxMana;
-        window->m_Mana = mana;
-        window->m_MaxStamina = maxStamina;
-        window->m_Stamina = stamina;
+        StatusRecord& r = window->m_Record;
+        r.maxHits = static_cast<uint16_t>(maxHits);
+        r.hits = static_cast<uint16_t>(hits);
+        r.maxMana = static_cast<uint16_t>(maxMana);
+        r.mana = static_cast<uint16_t>(mana);
+        r.maxStamina = static_cast<uint16_t>(maxStamina);
+        r.stamina = static_cast<uint16_t>(stamina);
         window->Redraw(0, 1, 1, 1);
     }
 }

@@ -225,7 +225,9 @@ void HandleDeleteObject(const uint8_t* message) {
     // A mobile still showing its death keeps its serial until the animation ends.
     if (object->IsMobile() && IsInDeathLinks(serial, serial)) return;
     if (g_Player && g_Player->GetLayer(0) == object) g_HeldItem.pickUpPending = 0;
-    // stand-in: the target bars of the last target close
+    // The object's target bars close with it.
+    for (const CTargetGump* bar : {g_TargetBars.target, g_TargetBars.combatant})
+        if (bar && IsValidObject(bar) && bar->m_Serial == serial) CloseTargetBar(bar->m_Key);
     SaveOverheadTexts(object);
     object->Destroy();
 }

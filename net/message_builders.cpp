@@ -622,6 +622,15 @@ void SendStatusBarClosed(uint32_t serial) {
     SendBuiltMessage(message);
 }
 
+void SendStatLockChange(uint8_t stat, uint8_t state) {
+    if (!g_GameConnection) return;
+    uint8_t message[7];
+    BeginGeneralInfo(message, 0x1A);
+    WriteMessageByte(message, stat);
+    WriteMessageByte(message, state);
+    SendBuiltMessage(message);
+}
+
 void SendPopupHelpRequest(uint8_t* buffer, uint32_t serial, const char* languageCode) {
     BeginMessage(buffer, 0xB6);
     WriteMessageDword(buffer, serial);

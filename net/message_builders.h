@@ -202,6 +202,9 @@ void SendWrestleStun();
 // 0xBF sub-commands 0x07 and 0x0C, sent at once while a game connection object exists.
 void SendPointerArrowClick(uint8_t button);
 void SendStatusBarClosed(uint32_t serial);
+// 0xBF sub-command 0x1A: a stat's lock (0 strength, 1 dexterity, 2 intelligence) is now state
+// (0 up, 1 down, 2 locked).
+void SendStatLockChange(uint8_t stat, uint8_t state);
 
 // 0xB1: the answer to a server-described gump: serial, gump id, button, the switches that are
 // on, then each text entry (id, character count, UTF-16 characters). Switches, then entries,

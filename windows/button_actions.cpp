@@ -10,6 +10,7 @@
 #include "windows/gump_factory.h"
 #include "windows/player_requests.h"
 #include "windows/speech_entry.h"
+#include "windows/status_gump.h"
 #include "world/game_state.h"
 #include "world/player.h"
 #include "world/world_objects.h"
@@ -51,6 +52,8 @@ void CButtonActionsGump::OpenStatusCallback() {
     CItem* mobile = WindowMobile(this);
     if (!mobile) return;
     const uint32_t serial = mobile->GetSerial();
+    // A bar docked in a group leaves it: it comes back as the full window.
+    if (CStatusGump* open = FindStatusGump(serial)) open->Undock();
     // An open status window of the mobile is restored, raised and kept on screen.
     OpenGumpByArt(mobile, kStatusArt, nullptr, 0, 1);
     uint8_t message[16];

@@ -369,7 +369,24 @@ void CMapGump::DragOffWorldObject(CSceneObject* object) {
         return;
     }
     if (object->IsMobile()) {
-        // stand-in: the mobile's status bar is pulled off and follows the mouse
+        CGump* found = FindOpenGump(object, 0, 0, g_GumpListHead, 1);
+        if (!found) {
+            found = new CStatusGump(static_cast<CMobile*>(object), 1);
+            CGump::Attach(found, nullptr, 0);
+        }
+        if (!found->IsStatusGump()) return;
+        auto* bar = static_cast<CStatusGump*>(found);
+        bar->ClaimPartySlot();
+        bar->m_Visible = 1;
+        // The clamp holds the full window's size: a bar keeps the place it took on the mouse.
+        if (!bar->m_Minimized) bar->ClampToScreen();
+        // The bar hangs on the mouse by its middle until the button comes up.
+        bar->m_MouseDown = 1;
+        bar->m_DragStarted = 1;
+        bar->m_ClickState = 0;
+        bar->m_PressX = bar->m_MinimizedWidth / 2;
+        bar->m_PressY = bar->m_MinimizedHeight / 2;
+        SetMouseCapture(bar);
         uint8_t message[16] = {};
         SendStatusRequest(message, 4, SerialOf(object));
         SendBuiltMessage(message);
@@ -422,6 +439,10 @@ void ConfirmCriminalTarget(uint32_t serial) {
     new CCriminalWarningGump("This may flag you criminal!",
                              static_cast<GumpCallback>(&CCriminalWarningGump::TargetConfirmedCallback),
                              static_cast<GumpCallback>(&CCriminalWarningGump::TargetRefusedCallback));
+}
+
+bool IsHostileMobile(const CMobile* mobile) {
+    return mobile && IsHostile(mobile);
 }
 
 void ConfirmCriminalAttack(uint32_t serial) {

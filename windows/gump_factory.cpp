@@ -19,6 +19,7 @@
 #include "windows/shop_gump.h"
 #include "windows/stack_gump.h"
 #include "windows/status_gump.h"
+#include "world/mobile.h"
 #include "world/world_objects.h"
 
 namespace {
@@ -164,7 +165,8 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
             status->ClampToScreen();
             return status;
         }
-        gump = Place(new CStatusGump, 0, 0, object, artId, width, height);
+        if (!object || !IsValidObject(object) || !object->IsMobile()) return nullptr;
+        gump = new CStatusGump(static_cast<CMobile*>(object), 0);
         break;
     }
     case 10:

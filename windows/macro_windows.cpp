@@ -193,6 +193,6 @@ void AskToQuitGame() {
     CGump::Attach(new CQuitGameBox, nullptr, 0);
 }
 
-void ShowMacroTargetBar(CMobile*) {
-    // stand-in: the target bar shows the chosen mobile (ShowTargetBar)
+void ShowMacroTargetBar(CMobile* mobile) {
+    ShowTargetBar(mobile);
 }

@@ -9,7 +9,3 @@ CTipsGump::CTipsGump(int32_t x, int32_t y, std::vector<std::string> lines, uint3
     m_Y = y;
     // stand-in: the tips window draws its lines, its scroll bar and its buttons
 }
-
-void ShowCombatantBar(CSceneObject*) {
-    // stand-in: the combatant bar shows the opponent's health
-}

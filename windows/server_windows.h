@@ -18,5 +18,3 @@ public:
     uint8_t m_Notice = 0;
 };
 
-// The combatant bar follows the current opponent.
-void ShowCombatantBar(CSceneObject* opponent);

@@ -104,6 +104,8 @@ void MaximizeMacroWindow(int32_t window);
 void AskToQuitGame();
 // TargetNext's choice in the target bar.
 void ShowMacroTargetBar(CMobile* mobile);
+// The target bar follows the mobile (the last target from now on); the former one closes.
+void ShowTargetBar(CMobile* mobile);
 
 // ---- shops (shop_gump.cpp) --------------------------------------------------------------
 

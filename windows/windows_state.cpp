@@ -15,6 +15,7 @@
 #include "windows/pointer_gump.h"
 #include "windows/radar.h"
 #include "windows/speech_entry.h"
+#include "windows/status_gump.h"
 #include "windows/window_func.h"
 
 void ResetWindowsState() {
@@ -40,6 +41,7 @@ void ResetWindowsState() {
     ResetIncomingSpeech();
     ResetSpeechEntryState();
     g_PartyChatHue = 144;
+    ResetStatusBars();
 }
 
 void ResetWindowSystem() {
@@ -47,4 +49,5 @@ void ResetWindowSystem() {
     g_RadarGump = nullptr;
     ResetContainerCascade();
     ResetDesktopState();
+    ResetStatusBars();
 }

@@ -81,7 +81,7 @@ void SendTargetObject(CSceneObject* object) {
         auto* item = static_cast<CItem*>(object);
         if (!object->IsPlayer()) {
             if (object->IsMobile() && item->GetSerial() != g_LastTargetSerial) {
-                // stand-in: the mobile's target bar is shown
+                ShowTargetBar(static_cast<CMobile*>(item));
             }
             g_LastTargetKind = 1;
             g_LastTargetSerial = item->GetSerial();

@@ -57,8 +57,7 @@ protected:
     void OnBackground() { g_CurrentConnectionRecordId = m_BackgroundId; }
     CShardConnectionRecord& Background() { return *FindConnectionRecord(m_BackgroundId); }
     CStatusGump* OpenStatus(CItem* mobile) {
-        auto* status = new CStatusGump;
-        status->m_Object = mobile;
+        auto* status = new CStatusGump(static_cast<CMobile*>(mobile), 1);
         CGump::Attach(status, nullptr, 0);
         return status;
     }
@@ -242,22 +241,22 @@ TEST_F(GeneralInfo, GhostFlagAndStatLocks) {
         uint8_t version;
         uint8_t locks;
         uint8_t strength, dexterity, intelligence;
-        int refreshes;
     };
     const Case cases[] = {
-        {2, 0x24, 2, 1, 0, 1}, // strength bits 4-5, dexterity 2-3, intelligence 0-1
-        {2, 0x3F, 2, 1, 0, 1}, // a lock of 3 changes none of them
-        {3, 0x19, 1, 2, 1, 2},
-        {1, 0x00, 1, 2, 1, 2}, // version 1 has no locks
+        {2, 0x24, 2, 1, 0}, // strength bits 4-5, dexterity 2-3, intelligence 0-1
+        {2, 0x3F, 2, 1, 0}, // a lock of 3 changes none of them
+        {3, 0x19, 1, 2, 1},
+        {1, 0x00, 1, 2, 1}, // version 1 has no locks
     };
+    EXPECT_EQ(status->m_LockButtons[0]->m_Visible, 0); // hidden until the server tells them
     for (const Case& c : cases) {
         Bytes m =
             CServerMessage(0xBF).Word(0x19).Byte(c.version).Dword(0x2).Byte(1).Byte(c.locks).Byte(0).Done();
         HandleGeneralInfo(m.data());
-        EXPECT_EQ(status->m_StrengthLock, c.strength) << int(c.locks);
-        EXPECT_EQ(status->m_DexterityLock, c.dexterity) << int(c.locks);
-        EXPECT_EQ(status->m_IntelligenceLock, c.intelligence) << int(c.locks);
-        EXPECT_EQ(status->m_LockRefreshCount, c.refreshes) << int(c.locks);
+        EXPECT_EQ(status->m_Locks[0], c.strength) << int(c.locks);
+        EXPECT_EQ(status->m_Locks[1], c.dexterity) << int(c.locks);
+        EXPECT_EQ(status->m_Locks[2], c.intelligence) << int(c.locks);
+        EXPECT_EQ(status->m_LockButtons[0]->m_Visible, 1) << int(c.locks);
         EXPECT_TRUE(m_Other->IsGhost());
     }
     Bytes alive = CServerMessage(0xBF).Word(0x19).Byte(0).Dword(0x2).Byte(0).Done();

@@ -50,8 +50,7 @@ protected:
         return m.Done();
     }
     CStatusGump* OpenStatus(CItem* mobile) {
-        auto* status = new CStatusGump;
-        status->m_Object = mobile;
+        auto* status = new CStatusGump(static_cast<CMobile*>(mobile), 1);
         CGump::Attach(status, nullptr, 0);
         return status;
     }
@@ -100,7 +99,7 @@ TEST_F(PartyMessages, MemberListMakesTheLeaderAndAsksForStatus) {
     auto* window = new CPartyGump;
     g_PartyGump = window;
     CGump::Attach(window, nullptr, 0);
-    CStatusGump* bar = OpenStatus(m_Member);
+    OpenStatus(m_Member);
 
     Bytes list = Party(1, {0x1, 0x2, 0x7});
     HandleParty(list.data());
@@ -108,7 +107,9 @@ TEST_F(PartyMessages, MemberListMakesTheLeaderAndAsksForStatus) {
     EXPECT_EQ(g_PartyList.m_Entries[2].serial, 0x7u);
     EXPECT_STREQ(g_PartyList.m_Entries[2].name, "<Not Online>");
     EXPECT_STREQ(g_PartyList.m_Entries[1].name, "");
-    EXPECT_EQ(bar->m_PartySlotClaimed, 1);
+    // The member's bar moved from the other mobiles' entries to the party's.
+    EXPECT_EQ(g_StatusBarTable[0], 0x2u);
+    EXPECT_EQ(g_StatusBarTable[kPartyBarEntries], 0u);
     EXPECT_EQ(g_IsPartyLeader, 1);
     EXPECT_EQ(window->m_HasKickButtons, 1);
     EXPECT_EQ(window->m_HasAddMemberButton, 1);
@@ -181,7 +182,10 @@ TEST_F(PartyMessages, Removals) {
     EXPECT_EQ(g_PartyList.m_Entries[1].serial, 0x1u);
     EXPECT_EQ(g_PartyList.m_Entries[2].serial, 0u);
     EXPECT_EQ(g_IsPartyLeader, 0);
-    EXPECT_EQ(m_Sent.Take().size(), 2u);
+    // The closed bar's release, then a status request for each member left.
+    const auto sent = m_Sent.Take();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], (Bytes{0xBF, 0x00, 0x09, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x02}));
 
     // The player is removed: the list empties and the player leads an empty party.
     CServerMessage self(0xBF);

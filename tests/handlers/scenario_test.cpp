@@ -116,11 +116,38 @@ TEST(ScenarioFile, ServersPeopleAndTheirLines) {
         "later 100\n",                                                        // no message
         "later -5 54\n",                                                      // before the entry
         "later x 54\n",                                                       // no time
+        "status 0x1 50 50 5\n",                                               // no such level
+        "status 0x1 50 50 1 1 2 3\n",                                         // values short of the level
+        "status 0x1 50 50 0 locks 256\n",                                     // not a byte
+        "status 0x1 50 50 0\nstatus 0x1 40 40 0\n",                           // twice
     };
     for (const char* text : bad) {
         Scenario broken;
         EXPECT_FALSE(ParseScenario(text, broken, error)) << text;
     }
+}
+
+TEST(ScenarioFile, AFullStatusAnswersTheStatusRequest) {
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScenario("status 0x1234 58 60 4 1 60 45 30 40 45 20 25 1234 14 87 225 1 5 -5 20 -30 0 -12 3 "
+                      "11 0 locks 0x06\n",
+                      scenario, error))
+        << error;
+    const auto messages = FullStatusMessages(scenario, 0x1234, "Nell");
+    ASSERT_EQ(messages.size(), 2u);
+    const std::vector<uint8_t>& full = messages[0];
+    ASSERT_EQ(full.size(), 3u + 4 + 30 + 2 + 2 + 1 + 1 + 1 + 2 * 7 + 4 + 2 * 3 + 2 + 2 * 7 + 4);
+    EXPECT_EQ(full[0], 0x11);
+    EXPECT_EQ(full[41], 0); // no rename
+    EXPECT_EQ(full[42], 4); // the level
+    EXPECT_EQ(full[68], 1); // followers
+    EXPECT_EQ(full[70], 0xFF) << "fire resistance -5 in 16 bits";
+    EXPECT_EQ(full[71], 0xFB);
+    EXPECT_EQ(messages[1],
+              (std::vector<uint8_t>{0xBF, 0x00, 0x0C, 0x00, 0x19, 0x02, 0x00, 0x00, 0x12, 0x34, 0x00, 0x06}));
+    EXPECT_TRUE(FullStatusMessages(scenario, 0x99, "X").empty());
 }
 
 TEST(ScenarioFile, ALineItCannotTakeIsNamed) {

@@ -8,6 +8,7 @@
 #include "gump/focus.h"
 #include "handlers/dispatcher.h"
 #include "handlers/handlers_status.h"
+#include "handlers/handlers_world.h"
 #include "net/transport/message_codec.h"
 #include "windows/bark_gump.h"
 #include "windows/speech_fixture.h"
@@ -52,9 +53,9 @@ protected:
         g_StatusRecord = StatusRecord{};
         g_Player = new CPlayerMobile(0x1, 400);
         m_Other = new CMobile(0x2, 400, 0);
-        m_Window = new CStatusGump;
-        m_Window->m_Object = m_Other;
+        m_Window = new CStatusGump(m_Other, 1);
         CGump::Attach(m_Window, nullptr, 0);
+        m_Window->m_RedrawCount = 0;
     }
     void TearDown() override {
         if (IsValidObject(m_Window)) delete m_Window; // the death closes it
@@ -87,8 +88,8 @@ TEST_F(StatusHandlers, FullStatusOfEachLevel) {
     EXPECT_EQ(m_Other->m_Stamina, 20);
     EXPECT_EQ(m_Other->m_MaxMana, 23);
     EXPECT_EQ(m_Window->m_Record.hits, 77);
-    EXPECT_EQ(m_Window->m_RenameEnabled, 1);
-    EXPECT_EQ(m_Window->m_RedrawCount, 1);
+    EXPECT_NE(m_Window->m_RenameEntry, nullptr);
+    EXPECT_EQ(m_Window->m_RedrawCount, 2); // the rename entry, then the status
     // Level 1: the later blocks take their defaults.
     m = StatusMessage(0x2, 1, 70);
     HandleStatus(m.data());
@@ -133,12 +134,12 @@ TEST_F(StatusHandlers, BarsAndAttributes) {
     EXPECT_EQ(m_Other->m_Hits, 90);
     EXPECT_EQ(m_Other->m_Mana, 40);
     EXPECT_EQ(m_Other->m_Stamina, 30);
-    EXPECT_EQ(m_Window->m_Stamina, 30);
+    EXPECT_EQ(m_Window->m_Record.stamina, 30);
     EXPECT_EQ(m_Window->m_RedrawCount, 1);
     m = CServerMessage(0xA1).Dword(0x2).Word(120).Word(110).Done();
     HandleHitsUpdate(m.data());
     EXPECT_EQ(m_Other->m_MaxHits, 120);
-    EXPECT_EQ(m_Window->m_Hits, 110);
+    EXPECT_EQ(m_Window->m_Record.hits, 110);
     m = CServerMessage(0xA2).Dword(0x2).Word(70).Word(65).Done();
     HandleManaUpdate(m.data());
     EXPECT_EQ(m_Other->m_Mana, 65);
@@ -307,6 +308,28 @@ TEST_F(StatusTexts, FollowingIsToldOverThePlayerAndTheFollowed) {
         EXPECT_EQ(Over(m_Other), c.overOther) << c.follower << " " << c.followed;
         EXPECT_EQ(g_Player->m_Following, c.following) << c.follower << " " << c.followed;
     }
+}
+
+TEST_F(StatusHandlers, TargetBarsRepaintWithTheHitsAndCloseWithTheMobile) {
+    ShowTargetBar(m_Other);
+    ShowCombatantBar(m_Other);
+    const CObjectHandle<CTargetGump> target = g_TargetBars.target, combatant = g_TargetBars.combatant;
+    ASSERT_TRUE(target.Live());
+    ASSERT_TRUE(combatant.Live());
+    const int32_t before = target->m_RedrawCount;
+    Bytes m = CServerMessage(0xA1).Dword(0x2).Word(120).Word(60).Done();
+    HandleHitsUpdate(m.data());
+    EXPECT_EQ(target->m_RedrawCount, before + 1);
+    EXPECT_EQ(combatant->m_RedrawCount, before + 1);
+    m = CServerMessage(0xA1).Dword(0x7).Word(120).Word(60).Done();
+    HandleHitsUpdate(m.data());
+    EXPECT_EQ(target->m_RedrawCount, before + 1) << "another serial";
+    m = CServerMessage(0x1D).Dword(0x2).Done();
+    HandleDeleteObject(m.data());
+    EXPECT_FALSE(target.Live());
+    EXPECT_FALSE(combatant.Live());
+    EXPECT_EQ(g_TargetBars.target, nullptr);
+    EXPECT_EQ(g_TargetBars.combatant, nullptr);
 }
 
 TEST_F(StatusHandlers, TheDispatcherKnowsThem) {

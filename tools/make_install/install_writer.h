@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 16;
+inline constexpr int kSyntheticInstallVersion = 17;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -230,6 +230,8 @@ void AddSkillsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // "credits.dat" and "verinfo" (patch number 12).
 bool WriteCreditsFiles(const std::filesystem::path& dir);
+// The gump art of the status window, the status bars and the target bar.
+void AddStatusGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 bool WriteTextureFiles(const std::filesystem::path& dir);
 bool WriteMapFiles(const std::filesystem::path& dir);
 bool WriteStaticsFiles(const std::filesystem::path& dir);

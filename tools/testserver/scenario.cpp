@@ -5,14 +5,14 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-
 bool ParseNumber(const std::string& text, long long& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     out = std::strtoll(text.c_str(), &end, 0);
     return end && *end == 0;
 }
+
+namespace {
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r");
@@ -282,6 +282,7 @@ bool ParseLine(const std::string& line, Scenario& s) {
     if (word == "mobile") return ParseMobile(in, s);
     if (word == "walk" || word == "say" || word == "answer") return ParseMobileBehaviour(word, in, s);
     if (word.rfind("gump", 0) == 0) return ParseScenarioGump(word, in, s);
+    if (word == "status") return ParseStatus(in, s);
     if (word == "world") {
         std::vector<uint8_t> message;
         if (!ParseHexBytes(in, message)) return false;

@@ -47,6 +47,11 @@
 //   on-say WORD HEX...      one more message, whole, sent to the player each time they say
 //                           WORD (the whole line, in any letter case): the server's dialogs;
 //                           their answers (0x7D, 0xAC, 0x95) are acknowledged with a system line
+//   status SERIAL HITS MAXHITS LEVEL VALUES... [locks BYTE]
+//                           the full status a status request (0x34) for the serial is answered
+//                           with (0x11 of that level, values in message order after the level
+//                           byte; resistances and luck may be negative), followed by the stat
+//                           locks (0xBF 0x19) when given; other serials get name and hits only
 //
 // Besides, the game server echoes the player's speech (0x03 as 0x1C, 0xAD as 0xAE) with the
 // player as the named speaker, answers a double click on the player or a mobile with its
@@ -55,6 +60,7 @@
 #pragma once
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,6 +163,20 @@ struct ScenarioGump {
     std::vector<std::string> texts; // UTF-8, one a line
 };
 
+// The full status the server answers a status request (0x34) for a serial with: the hits, the
+// level (0 to 4) and the level's values in message order after the level byte (sex, the
+// three stats, stamina, mana and their maxima, gold, armour, weight; the stat cap; the
+// followers and their limit; the four resistances, luck, the damage range and the tithing
+// points), and the stat lock byte a 0xBF 0x19 after it carries (-1: none).
+struct ScenarioStatus {
+    uint32_t serial = 0;
+    uint16_t hits = 0;
+    uint16_t maxHits = 0;
+    uint8_t level = 0;
+    std::vector<int64_t> values;
+    int16_t locks = -1;
+};
+
 struct Scenario {
     std::vector<ScenarioAccount> accounts;
     std::vector<ScenarioServer> servers;
@@ -185,6 +205,7 @@ struct Scenario {
     std::vector<ScenarioSaying> sayings;
     std::vector<ScenarioSkill> skills;
     std::vector<ScenarioGump> gumps;
+    std::vector<ScenarioStatus> statuses;
 
     ScenarioAccount* FindAccount(const std::string& name);
     const ScenarioServer* FindServer(uint16_t id) const;
@@ -197,6 +218,15 @@ struct Scenario {
 
 // skill INDEX VALUE [BASE [LOCK [CAP]]] (values in tenths); false on a line it cannot take.
 bool ParseScenarioSkill(std::istream& in, Scenario& s);
+// A whole number of a statement (decimal, 0x hexadecimal or 0 octal, with its sign).
+bool ParseNumber(const std::string& text, long long& out);
+// status SERIAL HITS MAXHITS LEVEL VALUES... [locks BYTE] (tools/testserver/scenario_status.cpp).
+bool ParseStatus(std::istringstream& in, Scenario& s);
+// The messages that answer a status request for the serial: its full status (0x11) and its
+// locks (0xBF 0x19); empty when the scenario holds no status for it.
+std::vector<std::vector<uint8_t>> FullStatusMessages(const Scenario& s, uint32_t serial,
+                                                     const std::string& name);
+
 // Reads a scenario; false (with the line's number and text in error) on a line it cannot take.
 // "gump word serial id x y" starts a gump; "gump-layout text" and "gump-text text" add to the
 // last one. False for a line it cannot take.

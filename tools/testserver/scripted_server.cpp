@@ -407,6 +407,11 @@ void CScriptedServer::AnswerStatusRequest(size_t index, const ServerBytes& messa
     const std::string name = serial == m_Scenario.playerSerial ? m_Scenario.playerName
                              : mobile                          ? mobile->name
                                                                : "";
+    if (const auto full = FullStatusMessages(m_Scenario, serial, name); !full.empty()) {
+        for (const ServerBytes& answer : full)
+            Send(index, answer);
+        return;
+    }
     Send(index,
          CMessageWriter(0x11).Dword(serial).Text(name, kNameField).Word(50).Word(50).Byte(0).Byte(0).Done());
 }
