@@ -17,4 +17,3 @@ public:
     uint32_t m_Number = 0;
     uint8_t m_Notice = 0;
 };
-
