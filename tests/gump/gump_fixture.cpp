@@ -6,6 +6,7 @@
 #include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/cursors.h"
+#include "gump/gump_layer.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "gump/present.h"
@@ -90,6 +91,20 @@ std::vector<uint16_t> GumpTest::ScreenPixels() {
     std::vector<uint16_t> out(static_cast<size_t>(width) * height);
     CopyRingPieces(out, std::span<const uint16_t>(g_BackBufferBase, out.size()), width, height,
                    ComputeRingStart(g_RingOffset, width, height, g_GameAreaOffsetX, g_GameAreaOffsetY));
+    return out;
+}
+
+std::vector<uint16_t> GumpTest::PaintGumpLayer(const Rect& cut) {
+    const int32_t width = g_BackBufferWidth, height = g_BackBufferHeight;
+    std::fill(g_BackBufferBase, g_BackBufferBase + static_cast<size_t>(width) * height, uint16_t{0});
+    RepaintGumps(Rect{0, 0, width, height}, 0);
+    const std::vector<uint16_t> screen = ScreenPixels();
+    std::vector<uint16_t> out;
+    for (int32_t y = cut.top; y < cut.bottom; ++y)
+        for (int32_t x = cut.left; x < cut.right; ++x)
+            out.push_back(x >= 0 && y >= 0 && x < width && y < height
+                              ? screen[static_cast<size_t>(y) * width + x]
+                              : uint16_t{0});
     return out;
 }
 

@@ -52,5 +52,7 @@ protected:
     static std::vector<uint16_t> ScreenPixels();
     // The last presented frame's pixels.
     static std::vector<uint16_t> LastFrame();
+    // The gump layer alone over a black screen, cut to the rectangle (0 outside the screen).
+    static std::vector<uint16_t> PaintGumpLayer(const Rect& cut);
     CFakeClock m_Clock;
 };

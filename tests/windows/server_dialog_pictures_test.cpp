@@ -53,17 +53,8 @@ protected:
 
     // The gump layer alone over a black screen, the gump's rectangle cut out.
     static std::vector<uint16_t> Paint(const CGump* gump) {
-        const int32_t width = g_BackBufferWidth, height = g_BackBufferHeight;
-        std::fill(g_BackBufferBase, g_BackBufferBase + static_cast<size_t>(width) * height, uint16_t{0});
-        RepaintGumps(Rect{0, 0, width, height}, 0);
-        const std::vector<uint16_t> screen = ScreenPixels();
-        std::vector<uint16_t> out;
-        for (int32_t y = gump->m_Y; y < gump->m_Y + gump->m_Height; ++y)
-            for (int32_t x = gump->m_X; x < gump->m_X + gump->m_Width; ++x)
-                out.push_back(x >= 0 && y >= 0 && x < width && y < height
-                                  ? screen[static_cast<size_t>(y) * width + x]
-                                  : uint16_t{0});
-        return out;
+        return PaintGumpLayer(
+            Rect{gump->m_X, gump->m_Y, gump->m_X + gump->m_Width, gump->m_Y + gump->m_Height});
     }
     // Pictures of one width one under the other, as RGB.
     static std::vector<uint8_t> Stack(const std::vector<std::pair<std::vector<uint16_t>, bool>>& parts) {

@@ -70,18 +70,7 @@ protected:
         GumpTest::TearDown();
     }
 
-    // The gump layer alone over a black screen, cut to the rectangle.
-    static std::vector<uint16_t> Paint(const Rect& cut) {
-        const int32_t width = g_BackBufferWidth, height = g_BackBufferHeight;
-        std::fill(g_BackBufferBase, g_BackBufferBase + static_cast<size_t>(width) * height, uint16_t{0});
-        RepaintGumps(Rect{0, 0, width, height}, 0);
-        const std::vector<uint16_t> screen = ScreenPixels();
-        std::vector<uint16_t> out;
-        for (int32_t y = cut.top; y < cut.bottom; ++y)
-            for (int32_t x = cut.left; x < cut.right; ++x)
-                out.push_back(screen[static_cast<size_t>(y) * width + x]);
-        return out;
-    }
+    static std::vector<uint16_t> Paint(const Rect& cut) { return PaintGumpLayer(cut); }
     void ExpectGump(const char* name, bool use565) {
         ApplyUse565Setting(use565 ? "on" : "off");
         CGenericGump* gump = OpenServerGump(10, 10, kLayout,

@@ -119,20 +119,9 @@ protected:
         return Bytes(bytes.begin(), bytes.end());
     }
     static std::vector<uint16_t> Paint(const CGump* window, int32_t width, int32_t height) {
-        const int32_t screenWidth = g_BackBufferWidth, screenHeight = g_BackBufferHeight;
-        std::fill(g_BackBufferBase, g_BackBufferBase + static_cast<size_t>(screenWidth) * screenHeight,
-                  uint16_t{0});
-        RepaintGumps(Rect{0, 0, screenWidth, screenHeight}, 0);
-        const std::vector<uint16_t> screen = ScreenPixels();
-        std::vector<uint16_t> out;
         int32_t left = 0, top = 0;
         window->GetScreenPosition(left, top);
-        for (int32_t y = top; y < top + height; ++y)
-            for (int32_t x = left; x < left + width; ++x)
-                out.push_back(x < screenWidth && y < screenHeight
-                                  ? screen[static_cast<size_t>(y) * screenWidth + x]
-                                  : uint16_t{0});
-        return out;
+        return PaintGumpLayer(Rect{left, top, left + width, top + height});
     }
 
     CSettingsTestFolder m_Folder;

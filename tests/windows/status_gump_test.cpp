@@ -111,17 +111,7 @@ protected:
         PlayMouseEvents({MouseEvent(EventKind::MouseUp, x + dx, y + dy)});
         NoteAltKey(false);
     }
-    static std::vector<uint16_t> Paint(const Rect& cut) {
-        const int32_t width = g_BackBufferWidth, height = g_BackBufferHeight;
-        std::fill(g_BackBufferBase, g_BackBufferBase + static_cast<size_t>(width) * height, uint16_t{0});
-        RepaintGumps(Rect{0, 0, width, height}, 0);
-        const std::vector<uint16_t> screen = ScreenPixels();
-        std::vector<uint16_t> out;
-        for (int32_t y = cut.top; y < cut.bottom; ++y)
-            for (int32_t x = cut.left; x < cut.right; ++x)
-                out.push_back(screen[static_cast<size_t>(y) * width + x]);
-        return out;
-    }
+    static std::vector<uint16_t> Paint(const Rect& cut) { return PaintGumpLayer(cut); }
     static ::testing::AssertionResult Matches(const char* name, const Rect& cut, bool is565 = false) {
         return MatchesCommittedPicture(name, cut.right - cut.left, cut.bottom - cut.top,
                                        PixelsToRgb(Paint(cut), is565));
