@@ -32,7 +32,8 @@ std::u16string Localized(uint32_t id) {
 
 // Appends while the line stays under its cap.
 void AppendBounded(std::u16string& line, std::u16string_view piece) {
-    const size_t room = CItemInfoLabelGump::kMaxSecondLine - std::min(line.size(), CItemInfoLabelGump::kMaxSecondLine);
+    const size_t room =
+        CItemInfoLabelGump::kMaxSecondLine - std::min(line.size(), CItemInfoLabelGump::kMaxSecondLine);
     line.append(piece.substr(0, room));
 }
 
