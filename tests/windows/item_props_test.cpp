@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/mouse.h"
 #include "settings/options.h"
 #include "speech_fixture.h"
 #include "support/cliloc_fixture.h"
+#include "support/picture_check.h"
+#include "support/png_writer.h"
 #include "windows/desktop_layout.h"
 #include "windows/item_props.h"
 #include "windows/window_func.h"
@@ -54,7 +57,7 @@ protected:
     }
     static bool Shown() { return g_ItemPropsWindow && !g_ItemPropsWindow->m_Minimized; }
 
-    CClilocFixture m_Texts{{{1050000, "a sword"}, {1060000, "sharp"}}};
+    CClilocFixture m_Texts{{{1050000, "a sword"}, {1060000, "sharp"}, {1060001, "light"}}};
     CItem* m_Sword = nullptr;
     CItem* m_Shield = nullptr;
 };
@@ -199,6 +202,54 @@ TEST_F(ItemPropsTest, ADeletedObjectHidesTheWindowAndTheDesktopKeepsItsPlace) {
     ReadDesktop(desktop);
     EXPECT_EQ(g_ItemPropsPlaceX, 140);
     EXPECT_EQ(g_ItemPropsPlaceY, 150);
+}
+
+// The four modes side by side in one picture: Always Up and At Icon with their framed look,
+// Follow Mouse and Single Click beside the pointer with the icon at the resting place, and the
+// minimized window.
+TEST_F(ItemPropsTest, PicturesOfTheModes) {
+    for (int row : {kRowGumpIdx, kRowGumpArt})
+        g_DataFileTable[row].present = true;
+    AddItemPropsGumpArt([](uint32_t id, const CImage& image) {
+        const std::vector<uint8_t> bytes = EncodeGumpArt(image);
+        ASSERT_TRUE(WriteDataPatch(kRowGumpIdx, kRowGumpArt, static_cast<int32_t>(id), GumpArtExtra(image),
+                                   bytes, static_cast<int32_t>(bytes.size())));
+    });
+    GiveList(kSword, 2);
+    std::vector<uint16_t> picture(640 * 480, 0);
+    auto snap = [&](int32_t left, int32_t top) {
+        const std::vector<uint16_t> frame = PresentGumps();
+        for (int32_t y = 0; y < 240; ++y)
+            for (int32_t x = 0; x < 320; ++x)
+                picture[static_cast<size_t>(top + y) * 640 + left + x] =
+                    frame[static_cast<size_t>(y) * 640 + x];
+    };
+    g_ItemPropsPlaceX = 10;
+    g_ItemPropsPlaceY = 10;
+    // Always Up, expanded at its place.
+    SetItemPropsMode(1, false);
+    auto* window = new CNewItemPropGump(-1, -1);
+    ShowItemProps(kSword, 0, 1);
+    snap(0, 0);
+    // At Icon: shown after the hover delay at the same place, then minimized.
+    SetItemPropsMode(0, false);
+    ShowItemProps(kSword, 0, 1);
+    m_Clock.Advance(400);
+    TickItemProps();
+    snap(320, 0);
+    // Follow Mouse: beside the pointer, the icon at the resting place.
+    SetItemPropsMode(2, false);
+    SetMousePosition(300, 60);
+    ShowItemProps(kSword, 0, 1);
+    m_Clock.Advance(400);
+    TickItemProps();
+    ASSERT_NE(window->m_Icon, nullptr);
+    snap(0, 240);
+    // Minimized in Single Click mode.
+    HideItemProps();
+    SetItemPropsMode(3, false);
+    snap(320, 240);
+    EXPECT_TRUE(MatchesCommittedPicture("item_props_modes", 640, 480, PixelsToRgb(picture, false)));
 }
 
 } // namespace
