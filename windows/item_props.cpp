@@ -16,7 +16,6 @@
 #include "gump/html_gump.h"
 #include "gump/mouse.h"
 #include "net/transport/traffic_cipher.h"
-#include "platform/double_click.h"
 #include "settings/config_keys.h"
 #include "settings/option_hooks.h"
 #include "settings/options.h"
@@ -179,13 +178,12 @@ void CNewItemPropGump::OnLeftDown(int32_t x, int32_t y) {
     m_MouseDown = 1;
     m_DragStarted = 0;
     BringToFront(0);
-    const uint32_t now = g_TickSource();
-    if (m_ClickState == 1 && TickDifference(now, m_FirstClickTime) <= platform::GetDoubleClickTime()) {
-        m_ClickState = 2;
-    } else {
-        m_ClickState = 1;
-        m_FirstClickTime = now;
-    }
+    RecordPress(m_ClickState, m_FirstClickTime, g_TickSource());
+}
+
+void CNewItemPropGump::OnMouseTick() {
+    // A lone press past the double-click time no longer pairs with the next one.
+    LoneClickWaitOver(m_ClickState, m_FirstClickTime, g_TickSource());
 }
 
 void CNewItemPropGump::OnMouseDrag(int32_t x, int32_t y) {

@@ -43,6 +43,7 @@ public:
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnRightUp(int32_t x, int32_t y) override;
     void OnMouseDrag(int32_t x, int32_t y) override;
+    void OnMouseTick() override;
     void OnMinimizeButton() override;
     bool IsAutoClosable() const override { return false; }
     bool IsNewItemPropGump() const override { return true; }
