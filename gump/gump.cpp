@@ -20,6 +20,7 @@
 #include "gump/tooltip.h"
 #include "net/transport/connection.h"
 #include "settings/options.h"
+#include "windows/window_func.h"
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/view_size.h"
@@ -291,7 +292,7 @@ void CGump::OnMouseOver(int32_t, int32_t) {
 
 void CGump::OnMouseLeave() {
     SetCursorType(0);
-    // stand-in: the item-properties popup hides (HideItemProps)
+    HideItemProps();
 }
 
 CWideString CGump::GetTooltipText(int32_t, int32_t) {

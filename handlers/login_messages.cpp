@@ -51,6 +51,7 @@
 #include "settings/settings_file.h"
 #include "windows/desktop_layout.h"
 #include "windows/game_area.h"
+#include "windows/item_props.h"
 #include "windows/macros.h"
 #include "windows/player_requests.h"
 #include "windows/window_func.h"
@@ -830,5 +831,7 @@ void EnterGameView() {
         for (CGump* gump : {g_DesktopStatusGump, g_DesktopRadarGump})
             if (gump && IsValidObject(gump)) gump->PlaceBesideGameView();
     }
-    // stand-in: the notice of the harvest flag and the item properties window open
+    // stand-in: the notice of the harvest flag
+    // Servers with property lists get the one item properties window from the start.
+    if (ItemPropsProtocolActive() && !g_ItemPropsWindow) new CNewItemPropGump(-1, -1);
 }

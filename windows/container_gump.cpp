@@ -440,8 +440,9 @@ void CContainerGump::OnMouseOver(int32_t x, int32_t y) {
     if (item) {
         RenderItems(ItemRect(item));
         ShowItemProps(item->GetSerial(), 0, 1);
+    } else {
+        HideItemProps();
     }
-    // stand-in: the item-properties popup hides (HideItemProps) when no item is under the mouse
 }
 
 void CContainerGump::OnMouseLeave() {

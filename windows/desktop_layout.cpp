@@ -25,6 +25,7 @@
 #include "settings/user_files.h"
 #include "windows/gump_factory.h"
 #include "windows/icon_gump.h"
+#include "windows/item_props.h"
 #include "windows/macros.h"
 #include "windows/player_requests.h"
 #include "windows/skills.h"
@@ -448,8 +449,14 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
             break;
         }
         case 23:
-            // stand-in: the item-property window is placed or takes this as its default place
-            Keep(tag, fields, size);
+            if (g_ItemPropsWindow) {
+                g_ItemPropsWindow->m_X = x;
+                g_ItemPropsWindow->m_Y = y;
+                g_ItemPropsWindow->ClampToScreen();
+            } else {
+                g_ItemPropsPlaceX = x;
+                g_ItemPropsPlaceY = y;
+            }
             break;
         default: // 19: skipped
             break;
@@ -574,6 +581,13 @@ std::vector<uint8_t> BuildDesktop() {
                 out.U8(record.tag);
                 out.m_Bytes.insert(out.m_Bytes.end(), record.fields.begin(), record.fields.end());
             }
+        if (g_ItemPropsWindow) {
+            int32_t x = 0, y = 0;
+            g_ItemPropsWindow->GetDesktopPosition(x, y);
+            out.U8(23);
+            out.I32(std::max(x, 0));
+            out.I32(std::max(y, 0));
+        }
         if (!found) break;
     }
     out.U8(9);

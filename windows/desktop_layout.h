@@ -59,8 +59,7 @@ extern RememberedLayout g_GMChatLayout;
 extern RememberedLayout g_MessengerWebLayout;
 extern RememberedLayout g_MessengerMessagesLayout;
 
-// Records of windows not built yet in this client (options, fighting style, the combat book,
-// the item-property window):
+// Records of windows not built yet in this client (options, fighting style, the combat book):
 // read and written back as they came, so that a layout survives until their windows exist.
 struct KeptDesktopRecord {
     uint8_t tag = 0;

@@ -205,7 +205,10 @@ void CMapGump::OnMouseOver(int32_t x, int32_t y) {
             if (mobile) InvalidateSceneObject(mobile);
         }
     }
-    // stand-in: the item-properties window follows the hovered object
+    if (object && object->IsDynamic())
+        ShowItemProps(static_cast<CItem*>(object)->GetSerial(), 0, 1);
+    else
+        HideItemProps();
     CItem* item = nullptr;
     if (object && object->IsDynamic() && !object->IsMobile() && static_cast<CItem*>(object)->IsMovable())
         item = static_cast<CItem*>(object);
@@ -223,7 +226,7 @@ void CMapGump::OnMouseLeave() {
     if (GetHighlightedItem()) {
         InvalidateSceneObject(m_HighlightedItem);
         m_HighlightedItem = nullptr;
-        // stand-in: the item-properties window is hidden
+        HideItemProps();
     }
     if (m_LeftClickCount == 1) {
         m_PressSerial = 0;

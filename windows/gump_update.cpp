@@ -30,7 +30,7 @@ void UpdateGumps() {
         if (!IsValidObject(gump)) break;
         if (gump->IsDamageNumbersGump()) static_cast<CDamageNumbersGump*>(gump)->Animate();
     }
-    // stand-in: the item-properties window's per-frame upkeep (TickItemProps)
+    TickItemProps();
     if (g_AllNamesShown && (!IsCtrlHeld() || !IsShiftHeld())) ShowAllNames(false);
 }
 

@@ -128,6 +128,10 @@ uint32_t GetItemPropsSerial();
 void RefreshItemPropsWindow(int32_t keepPlace);
 // Shows the properties of an object: on hover (singleClick 0) or a click in Single Click mode.
 void ShowItemProps(uint32_t serial, int32_t singleClick, int32_t nameFlag);
+// The mouse left the object shown or waited for.
+void HideItemProps();
+// Each frame: the window's visibility, the Single Click hide time and a due hover.
+void TickItemProps();
 
 // ---- bulletin boards (bulletin_board.cpp) -----------------------------------------------
 

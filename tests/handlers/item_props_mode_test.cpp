@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "base/byte_order.h"
+#include "gump/mouse.h"
 #include "handlers/property_messages.h"
 #include "sent_messages.h"
 #include "windows/item_props.h"
 #include "windows/window_func.h"
+#include "world/feature_flags.h"
 #include "world/property_cache.h"
 #include "world/world_test_support.h"
 
@@ -50,9 +52,15 @@ TEST_F(ItemPropsModeTest, SingleClickModeDefersAndLeavingItRequeues) {
     EXPECT_TRUE(IsPropertyListDeferred(0x40000002));
     HandlePropertyRevision(RevisionMessage(0x40000012, 1).data());
     EXPECT_TRUE(g_PendingPropertyRequests.contains(0x40000012));
-    // A click on a placeholder asks for its list.
+    // A click on a placeholder asks for its list (only servers with property lists have them),
+    // even while the button is still held and no window opens.
+    g_ExtendedFeatures = 1;
+    g_LeftButtonHeld = 1;
     ShowItemProps(0x40000001, 1, 1);
     EXPECT_TRUE(g_PendingPropertyRequests.contains(0x40000001));
+    EXPECT_EQ(g_ItemPropsWindow, nullptr);
+    g_LeftButtonHeld = 0;
+    g_ExtendedFeatures = 0;
 
     SetItemPropsMode(1, false);
     for (uint32_t serial : {0x40000001u, 0x40000002u, 0x40000011u, 0x40000012u})

@@ -35,6 +35,8 @@ constexpr CNumberedText kEnglish[] = {
     {1028858, "Dual Wield"},
     {1028859, "Double Shot"},
     {1028860, "Armor Pierce"},
+    {1037009, "crafted by"},
+    {1038000, "unidentified"},
     {1042971, "~1_NOTHING~"},
     {1043323, "Send my changed settings back to the server"},
     {1043324, "This game room has no free places left. Please try again later."},

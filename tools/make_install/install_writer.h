@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 17;
+inline constexpr int kSyntheticInstallVersion = 18;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -226,6 +226,9 @@ void AddNameLabelGumpArt(const std::function<void(uint32_t, const CImage&)>& add
 void AddHtmlGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the skills window (8000 to 8003, 2100 to 2105, its group arrows 2086 and 2087).
 void AddSkillsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The gump art of the item properties window and its icon (225, 227, 236, 2710, 2711, 9203, 9204,
+// 9274).
+void AddItemPropsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The credits screen's background (1280).
 void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // "credits.dat" and "verinfo" (patch number 12).
