@@ -9,12 +9,14 @@
 #include "base/data_files.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/pixel_buffer.h"
+#include "gump/back_buffer.h"
 #include "gump/gump_list.h"
 #include "gump_fixture.h"
 #include "picture_check.h"
 #include "png_writer.h"
 #include "settings/options.h"
 #include "support/settings_folder.h"
+#include "tools/make_install/install_writer.h"
 #include "tools/make_install/synthetic_world.h"
 #include "windows/gump_factory.h"
 #include "windows/gump_update.h"
@@ -61,12 +63,12 @@ protected:
         return gump && gump->IsRadarGump() ? static_cast<CRadarGump*>(gump) : nullptr;
     }
     // The composed picture without the blinking centre dot.
-    static ::testing::AssertionResult Matches(const char* name, const CRadarGump& radar) {
+    static ::testing::AssertionResult Matches(const char* name, const CRadarGump& radar, bool is565 = false) {
         const CPixelBuffer* composed = radar.Composed();
         if (!composed) return ::testing::AssertionFailure() << "no picture";
         std::vector<uint16_t> pixels(composed->Pixels(), composed->Pixels() + composed->PixelCount());
         return MatchesCommittedPicture(name, composed->Width(), composed->Height(),
-                                       PixelsToRgb(pixels, false));
+                                       PixelsToRgb(pixels, is565));
     }
     CSettingsTestFolder m_Folder;
 };
@@ -95,6 +97,24 @@ TEST_F(RadarTest, PicturesOfTheHamlet) {
     EXPECT_TRUE(Matches("radar_large", *large));
 }
 
+TEST_F(RadarTest, On565AndWithoutColourFile) {
+    ApplyUse565Setting("on");
+    CRadarGump* radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    EXPECT_EQ(g_RadarKeyColour, 0x841);
+    EXPECT_TRUE(Matches("radar_565", *radar, true));
+    delete radar;
+    ApplyUse565Setting("off");
+
+    // The data stays open; only "radarcol.mul" can no longer be found: land and statics are
+    // black but for the grey of graphic 2.
+    m_Folder.UseInstallation("empty");
+    radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    EXPECT_EQ(g_RadarKeyColour, 0x421);
+    EXPECT_TRUE(Matches("radar_no_colours", *radar));
+}
+
 TEST_F(RadarTest, BeyondTheWrapWidthShowsTheKeyBackground) {
     // Ten tiles past the wrap width: the forty columns left of it are no land and show the
     // art's key-coloured window; the rest is read unwrapped.
@@ -119,6 +139,35 @@ TEST_F(RadarTest, NearTheSeamTheLandWraps) {
     const int32_t column = 0; // world x 10 - 50 = -40
     EXPECT_LT(radar->CornerX(), 0);
     EXPECT_NE(radar->MapPixels()[static_cast<size_t>(50) * radar->MapWidth() + column], g_RadarKeyColour);
+}
+
+TEST_F(RadarTest, HostileStaticsStayInside) {
+    // A block of the view with a graphic past the colour table, records past the block's
+    // eight tiles, a static at the highest z on the tallest tile, and one ordinary rock.
+    g_ViewX = 20;
+    g_ViewY = 20;
+    const std::vector<StaticRecord> records = {
+        {0xFFFF, 1, 1, 0, 0},
+        {synthetic::kStaticRock, 200, 3, 0, 0},
+        {synthetic::kStaticRock, 3, 255, 0, 0},
+        {synthetic::kStaticWall, 2, 2, 127, 0},
+        {synthetic::kStaticRock, 5, 5, 0, 0},
+    };
+    const std::vector<uint8_t> bytes = EncodeStaticsBlock(records);
+    ASSERT_TRUE(WriteDataPatch(kRowStaIdx0, kRowStatics0, static_cast<int32_t>(synthetic::BlockNumber(2, 2)),
+                               0, bytes, static_cast<int32_t>(bytes.size())));
+    CRadarGump* radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    const auto height = [radar](int32_t x, int32_t y) {
+        return radar->Heights()[static_cast<size_t>(y - radar->CornerY()) * radar->MapWidth() +
+                                (x - radar->CornerX())];
+    };
+    // The records at x 200 and y 255 lie at world x 216 and y 271: tested against the window
+    // and left out, never used to index it.
+    EXPECT_EQ(height(21, 21), RadarHeightByte(0 + GetStaticTileHeight(synthetic::kStaticRock)));
+    const int32_t wallTop = 127 + GetStaticTileHeight(synthetic::kStaticWall);
+    EXPECT_EQ(height(18, 18), RadarHeightByte(wallTop));
+    WriteDataPatch(kRowStaIdx0, kRowStatics0, static_cast<int32_t>(synthetic::BlockNumber(2, 2)), 0, {}, 0);
 }
 
 TEST(RadarColours, ScalingLightingAndHeights) {
@@ -198,6 +247,24 @@ TEST_F(RadarTest, TheCentreBlinksEveryFifthCall) {
     for (int i = 0; i < 5; ++i)
         radar->BlinkCentre();
     EXPECT_EQ(composed->At(x, y), under);
+}
+
+TEST_F(RadarTest, DraggedOnlyAfterFourPixelsAndKeptPartlyOnScreen) {
+    CRadarGump* radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    radar->OnLeftDown(50, 50);
+    radar->OnMouseDrag(53, 54);
+    EXPECT_EQ(radar->m_X, 0) << "a move of 4 pixels is no drag";
+    radar->OnMouseDrag(50 - 5000, 50 - 5000);
+    EXPECT_EQ(radar->m_X, 160 - radar->m_Width);
+    EXPECT_EQ(radar->m_Y, 160 - radar->m_Height);
+    radar->OnMouseDrag(50 + 5000, 50 + 5000);
+    EXPECT_EQ(radar->m_X, g_BackBufferWidth - 160);
+    EXPECT_EQ(radar->m_Y, g_BackBufferHeight - 160);
+    radar->OnLeftUp(0, 0);
+    EXPECT_EQ(g_RadarGump, radar) << "the end of a drag is no click";
+    radar->OnRightUp(0, 0);
+    EXPECT_EQ(g_RadarGump, nullptr);
 }
 
 TEST_F(RadarTest, TwoSmallRequestsSwitchToTheLargeSize) {
