@@ -200,7 +200,7 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
     }
     case 5010:
     case 5011: {
-        auto* radar = Place(new CRadarGump, 0, 0, object, artId, width, height);
+        auto* radar = Place(new CRadarGump(artId), 0, 0, object, artId, width, height);
         g_RadarGump = radar;
         gump = radar;
         break;

@@ -9,12 +9,16 @@
 #include "windows/bark_gump.h"
 #include "windows/damage_numbers.h"
 #include "windows/name_label.h"
+#include "windows/radar.h"
 #include "windows/window_func.h"
 
 void UpdateGumps() {
     RunDeferredGumpDeletes();
     ExpireTimedGumps();
-    // stand-in: the radar updates when due and blinks its centre
+    if (IsValidObject(g_RadarGump)) {
+        g_RadarGump->UpdateIfDue();
+        g_RadarGump->BlinkCentre();
+    }
     {
         // A gump's Tick may delete it or others (a missile gump ends itself): the next one
         // waits in g_GumpTickNext, which a destructor moves on.

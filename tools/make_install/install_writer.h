@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 18;
+inline constexpr int kSyntheticInstallVersion = 19;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -231,6 +231,10 @@ void AddSkillsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 void AddItemPropsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The credits screen's background (1280).
 void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The radar's window art (5010 small, 5011 large).
+void AddRadarGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// "radarcol.mul": the average colour of every land tile's and static's art.
+bool WriteRadarColourFile(const std::filesystem::path& dir);
 // "credits.dat" and "verinfo" (patch number 12).
 bool WriteCreditsFiles(const std::filesystem::path& dir);
 // The gump art of the status window, the status bars and the target bar.

@@ -10,13 +10,13 @@ bool WriteSyntheticInstallation(const std::filesystem::path& dir) {
     // An installation left half-written by a failed run is rewritten on the next run.
     std::filesystem::remove(dir / kSyntheticVersionFile, ec);
     bool (*const kWriters[])(const std::filesystem::path&) = {
-        WriteMapFiles,           WriteStaticsFiles, WriteArtFiles,     WriteAnimationFiles,
-        WriteSoundFiles,         WriteTextureFiles, WriteGumpArtFiles, WriteMultiFiles,
-        WriteSkillsFiles,        WritePatchFiles,   WriteTiledataFile, WriteAliasFiles,
-        WriteBodyConversionFile, WriteAnimInfoFile, WriteClilocFiles,  WriteStringTableFiles,
-        WriteLoginConfigFile,    WriteHuesFile,     WritePaletteFile,  WriteFontFiles,
-        WriteAnimDataFile,       WriteLightFiles,   WriteKeyNamesFile, WriteSpeechFile,
-        WriteMusicFiles,         WriteCreditsFiles,
+        WriteMapFiles,           WriteStaticsFiles, WriteArtFiles,        WriteAnimationFiles,
+        WriteSoundFiles,         WriteTextureFiles, WriteGumpArtFiles,    WriteMultiFiles,
+        WriteSkillsFiles,        WritePatchFiles,   WriteTiledataFile,    WriteAliasFiles,
+        WriteBodyConversionFile, WriteAnimInfoFile, WriteClilocFiles,     WriteStringTableFiles,
+        WriteLoginConfigFile,    WriteHuesFile,     WritePaletteFile,     WriteFontFiles,
+        WriteAnimDataFile,       WriteLightFiles,   WriteKeyNamesFile,    WriteSpeechFile,
+        WriteMusicFiles,         WriteCreditsFiles, WriteRadarColourFile,
     };
     for (auto writer : kWriters)
         if (!writer(dir)) return false;

@@ -1,0 +1,289 @@
+// The radar window on the synthetic installation's hamlet: its pictures (both sizes, night,
+// canopies off in winter, beyond the wrap width) against pictures a person has looked at, the
+// colour arithmetic with hostile values, the rebuild and blink timing on a fake clock, and the
+// size switch of a second request.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/data_files.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/pixel/pixel_buffer.h"
+#include "gump/back_buffer.h"
+#include "gump/gump_list.h"
+#include "gump_fixture.h"
+#include "picture_check.h"
+#include "png_writer.h"
+#include "settings/options.h"
+#include "support/settings_folder.h"
+#include "tools/make_install/install_writer.h"
+#include "tools/make_install/synthetic_world.h"
+#include "windows/gump_factory.h"
+#include "windows/gump_update.h"
+#include "windows/radar.h"
+#include "world/placement.h"
+#include "world/seasons.h"
+#include "world/tile_data.h"
+#include "world/view_centre.h"
+#include "world/world_state.h"
+
+namespace radar_test {
+namespace {
+
+constexpr int32_t kCentreX = synthetic::kHamletX + 4, kCentreY = synthetic::kHamletY + 4;
+
+class RadarTest : public GumpTest {
+protected:
+    void SetUp() override {
+        GumpTest::SetUp();
+        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
+        OpenDataFiles();
+        LoadHues();
+        ResetWorldState();
+        InitTiledata();
+        g_ViewX = kCentreX;
+        g_ViewY = kCentreY;
+        g_OverallLightLevel = 0;
+        g_PersonalLightLevel = 0;
+        g_Season = 0;
+        g_OptionTreeCanopies = 0;
+    }
+    void TearDown() override {
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        ResetWorldState();
+        FreeTiledata();
+        ClearHues();
+        g_OverallLightLevel = 0;
+        g_Season = 0;
+        GumpTest::TearDown();
+    }
+    static CRadarGump* Open(int32_t art) {
+        CGump* gump = OpenGumpByArt(nullptr, art, nullptr, 0, 0);
+        return gump && gump->IsRadarGump() ? static_cast<CRadarGump*>(gump) : nullptr;
+    }
+    // The composed picture without the blinking centre dot.
+    static ::testing::AssertionResult Matches(const char* name, const CRadarGump& radar, bool is565 = false) {
+        const CPixelBuffer* composed = radar.Composed();
+        if (!composed) return ::testing::AssertionFailure() << "no picture";
+        std::vector<uint16_t> pixels(composed->Pixels(), composed->Pixels() + composed->PixelCount());
+        return MatchesCommittedPicture(name, composed->Width(), composed->Height(),
+                                       PixelsToRgb(pixels, is565));
+    }
+    CSettingsTestFolder m_Folder;
+};
+
+TEST_F(RadarTest, PicturesOfTheHamlet) {
+    CRadarGump* small = Open(5010);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->MapWidth(), 100);
+    EXPECT_TRUE(Matches("radar_small", *small));
+
+    g_OverallLightLevel = 20;
+    small->Refresh();
+    EXPECT_TRUE(Matches("radar_night", *small));
+    g_OverallLightLevel = 0;
+
+    // In winter without canopies the trees are single pixels.
+    g_Season = 3;
+    small->ForceRefresh();
+    small->Refresh();
+    EXPECT_TRUE(Matches("radar_winter", *small));
+    g_Season = 0;
+
+    CRadarGump* large = Open(5011); // switches the open radar
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->MapWidth(), 200);
+    EXPECT_TRUE(Matches("radar_large", *large));
+}
+
+TEST_F(RadarTest, On565AndWithoutColourFile) {
+    ApplyUse565Setting("on");
+    CRadarGump* radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    EXPECT_EQ(g_RadarKeyColour, 0x841);
+    EXPECT_TRUE(Matches("radar_565", *radar, true));
+    delete radar;
+    ApplyUse565Setting("off");
+
+    // The data stays open; only "radarcol.mul" can no longer be found: land and statics are
+    // black but for the grey of graphic 2.
+    m_Folder.UseInstallation("empty");
+    radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    EXPECT_EQ(g_RadarKeyColour, 0x421);
+    EXPECT_TRUE(Matches("radar_no_colours", *radar));
+}
+
+TEST_F(RadarTest, BeyondTheWrapWidthShowsTheKeyBackground) {
+    // Ten tiles past the wrap width: the forty columns left of it are no land and show the
+    // art's key-coloured window; the rest is read unwrapped.
+    g_ViewX = g_WrapWidth + 10;
+    CRadarGump* radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    const int32_t width = radar->MapWidth();
+    for (int32_t row = 0; row < radar->MapHeight(); ++row) {
+        const auto* line = radar->MapPixels().data() + static_cast<size_t>(row) * width;
+        ASSERT_EQ(line[39], g_RadarKeyColour) << row;
+        ASSERT_NE(line[40], g_RadarKeyColour) << row;
+    }
+    EXPECT_TRUE(Matches("radar_beyond_wrap", *radar));
+}
+
+TEST_F(RadarTest, NearTheSeamTheLandWraps) {
+    g_ViewX = 10;
+    g_ViewY = 40;
+    CRadarGump* radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    // Columns left of x 0 read the land at the far end of the wrap width: no key colour there.
+    const int32_t column = 0; // world x 10 - 50 = -40
+    EXPECT_LT(radar->CornerX(), 0);
+    EXPECT_NE(radar->MapPixels()[static_cast<size_t>(50) * radar->MapWidth() + column], g_RadarKeyColour);
+}
+
+TEST_F(RadarTest, HostileStaticsStayInside) {
+    // A block of the view with a graphic past the colour table, records past the block's
+    // eight tiles, a static at the highest z on the tallest tile, and one ordinary rock.
+    g_ViewX = 20;
+    g_ViewY = 20;
+    const std::vector<StaticRecord> records = {
+        {0xFFFF, 1, 1, 0, 0},
+        {synthetic::kStaticRock, 200, 3, 0, 0},
+        {synthetic::kStaticRock, 3, 255, 0, 0},
+        {synthetic::kStaticWall, 2, 2, 127, 0},
+        {synthetic::kStaticRock, 5, 5, 0, 0},
+    };
+    const std::vector<uint8_t> bytes = EncodeStaticsBlock(records);
+    ASSERT_TRUE(WriteDataPatch(kRowStaIdx0, kRowStatics0, static_cast<int32_t>(synthetic::BlockNumber(2, 2)),
+                               0, bytes, static_cast<int32_t>(bytes.size())));
+    CRadarGump* radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    const auto height = [radar](int32_t x, int32_t y) {
+        return radar->Heights()[static_cast<size_t>(y - radar->CornerY()) * radar->MapWidth() +
+                                (x - radar->CornerX())];
+    };
+    // The records at x 200 and y 255 lie at world x 216 and y 271: tested against the window
+    // and left out, never used to index it.
+    EXPECT_EQ(height(21, 21), RadarHeightByte(0 + GetStaticTileHeight(synthetic::kStaticRock)));
+    const int32_t wallTop = 127 + GetStaticTileHeight(synthetic::kStaticWall);
+    EXPECT_EQ(height(18, 18), RadarHeightByte(wallTop));
+    WriteDataPatch(kRowStaIdx0, kRowStatics0, static_cast<int32_t>(synthetic::BlockNumber(2, 2)), 0, {}, 0);
+}
+
+TEST(RadarColours, ScalingLightingAndHeights) {
+    struct Case {
+        uint16_t colour;
+        int32_t factor;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {static_cast<uint16_t>((10 << 10) | (20 << 5) | 30), 1000,
+         static_cast<uint16_t>((10 << 10) | (20 << 5) | 30)},
+        {static_cast<uint16_t>((10 << 10) | (20 << 5) | 30), 1200,
+         static_cast<uint16_t>((10 << 10) | (20 << 5) | 30)}, // capped at 31000 / 30
+        {static_cast<uint16_t>((10 << 10) | (20 << 5) | 20), 800,
+         static_cast<uint16_t>((8 << 10) | (16 << 5) | 16)}, // a slope facing away
+        {static_cast<uint16_t>((31 << 10) | (31 << 5) | 31), 1280,
+         static_cast<uint16_t>((31 << 10) | (31 << 5) | 31)}, // brightened white stays
+        {0, 1280, 0},                                         // black: no cap, no division
+        {static_cast<uint16_t>((5 << 10) | (5 << 5) | 5), 1060,
+         static_cast<uint16_t>((5 << 10) | (5 << 5) | 5)},
+        {static_cast<uint16_t>((20 << 10) | (10 << 5) | 10), 1600,
+         static_cast<uint16_t>((31 << 10) | (15 << 5) | 15)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScaleRadarColour(c.colour, c.factor), c.expected) << c.factor;
+
+    // Light level 200 (a hostile 0x4F) is the darkest level, not past the tables.
+    EXPECT_EQ(LightRadarColour(static_cast<uint16_t>((31 << 10) | (31 << 5) | 31), 200),
+              LightRadarColour(static_cast<uint16_t>((31 << 10) | (31 << 5) | 31), 31));
+    EXPECT_EQ(LightRadarColour(static_cast<uint16_t>((31 << 10) | (0 << 5) | 0), 0),
+              0x8000 | static_cast<uint16_t>((31 << 10) | (0 << 5) | 0));
+    EXPECT_EQ(LightRadarColour(static_cast<uint16_t>((31 << 10) | (0 << 5) | 0), -5),
+              LightRadarColour(static_cast<uint16_t>((31 << 10) | (0 << 5) | 0), 0));
+    // z 127 with a tile height of 255 and one more for a roof stays below the canopy mark.
+    EXPECT_EQ(RadarHeightByte(127 + 255 + 1), 254);
+    EXPECT_EQ(RadarHeightByte(-128 - 40), 0);
+    EXPECT_EQ(RadarHeightByte(0), 128);
+}
+
+TEST_F(RadarTest, RebuildsOnlyOnChangeAndAtMostEveryHalfSecond) {
+    m_Clock.Set(10000);
+    CRadarGump* radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    EXPECT_EQ(radar->RebuildCount(), 1u);
+    m_Clock.Advance(600);
+    UpdateGumps();
+    EXPECT_EQ(radar->RebuildCount(), 1u) << "nothing changed";
+    ++g_ViewX;
+    m_Clock.Advance(100);
+    UpdateGumps();
+    EXPECT_EQ(radar->RebuildCount(), 1u) << "checked 100 ms ago";
+    m_Clock.Advance(400);
+    UpdateGumps();
+    EXPECT_EQ(radar->RebuildCount(), 2u);
+    g_OverallLightLevel = 5;
+    radar->Refresh(); // the light message asks at once
+    EXPECT_EQ(radar->RebuildCount(), 3u);
+}
+
+TEST_F(RadarTest, TheCentreBlinksEveryFifthCall) {
+    CRadarGump* radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    const CPixelBuffer* composed = radar->Composed();
+    ASSERT_NE(composed, nullptr);
+    const int32_t x = composed->Width() / 2, y = composed->Height() / 2;
+    // Composition shows the dot at once.
+    EXPECT_EQ(composed->At(x, y), 0x7FFF);
+    for (int i = 0; i < 4; ++i)
+        radar->BlinkCentre();
+    EXPECT_EQ(composed->At(x, y), 0x7FFF);
+    radar->BlinkCentre();
+    const uint16_t under = composed->At(x, y);
+    EXPECT_NE(under, 0x7FFF);
+    for (int i = 0; i < 5; ++i)
+        radar->BlinkCentre();
+    EXPECT_EQ(composed->At(x, y), 0x7FFF);
+    for (int i = 0; i < 5; ++i)
+        radar->BlinkCentre();
+    EXPECT_EQ(composed->At(x, y), under);
+}
+
+TEST_F(RadarTest, DraggedOnlyAfterFourPixelsAndKeptPartlyOnScreen) {
+    CRadarGump* radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    radar->OnLeftDown(50, 50);
+    radar->OnMouseDrag(53, 54);
+    EXPECT_EQ(radar->m_X, 0) << "a move of 4 pixels is no drag";
+    radar->OnMouseDrag(50 - 5000, 50 - 5000);
+    EXPECT_EQ(radar->m_X, 160 - radar->m_Width);
+    EXPECT_EQ(radar->m_Y, 160 - radar->m_Height);
+    radar->OnMouseDrag(50 + 5000, 50 + 5000);
+    EXPECT_EQ(radar->m_X, g_BackBufferWidth - 160);
+    EXPECT_EQ(radar->m_Y, g_BackBufferHeight - 160);
+    radar->OnLeftUp(0, 0);
+    EXPECT_EQ(g_RadarGump, radar) << "the end of a drag is no click";
+    radar->OnRightUp(0, 0);
+    EXPECT_EQ(g_RadarGump, nullptr);
+}
+
+TEST_F(RadarTest, TwoSmallRequestsSwitchToTheLargeSize) {
+    CRadarGump* first = Open(5010);
+    ASSERT_NE(first, nullptr);
+    first->MoveTo(30, 40, 1, nullptr, 0);
+    CRadarGump* second = Open(5010);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->m_ArtId, 5011);
+    EXPECT_EQ(g_RadarGump, second);
+    EXPECT_EQ(second->m_X, 30);
+    EXPECT_EQ(second->m_Y, 40);
+    int32_t count = 0;
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        count += gump->IsRadarGump() ? 1 : 0;
+    EXPECT_EQ(count, 1);
+    delete second;
+    EXPECT_EQ(g_RadarGump, nullptr);
+}
+
+} // namespace
+} // namespace radar_test
