@@ -176,6 +176,33 @@ TEST(CreationSlots, LowestFreeSlot) {
 
 class CreateCharacterTest : public FrontEndTest {};
 
+TEST_F(CreateCharacterTest, SyntheticProfessions) {
+    g_Professions.clear();
+    LoadProfessions();
+    ASSERT_EQ(g_Professions.size(), 9u);
+    LinkProfessionParents();
+    const int32_t artisan = FindProfessionByName("artisan");
+    ASSERT_GE(artisan, 0);
+    EXPECT_EQ(g_Professions[static_cast<size_t>(artisan)].category, 1);
+    EXPECT_EQ(g_Professions[static_cast<size_t>(FindProfessionByName("Smith"))].parent, artisan);
+    for (const ProfessionInfo& p : g_Professions) {
+        EXPECT_FALSE(GetProfessionNameText(p.number).IsEmpty()) << p.name;
+        if (p.category) continue;
+        EXPECT_EQ(p.strength + p.dexterity + p.intelligence, 80) << p.name;
+        ASSERT_EQ(p.skills.size(), 3u) << p.name;
+        EXPECT_EQ(p.skills[0].value + p.skills[1].value + p.skills[2].value, 100) << p.name;
+        for (const ProfessionSkill& skill : p.skills) {
+            EXPECT_GE(skill.skill, 0) << p.name;
+        }
+    }
+    EXPECT_TRUE(GetProfessionNameText(-1).IsEmpty());
+    EXPECT_TRUE(GetProfessionNameText(99).IsEmpty());
+    EXPECT_FALSE(GetProfessionDescriptionText(0).IsEmpty());
+    LoadProfessions();
+    EXPECT_EQ(g_Professions.size(), 9u) << "read once";
+    g_Professions.clear();
+}
+
 TEST_F(CreateCharacterTest, StartCities) {
     g_StartingPlaces.clear();
     EXPECT_EQ(StartCityByte(3), 255) << "no places: 255";
