@@ -280,6 +280,40 @@ TEST_F(CreateCharacterTest, RequestBytes) {
     EXPECT_EQ(request[91], 255);
 }
 
+TEST_F(CreateCharacterTest, TheServerTakesTheNewCharacterIntoTheWorld) {
+    CScriptedServer server(MakeScenario());
+    ASSERT_TRUE(server.Start());
+    UseLoginServers({server.LoginPort()});
+    OpenStartScreen();
+    Key(9);
+    Type("alice");
+    Key(9);
+    Type("secret");
+    Key(13);
+    ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
+    Key(13);
+    ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));
+    ASSERT_EQ(g_StartingPlaces.size(), 2u);
+    g_NewCharacter = {};
+    g_NewCharacter.strength = 60;
+    g_NewCharacter.dexterity = 10;
+    g_NewCharacter.intelligence = 10;
+    g_NewCharacterProfession = 2;
+    NewCharacterLook look;
+    look.hairItem = 8251;
+    ASSERT_TRUE(CreateCharacter(look, "Wren", ChooseRandomStartCity(false)));
+    ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
+    std::vector<uint8_t> create;
+    for (const auto& received : server.ReceivedMessages())
+        if (received.message[0] == 0x00) create = received.message;
+    ASSERT_EQ(create.size(), 104u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&create[10])), "Wren");
+    EXPECT_EQ(create[40 + 14], 2) << "the profession rides in the client block";
+    EXPECT_LT(create[91], 2) << "one of the two offered places";
+    EXPECT_EQ(create[95], 2) << "the first slot after Nell and Bran";
+    EXPECT_NE(SettingsText().find("PlayerName=Wren"), std::string::npos);
+}
+
 TEST_F(CreateCharacterTest, NoFreeSlotRefuses) {
     CSentMessages sent;
     g_SingleCharacterSlot = 1;
