@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 19;
+inline constexpr int kSyntheticInstallVersion = 20;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -274,6 +274,8 @@ bool WriteStringTableFiles(const std::filesystem::path& dir);
 inline constexpr int32_t kTooltipTableFirst = 100000;
 std::span<const CNumberedText> SyntheticTooltipTexts();
 bool WriteLoginConfigFile(const std::filesystem::path& dir);
+// "prof.txt": the professions of character creation.
+bool WriteProfessionFile(const std::filesystem::path& dir);
 bool WritePaletteFile(const std::filesystem::path& dir);
 bool WriteHuesFile(const std::filesystem::path& dir);
 bool WriteFontFiles(const std::filesystem::path& dir);
