@@ -4,16 +4,11 @@
 // all run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "base/base_state.h"
-#include "base/command_line.h"
-#include "base/data_files.h"
+#include "bench_installation.h"
 #include "support/scene_fixtures.h"
-#include "tools/make_install/install_writer.h"
 #include "tools/make_install/synthetic_world.h"
 #include "windows/radar.h"
 #include "world/tile_data.h"
@@ -28,14 +23,6 @@ constexpr int kBlocks = 26;
 class CRadarWorld {
 public:
     CRadarWorld() {
-        m_Dir =
-            std::filesystem::temp_directory_path() /
-            ("qm-bench-radar-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        WriteSyntheticInstallation(m_Dir);
-        SetProgramArguments(std::vector<std::string>{"-r", m_Dir.string()});
-        BuildCacheFilePath();
-        OpenDataFiles();
-        InitTiledata();
         const uint16_t kinds[] = {synthetic::kStaticTree, synthetic::kStaticWall, synthetic::kStaticRock,
                                   synthetic::kStaticFloor};
         for (int blockX = 0; blockX < kBlocks; ++blockX)
@@ -54,13 +41,10 @@ public:
     ~CRadarWorld() {
         ResetWorldState();
         TearDownWorldView();
-        ResetBaseState();
-        std::error_code ec;
-        std::filesystem::remove_all(m_Dir, ec);
     }
 
 private:
-    std::filesystem::path m_Dir;
+    CBenchInstallation m_Installation{"radar"};
 };
 
 void LargeRadarRefresh(benchmark::State& state) {

@@ -4,16 +4,11 @@
 // taken out again.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "base/base_state.h"
-#include "base/command_line.h"
-#include "base/data_files.h"
+#include "bench_installation.h"
 #include "support/scene_fixtures.h"
-#include "tools/make_install/install_writer.h"
 #include "world/multi_components.h"
 #include "world/multi_preview.h"
 #include "world/object_lists.h"
@@ -34,14 +29,6 @@ constexpr int32_t kCentre = 1000;
 class CMultiWorld {
 public:
     CMultiWorld() {
-        m_Dir = std::filesystem::temp_directory_path() /
-                ("qm-bench-multis-" +
-                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        WriteSyntheticInstallation(m_Dir);
-        SetProgramArguments(std::vector<std::string>{"-r", m_Dir.string()});
-        BuildCacheFilePath();
-        OpenDataFiles();
-        InitTiledata();
         std::vector<MultiRecord> records{{2, 0, 0, 0, 0}};
         for (int16_t y = 0; y < 20; ++y)
             for (int16_t x = 0; x < 15; ++x)
@@ -56,13 +43,10 @@ public:
         delete g_MultiPreview;
         g_MultiPreview = nullptr;
         TearDownWorldView();
-        ResetBaseState();
-        std::error_code ec;
-        std::filesystem::remove_all(m_Dir, ec);
     }
 
 private:
-    std::filesystem::path m_Dir;
+    CBenchInstallation m_Installation{"multis"};
 };
 
 void WorldStepWithMultis(benchmark::State& state) {
