@@ -596,6 +596,12 @@ bool CGump::HitTestWithMargin(int32_t x, int32_t y) const {
     return x >= 0 && y >= 0 && x < width + 200 && y < height + 150;
 }
 
+bool CGump::HitTestBookFrame(int32_t x, int32_t y) const {
+    const CPixelBuffer* frame = GetFrameBuffer(m_Minimized ? 1 : 0);
+    if (!frame || x < 0 || y < 0 || x >= frame->Width() || y >= frame->Height()) return false;
+    return frame->At(x, y) != 0;
+}
+
 void CGump::DrawGumpSurface(const Rect& update) {
     DrawFrameToLayer(update, 0, true);
 }

@@ -285,6 +285,9 @@ public:
     bool HitTestFrameRect(int32_t x, int32_t y) const;
     bool HitTestInterior(int32_t x, int32_t y) const;
     bool HitTestWithMargin(int32_t x, int32_t y) const;
+    // The books' and the fighting-style window's test: a non-zero pixel of the frame shown (frame 1
+    // while minimized, else frame 0).
+    bool HitTestBookFrame(int32_t x, int32_t y) const;
     void DrawGumpSurface(const Rect& update);
     // Frame n, when it exists, at the gump's screen position, clipped to update and to at most
     // width x height of it: 0 pixels see-through when transparent, or every row through blend

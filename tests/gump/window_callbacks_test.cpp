@@ -2,7 +2,9 @@
 // command and minimize forwarding, and the limits of the resize handles.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gump/back_buffer.h"
@@ -244,6 +246,26 @@ TEST_F(WindowCallbacks, ResizeHandlesKeepTheirLimitsNearTheBottom) {
     EXPECT_EQ(handle->m_MaxHeight, 142);
     EXPECT_EQ(handle->m_X, 110);
     EXPECT_EQ(handle->m_Y, 110);
+}
+
+TEST(BookFrameHit, FollowsThePixelsOfTheFrameShown) {
+    CGump gump;
+    gump.AllocateFrames(2);
+    auto open = std::make_unique<CPixelBuffer>(4, 3);
+    open->At(1, 1) = 0x1234;
+    auto small = std::make_unique<CPixelBuffer>(2, 2);
+    small->At(0, 0) = 0x0421;
+    gump.SetFrameBuffer(0, std::move(open));
+    gump.SetFrameBuffer(1, std::move(small));
+    EXPECT_TRUE(gump.HitTestBookFrame(1, 1));
+    EXPECT_FALSE(gump.HitTestBookFrame(0, 0));
+    for (auto [x, y] : {std::pair{-1, 1}, {1, -1}, {4, 1}, {1, 3}})
+        EXPECT_FALSE(gump.HitTestBookFrame(x, y));
+    gump.m_Minimized = 1;
+    EXPECT_TRUE(gump.HitTestBookFrame(0, 0));
+    EXPECT_FALSE(gump.HitTestBookFrame(1, 1));
+    CGump bare;
+    EXPECT_FALSE(bare.HitTestBookFrame(0, 0));
 }
 
 } // namespace
