@@ -42,6 +42,7 @@ FOLDERS = {
     "graphics/pixel": CORE,
     "net/transport": CORE,
     "audio/mpeg": CORE,
+    "audio/kx": CORE,
     **{folder: GAME for folder, _ in GAME_FLOORS},
     "app": SHELL,
 }
