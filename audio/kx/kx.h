@@ -126,6 +126,11 @@ void KxConvertRow16(const KxMacroblockSamples& samples, int row, uint32_t* desti
 // Reads one bit: 0 gives false; 1 skips a bit and reads two 4-bit values into first and second.
 bool KxReadBlockHeader(int32_t& first, int32_t& second);
 
+// The codes of the second coding, for writers: the DC size code of a size (0..8), and the
+// code of a run (0..63) and a level's magnitude (1..) when the table has one (else escape).
+void KxDcSizeCode(bool luma, int size, uint32_t& code, int& length);
+bool KxAcCode(int run, int magnitude, uint32_t& code, int& length);
+
 // ---- the inverse DCT ------------------------------------------------------------------------
 
 // The two passes over a block of 64 coefficients (8 lines of 8, stored column by column) into

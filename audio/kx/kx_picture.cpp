@@ -356,8 +356,6 @@ constexpr Code kAcCodes[] = {
     {"0000000000011100", 30, 1},
     {"0000000000011011", 31, 1},
 };
-constexpr int kEndOfBlockLength = 2; // "10"
-constexpr int kEscapeLength = 6;     // "000001"
 
 // Every 16-bit prefix resolved at once: its code's length, run and level. Length 0 marks a
 // prefix no code begins, which ends the block as a broken one.
@@ -631,6 +629,28 @@ void KxConvertRow16(const KxMacroblockSamples& samples, int row, uint32_t* desti
     for (int x = 0; x < 16; x += 2)
         destination[x / 2] = (PixelAt(samples, x, row) & 0xFFFF) | (PixelAt(samples, x + 1, row) & 0xFFFF)
                                                                        << 16;
+}
+
+void KxDcSizeCode(bool luma, int size, uint32_t& code, int& length) {
+    size = std::clamp(size, 0, 8);
+    const char* bits =
+        luma ? kLumaDcSizes[static_cast<size_t>(size)] : kChromaDcSizes[static_cast<size_t>(size)];
+    length = static_cast<int>(std::strlen(bits));
+    code = 0;
+    for (int i = 0; i < length; ++i)
+        code = code << 1 | static_cast<uint32_t>(bits[i] - '0');
+}
+
+bool KxAcCode(int run, int magnitude, uint32_t& code, int& length) {
+    for (const Code& entry : kAcCodes) {
+        if (entry.run != run || entry.level != magnitude) continue;
+        length = static_cast<int>(std::strlen(entry.bits));
+        code = 0;
+        for (int i = 0; i < length; ++i)
+            code = code << 1 | static_cast<uint32_t>(entry.bits[i] - '0');
+        return true;
+    }
+    return false;
 }
 
 bool KxReadBlockHeader(int32_t& first, int32_t& second) {
