@@ -227,23 +227,23 @@ TEST_F(WindowHandlers, Books) {
     EXPECT_EQ(window->m_Title, u"New Tales");
     EXPECT_EQ(window->m_Author, u"Cara");
 
-    // Pages: the open spread (pages 1 and 2) keeps its lines; more than 20 lines keep 20.
+    // Pages: the open spread (the title page and page 1) keeps its lines; more than 20 lines
+    // keep 20; page 2 belongs to the next spread.
     CServerMessage pages(0x66);
-    pages.Dword(0x40000020).Word(3).Word(1).Word(2).Text("first").Byte(0).Text("second").Byte(0);
-    pages.Word(2).Word(25);
+    pages.Dword(0x40000020).Word(3).Word(2).Word(2).Text("first").Byte(0).Text("second").Byte(0);
+    pages.Word(1).Word(25);
     for (int i = 0; i < 25; ++i)
         pages.Text("l").Byte(0);
     pages.Word(3).Word(1).Text("beyond").Byte(0);
     Bytes m = pages.Done();
     HandleBookPages(m.data());
-    EXPECT_EQ(window->m_Pages[0].lineCount, 2);
-    EXPECT_EQ(window->m_Pages[0].lines[1], u"second");
-    EXPECT_EQ(window->m_Pages[1].lineCount, 20);
+    EXPECT_EQ(window->FindPage(2), nullptr);
+    EXPECT_EQ(window->FindPage(1)->lineCount, 20);
     // A last line without its zero ends with the message.
     Bytes cut = CServerMessage(0x66).Dword(0x40000020).Word(1).Word(1).Word(1).Text("cut short").Done();
     HandleBookPages(cut.data());
-    EXPECT_EQ(window->m_Pages[0].lineCount, 1);
-    EXPECT_EQ(window->m_Pages[0].lines[0], u"cut short");
+    EXPECT_EQ(window->FindPage(1)->lineCount, 1);
+    EXPECT_EQ(window->FindPage(1)->lines[0], u"cut short");
 
     // A book without an open window stores nothing.
     delete window;
@@ -294,8 +294,8 @@ TEST_F(WindowHandlers, BulletinBoards) {
                         .Done();
     HandleBulletinBoard(summary.data());
     auto* window = Front<CBulletinboardGump>();
-    ASSERT_EQ(window->m_Lines.size(), 1u);
-    EXPECT_EQ(window->m_Lines[0].subject, u"Hello");
+    ASSERT_EQ(window->m_Rows.size(), 1u);
+    EXPECT_EQ(window->m_Rows[0]->m_Text, u"Anna - Hello [now]");
 
     g_BulletinRequestPending = 1;
     CServerMessage body(0x71);
