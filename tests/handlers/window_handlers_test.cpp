@@ -6,6 +6,9 @@
 #include "gump_counts.h"
 #include "handler_messages.h"
 #include "handlers/handlers_windows.h"
+#include "base/data_files.h"
+#include "graphics/pixel/unicode_fonts.h"
+#include "support/art_fixtures.h"
 #include "support/sent_messages.h"
 #include "windows/book_gump.h"
 #include "windows/bulletin_board.h"
@@ -32,6 +35,13 @@ protected:
         g_Player = new CPlayerMobile(0x1, 400);
         g_PlayerSerial = 0x1;
         m_Vendor = new CMobile(0x2, 400, 0);
+        // The book, the board and the message window draw their art.
+        InstallPlainGumpArt(510, 420, 240, 0x1111);
+        InstallPlainGumpArt(2170, 400, 360, 0x1111);
+        for (int32_t art : {2080, 2081, 2082})
+            InstallPlainGumpArt(art, 280, 40, 0x1111);
+        for (int32_t font = 0; font < kUnicodeFontCount; ++font)
+            SetUnicodeFontBytes(font, {});
     }
     void TearDown() override {
         while (g_GumpListHead)
@@ -40,6 +50,8 @@ protected:
         ClearSkillTables();
         g_BulletinRequestPending = 0;
         ResetWorldState();
+        CloseDataFiles();
+        ResetUnicodeFonts();
     }
     template <typename T> T* Front() const {
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
@@ -316,7 +328,8 @@ TEST_F(WindowHandlers, BulletinBoards) {
     auto* read = Front<CBbmsgGump>();
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->m_Body.size(), 80u);
-    EXPECT_EQ(read->m_RenderCount, 1);
+    // Once when made, once more with the lines.
+    EXPECT_EQ(read->m_RenderCount, 2);
     EXPECT_EQ(g_BulletinRequestPending, 0);
     post->Destroy();
     board->Destroy();

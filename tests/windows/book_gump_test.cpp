@@ -212,7 +212,8 @@ TEST_F(BookGump, EnterOnAFullLastPageDropsTheLastLine) {
     for (int32_t i = 0; i < 9; ++i)
         lines.push_back(u"l" + std::u16string(1, static_cast<char16_t>(u'0' + i)));
     book->FillPage(1, lines);
-    ClickPage(book, 240, 40);
+    ClickPage(book, 224, 40);
+    ASSERT_EQ(book->m_CaretColumn, 0);
     book->OnKey(13);
     const CBookGump::Page* page = book->FindPage(1);
     EXPECT_EQ(page->lineCount, 9);
