@@ -227,7 +227,8 @@ void CBookGump::BuildPages() {
     const int32_t width = frame->Width(), height = frame->Height();
     DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(m_BookArt), 0, 0, frame->Pixels(), width, height);
     if (m_Spread > 0)
-        DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(m_BookArt + 1), 0, 0, frame->Pixels(), width, height);
+        DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(m_BookArt + 1), 0, 0, frame->Pixels(), width,
+                    height);
     if (m_Spread + 1 < m_PageCount)
         DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(m_BookArt + 2),
                     width - GetGumpArtWidth(m_BookArt + 2), 0, frame->Pixels(), width, height);
@@ -235,14 +236,15 @@ void CBookGump::BuildPages() {
     if (m_Spread == 0) DrawUnicodeText(frame->Pixels(), width, u"by", 41, 132, kNumberColour, whole);
     if (const int32_t left = LeftPageNumber()) DrawPage(left, kLeftPageX, m_CaretOnLeft != 0);
     if (const int32_t right = RightPageNumber()) DrawPage(right, kRightPageX, m_CaretOnLeft == 0);
+    // The numbers sit at the foot of the pages, below the text area: a font whose digits are
+    // drawn low would lose them to the page's text rectangle, so only the pages' columns cut them.
     for (const auto& [page, centre, clip] : {std::tuple{LeftPageNumber(), 116, kLeftPageRect},
                                              std::tuple{RightPageNumber(), 302, kRightPageRect}}) {
         if (page <= 0) continue;
         const std::u16string number = WidenString(std::to_string(page));
-        const Rect cut{clip.left, clip.top, std::min<int32_t>(clip.right, width),
-                       std::min<int32_t>(clip.bottom, height)};
-        DrawUnicodeText(frame->Pixels(), width, number.c_str(), centre - GetUnicodeTextWidth(number.c_str()) / 2,
-                        kNumberY, kNumberColour, cut);
+        const Rect cut{clip.left, clip.top, std::min<int32_t>(clip.right, width), height};
+        DrawUnicodeText(frame->Pixels(), width, number.c_str(),
+                        centre - GetUnicodeTextWidth(number.c_str()) / 2, kNumberY, kNumberColour, cut);
     }
 }
 

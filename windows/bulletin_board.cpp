@@ -64,12 +64,14 @@ std::string ToUtf8(const std::u16string& text) {
 }
 
 uint32_t SerialOf(const CSceneObject* object) {
-    return object && IsValidObject(object) && object->IsDynamic() ? static_cast<const CItem*>(object)->GetSerial()
-                                                                    : 0;
+    return object && IsValidObject(object) && object->IsDynamic()
+               ? static_cast<const CItem*>(object)->GetSerial()
+               : 0;
 }
 
 void Fill(CPixelBuffer& buffer, uint16_t colour) {
-    std::fill(buffer.Pixels(), buffer.Pixels() + static_cast<size_t>(buffer.Width()) * buffer.Height(), colour);
+    std::fill(buffer.Pixels(), buffer.Pixels() + static_cast<size_t>(buffer.Width()) * buffer.Height(),
+              colour);
 }
 
 Rect BufferRect(const CPixelBuffer& buffer) {
@@ -96,8 +98,8 @@ CBulletinboardGump::CBulletinboardGump(CSceneObject* board, std::u16string name)
     {
         const CBoardFont font;
         const int32_t width = GetUnicodeTextWidth(m_Name.c_str());
-        DrawUnicodeText(frame->Pixels(), frame->Width(), m_Name.c_str(), 240 - width / 2, 47 - kUnicodeLineHeight / 2,
-                        kTextColour, BufferRect(*frame));
+        DrawUnicodeText(frame->Pixels(), frame->Width(), m_Name.c_str(), 240 - width / 2,
+                        47 - kUnicodeLineHeight / 2, kTextColour, BufferRect(*frame));
     }
     m_ScrollThumb = new CThumbGump(356, 162, 1, 316, this, kThumbArt);
     m_ScrollThumb->SetPosition(0, 1);
@@ -188,7 +190,8 @@ void CBulletinboardGump::Layout() {
             row->m_Visible = 0;
         }
     }
-    if (m_ScrollThumb) m_ScrollThumb->SetPosition(firstIndex, std::max(static_cast<int32_t>(shown.size()), 2));
+    if (m_ScrollThumb)
+        m_ScrollThumb->SetPosition(firstIndex, std::max(static_cast<int32_t>(shown.size()), 2));
 }
 
 void CBulletinboardGump::AddMessageLine(uint32_t message, uint32_t parent, std::u16string author,
@@ -278,8 +281,9 @@ void CBulletinboardGump::OnThumbMoved(int32_t position, int32_t extent, CGump*) 
     const std::vector<CBblineGump*> shown = ShownRows();
     // A thumb without a track keeps the first row.
     if (shown.empty() || extent <= 0) return;
-    const int64_t n = std::clamp<int64_t>(static_cast<int64_t>(position) * static_cast<int64_t>(shown.size()) / extent,
-                                          0, static_cast<int64_t>(shown.size()) - 1);
+    const int64_t n =
+        std::clamp<int64_t>(static_cast<int64_t>(position) * static_cast<int64_t>(shown.size()) / extent, 0,
+                            static_cast<int64_t>(shown.size()) - 1);
     m_FirstRow = shown[static_cast<size_t>(n)];
     Layout();
 }
@@ -292,7 +296,8 @@ void CBulletinboardGump::OpenComposer(uint32_t replyTo, std::u16string subject) 
 
 // ---- rows ----
 
-CBblineGump::CBblineGump(CBulletinboardGump* board, uint32_t message, uint32_t parent, const std::u16string& text)
+CBblineGump::CBblineGump(CBulletinboardGump* board, uint32_t message, uint32_t parent,
+                         const std::u16string& text)
     : m_Board(board), m_Message(message), m_ParentMessage(parent), m_Text(text) {
     m_TypeName = "bbline gump";
     const int32_t x = parent ? CBulletinboardGump::kListLeft + 20 : CBulletinboardGump::kListLeft;
@@ -359,7 +364,8 @@ void CBblineGump::OnMouseTick() {
 
 void CBblineGump::RequestMessage() {
     const uint32_t now = g_TickSource();
-    if (g_BulletinRequestPending && TickDifference(now, g_BulletinRequestTime) < kBulletinRequestTimeout) return;
+    if (g_BulletinRequestPending && TickDifference(now, g_BulletinRequestTime) < kBulletinRequestTimeout)
+        return;
     g_BulletinRequestPending = 1;
     g_BulletinRequestTime = now;
     g_BulletinReplyTo = m_ParentMessage;
@@ -403,12 +409,10 @@ CBbmsgGump::CBbmsgGump(CSceneObject* item, uint32_t replyTo, std::u16string auth
     if (m_Subject.size() > CBulletinboardGump::kTextChars) m_Subject.resize(CBulletinboardGump::kTextChars);
     if (m_Time.size() > CBulletinboardGump::kTimeChars) m_Time.resize(CBulletinboardGump::kTimeChars);
     int32_t width = 0, height = 0, base = 0;
-    if (MeasureFontText(9, "Aq", width, height, base)) {
-        m_LineHeight = height;
-        m_TextBase = base;
-    }
-    // A font without the letters must not stop the body from laying out.
-    m_LineHeight = std::max(m_LineHeight, 1);
+    if (MeasureFontText(9, "Aq", width, height, base)) m_TextBase = base;
+    // The body is drawn in the Unicode font: its lines are spaced, clicked and counted by that
+    // font's line height, never by the smaller bitmap font's (lines would overlap), and never 0.
+    m_LineHeight = kUnicodeLineHeight;
     m_Width = std::max(GetGumpArtWidth(kMessageArt), 1);
     m_Height = m_MinimizedHeight = kMessageHeight;
     m_MinimizedWidth = m_Width;
@@ -416,8 +420,10 @@ CBbmsgGump::CBbmsgGump(CSceneObject* item, uint32_t replyTo, std::u16string auth
     m_X = m_RestoreX = std::max((g_BackBufferWidth - m_Width) / 2, 0);
     m_Y = m_RestoreY = std::max((g_BackBufferHeight - m_Height) / 2, 0);
     AllocateFrames(2);
-    SetFrameBuffer(0, std::make_unique<CPixelBuffer>(static_cast<uint16_t>(m_Width), static_cast<uint16_t>(m_Height)));
-    SetFrameBuffer(1, std::make_unique<CPixelBuffer>(static_cast<uint16_t>(m_Width), static_cast<uint16_t>(m_Height)));
+    SetFrameBuffer(
+        0, std::make_unique<CPixelBuffer>(static_cast<uint16_t>(m_Width), static_cast<uint16_t>(m_Height)));
+    SetFrameBuffer(
+        1, std::make_unique<CPixelBuffer>(static_cast<uint16_t>(m_Width), static_cast<uint16_t>(m_Height)));
     if (!m_ReadMode) m_Body.emplace_back();
     DrawBackground();
     BuildChildren();
@@ -426,7 +432,8 @@ CBbmsgGump::CBbmsgGump(CSceneObject* item, uint32_t replyTo, std::u16string auth
 
 CBbmsgGump::~CBbmsgGump() {
     CSceneObject* item = m_Object.Get();
-    if (item && IsValidObject(item) && item->IsDynamic() && static_cast<CItem*>(item)->m_AttachedGump2 == this)
+    if (item && IsValidObject(item) && item->IsDynamic() &&
+        static_cast<CItem*>(item)->m_AttachedGump2 == this)
         static_cast<CItem*>(item)->m_AttachedGump2 = nullptr;
 }
 
@@ -454,13 +461,16 @@ void CBbmsgGump::DrawBackground() {
         const char16_t* label;
         const std::u16string* value;
         int32_t y;
-    } labels[] = {{u"Author:", &m_Author, 40}, {u"Time:", &m_Time, 58}, {u"Subject:", m_ReadMode ? &m_Subject : nullptr, 76}};
+    } labels[] = {{u"Author:", &m_Author, 40},
+                  {u"Time:", &m_Time, 58},
+                  {u"Subject:", m_ReadMode ? &m_Subject : nullptr, 76}};
     for (const Label& label : labels) {
-        DrawUnicodeTextEllipsis(frame->Pixels(), width, label.label, 30, m_TextBase + label.y, kTextColour, clip);
+        DrawUnicodeTextEllipsis(frame->Pixels(), width, label.label, 30, m_TextBase + label.y, kTextColour,
+                                clip);
         if (label.value)
             DrawUnicodeTextEllipsis(frame->Pixels(), width, label.value->c_str(),
-                                    30 + GetUnicodeTextWidth(label.label) + 4, m_TextBase + label.y, kTextColour,
-                                    clip);
+                                    30 + GetUnicodeTextWidth(label.label) + 4, m_TextBase + label.y,
+                                    kTextColour, clip);
     }
     const int32_t ruleWidth = std::max(GetGumpArtWidth(2101), 1);
     const Rect rule{30, 0, std::min(kBodyRight + 1, width), height};
@@ -473,9 +483,9 @@ void CBbmsgGump::BuildChildren() {
     if (!m_ReadMode) {
         const CBoardFont font;
         const int32_t label = GetUnicodeTextWidth(u"Subject:");
-        m_SubjectEntry = new CUnicodeInputControlGump(label + 34, m_TextBase + 74, 0,
-                                                      kBodyRight - label - kBodyLeft - 4, 20, kInputTextMode, 60, 9,
-                                                      8, 1, 0, 0);
+        m_SubjectEntry =
+            new CUnicodeInputControlGump(label + 34, m_TextBase + 74, 0, kBodyRight - label - kBodyLeft - 4,
+                                         20, kInputTextMode, 60, 9, 8, 1, 0, 0);
         m_SubjectEntry->SetText(m_Subject.c_str());
         m_SubjectEntry->OnKey(kKeyEnd);
         CGump::Attach(m_SubjectEntry, this, 0);
@@ -486,8 +496,8 @@ void CBbmsgGump::BuildChildren() {
     m_BodyThumb->SetPosition(0, 1);
     CGump::Attach(m_BodyThumb, this, 0);
     auto* resize = new CButtonGump(139, m_Height - resizeHeight - 3, 0, kPushButton, 0,
-                                   static_cast<GumpCallback>(&CGump::ResizeBulletinMessageCallback), kResizeArt,
-                                   kResizeArt, 0);
+                                   static_cast<GumpCallback>(&CGump::ResizeBulletinMessageCallback),
+                                   kResizeArt, kResizeArt, 0);
     resize->m_HoverArt = 2095;
     CGump::Attach(resize, this, 0);
     CGump::Attach(new CButtonGump(246, 106, 0, kRepeatButton, 0,
@@ -497,9 +507,9 @@ void CBbmsgGump::BuildChildren() {
                                   static_cast<GumpCallback>(&CBbmsgGump::ScrollDownCallback), 2085, 2085, 0),
                   this, 0);
     const int32_t actionArt = m_ReadMode ? 2180 : 2182;
-    m_ActionButton = new CButtonGump(37, m_Height - GetGumpArtHeight(actionArt) - 24, 0, kPushButton, 0,
-                                     static_cast<GumpCallback>(&CBbmsgGump::ActionCallback), actionArt, actionArt,
-                                     0);
+    m_ActionButton =
+        new CButtonGump(37, m_Height - GetGumpArtHeight(actionArt) - 24, 0, kPushButton, 0,
+                        static_cast<GumpCallback>(&CBbmsgGump::ActionCallback), actionArt, actionArt, 0);
     CGump::Attach(m_ActionButton, this, 0);
 }
 
@@ -522,14 +532,15 @@ void CBbmsgGump::RenderBody() {
     const Rect body{kBodyLeft, kBodyTop, std::min<int32_t>(kBodyRight + 1, frame->Width()),
                     std::clamp<int32_t>(bottom, kBodyTop, frame->Height())};
     m_FirstLine = std::clamp(m_FirstLine, 0, std::max(static_cast<int32_t>(m_Body.size()) - 1, 0));
-    for (int32_t k = 0; m_FirstLine + k < static_cast<int32_t>(m_Body.size()) &&
-                        kBodyTop + (k + 1) * m_LineHeight < bottom;
+    for (int32_t k = 0;
+         m_FirstLine + k < static_cast<int32_t>(m_Body.size()) && kBodyTop + (k + 1) * m_LineHeight < bottom;
          ++k)
         DrawUnicodeText(frame->Pixels(), frame->Width(), m_Body[static_cast<size_t>(m_FirstLine + k)].c_str(),
                         kBodyLeft, kBodyTop + k * m_LineHeight, kTextColour, body);
     if (!m_ReadMode && g_FocusGump == this && m_CaretLine >= m_FirstLine) {
-        const std::u16string* line =
-            m_CaretLine < static_cast<int32_t>(m_Body.size()) ? &m_Body[static_cast<size_t>(m_CaretLine)] : nullptr;
+        const std::u16string* line = m_CaretLine < static_cast<int32_t>(m_Body.size())
+                                         ? &m_Body[static_cast<size_t>(m_CaretLine)]
+                                         : nullptr;
         const int32_t x = kBodyLeft + (line ? GetUnicodeTextWidthN(m_CaretColumn, line->c_str()) : 0);
         DrawUnicodeText(frame->Pixels(), frame->Width(), u"_", x,
                         kBodyTop + (m_CaretLine - m_FirstLine) * m_LineHeight + 3, kTextColour, body);
@@ -601,9 +612,10 @@ void CBbmsgGump::OnLeftDown(int32_t x, int32_t y) {
     const int32_t count = static_cast<int32_t>(m_Body.size());
     m_CaretLine = std::min(m_FirstLine + (y - kBodyTop) / m_LineHeight, count);
     const CBoardFont font;
-    m_CaretColumn = m_CaretLine < count
-                        ? CountFittingUnicodeChars(m_Body[static_cast<size_t>(m_CaretLine)].c_str(), x - kBodyLeft)
-                        : 0;
+    m_CaretColumn =
+        m_CaretLine < count
+            ? CountFittingUnicodeChars(m_Body[static_cast<size_t>(m_CaretLine)].c_str(), x - kBodyLeft)
+            : 0;
     m_ButtonDown = 0;
     RenderBody();
 }
@@ -633,8 +645,10 @@ void CBbmsgGump::Resize(int32_t width, int32_t height, int32_t) {
         if (child->m_Y > middle) child->m_Y += change;
     }
     m_Height = m_MinimizedHeight = height;
-    SetFrameBuffer(0, std::make_unique<CPixelBuffer>(static_cast<uint16_t>(m_Width), static_cast<uint16_t>(m_Height)));
-    SetFrameBuffer(1, std::make_unique<CPixelBuffer>(static_cast<uint16_t>(m_Width), static_cast<uint16_t>(m_Height)));
+    SetFrameBuffer(
+        0, std::make_unique<CPixelBuffer>(static_cast<uint16_t>(m_Width), static_cast<uint16_t>(m_Height)));
+    SetFrameBuffer(
+        1, std::make_unique<CPixelBuffer>(static_cast<uint16_t>(m_Width), static_cast<uint16_t>(m_Height)));
     DrawBackground();
     PlaceThumb();
     RenderBody();
@@ -739,7 +753,8 @@ void CBbmsgGump::Wrap(int32_t lineIndex) {
 
 void CBbmsgGump::Enter() {
     if (static_cast<int32_t>(m_Body.size()) >= kEditLineLimit) return;
-    if (m_CaretLine >= static_cast<int32_t>(m_Body.size())) m_Body.resize(static_cast<size_t>(m_CaretLine) + 1);
+    if (m_CaretLine >= static_cast<int32_t>(m_Body.size()))
+        m_Body.resize(static_cast<size_t>(m_CaretLine) + 1);
     std::u16string& line = m_Body[static_cast<size_t>(m_CaretLine)];
     const size_t column = std::min<size_t>(static_cast<size_t>(std::max(m_CaretColumn, 0)), line.size());
     std::u16string tail = line.substr(column);

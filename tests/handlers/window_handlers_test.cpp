@@ -2,12 +2,12 @@
 // menus and the dye tub.
 #include <gtest/gtest.h>
 
+#include "base/data_files.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
 #include "gump_counts.h"
 #include "handler_messages.h"
 #include "handlers/handlers_windows.h"
-#include "base/data_files.h"
-#include "graphics/pixel/unicode_fonts.h"
 #include "support/art_fixtures.h"
 #include "support/sent_messages.h"
 #include "windows/book_gump.h"

@@ -28,13 +28,35 @@ constexpr uint16_t kCornerColour = 0x2222;
 constexpr int32_t kPageUp = 0xE021;
 
 Bytes PageRequest(uint16_t page) {
-    return {0x66, 0x00, 0x0D, 0x40, 0x00, 0x00, 0x20, 0x00, 0x01, static_cast<uint8_t>(page >> 8),
-            static_cast<uint8_t>(page), 0xFF, 0xFF};
+    return {0x66,
+            0x00,
+            0x0D,
+            0x40,
+            0x00,
+            0x00,
+            0x20,
+            0x00,
+            0x01,
+            static_cast<uint8_t>(page >> 8),
+            static_cast<uint8_t>(page),
+            0xFF,
+            0xFF};
 }
 
 Bytes PageMessage(uint16_t page, const std::vector<std::string>& lines) {
-    Bytes out{0x66, 0, 0, 0x40, 0x00, 0x00, 0x20, 0x00, 0x01, static_cast<uint8_t>(page >> 8),
-              static_cast<uint8_t>(page), 0x00, static_cast<uint8_t>(lines.size())};
+    Bytes out{0x66,
+              0,
+              0,
+              0x40,
+              0x00,
+              0x00,
+              0x20,
+              0x00,
+              0x01,
+              static_cast<uint8_t>(page >> 8),
+              static_cast<uint8_t>(page),
+              0x00,
+              static_cast<uint8_t>(lines.size())};
     for (const std::string& line : lines) {
         out.insert(out.end(), line.begin(), line.end());
         out.push_back(0);

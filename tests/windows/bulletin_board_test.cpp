@@ -221,9 +221,9 @@ TEST_F(MessageWindow, PostingSendsTheBodyAndClosesTheWindow) {
     window->OnKey(13);
     Type(window, u"there");
     window->ActionCallback();
-    const Bytes post{0x71, 0x00, 0x1B, 0x05, 0x40, 0x00, 0x00, 0x30, 0x00, 0x00, 0x00, 0x00, 0x06, 'H',
-                     'e',  'l',  'l',  'o',  0x00, 0x02, 0x03, 'h',  'i',  0x00, 0x06, 't',  'h',  'e',
-                     'r',  'e',  0x00};
+    const Bytes post{0x71, 0x00, 0x1B, 0x05, 0x40, 0x00, 0x00, 0x30, 0x00, 0x00, 0x00,
+                     0x00, 0x06, 'H',  'e',  'l',  'l',  'o',  0x00, 0x02, 0x03, 'h',
+                     'i',  0x00, 0x06, 't',  'h',  'e',  'r',  'e',  0x00};
     Bytes expected = post;
     expected[2] = static_cast<uint8_t>(expected.size());
     EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{expected});

@@ -55,7 +55,8 @@ CImage Caption(int w, int h, const char* text, uint16_t face) {
     CImage image(w, h, face);
     Border(image, kFrame, 1);
     const CPixelTextStyle style{kInk, 0, 1, 1, true};
-    DrawPixelText(image, (w - PixelTextWidth(text, style)) / 2, (h - PixelTextCapHeight(style)) / 2, text, style);
+    DrawPixelText(image, (w - PixelTextWidth(text, style)) / 2, (h - PixelTextCapHeight(style)) / 2, text,
+                  style);
     return image;
 }
 
