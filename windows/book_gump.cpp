@@ -20,6 +20,7 @@
 #include "gump/input_control.h"
 #include "gump/mouse_tracking.h"
 #include "net/message_builders.h"
+#include "net/network_poll.h"
 #include "windows/window_func.h"
 #include "world/world_objects.h"
 
@@ -98,7 +99,8 @@ CBookGump::CBookGump(int32_t x, int32_t y, int32_t artId, CSceneObject* book, st
 }
 
 CBookGump::~CBookGump() {
-    CommitChanges();
+    // Nothing is sent while the windows are torn down with the connection.
+    if (!g_SuppressDisconnect) CommitChanges();
     if (m_BookArt) PlayBookSound();
 }
 
