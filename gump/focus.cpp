@@ -51,7 +51,15 @@ void CommitEdit(CGump* gump) {
         ReleaseServerGumpFocus(gump);
         return;
     }
-    // stand-in: profile, escalate, book and bulletin message gumps commit their edits
+    if (gump->IsBookGump()) {
+        RedrawBookGump(gump);
+        return;
+    }
+    if (gump->IsBbmsgGump()) {
+        RenderBulletinMessage(gump);
+        return;
+    }
+    // stand-in: profile and escalate gumps commit their edits
 }
 
 } // namespace

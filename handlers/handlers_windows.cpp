@@ -166,7 +166,7 @@ void OpenBook(uint32_t serial, uint8_t writable, uint8_t editable, uint16_t page
     std::u16string wideAuthor = Widen(author, CBookGump::kAuthorChars);
     if (CBookGump* open = FindBookGump(book)) {
         open->SetTitleAndAuthor(std::move(wideTitle), std::move(wideAuthor));
-        open->RebuildPages();
+        open->BuildPages();
         return;
     }
     CGump::Attach(new CBookGump(0, 0, kBookArt, book, std::move(wideTitle), std::move(wideAuthor), pages,

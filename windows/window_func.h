@@ -133,7 +133,15 @@ void HideItemProps();
 // Each frame: the window's visibility, the Single Click hide time and a due hover.
 void TickItemProps();
 
+// ---- books (book_gump.cpp) --------------------------------------------------------------
+
+// A book window lost the keyboard focus: its pages redraw without the caret.
+void RedrawBookGump(CGump* gump);
+
 // ---- bulletin boards (bulletin_board.cpp) -----------------------------------------------
+
+// A message window lost the keyboard focus: its body redraws without the caret.
+void RenderBulletinMessage(CGump* gump);
 
 // Takes a message line off its board (and deletes it); nothing when the board is none.
 void RemoveBulletinMessageLine(CGump* board, CGump* line);

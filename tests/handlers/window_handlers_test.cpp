@@ -2,10 +2,13 @@
 // menus and the dye tub.
 #include <gtest/gtest.h>
 
+#include "base/data_files.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
 #include "gump_counts.h"
 #include "handler_messages.h"
 #include "handlers/handlers_windows.h"
+#include "support/art_fixtures.h"
 #include "support/sent_messages.h"
 #include "windows/book_gump.h"
 #include "windows/bulletin_board.h"
@@ -32,6 +35,13 @@ protected:
         g_Player = new CPlayerMobile(0x1, 400);
         g_PlayerSerial = 0x1;
         m_Vendor = new CMobile(0x2, 400, 0);
+        // The book, the board and the message window draw their art.
+        InstallPlainGumpArt(510, 420, 240, 0x1111);
+        InstallPlainGumpArt(2170, 400, 360, 0x1111);
+        for (int32_t art : {2080, 2081, 2082})
+            InstallPlainGumpArt(art, 280, 40, 0x1111);
+        for (int32_t font = 0; font < kUnicodeFontCount; ++font)
+            SetUnicodeFontBytes(font, {});
     }
     void TearDown() override {
         while (g_GumpListHead)
@@ -40,6 +50,8 @@ protected:
         ClearSkillTables();
         g_BulletinRequestPending = 0;
         ResetWorldState();
+        CloseDataFiles();
+        ResetUnicodeFonts();
     }
     template <typename T> T* Front() const {
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
@@ -227,23 +239,23 @@ TEST_F(WindowHandlers, Books) {
     EXPECT_EQ(window->m_Title, u"New Tales");
     EXPECT_EQ(window->m_Author, u"Cara");
 
-    // Pages: the open spread (pages 1 and 2) keeps its lines; more than 20 lines keep 20.
+    // Pages: the open spread (the title page and page 1) keeps its lines; more than 20 lines
+    // keep 20; page 2 belongs to the next spread.
     CServerMessage pages(0x66);
-    pages.Dword(0x40000020).Word(3).Word(1).Word(2).Text("first").Byte(0).Text("second").Byte(0);
-    pages.Word(2).Word(25);
+    pages.Dword(0x40000020).Word(3).Word(2).Word(2).Text("first").Byte(0).Text("second").Byte(0);
+    pages.Word(1).Word(25);
     for (int i = 0; i < 25; ++i)
         pages.Text("l").Byte(0);
     pages.Word(3).Word(1).Text("beyond").Byte(0);
     Bytes m = pages.Done();
     HandleBookPages(m.data());
-    EXPECT_EQ(window->m_Pages[0].lineCount, 2);
-    EXPECT_EQ(window->m_Pages[0].lines[1], u"second");
-    EXPECT_EQ(window->m_Pages[1].lineCount, 20);
+    EXPECT_EQ(window->FindPage(2), nullptr);
+    EXPECT_EQ(window->FindPage(1)->lineCount, 20);
     // A last line without its zero ends with the message.
     Bytes cut = CServerMessage(0x66).Dword(0x40000020).Word(1).Word(1).Word(1).Text("cut short").Done();
     HandleBookPages(cut.data());
-    EXPECT_EQ(window->m_Pages[0].lineCount, 1);
-    EXPECT_EQ(window->m_Pages[0].lines[0], u"cut short");
+    EXPECT_EQ(window->FindPage(1)->lineCount, 1);
+    EXPECT_EQ(window->FindPage(1)->lines[0], u"cut short");
 
     // A book without an open window stores nothing.
     delete window;
@@ -294,8 +306,8 @@ TEST_F(WindowHandlers, BulletinBoards) {
                         .Done();
     HandleBulletinBoard(summary.data());
     auto* window = Front<CBulletinboardGump>();
-    ASSERT_EQ(window->m_Lines.size(), 1u);
-    EXPECT_EQ(window->m_Lines[0].subject, u"Hello");
+    ASSERT_EQ(window->m_Rows.size(), 1u);
+    EXPECT_EQ(window->m_Rows[0]->m_Text, u"Anna - Hello [now]");
 
     g_BulletinRequestPending = 1;
     CServerMessage body(0x71);
@@ -316,7 +328,8 @@ TEST_F(WindowHandlers, BulletinBoards) {
     auto* read = Front<CBbmsgGump>();
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->m_Body.size(), 80u);
-    EXPECT_EQ(read->m_RenderCount, 1);
+    // Once when made, once more with the lines.
+    EXPECT_EQ(read->m_RenderCount, 2);
     EXPECT_EQ(g_BulletinRequestPending, 0);
     post->Destroy();
     board->Destroy();

@@ -60,6 +60,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -177,6 +178,29 @@ struct ScenarioStatus {
     int16_t locks = -1;
 };
 
+// A bulletin board (an item of the scenario) and its messages; a book with its pages.
+struct ScenarioBoard {
+    uint32_t serial = 0;
+    std::string name;
+};
+struct ScenarioBoardMessage {
+    uint32_t serial = 0;
+    uint32_t board = 0;
+    uint32_t parent = 0; // the message it answers; 0: a new thread
+    std::string author;
+    std::string subject;
+    std::string time;
+    std::vector<std::string> lines;
+};
+struct ScenarioBook {
+    uint32_t serial = 0;
+    uint16_t pageCount = 0;
+    bool writable = false;
+    std::string title;
+    std::string author;
+    std::map<uint16_t, std::vector<std::string>> pages;
+};
+
 struct Scenario {
     std::vector<ScenarioAccount> accounts;
     std::vector<ScenarioServer> servers;
@@ -206,6 +230,9 @@ struct Scenario {
     std::vector<ScenarioSkill> skills;
     std::vector<ScenarioGump> gumps;
     std::vector<ScenarioStatus> statuses;
+    std::vector<ScenarioBoard> boards;
+    std::vector<ScenarioBoardMessage> boardMessages;
+    std::vector<ScenarioBook> books;
 
     ScenarioAccount* FindAccount(const std::string& name);
     const ScenarioServer* FindServer(uint16_t id) const;
@@ -231,6 +258,11 @@ std::vector<std::vector<uint8_t>> FullStatusMessages(const Scenario& s, uint32_t
 // "gump word serial id x y" starts a gump; "gump-layout text" and "gump-text text" add to the
 // last one. False for a line it cannot take.
 bool ParseScenarioGump(const std::string& word, std::istream& in, Scenario& s);
+
+// "board SERIAL NAME...", "board-message SERIAL BOARD PARENT AUTHOR|SUBJECT|TIME|LINE|...",
+// "book SERIAL PAGES WRITABLE TITLE|AUTHOR" and "book-page SERIAL PAGE LINE|LINE|..."
+// (tools/testserver/scenario_boards.cpp); false for a line it cannot take.
+bool ParseScenarioBoard(const std::string& word, std::istream& in, Scenario& s);
 
 bool ParseScenario(const std::string& text, Scenario& out, std::string& error);
 bool LoadScenarioFile(const std::string& path, Scenario& out, std::string& error);

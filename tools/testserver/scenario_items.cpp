@@ -82,6 +82,7 @@ void CScriptedServer::AnswerDoubleClick(size_t index, const ServerBytes& message
     if (message.size() < kDoubleClickSize) return;
     const uint32_t serial = LoadU32BE(&message[1]);
     if (AnswerPaperdoll(index, serial) || (serial & kPaperdollBit)) return;
+    if (AnswerBoardOrBookOpen(index, serial)) return;
     const ScenarioItem* container = m_Scenario.FindItem(serial);
     if (!container || container->art == 0 || serial == m_HeldSerial) return;
     Send(index, CMessageWriter(0x24).Dword(serial).Word(container->art).Done());

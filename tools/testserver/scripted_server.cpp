@@ -280,6 +280,12 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0xAD:
         AnswerUnicodeSpeech(index, message);
         break;
+    case 0x71:
+        AnswerBoard(index, message);
+        break;
+    case 0x66:
+        AnswerBookPages(index, message);
+        break;
     case 0x7D:
     case 0xAC:
     case 0x95:

@@ -177,6 +177,10 @@ private:
     void AnswerGumpReply(size_t index, const ServerBytes& message);
     // A name asked for by serial (0x98) is told (in scenario_names.cpp).
     void AnswerNameRequest(size_t index, const ServerBytes& message);
+    // Boards and books (in scenario_boards.cpp): a double click on one opens it (true).
+    bool AnswerBoardOrBookOpen(size_t index, uint32_t serial);
+    void AnswerBoard(size_t index, const ServerBytes& message);
+    void AnswerBookPages(size_t index, const ServerBytes& message);
     // Sends a message to every client in the world.
     void SendToWorld(std::span<const uint8_t> message);
     // Takes the steps and says the lines whose time has come; the ms until the next is due.
