@@ -1,25 +1,153 @@
 #include "windows/trade_gump.h"
 
+#include <cstring>
+
+#include "graphics/pixel/art.h"
+#include "graphics/pixel/fonts.h"
+#include "gump/toggle_control.h"
 #include "net/message_builders.h"
+#include "net/network_poll.h"
+#include "settings/client_state.h"
+#include "windows/container_gump.h"
 #include "windows/window_func.h"
+#include "world/mobile.h"
+#include "world/serial_index.h"
+#include "world/world_objects.h"
 
 namespace {
+
 constexpr uint8_t kTradeActionCancel = 1;
+constexpr uint8_t kTradeActionAccept = 2;
+constexpr int32_t kTradeArt = 2150;
+constexpr int32_t kBoxArt = 2151;
+constexpr int32_t kBoxPressedArt = 2152;
+constexpr int32_t kBoxCheckedArt = 2153;
+constexpr int32_t kBoxCheckedPressedArt = 2154;
+constexpr int32_t kPaneArt = 82;
+constexpr int32_t kOwnPaneX = 46, kOwnPaneY = 88;
+constexpr int32_t kPartnerPaneX = 192, kPartnerPaneY = 71;
+constexpr int32_t kOwnBoxX = 52, kOwnBoxY = 29;
+constexpr int32_t kPartnerBoxX = 266, kPartnerBoxY = 160;
+constexpr int32_t kTextFont = 1;
+constexpr uint16_t kTextHue = 902;
+constexpr int32_t kOwnNameX = 84, kOwnNameY = 40;
+constexpr int32_t kPartnerNameRight = 260, kPartnerNameY = 170;
+constexpr size_t kNameChars = 30;
+
+// A trade container is an item container the client knows; a mobile (whose contents are a
+// container too) never is one, so closing the trade cannot take a mobile with it.
+CItem* FindTradeContainer(uint32_t serial) {
+    if (serial == 0) return nullptr;
+    CItem* object = FindObjectBySerial(serial);
+    return object && object->IsContainer() && !object->IsMobile() ? object : nullptr;
 }
+
+CToggleControlGump* MakeBox(int32_t x, int32_t y) {
+    return new CToggleControlGump(x, y, 0, kBoxArt, kBoxCheckedArt, kTextFont, kTextHue, nullptr, 0, kBoxArt,
+                                  kBoxCheckedArt);
+}
+
+} // namespace
 
 CTradeGump::CTradeGump(CSceneObject* partner, uint32_t containerSerial, uint32_t partnerContainerSerial,
                        const char* name)
     : m_ContainerSerial(containerSerial), m_PartnerContainerSerial(partnerContainerSerial),
-      m_PartnerName(name ? name : "") {
+      m_PartnerName(name ? std::string(name, strnlen(name, kNameChars)) : std::string()) {
     m_TypeName = "trade gump";
     m_Object = partner;
-    // stand-in: the trade window opens its two container panes and acceptance boxes
+    if (partner && IsValidObject(partner) && partner->IsWorldObject() && partner->IsDynamic() &&
+        static_cast<CItem*>(partner)->IsMobile())
+        static_cast<CMobile*>(partner)->m_TradeGump = this;
+    m_ArtId = kTradeArt;
+    int32_t width = 0, height = 0;
+    GetGumpArtSize(kTradeArt, width, height);
+    if (CPixelBuffer* frame = CreateSurface(width, height); frame && frame->PixelCount()) {
+        DrawGumpArt(CopySpan, kTradeArt, 0, 0, frame->Pixels(), frame->Width(), frame->Height());
+        const Rect clip{0, 0, frame->Width(), frame->Height()};
+        int32_t textWidth = 0, textHeight = 0, baseline = 0;
+        MeasureFontText(kTextFont, "Aq", textWidth, textHeight, baseline);
+        const std::string own(g_CharacterName, strnlen(g_CharacterName, sizeof(g_CharacterName)));
+        DrawFontText(kOwnNameX, baseline + kOwnNameY, kTextFont, kTextHue, own.c_str(), frame->Pixels(),
+                     frame->Width(), clip);
+        textWidth = textHeight = baseline = 0;
+        MeasureFontText(kTextFont, m_PartnerName.c_str(), textWidth, textHeight, baseline);
+        DrawFontText(kPartnerNameRight - textWidth, baseline + kPartnerNameY, kTextFont, kTextHue,
+                     m_PartnerName.c_str(), frame->Pixels(), frame->Width(), clip);
+    }
+
+    int32_t paneWidth = 0, paneHeight = 0;
+    GetGumpArtSize(kPaneArt, paneWidth, paneHeight);
+    const auto addPane = [&](uint32_t serial, int32_t x, int32_t y) -> CContainerGump* {
+        CItem* container = FindTradeContainer(serial);
+        if (!container) return nullptr;
+        auto* pane = new CContainerGump(x, y, 0, container, 1, paneWidth, paneHeight, kPaneArt, 1);
+        pane->m_TradeOwner = this;
+        Attach(pane, this, 0);
+        return pane;
+    };
+    m_OwnPane = addPane(containerSerial, kOwnPaneX, kOwnPaneY);
+    m_PartnerPane = addPane(partnerContainerSerial, kPartnerPaneX, kPartnerPaneY);
+
+    m_OwnBox = MakeBox(kOwnBoxX, kOwnBoxY);
+    m_OwnBox->m_HoverUncheckedArt = kBoxPressedArt;
+    m_OwnBox->m_HoverCheckedArt = kBoxCheckedPressedArt;
+    Attach(m_OwnBox, this, 0);
+    // The partner's box only shows what the server says.
+    m_PartnerBox = MakeBox(kPartnerBoxX, kPartnerBoxY);
+    m_PartnerBox->m_Disabled = 1;
+    m_PartnerBox->Redraw();
+    Attach(m_PartnerBox, this, 0);
+}
+
+CTradeGump::~CTradeGump() {
+    // A pane goes before its container, whose end would otherwise delete it a second way.
+    for (CObjectHandle<CContainerGump>* pane : {&m_OwnPane, &m_PartnerPane}) {
+        if (IsValidObject(*pane)) delete pane->Get();
+        *pane = nullptr;
+    }
+    // The server may have deleted a container already (0x1D): only those still there go.
+    for (uint32_t serial : {m_ContainerSerial, m_PartnerContainerSerial})
+        if (CItem* container = FindTradeContainer(serial)) container->Destroy();
+    m_OwnBox = m_PartnerBox = nullptr;
+}
+
+CSceneObject* CTradeGump::OwnContainer() const {
+    return FindTradeContainer(m_ContainerSerial);
+}
+
+void CTradeGump::OnChildChanged(CGump* child) {
+    if (!child || child != m_OwnBox) return;
+    const uint8_t wanted = m_OwnBox->m_Checked;
+    if (OwnContainer() && g_GameConnection) {
+        uint8_t message[17];
+        SendTradeAction(message, kTradeActionAccept, m_ContainerSerial, wanted);
+        SendBuiltMessage(message);
+    }
+    // The box shows the server's word only: it changes with the next update.
+    m_OwnBox->m_Checked = wanted ? 0 : 1;
+    m_OwnBox->Redraw();
+}
+
+void CTradeGump::OnRightUp(int32_t, int32_t) {
+    ReleaseGumpCapture();
+    if (OwnContainer()) {
+        uint8_t message[17];
+        SendTradeAction(message, kTradeActionCancel, m_ContainerSerial, 0);
+        SendBuiltMessage(message);
+        return;
+    }
+    delete this;
 }
 
 void CTradeGump::SetAcceptance(bool mine, bool partners) {
-    m_MyAcceptance = mine ? 1 : 0;
-    m_PartnerAcceptance = partners ? 1 : 0;
-    // stand-in: the two acceptance boxes redraw (CToggleControlGump::Redraw)
+    if (m_OwnBox) {
+        m_OwnBox->m_Checked = mine ? 1 : 0;
+        m_OwnBox->Redraw();
+    }
+    if (m_PartnerBox) {
+        m_PartnerBox->m_Checked = partners ? 1 : 0;
+        m_PartnerBox->Redraw();
+    }
 }
 
 void CancelTradeGump(CGump* trade) {
@@ -28,6 +156,7 @@ void CancelTradeGump(CGump* trade) {
     uint8_t message[17];
     SendTradeAction(message, kTradeActionCancel, window->m_ContainerSerial, 0);
     SendBuiltMessage(message);
+    // The partner is leaving the world: the window closes at once.
     window->m_Object = nullptr;
     delete window;
 }

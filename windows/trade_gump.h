@@ -1,28 +1,50 @@
-// The trade window.
+// The secure trade window: the two trade containers of a trade with another mobile, each shown
+// through an embedded container window, with an accept box for each side. Items go into the
+// own pane through the ordinary container drop; the server decides every change of the boxes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "gump/gump.h"
+#include "windows/container_gump.h"
+
+class CToggleControlGump;
 
 class CTradeGump : public CGump {
 public:
     CTradeGump() = default;
     // The trade with the partner: the player's and the partner's trade containers, and the
-    // partner's name when the server sent one.
+    // partner's name when the server sent one (at most 30 characters are kept). A container
+    // serial that names no known container gets no pane.
     CTradeGump(CSceneObject* partner, uint32_t containerSerial, uint32_t partnerContainerSerial,
                const char* name);
-    bool IsTradeGump() const override { return true; }
-    // The two acceptance boxes take the server's state and redraw.
-    void SetAcceptance(bool mine, bool partners);
+    // The panes go first, then the trade containers still in the world.
+    ~CTradeGump() override;
 
-    // The serial of the trade's container.
+    void Draw(const Rect& update) override { DrawVisibleGumpTree(update); }
+    bool HitTest(int32_t x, int32_t y) override { return HitTestFrameRect(x, y); }
+    void OnLeftDown(int32_t x, int32_t y) override { StartGumpDrag(x, y); }
+    void OnLeftUp(int32_t, int32_t) override { EndGumpDrag(); }
+    // A cancel for the server while the own container is known (the window waits to be
+    // closed); without it the window closes itself.
+    void OnRightUp(int32_t x, int32_t y) override;
+    void OnMouseDrag(int32_t x, int32_t y) override { DragGumpByGrabPoint(x, y); }
+    void OnChildChanged(CGump* child) override;
+    bool IsAutoClosable() const override { return false; }
+    bool IsTradeGump() const override { return true; }
+
+    // The two accept boxes take the server's state and redraw.
+    void SetAcceptance(bool mine, bool partners);
+    // The own trade container while it is in the world, else null.
+    CSceneObject* OwnContainer() const;
+
     uint32_t m_ContainerSerial = 0;
     uint32_t m_PartnerContainerSerial = 0;
     std::string m_PartnerName;
-    uint8_t m_MyAcceptance = 0;
-    uint8_t m_PartnerAcceptance = 0;
-    // The player's own pane: the only one that takes drops and gives items.
-    CGump* m_OwnPane = nullptr;
+    // The panes are deleted with their container when the server removes it first.
+    CObjectHandle<CContainerGump> m_OwnPane;
+    CObjectHandle<CContainerGump> m_PartnerPane;
+    CToggleControlGump* m_OwnBox = nullptr;
+    CToggleControlGump* m_PartnerBox = nullptr;
 };

@@ -33,13 +33,18 @@ TEST(ScenarioFile, TheExampleNamesAccountsServersPlacesAndTheWorld) {
     EXPECT_EQ(scenario.ServerAddress(2), 0x7F000004u);
     EXPECT_GT(scenario.servers[1].pingDelay, 0);
     EXPECT_GT(scenario.servers[2].pingLoss, 0);
-    // The hamlet's people walk and talk near the player, and things lie within reach.
-    ASSERT_EQ(scenario.mobiles.size(), 2u);
+    // The hamlet's people walk and talk near the player (the pedlar stands to trade), and things
+    // lie within reach.
+    ASSERT_EQ(scenario.mobiles.size(), 3u);
+    ASSERT_EQ(scenario.trades.size(), 1u);
+    EXPECT_EQ(scenario.trades[0].mobile, scenario.mobiles[2].serial);
+    EXPECT_TRUE(scenario.trades[0].accepts);
     for (const ScenarioMobile& mobile : scenario.mobiles) {
+        EXPECT_LE(std::abs(mobile.x - scenario.playerX), 4) << mobile.name;
+        if (mobile.serial == scenario.trades[0].mobile) continue;
         EXPECT_FALSE(mobile.round.empty()) << mobile.name;
         EXPECT_FALSE(mobile.lines.empty()) << mobile.name;
         EXPECT_FALSE(mobile.answers.empty()) << mobile.name;
-        EXPECT_LE(std::abs(mobile.x - scenario.playerX), 4) << mobile.name;
     }
     int containers = 0, onTheGround = 0;
     for (const ScenarioItem& item : scenario.items) {

@@ -2,9 +2,12 @@
 // menus and the dye tub.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "base/data_files.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
+#include "gump/toggle_control.h"
 #include "gump_counts.h"
 #include "handler_messages.h"
 #include "handlers/handlers_windows.h"
@@ -20,6 +23,8 @@
 #include "world/filter_lists.h"
 #include "world/mobile.h"
 #include "world/player.h"
+#include "world/serial_index.h"
+#include "world/world_objects.h"
 #include "world/world_state.h"
 
 namespace {
@@ -350,8 +355,9 @@ TEST_F(WindowHandlers, TradeOpensUpdatesAndCloses) {
     EXPECT_EQ(trade->m_PartnerName, "Tamsin");
     Bytes update = CServerMessage(0x6F).Byte(2).Dword(0x40000042).Dword(1).Dword(0).Byte(0).Done();
     HandleSecureTrade(update.data());
-    EXPECT_EQ(trade->m_MyAcceptance, 1);
-    EXPECT_EQ(trade->m_PartnerAcceptance, 0);
+    ASSERT_NE(trade->m_OwnBox, nullptr);
+    EXPECT_EQ(trade->m_OwnBox->m_Checked, 1);
+    EXPECT_EQ(trade->m_PartnerBox->m_Checked, 0);
     Bytes other = CServerMessage(0x6F).Byte(3).Dword(0x40000041).Dword(0).Dword(0).Byte(0).Done();
     HandleSecureTrade(other.data());
     EXPECT_EQ(CountGumpsOf<CTradeGump>(), 1);
@@ -362,6 +368,39 @@ TEST_F(WindowHandlers, TradeOpensUpdatesAndCloses) {
     Bytes item = CServerMessage(0x6F).Byte(0).Dword(0x40000041).Dword(1).Dword(2).Byte(0).Done();
     HandleSecureTrade(item.data());
     EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
+}
+
+TEST_F(WindowHandlers, TheTradeIsFoundThroughItsPanesAndItsCloseTakesBothContainers) {
+    for (auto [serial, holder] :
+         {std::pair<uint32_t, CMobile*>{0x40000041, g_Player}, {0x40000042, m_Vendor}}) {
+        auto* container = new CContainerItem(serial, 0x1E5E, 0, 1);
+        container->AddToContainer(holder, 0, 0);
+    }
+    Bytes open = CServerMessage(0x6F)
+                     .Byte(0)
+                     .Dword(0x2)
+                     .Dword(0x40000041)
+                     .Dword(0x40000042)
+                     .Byte(1)
+                     .Text("Tamsin", 30)
+                     .Done();
+    HandleSecureTrade(open.data());
+    auto* trade = Front<CTradeGump>();
+    ASSERT_NE(trade, nullptr);
+    ASSERT_TRUE(IsValidObject(trade->m_PartnerPane));
+    EXPECT_EQ(m_Vendor->m_TradeGump, trade);
+    // The partner's container's window is a pane of the trade.
+    Bytes update = CServerMessage(0x6F).Byte(2).Dword(0x40000042).Dword(0).Dword(1).Byte(0).Done();
+    HandleSecureTrade(update.data());
+    EXPECT_EQ(trade->m_OwnBox->m_Checked, 0);
+    EXPECT_EQ(trade->m_PartnerBox->m_Checked, 1);
+    Bytes close = CServerMessage(0x6F).Byte(1).Dword(0x40000041).Dword(0).Dword(0).Byte(0).Done();
+    HandleSecureTrade(close.data());
+    EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
+    EXPECT_EQ(FindObjectBySerial(0x40000041), nullptr);
+    EXPECT_EQ(FindObjectBySerial(0x40000042), nullptr);
+    EXPECT_EQ(m_Vendor->m_TradeGump, nullptr);
+    EXPECT_TRUE(m_Sent.Take().empty());
 }
 
 TEST_F(WindowHandlers, ATradeFromAnIgnoredPartnerIsCancelled) {

@@ -37,6 +37,17 @@ inline std::vector<uint8_t> DropRequest(uint32_t serial, uint16_t x, uint16_t y,
     return bytes;
 }
 
+// 0x6F: a secure trade action (1 cancel, 2 accept change) on the own trade container, with the
+// value (the new accept state, 0 for a cancel).
+inline std::vector<uint8_t> TradeRequest(uint8_t action, uint32_t container, uint32_t value) {
+    std::vector<uint8_t> bytes{0x6F, 0x00, 0x11, action};
+    PutU32BE(bytes, container);
+    PutU32BE(bytes, value);
+    PutU32BE(bytes, 0);
+    bytes.push_back(0);
+    return bytes;
+}
+
 // 0x12: a text command of a type, its text closed by a 0.
 inline std::vector<uint8_t> TextCommandRequest(uint8_t type, std::string_view text) {
     std::vector<uint8_t> bytes{0x12};

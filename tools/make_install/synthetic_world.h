@@ -48,6 +48,9 @@ enum StaticId : uint16_t {
     kStaticMast = kStaticDeck + 1,
     kStaticCount = kStaticMast + 1,
 };
+// The container the server opens for each side of a secure trade: never drawn in the world, so
+// it has tile data (a container) and no art.
+inline constexpr uint16_t kStaticTradeContainer = 0x1E5E;
 
 // The multis of "multi.idx": a walled yard, a small roofed house and a boat.
 enum MultiId : int32_t {
@@ -120,7 +123,8 @@ std::vector<uint8_t> DiscLightBytes(int size);
 
 CImage LandImage(uint16_t landId);
 CImage StaticImage(uint16_t graphic);
-// The tile data of every static graphic below kStaticCount (graphic 0 and the gaps unnamed).
+// The tile data of every static graphic below kStaticCount and of the trade container (graphic 0
+// and the gaps unnamed).
 std::vector<StaticTileInfo> StaticTiles();
 // The art of the hamlet's own statics; false for other graphics.
 bool HamletStaticImage(uint16_t graphic, CImage& image);

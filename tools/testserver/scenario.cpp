@@ -285,6 +285,7 @@ bool ParseLine(const std::string& line, Scenario& s) {
     if (word == "status") return ParseStatus(in, s);
     if (word == "board" || word == "board-message" || word == "book" || word == "book-page")
         return ParseScenarioBoard(word, in, s);
+    if (word == "trade") return ParseTrade(in, s);
     if (word == "world") {
         std::vector<uint8_t> message;
         if (!ParseHexBytes(in, message)) return false;

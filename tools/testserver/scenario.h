@@ -47,6 +47,17 @@
 //   on-say WORD HEX...      one more message, whole, sent to the player each time they say
 //                           WORD (the whole line, in any letter case): the server's dialogs;
 //                           their answers (0x7D, 0xAC, 0x95) are acknowledged with a system line
+//   trade MOBILE OWN PARTNER [accepts]
+//                           a held item dropped on the mobile (a person) opens a secure
+//                           trade with it (0x6F action 0) on two trade containers: OWN, the
+//                           player's, which takes the dropped item and any more dropped into it,
+//                           and PARTNER, the mobile's, holding what the scenario puts "in" it
+//                           (lines after this one). Each accept change of the player is answered
+//                           with both boxes (0x6F action 2); with "accepts" the mobile accepts
+//                           whenever the player does, and the offers change hands: the player's
+//                           go into the partner's container, the partner's into the backpack,
+//                           and the trade closes (0x6F action 1). A cancel sends the player's
+//                           offer back into the backpack and closes the trade.
 //   status SERIAL HITS MAXHITS LEVEL VALUES... [locks BYTE]
 //                           the full status a status request (0x34) for the serial is answered
 //                           with (0x11 of that level, values in message order after the level
@@ -200,6 +211,16 @@ struct ScenarioBook {
     std::string author;
     std::map<uint16_t, std::vector<std::string>> pages;
 };
+// A secure trade the scenario offers with one of its people (scenario_trade.cpp), and where it
+// stands.
+struct ScenarioTrade {
+    uint32_t mobile = 0;
+    uint32_t own = 0;     // the player's trade container
+    uint32_t partner = 0; // the mobile's trade container
+    bool accepts = false; // the mobile accepts whenever the player does
+    bool open = false;
+    bool ownAccepted = false;
+};
 
 struct Scenario {
     std::vector<ScenarioAccount> accounts;
@@ -233,11 +254,15 @@ struct Scenario {
     std::vector<ScenarioBoard> boards;
     std::vector<ScenarioBoardMessage> boardMessages;
     std::vector<ScenarioBook> books;
+    std::vector<ScenarioTrade> trades;
 
     ScenarioAccount* FindAccount(const std::string& name);
     const ScenarioServer* FindServer(uint16_t id) const;
     ScenarioItem* FindItem(uint32_t serial);
     ScenarioMobile* FindMobile(uint32_t serial);
+    // The trade offered with the mobile, or the one whose own container this is; null for none.
+    ScenarioTrade* FindTradeWith(uint32_t mobile);
+    ScenarioTrade* FindTradeOf(uint32_t ownContainer);
     // Where the server at this place of the list answers pings: its own address, or
     // 127.0.0.2 + place.
     uint32_t ServerAddress(size_t place) const;
@@ -247,6 +272,9 @@ struct Scenario {
 bool ParseScenarioSkill(std::istream& in, Scenario& s);
 // A whole number of a statement (decimal, 0x hexadecimal or 0 octal, with its sign).
 bool ParseNumber(const std::string& text, long long& out);
+// trade MOBILE OWN PARTNER [accepts] (tools/testserver/scenario_trade.cpp): the trade and its two
+// containers, as items of the world; false for a line it cannot take.
+bool ParseTrade(std::istringstream& in, Scenario& s);
 // status SERIAL HITS MAXHITS LEVEL VALUES... [locks BYTE] (tools/testserver/scenario_status.cpp).
 bool ParseStatus(std::istringstream& in, Scenario& s);
 // The messages that answer a status request for the serial: its full status (0x11) and its

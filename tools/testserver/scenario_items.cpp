@@ -134,6 +134,7 @@ void CScriptedServer::AnswerDrop(size_t index, const ServerBytes& message) {
     ScenarioItem* item = m_Scenario.FindItem(serial);
     if (!item || serial != m_HeldSerial) return;
     m_HeldSerial = 0;
+    if (AnswerDropForTrade(index, *item, target)) return;
     // Onto the player: into their backpack.
     if (target == m_Scenario.playerSerial)
         for (const ScenarioItem& worn : m_Scenario.items)

@@ -262,6 +262,9 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0x08:
         AnswerDrop(index, message);
         break;
+    case 0x6F:
+        AnswerTrade(index, message);
+        break;
     case 0x02:
         AnswerWalk(index, message);
         break;

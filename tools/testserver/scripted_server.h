@@ -157,6 +157,13 @@ private:
     void AnswerDoubleClick(size_t index, const ServerBytes& message);
     void AnswerPickUp(size_t index, const ServerBytes& message);
     void AnswerDrop(size_t index, const ServerBytes& message);
+    // The secure trades (in scenario_trade.cpp): a drop on a trading mobile opens its trade and
+    // puts the item into the player's container (true: the drop is answered); the player's
+    // accept changes and cancels (0x6F) are answered.
+    bool AnswerDropForTrade(size_t index, ScenarioItem& item, uint32_t target);
+    void AnswerTrade(size_t index, const ServerBytes& message);
+    // The player's offer (true) or the partner's, into the backpack; the trade closes.
+    void EndTrade(size_t index, ScenarioTrade& trade, bool exchanged);
     // The world's people and the player's own doings (in scenario_people.cpp).
     void SendMobilesAtLogin(size_t index);
     // A double click on the player or a person (bit 31 or not): the paperdoll (0x88), and true.

@@ -1,0 +1,193 @@
+// A secure trade against the test server's trade world, after logging in through the front
+// end: the scripted mouse drops the cloak from the backpack on the pedlar, the server opens the
+// trade window with both containers, the rock goes into the own pane, the accept box sends the
+// player's wish and changes only with the server's answer (a second click sends it again), and
+// a right click on the window sends one cancel, whose close destroys both trade containers
+// while the server puts the offer back into the backpack.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "graphics/object_picking.h"
+#include "graphics/pixel/hues.h"
+#include "gump/toggle_control.h"
+#include "support/client_requests.h"
+#include "support/scripted_input.h"
+#include "windows/container_gump.h"
+#include "windows/game_area.h"
+#include "windows/trade_gump.h"
+#include "windows/window_func.h"
+#include "world/mobile.h"
+#include "world/object_updates.h"
+#include "world/player.h"
+#include "world/serial_index.h"
+#include "world/view_centre.h"
+#include "world/view_size.h"
+#include "world_entry_support.h"
+
+namespace trade_end_to_end_test {
+namespace {
+
+using platform::EventKind;
+
+constexpr uint32_t kBackpack = 0x40000100;
+constexpr uint32_t kCloak = 0x40000101;
+constexpr uint32_t kRock = 0x40000102;
+constexpr uint32_t kPedlar = 0x00000102;
+constexpr uint32_t kOwn = 0x40000600;
+constexpr uint32_t kTheirs = 0x40000601;
+constexpr uint32_t kCoins = 0x40000602;
+constexpr int32_t kBackpackMacroWindow = 7;
+
+class TradeEndToEndTest : public WorldEntryTest {
+protected:
+    void SetUp() override {
+        WorldEntryTest::SetUp();
+        StartWorld(84, 84);
+        LoadHues();
+    }
+    void TearDown() override {
+        g_HeldItem = HeldItem{};
+        ClearHues();
+        WorldEntryTest::TearDown();
+    }
+
+    static CTradeGump* Trade() {
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            if (gump->IsTradeGump()) return static_cast<CTradeGump*>(gump);
+        return nullptr;
+    }
+    static CContainerGump* BackpackWindow() {
+        CItem* pack = FindObjectBySerial(kBackpack);
+        for (CGump* gump = g_GumpListHead; pack && gump; gump = gump->m_Next)
+            if (gump->IsContainerGump() && gump->m_Object == pack) return static_cast<CContainerGump*>(gump);
+        return nullptr;
+    }
+    // A screen point on the item's picture in the window.
+    static bool PointOn(const CContainerGump* window, uint32_t serial, int32_t& x, int32_t& y) {
+        std::vector<std::pair<int32_t, int32_t>> hits;
+        for (int32_t ly = 0; ly < window->m_Height; ++ly)
+            for (int32_t lx = 0; lx < window->m_Width; ++lx)
+                if (const CItem* item = window->ItemAt(lx, ly); item && item->GetSerial() == serial)
+                    hits.emplace_back(lx, ly);
+        if (hits.empty()) return false;
+        window->GetScreenPosition(x, y);
+        x += hits[hits.size() / 2].first;
+        y += hits[hits.size() / 2].second;
+        return true;
+    }
+    // A screen point of the game area where the object is picked.
+    static bool PointOnWorld(CSceneObject* object, int32_t& x, int32_t& y) {
+        if (!object) return false;
+        CentreScrollOn(g_ViewX, g_ViewY);
+        std::vector<std::pair<int32_t, int32_t>> hits;
+        const Rect& rect = object->m_ScreenRect;
+        for (int32_t sy = rect.top; sy < rect.bottom; ++sy)
+            for (int32_t sx = rect.left; sx < rect.right; ++sx)
+                if (PickObjectAt(sx - g_ViewScrollX, sy - g_ViewScrollY, true) == object)
+                    hits.emplace_back(sx - g_ViewScrollX, sy - g_ViewScrollY);
+        if (hits.empty()) return false;
+        x = hits[hits.size() / 2].first + g_GameAreaOffsetX;
+        y = hits[hits.size() / 2].second + g_GameAreaOffsetY;
+        return true;
+    }
+    // Pressed on the item in the backpack's window and moved more than four pixels: held.
+    static void PickUp(uint32_t serial) {
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(PointOn(BackpackWindow(), serial, x, y));
+        PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
+                         MouseEvent(EventKind::MouseMove, x + 10, y)});
+        ASSERT_NE(g_HeldItem.dragGump, nullptr);
+    }
+    static void ClickAt(int32_t x, int32_t y, uint32_t button = 1) {
+        PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y),
+                         MouseEvent(EventKind::MouseDown, x, y, button),
+                         MouseEvent(EventKind::MouseUp, x, y, button)});
+    }
+};
+
+TEST_F(TradeEndToEndTest, ADropOnThePedlarTradesUntilTheCancelClosesIt) {
+    Scenario scenario;
+    ASSERT_TRUE(LoadTestScenario("trade.txt", scenario));
+    CScriptedServer server(scenario);
+    ASSERT_TRUE(server.Start());
+    UseLoginServers({server.LoginPort()});
+    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+
+    OpenMacroWindow(kBackpackMacroWindow);
+    ASSERT_TRUE(RunUntil(server, [] { return BackpackWindow() && ContentsOf(kBackpack).size() == 2; }));
+    CContainerGump* pack = BackpackWindow();
+    pack->m_X = 400;
+    pack->m_Y = 270;
+    ASSERT_TRUE(RunUntil(server, [] { return FindObjectBySerial(kPedlar) != nullptr; }));
+
+    // The cloak, carried from the backpack onto the pedlar.
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(PointOnWorld(FindObjectBySerial(kPedlar), x, y));
+    size_t mark = server.ReceivedMessages().size();
+    PickUp(kCloak);
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseUp, x, y)});
+    ASSERT_TRUE(RunUntil(server, [] {
+        return Trade() && ContentsOf(kOwn) == std::vector<uint32_t>{kCloak} && !g_HeldItem.pickUpPending;
+    }));
+    EXPECT_EQ(SentSince(server, mark, 0x08),
+              std::vector<Bytes>{DropRequest(kCloak, 0xFFFF, 0xFFFF, 0, kPedlar)});
+    CTradeGump* trade = Trade();
+    EXPECT_EQ(trade->m_Object.Get(), FindObjectBySerial(kPedlar));
+    EXPECT_EQ(trade->m_PartnerName, "Orrin the pedlar");
+    ASSERT_TRUE(IsValidObject(trade->m_OwnPane));
+    ASSERT_TRUE(IsValidObject(trade->m_PartnerPane));
+    EXPECT_EQ(trade->m_OwnPane->m_Object.Get(), FindObjectBySerial(kOwn));
+    EXPECT_EQ(ContentsOf(kTheirs), std::vector<uint32_t>{kCoins});
+    EXPECT_EQ(FindObjectBySerial(kOwn)->m_Parent, g_Player);
+    EXPECT_EQ(FindObjectBySerial(kTheirs)->m_Parent, FindObjectBySerial(kPedlar));
+
+    // The rock, carried into the own pane.
+    mark = server.ReceivedMessages().size();
+    PickUp(kRock);
+    int32_t paneX = 0, paneY = 0;
+    trade->m_OwnPane->GetScreenPosition(paneX, paneY);
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, paneX + 80, paneY + 40),
+                     MouseEvent(EventKind::MouseUp, paneX + 80, paneY + 40)});
+    ASSERT_TRUE(RunUntil(server, [] { return ContentsOf(kOwn).size() == 2 && !g_HeldItem.pickUpPending; }));
+    const std::vector<Bytes> drops = SentSince(server, mark, 0x08);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(LoadU32BE(&drops[0][10]), kOwn);
+    EXPECT_TRUE(ContentsOf(kBackpack).empty());
+
+    // The accept box: each click sends the wish, the box waits for the server's word.
+    CToggleControlGump* box = trade->m_OwnBox;
+    int32_t boxX = 0, boxY = 0;
+    box->GetScreenPosition(boxX, boxY);
+    mark = server.ReceivedMessages().size();
+    ClickAt(boxX + 10, boxY + 10);
+    EXPECT_EQ(box->m_Checked, 0);
+    ClickAt(boxX + 10, boxY + 10);
+    EXPECT_EQ(box->m_Checked, 0);
+    ASSERT_TRUE(
+        RunUntil(server, [&] { return SentSince(server, mark, 0x6F).size() == 2 && box->m_Checked; }));
+    EXPECT_EQ(SentSince(server, mark, 0x6F),
+              (std::vector<Bytes>{TradeRequest(2, kOwn, 1), TradeRequest(2, kOwn, 1)}));
+    EXPECT_EQ(trade->m_PartnerBox->m_Checked, 0) << "the pedlar never accepts";
+
+    // A right click on the window: one cancel, and the window waits for the server.
+    int32_t windowX = 0, windowY = 0;
+    trade->GetScreenPosition(windowX, windowY);
+    mark = server.ReceivedMessages().size();
+    ClickAt(windowX + 150, windowY + 20, 3);
+    EXPECT_EQ(Trade(), trade);
+    ASSERT_TRUE(RunUntil(server, [] { return Trade() == nullptr && ContentsOf(kBackpack).size() == 2; }));
+    EXPECT_EQ(SentSince(server, mark, 0x6F), std::vector<Bytes>{TradeRequest(1, kOwn, 0)});
+    // Both trade containers are gone, and the pedlar's coins with them; the offer is back.
+    EXPECT_EQ(FindObjectBySerial(kOwn), nullptr);
+    EXPECT_EQ(FindObjectBySerial(kTheirs), nullptr);
+    EXPECT_EQ(FindObjectBySerial(kCoins), nullptr);
+    EXPECT_EQ(ContentsOf(kBackpack), (std::vector<uint32_t>{kCloak, kRock}));
+    EXPECT_EQ(static_cast<CMobile*>(FindObjectBySerial(kPedlar))->m_TradeGump, nullptr);
+}
+
+} // namespace
+} // namespace trade_end_to_end_test
