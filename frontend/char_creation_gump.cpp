@@ -24,8 +24,9 @@
 namespace {
 
 constexpr HairStyle kHairStyles[kHairStyleCount] = {
-    {"NONE", 0},     {"Short", 8251},   {"Long", 8252},     {"Pony Tail", 8253}, {"Mohawk", 8260}, {"Pageboy", 8261},
-    {"Topknot", 8266}, {"Curly", 8263}, {"Receding", 8264}, {"2 Tails", 8265},   {"Buns", 8262},
+    {"NONE", 0},        {"Short", 8251},   {"Long", 8252},    {"Pony Tail", 8253},
+    {"Mohawk", 8260},   {"Pageboy", 8261}, {"Topknot", 8266}, {"Curly", 8263},
+    {"Receding", 8264}, {"2 Tails", 8265}, {"Buns", 8262},
 };
 constexpr HairStyle kFacialHairStyles[kFacialHairStyleCount] = {
     {"NONE", 0},
@@ -102,7 +103,8 @@ CCharCreationGump::CCharCreationGump() {
     m_NameEntry->Redraw();
     CGump::Attach(m_NameEntry, this, 0);
     const auto field = [this](int32_t y, uint16_t font, int32_t tooltip) {
-        auto* f = new CInputControlHighlightGump(97, y, 0, 121, 24, kInputSelectionMode, 10, font, 902, 0, 0, 0);
+        auto* f =
+            new CInputControlHighlightGump(97, y, 0, 121, 24, kInputSelectionMode, 10, font, 902, 0, 0, 0);
         f->m_HoverHue = 253;
         f->m_TooltipId = tooltip;
         CGump::Attach(f, this, 0);
@@ -116,9 +118,9 @@ CCharCreationGump::CCharCreationGump() {
         uint16_t hue;
         bool hidden;
     } kPanels[kCreationPanelCount] = {
-        {"Hair Color", 275, 100035, 0, 0, false},        {"Facial Hair Color", 320, 100037, 1, 1153, false},
-        {"Skin Tone", 140, 100039, 0, 0, false},         {"Shirt Color", 185, 100040, 0, 0, false},
-        {"Pants Color", 230, 100041, 0, 0, false},       {"Skirt Color", 230, 100042, 0, 0, true},
+        {"Hair Color", 275, 100035, 0, 0, false},  {"Facial Hair Color", 320, 100037, 1, 1153, false},
+        {"Skin Tone", 140, 100039, 0, 0, false},   {"Shirt Color", 185, 100040, 0, 0, false},
+        {"Pants Color", 230, 100041, 0, 0, false}, {"Skirt Color", 230, 100042, 0, 0, true},
     };
     for (int32_t i = 0; i < kCreationPanelCount; ++i) {
         auto* panel = new CPanelChoiceGump(490, kPanels[i].y, 130, 40, this, nullptr, 3500, false);
@@ -135,10 +137,10 @@ CCharCreationGump::CCharCreationGump() {
     m_FemaleButton = MakeFrontEndButton(310, 408, 1805, 1806, 1807, toggle, 100038);
     m_FemaleButton->m_Visible = 0;
     CGump::Attach(m_FemaleButton, this, 0);
-    CGump::Attach(MakeFrontEndButton(610, 445, 5540, 5541, 5542,
-                                     static_cast<GumpCallback>(&CCharCreationGump::ConfirmCharacterAppearance),
-                                     100045),
-                  this, 0);
+    CGump::Attach(
+        MakeFrontEndButton(610, 445, 5540, 5541, 5542,
+                           static_cast<GumpCallback>(&CCharCreationGump::ConfirmCharacterAppearance), 100045),
+        this, 0);
     CGump::Attach(MakeFrontEndButton(586, 445, 5537, 5538, 5539,
                                      static_cast<GumpCallback>(&CCharCreationGump::LeaveCharacterAppearance),
                                      100044),
@@ -184,15 +186,17 @@ void CCharCreationGump::Redraw() {
     const auto art = [&](int32_t id, int32_t hue) {
         if (id < 0) return;
         g_DrawHue = hue;
-        DrawGumpArt(hue > 0 ? OpaqueHueSpan : CopyOpaqueSpan, static_cast<uint32_t>(id), m_PreviewX, m_PreviewY,
-                    pixels, width, height);
+        DrawGumpArt(hue > 0 ? OpaqueHueSpan : CopyOpaqueSpan, static_cast<uint32_t>(id), m_PreviewX,
+                    m_PreviewY, pixels, width, height);
     };
     art(female ? 1888 : 1889, m_Hues[kSkinHue]);
     art(female ? 1891 : 1890, 0);
     art(female ? 1892 : 1848, m_Hues[kTrousersHue]);
     art(female ? 1812 : 1849, m_Hues[kShirtHue]);
     art(ArtFor(kHairArts, std::size(kHairArts), m_HairItem, female), m_Hues[kHairHue]);
-    if (!female) art(ArtFor(kFacialHairArts, std::size(kFacialHairArts), m_FacialHairItem, false), m_Hues[kFacialHairHue]);
+    if (!female)
+        art(ArtFor(kFacialHairArts, std::size(kFacialHairArts), m_FacialHairItem, false),
+            m_Hues[kFacialHairHue]);
     g_DrawHue = 0;
     const auto swatch = [&](int32_t y, int32_t hue) {
         const uint16_t colour = HueColors(static_cast<uint32_t>(hue))[kSwatchColour];
@@ -235,7 +239,7 @@ void CCharCreationGump::OnChildActivate(CGump* child) {
 
 void CCharCreationGump::OnChildChanged(CGump* child) {
     static constexpr int32_t kPickerOfPanel[kCreationPanelCount] = {kHairHue,  kFacialHairHue, kSkinHue,
-                                                                   kShirtHue, kTrousersHue,   kTrousersHue};
+                                                                    kShirtHue, kTrousersHue,   kTrousersHue};
     for (int32_t i = 0; i < kCreationPanelCount; ++i)
         if (child == m_Panels[i] && !(i == kFacialHairColourPanel && m_Female)) {
             for (CHueControlGump* other : m_HuePickers)
@@ -248,7 +252,8 @@ void CCharCreationGump::OnChildChanged(CGump* child) {
     for (int32_t i = 0; i < kCreationHueCount; ++i)
         if (child == m_HuePickers[i]) m_Hues[i] = m_HuePickers[i]->GetSelectedHue();
     if (child == m_HairField) {
-        m_HairStyle = std::clamp(m_HairField->m_Number, 0, m_Female ? kHairStyleCount - 1 : kHairStyleCount - 2);
+        m_HairStyle =
+            std::clamp(m_HairField->m_Number, 0, m_Female ? kHairStyleCount - 1 : kHairStyleCount - 2);
         m_HairItem = kHairStyles[m_HairStyle].item;
     } else if (child == m_FacialHairField) {
         m_FacialHairStyle = std::clamp(m_FacialHairField->m_Number, 0, kFacialHairStyleCount - 1);

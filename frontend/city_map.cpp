@@ -20,9 +20,11 @@
 namespace {
 
 constexpr StartCity kCities[kStartCityCount] = {
-    {"Ashvale", 101, 143, 101, 143},    {"Corvel", 247, 96, 247, 96},       {"Harrowmere", 173, 203, 173, 203},
-    {"Lunhollow", 335, 160, 395, 160},  {"Stonewatch", 200, 307, 200, 307}, {"Velmarra", 335, 252, 335, 252},
-    {"Durnholt", 161, 396, 161, 396},   {"Brenwick Isle", 99, 247, 99, 247}, {"Tidereach", 277, 133, 277, 133},
+    {"Ashvale", 101, 143, 101, 143},    {"Corvel", 247, 96, 247, 96},
+    {"Harrowmere", 173, 203, 173, 203}, {"Lunhollow", 335, 160, 395, 160},
+    {"Stonewatch", 200, 307, 200, 307}, {"Velmarra", 335, 252, 335, 252},
+    {"Durnholt", 161, 396, 161, 396},   {"Brenwick Isle", 99, 247, 99, 247},
+    {"Tidereach", 277, 133, 277, 133},
 };
 constexpr int32_t kFrameBannerArt = 5536;
 constexpr int32_t kMarkerArt = 1209;
@@ -60,7 +62,8 @@ bool GetCityText(int32_t n, std::u16string& text) {
     text.clear();
     if (n < 0) return false;
     const char* code = GetLanguageCode();
-    const CStringTable* table = OpenStringTable("citytext", code ? code : "", "citytext", false, false, false);
+    const CStringTable* table =
+        OpenStringTable("citytext", code ? code : "", "citytext", false, false, false);
     if (!table) return false;
     int32_t markers = 0;
     bool found = false;
@@ -75,7 +78,8 @@ bool GetCityText(int32_t n, std::u16string& text) {
         if (!text.empty()) text += kTextBreak;
         text += entry->GetText();
     }
-    return found;
+    // A marker with nothing after it (the table's closing one) gives no text either.
+    return found && !text.empty();
 }
 
 CCityMapGump::CCityMapGump(CGump* parent, int32_t mapArt) : m_Owner(parent) {
@@ -106,14 +110,17 @@ void CCityMapGump::Redraw() {
     uint16_t* pixels = frame->Pixels();
     const int32_t width = frame->Width(), height = frame->Height();
     std::fill(pixels, pixels + frame->PixelCount(), uint16_t{0});
-    if (m_ArtId >= 0) DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(m_ArtId), 57, 49, pixels, width, height);
+    if (m_ArtId >= 0)
+        DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(m_ArtId), 57, 49, pixels, width, height);
     DrawGumpArt(CopyOpaqueSpan, kFrameBannerArt, 0, 4, pixels, width, height);
     for (int32_t city = 0; city < kStartCityCount; ++city) {
         if (!IsStartCityOffered(city, g_CustomProfession)) continue;
         const StartCity& c = kCities[city];
         DrawGumpArt(CopyOpaqueSpan, city == m_HighlightedCity ? kChosenMarkerArt : kMarkerArt, c.markerX,
                     c.markerY, pixels, width, height);
-        const int32_t hue = city == m_HighlightedCity ? kChosenHue : city == m_HoveredCity ? kHoveredHue : kNameHue;
+        const int32_t hue = city == m_HighlightedCity ? kChosenHue
+                            : city == m_HoveredCity   ? kHoveredHue
+                                                      : kNameHue;
         DrawFontTextEllipsis(c.x, c.y, kNameFont, hue, c.name, pixels, width, m_ClipRect);
     }
 }

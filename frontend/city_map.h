@@ -19,7 +19,7 @@ struct StartCity {
 const StartCity& GetStartCity(int32_t city);
 
 // The description of city n from the "citytext" table: the entries after the (n + 1)-th
-// ".END" up to the next one, joined by two line breaks. False when there is none.
+// ".END" up to the next one, joined by two line breaks. False when there is none or it is empty.
 bool GetCityText(int32_t n, std::u16string& text);
 
 class CCityMapGump : public CGump {

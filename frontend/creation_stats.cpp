@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/cliloc.h"
-#include "base/string_tables.h"
 #include "base/languages.h"
+#include "base/string_tables.h"
 #include "frontend/char_creation_gump.h"
 #include "frontend/character_creation.h"
 #include "frontend/character_list.h"
@@ -268,7 +268,8 @@ CWideString CProfessionButtonGump::GetTooltipText(int32_t, int32_t) {
 // ---- the screen -------------------------------------------------------------------------
 
 CCreationStatsGump::CCreationStatsGump()
-    : m_StatGroup(kStatTotal, kCreationEventStats, this), m_SkillGroup(kSkillTotal, kCreationEventSkills, this) {
+    : m_StatGroup(kStatTotal, kCreationEventStats, this),
+      m_SkillGroup(kSkillTotal, kCreationEventSkills, this) {
     m_TypeName = "normal gump";
     m_TooltipId = -1;
     AddFrontEndButtons(this);
@@ -287,10 +288,12 @@ CCreationStatsGump::CCreationStatsGump()
     static constexpr int32_t kSkillY[3] = {201, 281, 361};
     static constexpr int32_t kSkillValue[3] = {50, 50, 0};
     for (int32_t i = 0; i < 3; ++i) {
-        m_SkillSliders[i] = new CSliderGump(340, kSkillY[i], i + 4, &m_SkillGroup, 0, kSkillMaximum, kSkillValue[i]);
+        m_SkillSliders[i] =
+            new CSliderGump(340, kSkillY[i], i + 4, &m_SkillGroup, 0, kSkillMaximum, kSkillValue[i]);
         m_SkillSliders[i]->m_Visible = 0;
         CGump::Attach(m_SkillSliders[i], this, 0);
-        m_SkillLabels[i] = new CInputControlSkillGump(340, kSkillY[i] - 30, kCreationEventFirstLabel + i, this);
+        m_SkillLabels[i] =
+            new CInputControlSkillGump(340, kSkillY[i] - 30, kCreationEventFirstLabel + i, this);
         m_SkillLabels[i]->m_Visible = 0;
         CGump::Attach(m_SkillLabels[i], this, 0);
     }
@@ -305,7 +308,8 @@ CCreationStatsGump::CCreationStatsGump()
     m_SkillList->m_Visible = 0;
     CGump::Attach(m_SkillList, this, 0);
     CGump::Attach(MakeFrontEndButton(610, 445, 5540, 5541, 5542,
-                                     static_cast<GumpCallback>(&CCreationStatsGump::ConfirmCreationStats), -1),
+                                     static_cast<GumpCallback>(&CCreationStatsGump::ConfirmCreationStats),
+                                     -1),
                   this, 0);
     CGump::Attach(MakeFrontEndButton(586, 445, 5537, 5538, 5539,
                                      static_cast<GumpCallback>(&CCreationStatsGump::LeaveCreationStats), -1),
@@ -334,8 +338,10 @@ void CCreationStatsGump::Redraw() {
     static constexpr int32_t kStatValueY[3] = {181, 261, 341};
     static constexpr int32_t kSkillValueY[3] = {211, 291, 371};
     for (int32_t i = 0; i < 3; ++i) {
-        DrawLabelInto(*this, 285, kStatValueY[i], 40, 1, 1, std::to_string(m_StatSliders[i]->m_Value).c_str());
-        DrawLabelInto(*this, 495, kSkillValueY[i], 35, 1, 1, std::to_string(m_SkillSliders[i]->m_Value).c_str());
+        DrawLabelInto(*this, 285, kStatValueY[i], 40, 1, 1,
+                      std::to_string(m_StatSliders[i]->m_Value).c_str());
+        DrawLabelInto(*this, 495, kSkillValueY[i], 35, 1, 1,
+                      std::to_string(m_SkillSliders[i]->m_Value).c_str());
     }
 }
 
@@ -390,7 +396,8 @@ void CCreationStatsGump::ShowProfession(int32_t index) {
 }
 
 void CCreationStatsGump::AddProfessionButton(int32_t profession, int32_t place) {
-    auto* button = new CProfessionButtonGump(this, profession, place % 2 == 0 ? 135 : 330, 155 + 70 * (place / 2));
+    auto* button =
+        new CProfessionButtonGump(this, profession, place % 2 == 0 ? 135 : 330, 155 + 70 * (place / 2));
     m_ProfessionButtons.push_back(button);
     CGump::Attach(button, this, 0);
 }

@@ -129,7 +129,8 @@ void CHueControlGump::Redraw() {
             const int32_t left = m_LeftMargin + j * m_CellWidth, top = m_TopMargin + i * m_CellHeight;
             for (int32_t y = top; y < top + m_CellHeight && y < height; ++y)
                 std::fill(pixels + static_cast<size_t>(y) * width + left,
-                          pixels + static_cast<size_t>(y) * width + std::min(left + m_CellWidth, width), colour);
+                          pixels + static_cast<size_t>(y) * width + std::min(left + m_CellWidth, width),
+                          colour);
         }
     const int32_t markX = m_LeftMargin + m_SelectedColumn * m_CellWidth + m_CellWidth / 2 - 1;
     const int32_t markY = m_TopMargin + m_SelectedRow * m_CellHeight + m_CellHeight / 2;

@@ -110,10 +110,12 @@ TEST_F(CreationPicture, TheStatsScreenFirstLevelAndCustom) {
             button->OnLeftDown(1, 1);
             button->OnLeftUp(1, 1);
         }
-    stats->m_SkillLabels[0]->OnLeftUp(1, 1);
+    // Herbal Lore and Tracking chosen, the third slot still to choose.
     CScrollchoiceSkillGump* list = stats->m_SkillList;
-    list->OnChoose(list->m_TextLeft + 1, list->m_TextTop + 3 * list->LineHeight() + 1);
-    stats->m_SkillLabels[1]->OnLeftUp(1, 1);
+    for (const auto& [slot, row] : {std::pair{0, 3}, std::pair{1, 7}}) {
+        stats->m_SkillLabels[slot]->OnLeftUp(1, 1);
+        list->OnChoose(list->m_TextLeft + 1, list->m_TextTop + row * list->LineHeight() + 1);
+    }
     ExpectPicture("creation_stats_custom");
 }
 

@@ -58,7 +58,8 @@ TEST(HueControl, GridsByKind) {
         EXPECT_EQ(grid.m_Rows, c.rows) << c.kind;
         EXPECT_EQ(grid.m_Columns, c.columns) << c.kind;
         for (const Case::Cell& cell : c.cells) {
-            EXPECT_EQ(grid.CellHue(cell.row, cell.column), cell.hue) << c.kind << " " << cell.row << "," << cell.column;
+            EXPECT_EQ(grid.CellHue(cell.row, cell.column), cell.hue)
+                << c.kind << " " << cell.row << "," << cell.column;
         }
         EXPECT_EQ(grid.GetSelectedHue(), grid.CellHue(0, 0)) << "no random start: the first cell";
     }
@@ -143,7 +144,8 @@ protected:
     static CProfessionButtonGump* ProfessionButton(const char* name) {
         for (CProfessionButtonGump* button : Stats()->m_ProfessionButtons) {
             const bool custom = button->m_Profession < 0;
-            if (!name ? custom : !custom && g_Professions[static_cast<size_t>(button->m_Profession)].name == name)
+            if (!name ? custom
+                      : !custom && g_Professions[static_cast<size_t>(button->m_Profession)].name == name)
                 return button;
         }
         return nullptr;
@@ -172,7 +174,8 @@ protected:
         Key(9);
         Type("secret");
         Key(13);
-        if (!RunUntil(server, [] { return g_ServerListGump != nullptr; })) return ::testing::AssertionFailure();
+        if (!RunUntil(server, [] { return g_ServerListGump != nullptr; }))
+            return ::testing::AssertionFailure();
         Key(13);
         if (!RunUntil(server, [] { return g_LoginGump != nullptr; })) return ::testing::AssertionFailure();
         return ::testing::AssertionSuccess();
@@ -212,9 +215,11 @@ TEST_F(CreationScreensTest, APresetSendsTheCreateRequestAtOnce) {
     // The first level: the top-level records in file order, then the custom button.
     std::vector<std::string> shown;
     for (CProfessionButtonGump* button : Stats()->m_ProfessionButtons)
-        shown.push_back(button->m_Profession < 0 ? "custom" : g_Professions[static_cast<size_t>(button->m_Profession)].name);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Warrior", "Mage", "Artisan", "Necromancer", "Paladin", "Samurai",
-                                               "Ninja", "custom"}));
+        shown.push_back(button->m_Profession < 0
+                            ? "custom"
+                            : g_Professions[static_cast<size_t>(button->m_Profession)].name);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Warrior", "Mage", "Artisan", "Necromancer", "Paladin",
+                                               "Samurai", "Ninja", "custom"}));
     // The numbers 4 to 7 need the server's features: a notice, nothing else.
     Press(ProfessionButton("Samurai"));
     EXPECT_EQ(OpenNoticeTexts().size(), 1u);
@@ -244,16 +249,18 @@ TEST_F(CreationScreensTest, APresetSendsTheCreateRequestAtOnce) {
     EXPECT_EQ(create[40 + 14], 1) << "Warrior's number";
     // From the female flag to the trousers hue; hues go out plus 1.
     const std::vector<uint8_t> body(create.begin() + 70, create.end());
+    // clang-format off
     const std::vector<uint8_t> expected = {
-        0,    45,   25,   10,                 // male; the preset's stats
-        40,   30,   27,   30,   17,   40,     // Swordsmanship, Tactics, Healing
-        0x03, 0xEA, 0x20, 0x3B, 0x04, 0x4E,   // skin 1001, hair "Short", hair 1101
-        0x00, 0x00, 0x04, 0x4E,               // no facial hair, its hue 1101
-        0,    placeOfCity1,                   // server; the one offered city with a place
-        0,    0,    0,    2,                  // the slot after Nell and Bran
-        0,    0,    0,    0,                  // local address
-        0x00, 0xCA, 0x00, 0xCA,               // shirt and trousers 201
+        0, 45, 25, 10,                          // male; the preset's stats
+        40, 30, 27, 30, 17, 40,                 // Swordsmanship, Tactics, Healing
+        0x03, 0xEA, 0x20, 0x3B, 0x04, 0x4E,     // skin 1001, hair "Short", hair 1101
+        0x00, 0x00, 0x04, 0x4E,                 // no facial hair, its hue 1101
+        0, placeOfCity1,                        // server; the one offered city with a place
+        0, 0, 0, 2,                             // the slot after Nell and Bran
+        0, 0, 0, 0,                             // local address
+        0x00, 0xCA, 0x00, 0xCA,                 // shirt and trousers 201
     };
+    // clang-format on
     EXPECT_EQ(body, expected);
 }
 
@@ -374,7 +381,8 @@ TEST_F(CreationScreensTest, ARefusedCreateThenASecondOneWorks) {
     Press(ProfessionButton("Mage"));
     TypeName("Nell"); // the account has her already
     Next(Look());
-    ASSERT_TRUE(RunUntil(server, [] { return g_CreationStatsGump == nullptr && !OpenNoticeTexts().empty(); }));
+    ASSERT_TRUE(
+        RunUntil(server, [] { return g_CreationStatsGump == nullptr && !OpenNoticeTexts().empty(); }));
     EXPECT_EQ(CreateCount(server), 1u);
     CloseNotices();
     ASSERT_NE(g_LoginGump, nullptr);

@@ -54,7 +54,9 @@ void ShadedRect(CImage& image, int x, int y, int w, int h, int level) {
 void TextButton(AddGumpArt add, uint32_t normal, uint32_t hover, uint32_t pressed, int w, int h,
                 std::string_view caption, int r, int g, int b) {
     const auto make = [&](int lift, int shift) {
-        CImage image(w, h, Rgb555(std::clamp(r + lift, 1, 31), std::clamp(g + lift, 1, 31), std::clamp(b + lift, 1, 31)));
+        CImage image(
+            w, h,
+            Rgb555(std::clamp(r + lift, 1, 31), std::clamp(g + lift, 1, 31), std::clamp(b + lift, 1, 31)));
         Box(image, kInk, 2);
         DrawCentredPixelText(image, caption, CPixelTextStyle{Rgb555(31, 30, 24), kInk}, shift, shift);
         return image;
@@ -64,8 +66,10 @@ void TextButton(AddGumpArt add, uint32_t normal, uint32_t hover, uint32_t presse
     add(pressed, make(-4, 1));
 }
 
-void NinePieces(AddGumpArt add, uint32_t id, int piece, uint16_t face, uint16_t edge) {
+// The eight edge and corner pieces of a frame; its centre (id + 4) is the start screen's tile.
+void FramePieces(AddGumpArt add, uint32_t id, int piece, uint16_t face, uint16_t edge) {
     for (int n = 0; n < 9; ++n) {
+        if (n == 4) continue;
         CImage image(piece, piece, face);
         const int row = n / 3, col = n % 3;
         if (row == 0) image.FillRect(0, 0, piece, 3, edge);
@@ -129,9 +133,10 @@ void AddFigure(AddGumpArt add) {
         uint32_t male, female;
         int top, length, width;
     } kHair[] = {
-        {1875, 1847, 16, 14, 22}, {1876, 1842, 16, 60, 24}, {1879, 1845, 16, 40, 18}, {1877, 1843, 8, 10, 6},
-        {1871, 1844, 16, 30, 26}, {0, 1841, 14, 18, 26},    {1873, 1839, 14, 24, 26}, {1880, 1846, 26, 10, 22},
-        {1870, 1836, 16, 44, 28}, {1874, 1840, 4, 16, 10},
+        {1875, 1847, 16, 14, 22}, {1876, 1842, 16, 60, 24}, {1879, 1845, 16, 40, 18},
+        {1877, 1843, 8, 10, 6},   {1871, 1844, 16, 30, 26}, {0, 1841, 14, 18, 26},
+        {1873, 1839, 14, 24, 26}, {1880, 1846, 26, 10, 22}, {1870, 1836, 16, 44, 28},
+        {1874, 1840, 4, 16, 10},
     };
     for (const auto& hair : kHair) {
         for (const bool female : {false, true}) {
@@ -160,9 +165,9 @@ void AddStartMap(AddGumpArt add) {
     // Sea with islands around the cities' places (screen places less the map's at 57, 49).
     CImage map(380, 392, Rgb555(4, 9, 18));
     Box(map, Rgb555(20, 16, 8), 3);
-    static constexpr int kLand[][3] = {{60, 100, 60}, {190, 50, 50},  {130, 160, 70}, {300, 110, 60},
-                                       {150, 250, 60}, {280, 200, 50}, {110, 340, 40}, {50, 200, 30},
-                                       {225, 90, 40}};
+    static constexpr int kLand[][3] = {{60, 100, 60},  {190, 50, 50},  {130, 160, 70},
+                                       {300, 110, 60}, {150, 250, 60}, {280, 200, 50},
+                                       {110, 340, 40}, {50, 200, 30},  {225, 90, 40}};
     for (const auto& land : kLand) {
         Disc(map, land[0], land[1], land[2], Rgb555(8, 16, 6));
         Disc(map, land[0] - 6, land[1] - 4, land[2] / 2, Rgb555(12, 20, 8));
@@ -212,20 +217,23 @@ void AddCreationGumpArt(AddGumpArt add) {
     add(5506, Emblem("C", Rgb555(16, 8, 4), 6));
 
     // The appearance screen: its two column frames, the pedestal, the name plate.
-    NinePieces(add, 3600, 16, Rgb555(16, 13, 9), Rgb555(6, 4, 2));
-    CImage pedestal(160, 340);
-    pedestal.FillRect(20, 310, 120, 16, Rgb555(10, 8, 5));
-    pedestal.FillRect(10, 326, 140, 10, Rgb555(8, 6, 4));
+    FramePieces(add, 3600, 16, Rgb555(16, 13, 9), Rgb555(6, 4, 2));
+    CImage pedestal(160, 300);
+    pedestal.FillRect(20, 284, 120, 8, Rgb555(10, 8, 5));
+    pedestal.FillRect(10, 292, 140, 8, Rgb555(8, 6, 4));
     add(1800, pedestal);
     CImage nameLabel(150, 10);
-    DrawCentredPixelText(nameLabel, "NAME", CPixelTextStyle{Rgb555(28, 24, 12)});
+    DrawCentredPixelText(nameLabel, "NAME", CPixelTextStyle{Rgb555(8, 6, 3)});
     add(1801, nameLabel);
-    CImage capLeft(7, 20, Rgb555(12, 9, 5)), capRight(7, 20, Rgb555(12, 9, 5));
+    // The line the name is written on, with its end caps (the name's letters stand above it).
+    CImage capLeft(7, 12), capRight(7, 12);
+    capLeft.FillRect(0, 6, 7, 6, Rgb555(24, 19, 8));
+    capRight.FillRect(0, 6, 7, 6, Rgb555(24, 19, 8));
     add(1802, capLeft);
     add(1804, capRight);
-    CImage bar(216, 20, Rgb555(27, 25, 19));
-    Box(bar, Rgb555(12, 9, 5), 1);
-    add(1803, bar);
+    CImage line(216, 12);
+    line.FillRect(0, 8, 216, 2, Rgb555(24, 19, 8));
+    add(1803, line);
     TextButton(add, 1808, 1809, 1810, 80, 26, "Male", 8, 12, 20);
     TextButton(add, 1805, 1806, 1807, 80, 26, "Female", 20, 8, 14);
     AddFigure(add);

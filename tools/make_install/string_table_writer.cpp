@@ -190,15 +190,27 @@ bool WriteStringTableFiles(const std::filesystem::path& dir) {
     cityTexts.languageCode = "enu";
     cityTexts.fileIdentity = "citytext";
     cityTexts.strings = texts({
-        u"Start cities", u".END", u"Ashvale lies in the west, among old orchards.", u".END",
-        u"Corvel is a harbour town of fishers and rope makers.", u"Its market opens at dawn.", u".END",
-        u"Harrowmere stands where three roads meet, a town of inns and smiths.", u".END",
-        u"Lunhollow is a quiet village under the eastern cliffs.", u".END",
-        u"Stonewatch guards the southern pass with its grey walls.", u".END",
-        u"Velmarra is a city of scholars and mages.", u".END",
-        u"Durnholt is a mining town deep in the hills.", u".END",
-        u"Brenwick Isle is home to shipwrights and sailors.", u".END",
-        u"Tidereach looks over the northern sea from its tall towers.", u".END",
+        u"Start cities",
+        u".END",
+        u"Ashvale lies in the west, among old orchards.",
+        u".END",
+        u"Corvel is a harbour town of fishers and rope makers.",
+        u"Its market opens at dawn.",
+        u".END",
+        u"Harrowmere stands where three roads meet, a town of inns and smiths.",
+        u".END",
+        u"Lunhollow is a quiet village under the eastern cliffs.",
+        u".END",
+        u"Stonewatch guards the southern pass with its grey walls.",
+        u".END",
+        u"Velmarra is a city of scholars and mages.",
+        u".END",
+        u"Durnholt is a mining town deep in the hills.",
+        u".END",
+        u"Brenwick Isle is home to shipwrights and sailors.",
+        u".END",
+        u"Tidereach looks over the northern sea from its tall towers.",
+        u".END",
     });
     return WriteFileBytes(language / "langcode.iff", EncodeLanguageList(kLanguages)) &&
            WriteFileBytes(language / "professn.enu", EncodeStringTable(professions)) &&
