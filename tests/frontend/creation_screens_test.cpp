@@ -20,6 +20,7 @@
 #include "frontend/professions.h"
 #include "gump/gump_list.h"
 #include "gump/list_box.h"
+#include "net/transport/traffic_cipher.h"
 #include "platform/double_click.h"
 #include "support/fake_clock.h"
 #include "support/sent_messages.h"
@@ -465,6 +466,43 @@ TEST_F(CreationScreensTest, TheSkillListFollowsTheServersFeatures) {
     // The synthetic skills in name order: Archery, Cooking, Fishing, Herbal Lore, Smithing,
     // Swordplay, Tailoring, Tracking.
     EXPECT_EQ(offered(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+// The skills a new character may take, by the server's feature bits, the character list's
+// flags and a direct game-server address.
+TEST_F(CreationScreensTest, IsSkillOfferedFollowsFeaturesAndFlags) {
+    const char* kNames[] = {"Archery",  "Stealth", "Remove Trap", "Necromancy",
+                            "Chivalry", "Focus",   "Bushido",     "ninjitsu"};
+    g_SkillCount = static_cast<int32_t>(std::size(kNames));
+    for (int32_t i = 0; i < g_SkillCount; ++i)
+        CopyTextSetting(g_SkillNames[i], kNames[i]);
+    struct Case {
+        uint32_t features;
+        uint8_t extended, later;
+        uint32_t direct;
+        std::string offered; // one letter per skill above
+    };
+    const Case cases[] = {
+        {0x00, 0, 0, 0, "10000000"},          {0x10, 0, 0, 0, "10000000"}, {0x10, 1, 0, 0, "10011100"},
+        {0x00, 1, 0, 0, "10000100"},          {0x40, 0, 1, 0, "10000011"}, {0x40, 1, 0, 0, "10000100"},
+        {0x50, 0, 0, 0x7F000001, "10011111"}, {0x50, 1, 1, 0, "10011111"},
+    };
+    for (const Case& c : cases) {
+        g_FeatureFlags = c.features;
+        g_ExtendedFeatures = c.extended;
+        g_LaterExtendedFeatures = c.later;
+        g_EditServerAddress = c.direct;
+        std::string offered;
+        for (int32_t i = 0; i < g_SkillCount; ++i)
+            offered += IsSkillOffered(i) ? '1' : '0';
+        EXPECT_EQ(offered, c.offered)
+            << std::hex << c.features << " " << int{c.extended} << int{c.later} << " " << c.direct;
+    }
+    EXPECT_FALSE(IsSkillOffered(g_SkillCount)) << "past the table";
+    EXPECT_FALSE(IsSkillOffered(-1));
+    g_ExtendedFeatures = g_LaterExtendedFeatures = 0;
+    g_EditServerAddress = 0;
+    LoadSkillNames();
 }
 
 // ---- the map and its texts --------------------------------------------------------------
