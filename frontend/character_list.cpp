@@ -5,6 +5,7 @@
 
 #include "base/cliloc.h"
 #include "base/memory.h"
+#include "frontend/creation_stats.h"
 #include "frontend/front_end_controls.h"
 #include "frontend/login_notices.h"
 #include "frontend/login_screens.h"
@@ -300,9 +301,12 @@ void StartNewCharacter() {
         OpenNotice("You already have the maximum number of characters.", nullptr, kPlainNotice);
         return;
     }
-    // stand-in: the first creation screen (stats, skills and profession) opens here and hides
-    // the list; until then the list stays, so that the player is not left before an empty screen
-    OpenNotice("Characters cannot be made in this version yet.", nullptr, kPlainNotice);
+    if (g_LoginGump) g_LoginGump->m_Visible = 0;
+    DeleteScreen(g_CreationStatsGump);
+    DeleteScreen(g_CharCreationGump);
+    DeleteScreen(g_CityMapGump);
+    g_CreationStatsGump = new CCreationStatsGump;
+    CGump::Attach(g_CreationStatsGump, nullptr, 0);
 }
 
 // ---- the password prompt -----------------------------------------------------------------

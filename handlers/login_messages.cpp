@@ -753,6 +753,7 @@ void HandleLoginConfirm(const uint8_t* message) {
 
     DeleteLoginProgressGump();
     DeleteScreen(g_LoginGump);
+    DeleteScreen(g_CreationStatsGump);
     DeleteScreen(g_CharCreationGump);
     DeleteScreen(g_CityMapGump);
 

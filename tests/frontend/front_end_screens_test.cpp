@@ -523,8 +523,8 @@ TEST_F(FrontEndTest, WithASingleSlotNewIsHiddenAndPlayingAnEmptyRowIsRefused) {
     EXPECT_EQ(OpenNoticeTexts().front(), "No character to delete.");
 }
 
-// A double click on an empty row does exactly what the New button does, whatever that is in
-// this version (the creation screens or the notice that stands in for them).
+// A double click on an empty row does exactly what the New button does: the creation screens,
+// or the notice of a full list.
 TEST_F(FrontEndTest, DoubleClickingAnEmptyRowDoesWhatTheNewButtonDoes) {
     CFakeClock clock;
     struct Effect {
@@ -563,10 +563,11 @@ TEST_F(FrontEndTest, DoubleClickingAnEmptyRowDoesWhatTheNewButtonDoes) {
         // Something answered: a creation screen over a hidden list, or a notice.
         EXPECT_TRUE(byRow.creationOpen ? byRow.listVisible == 0 : byRow.notices.size() == 1u) << characters;
     }
-    // Today the creation screens do not exist: the notice says so, the list stays.
-    const Effect today = run(1, true);
-    EXPECT_EQ(today.listVisible, 1);
-    EXPECT_EQ(today.notices, (std::vector<std::string>{"Characters cannot be made in this version yet."}));
+    // Below the slot limit the first creation screen opens over the hidden list.
+    const Effect opened = run(1, true);
+    EXPECT_TRUE(opened.creationOpen);
+    EXPECT_EQ(opened.listVisible, 0);
+    EXPECT_TRUE(opened.notices.empty());
 }
 
 TEST_F(FrontEndTest, TheUploadBackCheckBoxShowsOnlyWithServerFilesAndOnlyADoubleClickTakesIt) {

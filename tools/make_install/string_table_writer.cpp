@@ -107,6 +107,17 @@ constexpr CNumberedText kTooltips[] = {
     {100025, "Makes a new character"},
     {100026, "Back to the server list"},
     {100027, "Plays the chosen character"},
+    {100035, "The colour of the hair"},
+    {100036, "The style of the hair"},
+    {100037, "The style and colour of the beard"},
+    {100038, "Switches between male and female"},
+    {100039, "The tone of the skin"},
+    {100040, "The colour of the shirt"},
+    {100041, "The colour of the trousers"},
+    {100042, "The colour of the skirt"},
+    {100043, "The name of your new character"},
+    {100044, "Back to the professions"},
+    {100045, "Makes the character"},
     {100058, "Sorts the servers by their ping"},
     {100059, "Sorts the servers by how full they are"},
     {100060, "Sorts the servers by their time zone"},
@@ -170,7 +181,40 @@ bool WriteStringTableFiles(const std::filesystem::path& dir) {
         tooltips.strings.resize(static_cast<size_t>(tooltip.id - kTooltipTableFirst) + 1);
         tooltips.strings.back().text.assign(tooltip.text.begin(), tooltip.text.end()); // ASCII
     }
+    // The custom profession's button, and the start cities' descriptions between ".END" lines.
+    StringTableDesc professions;
+    professions.languageCode = "enu";
+    professions.fileIdentity = "professn";
+    professions.strings = texts({u"Advanced", u"Your own stats and skills"});
+    StringTableDesc cityTexts;
+    cityTexts.languageCode = "enu";
+    cityTexts.fileIdentity = "citytext";
+    cityTexts.strings = texts({
+        u"Start cities",
+        u".END",
+        u"Ashvale lies in the west, among old orchards.",
+        u".END",
+        u"Corvel is a harbour town of fishers and rope makers.",
+        u"Its market opens at dawn.",
+        u".END",
+        u"Harrowmere stands where three roads meet, a town of inns and smiths.",
+        u".END",
+        u"Lunhollow is a quiet village under the eastern cliffs.",
+        u".END",
+        u"Stonewatch guards the southern pass with its grey walls.",
+        u".END",
+        u"Velmarra is a city of scholars and mages.",
+        u".END",
+        u"Durnholt is a mining town deep in the hills.",
+        u".END",
+        u"Brenwick Isle is home to shipwrights and sailors.",
+        u".END",
+        u"Tidereach looks over the northern sea from its tall towers.",
+        u".END",
+    });
     return WriteFileBytes(language / "langcode.iff", EncodeLanguageList(kLanguages)) &&
+           WriteFileBytes(language / "professn.enu", EncodeStringTable(professions)) &&
+           WriteFileBytes(language / "citytext.enu", EncodeStringTable(cityTexts)) &&
            WriteFileBytes(language / "tooltips.enu", EncodeStringTable(tooltips)) &&
            WriteFileBytes(language / "chat.enu", EncodeStringTable(chat)) &&
            WriteFileBytes(language / "chat.deu", EncodeStringTable(chatGerman)) &&

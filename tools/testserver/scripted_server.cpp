@@ -431,9 +431,17 @@ void CScriptedServer::AnswerPlay(size_t index, const ServerBytes& message) {
 }
 
 void CScriptedServer::AnswerCreate(size_t index, const ServerBytes& message) {
-    m_Scenario.playerName = FieldText(message, 10, kNameField);
-    if (ScenarioAccount* account = m_Scenario.FindAccount(m_Clients[index]->account))
-        account->characters.push_back({m_Scenario.playerName, ""});
+    const std::string name = FieldText(message, 10, kNameField);
+    ScenarioAccount* account = m_Scenario.FindAccount(m_Clients[index]->account);
+    // A name the account already uses is refused (the login error "character exists").
+    if (account)
+        for (const auto& character : account->characters)
+            if (character.name == name) {
+                Send(index, CMessageWriter(0x53).Byte(2).Done());
+                return;
+            }
+    m_Scenario.playerName = name;
+    if (account) account->characters.push_back({m_Scenario.playerName, ""});
     SendWorld(index, Dword(message, 92));
 }
 
