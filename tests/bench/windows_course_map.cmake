@@ -1,0 +1,2 @@
+# The land file is made by the installation writer's encoder.
+target_link_libraries(bench_${name} PRIVATE qm_game qm_install_writer)
