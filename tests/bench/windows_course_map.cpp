@@ -1,11 +1,13 @@
 // The course map's land over a full-size land file (5120 x 4096 pixels, one per world unit, a
 // coast that wanders every row so that runs are short) drawn into a 400 x 400 map of the whole
-// world, and the redraw of a window whose land is already built, with 20 pins.
+// world, and the redraw of a window whose land (from the synthetic installation's file) is
+// already built, with 20 pins.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "bench_installation.h"
 #include "tools/make_install/install_writer.h"
 #include "windows/course_gump.h"
 #include "world/world_objects.h"
@@ -33,6 +35,7 @@ void CountFullWorldLand(benchmark::State& state) {
 BENCHMARK(CountFullWorldLand)->Unit(benchmark::kMillisecond);
 
 void RenderBuiltMap(benchmark::State& state) {
+    CBenchInstallation installation("course-map");
     CMapItem map(0x40000001, 0x14EB, 0, 0);
     for (int16_t n = 0; n < 20; ++n)
         map.m_Pins.push_back({static_cast<int16_t>(30 + n * 19), static_cast<int16_t>(40 + (n % 4) * 90)});

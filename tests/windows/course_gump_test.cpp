@@ -24,6 +24,7 @@
 #include "sent_messages.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
+#include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
 #include "windows/course_gump.h"
 #include "windows/course_map.h"
@@ -146,6 +147,8 @@ class CourseGump : public GumpTest {
 protected:
     void SetUp() override {
         GumpTest::SetUp();
+        // The land file is looked for in the installation.
+        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
         ResetWorldState();
         AddCourseGumpArt(InstallGumpArtImage);
         InstallSyntheticFonts();
@@ -192,6 +195,7 @@ protected:
         StoreU16BE(m.data() + 9, static_cast<uint16_t>(y - kCourseMapTop));
         return m;
     }
+    CSettingsTestFolder m_Folder;
     CMapItem* m_Map = nullptr;
     CSentMessages m_Sent;
 };
@@ -440,7 +444,6 @@ class CoursePictures : public CourseGump {
 protected:
     void SetUp() override {
         CourseGump::SetUp();
-        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
         LoadHues();
     }
     static ::testing::AssertionResult Matches(const char* name, const CCourseGump& window) {
@@ -449,13 +452,15 @@ protected:
         std::vector<uint16_t> pixels(frame->Pixels(), frame->Pixels() + frame->PixelCount());
         return MatchesCommittedPicture(name, frame->Width(), frame->Height(), PixelsToRgb(pixels, false));
     }
-    CSettingsTestFolder m_Folder;
 };
 
 TEST_F(CoursePictures, LandWithFivePinsAndAPreview) {
-    CCourseGump* window = Open();
-    Pins({{40, 50}, {90, 70}, {150, 60}, {200, 120}, {120, 160}});
-    window->OnMouseOver(121, 69);
+    // 640 x 480 world units are 160 x 120 pixels of the installation's land image: one a pixel.
+    auto* window = new CCourseGump(0, 0, kCourseLandArt, m_Map, 0, 0, 640, 480, 160, 120);
+    CGump::Attach(window, nullptr, 0);
+    window->SetEditing(true);
+    Pins({{40, 50}, {90, 70}, {150, 60}, {170, 120}, {110, 140}});
+    window->OnMouseOver(121, 67);
     ASSERT_EQ(window->m_PreviewShown, 1);
     EXPECT_EQ(window->LandBuildCount(), 1);
     window->RenderMap();
@@ -464,16 +469,23 @@ TEST_F(CoursePictures, LandWithFivePinsAndAPreview) {
     // A rubber band while the third pin is in flight.
     window->m_PreviewShown = 0;
     Press(150, 60);
-    Move(170, 95);
+    Move(150, 95);
     ASSERT_TRUE(window->PinInFlight());
     EXPECT_TRUE(Matches("course_rubber_band", *window));
-    Release(170, 95);
+    Release(150, 95);
 }
 
 TEST_F(CoursePictures, APictureMapAndAnEmptyRectangle) {
-    auto* picture = new CCourseGump(0, 0, 5016, m_Map, 0, 0, 512, 512, 200, 150);
+    // A drawn map (any art past 5021): green land in a blue sea, in a frame.
+    constexpr int32_t kDrawnMap = 5030;
+    CImage drawn(160, 120, Rgb555(6, 10, 22));
+    drawn.FillRect(0, 0, 160, 3, Rgb555(10, 6, 3));
+    drawn.FillRect(0, 117, 160, 3, Rgb555(10, 6, 3));
+    drawn.FillRect(30, 30, 70, 50, Rgb555(8, 20, 6));
+    InstallGumpArtImage(kDrawnMap, drawn);
+    auto* picture = new CCourseGump(0, 0, kDrawnMap, m_Map, 0, 0, 512, 512, 200, 150);
     CGump::Attach(picture, nullptr, 0);
-    EXPECT_EQ(picture->m_Width, GetGumpArtWidth(5016));
+    EXPECT_EQ(picture->m_Width, 160);
     Pins({{30, 10}});
     picture->RenderMap();
     EXPECT_EQ(picture->LandBuildCount(), 0);
