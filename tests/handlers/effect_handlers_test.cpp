@@ -165,7 +165,8 @@ TEST_F(EffectHandlers, MapPinsReachOnlyAnOpenMap) {
 TEST_F(EffectHandlers, AServerPinChangeEndsAPinDragFirst) {
     auto* map = new CMapItem(0x40000011, 0x14EB, 0, 1);
     map->m_Pins = {{60, 60}, {120, 60}, {180, 60}};
-    auto* window = new CCourseGump(0, 0, 5021, map, 0, 0, 512, 512, 200, 150);
+    // A drawn map: no land file is looked for.
+    auto* window = new CCourseGump(0, 0, 5030, map, 0, 0, 512, 512, 200, 150);
     window->SetEditing(true);
     window->OnLeftDown(120, 60);
     window->OnMouseDrag(130, 90);
