@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_installation.h"
+#include "graphics/pixel/fonts.h"
 #include "tools/make_install/install_writer.h"
 #include "windows/course_gump.h"
 #include "world/world_objects.h"
@@ -36,6 +37,7 @@ BENCHMARK(CountFullWorldLand)->Unit(benchmark::kMillisecond);
 
 void RenderBuiltMap(benchmark::State& state) {
     CBenchInstallation installation("course-map");
+    LoadFonts();
     CMapItem map(0x40000001, 0x14EB, 0, 0);
     for (int16_t n = 0; n < 20; ++n)
         map.m_Pins.push_back({static_cast<int16_t>(30 + n * 19), static_cast<int16_t>(40 + (n % 4) * 90)});
@@ -44,6 +46,7 @@ void RenderBuiltMap(benchmark::State& state) {
         window.RenderMap();
         benchmark::DoNotOptimize(window.Picture());
     }
+    FreeFonts();
 }
 BENCHMARK(RenderBuiltMap)->Unit(benchmark::kMicrosecond);
 
