@@ -392,7 +392,11 @@ void CCourseGump::EraseBand() {
 void CCourseGump::OnMouseDrag(int32_t x, int32_t y) {
     if (m_PressEnded) return;
     if (m_PressedPin < 0 && !m_PinInFlight) {
-        if (m_ButtonDown) MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, 1);
+        if (!m_ButtonDown || (x == m_GrabX && y == m_GrabY)) return;
+        MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, 1);
+        // A press that moved the window is no click: it must not leave a pin where it grabbed.
+        m_PinDragging = 1;
+        m_ClickState = 0;
         return;
     }
     if (m_BandDrawn) {

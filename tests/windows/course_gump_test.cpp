@@ -346,7 +346,8 @@ TEST_F(CourseGump, APressOffThePinsMovesTheWindow) {
         Release(120, 110);
         EXPECT_EQ(window->m_X, 20) << editing;
         EXPECT_EQ(window->m_Y, 10) << editing;
-        EXPECT_EQ(m_Map->GetPinCount(), 1) << editing;
+        Wait();
+        EXPECT_EQ(m_Map->GetPinCount(), 1) << editing << ": moving the window adds no pin";
         delete window;
         m_Sent.Take();
     }
