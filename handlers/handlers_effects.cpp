@@ -120,6 +120,7 @@ void HandleMapPin(const uint8_t* message) {
     auto* map = static_cast<CMapItem*>(object);
     if (!map->m_MapGump) return;
     if (action >= CMapItem::kPinAppend && action <= CMapItem::kPinClear) {
+        EndCourseMapDrag(map->m_MapGump);
         map->EditPin(action, pin, x, y);
         RenderCourseMap(map->m_MapGump);
     } else if (action == kPinEditState) {

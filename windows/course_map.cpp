@@ -1,9 +1,24 @@
 #include "windows/course_map.h"
 
-void RenderCourseMap(CGump*) {
-    // stand-in: the course-map window draws the map with its pins
+#include "windows/course_gump.h"
+
+namespace {
+
+CCourseGump* AsCourseGump(CGump* window) {
+    return window && IsValidObject(window) && window->IsCourseGump() ? static_cast<CCourseGump*>(window)
+                                                                     : nullptr;
 }
 
-void SetCourseMapEditing(CGump*, bool) {
-    // stand-in: the course-map window's edit and clear buttons follow the edit state
+} // namespace
+
+void RenderCourseMap(CGump* window) {
+    if (CCourseGump* course = AsCourseGump(window)) course->RenderMap();
+}
+
+void SetCourseMapEditing(CGump* window, bool editing) {
+    if (CCourseGump* course = AsCourseGump(window)) course->SetEditing(editing);
+}
+
+void EndCourseMapDrag(CGump* window) {
+    if (CCourseGump* course = AsCourseGump(window)) course->EndPinDrag();
 }

@@ -23,6 +23,7 @@
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "settings/user_files.h"
+#include "windows/fightingstyle_gump.h"
 #include "windows/gump_factory.h"
 #include "windows/icon_gump.h"
 #include "windows/item_props.h"
@@ -236,8 +237,12 @@ bool WriteWindowRecord(CDesktopWriter& out, CGump* gump) {
         out.U8(gump->m_ArtId == 5010 ? 1 : 0);
         return true;
     }
-    // stand-in: the options, fighting-style, chat, GM chat and messenger windows write their
-    // records (until then their records are kept as read)
+    if (gump->IsFightingstyleGump()) {
+        out.Placed(7, gump);
+        return true;
+    }
+    // stand-in: the options, chat, GM chat and messenger windows write their records (until
+    // then their records are kept as read)
     return false;
 }
 
@@ -401,11 +406,20 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
                 PlaceIcon(new CAbilityiconGump(x, y, ability));
             break;
         }
+        case 7: {
+            const uint8_t minimized = f.U8();
+            auto* style = new CFightingstyleGump(minimized == 1 ? 0 : x, minimized == 1 ? 0 : y);
+            CGump::Attach(style, nullptr, 0);
+            if (minimized == 1) {
+                style->Minimize();
+                style->MoveTo(x, y, 1, nullptr, 0);
+            }
+            break;
+        }
         case 6:
-        case 7:
         case 22:
-            // stand-in: the options window, the fighting-style window and the combat ability book
-            // open at their places; until then their records are kept
+            // stand-in: the options window and the combat ability book open at their places;
+            // until then their records are kept
             Keep(tag, fields, size);
             break;
         case 9:

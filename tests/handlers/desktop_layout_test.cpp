@@ -30,6 +30,7 @@
 #include "settings_folder.h"
 #include "windows/container_gump.h"
 #include "windows/desktop_layout.h"
+#include "windows/fightingstyle_gump.h"
 #include "windows/gump_factory.h"
 #include "windows/icon_gump.h"
 #include "windows/radar.h"
@@ -372,6 +373,34 @@ TEST_F(DesktopLayout, TheJournalAndIconsAreWrittenAndBuiltAgain) {
                            {"skillicon gump", 80, 410, 21},
                            {"spellicon gump", 12, 400, 4},
                            {"text gump", 330, 20, 360}}));
+}
+
+TEST_F(DesktopLayout, TheFightingStyleWindowIsWrittenAndBuiltAgain) {
+    auto* style = new CFightingstyleGump(40, 60);
+    CGump::Attach(style, nullptr, 0);
+    Bytes file = BuildDesktop();
+    const auto records = Records(file);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0].first, 7);
+    EXPECT_EQ(LoadU32LE(records[0].second.data()), 40u);
+    EXPECT_EQ(LoadU32LE(records[0].second.data() + 4), 60u);
+    EXPECT_EQ(records[0].second[8], 0) << "not minimized";
+    delete style;
+    ReadBack(file);
+    ASSERT_NE(g_FightingstyleGump, nullptr);
+    EXPECT_EQ(g_FightingstyleGump->m_X, 40);
+    EXPECT_EQ(g_FightingstyleGump->m_Y, 60);
+    EXPECT_EQ(g_FightingstyleGump->m_Minimized, 0);
+    EXPECT_TRUE(GetKeptDesktopRecords().empty());
+    while (g_GumpListHead)
+        delete g_GumpListHead;
+    // Minimized: built at the corner, minimized, then moved to the file's place.
+    ReadBack(File(kPlayer).B(7).D(120).D(90).B(1).Get());
+    ASSERT_NE(g_FightingstyleGump, nullptr);
+    EXPECT_EQ(g_FightingstyleGump->m_Minimized, 1);
+    EXPECT_EQ(g_FightingstyleGump->m_X, 120);
+    EXPECT_EQ(g_FightingstyleGump->m_Y, 90);
+    EXPECT_EQ(g_FightingstyleGump->m_RestoreX, 0);
 }
 
 TEST_F(DesktopLayout, AJournalSizedPastTheScreenIsKeptOnIt) {

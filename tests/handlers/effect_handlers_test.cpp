@@ -18,6 +18,7 @@
 #include "net/transport/message_codec.h"
 #include "settings/config_values.h"
 #include "support/scene_fixtures.h"
+#include "windows/course_gump.h"
 #include "world/game_clock.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -158,6 +159,27 @@ TEST_F(EffectHandlers, MapPinsReachOnlyAnOpenMap) {
         Dispatch(pin(0x40000010, 1, 0, 5, 5));
     EXPECT_EQ(map->GetPinCount(), 100);
     map->m_MapGump = nullptr;
+    map->Destroy();
+}
+
+TEST_F(EffectHandlers, AServerPinChangeEndsAPinDragFirst) {
+    auto* map = new CMapItem(0x40000011, 0x14EB, 0, 1);
+    map->m_Pins = {{60, 60}, {120, 60}, {180, 60}};
+    // A drawn map: no land file is looked for.
+    auto* window = new CCourseGump(0, 0, 5030, map, 0, 0, 512, 512, 200, 150);
+    window->SetEditing(true);
+    window->OnLeftDown(120, 60);
+    window->OnMouseDrag(130, 90);
+    ASSERT_TRUE(window->PinInFlight());
+    // The server removes pin 0 of the list it knows, which still holds the pin in flight.
+    Dispatch(CServerMessage(0x56).Dword(0x40000011).Byte(4).Byte(0).Word(0).Word(0).Done());
+    EXPECT_FALSE(window->PinInFlight());
+    ASSERT_EQ(map->GetPinCount(), 2);
+    EXPECT_EQ(map->m_Pins[0].x, 120);
+    EXPECT_EQ(map->m_Pins[1].x, 180);
+    Dispatch(CServerMessage(0x56).Dword(0x40000011).Byte(7).Byte(0).Word(0).Word(0).Done());
+    EXPECT_EQ(window->m_Editing, 0);
+    delete window;
     map->Destroy();
 }
 

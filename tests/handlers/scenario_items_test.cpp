@@ -38,7 +38,8 @@ constexpr const char* kWorld = "direct\n"
                                "item 0x101 9 in 0x100 60 75 hue 0x21\n"
                                "item 0x102 3 in 0x100 120 110 art 9\n"
                                "item 0x103 6 in 0x100 150 120 refuse 3\n"
-                               "item 0x110 8 at 82 85 0 amount 12\n";
+                               "item 0x110 8 at 82 85 0 amount 12\n"
+                               "item 0x120 20 at 85 85 0\n";
 
 class ScenarioItems : public ::testing::Test {
 protected:
@@ -150,6 +151,19 @@ TEST(ScenarioItemLines, ALineItCannotTakeIsNamed) {
     EXPECT_EQ(scenario.FindItem(kPack)->art, 60);
     EXPECT_EQ(scenario.FindItem(kSign)->refusal, 3);
     EXPECT_EQ(scenario.FindItem(kCoins)->z, 0);
+}
+
+TEST_F(ScenarioItems, AMapOpensItsCourseAndEditingIsGrantedAndEndedInTurn) {
+    constexpr uint32_t kMap = 0x120;
+    const std::vector<Bytes> answers = Ask(DoubleClickRequest(kMap));
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[0], (Bytes{0x90, 0, 0, 0x01, 0x20, 0x13, 0x9D, 0, 0, 0, 0, 0x02, 0x80, 0x01, 0xE0, 0,
+                                 160, 0, 120}));
+    EXPECT_EQ(answers[1], (Bytes{0x56, 0, 0, 0x01, 0x20, 1, 0, 0, 20, 0, 30}));
+    const Bytes edit{0x56, 0, 0, 0x01, 0x20, 6, 0, 0, 0, 0, 0};
+    EXPECT_EQ(Ask(edit), (std::vector<Bytes>{{0x56, 0, 0, 0x01, 0x20, 7, 1, 0, 0, 0, 0}}));
+    EXPECT_EQ(Ask(edit), (std::vector<Bytes>{{0x56, 0, 0, 0x01, 0x20, 7, 0, 0, 0, 0, 0}}));
+    EXPECT_TRUE(Ask(Bytes{0x56, 0, 0, 0x01, 0x20, 1, 0, 0, 5, 0, 5}).empty()) << "a new pin is taken";
 }
 
 } // namespace

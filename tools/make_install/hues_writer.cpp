@@ -18,6 +18,10 @@ std::vector<uint8_t> EncodeHues(const std::function<void(int32_t hue, CHueRecord
     return out.Take();
 }
 
+namespace {
+constexpr int32_t kCourseLandHueEntry = 348;
+} // namespace
+
 bool WriteHuesFile(const std::filesystem::path& dir) {
     // Each hue is a ramp from near black to one colour of a wheel, so a hued picture is
     // easy to recognise: hue n leans to the colour at n * 37 degrees.
@@ -46,5 +50,11 @@ bool WriteHuesFile(const std::filesystem::path& dir) {
                               const uint16_t top = record.colours[31];
                               record.colours[1] = Rgb555((top >> 10 & 31) * 12 / 31,
                                                          (top >> 5 & 31) * 12 / 31, (top & 31) * 12 / 31);
+                              // The course map shades its land with this hue, densest land in
+                              // colour 0: a dark green that pales toward the parchment.
+                              if (hue == kCourseLandHueEntry)
+                                  for (int k = 0; k < 32; ++k)
+                                      record.colours[k] =
+                                          Rgb555(6 + k * 18 / 31, 12 + k * 13 / 31, 4 + k * 14 / 31);
                           }));
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 23;
+inline constexpr int kSyntheticInstallVersion = 24;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -243,6 +243,14 @@ void AddBookGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 void AddCreationGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // "radarcol.mul": the average colour of every land tile's and static's art.
 bool WriteRadarColourFile(const std::filesystem::path& dir);
+// The course map's land file "mrevorap.rle" and the gump art of the course map, the dice and the
+// fighting-style window.
+bool WriteCourseLandFile(const std::filesystem::path& dir);
+void AddCourseGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// A land image as "mrevorap.rle" stores it: int32 width and height, then rows of runs (bit 7
+// set: land) of at most 127 pixels that never cross a row's end.
+std::vector<uint8_t> EncodeCourseLandImage(int32_t width, int32_t height,
+                                           const std::function<bool(int32_t, int32_t)>& isLand);
 // "credits.dat" and "verinfo" (patch number 12).
 bool WriteCreditsFiles(const std::filesystem::path& dir);
 // The gump art of the status window, the status bars and the target bar.

@@ -16,7 +16,7 @@ bool WriteSyntheticInstallation(const std::filesystem::path& dir) {
         WriteBodyConversionFile, WriteAnimInfoFile, WriteClilocFiles,     WriteStringTableFiles,
         WriteLoginConfigFile,    WriteHuesFile,     WritePaletteFile,     WriteFontFiles,
         WriteAnimDataFile,       WriteLightFiles,   WriteKeyNamesFile,    WriteSpeechFile,
-        WriteMusicFiles,         WriteCreditsFiles, WriteRadarColourFile,
+        WriteMusicFiles,         WriteCreditsFiles, WriteRadarColourFile, WriteCourseLandFile,
     };
     for (auto writer : kWriters)
         if (!writer(dir)) return false;

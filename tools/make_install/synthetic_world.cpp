@@ -217,6 +217,16 @@ CImage StaticImage(uint16_t graphic) {
                     image.At(x, y) = Rgb555(16 + y / 6, 16 + y / 6, 16 + y / 6);
         return image;
     }
+    case kStaticMap: {
+        // A rolled parchment tied with a red cord.
+        CImage image(24, 12, Rgb555(27, 24, 16));
+        image.FillRect(0, 0, 24, 1, Rgb555(16, 12, 6));
+        image.FillRect(0, 11, 24, 1, Rgb555(16, 12, 6));
+        image.FillRect(0, 0, 2, 12, Rgb555(20, 16, 9));
+        image.FillRect(22, 0, 2, 12, Rgb555(20, 16, 9));
+        image.FillRect(11, 0, 2, 12, Rgb555(24, 4, 3));
+        return image;
+    }
     default: {
         if (CImage image; HamletStaticImage(graphic, image)) return image;
         if (CImage image; MultiStaticImage(graphic, image)) return image;

@@ -46,7 +46,8 @@ enum StaticId : uint16_t {
     kStaticDoor = kStaticTorch + kStaticTorchFrames, // a door along the tile's west edge
     kStaticDeck = kStaticDoor + 1,                   // a boat's planks
     kStaticMast = kStaticDeck + 1,
-    kStaticCount = kStaticMast + 1,
+    kStaticMap = kStaticMast + 1, // a rolled map: a double click opens its course map
+    kStaticCount = kStaticMap + 1,
 };
 // The container the server opens for each side of a secure trade: never drawn in the world, so
 // it has tile data (a container) and no art.

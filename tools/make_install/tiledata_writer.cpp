@@ -52,6 +52,8 @@ std::vector<StaticTileInfo> synthetic::StaticTiles() {
     statics[kStaticDoor] = {kImpassable | kWall | kDoor, 255, 0, 0, 0, 0, 0, 20, "door"};
     statics[kStaticDeck] = {kSurface, 255, 0, 0, 0, 0, 0, 0, "deck"};
     statics[kStaticMast] = {kImpassable, 255, 0, 0, 0, 0, 0, 30, "mast"};
+    constexpr uint32_t kMap = 0x100000;
+    statics[kStaticMap] = {kMap | kArticleA, 1, 0, 1, 0, 0, 0, 1, "map"};
     statics.resize(kStaticTradeContainer + 1);
     statics[kStaticTradeContainer] = {kContainer, 255, 0, 0, 0, 0, 0, 0, "trade container"};
     return statics;

@@ -2,7 +2,8 @@
 // the ground is sent after the login; a double click on a container opens it with its
 // contents; a pick-up is taken (or refused where the scenario says so); a drop puts the
 // held item on the ground within reach or into a container, and anything else sends it
-// back where it was. Every drop is acknowledged.
+// back where it was. Every drop is acknowledged. A double click on a map opens its course map,
+// whose editing the server grants and ends in turn.
 #include <cstdlib>
 
 #include "base/byte_order.h"
@@ -25,6 +26,13 @@ constexpr uint8_t kAlreadyHolding = 4;
 constexpr size_t kDoubleClickSize = 5;
 constexpr size_t kPickUpSize = 7;
 constexpr size_t kDropSize = 14;
+// The synthetic installation's rolled map (a static with the map flag) and its course map.
+constexpr uint16_t kMapGraphic = 20;
+constexpr uint16_t kLandMapArt = 5021;
+constexpr size_t kMapPinSize = 11;
+constexpr uint8_t kPinAppend = 1;
+constexpr uint8_t kPinEditRequest = 6;
+constexpr uint8_t kPinEditState = 7;
 
 // The item is the container or lies somewhere inside it.
 bool IsWithin(Scenario& scenario, uint32_t container, uint32_t item) {
@@ -83,6 +91,7 @@ void CScriptedServer::AnswerDoubleClick(size_t index, const ServerBytes& message
     const uint32_t serial = LoadU32BE(&message[1]);
     if (AnswerPaperdoll(index, serial) || (serial & kPaperdollBit)) return;
     if (AnswerBoardOrBookOpen(index, serial)) return;
+    if (AnswerCourseMap(index, serial)) return;
     const ScenarioItem* container = m_Scenario.FindItem(serial);
     if (!container || container->art == 0 || serial == m_HeldSerial) return;
     Send(index, CMessageWriter(0x24).Dword(serial).Word(container->art).Done());
@@ -101,6 +110,40 @@ void CScriptedServer::AnswerDoubleClick(size_t index, const ServerBytes& message
             .Dword(serial)
             .Word(item->hue);
     Send(index, contents.Done());
+}
+
+bool CScriptedServer::AnswerCourseMap(size_t index, uint32_t serial) {
+    const ScenarioItem* map = m_Scenario.FindItem(serial);
+    if (!map || map->graphic != kMapGraphic) return false;
+    // The hamlet's corner of the facet, 640 x 480 world units on 160 x 120 pixels of the
+    // installation's land image (four units a pixel, shown one to one).
+    Send(index, CMessageWriter(0x90)
+                    .Dword(serial)
+                    .Word(kLandMapArt)
+                    .Word(0)
+                    .Word(0)
+                    .Word(640)
+                    .Word(480)
+                    .Word(160)
+                    .Word(120)
+                    .Done());
+    const uint16_t pins[3][2] = {{20, 30}, {70, 45}, {120, 90}};
+    for (const auto& pin : pins)
+        Send(index,
+             CMessageWriter(0x56).Dword(serial).Byte(kPinAppend).Byte(0).Word(pin[0]).Word(pin[1]).Done());
+    return true;
+}
+
+void CScriptedServer::AnswerMapPin(size_t index, const ServerBytes& message) {
+    if (message.size() < kMapPinSize || message[5] != kPinEditRequest) return;
+    m_MapEditing = !m_MapEditing;
+    Send(index, CMessageWriter(0x56)
+                    .Dword(LoadU32BE(&message[1]))
+                    .Byte(kPinEditState)
+                    .Byte(m_MapEditing ? 1 : 0)
+                    .Word(0)
+                    .Word(0)
+                    .Done());
 }
 
 void CScriptedServer::AnswerPickUp(size_t index, const ServerBytes& message) {

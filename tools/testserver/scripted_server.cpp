@@ -259,6 +259,9 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0x07:
         AnswerPickUp(index, message);
         break;
+    case 0x56:
+        AnswerMapPin(index, message);
+        break;
     case 0x08:
         AnswerDrop(index, message);
         break;

@@ -155,6 +155,10 @@ private:
     void SendItemsAtLogin(size_t index);
     void SendItemPlace(size_t index, const ScenarioItem& item);
     void AnswerDoubleClick(size_t index, const ServerBytes& message);
+    // A map item's course map (0x90) with three pins; a request to edit it (0x56 action 6)
+    // is granted or ended in turn (action 7), and the player's own pin changes are taken.
+    bool AnswerCourseMap(size_t index, uint32_t serial);
+    void AnswerMapPin(size_t index, const ServerBytes& message);
     void AnswerPickUp(size_t index, const ServerBytes& message);
     void AnswerDrop(size_t index, const ServerBytes& message);
     // The secure trades (in scenario_trade.cpp): a drop on a trading mobile opens its trade and
@@ -226,6 +230,7 @@ private:
     std::vector<Received> m_Received;
     std::vector<Received> m_Sent;
     uint32_t m_HeldSerial = 0; // the item the player picked up; 0: none
+    bool m_MapEditing = false;
     std::vector<std::unique_ptr<CUdpEcho>> m_Echoes;
     uint16_t m_EchoPort = 0;
     bool m_MobileTimers = false;     // the people's clocks run from the first entry into the world
