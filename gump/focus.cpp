@@ -51,7 +51,11 @@ void CommitEdit(CGump* gump) {
         ReleaseServerGumpFocus(gump);
         return;
     }
-    // stand-in: profile, escalate, book and bulletin message gumps commit their edits
+    if (gump->IsProfileGump()) {
+        EndProfileGumpEditing(gump);
+        return;
+    }
+    // stand-in: escalate, book and bulletin message gumps commit their edits
 }
 
 } // namespace

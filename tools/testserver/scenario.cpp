@@ -283,6 +283,8 @@ bool ParseLine(const std::string& line, Scenario& s) {
     if (word == "walk" || word == "say" || word == "answer") return ParseMobileBehaviour(word, in, s);
     if (word.rfind("gump", 0) == 0) return ParseScenarioGump(word, in, s);
     if (word == "status") return ParseStatus(in, s);
+    if (word == "profile") return ParseProfile(in, s);
+    if (word == "tip") return ParseTip(in, s);
     if (word == "world") {
         std::vector<uint8_t> message;
         if (!ParseHexBytes(in, message)) return false;
