@@ -11,13 +11,13 @@
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/pixel/unicode_text_style.h"
 #include "gump/button.h"
-#include "gump/click_tracker.h"
 #include "gump/control_drawing.h"
 #include "gump/focus.h"
 #include "gump/input_control.h"
 #include "gump/thumb.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
+#include "platform/double_click.h"
 #include "settings/config_values.h"
 #include "windows/window_func.h"
 #include "world/player.h"
@@ -79,6 +79,7 @@ void DrawCaret(CPixelBuffer& frame, const std::u16string& text, int32_t caret, i
 CProfileGump::CProfileGump(uint32_t serial, bool own, std::string_view title, std::u16string_view first,
                            std::u16string_view second) {
     m_TypeName = "profile gump";
+    m_ArtId = kProfileBackgroundArt;
     m_Own = own ? 1 : 0;
     m_Serial = m_ObjectSerial = serial;
     m_X = m_RestoreX = m_MinimizedX = kProfileX;
@@ -197,7 +198,13 @@ bool CProfileGump::HitTest(int32_t x, int32_t y) {
 
 void CProfileGump::OnLeftDown(int32_t x, int32_t y) {
     StartGumpDrag(x, y);
-    RecordPress(m_ClickState, m_ClickTick, g_TickSource());
+    const uint32_t now = g_TickSource();
+    if (m_ClickState == 1 && TickDifference(now, m_ClickTick) <= platform::GetDoubleClickTime()) {
+        m_ClickState = 2;
+    } else {
+        m_ClickState = 1;
+        m_ClickTick = now;
+    }
 }
 
 void CProfileGump::OnLeftUp(int32_t, int32_t) {

@@ -104,7 +104,7 @@ TEST_F(ProfileTipsEndToEnd, TipsFollowOneAnotherAndTheToggleIsWritten) {
     EXPECT_EQ(tip->m_Notice, 0);
     EXPECT_EQ(g_ConfigLastTip, 1);
     ASSERT_GE(tip->m_Lines.size(), 2u) << "the carriage return breaks the line";
-    EXPECT_EQ(tip->m_Lines[0], "Double-click your backpack to open it.");
+    EXPECT_EQ(tip->m_Lines[0], "Double-click your backpack");
 
     // "next": the request carries the tip shown, the window closes and the next tip opens.
     const size_t mark = server.ReceivedMessages().size();

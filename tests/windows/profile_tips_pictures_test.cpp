@@ -87,13 +87,14 @@ TEST_F(ProfileTipsPictures, TheOwnProfileWhileTypingBesideAnothers) {
 }
 
 TEST_F(ProfileTipsPictures, ATipAndANotice) {
+    // Lines as the handler breaks them, each within the text column of this art.
     auto* tip = new CTipsGump(0, 0,
-                              {"Double-click your backpack to open it.", "Drag items into it to carry",
-                               "them.", "", "Say \"order\" near the baker."},
+                              {"Double-click your backpack", "to open it. Drag items into",
+                               "it to carry them.", "", "Say \"order\" near the baker."},
                               1, false);
     CGump::Attach(tip, nullptr, 0);
     auto* notice = new CTipsGump(
-        0, 0, {"The hamlet's well is being repaired.", "Draw your water at the mill."}, 0, true);
+        0, 0, {"The hamlet's well is being", "repaired. Draw your water", "at the mill."}, 0, true);
     CGump::Attach(notice, nullptr, 0);
     tip->MoveTo(0, 0, 1, nullptr, 0);
     notice->MoveTo(tip->m_Width + 20, 0, 1, nullptr, 0);

@@ -112,6 +112,7 @@ TEST_F(ProfileTips, ASecondProfileOfAnOpenSerialKeepsItsTextsAndANewSerialOpensA
     EXPECT_EQ(hedda->m_FirstText, u"first");
     EXPECT_EQ(hedda->m_SecondText, u"second");
     EXPECT_LT(hedda->m_X, 640) << "kept on screen";
+    EXPECT_LT(hedda->m_Y, 480);
 
     ShowCharacterProfile(kOwn, "Nell", u"", u"mine");
     EXPECT_EQ(CountProfiles(), 2);
@@ -189,6 +190,8 @@ TEST_F(ProfileTips, EscapeAndTheFocusLeavingEndTheEdit) {
     EXPECT_EQ(window->m_Editing, 0);
     EXPECT_EQ(g_FocusGump, nullptr);
 
+    // A second click soon after would be a double click.
+    m_Clock.Advance(1000);
     ClickPaper(window);
     ASSERT_EQ(window->m_Editing, 1);
     ReleaseGumpFocus();

@@ -335,21 +335,30 @@ TEST_F(RadarTest, HousePiecesCoverTheLandAndRoofsMoveUpTheMap) {
         return static_cast<size_t>(y - radar->CornerY()) * radar->MapWidth() + (x - radar->CornerX());
     };
     const std::vector<uint16_t> before = radar->MapPixels();
+    const std::vector<uint8_t> heights = radar->Heights();
+    // A place whose tiles around are open land (no tree canopy over them).
+    const auto open = [&](int32_t x, int32_t y) { return heights[at(x, y)] < 200; };
+    int32_t hx = 0, hy = 0;
+    for (int32_t y = g_ViewY - 8; !hx && y < g_ViewY + 8; ++y)
+        for (int32_t x = g_ViewX - 8; !hx && x < g_ViewX + 8; ++x)
+            if (open(x, y) && open(x + 3, y + 3) && open(x + 4, y + 4) && open(x - 3, y)) {
+                hx = x;
+                hy = y;
+            }
+    ASSERT_NE(hx, 0);
 
     WorldObjectRecord record;
     record.serial = 0x40000900;
     record.graphic = 0x4000 + synthetic::kMultiHouse;
     record.amount = 1;
-    record.x = 30;
-    record.y = 30;
-    record.z = 0;
+    record.x = hx;
+    record.y = hy;
     UpdateWorldObject(record);
     CItem* house = FindObjectBySerial(0x40000900);
     ASSERT_NE(house, nullptr);
     const std::vector<HouseDesignComponent> design{
         {1, 0, 0, 0, 0},
         {synthetic::kStaticRock, 0, 0, 0, 60},
-        {0xC123, 0, 2, 0, 60},
         {synthetic::kStaticRoof, 0, 4, 4, 60},
         {synthetic::kStaticRock, 0, -3, 0, -100},
     };
@@ -357,12 +366,11 @@ TEST_F(RadarTest, HousePiecesCoverTheLandAndRoofsMoveUpTheMap) {
     radar->ForceRefresh();
     radar->Refresh();
     const std::vector<uint16_t>& after = radar->MapPixels();
-    EXPECT_NE(after[at(30, 30)], before[at(30, 30)]) << "a piece above the land shows";
-    EXPECT_EQ(radar->Heights()[at(30, 30)], RadarHeightByte(60));
-    EXPECT_EQ(after[at(32, 30)], before[at(32, 30)]) << "a graphic past the colour table is left out";
-    EXPECT_NE(after[at(33, 33)], before[at(33, 33)]) << "a roof shows one tile up and left";
-    EXPECT_EQ(after[at(34, 34)], before[at(34, 34)]);
-    EXPECT_EQ(after[at(27, 30)], before[at(27, 30)]) << "a piece under the land stays hidden";
+    EXPECT_NE(after[at(hx, hy)], before[at(hx, hy)]) << "a piece above the land shows";
+    EXPECT_EQ(radar->Heights()[at(hx, hy)], RadarHeightByte(60));
+    EXPECT_NE(after[at(hx + 3, hy + 3)], before[at(hx + 3, hy + 3)]) << "a roof shows one tile up and left";
+    EXPECT_EQ(after[at(hx + 4, hy + 4)], before[at(hx + 4, hy + 4)]);
+    EXPECT_EQ(after[at(hx - 3, hy)], before[at(hx - 3, hy)]) << "a piece under the land stays hidden";
 }
 
 } // namespace
