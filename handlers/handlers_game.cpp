@@ -79,6 +79,18 @@ std::u16string ReadWide(FieldReader& in, size_t count) {
     return text;
 }
 
+// Big-endian UTF-16 characters up to a zero character or the message's end; the cursor moves
+// past the zero.
+std::u16string ReadZeroWide(FieldReader& in) {
+    std::u16string text;
+    while (in.Has(2)) {
+        const char16_t c = static_cast<char16_t>(in.Word());
+        if (c == 0) break;
+        text.push_back(c);
+    }
+    return text;
+}
+
 // The season the server's value gives: 0 to 3 as sent, 4 only with "Desolation", 5 and above
 // become 0; -1 keeps the current one.
 int32_t MapSeason(uint8_t season) {
@@ -239,8 +251,8 @@ void HandleCharacterProfile(const uint8_t* message) {
     FieldReader in{message};
     const uint32_t serial = in.Dword();
     const std::string title = in.ZeroText();
-    const std::u16string first = ReadWide(in, in.Remaining() / 2);
-    const std::u16string second = ReadWide(in, in.Remaining() / 2);
+    const std::u16string first = ReadZeroWide(in);
+    const std::u16string second = ReadZeroWide(in);
     ShowCharacterProfile(serial, title, first, second);
 }
 

@@ -122,6 +122,9 @@ TEST_F(GameHandlers, TipWindowAndVersionNumber) {
 }
 
 TEST_F(GameHandlers, ProfilesOpenOncePerSerialWithTheirFieldsCut) {
+    // Windows other suites left open (the dispatcher's fuzzing opens profiles too) go first.
+    while (g_GumpListHead)
+        delete g_GumpListHead;
     const std::u16string longText(1500, u'x');
     const Bytes own = CServerMessage(0xB8)
                           .Dword(0x1)
