@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/pixel/unicode_fonts.h"
 #include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/toggle_control.h"
@@ -37,12 +38,16 @@ protected:
         WorldEntryTest::SetUp();
         StartWorld(synthetic::kHamletX + 4, synthetic::kHamletY + 4);
         InitJournal();
+        // As the start-up does: the typed profile text is checked against the Unicode fonts.
+        ResetUnicodeFonts();
+        LoadUnicodeFonts();
         g_SpeechEntry = &m_SpeechEntry;
         g_ConfigShowTips = 1;
         g_ConfigLastTip = 0;
     }
     void TearDown() override {
         g_SpeechEntry = nullptr;
+        ResetUnicodeFonts();
         FreeJournal();
         g_ConfigShowTips = 0;
         g_ConfigLastTip = 0;
