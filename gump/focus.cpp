@@ -59,7 +59,11 @@ void CommitEdit(CGump* gump) {
         RenderBulletinMessage(gump);
         return;
     }
-    // stand-in: profile and escalate gumps commit their edits
+    if (gump->IsProfileGump()) {
+        EndProfileGumpEditing(gump);
+        return;
+    }
+    // stand-in: escalate gumps commit their edits
 }
 
 } // namespace

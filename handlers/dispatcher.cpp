@@ -154,6 +154,7 @@ constexpr HandlerRow kHandlerRows[] = {
     {0xB4, HandleMultiTargetComponents},
     {0xB5, HandlePingReply},
     {0xB7, HandleHelpText},
+    {0xB8, HandleCharacterProfile},
     {0xB9, HandleFeatureFlags},
     {0xBA, HandleQuestArrow},
     {0xBB, HandleIgnoredIdPair},

@@ -27,6 +27,7 @@
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
 #include "settings/client_state.h"
+#include "settings/config_values.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "windows/damage_numbers.h"
@@ -34,6 +35,7 @@
 #include "windows/generic_gump.h"
 #include "windows/name_label.h"
 #include "windows/paperdoll.h"
+#include "windows/profile_gump.h"
 #include "windows/server_windows.h"
 #include "windows/status_gump.h"
 #include "windows/stringquery_gump.h"
@@ -72,6 +74,18 @@ std::u16string ReadWide(FieldReader& in, size_t count) {
                 in.Word();
             break;
         }
+        text.push_back(c);
+    }
+    return text;
+}
+
+// Big-endian UTF-16 characters up to a zero character or the message's end; the cursor moves
+// past the zero.
+std::u16string ReadZeroWide(FieldReader& in) {
+    std::u16string text;
+    while (in.Has(2)) {
+        const char16_t c = static_cast<char16_t>(in.Word());
+        if (c == 0) break;
         text.push_back(c);
     }
     return text;
@@ -214,20 +228,32 @@ void HandleTipWindow(const uint8_t* message) {
     const std::string text = in.Text(length);
     char decimal[16];
     std::snprintf(decimal, sizeof decimal, "%u", number);
-    if (kind == 0) WriteConfigKey("LastTip", decimal);
+    if (kind == 0) {
+        WriteConfigKey("LastTip", decimal);
+        // The next and previous buttons ask from this tip on.
+        g_ConfigLastTip = static_cast<int32_t>(number);
+    }
     if (kind == 1) {
         WriteConfigKey("CurrentVer", decimal);
+        g_ConfigCurrentVer = static_cast<int32_t>(number);
         return;
     }
     std::vector<std::string> lines = BreakTipText(text);
-    if (kind == 0) {
-        const bool beside = g_TemplateDesktop && g_BackBufferWidth >= 800 && g_BackBufferHeight >= 600;
-        auto* tips = new CTipsGump(beside ? 450 : 200, beside ? 500 : 100, std::move(lines), number, false);
-        CGump::Attach(tips, nullptr, 0);
-        if (beside) tips->PlaceBesideGameView();
-    } else {
-        CGump::Attach(new CTipsGump(200, 100, std::move(lines), number, true), nullptr, 0);
-    }
+    // A newcomer's layout puts the window beside the game view, a notice too (which otherwise
+    // opens at its own corner).
+    const bool beside = g_TemplateDesktop && g_BackBufferWidth >= 800 && g_BackBufferHeight >= 600;
+    auto* tips = new CTipsGump(beside ? 450 : 200, beside ? 500 : 100, std::move(lines), number, kind != 0);
+    CGump::Attach(tips, nullptr, 0);
+    if (beside) tips->PlaceBesideGameView();
+}
+
+void HandleCharacterProfile(const uint8_t* message) {
+    FieldReader in{message};
+    const uint32_t serial = in.Dword();
+    const std::string title = in.ZeroText();
+    const std::u16string first = ReadZeroWide(in);
+    const std::u16string second = ReadZeroWide(in);
+    ShowCharacterProfile(serial, title, first, second);
 }
 
 void HandleCombatOpponent(const uint8_t* message) {

@@ -21,6 +21,8 @@ void HandleMobileName(const uint8_t* message);
 void HandleOpenWebPage(const uint8_t* message);
 // Message 0xA6.
 void HandleTipWindow(const uint8_t* message);
+// Message 0xB8: the texts are cut to the window's fields.
+void HandleCharacterProfile(const uint8_t* message);
 // Message 0xAA.
 void HandleCombatOpponent(const uint8_t* message);
 // Message 0xAB.

@@ -497,6 +497,24 @@ void SendSelectServer(uint8_t* buffer, uint16_t serverId) {
     WriteMessageWord(buffer, serverId);
 }
 
+void SendProfileRequest(uint8_t* buffer, uint32_t serial) {
+    BeginMessage(buffer, 0xB8);
+    WriteMessageByte(buffer, 0);
+    WriteMessageDword(buffer, serial);
+}
+
+void SendProfileUpdate(uint8_t* buffer, uint32_t serial, std::u16string_view text) {
+    // The whole message must stay within its 16-bit length.
+    const size_t count = std::min(text.size(), (kMaxMessageSize - 12) / 2);
+    BeginMessage(buffer, 0xB8);
+    WriteMessageByte(buffer, 1);
+    WriteMessageDword(buffer, serial);
+    WriteMessageWord(buffer, 1);
+    WriteMessageWord(buffer, static_cast<uint16_t>(count));
+    for (size_t i = 0; i < count; ++i)
+        WriteMessageWord(buffer, static_cast<uint16_t>(text[i]));
+}
+
 void SendTipRequest(uint8_t* buffer, uint16_t lastTip, uint8_t next) {
     BeginMessage(buffer, 0xA7);
     WriteMessageWord(buffer, lastTip);

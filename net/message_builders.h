@@ -120,6 +120,11 @@ struct ShopSellEntry {
 };
 void SendShopSell(uint8_t* buffer, uint32_t vendorSerial, std::span<const ShopSellEntry> entries);
 void SendSelectServer(uint8_t* buffer, uint16_t serverId);
+// 0xB8 asking for the profile of a character.
+void SendProfileRequest(uint8_t* buffer, uint32_t serial);
+// 0xB8 carrying the player's edited profile text (at most 0xFFFF characters are counted); the
+// buffer holds 12 bytes plus 2 per character.
+void SendProfileUpdate(uint8_t* buffer, uint32_t serial, std::u16string_view text);
 // Next 1 for the next tip, 0 for the previous one.
 void SendTipRequest(uint8_t* buffer, uint16_t lastTip, uint8_t next);
 void SendTextEntryReply(uint8_t* buffer, uint32_t dialogId, uint16_t dialogType, uint8_t ok,

@@ -28,8 +28,8 @@ int32_t g_ConfigDefaultChar = 0;
 int32_t g_LastServerId = 0;
 
 int32_t g_ConfigCombatHueColor = 0;
-int32_t g_ConfigProfileColor1 = 0;
-int32_t g_ConfigProfileColor2 = 0;
+int32_t g_ConfigProfileColor1 = kDefaultProfileColor;
+int32_t g_ConfigProfileColor2 = kDefaultProfileColor;
 int32_t g_ConfigHighlightColors[6] = {};
 
 uint16_t g_EditServerPort = 0;
@@ -49,7 +49,8 @@ void ResetConfigValues() {
     g_ConfigClientLogin = g_ConfigCacheSize = g_ConfigAltKeyModNum = 0;
     g_ConfigHdUsage = 1;
     g_ConfigNextLoginKey = g_ConfigDefaultChar = g_LastServerId = 0;
-    g_ConfigCensoredBloodColor = g_ConfigCombatHueColor = g_ConfigProfileColor1 = g_ConfigProfileColor2 = 0;
+    g_ConfigCensoredBloodColor = g_ConfigCombatHueColor = 0;
+    g_ConfigProfileColor1 = g_ConfigProfileColor2 = kDefaultProfileColor;
     std::fill(std::begin(g_ConfigHighlightColors), std::end(g_ConfigHighlightColors), 0);
     g_EditServerAddress = g_UserCentralAddress = 0;
     g_EditServerPort = g_UserCentralPort = 0;

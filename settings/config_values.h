@@ -35,6 +35,8 @@ extern int32_t g_ConfigDefaultChar;
 extern int32_t g_LastServerId;
 
 extern int32_t g_ConfigCombatHueColor;
+// The profile window's text colour until "ProfileColor1" or "ProfileColor2" says otherwise.
+inline constexpr int32_t kDefaultProfileColor = 0x860;
 extern int32_t g_ConfigProfileColor1;
 extern int32_t g_ConfigProfileColor2;
 // Colours of the six "HighlightColor" keys (their hues are the options).

@@ -21,6 +21,11 @@ struct Rect;
 // Rebuilds the open radar's picture; nothing when none is open.
 void RefreshRadar();
 
+// ---- profile (profile_gump.cpp) ----------------------------------------------------------
+
+// The keyboard focus left a profile window: it stops editing. Nothing for other gumps.
+void EndProfileGumpEditing(CGump* gump);
+
 // ---- menu bar (menubar.cpp) ---------------------------------------------------------------
 
 // Before a repaint walks the gumps: with "DisableMenubar" off the menu bar is made and put in

@@ -13,12 +13,14 @@
 #include "handlers/handlers_game.h"
 #include "handlers/handlers_player.h"
 #include "settings/client_state.h"
+#include "settings/config_values.h"
 #include "settings/options.h"
 #include "support/sent_messages.h"
 #include "support/settings_folder.h"
 #include "windows/desktop_layout.h"
 #include "windows/generic_gump.h"
 #include "windows/paperdoll.h"
+#include "windows/profile_gump.h"
 #include "windows/server_windows.h"
 #include "windows/stringquery_gump.h"
 #include "world/feature_flags.h"
@@ -114,6 +116,48 @@ TEST_F(GameHandlers, TipWindowAndVersionNumber) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->m_Notice, 1);
     EXPECT_EQ(window->m_Lines, (std::vector<std::string>{"short"}));
+    EXPECT_EQ(window->m_X, kNoticeX);
+    EXPECT_EQ(window->m_Y, kNoticeY);
+    EXPECT_EQ(g_ConfigLastTip, 17) << "a notice leaves the tip number";
+}
+
+TEST_F(GameHandlers, ProfilesOpenOncePerSerialWithTheirFieldsCut) {
+    // Windows other suites left open (the dispatcher's fuzzing opens profiles too) go first.
+    while (g_GumpListHead)
+        delete g_GumpListHead;
+    const std::u16string longText(1500, u'x');
+    const Bytes own = CServerMessage(0xB8)
+                          .Dword(0x1)
+                          .Text(std::string(1500, 't'))
+                          .Byte(0)
+                          .Wide(u"first")
+                          .Word(0)
+                          .Wide(longText)
+                          .Word(0)
+                          .Done();
+    HandleCharacterProfile(own.data());
+    ASSERT_NE(g_GumpListHead, nullptr);
+    ASSERT_TRUE(g_GumpListHead->IsProfileGump());
+    auto* window = static_cast<CProfileGump*>(g_GumpListHead);
+    EXPECT_EQ(window->m_Own, 1);
+    EXPECT_EQ(window->m_Title.size(), kProfileFieldChars);
+    EXPECT_EQ(window->m_FirstText, u"first");
+    EXPECT_EQ(window->m_SecondText.size(), kProfileFieldChars);
+
+    // The same serial again keeps the open window's texts; another serial opens another.
+    const Bytes again =
+        CServerMessage(0xB8).Dword(0x1).Text("new").Byte(0).Wide(u"a").Word(0).Wide(u"b").Word(0).Done();
+    HandleCharacterProfile(again.data());
+    EXPECT_EQ(g_GumpListHead, window);
+    EXPECT_EQ(window->m_FirstText, u"first");
+    // Cut short: the texts end with the message.
+    const Bytes other = CServerMessage(0xB8).Dword(0x2).Text("Hedda").Done();
+    HandleCharacterProfile(other.data());
+    ASSERT_NE(g_GumpListHead, window);
+    ASSERT_TRUE(g_GumpListHead->IsProfileGump());
+    EXPECT_EQ(static_cast<CProfileGump*>(g_GumpListHead)->m_Own, 0);
+    EXPECT_EQ(static_cast<CProfileGump*>(g_GumpListHead)->m_Title, u"Hedda");
+    EXPECT_TRUE(static_cast<CProfileGump*>(g_GumpListHead)->m_SecondText.empty());
 }
 
 TEST_F(GameHandlers, Seasons) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "base/alias_tables.h"
 #include "base/data_files.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/pixel_buffer.h"
@@ -21,8 +22,11 @@
 #include "windows/gump_factory.h"
 #include "windows/gump_update.h"
 #include "windows/radar.h"
+#include "world/multi_components.h"
+#include "world/object_updates.h"
 #include "world/placement.h"
 #include "world/seasons.h"
+#include "world/serial_index.h"
 #include "world/tile_data.h"
 #include "world/view_centre.h"
 #include "world/world_state.h"
@@ -283,6 +287,90 @@ TEST_F(RadarTest, TwoSmallRequestsSwitchToTheLargeSize) {
     EXPECT_EQ(count, 1);
     delete second;
     EXPECT_EQ(g_RadarGump, nullptr);
+}
+
+TEST_F(RadarTest, StaticAliasesNamingLandKeepTheirOwnGraphic) {
+    // Two statics without art of their own: one aliased to land art (below the statics' art
+    // ids), one to the rock; and a rock to compare with.
+    g_ViewX = 20;
+    g_ViewY = 20;
+    constexpr uint16_t kToLand = 0x0300, kToRock = 0x0301;
+    const std::vector<StaticRecord> records = {
+        {kToLand, 1, 1, 0, 0},
+        {kToRock, 3, 3, 0, 0},
+        {synthetic::kStaticRock, 5, 5, 0, 0},
+    };
+    const std::vector<uint8_t> bytes = EncodeStaticsBlock(records);
+    const int32_t block = static_cast<int32_t>(synthetic::BlockNumber(2, 2));
+    ASSERT_TRUE(
+        WriteDataPatch(kRowStaIdx0, kRowStatics0, block, 0, bytes, static_cast<int32_t>(bytes.size())));
+    CRadarGump* radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    const auto pixel = [radar](int32_t x, int32_t y) {
+        return radar->MapPixels()[static_cast<size_t>(y - radar->CornerY()) * radar->MapWidth() +
+                                  (x - radar->CornerX())];
+    };
+    const uint16_t unaliased = pixel(17, 17), rock = pixel(21, 21);
+
+    ASSERT_TRUE(g_AliasTables.LoadAll());
+    CAliasTable* art = g_AliasTables.Get(CAliasTables::kArt);
+    ASSERT_NE(art, nullptr);
+    art->SetAlias(0x4000 + kToLand, AliasEntry{{0x0050}, 0});
+    art->SetAlias(0x4000 + kToRock, AliasEntry{{static_cast<uint16_t>(0x4000 + synthetic::kStaticRock)}, 0});
+    ASSERT_TRUE(art->HasAlias(0x4000 + kToLand));
+    radar->ForceRefresh();
+    radar->Refresh();
+    EXPECT_EQ(pixel(17, 17), unaliased) << "an alias below the statics' art is not followed";
+    EXPECT_EQ(pixel(19, 19), rock);
+    g_AliasTables.FreeAll();
+    WriteDataPatch(kRowStaIdx0, kRowStatics0, block, 0, {}, 0);
+}
+
+TEST_F(RadarTest, HousePiecesCoverTheLandAndRoofsMoveUpTheMap) {
+    g_ViewX = 30;
+    g_ViewY = 30;
+    CRadarGump* radar = Open(5010);
+    ASSERT_NE(radar, nullptr);
+    const auto at = [radar](int32_t x, int32_t y) {
+        return static_cast<size_t>(y - radar->CornerY()) * radar->MapWidth() + (x - radar->CornerX());
+    };
+    const std::vector<uint16_t> before = radar->MapPixels();
+    const std::vector<uint8_t> heights = radar->Heights();
+    // A place whose tiles around are open land (no tree canopy over them).
+    const auto open = [&](int32_t x, int32_t y) { return heights[at(x, y)] < 200; };
+    int32_t hx = 0, hy = 0;
+    for (int32_t y = g_ViewY - 8; !hx && y < g_ViewY + 8; ++y)
+        for (int32_t x = g_ViewX - 8; !hx && x < g_ViewX + 8; ++x)
+            if (open(x, y) && open(x + 3, y + 3) && open(x + 4, y + 4) && open(x - 3, y)) {
+                hx = x;
+                hy = y;
+            }
+    ASSERT_NE(hx, 0);
+
+    WorldObjectRecord record;
+    record.serial = 0x40000900;
+    record.graphic = 0x4000 + synthetic::kMultiHouse;
+    record.amount = 1;
+    record.x = hx;
+    record.y = hy;
+    UpdateWorldObject(record);
+    CItem* house = FindObjectBySerial(0x40000900);
+    ASSERT_NE(house, nullptr);
+    const std::vector<HouseDesignComponent> design{
+        {1, 0, 0, 0, 0},
+        {synthetic::kStaticRock, 0, 0, 0, 60},
+        {synthetic::kStaticRoof, 0, 4, 4, 60},
+        {synthetic::kStaticRock, 0, -3, 0, -100},
+    };
+    BuildMultiFromDesign(house, design);
+    radar->ForceRefresh();
+    radar->Refresh();
+    const std::vector<uint16_t>& after = radar->MapPixels();
+    EXPECT_NE(after[at(hx, hy)], before[at(hx, hy)]) << "a piece above the land shows";
+    EXPECT_EQ(radar->Heights()[at(hx, hy)], RadarHeightByte(60));
+    EXPECT_NE(after[at(hx + 3, hy + 3)], before[at(hx + 3, hy + 3)]) << "a roof shows one tile up and left";
+    EXPECT_EQ(after[at(hx + 4, hy + 4)], before[at(hx + 4, hy + 4)]);
+    EXPECT_EQ(after[at(hx - 3, hy)], before[at(hx - 3, hy)]) << "a piece under the land stays hidden";
 }
 
 } // namespace

@@ -84,6 +84,7 @@ bool WriteGumpArtFiles(const std::filesystem::path& dir) {
     // First, so that any picture set below for the same id takes its place.
     AddFrontEndGumpArt(add);
     AddJournalGumpArt(add);
+    AddProfileTipsGumpArt(add);
     AddMenubarGumpArt(add);
     AddHtmlGumpArt(add);
     AddPickerGumpArt(add);

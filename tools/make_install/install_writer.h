@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 24;
+inline constexpr int kSyntheticInstallVersion = 25;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -216,6 +216,8 @@ bool WriteLightFiles(const std::filesystem::path& dir);
 void AddFrontEndGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the journal window (2080 to 2096, and the thumb 31).
 void AddJournalGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The gump art of the profile and tips windows (92 to 97, 2506 to 2516).
+void AddProfileTipsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the menu bar's buttons, the quest pointer and the amount picker.
 void AddMenubarGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the server's dialogs: the picture and text menus and the hue picker.

@@ -286,6 +286,8 @@ bool ParseLine(const std::string& line, Scenario& s) {
     if (word == "board" || word == "board-message" || word == "book" || word == "book-page")
         return ParseScenarioBoard(word, in, s);
     if (word == "trade") return ParseTrade(in, s);
+    if (word == "profile") return ParseProfile(in, s);
+    if (word == "tip") return ParseTip(in, s);
     if (word == "world") {
         std::vector<uint8_t> message;
         if (!ParseHexBytes(in, message)) return false;

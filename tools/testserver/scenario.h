@@ -64,6 +64,15 @@
 //                           byte; resistances and luck may be negative), followed by the stat
 //                           locks (0xBF 0x19) when given; other serials get name and hits only
 //
+//   profile SERIAL TITLE | FIRST | SECOND
+//                           the profile a profile request (0xB8) for the serial is answered with
+//                           (the title 8-bit, the texts UTF-8 sent as UTF-16; "\r" in a text is a
+//                           line break); the player's update (0xB8 mode 1) replaces the second
+//                           text and is acknowledged with a system line
+//   tip NUMBER TEXT...      a tip of the day ("\r" a line break); a tip request (0xA7) is answered
+//                           with the tip after (or before) the one it names, in the order given,
+//                           round the list (0xA6 kind 0)
+//
 // Besides, the game server echoes the player's speech (0x03 as 0x1C, 0xAD as 0xAE) with the
 // player as the named speaker, answers a double click on the player or a mobile with its
 // paperdoll (0x88) and a single click on a mobile with its name (a 0x1C label), and, with
@@ -221,6 +230,18 @@ struct ScenarioTrade {
     bool open = false;
     bool ownAccepted = false;
 };
+// A character's profile as the server keeps it.
+struct ScenarioProfile {
+    uint32_t serial = 0;
+    std::string title;
+    std::string first;  // UTF-8
+    std::string second; // UTF-8; the player's own editable text
+};
+
+struct ScenarioTip {
+    uint16_t number = 0;
+    std::string text;
+};
 
 struct Scenario {
     std::vector<ScenarioAccount> accounts;
@@ -255,6 +276,8 @@ struct Scenario {
     std::vector<ScenarioBoardMessage> boardMessages;
     std::vector<ScenarioBook> books;
     std::vector<ScenarioTrade> trades;
+    std::vector<ScenarioProfile> profiles;
+    std::vector<ScenarioTip> tips;
 
     ScenarioAccount* FindAccount(const std::string& name);
     const ScenarioServer* FindServer(uint16_t id) const;
@@ -281,6 +304,15 @@ bool ParseStatus(std::istringstream& in, Scenario& s);
 // locks (0xBF 0x19); empty when the scenario holds no status for it.
 std::vector<std::vector<uint8_t>> FullStatusMessages(const Scenario& s, uint32_t serial,
                                                      const std::string& name);
+
+// profile SERIAL TITLE | FIRST | SECOND and tip NUMBER TEXT... (tools/testserver/scenario_profiles.cpp).
+bool ParseProfile(std::istream& in, Scenario& s);
+bool ParseTip(std::istream& in, Scenario& s);
+// The profile message (0xB8) of the serial; empty when the scenario holds none.
+std::vector<uint8_t> ProfileMessage(const Scenario& s, uint32_t serial);
+// The tip (0xA6 kind 0) after (next) or before the numbered one, round the list; empty when the
+// scenario holds no tips. An unknown number starts at the first tip.
+std::vector<uint8_t> TipMessage(const Scenario& s, uint16_t number, bool next);
 
 // Reads a scenario; false (with the line's number and text in error) on a line it cannot take.
 // "gump word serial id x y" starts a gump; "gump-layout text" and "gump-text text" add to the

@@ -297,6 +297,12 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0x95:
         AnswerDialogReply(index, message);
         break;
+    case 0xB8:
+        AnswerProfile(index, message);
+        break;
+    case 0xA7:
+        AnswerTipRequest(index, message);
+        break;
     default:
         break;
     }

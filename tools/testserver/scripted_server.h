@@ -186,6 +186,9 @@ private:
     // word, and its answer (0xB1) is told back as a system message.
     void OpenGumpsAskedFor(size_t index, const std::u16string& said);
     void AnswerGumpReply(size_t index, const ServerBytes& message);
+    // Profiles (0xB8) and tips (0xA7) (in scenario_profiles.cpp).
+    void AnswerProfile(size_t index, const ServerBytes& message);
+    void AnswerTipRequest(size_t index, const ServerBytes& message);
     // A name asked for by serial (0x98) is told (in scenario_names.cpp).
     void AnswerNameRequest(size_t index, const ServerBytes& message);
     // Boards and books (in scenario_boards.cpp): a double click on one opens it (true).
