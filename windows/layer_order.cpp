@@ -13,14 +13,14 @@ namespace {
 
 using Order = uint8_t[kPaperdollOrderLength];
 
-constexpr Order kStandardOrder = {20, 5, 4, 3, 24, 19, 13, 17, 8, 9, 14, 15, 7,
-                                  23, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 25};
-// A long garment over the legs: the waist layer goes later.
-constexpr Order kOrderA = {20, 5, 4, 3, 24, 13, 17, 8, 9, 14, 15, 19, 7,
-                           23, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 25};
-// The newer protocol's tunics go right after the cloak.
-constexpr Order kOrderB = {20, 13, 5, 4, 3, 24, 17, 8, 9, 14, 15, 19, 7,
-                           23, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 25};
+constexpr Order kStandardOrder = {20, 5,  4,  3,  24, 19, 13, 17, 8, 9, 14, 15, 7,
+                                  23, 22, 12, 10, 11, 16, 18, 6,  1, 2, 21, 25};
+// For a 528 in layer 19 or a 538 in layer 13: layer 19 goes after the gloves.
+constexpr Order kOrderA = {20, 5,  4,  3,  24, 13, 17, 8, 9, 14, 15, 19, 7,
+                           23, 22, 12, 10, 11, 16, 18, 6, 1, 2,  21, 25};
+// For the newer features' 921 to 925 in layer 13: layer 13 goes right after the cloak.
+constexpr Order kOrderB = {20, 13, 5,  4,  3,  24, 17, 8, 9, 14, 15, 19, 7,
+                           23, 22, 12, 10, 11, 16, 18, 6, 1, 2,  21, 25};
 
 int32_t WornAnimation(CItem* const* layers, int32_t layer) {
     const CItem* item = layers[layer];

@@ -21,8 +21,8 @@
 #include "gump/mouse_tracking.h"
 #include "housing/house_designer.h"
 #include "net/game_connection.h"
-#include "net/network_poll.h"
 #include "net/message_builders.h"
+#include "net/network_poll.h"
 #include "net/transport/traffic_cipher.h"
 #include "settings/options.h"
 #include "windows/bark_gump.h"
@@ -107,7 +107,8 @@ int32_t AnimationOf(const CItem* item) {
 SpanRoutine ItemSpan(uint16_t hue, uint32_t tileFlags, bool translucent) {
     if (hue == 0) return translucent ? OpaqueTranslucentSpan : CopyOpaqueSpan;
     g_DrawHue = (hue - 1) & 0x3FFF;
-    if (tileFlags & kPartialHueFlag) return translucent ? OpaquePartialHuedTranslucentSpan : OpaquePartialHueSpan;
+    if (tileFlags & kPartialHueFlag)
+        return translucent ? OpaquePartialHuedTranslucentSpan : OpaquePartialHueSpan;
     return translucent ? OpaqueHuedTranslucentSpan : OpaqueHueSpan;
 }
 
@@ -186,10 +187,9 @@ int32_t GetPaperdollArtId(int32_t animation, bool female, bool robeUnderCloak, i
     if (female && GumpArtExists(kFemaleArtBase + static_cast<int64_t>(animation)))
         id = kFemaleArtBase + static_cast<int64_t>(animation);
     if (layer == 4 && robeUnderCloak) {
-        static constexpr int32_t kReplacements[][2] = {{50423, 59992}, {50487, 59991}, {50488, 59990},
-                                                       {50489, 59989}, {50552, 59988}, {60423, 59998},
-                                                       {60487, 59997}, {60488, 59996}, {60489, 59995},
-                                                       {60552, 59994}};
+        static constexpr int32_t kReplacements[][2] = {
+            {50423, 59992}, {50487, 59991}, {50488, 59990}, {50489, 59989}, {50552, 59988},
+            {60423, 59998}, {60487, 59997}, {60488, 59996}, {60489, 59995}, {60552, 59994}};
         for (const auto& pair : kReplacements)
             if (id == pair[0]) {
                 id = pair[1];
@@ -202,7 +202,8 @@ int32_t GetPaperdollArtId(int32_t animation, bool female, bool robeUnderCloak, i
         if (aliases && aliases->HasAlias(key)) {
             if (hue == 0) hue = static_cast<uint16_t>(aliases->GetAliasHue(key));
             id = aliases->ResolveAlias(key, 0);
-            if (id < kFemaleArtBase && female && GumpArtExists(id + kFemaleAliasShift)) id += kFemaleAliasShift;
+            if (id < kFemaleArtBase && female && GumpArtExists(id + kFemaleAliasShift))
+                id += kFemaleAliasShift;
         }
     }
     return GumpArtExists(id) ? static_cast<int32_t>(id) : -1;
@@ -231,13 +232,15 @@ CPaperdollGump::CPaperdollGump(int32_t x, int32_t y, CSceneObject* mobile, int32
     AllocateFrames(2);
     SetFrameBuffer(0, std::make_unique<CPixelBuffer>(static_cast<uint16_t>(std::clamp(m_Width, 0, 0xFFFF)),
                                                      static_cast<uint16_t>(std::clamp(m_Height, 0, 0xFFFF))));
-    auto small = std::make_unique<CPixelBuffer>(static_cast<uint16_t>(std::clamp(m_MinimizedWidth, 0, 0xFFFF)),
-                                                static_cast<uint16_t>(std::clamp(m_MinimizedHeight, 0, 0xFFFF)));
+    auto small =
+        std::make_unique<CPixelBuffer>(static_cast<uint16_t>(std::clamp(m_MinimizedWidth, 0, 0xFFFF)),
+                                       static_cast<uint16_t>(std::clamp(m_MinimizedHeight, 0, 0xFFFF)));
     DrawArtInto(small.get(), CopyOpaqueSpan, kMinimizedArt, 0, 0);
     SetFrameBuffer(1, std::move(small));
 
     const auto add = [this](const ButtonRow& row) {
-        auto* button = new CButtonGump(185, row.y, 0, kPushButton, 0, row.callback, row.normal, row.pressed, 0);
+        auto* button =
+            new CButtonGump(185, row.y, 0, kPushButton, 0, row.callback, row.normal, row.pressed, 0);
         button->m_HoverArt = row.hover;
         CGump::Attach(button, this, 0);
         return button;
@@ -287,7 +290,8 @@ void SetPaperdollWarModeArts(CGump* gump, bool war) {
 
 void InvalidatePaperdollsOf(const CItem* mobile) {
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-        if (gump->IsPaperdollGump() && gump->m_Object == mobile) static_cast<CPaperdollGump*>(gump)->Invalidate();
+        if (gump->IsPaperdollGump() && gump->m_Object == mobile)
+            static_cast<CPaperdollGump*>(gump)->Invalidate();
 }
 
 void CPaperdollGump::DrawEquipmentBox(int32_t x, int32_t y, const CItem* item) {
@@ -340,8 +344,8 @@ void CPaperdollGump::Redraw() {
     const BodyPicture picture = BodyPictureOf(mobile);
     DrawArtInto(frame, CopyOpaqueSpan, m_Own ? kOwnBackground : kOtherBackground, 0, 0);
     const Rect nameClip{0, 0, frame->Width(), std::max(0, frame->Height() - kNameBottomMargin)};
-    DrawFontTextWrapped(39, m_Own ? 264 : 263, kNameFont, kNameHue, m_Title.c_str(), kNameWrap, frame->Pixels(),
-                        frame->Width(), nameClip, 0, kNameLineHeight, false);
+    DrawFontTextWrapped(39, m_Own ? 264 : 263, kNameFont, kNameHue, m_Title.c_str(), kNameWrap,
+                        frame->Pixels(), frame->Width(), nameClip, 0, kNameLineHeight, false);
     if (mobile) {
         DrawArtInto(frame, CopyOpaqueSpan, kScrollArt, 23, 196);
         if (m_Own) {
@@ -377,7 +381,8 @@ void CPaperdollGump::Redraw() {
         if (previewLayer && !copy[target] && g_HeldItem.serial) {
             CItem* held = FindObjectBySerial(g_HeldItem.serial);
             if (!held) {
-                temporary.item = CreatePooledItem(g_HeldItem.serial, g_HeldItem.graphic, g_HeldItem.graphicOffset);
+                temporary.item =
+                    CreatePooledItem(g_HeldItem.serial, g_HeldItem.graphic, g_HeldItem.graphicOffset);
                 held = temporary.item;
             }
             copy[target] = held;
@@ -398,8 +403,8 @@ void CPaperdollGump::Redraw() {
             } else if (layer == target && !m_PreviewPaused && !covered && g_HeldItem.serial) {
                 const int32_t graphic = g_HeldItem.graphic + g_HeldItem.graphicOffset;
                 uint16_t hue = g_HeldItem.hue;
-                const int32_t id = GetPaperdollArtId(GetStaticTiledata(graphic).animation, female, robeUnderCloak,
-                                                     layer, hue);
+                const int32_t id = GetPaperdollArtId(GetStaticTiledata(graphic).animation, female,
+                                                     robeUnderCloak, layer, hue);
                 if (id < 0) continue;
                 DrawArtInto(frame, ItemSpan(hue, GetStaticTiledata(graphic).flags, true), id, kBodyX, kBodyY);
             }
@@ -436,7 +441,8 @@ int32_t CPaperdollGump::LayerAt(int32_t x, int32_t y, int32_t withBackpack) {
         GetGumpArtSize(kBoxArt, boxWidth, boxHeight);
         if (x >= 4 && x <= boxWidth)
             for (const SideBox& box : kSideBoxes)
-                if (y >= box.y + 2 && y <= box.y + boxHeight - 2 && mobile->m_Layers[box.layer]) return box.layer;
+                if (y >= box.y + 2 && y <= box.y + boxHeight - 2 && mobile->m_Layers[box.layer])
+                    return box.layer;
     }
     // The female picture has its own art: the hit test reads the art that is drawn.
     const bool female = BodyPictureOf(mobile).art == kFemaleBodyArt;
@@ -610,7 +616,8 @@ void CPaperdollGump::DoubleClickAt(int32_t x, int32_t y) {
     if (layer >= 0 && layer < kLayerCount && mobile->m_Layers[layer]) {
         CItem* item = mobile->m_Layers[layer];
         if (PlayerIsGhost() && item->m_Graphic != kGhostUsableGraphic) {
-            if (g_Player) g_Player->AddOverheadText("I am dead and cannot do that.", kBarkHue, kBarkFont, nullptr, 0);
+            if (g_Player)
+                g_Player->AddOverheadText("I am dead and cannot do that.", kBarkHue, kBarkFont, nullptr, 0);
             return;
         }
         if ((item->GetSerial() & kItemSerialBit) && g_GameConnection) UseObject(item);

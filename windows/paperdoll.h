@@ -50,7 +50,7 @@ public:
     // The mobile the paperdoll shows, or null when it is gone.
     CMobile* GetMobile() const;
     // Paints frame 0 (the full picture) from the mobile's worn items now.
-    void Redraw();
+    virtual void Redraw();
 
     // The title as text, at most 59 bytes of it.
     std::string m_Title;

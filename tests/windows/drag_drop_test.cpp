@@ -66,6 +66,8 @@ public:
     }
     bool AcceptsDrop() override { return true; }
     int32_t LayerAt(int32_t, int32_t, int32_t) override { return layerUnderMouse; }
+    // Keeps its plain picture.
+    void Redraw() override {}
     int32_t layerUnderMouse = -1;
 };
 

@@ -176,7 +176,8 @@ Order Build(CItem* const* layers) {
     return Order(order, order + kPaperdollOrderLength);
 }
 
-const Order kStandard = {20, 5, 4, 3, 24, 19, 13, 17, 8, 9, 14, 15, 7, 23, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 25};
+const Order kStandard = {20, 5,  4,  3,  24, 19, 13, 17, 8, 9, 14, 15, 7,
+                         23, 22, 12, 10, 11, 16, 18, 6,  1, 2, 21, 25};
 const Order kA = {20, 5, 4, 3, 24, 13, 17, 8, 9, 14, 15, 19, 7, 23, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 25};
 const Order kB = {20, 13, 5, 4, 3, 24, 17, 8, 9, 14, 15, 19, 7, 23, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 25};
 
@@ -248,13 +249,14 @@ TEST_F(Paperdoll, LayerDrawOrderStepByStep) {
 }
 
 TEST_F(Paperdoll, MoveLayerAfterBothWaysMissingAndEqual) {
-    const Order start = {20, 5, 4, 3, 24, 19, 13, 17, 8, 9, 14, 15, 7, 23, 22, 12, 10, 11, 16, 18, 6, 1, 2, 21, 25};
+    const Order start = {20, 5,  4,  3,  24, 19, 13, 17, 8, 9, 14, 15, 7,
+                         23, 22, 12, 10, 11, 16, 18, 6,  1, 2, 21, 25};
     // 17 after 12: forward, the ones between move left.
-    EXPECT_EQ(Moved(start, 17, 12),
-              (Order{20, 5, 4, 3, 24, 19, 13, 8, 9, 14, 15, 7, 23, 22, 12, 17, 10, 11, 16, 18, 6, 1, 2, 21, 25}));
+    EXPECT_EQ(Moved(start, 17, 12), (Order{20, 5,  4,  3,  24, 19, 13, 8, 9, 14, 15, 7, 23,
+                                           22, 12, 17, 10, 11, 16, 18, 6, 1, 2,  21, 25}));
     // 6 after 5: backward, the ones between move right.
-    EXPECT_EQ(Moved(start, 6, 5),
-              (Order{20, 5, 6, 4, 3, 24, 19, 13, 17, 8, 9, 14, 15, 7, 23, 22, 12, 10, 11, 16, 18, 1, 2, 21, 25}));
+    EXPECT_EQ(Moved(start, 6, 5), (Order{20, 5,  6,  4,  3,  24, 19, 13, 17, 8, 9,  14, 15,
+                                         7,  23, 22, 12, 10, 11, 16, 18, 1,  2, 21, 25}));
     // Already directly after: unchanged.
     EXPECT_EQ(Moved(start, 5, 20), start);
     EXPECT_EQ(Moved(start, 26, 12), start) << "a missing layer";
@@ -437,7 +439,8 @@ TEST_F(Paperdoll, ADragFromTheBackpackMovesTheWindow) {
     CPaperdollGump* doll = Open(g_Player);
     const int32_t x = kDollX + 3 + 100, y = kDollY + 19 + 100;
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
-                     MouseEvent(EventKind::MouseMove, x + 30, y + 20), MouseEvent(EventKind::MouseUp, x + 30, y + 20)});
+                     MouseEvent(EventKind::MouseMove, x + 30, y + 20),
+                     MouseEvent(EventKind::MouseUp, x + 30, y + 20)});
     EXPECT_TRUE(m_Sent.Take().empty()) << "the backpack is never lifted by a press";
     EXPECT_EQ(doll->m_X, kDollX + 30);
     EXPECT_EQ(doll->m_Y, kDollY + 20);
@@ -483,8 +486,8 @@ TEST_F(Paperdoll, DoubleClicksVirtueUseGhostAndNoConnection) {
     // The virtue button: the server-described gump reply of gump 461 naming the shown mobile.
     auto sent = doubleClick(90, 10);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], (Bytes{0xB1, 0x00, 0x1B, 0, 0, 0, 0x01, 0, 0, 0x01, 0xCD, 0, 0, 0, 0x01, 0, 0, 0,
-                              0x01, 0, 0, 0, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(sent[0], (Bytes{0xB1, 0x00, 0x1B, 0, 0,    0, 0x01, 0, 0,    0x01, 0xCD, 0, 0, 0,
+                              0x01, 0,    0,    0, 0x01, 0, 0,    0, 0x01, 0,    0,    0, 0}));
     // A worn item is used.
     sent = doubleClick(8 + 40, 19 + 60);
     ASSERT_EQ(sent.size(), 1u);
@@ -494,7 +497,8 @@ TEST_F(Paperdoll, DoubleClicksVirtueUseGhostAndNoConnection) {
     EXPECT_TRUE(doubleClick(8 + 40, 19 + 60).empty());
     int32_t said = 0;
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-        if (gump->IsBarkGump() && static_cast<CBarkGump*>(gump)->m_Text == "I am dead and cannot do that.") ++said;
+        if (gump->IsBarkGump() && static_cast<CBarkGump*>(gump)->m_Text == "I am dead and cannot do that.")
+            ++said;
     EXPECT_EQ(said, 1);
     g_Player->SetGhost(0);
     // Without a game connection nothing goes out (and nothing is queued for later).
@@ -558,10 +562,12 @@ TEST_F(Paperdoll, ThePreviewFillsOnlyAnEmptyLayerAndGivesBackItsItem) {
     EXPECT_EQ(g_ItemPool.inUse, poolInUse) << "the temporary item went back";
     EXPECT_EQ(FindObjectBySerial(0x40000300), nullptr);
     // Paused: no preview; a layer outside 1 to 24: none either.
+    const CPixelBuffer* frame = doll->GetFrameBuffer(0);
+    const uint16_t previewed = frame->At(8 + 60, 19 + 130);
     doll->m_PreviewPaused = 1;
     doll->Redraw();
-    const CPixelBuffer* frame = doll->GetFrameBuffer(0);
     const uint16_t paused = frame->At(8 + 60, 19 + 130);
+    EXPECT_NE(paused, previewed);
     doll->m_PreviewPaused = 0;
     doll->m_TargetLayer = 25;
     doll->Redraw();

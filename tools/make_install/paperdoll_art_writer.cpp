@@ -90,7 +90,8 @@ CImage Cloak(bool female) {
     const int shoulder = female ? 30 : 33;
     for (int y = 42; y < 180; ++y) {
         const int half = shoulder + (y - 42) / 8;
-        const uint16_t shade = static_cast<uint16_t>(Rgb555(12 + (y / 9) % 6, 12 + (y / 9) % 6, 12 + (y / 9) % 6));
+        const uint16_t shade =
+            static_cast<uint16_t>(Rgb555(12 + (y / 9) % 6, 12 + (y / 9) % 6, 12 + (y / 9) % 6));
         image.FillRect(65 - half, y, half - 12, 1, shade);
         image.FillRect(65 + 12, y, half - 12, 1, shade);
     }
@@ -128,8 +129,9 @@ void AddPaperdollGumpArt(const std::function<void(uint32_t, const CImage&)>& add
         int normal;
         std::string_view caption;
     };
-    for (const Row& row : {Row{2006, "OPTIONS"}, Row{2009, "LOG OUT"}, Row{2012, "JOURNAL"}, Row{2015, "SKILLS"},
-                           Row{2021, "PEACE"}, Row{2024, "WAR"}, Row{2027, "STATUS"}, Row{2031, "HELP"}})
+    for (const Row& row :
+         {Row{2006, "OPTIONS"}, Row{2009, "LOG OUT"}, Row{2012, "JOURNAL"}, Row{2015, "SKILLS"},
+          Row{2021, "PEACE"}, Row{2024, "WAR"}, Row{2027, "STATUS"}, Row{2031, "HELP"}})
         for (int look = 0; look < 3; ++look)
             add(static_cast<uint32_t>(row.normal + look), Button(row.caption, look));
     // The guild button's hover and pressed arts stand in the other order.

@@ -262,6 +262,12 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0x08:
         AnswerDrop(index, message);
         break;
+    case 0x13:
+        AnswerEquip(index, message);
+        break;
+    case 0x72:
+        Send(index, message); // war or peace: the server agrees
+        break;
     case 0x02:
         AnswerWalk(index, message);
         break;

@@ -157,6 +157,8 @@ private:
     void AnswerDoubleClick(size_t index, const ServerBytes& message);
     void AnswerPickUp(size_t index, const ServerBytes& message);
     void AnswerDrop(size_t index, const ServerBytes& message);
+    // 0x13: the held item is worn by the player at the layer asked for (0x2E), else put back.
+    void AnswerEquip(size_t index, const ServerBytes& message);
     // The world's people and the player's own doings (in scenario_people.cpp).
     void SendMobilesAtLogin(size_t index);
     // A double click on the player or a person (bit 31 or not): the paperdoll (0x88), and true.
