@@ -586,6 +586,10 @@ void CPaperdollGump::SingleClickAt(int32_t x, int32_t y) {
     CItem* backpack = g_Player ? g_Player->GetLayer(kBackpackLayer) : nullptr;
     if (!text || !backpack) return;
     auto* bark = new CBarkGump(backpack, text, kBarkHue, kBarkFont, this, 0);
+    if (!bark->IsDiscarded()) return;
+    // The backpack lies in the player, whose own window is none: the player speaks instead.
+    delete bark;
+    bark = new CBarkGump(g_Player, text, kBarkHue, kBarkFont, this, 0);
     if (bark->IsDiscarded()) delete bark;
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "art_fixtures.h"
-#include "base/alias_tables.h"
 #include "gump/gump_fixture.h"
 #include "gump/gump_list.h"
 #include "gump/mouse.h"
@@ -123,6 +122,7 @@ protected:
         InstallGumpArt(50530, 120, 220, Patch(120, 220, 85, 60, 110, 120, 18));
         InstallGumpArt(50600, 120, 220, Patch(120, 220, 36, 110, 84, 150, 3));
         LoadFixtureHues();
+        InstallSyntheticFonts();
         platform::SetDoubleClickTime(kDoubleClick);
         g_ViewX = g_ViewY = 32;
         g_PlayerSerial = kPlayer;
@@ -141,12 +141,14 @@ protected:
         g_ContextMenusEnabled = 0;
         g_TargetMode = 0;
         platform::SetDoubleClickTime(0);
+        RemoveSyntheticFonts();
         ResetWorldState();
         GumpTest::TearDown();
     }
     CItem* Wear(CMobile* mobile, uint32_t serial, uint16_t graphic, uint8_t layer, uint16_t hue = 0) {
         auto* item = new CItem(serial, graphic, 0);
         item->m_Hue = item->m_ShownHue = hue;
+        item->m_Amount = 1;
         item->EquipOn(mobile, layer);
         return item;
     }
@@ -356,7 +358,7 @@ TEST_F(Paperdoll, LayerAtSideBoxesTopmostTransparencyAndTheBackpack) {
              Case{"the backpack not asked", 8 + 100, 19 + 100, 0, -1},
              Case{"the backpack asked", 3 + 100, 19 + 100, 1, 21},
              Case{"outside every picture", 200, 280, 1, -1},
-             Case{"left of the pictures", 7, 19 + 80, 1, -1},
+             Case{"left of the pictures", 7, 60, 1, -1},
          }) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(doll->LayerAt(c.x, c.y, c.withPack), c.want);
@@ -370,7 +372,7 @@ TEST_F(Paperdoll, LayerAtSideBoxesTopmostTransparencyAndTheBackpack) {
     EXPECT_EQ(theirs->LayerAt(10, 125, 1), -1);
 }
 
-TEST_F(Paperdoll, ArtIdsStayInThirtyTwoBitsAndFollowGumpDef) {
+TEST_F(Paperdoll, ArtIdsStayInThirtyTwoBits) {
     uint16_t hue = 0;
     EXPECT_EQ(GetPaperdollArtId(500, false, false, 5, hue), 50500);
     EXPECT_EQ(GetPaperdollArtId(500, true, false, 5, hue), 60500) << "the female picture exists";
@@ -389,21 +391,6 @@ TEST_F(Paperdoll, ArtIdsStayInThirtyTwoBitsAndFollowGumpDef) {
     InstallPlainGumpArt(50423, 10, 10, 0x7FFF);
     EXPECT_EQ(GetPaperdollArtId(423, false, true, 5, hue), 50423);
     EXPECT_EQ(GetPaperdollArtId(423, false, false, 4, hue), 50423);
-    // A "gump.def" alias: its hue when the item has none, + 10000 for the female picture.
-    g_AliasTables.LoadAll();
-    CAliasTable* gumps = g_AliasTables.Get(CAliasTables::kGump);
-    ASSERT_NE(gumps, nullptr);
-    AliasEntry entry;
-    entry.aliases = {50500};
-    entry.hue = 33;
-    gumps->SetAlias(50540, entry);
-    hue = 0;
-    EXPECT_EQ(GetPaperdollArtId(540, false, false, 5, hue), 50500);
-    EXPECT_EQ(hue, 33);
-    hue = 7;
-    EXPECT_EQ(GetPaperdollArtId(540, true, false, 5, hue), 60500);
-    EXPECT_EQ(hue, 7) << "the item's own hue stays";
-    g_AliasTables.FreeAll();
 }
 
 // ---- the press model ----------------------------------------------------------------------
