@@ -1,5 +1,5 @@
-// The gump art of the paperdoll: the own (2000) and another's (2001) background, the profile and
-// party scroll (2002), the minimized picture (2030), the virtue button (113), the side boxes
+// The gump art of the paperdoll: its ids 10 and 11, the own (2000) and another's (2001) background, the
+// profile and party scroll (2002), the minimized picture (2030), the virtue button (113), the side boxes
 // (9028 over the tiled 9274), the combat book button (11060), the captioned buttons (2006 to
 // 2033 and the guild's 22450 to 22452), the bodies (12 male, 13 female, the spectre's 50987),
 // and the worn pictures of the installation's cloak (50000 + its animation, and the female
@@ -104,6 +104,10 @@ CImage Cloak(bool female) {
 void AddPaperdollGumpArt(const std::function<void(uint32_t, const CImage&)>& add) {
     add(2000, Background(kParchment));
     add(2001, Background(kOtherParchment));
+    // The paperdoll's own art ids (own 10, another's 11): their widths put a new window at the
+    // screen's right edge.
+    add(10, Background(kParchment));
+    add(11, Background(kOtherParchment));
     CImage scroll(14, 18, Rgb555(28, 26, 20));
     Border(scroll, kWood, 1);
     for (int y = 4; y < 15; y += 3)
