@@ -325,6 +325,10 @@ void CPaperdollGump::DrawEquipmentBox(int32_t x, int32_t y, const CItem* item) {
                 bottom = std::max(bottom, row);
             }
     if (right < 0) return;
+    // Static art is kept in 555; gump art and the frame are already in the screen's format.
+    if (g_OptionUse565)
+        for (uint16_t& pixel : scratch)
+            pixel = ConvertTo565(pixel);
     const int32_t shownWidth = right - left + 1, shownHeight = bottom - top + 1;
     const int32_t toX = x + boxWidth / 2 - shownWidth / 2, toY = y + boxHeight / 2 - shownHeight / 2;
     const Rect clip{0, 0, frame->Width(), frame->Height()};

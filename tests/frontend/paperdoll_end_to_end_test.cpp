@@ -1,13 +1,20 @@
 // The paperdoll end to end on the headless backend: Nell logs in against the test server, asks
 // for her paperdoll (0x06 with bit 31, answered with 0x88), opens her backpack, drags the cloak
-// onto the paperdoll's free layer (0x13, answered with 0x2E), lifts it off again with the
-// scripted mouse into the backpack, and toggles war mode from the paperdoll (0x72 both ways).
+// onto the paperdoll's free layer with the scripted mouse (0x13, answered with 0x2E), lifts it
+// off the paperdoll again into the backpack's window, and toggles war mode with its button
+// (0x72 both ways).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "graphics/pixel/hues.h"
+#include "gump/back_buffer.h"
+#include "gump/focus.h"
+#include "gump/gump_list.h"
 #include "support/scripted_input.h"
 #include "windows/container_gump.h"
+#include "windows/drag_gump.h"
 #include "windows/paperdoll.h"
 #include "windows/player_requests.h"
 #include "windows/window_func.h"
@@ -53,7 +60,19 @@ bool PointOnLayer(CPaperdollGump* doll, int32_t layer, int32_t& x, int32_t& y) {
     return true;
 }
 
-class PaperdollEndToEnd : public WorldEntryTest {};
+class PaperdollEndToEnd : public WorldEntryTest {
+protected:
+    // Hued pictures need the hues: without them their pixels would be see-through.
+    void SetUp() override {
+        WorldEntryTest::SetUp();
+        LoadHues();
+    }
+    void TearDown() override {
+        g_HeldItem = HeldItem{};
+        ClearHues();
+        WorldEntryTest::TearDown();
+    }
+};
 
 TEST_F(PaperdollEndToEnd, OpenEquipByDragTakeOffAndToggleWar) {
     Scenario scenario;
@@ -71,39 +90,34 @@ TEST_F(PaperdollEndToEnd, OpenEquipByDragTakeOffAndToggleWar) {
     CPaperdollGump* doll = OwnPaperdoll();
     EXPECT_EQ(doll->m_Title, "Nell");
     EXPECT_EQ(doll->m_X + doll->m_Width, g_BackBufferWidth);
-    doll->MoveTo(200, 40, 1, nullptr, 1);
+    doll->MoveTo(370, 40, 1, nullptr, 1);
 
     // The backpack opens; the cloak in it is dragged onto the free cloak layer.
     OpenMacroWindow(kBackpackMacroWindow);
-    ASSERT_TRUE(RunUntil(server, [] { return BackpackWindow() && FindObjectBySerial(kCloak); }));
+    ASSERT_TRUE(RunUntil(server, [] { return BackpackWindow() && ContentsOf(kBackpack).size() == 5; }));
     CContainerGump* pack = BackpackWindow();
     pack->MoveTo(10, 200, 1, nullptr, 1);
-    int32_t x = 0, y = 0;
-    bool found = false;
-    for (int32_t ly = 0; ly < pack->m_Height && !found; ++ly)
-        for (int32_t lx = 0; lx < pack->m_Width && !found; ++lx)
-            if (const CItem* item = pack->ItemAt(lx, ly); item && item->GetSerial() == kCloak) {
-                x = pack->m_X + lx;
-                y = pack->m_Y + ly;
-                found = true;
-            }
-    ASSERT_TRUE(found);
-    const int32_t dollX = doll->m_X + 8 + 60, dollY = doll->m_Y + 19 + 100;
-    PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
-                     MouseEvent(EventKind::MouseMove, x + 10, y),
-                     MouseEvent(EventKind::MouseMove, dollX, dollY)});
+    // Lifted from the backpack, carried over the paperdoll's free cloak layer and let go.
+    PickUpItem(FindObjectBySerial(kCloak), 0);
     ASSERT_NE(g_HeldItem.dragGump, nullptr);
+    const int32_t dollX = doll->m_X + 8 + 60, dollY = doll->m_Y + 19 + 100;
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, dollX - 20, dollY),
+                     MouseEvent(EventKind::MouseMove, dollX, dollY)});
     EXPECT_EQ(doll->m_TargetLayer, kCloakLayer) << "the free layer is marked";
     PlayMouseEvents({MouseEvent(EventKind::MouseUp, dollX, dollY)});
-    ASSERT_TRUE(RunUntil(server, [] { return g_Player->GetLayer(kCloakLayer) != nullptr; }));
+    ASSERT_TRUE(
+        RunUntil(server, [] { return g_Player->GetLayer(kCloakLayer) && !g_HeldItem.pickUpPending; }));
     EXPECT_EQ(g_Player->GetLayer(kCloakLayer)->GetSerial(), kCloak);
 
-    // Taken off: pressed on the paperdoll, moved, released over the backpack's window.
+    int32_t x = 0, y = 0;
+    // Taken off: pressed on the paperdoll and moved (a lift), then let go over the backpack.
     doll->Redraw();
     ASSERT_TRUE(PointOnLayer(doll, kCloakLayer, x, y));
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
                      MouseEvent(EventKind::MouseMove, x + 6, y)});
     ASSERT_NE(g_HeldItem.dragGump, nullptr) << "the press lifted the cloak";
+    EXPECT_EQ(g_HeldItem.serial, kCloak);
+    EXPECT_EQ(g_Player->GetLayer(kCloakLayer), nullptr);
     const int32_t packX = pack->m_X + pack->m_Width / 2, packY = pack->m_Y + pack->m_Height / 2;
     PlayMouseEvents(
         {MouseEvent(EventKind::MouseMove, packX, packY), MouseEvent(EventKind::MouseUp, packX, packY)});

@@ -188,6 +188,8 @@ struct Scenario {
     bool oldGameList = false;
     bool direct = false;
     bool acceptWalks = false;
+    // A war-mode request (0x72) comes back as it went, the server agreeing.
+    bool answerWarMode = true;
     uint32_t playerSerial = 0x00001234;
     std::string playerName; // the character played
     uint16_t playerBody = 291;

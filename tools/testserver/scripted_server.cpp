@@ -266,7 +266,7 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
         AnswerEquip(index, message);
         break;
     case 0x72:
-        Send(index, message); // war or peace: the server agrees
+        if (m_Scenario.answerWarMode) Send(index, message); // war or peace: the server agrees
         break;
     case 0x02:
         AnswerWalk(index, message);
