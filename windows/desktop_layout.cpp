@@ -655,9 +655,11 @@ void ClearContainerReopenQueue() {
     g_ContainerReopenDone = 1;
 }
 
-bool TakePendingSkillsPlacement(PendingPlacement& out) {
+namespace {
+
+bool TakePendingPlacement(uint8_t tag, PendingPlacement& out) {
     for (int32_t i = 0; i < g_PendingCount; ++i) {
-        if (g_Pending[i].tag != 4) continue;
+        if (g_Pending[i].tag != tag) continue;
         out = g_Pending[i];
         std::copy(g_Pending + i + 1, g_Pending + g_PendingCount, g_Pending + i);
         --g_PendingCount;
@@ -665,6 +667,16 @@ bool TakePendingSkillsPlacement(PendingPlacement& out) {
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool TakePendingSkillsPlacement(PendingPlacement& out) {
+    return TakePendingPlacement(4, out);
+}
+
+bool TakePendingPaperdollPlacement(PendingPlacement& out) {
+    return TakePendingPlacement(0, out);
 }
 
 void RemoveFromContainerReopenQueue(uint32_t serial, CGump* containerGump, CGump* otherGump) {

@@ -41,6 +41,8 @@ struct PendingPlacement {
 int32_t GetPendingPlacementCount();
 // Takes the skills window's waiting place (tag 4) out of the table; false when there is none.
 bool TakePendingSkillsPlacement(PendingPlacement& out);
+// Takes the first paperdoll's waiting place (tag 0) out of the table; false when there is none.
+bool TakePendingPaperdollPlacement(PendingPlacement& out);
 const PendingPlacement* GetPendingPlacement(int32_t index);
 
 // A remembered window layout (tags 10, 12, 13, 14); x = -1 means none.

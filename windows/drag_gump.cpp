@@ -150,7 +150,7 @@ CDragGump::~CDragGump() {
     if (g_HeldItem.dragGump == this) g_HeldItem.dragGump = nullptr;
     ReleaseGumpCapture();
     if (m_Highlighted && IsValidObject(m_Highlighted)) {
-        m_Highlighted->m_HighlightedLayer = -1;
+        m_Highlighted->m_TargetLayer = -1;
         m_Highlighted->Invalidate();
     }
     m_Highlighted = nullptr;
@@ -180,13 +180,13 @@ void CDragGump::OnMouseDrag(int32_t x, int32_t y) {
         }
         CPaperdollGump* old = m_Highlighted && IsValidObject(m_Highlighted) ? m_Highlighted : nullptr;
         if (old && old != highlight) {
-            old->m_HighlightedLayer = -1;
+            old->m_TargetLayer = -1;
             old->Invalidate();
         }
         m_Highlighted = highlight;
         if (highlight) {
-            const bool changed = highlight != old || highlight->m_HighlightedLayer != layer;
-            highlight->m_HighlightedLayer = layer;
+            const bool changed = highlight != old || highlight->m_TargetLayer != layer;
+            highlight->m_TargetLayer = layer;
             if (changed) highlight->Invalidate();
         }
     }
@@ -286,14 +286,14 @@ void CDragGump::OnLeftUp(int32_t, int32_t) {
         CMobile* mobile = paperdoll->GetMobile();
         if (mobile && layer > 0 && layer < kLayerCount && mobile->m_Layers[layer] &&
             mobile->m_Layers[layer]->IsContainer()) {
-            paperdoll->m_HighlightedLayer = -1;
+            paperdoll->m_TargetLayer = -1;
             SendHeldItemDrop(0xFFFF, 0xFFFF, 0, mobile->m_Layers[layer]->GetSerial());
             EndDrag(this);
             return;
         }
         if (paperdoll == m_Highlighted && mobile) {
-            const int32_t equipLayer = paperdoll->m_HighlightedLayer;
-            paperdoll->m_HighlightedLayer = -1;
+            const int32_t equipLayer = paperdoll->m_TargetLayer;
+            paperdoll->m_TargetLayer = -1;
             uint8_t message[16] = {};
             SendEquipItem(message, g_HeldItem.serial, static_cast<uint8_t>(equipLayer), mobile->GetSerial());
             SendBuiltMessage(message);

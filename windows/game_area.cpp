@@ -485,11 +485,11 @@ void ForgetGameAreaHighlight() {
     if (IsValidObject(g_GameAreaGump)) g_GameAreaGump->ForgetHighlightedMobile();
 }
 
-void RefreshWarModeWindows(bool) {
+void RefreshWarModeWindows(bool war) {
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
         if (gump->IsStatusGump() && static_cast<CStatusGump*>(gump)->m_Serial == g_PlayerSerial)
             static_cast<CStatusGump*>(gump)->Redraw(1, 1, 1, 1);
-        // stand-in: the player's paperdoll shows the war or peace button art
+        SetPaperdollWarModeArts(gump, war);
     }
 }
 

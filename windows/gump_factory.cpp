@@ -170,7 +170,8 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
         break;
     }
     case 10:
-        gump = Place(new CPaperdollGump, screenWidth - width, 0, object, artId, width, height);
+        if (!object || !IsValidObject(object) || !object->IsMobile()) return nullptr;
+        gump = new CPaperdollGump(screenWidth - width, 0, object, artId, "", 0);
         break;
     case 48:
         if (!object) return nullptr;

@@ -78,6 +78,9 @@ void CloseMahjongBoardOf(uint32_t serial) {
 }
 
 void ReleaseAttachedWindows(CItem* item) {
+    // A paperdoll never outlives its mobile.
+    if (item->IsMobile())
+        CloseTopLevel([item](CGump* gump) { return gump->IsPaperdollGump() && gump->m_Object == item; });
     if (IsValidObject(item->m_AttachedGump)) {
         CGump* gump = item->m_AttachedGump;
         if (gump->IsBblineGump() && IsValidObject(gump->m_Parent) && gump->m_Parent->IsBulletinboardGump()) {

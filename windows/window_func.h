@@ -58,6 +58,14 @@ void InvalidatePaperdollsOf(const CItem* mobile);
 // Whether the item worn in the layer is hidden by another worn item (the mobile's 30 layer
 // items); the world view then skips it too.
 bool IsLayerCovered(int32_t layer, CItem* const* layers);
+// A draw order holds 25 layer numbers, the first drawn first; 25 means skip.
+inline constexpr int32_t kPaperdollOrderLength = 25;
+// The paperdoll's draw order for the 30 worn layer items (layer_order.cpp).
+void BuildLayerDrawOrder(uint8_t* order, CItem* const* layers);
+// Moves layer a to stand directly after layer b; nothing when either is missing or they are equal.
+void MoveLayerAfter(uint8_t* order, int32_t a, int32_t b);
+// The player's paperdoll war-mode button follows the war flag.
+void SetPaperdollWarModeArts(CGump* gump, bool war);
 
 // ---- containers (container_gump.cpp) ----------------------------------------------------
 

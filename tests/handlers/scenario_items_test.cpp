@@ -166,4 +166,33 @@ TEST_F(ScenarioItems, AMapOpensItsCourseAndEditingIsGrantedAndEndedInTurn) {
     EXPECT_TRUE(Ask(Bytes{0x56, 0, 0, 0x01, 0x20, 1, 0, 0, 5, 0, 5}).empty()) << "a new pin is taken";
 }
 
+TEST_F(ScenarioItems, TheHeldItemIsWornOnAFreeLayerAndWarModeIsAgreedTo) {
+    const auto equip = [](uint32_t serial, uint8_t layer, uint32_t wearer) {
+        Bytes b{0x13};
+        PutU32BE(b, serial);
+        b.push_back(layer);
+        PutU32BE(b, wearer);
+        return b;
+    };
+    const auto worn = [](uint32_t serial, uint16_t graphic, uint8_t layer, uint16_t hue) {
+        Bytes b{0x2E};
+        PutU32BE(b, serial);
+        PutU16BE(b, graphic);
+        b.insert(b.end(), {0, layer});
+        PutU32BE(b, 0x1234);
+        PutU16BE(b, hue);
+        return b;
+    };
+    EXPECT_TRUE(Ask(equip(kCloak, 20, 0x1234)).empty()) << "not held: nothing";
+    EXPECT_TRUE(Ask(PickUpRequest(kCloak, 1)).empty());
+    EXPECT_EQ(Ask(equip(kCloak, 20, 0x1234)), (std::vector<Bytes>{worn(kCloak, 9, 20, 0x21), kDropAck}));
+    // The backpack's layer is taken: the pouch goes back where it was.
+    EXPECT_TRUE(Ask(PickUpRequest(kPouch, 1)).empty());
+    EXPECT_EQ(Ask(equip(kPouch, 21, 0x1234)),
+              (std::vector<Bytes>{ContainerItem(kPouch, 3, 1, 120, 110, kPack, 0), kDropAck}));
+    // War and peace come back as they went.
+    const Bytes war{0x72, 0x01, 0x00, 0x32, 0x00};
+    EXPECT_EQ(Ask(war), std::vector<Bytes>{war});
+}
+
 } // namespace

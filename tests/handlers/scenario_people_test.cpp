@@ -29,7 +29,7 @@ constexpr const char* kWorld = "direct\n"
                                "say 0x100 Bread!\n"
                                "say 0x100 Cakes!\n"
                                "answer 0x100 Good day.\n"
-                               "mobile 0x101 400 120 120 0 0 name Far\n"
+                               "mobile 0x101 400 120 120 0 0 paperdoll 3 name Far\n"
                                "answer 0x101 Too far to hear.\n"
                                "item 0x40000002 8 at 84 85 0 amount 3\n";
 
@@ -197,6 +197,8 @@ TEST_F(ScenarioPeople, DoubleClicksOpenPaperdollsAndSingleClicksName) {
     EXPECT_EQ(Ask(DoubleClickRequest(kPlayer | 0x80000000)), std::vector<Bytes>{own});
     EXPECT_EQ(Ask(DoubleClickRequest(kPlayer)), std::vector<Bytes>{own});
     EXPECT_EQ(Ask(DoubleClickRequest(kHedda)), std::vector<Bytes>{Paperdoll(kHedda, "Hedda", 0)});
+    EXPECT_EQ(Ask(DoubleClickRequest(kFar | 0x80000000)), std::vector<Bytes>{Paperdoll(kFar, "Far", 3)})
+        << "the scenario's flags";
     EXPECT_TRUE(Ask(DoubleClickRequest(kCoins | 0x80000000)).empty()) << "an item has no paperdoll";
     Bytes click{0x09};
     PutU32BE(click, kHedda);

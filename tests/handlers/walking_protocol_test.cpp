@@ -41,6 +41,7 @@ protected:
         g_Player = new CPlayerMobile(0);
         Scenario scenario = MakeScenario();
         scenario.direct = true;
+        scenario.answerWarMode = false; // the tests answer war mode themselves
         m_Server = std::make_unique<CScriptedServer>(scenario);
         ASSERT_TRUE(m_Server->Start());
         g_EditServerAddress = m_Server->Address();

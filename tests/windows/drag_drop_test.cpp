@@ -66,6 +66,8 @@ public:
     }
     bool AcceptsDrop() override { return true; }
     int32_t LayerAt(int32_t, int32_t, int32_t) override { return layerUnderMouse; }
+    // Keeps its plain picture.
+    void Redraw() override {}
     int32_t layerUnderMouse = -1;
 };
 
@@ -291,12 +293,12 @@ TEST_F(DragDrop, AShirtOverAPaperdollHighlightsAndEquips) {
     CGump::Attach(paperdoll, nullptr, 0);
     Hold(kShirt);
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, 450, 100)});
-    EXPECT_EQ(paperdoll->m_HighlightedLayer, 5);
+    EXPECT_EQ(paperdoll->m_TargetLayer, 5);
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, 300, 300)});
-    EXPECT_EQ(paperdoll->m_HighlightedLayer, -1) << "moving away clears the highlight";
+    EXPECT_EQ(paperdoll->m_TargetLayer, -1) << "moving away clears the highlight";
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, 450, 100), MouseEvent(EventKind::MouseUp, 450, 100)});
     EXPECT_FALSE(Holding());
-    EXPECT_EQ(paperdoll->m_HighlightedLayer, -1);
+    EXPECT_EQ(paperdoll->m_TargetLayer, -1);
     EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{{0x13, 0x40, 0x00, 0x05, 0x00, 5, 0, 0, 0, 1}}));
 }
 

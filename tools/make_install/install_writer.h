@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 25;
+inline constexpr int kSyntheticInstallVersion = 26;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -243,6 +243,7 @@ void AddRadarGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 void AddBookGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // Character creation: sliders, profession buttons, the appearance screen and its figure, the map.
 void AddCreationGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+void AddPaperdollGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // "radarcol.mul": the average colour of every land tile's and static's art.
 bool WriteRadarColourFile(const std::filesystem::path& dir);
 // The course map's land file "mrevorap.rle" and the gump art of the course map, the dice and the

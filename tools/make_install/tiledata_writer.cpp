@@ -30,7 +30,7 @@ std::vector<uint8_t> EncodeTiledata(std::span<const LandTileInfo> land,
 std::vector<StaticTileInfo> synthetic::StaticTiles() {
     constexpr uint32_t kImpassable = 0x40, kSurface = 0x200, kStackable = 0x800, kArticleA = 0x4000,
                        kFoliage = 0x20000, kPartialHue = 0x40000, kContainer = 0x200000,
-                       kLightSource = 0x800000;
+                       kLightSource = 0x800000, kWearable = 0x400000;
     std::vector<StaticTileInfo> statics(kStaticCount);
     statics[kStaticTree] = {kImpassable | kFoliage | kArticleA, 255, 0, 0, 0, 0, 0, 20, "tree"};
     statics[kStaticWall] = {kImpassable, 255, 0, 0, 0, 0, 0, 20, "stone wall"};
@@ -40,7 +40,7 @@ std::vector<StaticTileInfo> synthetic::StaticTiles() {
     statics[kStaticSign] = {kImpassable, 255, 0, 0, 0, 0, 0, 10, "signpost"};
     statics[kStaticFloor] = {kSurface, 255, 0, 0, 0, 0, 0, 0, "stone floor"};
     statics[kStaticCoins] = {kStackable | kArticleA, 0, 0, 1, 0, 0, 0, 0, "coin%s%"};
-    statics[kStaticCloak] = {kPartialHue | kArticleA, 5, 20, 1, kFigureCloak, 0, 0, 1, "cloak"};
+    statics[kStaticCloak] = {kPartialHue | kArticleA | kWearable, 5, 20, 1, kFigureCloak, 0, 0, 1, "cloak"};
     constexpr uint32_t kAnimated = 0x1000000, kRoof = 0x10000000, kWall = 0x10;
     statics[kStaticRoof] = {kRoof, 255, 0, 0, 0, 0, 0, 1, "roof"};
     statics[kStaticWallNorth] = {kImpassable | kWall, 255, 0, 0, 0, 0, 0, 20, "wall"};

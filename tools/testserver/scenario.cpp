@@ -172,6 +172,8 @@ bool ParseMobile(std::istringstream& in, Scenario& s) {
             mobile.stepMs = static_cast<uint32_t>(number);
         else if (option == "talk" && number > 0)
             mobile.talkMs = static_cast<uint32_t>(number);
+        else if (option == "paperdoll" && number <= 255)
+            mobile.paperdollFlags = static_cast<uint8_t>(number);
         else
             return false;
     }

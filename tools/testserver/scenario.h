@@ -35,10 +35,12 @@
 //                           A drop lands on the ground within 2 tiles of where the player
 //                           stands, in a container, or on the player (into the backpack, layer
 //                           21); anything else goes back where it came from.
-//   mobile SERIAL BODY X Y Z DIRECTION [hue N] [notoriety N] [step MS] [talk MS] name NAME...
+//   mobile SERIAL BODY X Y Z DIRECTION [hue N] [notoriety N] [step MS] [talk MS] [paperdoll FLAGS] name
+//   NAME...
 //                           a person of the world (0x78 after the login), named by the rest of
 //                           the line; it takes a step of its round every `step` ms (1000) and
-//                           says its next line every `talk` ms (8000)
+//                           says its next line every `talk` ms (8000); `paperdoll` is the flags
+//                           byte of its paperdoll message (bit 1: its items may be taken off)
 //   walk SERIAL X Y [X Y]...  the mobile's round: it walks to each point in turn (0x77), then
 //                           starts over
 //   say SERIAL TEXT...      a line the mobile says in its turn (8-bit speech, 0x1C)
@@ -154,6 +156,8 @@ struct ScenarioMobile {
     std::string name;
     uint32_t stepMs = 1000;
     uint32_t talkMs = 8000;
+    // The flags byte of its paperdoll message (0x88): bit 0 war, bit 1 items may be taken off.
+    uint8_t paperdollFlags = 0;
     std::vector<std::pair<uint16_t, uint16_t>> round; // the points it walks to in turn
     std::vector<std::string> lines;                   // said in turn
     std::vector<std::string> answers;                 // said in turn when the player speaks
@@ -254,6 +258,8 @@ struct Scenario {
     bool oldGameList = false;
     bool direct = false;
     bool acceptWalks = false;
+    // A war-mode request (0x72) comes back as it went, the server agreeing.
+    bool answerWarMode = true;
     uint32_t playerSerial = 0x00001234;
     std::string playerName; // the character played
     uint16_t playerBody = 291;

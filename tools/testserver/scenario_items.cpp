@@ -207,3 +207,27 @@ void CScriptedServer::AnswerDrop(size_t index, const ServerBytes& message) {
     SendItemPlace(index, *item);
     Send(index, CMessageWriter(0x29).Done());
 }
+
+void CScriptedServer::AnswerEquip(size_t index, const ServerBytes& message) {
+    constexpr size_t kEquipSize = 10;
+    constexpr uint8_t kLastWornLayer = 24;
+    if (message.size() < kEquipSize) return;
+    const uint32_t serial = LoadU32BE(&message[1]);
+    const uint8_t layer = message[5];
+    const uint32_t wearer = LoadU32BE(&message[6]);
+    ScenarioItem* item = m_Scenario.FindItem(serial);
+    if (!item || serial != m_HeldSerial) return;
+    m_HeldSerial = 0;
+    // Only the player dresses, and only in a layer that is free.
+    bool taken = layer == 0 || layer > kLastWornLayer || wearer != m_Scenario.playerSerial;
+    for (const ScenarioItem& worn : m_Scenario.items)
+        if (worn.serial != serial && worn.layer == layer && worn.wearer == 0 && worn.parent == 0)
+            taken = true;
+    if (!taken) {
+        item->parent = 0;
+        item->layer = layer;
+        item->wearer = 0;
+    }
+    SendItemPlace(index, *item);
+    Send(index, CMessageWriter(0x29).Done());
+}

@@ -175,6 +175,7 @@ bool CScriptedServer::AnswerPaperdoll(size_t index, uint32_t serial) {
         flags = kItemsMovable;
     } else if (const ScenarioMobile* mobile = m_Scenario.FindMobile(target)) {
         title = mobile->name;
+        flags = mobile->paperdollFlags;
     } else {
         return false;
     }

@@ -268,6 +268,12 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0x6F:
         AnswerTrade(index, message);
         break;
+    case 0x13:
+        AnswerEquip(index, message);
+        break;
+    case 0x72:
+        if (m_Scenario.answerWarMode) Send(index, message); // war or peace: the server agrees
+        break;
     case 0x02:
         AnswerWalk(index, message);
         break;

@@ -168,6 +168,8 @@ private:
     void AnswerTrade(size_t index, const ServerBytes& message);
     // The player's offer (true) or the partner's, into the backpack; the trade closes.
     void EndTrade(size_t index, ScenarioTrade& trade, bool exchanged);
+    // 0x13: the held item is worn by the player at the layer asked for (0x2E), else put back.
+    void AnswerEquip(size_t index, const ServerBytes& message);
     // The world's people and the player's own doings (in scenario_people.cpp).
     void SendMobilesAtLogin(size_t index);
     // A double click on the player or a person (bit 31 or not): the paperdoll (0x88), and true.
