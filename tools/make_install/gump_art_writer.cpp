@@ -92,6 +92,7 @@ bool WriteGumpArtFiles(const std::filesystem::path& dir) {
     AddNameLabelGumpArt(add);
     AddStatusGumpArt(add);
     AddItemPropsGumpArt(add);
+    AddShopGumpArt(add);
     AddRadarGumpArt(add);
 
     // 1: a parchment panel with a frame; 2-4: a button (normal, pressed, hover);

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 20;
+inline constexpr int kSyntheticInstallVersion = 21;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -229,6 +229,8 @@ void AddSkillsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the item properties window and its icon (225, 227, 236, 2710, 2711, 9203, 9204,
 // 9274).
 void AddItemPropsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The shop and bill windows (2160-2163), the bill's line buttons (55, 56), the row separator (57-59).
+void AddShopGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The credits screen's background (1280).
 void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The radar's window art (5010 small, 5011 large).
