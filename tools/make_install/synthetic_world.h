@@ -47,6 +47,8 @@ enum StaticId : uint16_t {
     kStaticDeck = kStaticDoor + 1,                   // a boat's planks
     kStaticMast = kStaticDeck + 1,
     kStaticCount = kStaticMast + 1,
+    // Beyond the drawn statics: the container a vendor wears for its goods (tile data only).
+    kStaticVendorStock = 11000,
 };
 
 // The multis of "multi.idx": a walled yard, a small roofed house and a boat.

@@ -1,4 +1,6 @@
 // Tile data: "tiledata.mul".
+#include <algorithm>
+
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/synthetic_world.h"
@@ -52,6 +54,9 @@ std::vector<StaticTileInfo> synthetic::StaticTiles() {
     statics[kStaticDoor] = {kImpassable | kWall | kDoor, 255, 0, 0, 0, 0, 0, 20, "door"};
     statics[kStaticDeck] = {kSurface, 255, 0, 0, 0, 0, 0, 0, "deck"};
     statics[kStaticMast] = {kImpassable, 255, 0, 0, 0, 0, 0, 30, "mast"};
+    // The containers a vendor wears for its goods.
+    statics.resize(std::max<size_t>(statics.size(), kStaticVendorStock + 1));
+    statics[kStaticVendorStock] = {kContainer, 255, 0, 0, 0, 0, 0, 0, "vendor stock"};
     return statics;
 }
 

@@ -81,6 +81,7 @@ void CScriptedServer::SendItemPlace(size_t index, const ScenarioItem& item) {
 void CScriptedServer::AnswerDoubleClick(size_t index, const ServerBytes& message) {
     if (message.size() < kDoubleClickSize) return;
     const uint32_t serial = LoadU32BE(&message[1]);
+    if (AnswerVendor(index, serial)) return;
     if (AnswerPaperdoll(index, serial) || (serial & kPaperdollBit)) return;
     const ScenarioItem* container = m_Scenario.FindItem(serial);
     if (!container || container->art == 0 || serial == m_HeldSerial) return;
