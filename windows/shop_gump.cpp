@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -96,7 +97,8 @@ std::unique_ptr<CPixelBuffer> ArtSizedBuffer(int32_t art, int32_t& width, int32_
 
 void DrawBackground(CPixelBuffer& frame, int32_t art) {
     std::fill(frame.Pixels(), frame.Pixels() + frame.PixelCount(), 0);
-    DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(art), 0, 0, frame.Pixels(), frame.Width(), frame.Height());
+    DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(art), 0, 0, frame.Pixels(), frame.Width(),
+                frame.Height());
 }
 
 // A number drawn in a bitmap font, its right edge at right but its left edge not before minLeft.
@@ -124,8 +126,8 @@ CHtmlGump* MakeTextRow(CGump* parent) {
     return row;
 }
 
-void ShowTextRow(CHtmlGump* row, int32_t x, int32_t y, int32_t width, int32_t height, const std::u16string& text,
-                 uint16_t colour) {
+void ShowTextRow(CHtmlGump* row, int32_t x, int32_t y, int32_t width, int32_t height,
+                 const std::u16string& text, uint16_t colour) {
     row->SetRect(x, y, width, std::max(height, 1));
     row->SetText(text.c_str(), colour);
     row->Layout();
@@ -172,7 +174,8 @@ int32_t ParseShopClilocNumber(const std::string& name) {
     return value <= kLargestClilocId ? static_cast<int32_t>(value) : 0;
 }
 
-std::u16string BuildShopRowText(uint32_t serial, const std::string& name, uint32_t price, const char* language) {
+std::u16string BuildShopRowText(uint32_t serial, const std::string& name, uint32_t price,
+                                const char* language) {
     if (!language) language = GetLanguageCode();
     std::u16string text;
     const PropertyList* list = serial ? FindPropertyList(serial) : nullptr;
@@ -400,7 +403,8 @@ void CShopGump::DrawList() {
         int32_t width = 0, h = 0, b = 0;
         MeasureFontText(kAmountFont, amount, width, h, b);
         DrawFontText(clip.right - width, y + height + baseline - 29, kAmountFont,
-                     selected ? kSelectedAmountHue : kAmountHue, amount, frame->Pixels(), frame->Width(), clip);
+                     selected ? kSelectedAmountHue : kAmountHue, amount, frame->Pixels(), frame->Width(),
+                     clip);
         if (!art.empty()) {
             const int32_t artY = artHeight >= kMinRowHeight ? y : y + (kMinRowHeight - artHeight) / 2;
             SpanRoutine span = CopySpan;
@@ -425,7 +429,8 @@ int32_t CShopGump::BuyRowAt(int32_t x, int32_t y) {
     if (!InRect(kShopList, x, y)) return -1;
     const std::vector<ShopRow> rows = CollectRows();
     int32_t top = kShopList.top;
-    for (size_t i = static_cast<size_t>(std::max(m_FirstRow, 0)); i < rows.size() && top < kShopList.bottom; ++i) {
+    for (size_t i = static_cast<size_t>(std::max(m_FirstRow, 0)); i < rows.size() && top < kShopList.bottom;
+         ++i) {
         const int32_t bottom = top + RowHeight(rows[i]) + kSeparatorHeight;
         if (y >= top && y < bottom) return static_cast<int32_t>(i);
         top = bottom;
@@ -585,7 +590,8 @@ void CShopGump::AddToBuyList(uint8_t layer, uint32_t serial, int32_t delta) {
         ShopListEntry added;
         added.layer = layer;
         added.serial = serial;
-        added.amount = static_cast<uint16_t>(layer == kShopStockLayer ? std::min<int64_t>(delta, available) : 1);
+        added.amount =
+            static_cast<uint16_t>(layer == kShopStockLayer ? std::min<int64_t>(delta, available) : 1);
         m_List.push_back(added);
     }
     ListChanged();
@@ -627,15 +633,16 @@ void CShopGump::ClearShoppingList() {
 
 void CShopGump::ItemChanged(uint32_t serial) {
     if (m_IsSellList) return;
-    auto entry = std::find_if(m_List.begin(), m_List.end(), [&](const ShopListEntry& e) { return e.serial == serial; });
+    auto entry = std::find_if(m_List.begin(), m_List.end(),
+                              [&](const ShopListEntry& e) { return e.serial == serial; });
     if (entry == m_List.end()) return;
     const CItem* item = FindInContainer(VendorContainer(entry->layer), serial);
     if (item && item->m_Amount > 0) {
         if (entry->layer == kShopStockLayer && item->m_Amount < entry->amount) {
             entry->amount = item->m_Amount;
             char text[96];
-            std::snprintf(text, sizeof text, "%s dropped to quantity (%d).", TileName(item->m_Graphic).c_str(),
-                          static_cast<int>(item->m_Amount));
+            std::snprintf(text, sizeof text, "%s dropped to quantity (%d).",
+                          TileName(item->m_Graphic).c_str(), static_cast<int>(item->m_Amount));
             ShowSystemMessage(0, kSystemMessageFont, text);
         }
     } else {
@@ -671,7 +678,8 @@ uint32_t CShopGump::EntryPrice(const ShopListEntry& entry) const {
 }
 
 const std::string& CShopGump::EntryName(const ShopListEntry& entry) const {
-    if (m_IsSellList) return entry.recordIndex < m_SellRecords.size() ? m_SellRecords[entry.recordIndex].name : kNoName;
+    if (m_IsSellList)
+        return entry.recordIndex < m_SellRecords.size() ? m_SellRecords[entry.recordIndex].name : kNoName;
     const CItem* item = FindInContainer(VendorContainer(entry.layer), entry.serial);
     return item && !item->m_ShopEntries.empty() ? item->m_ShopEntries.front().name : kNoName;
 }
@@ -818,20 +826,24 @@ void CBillGump::Redraw() {
             const ShopListEntry& entry = list[i];
             DrawNumber(*frame, whole, entry.amount, 44, 19, top + 4, kAmountHue);
             if (textRows < kShopTextRows)
-                ShowTextRow(m_TextRows[textRows++], kBillTextX, top, kBillTextWidth, kBillLineHeight,
-                            BuildShopRowText(entry.serial, m_Shop->EntryName(entry), m_Shop->EntryPrice(entry)),
-                            kTextColour);
+                ShowTextRow(
+                    m_TextRows[textRows++], kBillTextX, top, kBillTextWidth, kBillLineHeight,
+                    BuildShopRowText(entry.serial, m_Shop->EntryName(entry), m_Shop->EntryPrice(entry)),
+                    kTextColour);
             top += kBillLineHeight;
         }
     }
     char text[16];
     std::snprintf(text, sizeof text, "%" PRIu32, ShownTotal());
     if (!m_IsSellList) {
-        DrawFontText(70, 171 + baseline, kAmountFont, kTotalHue, text, frame->Pixels(), frame->Width(), whole);
+        DrawFontText(70, 171 + baseline, kAmountFont, kTotalHue, text, frame->Pixels(), frame->Width(),
+                     whole);
         std::snprintf(text, sizeof text, "%d", m_Shop ? m_Shop->m_Gold : 0);
-        DrawFontText(188, 171 + baseline, kAmountFont, kTotalHue, text, frame->Pixels(), frame->Width(), whole);
+        DrawFontText(188, 171 + baseline, kAmountFont, kTotalHue, text, frame->Pixels(), frame->Width(),
+                     whole);
     } else {
-        DrawFontText(188, 172 + baseline, kAmountFont, kTotalHue, text, frame->Pixels(), frame->Width(), whole);
+        DrawFontText(188, 172 + baseline, kAmountFont, kTotalHue, text, frame->Pixels(), frame->Width(),
+                     whole);
     }
     if (m_RevealedWidth > 0) DrawSignature(*frame);
     LayoutRowButtons();
@@ -843,7 +855,8 @@ void CBillGump::LayoutRowButtons() {
     // Lines that went away lose their buttons.
     for (size_t i = 0; i < m_Buttons.size();) {
         const uint32_t serial = m_Buttons[i].serial;
-        if (std::any_of(list.begin(), list.end(), [&](const ShopListEntry& e) { return e.serial == serial; })) {
+        if (std::any_of(list.begin(), list.end(),
+                        [&](const ShopListEntry& e) { return e.serial == serial; })) {
             ++i;
             continue;
         }
@@ -862,8 +875,8 @@ void CBillGump::LayoutRowButtons() {
                                         static_cast<GumpCallback>(&CBillGump::BillIncreaseCallback), kPlusArt,
                                         kPlusArt, 0);
             made.minus = new CButtonGump(0, 0, 0, kRepeatButton, 0,
-                                         static_cast<GumpCallback>(&CBillGump::BillDecreaseCallback), kMinusArt,
-                                         kMinusArt, 0);
+                                         static_cast<GumpCallback>(&CBillGump::BillDecreaseCallback),
+                                         kMinusArt, kMinusArt, 0);
             for (CButtonGump* button : {made.plus, made.minus}) {
                 button->m_ControlId = static_cast<int32_t>(serial);
                 button->m_ReportId = 1;
@@ -990,7 +1003,8 @@ void CBillGump::Step(int32_t sign) {
     if (m_Signing || !m_Shop) return;
     const auto serial = static_cast<uint32_t>(m_ReportedId);
     const std::vector<ShopListEntry>& list = m_Shop->m_List;
-    auto entry = std::find_if(list.begin(), list.end(), [&](const ShopListEntry& e) { return e.serial == serial; });
+    auto entry =
+        std::find_if(list.begin(), list.end(), [&](const ShopListEntry& e) { return e.serial == serial; });
     if (entry == list.end()) return;
     RaiseCounter(this);
     const int32_t step = sign * ShopRepeatStep(m_RepeatCounter);
@@ -1040,7 +1054,8 @@ void CBillGump::DrawSignature(CPixelBuffer& frame) const {
     int32_t width = 0, height = 0, baseline = 0;
     if (!MeasureFontText(kSignatureFont, g_CharacterName, width, height, baseline) || height <= 0) return;
     const int32_t full = std::min(width + 2, kSignatureMaxWidth);
-    CPixelBuffer scratch(static_cast<uint16_t>(std::max(full, 1)), static_cast<uint16_t>(std::min(height, 0xFFFF)));
+    CPixelBuffer scratch(static_cast<uint16_t>(std::max(full, 1)),
+                         static_cast<uint16_t>(std::min(height, 0xFFFF)));
     DrawFontText(0, baseline, kSignatureFont, kTotalHue, g_CharacterName, scratch.Pixels(), scratch.Width(),
                  Rect{0, 0, scratch.Width(), scratch.Height()});
     const int32_t columns = std::min(m_RevealedWidth, static_cast<int32_t>(scratch.Width()));
@@ -1072,8 +1087,8 @@ void DrawHorizontalThreePiece(int32_t first, int32_t x, int32_t y, int32_t right
     const int32_t rightWidth = GetGumpArtWidth(first + 2);
     const Rect clip{0, 0, std::min<int32_t>(right, buffer.Width()), buffer.Height()};
     const auto piece = [&](int32_t id, int32_t at) {
-        DrawGumpArtClipped(CopyOpaqueSpan, static_cast<uint32_t>(id), clip, at, y, buffer.Pixels(), buffer.Width(),
-                           buffer.Height());
+        DrawGumpArtClipped(CopyOpaqueSpan, static_cast<uint32_t>(id), clip, at, y, buffer.Pixels(),
+                           buffer.Width(), buffer.Height());
     };
     piece(first, x);
     const int32_t end = right - rightWidth;

@@ -39,8 +39,8 @@ struct ShopListEntry {
 // One row of the vendor list as it is drawn and hit.
 struct ShopRow {
     uint32_t serial = 0;
-    uint8_t layer = 0;         // buy mode: 26 or 27
-    int32_t recordIndex = -1;  // sell mode
+    uint8_t layer = 0;        // buy mode: 26 or 27
+    int32_t recordIndex = -1; // sell mode
     uint16_t graphic = 0;
     uint16_t hue = 0;
     uint16_t amount = 0;

@@ -2,9 +2,11 @@
 // sold-out and shrunk stacks, row texts by language, hit tests at row borders, the signature with
 // its requests and their size limit, totals past 32 bits, drags and closing together.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "gump/button.h"
 #include "gump/mouse.h"
 #include "handlers/handlers_windows.h"
 #include "net/message_builders.h"
@@ -12,10 +14,15 @@
 #include "speech_fixture.h"
 #include "support/byte_fields.h"
 #include "support/cliloc_fixture.h"
+#include "support/picture_check.h"
+#include "support/png_writer.h"
 #include "support/sent_messages.h"
+#include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
+#include "windows/window_func.h"
 #include "windows/shop_gump.h"
 #include "world/mobile.h"
+#include "world/serial_index.h"
 
 namespace shop_gump_test {
 namespace {
@@ -37,8 +44,8 @@ protected:
             g_DataFileTable[row].present = true;
         AddShopGumpArt([](uint32_t id, const CImage& image) {
             const std::vector<uint8_t> bytes = EncodeGumpArt(image);
-            ASSERT_TRUE(WriteDataPatch(kRowGumpIdx, kRowGumpArt, static_cast<int32_t>(id), GumpArtExtra(image),
-                                       bytes, static_cast<int32_t>(bytes.size())));
+            ASSERT_TRUE(WriteDataPatch(kRowGumpIdx, kRowGumpArt, static_cast<int32_t>(id),
+                                       GumpArtExtra(image), bytes, static_cast<int32_t>(bytes.size())));
         });
         m_Clock.Set(1000);
         NoteModifierKeys(false, false);
@@ -59,7 +66,8 @@ protected:
         g_CharacterName[0] = 0;
         SpeechTest::TearDown();
     }
-    static CItem* Stock(CContainerItem* box, uint32_t serial, uint16_t amount, uint32_t price, const char* name) {
+    static CItem* Stock(CContainerItem* box, uint32_t serial, uint16_t amount, uint32_t price,
+                        const char* name) {
         CItem* item = new CItem(serial, 0x100, 0);
         item->m_Amount = amount;
         item->m_ShopEntries.assign(1, ShopEntry{price, name});
@@ -108,9 +116,9 @@ TEST_F(ShopTest, DoubleClicksStepAndAButtonPressStartsOver) {
                                         15, 17, 19, 21, 23, 25, 27, 29, 34, 39};
     EXPECT_EQ(amounts, expected);
     EXPECT_EQ(shop->m_Bill->m_Total, 39u * 5u);
-    // One of the window's buttons (the scroll arrow) starts the count again.
+    // One of the window's buttons (the up arrow, at the top already) starts the count again.
     for (CGump* child = shop->m_FirstChild; child; child = child->m_Next)
-        if (child->IsButtonGump()) {
+        if (child->IsButtonGump() && child->m_Y == 48) {
             child->OnLeftDown(1, 1);
             child->OnLeftUp(1, 1);
             break;
@@ -307,11 +315,11 @@ TEST_F(ShopTest, SellRequestsStayWithinSixtyFourKilobytes) {
         records.push_back(ShopSellRecord{0x40001000 + i, 0x100, 0, 3, 2, "shirt"});
     auto* shop = new CShopGump(100, 0, m_Vendor, std::move(records));
     CGump::Attach(shop, nullptr, 0);
-    for (int32_t i = 0; i < 12000; ++i)
-        shop->AddToSellList(i, 2);
     shop->AddToSellList(0, 5); // capped at the record's amount
     EXPECT_EQ(shop->GetChosenAmount(0x40001000), 3);
-    EXPECT_EQ(shop->m_Bill->m_Total, 3u * 2u + 11999u * 2u * 2u);
+    // A list longer than one request holds (filled directly: adding line by line redraws each time).
+    for (uint16_t i = 1; i < 12000; ++i)
+        shop->m_List.push_back(ShopListEntry{0, 0x40001000u + i, i, 2});
     shop->SendRequest();
     const std::vector<Bytes> messages = sent.Take();
     ASSERT_EQ(messages.size(), 1u);
@@ -327,7 +335,8 @@ TEST_F(ShopTest, SellRequestsStayWithinSixtyFourKilobytes) {
 
 TEST_F(ShopTest, SellingTwoRecordsGivesTheGoldenRequest) {
     CSentMessages sent;
-    std::vector<ShopSellRecord> records{{0x40000601, 0x100, 0, 4, 9, "shirt"}, {0x40000602, 0x101, 33, 1, 12, "cap"}};
+    std::vector<ShopSellRecord> records{{0x40000601, 0x100, 0, 4, 9, "shirt"},
+                                        {0x40000602, 0x101, 33, 1, 12, "cap"}};
     auto* shop = new CShopGump(100, 0, m_Vendor, std::move(records));
     CGump::Attach(shop, nullptr, 0);
     shop->AddToSellList(1, 1);
@@ -388,6 +397,44 @@ TEST_F(ShopTest, DragsFromARowMoveNothingElsewhereBothWindows) {
     // A right click on the bill closes both.
     bill->OnRightUp(20, 20);
     EXPECT_EQ(g_GumpListHead, nullptr);
+}
+
+// The buy list with a selected row and its separators beside the bill halfway through its
+// signature, with the lines' "+" and "-" buttons; then the sell list with its bill.
+TEST_F(ShopTest, PicturesOfTheBuyListTheBillAndTheSellList) {
+    for (int row : {kRowArtIdx, kRowArt})
+        g_DataFileTable[row].present = true;
+    CImage goods(30, 26);
+    for (int y = 1; y < 25; ++y)
+        for (int x = 1; x < 29; ++x)
+            goods.At(x, y) = (x / 5 + y / 5) % 2 ? Rgb555(20, 12, 6) : Rgb555(28, 22, 10);
+    const std::vector<uint8_t> art = EncodeStaticArt(goods);
+    ASSERT_TRUE(
+        WriteDataPatch(kRowArtIdx, kRowArt, 0x4000 + 0x100, 0, art, static_cast<int32_t>(art.size())));
+    InstallJournalArt(); // the scroll thumb
+    FindObjectBySerial(kApple)->m_Hue = 0x21;
+    CShopGump* shop = OpenBuyList();
+    shop->m_Bill->BringToFront(0);
+    DoubleClick(shop, RowY(shop, kApple));
+    shop->AddToBuyList(kShopStockLayer, kBread, 12);
+    shop->Redraw();
+    std::snprintf(g_CharacterName, sizeof g_CharacterName, "%s", "Nell");
+    shop->m_Bill->BillSignCallback();
+    shop->m_Bill->Tick();
+    shop->m_Bill->Tick();
+    EXPECT_TRUE(shop->m_Bill->m_Signing);
+    const std::vector<uint16_t> buy = PresentGumps();
+    EXPECT_TRUE(MatchesCommittedPicture("shop_buy_and_bill", 640, 480, PixelsToRgb(buy, false)));
+    delete shop;
+    std::vector<ShopSellRecord> records{{0x40000601, 0x100, 0, 4, 9, "shirt"},
+                                        {0x40000602, 0x100, 0x21, 2, 12, "cap"}};
+    auto* sell = new CShopGump(100, 0, m_Vendor, std::move(records));
+    CGump::Attach(sell, nullptr, 0);
+    sell->m_Bill->BringToFront(0);
+    sell->AddToSellList(1, 2);
+    sell->Redraw();
+    const std::vector<uint16_t> sold = PresentGumps();
+    EXPECT_TRUE(MatchesCommittedPicture("shop_sell_and_bill", 640, 480, PixelsToRgb(sold, false)));
 }
 
 } // namespace
