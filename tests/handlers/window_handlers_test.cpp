@@ -2,6 +2,7 @@
 // menus and the dye tub.
 #include <gtest/gtest.h>
 
+#include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
 #include "gump_counts.h"
 #include "handler_messages.h"
@@ -134,6 +135,8 @@ TEST_F(WindowHandlers, SkillNamesAreBounded) {
 }
 
 TEST_F(WindowHandlers, ShopLists) {
+    for (int font = 0; font < kUnicodeFontCount; ++font)
+        SetUnicodeFontBytes(font, {}); // no font files: the rows' texts measure as empty
     auto* stock = new CContainerItem(0x40000010, 0xE75, 0, 1);
     CItem* a = new CItem(0x40000011, 0x100, 0);
     CItem* b = new CItem(0x40000012, 0x101, 0);
@@ -197,6 +200,7 @@ TEST_F(WindowHandlers, ShopLists) {
     EXPECT_EQ(CountGumpsOf<CShopGump>(), 0);
     EXPECT_EQ(CountGumpsOf<CBillGump>(), 0);
     stock->Destroy();
+    ResetUnicodeFonts();
 }
 
 TEST_F(WindowHandlers, Books) {

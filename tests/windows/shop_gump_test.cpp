@@ -8,7 +8,6 @@
 
 #include "gump/button.h"
 #include "gump/mouse.h"
-#include "handlers/handlers_windows.h"
 #include "net/message_builders.h"
 #include "settings/client_state.h"
 #include "speech_fixture.h"
@@ -19,8 +18,8 @@
 #include "support/sent_messages.h"
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
-#include "windows/window_func.h"
 #include "windows/shop_gump.h"
+#include "windows/window_func.h"
 #include "world/mobile.h"
 #include "world/serial_index.h"
 
@@ -299,12 +298,13 @@ TEST_F(ShopTest, SigningRevealsTheNameAndSendsTheBuyRequest) {
     EXPECT_EQ(messages[0], expected);
     // The windows stay open with the list until the server refreshes them.
     EXPECT_EQ(shop->m_List.size(), 2u);
-    Bytes refresh = ServerMessage(0x3B, {0, 0, 0, 0x55, 1});
-    HandleShopClose(refresh.data());
+    // The server's refresh (0x3B flag 1) empties the shopping list, the vendor's list stays.
+    shop->ClearShoppingList();
     EXPECT_TRUE(shop->m_List.empty());
     EXPECT_EQ(shop->CollectRows().size(), 3u);
-    Bytes close = ServerMessage(0x3B, {0, 0, 0, 0x55, 0});
-    HandleShopClose(close.data());
+    EXPECT_EQ(shop->m_Bill->m_Total, 0u);
+    // Deleting either window deletes both.
+    delete shop->m_Bill;
     EXPECT_EQ(g_GumpListHead, nullptr);
 }
 
