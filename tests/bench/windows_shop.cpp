@@ -7,6 +7,7 @@
 
 #include "base/data_files.h"
 #include "graphics/pixel/fonts.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "tools/make_install/install_writer.h"
 #include "windows/shop_gump.h"
 #include "world/mobile.h"
@@ -38,6 +39,11 @@ void InstallArt() {
         fonts.push_back(SyntheticBitmapFont(font));
     static const std::vector<uint8_t> bytes = EncodeBitmapFonts(fonts);
     LoadFontsFromBytes(bytes);
+    static std::vector<uint8_t> unicode[kUnicodeFontCount];
+    for (int font = 0; font < kUnicodeFontCount; ++font) {
+        unicode[font] = EncodeUnicodeFont(SyntheticUnicodeFont(font));
+        SetUnicodeFontBytes(font, unicode[font]);
+    }
 }
 
 class CVendorWorld {
@@ -59,6 +65,7 @@ public:
     }
     ~CVendorWorld() {
         FreeFonts();
+        ResetUnicodeFonts();
         ResetWorldState();
     }
     CMobile* m_Vendor = nullptr;
