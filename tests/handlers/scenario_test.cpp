@@ -49,11 +49,12 @@ TEST(ScenarioFile, TheExampleNamesAccountsServersPlacesAndTheWorld) {
     }
     EXPECT_GE(containers, 3);
     EXPECT_GE(onTheGround, 3);
-    // The player's words call up the server's dialogs: two menus, a question and a dye tub.
+    // The player's words call up the baker's offer to buy and the server's dialogs: a sell list,
+    // two menus, a question and a dye tub.
     std::vector<uint8_t> dialogs;
     for (const ScenarioSaying& saying : scenario.sayings)
         dialogs.push_back(saying.message[0]);
-    EXPECT_EQ(dialogs, (std::vector<uint8_t>{0x7C, 0x7C, 0xAB, 0x95}));
+    EXPECT_EQ(dialogs, (std::vector<uint8_t>{0x9E, 0x7C, 0x7C, 0xAB, 0x95}));
 }
 
 TEST(ScenarioFile, ServersPeopleAndTheirLines) {
