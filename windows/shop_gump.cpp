@@ -118,6 +118,27 @@ int32_t FontBaseline(int32_t font) {
     return baseline;
 }
 
+// Item art is 555 in the files while gump art and text follow the screen: on a 565 screen the goods
+// are drawn aside and converted on their way into the frame.
+void DrawGoodsArt(CPixelBuffer& frame, const Rect& clip, ArtData art, int32_t width, int32_t height,
+                  int32_t x, int32_t y, SpanRoutine span) {
+    if (!g_Use565) {
+        SetArtTarget(frame.Pixels(), frame.Width(), frame.Height());
+        DrawArtClipped(span, art, clip, x, y);
+        return;
+    }
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return;
+    CPixelBuffer goods(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+    SetArtTarget(goods.Pixels(), goods.Width(), goods.Height());
+    DrawArtClipped(span, art, Rect{0, 0, width, height}, 0, 0);
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t column = 0; column < width; ++column) {
+            const uint16_t pixel = goods.At(column, row);
+            const int32_t tx = x + column, ty = y + row;
+            if (pixel && InRect(clip, tx, ty)) frame.At(tx, ty) = ConvertTo565(pixel);
+        }
+}
+
 CHtmlGump* MakeTextRow(CGump* parent) {
     auto* row = new CHtmlGump(parent, 0, kRowTextFlags, 0, 1);
     row->m_Visible = 0;
@@ -129,7 +150,8 @@ CHtmlGump* MakeTextRow(CGump* parent) {
 void ShowTextRow(CHtmlGump* row, int32_t x, int32_t y, int32_t width, int32_t height,
                  const std::u16string& text, uint16_t colour) {
     row->SetRect(x, y, width, std::max(height, 1));
-    row->SetText(text.c_str(), colour);
+    // The row colours are 555 values, as the screen's own are on a 565 screen.
+    row->SetText(text.c_str(), g_Use565 ? ConvertTo565(colour) : colour);
     row->Layout();
     row->m_Visible = 1;
 }
@@ -376,7 +398,6 @@ void CShopGump::DrawList() {
     int32_t y = kFirstRowTop;
     int32_t textRows = 0;
     size_t i = static_cast<size_t>(m_FirstRow);
-    SetArtTarget(frame->Pixels(), frame->Width(), frame->Height());
     for (; i < rows.size() && y < clip.bottom; ++i) {
         const ShopRow& row = rows[i];
         if (i != static_cast<size_t>(m_FirstRow)) {
@@ -412,7 +433,7 @@ void CShopGump::DrawList() {
                 g_DrawHue = row.hue <= 60000 ? row.hue - 1 : 1;
                 span = HueSpan;
             }
-            DrawArtClipped(span, art, clip, kRowArtX, artY);
+            DrawGoodsArt(*frame, clip, art, artWidth, artHeight, kRowArtX, artY, span);
         }
         y += height;
     }

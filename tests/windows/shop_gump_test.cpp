@@ -435,6 +435,17 @@ TEST_F(ShopTest, PicturesOfTheBuyListTheBillAndTheSellList) {
     sell->Redraw();
     const std::vector<uint16_t> sold = PresentGumps();
     EXPECT_TRUE(MatchesCommittedPicture("shop_sell_and_bill", 640, 480, PixelsToRgb(sold, false)));
+    delete sell;
+    // The buy list on a 565 screen: the goods' art converted like the gump art and the text.
+    // (Closing the first buy list made the client forget the vendor's goods: they come again.)
+    Stock(m_StockBox, kBread, 250, 5, "bread");
+    Stock(m_StockBox, kApple, 20, 3, "apple")->m_Hue = 0x21;
+    g_Use565 = true;
+    CShopGump* shop565 = OpenBuyList();
+    shop565->m_Bill->BringToFront(0);
+    const std::vector<uint16_t> wide = PresentGumps();
+    g_Use565 = false;
+    EXPECT_TRUE(MatchesCommittedPicture("shop_buy_565", 640, 480, PixelsToRgb(wide, true)));
 }
 
 } // namespace
