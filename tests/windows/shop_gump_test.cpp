@@ -206,6 +206,25 @@ TEST_F(ShopTest, SoldOutAndShrunkStacks) {
     EXPECT_EQ(journal.back(), "Item removed from shopping list.");
 }
 
+TEST_F(ShopTest, AVendorThatGoesAwayLeavesNothingToBuy) {
+    CShopGump* shop = OpenBuyList();
+    const CObjectHandle<CGump> handle(shop);
+    shop->AddToBuyList(kShopStockLayer, kApple, 2);
+    m_Vendor->Destroy();
+    m_Vendor = nullptr;
+    // A vendor in the world closes its windows with it; one that never was leaves them empty.
+    if (IsValidObject(handle)) {
+        EXPECT_TRUE(shop->CollectRows().empty());
+        shop->m_Bill->UpdateTotal();
+        EXPECT_EQ(shop->m_Bill->m_Total, 0u);
+        EXPECT_EQ(shop->BuyRowAt(100, 70), -1);
+        CSentMessages sent;
+        shop->SendRequest();
+        EXPECT_TRUE(sent.Take().empty());
+        shop->Redraw();
+    }
+}
+
 TEST_F(ShopTest, RowTexts) {
     CClilocFixture texts{{{1020000, "a loaf"}}};
     struct Case {
