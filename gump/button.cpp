@@ -93,6 +93,7 @@ bool CButtonGump::HitTest(int32_t x, int32_t y) {
 
 void CButtonGump::OnLeftDown(int32_t, int32_t) {
     if (m_Parent && IsValidObject(m_Parent) && !m_Parent->IsTextPaneGump()) m_Parent->BringToFront(0);
+    if (m_Parent && IsValidObject(m_Parent)) m_Parent->m_RepeatCounter = 0;
     // A disabled button still records the press, so its release is not taken elsewhere.
     m_Pressed = 1;
     if (m_Disabled) return;

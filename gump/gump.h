@@ -302,6 +302,8 @@ public:
     const char* m_TypeName = "normal gump";
     // Set by a child control before it calls its parent's callback.
     int32_t m_ReportedId = 0;
+    // Repeated steps of an amount counted by the window; a press of one of its buttons resets it.
+    int32_t m_RepeatCounter = 0;
     int32_t m_CurrentFrame = 0;
     int32_t m_FrameCount = 0;
     // Row length of the frame buffers in pixels.

@@ -12,6 +12,7 @@
 #include "net/field_reader.h"
 #include "net/transport/message_codec.h"
 #include "settings/options.h"
+#include "windows/shop_gump.h"
 #include "windows/spellbook_gump.h"
 #include "windows/window_func.h"
 #include "world/game_state.h"
@@ -211,7 +212,7 @@ void HandleStatus(const uint8_t* message) {
             if (rename) window->EnableRename();
             window->Redraw(1, 1, 1, 1);
         } else if (isPlayer && gump->IsShopGump()) {
-            // stand-in: the shop window takes the low 16 bits of the gold and redraws its bill
+            static_cast<CShopGump*>(gump)->SetGold(r.gold);
         }
     }
 }

@@ -221,11 +221,10 @@ void HandleShopClose(const uint8_t* message) {
     CItem* vendor = FindObjectBySerial(serial);
     if (!vendor) return;
     if (flag == 1) {
+        // A refresh: what was sent is done with; the vendor's list stays.
         ForEachShopOf(vendor, [](CShopGump* shop) {
-            shop->m_EntryCount = 0;
-            shop->m_SellRecords.clear();
+            shop->ClearShoppingList();
             shop->Redraw();
-            if (shop->m_Bill) shop->m_Bill->Redraw();
         });
     } else if (flag == 0) {
         const bool suppressed = g_SuppressDisconnect;

@@ -175,7 +175,7 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
         break;
     case 48:
         if (!object) return nullptr;
-        gump = Place(new CShopGump, 150, 5, object, artId, width, height);
+        gump = new CShopGump(150, 5, object);
         break;
     case 49: {
         int32_t mouseX = 0, mouseY = 0;

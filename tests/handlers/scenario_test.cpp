@@ -54,12 +54,12 @@ TEST(ScenarioFile, TheExampleNamesAccountsServersPlacesAndTheWorld) {
     }
     EXPECT_GE(containers, 3);
     EXPECT_GE(onTheGround, 3);
-    // The player's words call up the server's dialogs: two menus, a question and a dye tub; then
-    // two profiles and a notice.
+    // The player's words call up the baker's offer to buy and the server's dialogs: a sell list,
+    // two menus, a question and a dye tub; then two profiles and a notice.
     std::vector<uint8_t> dialogs;
     for (const ScenarioSaying& saying : scenario.sayings)
         dialogs.push_back(saying.message[0]);
-    EXPECT_EQ(dialogs, (std::vector<uint8_t>{0x7C, 0x7C, 0xAB, 0x95, 0xB8, 0xB8, 0xA6}));
+    EXPECT_EQ(dialogs, (std::vector<uint8_t>{0x9E, 0x7C, 0x7C, 0xAB, 0x95, 0xB8, 0xB8, 0xA6}));
     EXPECT_EQ(scenario.profiles.size(), 2u);
     EXPECT_EQ(scenario.tips.size(), 3u);
 }

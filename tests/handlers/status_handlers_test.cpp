@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "graphics/death_fade.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
 #include "handlers/dispatcher.h"
 #include "handlers/handlers_status.h"
 #include "handlers/handlers_world.h"
 #include "net/transport/message_codec.h"
 #include "windows/bark_gump.h"
+#include "windows/shop_gump.h"
 #include "windows/speech_fixture.h"
 #include "windows/status_gump.h"
 #include "windows/window_func.h"
@@ -66,6 +68,23 @@ protected:
     CMobile* m_Other = nullptr;
     CObjectHandle<CStatusGump> m_Window;
 };
+
+TEST_F(StatusHandlers, ThePlayersGoldReachesAnOpenShopsBill) {
+    for (int font = 0; font < kUnicodeFontCount; ++font)
+        SetUnicodeFontBytes(font, {}); // no font files: the bill's lines measure as empty
+    auto* shop = new CShopGump(100, 0, m_Other, {});
+    CGump::Attach(shop, nullptr, 0);
+    const int32_t redraws = shop->m_Bill->m_RedrawCount;
+    Bytes other = StatusMessage(0x2, 1, 77);
+    HandleStatus(other.data());
+    EXPECT_EQ(shop->m_Gold, 0);
+    Bytes own = StatusMessage(0x1, 1, 77);
+    HandleStatus(own.data());
+    EXPECT_EQ(shop->m_Gold, 0x2345); // the low 16 bits of 0x12345
+    EXPECT_GT(shop->m_Bill->m_RedrawCount, redraws);
+    delete shop;
+    ResetUnicodeFonts();
+}
 
 TEST_F(StatusHandlers, FullStatusOfEachLevel) {
     Bytes m = StatusMessage(0x2, 4, 77);

@@ -151,6 +151,8 @@ TEST_F(WindowHandlers, SkillNamesAreBounded) {
 }
 
 TEST_F(WindowHandlers, ShopLists) {
+    for (int font = 0; font < kUnicodeFontCount; ++font)
+        SetUnicodeFontBytes(font, {}); // no font files: the rows' texts measure as empty
     auto* stock = new CContainerItem(0x40000010, 0xE75, 0, 1);
     CItem* a = new CItem(0x40000011, 0x100, 0);
     CItem* b = new CItem(0x40000012, 0x101, 0);
@@ -202,15 +204,19 @@ TEST_F(WindowHandlers, ShopLists) {
     EXPECT_EQ(shop->m_SellRecords[0].name, "apple");
     EXPECT_EQ(CountGumpsOf<CBillGump>(), 1);
 
-    // Flag 1 empties, flag 0 closes the shop and its bill.
+    // Flag 1 empties the shopping list and keeps the vendor's list; flag 0 closes the shop and its bill.
+    shop->AddToSellList(0, 2);
+    EXPECT_EQ(shop->GetChosenAmount(0x40000011), 2);
     Bytes empty = CServerMessage(0x3B).Dword(0x2).Byte(1).Done();
     HandleShopClose(empty.data());
-    EXPECT_EQ(shop->m_EntryCount, 0);
+    EXPECT_TRUE(shop->m_List.empty());
+    EXPECT_EQ(shop->m_SellRecords.size(), 1u);
     Bytes close = CServerMessage(0x3B).Dword(0x2).Byte(0).Done();
     HandleShopClose(close.data());
     EXPECT_EQ(CountGumpsOf<CShopGump>(), 0);
     EXPECT_EQ(CountGumpsOf<CBillGump>(), 0);
     stock->Destroy();
+    ResetUnicodeFonts();
 }
 
 TEST_F(WindowHandlers, Books) {

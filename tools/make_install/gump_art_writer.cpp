@@ -93,6 +93,7 @@ bool WriteGumpArtFiles(const std::filesystem::path& dir) {
     AddNameLabelGumpArt(add);
     AddStatusGumpArt(add);
     AddItemPropsGumpArt(add);
+    AddShopGumpArt(add);
     AddRadarGumpArt(add);
     AddBookGumpArt(add);
     AddTradeGumpArt(add);

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 26;
+inline constexpr int kSyntheticInstallVersion = 27;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -234,6 +234,8 @@ void AddItemPropsGumpArt(const std::function<void(uint32_t, const CImage&)>& add
 // The gump art of the secure trade window: its frame (2150), the check box (2151 to 2154) and the
 // pane of a trade container (82).
 void AddTradeGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The shop and bill windows (2160-2163), the bill's line buttons (55, 56), the row separator (57-59).
+void AddShopGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The credits screen's background (1280).
 void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The radar's window art (5010 small, 5011 large).

@@ -48,6 +48,8 @@ enum StaticId : uint16_t {
     kStaticMast = kStaticDeck + 1,
     kStaticMap = kStaticMast + 1, // a rolled map: a double click opens its course map
     kStaticCount = kStaticMap + 1,
+    // Beyond the drawn statics: the container a vendor wears for its goods (tile data only).
+    kStaticVendorStock = 11000,
 };
 // The container the server opens for each side of a secure trade: never drawn in the world, so
 // it has tile data (a container) and no art.

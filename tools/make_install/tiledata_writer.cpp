@@ -1,4 +1,6 @@
 // Tile data: "tiledata.mul".
+#include <algorithm>
+
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/synthetic_world.h"
@@ -56,6 +58,9 @@ std::vector<StaticTileInfo> synthetic::StaticTiles() {
     statics[kStaticMap] = {kMap | kArticleA, 1, 0, 1, 0, 0, 0, 1, "map"};
     statics.resize(kStaticTradeContainer + 1);
     statics[kStaticTradeContainer] = {kContainer, 255, 0, 0, 0, 0, 0, 0, "trade container"};
+    // The containers a vendor wears for its goods.
+    statics.resize(std::max<size_t>(statics.size(), kStaticVendorStock + 1));
+    statics[kStaticVendorStock] = {kContainer, 255, 0, 0, 0, 0, 0, 0, "vendor stock"};
     return statics;
 }
 

@@ -67,8 +67,14 @@ bool ParseItem(std::istringstream& in, Scenario& s) {
         return false;
     }
     while (in >> t1) {
+        if (t1 == "name") {
+            if (!(in >> item.shopName) || item.shopName.size() > 255) return false;
+            continue;
+        }
         if (!(in >> t2) || !ParseNumber(t2, a)) return false;
-        if (t1 == "art")
+        if (t1 == "price" && a >= 0 && a <= 0xFFFFFFFFLL)
+            item.price = static_cast<uint32_t>(a);
+        else if (t1 == "art")
             item.art = static_cast<uint16_t>(a);
         else if (t1 == "amount")
             item.amount = static_cast<uint16_t>(a);
@@ -290,6 +296,11 @@ bool ParseLine(const std::string& line, Scenario& s) {
     if (word == "trade") return ParseTrade(in, s);
     if (word == "profile") return ParseProfile(in, s);
     if (word == "tip") return ParseTip(in, s);
+    if (word == "vendor") {
+        if (!(in >> t1) || !ParseNumber(t1, a) || !s.FindMobile(static_cast<uint32_t>(a))) return false;
+        s.vendors.push_back(static_cast<uint32_t>(a));
+        return true;
+    }
     if (word == "world") {
         std::vector<uint8_t> message;
         if (!ParseHexBytes(in, message)) return false;

@@ -31,7 +31,8 @@
 //                             in CONTAINER X Y  inside a container (sent when it is opened)
 //                             at X Y Z          on the ground (0x1A after the login)
 //                           art: a container, opened by a double click with that window art;
-//                           refuse: a pick-up is refused (0x27) with that reason.
+//                           refuse: a pick-up is refused (0x27) with that reason; price and
+//                           name WORD: what a vendor asks for it and calls it (0x74).
 //                           A drop lands on the ground within 2 tiles of where the player
 //                           stands, in a container, or on the player (into the backpack, layer
 //                           21); anything else goes back where it came from.
@@ -60,6 +61,12 @@
 //                           go into the partner's container, the partner's into the backpack,
 //                           and the trade closes (0x6F action 1). A cancel sends the player's
 //                           offer back into the backpack and closes the trade.
+//   vendor SERIAL           the mobile sells: a double click on it sends the contents and prices
+//                           of the containers it wears on layers 26 and 27 (0x3C, 0x74; give
+//                           them graphic 11000 and their goods x positions in order) and opens
+//                           the buy window (0x24 with gump 48); its buy requests (0x3B) are
+//                           answered with a refresh (0x3B flag 1), its sell requests (0x9F)
+//                           close the windows (0x3B flag 0), each with a system line
 //   status SERIAL HITS MAXHITS LEVEL VALUES... [locks BYTE]
 //                           the full status a status request (0x34) for the serial is answered
 //                           with (0x11 of that level, values in message order after the level
@@ -137,6 +144,8 @@ struct ScenarioItem {
     uint16_t y = 0;
     int8_t z = 0;
     int16_t refusal = -1; // the reason a pick-up is refused with; -1: taken
+    uint32_t price = 0;   // a vendor's price (0x74)
+    std::string shopName; // a vendor's name for it (0x74)
 };
 
 // Where the first game server of a list answers pings unless the scenario gives an address:
@@ -284,6 +293,7 @@ struct Scenario {
     std::vector<ScenarioTrade> trades;
     std::vector<ScenarioProfile> profiles;
     std::vector<ScenarioTip> tips;
+    std::vector<uint32_t> vendors;
 
     ScenarioAccount* FindAccount(const std::string& name);
     const ScenarioServer* FindServer(uint16_t id) const;

@@ -25,14 +25,14 @@ constexpr size_t kDyeChoiceSize = 9;
 constexpr size_t kTextReplyHeader = 12; // id, length, serial, type, button, text length
 constexpr size_t kMaxEchoedText = 120;
 
+} // namespace
+
 std::vector<uint8_t> SystemLine(const std::string& text) {
     CMessageWriter line(0x1C);
     line.Dword(kSystemSerial).Word(kSystemBody).Byte(kSystemType).Word(kSystemHue).Word(kSystemFont);
     line.Text("System", kNameField);
     return line.Text(text, text.size() + 1).Done();
 }
-
-} // namespace
 
 void CScriptedServer::AnswerDialogReply(size_t index, const ServerBytes& message) {
     char line[256] = {};

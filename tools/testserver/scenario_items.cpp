@@ -89,6 +89,7 @@ void CScriptedServer::SendItemPlace(size_t index, const ScenarioItem& item) {
 void CScriptedServer::AnswerDoubleClick(size_t index, const ServerBytes& message) {
     if (message.size() < kDoubleClickSize) return;
     const uint32_t serial = LoadU32BE(&message[1]);
+    if (AnswerVendor(index, serial)) return;
     if (AnswerPaperdoll(index, serial) || (serial & kPaperdollBit)) return;
     if (AnswerBoardOrBookOpen(index, serial)) return;
     if (AnswerCourseMap(index, serial)) return;

@@ -283,6 +283,10 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0x98:
         AnswerNameRequest(index, message);
         break;
+    case 0x3B:
+    case 0x9F:
+        AnswerShopRequest(index, message);
+        break;
     case 0x09:
         AnswerSingleClick(index, message);
         break;

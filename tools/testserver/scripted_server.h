@@ -73,6 +73,9 @@ private:
     uint32_t m_Answered = 0;
 };
 
+// A system line (0x1C from the system) with the text.
+std::vector<uint8_t> SystemLine(const std::string& text);
+
 class CScriptedServer {
 public:
     enum class Role : uint8_t {
@@ -174,6 +177,10 @@ private:
     void SendMobilesAtLogin(size_t index);
     // A double click on the player or a person (bit 31 or not): the paperdoll (0x88), and true.
     bool AnswerPaperdoll(size_t index, uint32_t serial);
+    // A vendor's goods, prices and buy window (scenario_shops.cpp); false when the serial sells nothing.
+    bool AnswerVendor(size_t index, uint32_t serial);
+    // 0x3B and 0x9F: a system line, then the refresh or the close.
+    void AnswerShopRequest(size_t index, const ServerBytes& message);
     void AnswerSingleClick(size_t index, const ServerBytes& message);
     void AnswerSpeech(size_t index, const ServerBytes& message);
     void AnswerUnicodeSpeech(size_t index, const ServerBytes& message);
