@@ -236,7 +236,11 @@ bool WriteWindowRecord(CDesktopWriter& out, CGump* gump) {
         out.U8(gump->m_ArtId == 5010 ? 1 : 0);
         return true;
     }
-    // stand-in: the options, fighting-style, chat, GM chat and messenger windows write their
+    if (gump->IsOptionsGump()) {
+        out.Placed(6, gump);
+        return true;
+    }
+    // stand-in: the fighting-style, chat, GM chat and messenger windows write their
     // records (until then their records are kept as read)
     return false;
 }
@@ -401,10 +405,19 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
                 PlaceIcon(new CAbilityiconGump(x, y, ability));
             break;
         }
-        case 6:
+        case 6: {
+            const uint8_t minimized = f.U8();
+            CGump* options = OpenGumpByArt(nullptr, 5000, nullptr, 0, 0);
+            if (!options) break;
+            if (minimized == 1) options->Minimize();
+            options->m_X = x;
+            options->m_Y = y;
+            options->ClampToScreen();
+            break;
+        }
         case 7:
         case 22:
-            // stand-in: the options window, the fighting-style window and the combat ability book
+            // stand-in: the fighting-style window and the combat ability book
             // open at their places; until then their records are kept
             Keep(tag, fields, size);
             break;

@@ -93,6 +93,7 @@ bool WriteGumpArtFiles(const std::filesystem::path& dir) {
     AddStatusGumpArt(add);
     AddItemPropsGumpArt(add);
     AddRadarGumpArt(add);
+    AddOptionsGumpArt(add);
 
     // 1: a parchment panel with a frame; 2-4: a button (normal, pressed, hover);
     // 5: a checkerboard; 6: a colour ramp; 7: the title "QUELLMOOR" on a transparent field.

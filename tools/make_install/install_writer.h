@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 20;
+inline constexpr int kSyntheticInstallVersion = 21;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -233,6 +233,11 @@ void AddItemPropsGumpArt(const std::function<void(uint32_t, const CImage&)>& add
 void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The radar's window art (5010 small, 5011 large).
 void AddRadarGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The options window's art (202, 203, 208 to 249 but 225, 227 and 236, 2151 to 2154, 2440,
+// 2450 to 2474, 5000, 5001).
+void AddOptionsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The "options" string table's entries: the notice, then the pages and their rows.
+std::vector<std::u16string> SyntheticOptionsTable();
 // "radarcol.mul": the average colour of every land tile's and static's art.
 bool WriteRadarColourFile(const std::filesystem::path& dir);
 // "credits.dat" and "verinfo" (patch number 12).

@@ -114,6 +114,71 @@ constexpr CNumberedText kTooltips[] = {
 
 } // namespace
 
+std::vector<std::u16string> SyntheticOptionsTable() {
+    return {
+        u"Some of the changes take effect the next time Quellmoor starts.",
+        u"##", u"#TAB0", u"Play", u"How your character moves and how windows behave.",
+        u"Always run", u"#CHECKBOX%AlwaysRun",
+        u"Hold Tab for combat mode", u"#CHECKBOX%HoldTabForCombat",
+        u"Walk to a place by clicking it", u"#CHECKBOX%AllowPathfind",
+        u"Offset new windows from each other", u"#CHECKBOX%OffsetGumps",
+        u"Arrange minimized windows", u"#CHECKBOX%AutoArrangeMinimized",
+        u"Show item properties", u"#RADIO[At Icon|Always Up|Follow Mouse|Single Click]%ItemPropsMode",
+        u"Show tool tips", u"#CHECKBOX%UseToolTips",
+        u"Tool tip delay (milliseconds)", u"#SLIDER[0-5000]%ToolTipPreDelay",
+        u"##", u"#TAB1", u"Sound", u"Sound effects and music.",
+        u"Play sound effects", u"#CHECKBOX%Sound",
+        u"Sound volume", u"#SLIDER[0-255]%SoundVol",
+        u"Play music", u"#CHECKBOX%Music",
+        u"Music volume", u"#SLIDER[0-255]%MusicVol",
+        u"Play footsteps", u"#CHECKBOX%Footsteps",
+        u"Play combat music", u"#CHECKBOX%CombatMusic",
+        u"##", u"#TAB3", u"Chat", u"The look of speech and chat.",
+        u"Chat font", u"#UNIFONT%ChatFontNumber",
+        u"Chat text colour", u"#COLOR%ChatColorText",
+        u"Party message colour", u"#HUE%PartyMessageColor",
+        u"Guild chat colour", u"#HUE%GuildChatColor",
+        u"Show the names of speakers", u"#CHECKBOX%ShowIncomingNames",
+        u"##", u"#TAB4", u"Macros", u"Keys that run a list of actions. Press a key in the key field.",
+        u"Key", u"#DUMMY",
+        u"+", u"#DUMMY",
+        u"Shift", u"#DUMMY",
+        u"Alt", u"#DUMMY",
+        u"Ctrl", u"#DUMMY",
+        u"Actions", u"#DUMMY",
+        u"##", u"#TAB5", u"Display", u"How the world is shown.",
+        u"Coloured lighting", u"#CHECKBOX%ColoredLighting",
+        u"Dark nights", u"#CHECKBOX%DarkNights",
+        u"Show tree canopies", u"#CHECKBOX%TreeCanopies",
+        u"See through what stands before you", u"#CHECKBOX%UseCircleTrans",
+        u"Size of the see-through circle", u"#SLIDER[32-200]%CircleTransRadius",
+        u"Tool tip colour", u"#COLOR%ToolTipTextColor",
+        u"##", u"#TAB6", u"Highlights", u"The colours people are shown in by their standing.",
+        u"Innocent", u"#HUE%HighlightColorInnocent",
+        u"Friend", u"#HUE%HighlightColorFriend",
+        u"May be attacked", u"#HUE%HighlightColorCanAttack",
+        u"Criminal", u"#HUE%HighlightColorCriminal",
+        u"Enemy", u"#HUE%HighlightColorEnemy",
+        u"Murderer", u"#HUE%HighlightColorMurderer",
+        u"##", u"#TAB7", u"Help", u"The help that appears over the windows.",
+        u"Show popup help", u"#CHECKBOX%PopupHelpEnabled",
+        u"Popup help stays until clicked", u"#CHECKBOX%PopupHelpSticky",
+        u"Popup help delay (milliseconds)", u"#SLIDER[0-5000]%PopupHelpPreDelay",
+        u"Popup help font", u"#UNIFONT%PopupHelpTextFont",
+        u"Popup help colour", u"#COLOR%PopupHelpTextColor",
+        u"##", u"#TAB8", u"Restart", u"These take effect the next time Quellmoor starts.",
+        u"Unicode speech", u"#CHECKBOX%UnicodeSpeech$",
+        u"Swap the left and right speakers", u"#CHECKBOX%ReverseSpeakers$",
+        u"8-bit sound", u"#CHECKBOX%Sound8Bit$",
+        u"##", u"#TAB9", u"Filter", u"Words you do not want to read and people you do not want to hear.",
+        u"Filter obscene words", u"#DUMMY",
+        u"Ignore", u"#DUMMY",
+        u"Password", u"#DUMMY",
+        u"Change", u"#DUMMY",
+        u"#END",
+    };
+}
+
 std::span<const CNumberedText> SyntheticTooltipTexts() {
     return kTooltips;
 }
@@ -170,7 +235,15 @@ bool WriteStringTableFiles(const std::filesystem::path& dir) {
         tooltips.strings.resize(static_cast<size_t>(tooltip.id - kTooltipTableFirst) + 1);
         tooltips.strings.back().text.assign(tooltip.text.begin(), tooltip.text.end()); // ASCII
     }
+    // The options window's pages.
+    StringTableDesc optionPages;
+    optionPages.languageCode = "enu";
+    optionPages.fileIdentity = "options";
+    optionPages.wide = true;
+    for (const std::u16string& text : SyntheticOptionsTable())
+        optionPages.strings.emplace_back().text = text;
     return WriteFileBytes(language / "langcode.iff", EncodeLanguageList(kLanguages)) &&
+           WriteFileBytes(language / "options.enu", EncodeStringTable(optionPages)) &&
            WriteFileBytes(language / "tooltips.enu", EncodeStringTable(tooltips)) &&
            WriteFileBytes(language / "chat.enu", EncodeStringTable(chat)) &&
            WriteFileBytes(language / "chat.deu", EncodeStringTable(chatGerman)) &&
