@@ -99,7 +99,8 @@ void DrawOptionText(CPixelBuffer& buffer, const std::u16string& text, int32_t x,
                     const Rect& clip) {
     if (text.empty()) return;
     COptionTextScope scope;
-    const Rect inside{std::max(clip.left, 0), std::max(clip.top, 0), std::min<int32_t>(clip.right, buffer.Width()),
+    const Rect inside{std::max(clip.left, 0), std::max(clip.top, 0),
+                      std::min<int32_t>(clip.right, buffer.Width()),
                       std::min<int32_t>(clip.bottom, buffer.Height())};
     if (inside.left >= inside.right || inside.top >= inside.bottom) return;
     DrawUnicodeTextWrapped(buffer.Pixels(), wrapWidth, buffer.Width(), text.c_str(), x, y,
@@ -126,7 +127,8 @@ void COptionItem::MarkChanged() {
 // ---- check box --------------------------------------------------------------------
 
 COptionCheckbox::COptionCheckbox(int32_t page, std::u16string label, std::u16string name, COptionsGump* owner)
-    : COptionItem(page, std::move(label), std::move(name), owner), m_Value(GetBooleanOption(m_Name) ? 1 : 0) {}
+    : COptionItem(page, std::move(label), std::move(name), owner), m_Value(GetBooleanOption(m_Name) ? 1 : 0) {
+}
 
 void COptionCheckbox::Draw(CPixelBuffer& buffer, int32_t top, const Rect& clip) {
     DrawArt(buffer, m_Value ? kCheckboxOnArt : kCheckboxOffArt, kOptionRowX, top, clip);
@@ -170,7 +172,8 @@ void COptionColor::Draw(CPixelBuffer& buffer, int32_t top, const Rect& clip) {
     const CGumpArt art = GetGumpArt(kSwatchArt);
     const uint16_t colour = SwatchColor();
     const int32_t left = std::max({clip.left, 0, kOptionRowX});
-    const int32_t right = std::min({clip.right, static_cast<int32_t>(buffer.Width()), kOptionRowX + art.width});
+    const int32_t right =
+        std::min({clip.right, static_cast<int32_t>(buffer.Width()), kOptionRowX + art.width});
     const int32_t upper = std::max({clip.top, 0, top});
     const int32_t lower = std::min({clip.bottom, static_cast<int32_t>(buffer.Height()), top + art.height});
     for (int32_t y = upper; y < lower; ++y)
@@ -211,7 +214,8 @@ void OnOptionsHueChosen(int32_t hue) {
     g_OptionsHueItem = nullptr;
     g_OptionsHuePicker = nullptr;
     if (!row || hue == -1) return;
-    const int32_t value = row->m_IsHue ? hue : HueColors(static_cast<uint32_t>(hue))[kHueSwatchLevel] & 0x7FFF;
+    const int32_t value =
+        row->m_IsHue ? hue : HueColors(static_cast<uint32_t>(hue))[kHueSwatchLevel] & 0x7FFF;
     if (value == row->m_Value) return;
     row->m_Value = value;
     if (row->m_Owner) row->m_Owner->Render();
@@ -232,7 +236,8 @@ void COptionUnifont::Draw(CPixelBuffer& buffer, int32_t top, const Rect& clip) {
         COptionTextScope scope;
         SetUnicodeFont(line);
         const Rect inside{std::max(clip.left, 0), std::max(clip.top, 0),
-                          std::min<int32_t>(clip.right, buffer.Width()), std::min<int32_t>(clip.bottom, buffer.Height())};
+                          std::min<int32_t>(clip.right, buffer.Width()),
+                          std::min<int32_t>(clip.bottom, buffer.Height())};
         if (inside.left < inside.right && inside.top < inside.bottom)
             DrawUnicodeText(buffer.Pixels(), buffer.Width(), u"This Font", textX, y,
                             OptionScreenColor(kOptionTextColor), inside);
@@ -296,8 +301,8 @@ void COptionSlider::Draw(CPixelBuffer& buffer, int32_t top, const Rect& clip) {
     // Without a range only the label and the value show.
     CWideString number;
     number.AssignNumber(m_Value);
-    DrawOptionText(buffer, std::u16string(number.GetText() ? number.GetText() : u""), x + 6, y, kOptionWideWrap,
-                   clip);
+    DrawOptionText(buffer, std::u16string(number.GetText() ? number.GetText() : u""), x + 6, y,
+                   kOptionWideWrap, clip);
 }
 
 void COptionSlider::Apply() {
@@ -335,13 +340,14 @@ COptionRadio::COptionRadio(int32_t page, std::u16string label, std::u16string na
     const size_t open = directive.find(u'[');
     if (open != std::u16string::npos) {
         const size_t close = directive.find(u']', open + 1);
-        const std::u16string inside =
-            directive.substr(open + 1, close == std::u16string::npos ? std::u16string::npos : close - open - 1);
+        const std::u16string inside = directive.substr(
+            open + 1, close == std::u16string::npos ? std::u16string::npos : close - open - 1);
         size_t start = 0;
         int32_t pieces = 0;
         while (true) {
             const size_t bar = inside.find(u'|', start);
-            const std::u16string piece = inside.substr(start, bar == std::u16string::npos ? bar : bar - start);
+            const std::u16string piece =
+                inside.substr(start, bar == std::u16string::npos ? bar : bar - start);
             if (m_ChoiceCount < kOptionRadioChoiceLimit) m_Choices[m_ChoiceCount++] = piece;
             ++pieces;
             if (bar == std::u16string::npos) break;
@@ -371,7 +377,8 @@ void COptionRadio::Draw(CPixelBuffer& buffer, int32_t top, const Rect& clip) {
     const int32_t textX = GetGumpArtWidth(kChoiceOffArt) + 76;
     for (int32_t n = 0; n < m_ChoiceCount; ++n) {
         const int32_t y = first + kOptionLineStep * n;
-        DrawArt(buffer, SameNoCase(m_Choices[n], m_Value) ? kChoiceOnArt : kChoiceOffArt, kOptionRowX, y, clip);
+        DrawArt(buffer, SameNoCase(m_Choices[n], m_Value) ? kChoiceOnArt : kChoiceOffArt, kOptionRowX, y,
+                clip);
         DrawOptionText(buffer, m_Choices[n], textX, y, kOptionWideWrap, clip);
     }
 }

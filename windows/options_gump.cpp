@@ -48,7 +48,8 @@ constexpr int32_t kKeyNameLength = 20;
 // The word list keeps 29 characters and the terminator.
 constexpr int32_t kObscenityRowLength = kObscenityWordSize - 1;
 constexpr int32_t kFilterLabelPlaces[][2] = {{162, 115}, {312, 115}, {162, 247}, {332, 247}};
-constexpr int32_t kMacroLabelPlaces[][2] = {{147, 135}, {212, 163}, {294, 135}, {294, 163}, {294, 191}, {147, 215}};
+constexpr int32_t kMacroLabelPlaces[][2] = {{147, 135}, {212, 163}, {294, 135},
+                                            {294, 163}, {294, 191}, {147, 215}};
 
 CButtonGump* AddButton(CGump* parent, int32_t x, int32_t y, int32_t normal, int32_t pressed, int32_t hover,
                        int32_t command, uint8_t page) {
@@ -62,8 +63,8 @@ CButtonGump* AddButton(CGump* parent, int32_t x, int32_t y, int32_t normal, int3
 }
 
 CToggleControlGump* AddSwitch(CGump* parent, int32_t x, int32_t y, bool checked, uint8_t page) {
-    auto* toggle = new CToggleControlGump(x, y, 0, kSwitchOffArt, kSwitchOnArt, kControlFont, kControlHue, nullptr,
-                                         checked ? 1 : 0, kSwitchOffArt, kSwitchOnArt);
+    auto* toggle = new CToggleControlGump(x, y, 0, kSwitchOffArt, kSwitchOnArt, kControlFont, kControlHue,
+                                          nullptr, checked ? 1 : 0, kSwitchOffArt, kSwitchOnArt);
     toggle->m_HoverUncheckedArt = kSwitchOffArt + 1;
     toggle->m_HoverCheckedArt = kSwitchOnArt + 1;
     toggle->m_Page = page;
@@ -176,7 +177,10 @@ void COptionsGump::BuildPages() {
     const char* code = GetLanguageCode();
     CStringTable* table = OpenStringTable("options", code ? code : "", "options", false, false, false);
     if (!table) return;
-    const auto entry = [&](int32_t n) { return table->GetString(n); };
+    BuildPagesFrom([table](int32_t n) { return table->GetString(n); });
+}
+
+void COptionsGump::BuildPagesFrom(const std::function<const CWideString*(int32_t)>& entry) {
     m_WindowTitle = EntryText(entry(0));
     int32_t page = -1;
     int32_t i = 1;
@@ -202,7 +206,8 @@ void COptionsGump::BuildPages() {
         if (page < 0 || !directiveEntry) break;
         const std::u16string directive = EntryText(directiveEntry);
         const size_t percent = directive.find(u'%');
-        const std::u16string name = percent == std::u16string::npos ? std::u16string() : directive.substr(percent + 1);
+        const std::u16string name =
+            percent == std::u16string::npos ? std::u16string() : directive.substr(percent + 1);
         std::u16string label = text;
         if (!label.empty() && label[0] == u'#') {
             const CWideString localized = GetLocalizedString(ParseWideInt(label.c_str() + 1));
@@ -419,7 +424,8 @@ void COptionsGump::PlaceLabels(int32_t page, const int32_t (*places)[2], int32_t
         if (n >= count) {
             if (!told) {
                 told = true;
-                ReportMessage("The options page %d has more labels than places; the rest are not shown.", page);
+                ReportMessage("The options page %d has more labels than places; the rest are not shown.",
+                              page);
             }
             continue;
         }
@@ -433,12 +439,13 @@ void COptionsGump::BuildFilterPage() {
         m_PromptEntry = AddEntry(this, 210, 171, 2440, true, kOptionsPasswordPromptPage);
         m_PromptButton = AddButton(this, 272, 203, 2450, 2451, 2452, 1, kOptionsPasswordPromptPage);
     }
-    m_IgnoreList = new CEditListGump(291, 141, 0, 0, 2433, kIgnoreCapacity);
+    // Room for a full list and the "(new)" row, so that applying never drops a name.
+    m_IgnoreList = new CEditListGump(291, 141, 0, 0, 2433, kIgnoreCapacity + 1);
     m_IgnoreList->m_Page = kOptionsFilterPage;
     m_IgnoreList->m_UpButton->m_X -= 6;
     m_IgnoreList->m_DownButton->m_X -= 6;
     CGump::Attach(m_IgnoreList, this, 0);
-    for (int32_t n = 0; n < std::min(g_IgnoreCount, kIgnoreCapacity - 1); ++n) {
+    for (int32_t n = 0; n < std::min(g_IgnoreCount, kIgnoreCapacity); ++n) {
         char name[kIgnoreNameSize + 1] = {};
         std::memcpy(name, g_IgnoreList[n].name, kIgnoreNameSize);
         m_IgnoreList->AddEntry(name, static_cast<int32_t>(g_IgnoreList[n].serial));
@@ -449,10 +456,11 @@ void COptionsGump::BuildFilterPage() {
     m_ObscenitySwitch = AddSwitch(this, 128, 110, g_OptionObscenityFilter != 0, kOptionsFilterPage);
     m_PasswordSwitch = AddSwitch(this, 128, 242, g_OptionFilterPWOn != 0, kOptionsFilterPage);
 
-    m_WordList = new CUnicodeEditListGump(122, 141, 0, 0, 2431, kObscenityWordCapacity, kObscenityRowLength);
+    m_WordList =
+        new CUnicodeEditListGump(122, 141, 0, 0, 2431, kObscenityWordCapacity + 1, kObscenityRowLength);
     m_WordList->m_Page = kOptionsHiddenPage;
     CGump::Attach(m_WordList, this, 0);
-    for (int32_t n = 0; n < std::min(g_ObscenityWordCount, kObscenityWordCapacity - 1); ++n) {
+    for (int32_t n = 0; n < std::min(g_ObscenityWordCount, kObscenityWordCapacity); ++n) {
         char16_t word[kObscenityWordSize] = {};
         std::copy_n(g_ObscenityWords[n], kObscenityWordSize - 1, word);
         m_WordList->AddEntry(word, 0);
@@ -562,12 +570,17 @@ void COptionsGump::RefreshMacroFields() {
         toggle->Redraw();
     }
     if (!m_CommandList) return;
+    // Every line goes, the empty one too (removing a line would put a fresh one in its place).
     for (CMacroCmdGump* row : m_CommandList->GetRows())
-        m_CommandList->RemoveRow(row);
-    const uint32_t count = m_CurrentMacro ? std::min<uint32_t>(m_CurrentMacro->actionCount, kMacroActionLimit) : 0;
+        delete row;
+    if (m_CommandList->m_ScrollUpButton) m_CommandList->m_ScrollUpButton->m_Visible = 0;
+    if (m_CommandList->m_ScrollDownButton) m_CommandList->m_ScrollDownButton->m_Visible = 0;
+    const uint32_t count =
+        m_CurrentMacro ? std::min<uint32_t>(m_CurrentMacro->actionCount, kMacroActionLimit) : 0;
     for (uint32_t n = 0; n < count; ++n) {
         const CMacroAction& action = m_CurrentMacro->actions[n];
-        m_CommandList->AddRow(action.type, action.parameter, action.text.empty() ? nullptr : action.text.c_str());
+        m_CommandList->AddRow(action.type, action.parameter,
+                              action.text.empty() ? nullptr : action.text.c_str());
     }
     if (count < static_cast<uint32_t>(kMacroActionLimit)) m_CommandList->AddRow(0, 0, nullptr);
 }
@@ -708,7 +721,8 @@ void COptionsGump::ResetPageToDefaults() {
     // A fresh list with its one empty row, where the old one stood.
     const uint8_t page = m_WordList->m_Page;
     delete m_WordList;
-    m_WordList = new CUnicodeEditListGump(122, 141, 0, 0, 2431, kObscenityWordCapacity, kObscenityRowLength);
+    m_WordList =
+        new CUnicodeEditListGump(122, 141, 0, 0, 2431, kObscenityWordCapacity + 1, kObscenityRowLength);
     m_WordList->m_Page = page;
     CGump::Attach(m_WordList, this, 0);
     m_WordList->AddEntry(u"", 0);
@@ -749,7 +763,8 @@ void COptionsGump::ApplyAll() {
         }
         g_OptionObscenityFilter = m_ObscenitySwitch->m_Checked ? 1 : 0;
         g_ObscenityWordCount = 0;
-        for (int32_t n = 0; n < m_WordList->RowCount() && g_ObscenityWordCount < kObscenityWordCapacity; ++n) {
+        for (int32_t n = 0; n < m_WordList->RowCount() && g_ObscenityWordCount < kObscenityWordCapacity;
+             ++n) {
             const std::u16string& word = m_WordList->RowAt(n)->GetText();
             if (word.empty()) continue;
             char16_t* stored = g_ObscenityWords[g_ObscenityWordCount++];

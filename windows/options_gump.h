@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +49,6 @@ public:
     ~COptionsGump() override;
 
     void Draw(const Rect& update) override;
-    bool HitTest(int32_t x, int32_t y) override { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnRightUp(int32_t x, int32_t y) override { CloseOnRightUp(); }
@@ -67,6 +67,8 @@ public:
     void RefreshMacroFields();
 
     void BuildPages();
+    // The same reading over entries by index (null for an absent one).
+    void BuildPagesFrom(const std::function<const CWideString*(int32_t)>& entry);
     void SetPage(int32_t page);
     void ResetPageToDefaults();
     void ApplyAll();

@@ -57,8 +57,8 @@ CImage Tab(bool current, std::string_view first, std::string_view second) {
 } // namespace
 
 void AddOptionsGumpArt(AddGumpArt add) {
-    add(202, CImage(22, 8, Rgb555(12, 9, 5)));
-    add(203, CImage(23, 8, Rgb555(12, 9, 5)));
+    add(202, CImage(42, 8, Rgb555(12, 9, 5)));
+    add(203, CImage(42, 8, Rgb555(12, 9, 5)));
     add(5000, CImage(8, 8, Rgb555(12, 9, 5)));
     add(5001, CImage(8, 8, Rgb555(12, 9, 5)));
 
@@ -67,9 +67,9 @@ void AddOptionsGumpArt(AddGumpArt add) {
         std::string_view first, second;
     };
     constexpr TabArt kTabs[] = {
-        {217, 218, "Play", ""},    {219, 220, "Sound", ""},    {223, 224, "Chat", ""},
+        {217, 218, "Play", ""},      {219, 220, "Sound", ""},    {223, 224, "Chat", ""},
         {236, 237, "Macro", "keys"}, {225, 226, "Dis-", "play"}, {227, 228, "High-", "lights"},
-        {229, 230, "Help", ""},    {231, 232, "Re-", "start"}, {234, 235, "Filter", ""},
+        {229, 230, "Help", ""},      {231, 232, "Re-", "start"}, {234, 235, "Filter", ""},
     };
     for (const TabArt& tab : kTabs) {
         // The selected look of these three is the item properties window's.
