@@ -474,7 +474,7 @@ void COptionsGump::BuildFilterPage() {
         width = std::min((width + 1) & ~1, 1024);
         height = std::min(height, 1024);
         CPixelBuffer block(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
-        DrawFontTextWrapped(0, baseline, 1, kControlHue, kEditLabel, 152, block.Pixels(), width,
+        DrawFontTextWrapped(0, 0, 1, kControlHue, kEditLabel, 152, block.Pixels(), width,
                             Rect{0, 0, width, height}, 0, 0, false);
         m_WordListLabel = new CDumbGump(132, 160, 0, width, height, 0, block.Pixels(), -1);
         m_WordListLabel->m_Page = kOptionsFilterPage;

@@ -616,7 +616,7 @@ protected:
             u"Sound volume",
             u"#SLIDER[0-255]%SoundVol",
             u"Show item properties",
-            u"#RADIO[At Icon|Always Up|Follow Mouse]%ItemPropsMode",
+            u"#RADIO[At Icon|Always Up]%ItemPropsMode",
             u"Guild chat colour",
             u"#HUE%GuildChatColor",
         };
