@@ -1,6 +1,7 @@
 #include "windows/options_gump.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "base/languages.h"

@@ -31,6 +31,7 @@
 #include "settings/passwords.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
+#include "windows/desktop_layout.h"
 #include "windows/gump_factory.h"
 #include "windows/macro_editor.h"
 #include "windows/macros.h"
@@ -581,6 +582,27 @@ TEST_F(OptionsGumpTest, FullListsSurviveApplying) {
     EXPECT_EQ(g_IgnoreCount, kIgnoreCapacity);
     EXPECT_STREQ(g_IgnoreList[kIgnoreCapacity - 1].name, "Name 19");
     EXPECT_EQ(g_ObscenityWordCount, kObscenityWordCapacity);
+}
+
+TEST_F(OptionsGumpTest, TheDesktopFileKeepsTheWindowsPlace) {
+    COptionsGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->m_X = 11;
+    window->m_Y = 7;
+    const std::vector<uint8_t> bytes = BuildDesktop();
+    // After the player's serial: tag 6, x, y and the minimized byte.
+    ASSERT_GE(bytes.size(), 14u);
+    EXPECT_EQ(bytes[4], 6);
+    EXPECT_EQ(bytes[5], 11);
+    EXPECT_EQ(bytes[9], 7);
+    delete window;
+    ResetDesktopState();
+    ReadDesktop(bytes);
+    ASSERT_NE(g_OptionsGump, nullptr);
+    EXPECT_EQ(g_OptionsGump->m_X, 11);
+    EXPECT_EQ(g_OptionsGump->m_Y, 7);
+    EXPECT_TRUE(GetKeptDesktopRecords().empty());
+    ResetDesktopState();
 }
 
 // ---- pictures -----------------------------------------------------------------------
