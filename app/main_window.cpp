@@ -50,8 +50,6 @@ uint8_t g_WindowActive = 0;
 uint8_t g_SwitchingDisplayMode = 0;
 int32_t g_WindowedWidth = 0;
 int32_t g_WindowedHeight = 0;
-uint32_t g_CapturedKeyCode = 0;
-uint32_t g_CapturedKeyData = 0;
 uint8_t g_CtrlKeyDown = 0;
 uint8_t g_ShiftKeyDown = 0;
 uint8_t g_AltKeyDown = 0;
@@ -262,7 +260,8 @@ bool HandleKeyDown(const Event& event) {
     if (g_FocusGump && g_FocusGump->m_Parent && g_FocusGump->m_Parent->IsOptionsGump() &&
         g_FocusGump->m_Parent->GetKeyField() == g_FocusGump) {
         g_CapturedKeyCode = key;
-        g_CapturedKeyData = keyData;
+        // The scan code word names the key in the macro file.
+        g_CapturedKeyData = keyData | ((event.scan & 0xFFu) << 16);
         g_FocusGump->m_Parent->OnChildChanged(g_FocusGump);
         return true;
     }

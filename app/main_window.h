@@ -23,6 +23,7 @@ extern uint8_t g_WindowActive;
 extern uint8_t g_SwitchingDisplayMode;
 extern int32_t g_WindowedWidth;
 extern int32_t g_WindowedHeight;
+// The key handed to the options window's key entry (defined with that window).
 extern uint32_t g_CapturedKeyCode;
 extern uint32_t g_CapturedKeyData;
 extern uint8_t g_CtrlKeyDown;

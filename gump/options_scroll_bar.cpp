@@ -48,7 +48,8 @@ void COptionsScrollBarGump::OnThumbMoved(int32_t position, int32_t extent, CGump
     if (m_Parent && IsValidObject(m_Parent)) m_Parent->OnThumbMoved(position, extent, this);
 }
 
-void COptionsScrollBarGump::OnCommand(int32_t id) {
-    // stand-in: the options window's own scroll handlers take the command with the bar
-    if (m_Parent && IsValidObject(m_Parent)) m_Parent->OnCommand(id);
+void COptionsScrollBarGump::OnCommand(int32_t) {
+    // The window's own commands share these numbers: it reads the arrow (0 up, 1 down) from the
+    // bar's reported id instead.
+    if (m_Parent && IsValidObject(m_Parent)) m_Parent->OnChildChanged(this);
 }

@@ -241,8 +241,12 @@ bool WriteWindowRecord(CDesktopWriter& out, CGump* gump) {
         out.Placed(7, gump);
         return true;
     }
-    // stand-in: the options, chat, GM chat and messenger windows write their records (until
-    // then their records are kept as read)
+    if (gump->IsOptionsGump()) {
+        out.Placed(6, gump);
+        return true;
+    }
+    // stand-in: the chat, GM chat and messenger windows write their records (until then their
+    // records are kept as read)
     return false;
 }
 
@@ -416,10 +420,18 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
             }
             break;
         }
-        case 6:
+        case 6: {
+            const uint8_t minimized = f.U8();
+            CGump* options = OpenGumpByArt(nullptr, 5000, nullptr, 0, 0);
+            if (!options) break;
+            if (minimized == 1) options->Minimize();
+            options->m_X = x;
+            options->m_Y = y;
+            options->ClampToScreen();
+            break;
+        }
         case 22:
-            // stand-in: the options window and the combat ability book open at their places;
-            // until then their records are kept
+            // stand-in: the combat ability book opens at its place; until then its record is kept
             Keep(tag, fields, size);
             break;
         case 9:

@@ -14,6 +14,7 @@
 #include "settings/options.h"
 #include "windows/container_gump.h"
 #include "windows/journal_gump.h"
+#include "windows/options_gump.h"
 #include "windows/paperdoll.h"
 #include "windows/radar.h"
 #include "windows/shop_gump.h"
@@ -196,8 +197,11 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
             options->ClampToScreen();
             return nullptr;
         }
-        // stand-in: the options window (CreateOptionsGump)
-        return nullptr;
+        COptionsGump* created = CreateOptionsGump();
+        if (!created) return nullptr;
+        g_OptionsGump = created;
+        gump = created;
+        break;
     }
     case 5010:
     case 5011: {

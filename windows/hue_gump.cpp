@@ -252,7 +252,3 @@ void CHueGump::DrawPreview(CPixelBuffer& frame) {
             if (scratch[n]) frame.Pixels()[n] = ForScreen(scratch[n]);
     }
 }
-
-void OnOptionsHueChosen(int32_t) {
-    // stand-in: the options window takes the colour for the option it edits
-}

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 27;
+inline constexpr int kSyntheticInstallVersion = 28;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -246,6 +246,11 @@ void AddBookGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // Character creation: sliders, profession buttons, the appearance screen and its figure, the map.
 void AddCreationGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 void AddPaperdollGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The options window's art (202, 203, 208 to 249 but 225, 227 and 236, 2151 to 2154, 2440,
+// 2450 to 2474, 5000, 5001).
+void AddOptionsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The "options" string table's entries: the notice, then the pages and their rows.
+std::vector<std::u16string> SyntheticOptionsTable();
 // "radarcol.mul": the average colour of every land tile's and static's art.
 bool WriteRadarColourFile(const std::filesystem::path& dir);
 // The course map's land file "mrevorap.rle" and the gump art of the course map, the dice and the
