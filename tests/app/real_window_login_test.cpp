@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,12 +139,18 @@ protected:
         std::ifstream in(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/example.txt");
         const std::string path = m_Dir + "/hamlet.txt";
         std::ofstream out(path);
+        // Items worn by a person go with the person, and so do the contents of such items.
+        std::set<std::string> dropped;
         for (std::string line; std::getline(in, line);) {
             std::istringstream words(line);
-            std::string word, serial, graphic, place;
-            words >> word >> serial >> graphic >> place;
-            if (word == "mobile" || word == "walk" || word == "say" || word == "answer") continue;
-            if (word == "item" && place == "on") continue; // worn by a person
+            std::string word, serial, graphic, place, parent;
+            words >> word >> serial >> graphic >> place >> parent;
+            if (word == "mobile" || word == "walk" || word == "say" || word == "answer" || word == "vendor")
+                continue;
+            if (word == "item" && (place == "on" || (place == "in" && dropped.count(parent)))) {
+                dropped.insert(serial);
+                continue;
+            }
             out << line << '\n';
         }
         return path;

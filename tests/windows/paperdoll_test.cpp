@@ -25,6 +25,7 @@
 #include "windows/paperdoll.h"
 #include "windows/window_func.h"
 #include "world/feature_flags.h"
+#include "world/game_state.h"
 #include "world/mobile.h"
 #include "world/object_pools.h"
 #include "world/object_updates.h"

@@ -52,12 +52,6 @@ void WideText(CMessageWriter& writer, const std::u16string& text) {
     writer.Word(0);
 }
 
-std::vector<uint8_t> SystemLine(const std::string& text) {
-    CMessageWriter line(0x1C);
-    line.Dword(0xFFFFFFFF).Word(0xFFFF).Byte(0).Word(0x0035).Word(3).Text("System", kNameField);
-    return line.Text(text, text.size() + 1).Done();
-}
-
 } // namespace
 
 bool ParseProfile(std::istream& in, Scenario& s) {
