@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 21;
+inline constexpr int kSyntheticInstallVersion = 22;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -236,6 +236,9 @@ void AddRadarGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the book window and the bulletin boards (510 to 512, 2170, 5401, 5411, 55, 56,
 // 2179, 2180, 2182).
 void AddBookGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The spellbooks of every school, their spell icons, the combat ability book and its ability
+// icons (2220-2236, 2240-2303, 11008-11017, 20480-21509).
+void AddSpellbookGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // "radarcol.mul": the average colour of every land tile's and static's art.
 bool WriteRadarColourFile(const std::filesystem::path& dir);
 // "credits.dat" and "verinfo" (patch number 12).
