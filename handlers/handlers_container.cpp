@@ -93,10 +93,7 @@ void HandleOpenContainer(const uint8_t* message) {
         if (gump && gump->IsSpellbookGump()) {
             RefreshSpellbookGump(gump);
         } else {
-            auto* window = new CSpellbookGump;
-            window->m_X = window->m_Y = -1;
-            window->m_Object = object;
-            book->m_OpenGump = window;
+            auto* window = new CSpellbookGump(-1, -1, object);
             CGump::Attach(window, nullptr, 0);
             gump = window;
         }

@@ -104,7 +104,10 @@ CBookGump::~CBookGump() {
     if (m_BookArt) PlayBookSound();
 }
 
+void (*g_BookSoundHook)(int32_t sound) = nullptr;
+
 void CBookGump::PlayBookSound() {
+    if (g_BookSoundHook) g_BookSoundHook(kBookSound);
     PlaySoundEffect(kBookSound, 0, 0, 0, 0, 0);
 }
 

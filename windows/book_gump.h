@@ -136,5 +136,8 @@ private:
     void DrawPage(int32_t page, int32_t left, bool caretHere);
 };
 
+// Told of every page-turn, open and close sound the book windows play (tests listen here).
+extern void (*g_BookSoundHook)(int32_t sound);
+
 // The book window showing the book, or null.
 CBookGump* FindBookGump(const CSceneObject* book);

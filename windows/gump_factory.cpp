@@ -18,6 +18,7 @@
 #include "windows/paperdoll.h"
 #include "windows/radar.h"
 #include "windows/shop_gump.h"
+#include "windows/spellbook_gump.h"
 #include "windows/stack_gump.h"
 #include "windows/status_gump.h"
 #include "world/mobile.h"
@@ -211,8 +212,12 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
         break;
     }
     case 11010:
-        // stand-in: the combat ability book (CCombatAbilityBookGump) attaches itself
-        return nullptr;
+        if (CGump* open = FindTopLevel([](CGump* g) { return g->IsCombatAbilityBookGump(); })) {
+            open->BringToFront(0);
+            return open;
+        }
+        // The book attaches itself.
+        return new CCombatAbilityBookGump(-1, -1);
     default:
         if (containerFlag) {
             int32_t x = 0, y = 0;

@@ -18,6 +18,7 @@
 #include "windows/bark_gump.h"
 #include "windows/container_gump.h"
 #include "windows/radar.h"
+#include "windows/spellbook_gump.h"
 #include "windows/windows_state.h"
 #include "world/mobile.h"
 #include "world/object_updates.h"
@@ -341,6 +342,37 @@ TEST(PointAngle, QuartersAndBetween) {
     const int32_t upLeft = PointAngle256(0, 0, -5, -5);
     EXPECT_GT(upLeft, 192);
     EXPECT_LE(upLeft, 255);
+}
+
+TEST_F(ContainerHandlers, ASpellbookOpensItsWindowOnceAndItsContentsFillIt) {
+    // One content item per spell, its amount the spell's number; 0xFFFF opens the book's window.
+    constexpr uint32_t kBook = 0x40000070;
+    Run(HandleEquipItem,
+        CServerMessage(0x2E).Dword(kBook).Word(3834).Byte(0).Byte(1).Dword(kPlayer).Word(0).Done());
+    CItem* book = FindObjectBySerial(kBook);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(book->IsSpellbook());
+    Run(HandleOpenContainer, CServerMessage(0x24).Dword(kBook).Word(0xFFFF).Done());
+    CGump* window = static_cast<CContainerItem*>(book)->m_OpenGump;
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsSpellbookGump());
+    auto* spellbook = static_cast<CSpellbookGump*>(window);
+    EXPECT_EQ(spellbook->m_SpellCount, 0);
+    CServerMessage m(0x3C);
+    m.Word(2);
+    AddContentsRecord(m, kItem, 0x1F2D, 4, 0, 0, kBook, 0);
+    AddContentsRecord(m, kItem + 1, 0x1F2D, 20, 0, 0, kBook, 0);
+    Run(HandleContainerContents, m.Done());
+    EXPECT_EQ(spellbook->m_SpellCount, 2);
+    EXPECT_EQ(spellbook->m_PageCount, 10);
+    EXPECT_EQ(spellbook->SpellOnPage(10), 20);
+    // A second open request rebuilds the window already open.
+    Run(HandleOpenContainer, CServerMessage(0x24).Dword(kBook).Word(0xFFFF).Done());
+    int32_t windows = 0;
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        windows += gump->IsSpellbookGump() ? 1 : 0;
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(static_cast<CContainerItem*>(book)->m_OpenGump, window);
 }
 
 } // namespace

@@ -59,6 +59,11 @@ bool WriteArtFiles(const std::filesystem::path& dir) {
             coins.FillRect(2 + c * 2, 8 - c, 10, 3, Rgb555(31, 25, 4));
         art.SetEntry(0x4000u + 3821 + static_cast<uint32_t>(step), EncodeStaticArt(coins));
     }
+    // A spellbook (graphic 3834) to carry in the backpack.
+    CImage spellbook(16, 20, Rgb555(8, 4, 14));
+    spellbook.FillRect(13, 1, 2, 18, Rgb555(29, 27, 21));
+    spellbook.FillRect(5, 7, 6, 6, Rgb555(28, 23, 8));
+    art.SetEntry(0x4000u + 3834, EncodeStaticArt(spellbook));
     for (int n = 0; n < kCursorArtCount; ++n)
         art.SetEntry(kCursorArtFirst + static_cast<uint32_t>(n),
                      EncodeStaticArt(SyntheticCursorImage(n).image));

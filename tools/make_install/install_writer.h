@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 28;
+inline constexpr int kSyntheticInstallVersion = 29;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -251,6 +251,9 @@ void AddPaperdollGumpArt(const std::function<void(uint32_t, const CImage&)>& add
 void AddOptionsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The "options" string table's entries: the notice, then the pages and their rows.
 std::vector<std::u16string> SyntheticOptionsTable();
+// The spellbooks of every school, their spell icons, the combat ability book and its ability
+// icons (2220-2236, 2240-2303, 11008-11017, 20480-21509).
+void AddSpellbookGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // "radarcol.mul": the average colour of every land tile's and static's art.
 bool WriteRadarColourFile(const std::filesystem::path& dir);
 // The course map's land file "mrevorap.rle" and the gump art of the course map, the dice and the
