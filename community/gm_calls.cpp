@@ -1,13 +1,239 @@
 #include "community/gm_calls.h"
 
-#include "community/link_func.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
 
-uint32_t g_GMCallSubjectSerial = 0;
+#include "base/crt_random.h"
+#include "base/text_utf16.h"
+#include "community/link_func.h"
+#include "gump/gump.h"
+#include "gump/html_gump.h"
+#include "net/shard_connections.h"
+#include "settings/client_state.h"
+#include "world/facets.h"
+#include "world/journal.h"
+#include "world/outgoing_speech.h"
+#include "world/shard_switching.h"
+
+CGMCallRecord g_GMCallRecord;
+uint32_t g_GMCallCustomerSerial = kGMCallNone;
+CHtmlGump* g_GMCallPageGump = nullptr;
+
+namespace {
+
+constexpr int32_t kQueueHue = 33;
+constexpr int32_t kSystemFont = 3;
+// The call page: small frame and its document flag.
+constexpr int32_t kGMCallPageFlags = 0x2002;
+
+// Big-endian fields, each bounded by the payload; past the end a field reads 0 or empty.
+struct CallReader {
+    std::span<const uint8_t> bytes;
+    size_t at = 0;
+    size_t Left() const { return at < bytes.size() ? bytes.size() - at : 0; }
+    uint32_t Read(size_t size) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < size; ++i)
+            value = (value << 8) | (at + i < bytes.size() ? bytes[at + i] : 0);
+        at += size;
+        return value;
+    }
+    // A length byte and that many bytes; the first capacity - 1 are kept.
+    void Text(char* out, size_t capacity) {
+        const size_t length = std::min<size_t>(Read(1), Left());
+        const size_t kept = std::min(length, capacity - 1);
+        std::memcpy(out, bytes.data() + at, kept);
+        out[kept] = 0;
+        at += length;
+    }
+};
+
+// Text from the message goes onto the page as text: the page's markup characters are escaped.
+void AppendShown(std::u16string& out, std::u16string_view text) {
+    for (char16_t c : text) {
+        if (c == u'<' || c == u'>' || c == u'\\') out.push_back(u'\\');
+        out.push_back(c);
+    }
+}
+
+void AppendShown(std::u16string& out, const char* text) {
+    AppendShown(out, WidenString(text));
+}
+
+void AppendMarkup(std::u16string& out, const char* text) {
+    out += WidenString(text);
+}
+
+const char* CallTypeName(uint32_t type) {
+    switch (type) {
+    case 0:
+        return "STUCK";
+    case 1:
+        return "OTHER";
+    case 2:
+        return "HARASSMENT";
+    case 3:
+        return "ADVICE";
+    case 4:
+        return "TRANSFER";
+    case 8:
+        return "HELPME";
+    default:
+        return "UNKNOWN";
+    }
+}
+
+} // namespace
 
 uint32_t GetGMCallCustomerSerial() {
-    return g_GMCallSubjectSerial;
+    return g_GMCallCustomerSerial == kGMCallNone ? 0 : g_GMCallCustomerSerial;
+}
+
+bool ParseGMCall(std::span<const uint8_t> payload, CGMCallRecord& record) {
+    CallReader in{payload};
+    in.Read(4);
+    const uint32_t callId = in.Read(4);
+    if (callId == kGMCallNone) return false;
+    record = CGMCallRecord{};
+    record.callId = callId;
+    record.firstNumber = in.Read(4);
+    record.secondNumber = in.Read(4);
+    record.customerSerial = in.Read(4);
+    if (callId == kGMCallIdByText)
+        in.Text(record.idText, sizeof record.idText);
+    else
+        std::snprintf(record.idText, sizeof record.idText, "%u", callId);
+    in.Text(record.customerName, sizeof record.customerName);
+    record.value = static_cast<uint16_t>(in.Read(2));
+    in.Text(record.shardName, sizeof record.shardName);
+    record.callTime = in.Read(4);
+    record.facet = static_cast<uint16_t>(in.Read(2));
+    record.x = in.Read(4);
+    record.y = in.Read(4);
+    record.z = in.Read(4);
+    record.volume = in.Read(4);
+    record.rank = in.Read(4);
+    record.hidden = in.Read(4);
+    record.type = in.Read(4);
+    record.here = static_cast<int32_t>(in.Read(1));
+    for (size_t i = 0; i < 3; ++i)
+        record.language[i] = static_cast<char>(in.Read(1));
+    record.language[3] = 0;
+    const size_t chars = std::min<size_t>(in.Read(2), in.Left() / 2);
+    for (size_t i = 0; i < chars; ++i) {
+        // Stored as the sender wrote them (little-endian).
+        const char16_t c = static_cast<char16_t>(payload[in.at] | (payload[in.at + 1] << 8));
+        in.at += 2;
+        if (c == 0) break;
+        record.text.push_back(c);
+    }
+    return true;
+}
+
+std::string FormatGMCallTime(uint32_t seconds) {
+    std::string text;
+    char part[24];
+    if (seconds > 3600) {
+        std::snprintf(part, sizeof part, "%uh ", seconds / 3600);
+        text += part;
+        seconds %= 3600;
+    }
+    if (seconds > 60) {
+        std::snprintf(part, sizeof part, "%um ", seconds / 60);
+        text += part;
+        seconds %= 60;
+    }
+    std::snprintf(part, sizeof part, "%us", seconds);
+    return text + part;
+}
+
+std::u16string BuildGMCallPageText(const CGMCallRecord& r, const char* facetName) {
+    std::u16string page;
+    char number[64];
+    AppendMarkup(page, "Customer: ");
+    AppendShown(page, r.customerName);
+    std::snprintf(number, sizeof number, " %u (%u) ", r.secondNumber, r.firstNumber);
+    AppendMarkup(page, number);
+    AppendMarkup(page, r.customerSerial == kGMCustomerOffline ? "Offline<BR>" : "<BR>");
+    AppendMarkup(page, "Coords: ");
+    AppendShown(page, r.shardName);
+    std::snprintf(number, sizeof number, " (%u,%u,%d) map ", r.x, r.y, static_cast<int32_t>(r.z));
+    AppendMarkup(page, number);
+    AppendShown(page, facetName ? facetName : "");
+    AppendMarkup(page, "<BR>ID: ");
+    AppendShown(page, r.idText);
+    std::snprintf(number, sizeof number, "<BR>Rank: %u  Volume: %u<BR>", r.rank, r.volume);
+    AppendMarkup(page, number);
+    AppendMarkup(page, "Type: ");
+    AppendMarkup(page, CallTypeName(r.type));
+    AppendMarkup(page, "<BR>Call Time: ");
+    AppendMarkup(page, FormatGMCallTime(r.callTime).c_str());
+    AppendMarkup(page, "<BR><BR>[");
+    AppendShown(page, r.language);
+    AppendMarkup(page, "] ");
+    AppendShown(page, r.text);
+    return page;
+}
+
+std::string FormatGMQueueCount(uint32_t count) {
+    if (count == 0) return "There are currently 0 calls in the global queue that you can answer.";
+    if (count == 1) return "There is currently 1 call in the global queue that you can answer.";
+    char text[96];
+    std::snprintf(text, sizeof text, "There are currently %u calls in the global queue that you can answer.",
+                  count);
+    return text;
+}
+
+void ShowGMQueueCount(uint32_t count) {
+    ShowSystemMessage(kQueueHue, kSystemFont, FormatGMQueueCount(count).c_str());
+}
+
+void ShowGMCall(std::span<const uint8_t> payload) {
+    CGMCallRecord record;
+    if (!ParseGMCall(payload, record)) {
+        ShowSystemMessage(kQueueHue, kSystemFont,
+                          "There is nothing in the queue available to you at this time.");
+        return;
+    }
+    const std::u16string text = BuildGMCallPageText(record, GetFacetName(record.facet));
+    if (!g_GMCallPageGump) {
+        g_GMCallPageGump = new CHtmlGump(nullptr, 0, kGMCallPageFlags, 0, 0);
+        g_GMCallPageGump->SetText(text.c_str(), 0);
+        g_GMCallPageGump->SetRect(g_HtmlGumpLastX, g_HtmlGumpLastY, g_HtmlGumpLastWidth,
+                                  g_HtmlGumpLastHeight);
+        g_GMCallPageGump->m_Movable = 1;
+        g_GMCallPageGump->m_Resizable = 1;
+        g_GMCallPageGump->m_GMCallPage = 1;
+        CGump::Attach(g_GMCallPageGump, nullptr, 0);
+    } else {
+        g_GMCallPageGump->SetText(text.c_str(), 0);
+    }
+    g_GMCallRecord = std::move(record);
+    const CGMCallRecord& call = g_GMCallRecord;
+    if (!call.here && strcasecmp(call.shardName, g_ShardName) != 0) {
+        SaveShardState();
+        if (FindConnectionRecordByName(call.shardName)) {
+            const int y = 2000 + CrtRand() % 15;
+            const int x = 6000 + CrtRand() % 15;
+            char speech[48];
+            const int length = std::snprintf(speech, sizeof speech, "=tp (%d %d) f", x, y);
+            SendNarrowSpeech(speech, length, 0);
+        } else {
+            char notice[256];
+            std::snprintf(notice, sizeof notice, "You are not connected to %s!", call.shardName);
+            ShowSystemMessage(kQueueHue, kSystemFont, notice);
+        }
+        return;
+    }
+    g_GMCallCustomerSerial = call.customerSerial;
+}
+
+void ForgetGMCallPage(const CHtmlGump* page) {
+    if (page && page == g_GMCallPageGump) g_GMCallPageGump = nullptr;
 }
 
 void ShowGMCallMenu(CGump*, int32_t, int32_t) {
-    // stand-in: the GM call page's popup menu (take, transfer, close the call)
+    // stand-in: the GM call page's popup menu (player commands and the resolutions)
 }
