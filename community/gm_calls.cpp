@@ -42,7 +42,8 @@ struct CallReader {
     }
     // A length byte and that many bytes; the first capacity - 1 are kept.
     void Text(char* out, size_t capacity) {
-        const size_t length = std::min<size_t>(Read(1), Left());
+        const size_t stated = Read(1);
+        const size_t length = std::min(stated, Left());
         const size_t kept = std::min(length, capacity - 1);
         std::memcpy(out, bytes.data() + at, kept);
         out[kept] = 0;
@@ -121,7 +122,8 @@ bool ParseGMCall(std::span<const uint8_t> payload, CGMCallRecord& record) {
     for (size_t i = 0; i < 3; ++i)
         record.language[i] = static_cast<char>(in.Read(1));
     record.language[3] = 0;
-    const size_t chars = std::min<size_t>(in.Read(2), in.Left() / 2);
+    const size_t stated = in.Read(2);
+    const size_t chars = std::min(stated, in.Left() / 2);
     for (size_t i = 0; i < chars; ++i) {
         // Stored as the sender wrote them (little-endian).
         const char16_t c = static_cast<char16_t>(payload[in.at] | (payload[in.at + 1] << 8));
