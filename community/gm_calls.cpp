@@ -1,6 +1,7 @@
 #include "community/gm_calls.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -10,11 +11,15 @@
 #include "community/link_func.h"
 #include "gump/gump.h"
 #include "gump/html_gump.h"
+#include "net/message_builders.h"
 #include "net/shard_connections.h"
 #include "settings/client_state.h"
 #include "world/facets.h"
 #include "world/journal.h"
 #include "world/outgoing_speech.h"
+#include "world/player.h"
+#include "world/scene_object.h"
+#include "world/serial_index.h"
 #include "world/shard_switching.h"
 
 CGMCallRecord g_GMCallRecord;
@@ -236,6 +241,106 @@ void ForgetGMCallPage(const CHtmlGump* page) {
     if (page && page == g_GMCallPageGump) g_GMCallPageGump = nullptr;
 }
 
+namespace {
+
+struct Resolution {
+    int32_t command;
+    int32_t category;
+};
+constexpr Resolution kResolutions[] = {{23, 22}, {24, 17}, {25, 18}, {26, 19}, {27, 36}, {28, 28},
+                                       {29, 24}, {30, 34}, {31, 32}, {32, 29}, {33, 30}, {34, 23},
+                                       {35, 37}, {36, 27}, {37, 35}, {38, 31}, {39, 33}, {40, 21},
+                                       {41, 20}, {42, 26}, {43, 25}, {45, 14}};
+constexpr int32_t kEscalateCategory = 14;
+constexpr uint8_t kVisibilityCommand = 0x6B;
+constexpr uint8_t kResolveCommand = 0xDB;
+
+void SendToolSpeech(const char* format, uint32_t serial) {
+    char speech[48];
+    const int length = std::snprintf(speech, sizeof speech, format, serial);
+    SendNarrowSpeech(speech, length, 0);
+}
+
+void CloseGMCallPage() {
+    delete g_GMCallPageGump; // its destructor forgets it
+    g_GMCallPageGump = nullptr;
+}
+
+void ResolveGMCall(int32_t category) {
+    SendToolSpeech("=fl #%u", g_PlayerSerial);
+    if (category == kEscalateCategory) {
+        // stand-in: the escalate gump opens for the category with the call page as its owner
+        return;
+    }
+    uint8_t message[600] = {};
+    SendTextCommand(message, kVisibilityCommand, "vislist 0", 9);
+    SendBuiltMessage(message);
+    if (g_GMCallCustomerSerial != kGMCallNone) {
+        if (CSceneObject* customer = FindObjectBySerial(g_GMCallCustomerSerial))
+            InvalidateSceneObject(customer);
+        g_GMCallCustomerSerial = kGMCallNone;
+    }
+    const std::string number = std::to_string(category);
+    if (g_GMCallRecord.callId == kGMCallIdByText) {
+        const std::u16string wide = WidenString(number);
+        SendGMQueueCommand(message, g_GMCallRecord.idText, "CLOSE", wide, u"No Details");
+    } else {
+        SendTextCommand(message, kResolveCommand, number.c_str(), static_cast<uint32_t>(number.size()));
+    }
+    SendBuiltMessage(message);
+    CloseGMCallPage();
+}
+
+} // namespace
+
+int32_t GMCallResolutionCategory(int32_t command) {
+    for (const Resolution& r : kResolutions)
+        if (r.command == command) return r.category;
+    return -1;
+}
+
+void RunGMCallMenuCommand(int32_t command) {
+    const CGMCallRecord& call = g_GMCallRecord;
+    switch (command) {
+    case 20:
+        SendToolSpeech("=go #%u", call.customerSerial);
+        return;
+    case 21: {
+        const char* facet = GetFacetName(call.facet);
+        const char letter =
+            static_cast<char>(std::tolower(static_cast<unsigned char>(facet && *facet ? *facet : 'f')));
+        char speech[64];
+        const int length =
+            std::snprintf(speech, sizeof speech, "=tp (%u %u %u) %c", call.x, call.y, call.z, letter);
+        SendNarrowSpeech(speech, length, 0);
+        return;
+    }
+    case 5:
+        SendToolSpeech("=tr #%u", call.customerSerial);
+        return;
+    case 3:
+        SendToolSpeech("=ip #%u", call.customerSerial);
+        return;
+    case 46:
+        SendToolSpeech("=ss %u", call.customerSerial);
+        return;
+    case 47:
+        SendToolSpeech("=fl #%u", call.customerSerial ? call.customerSerial : g_PlayerSerial);
+        return;
+    case 48:
+        SendToolSpeech("=fl #%u", g_PlayerSerial);
+        return;
+    case 1:
+        CloseGMCallPage();
+        return;
+    default: {
+        const int32_t category = GMCallResolutionCategory(command);
+        if (category >= 0) ResolveGMCall(category);
+        return;
+    }
+    }
+}
+
 void ShowGMCallMenu(CGump*, int32_t, int32_t) {
-    // stand-in: the GM call page's popup menu (player commands and the resolutions)
+    // stand-in: the call page's pop-up menu (Player and Done submenus) runs RunGMCallMenuCommand
 }

@@ -47,5 +47,11 @@ std::string FormatGMQueueCount(uint32_t count);
 // The handlers' steps: the count's system message; the call shown (or the empty queue's note).
 void ShowGMQueueCount(uint32_t count);
 void ShowGMCall(std::span<const uint8_t> payload);
+// A command of the call page's menu: the player commands (20 find, 21 go to the scene, 5
+// transfer, 3 jail, 46 skills, 47 follow, 48 stop following), 1 close, and the resolutions
+// (23 to 43, 45 escalate). Unknown commands do nothing.
+void RunGMCallMenuCommand(int32_t command);
+// The resolution category of a menu command; -1 for none.
+int32_t GMCallResolutionCategory(int32_t command);
 // The page closed or went away with the windows.
 void ForgetGMCallPage(const CHtmlGump* page);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "gump/html_gump.h"
 #include "html_fixture.h"
 #include "settings/client_state.h"
+#include "support/sent_messages.h"
+#include "world/player.h"
 
 namespace gm_calls_test {
 namespace {
@@ -159,6 +162,65 @@ TEST_F(GMCallPage, ACallOpensOnePageAndMarksItsCustomer) {
     ShowGMCall(CallPayload(f));
     EXPECT_EQ(g_GMCallCustomerSerial, 0x5678u);
     EXPECT_EQ(std::string(g_GMCallRecord.shardName), "Highmoor");
+}
+
+// The 8-bit text of a 0x12 message (after its type byte), or of a speech message's end.
+std::string TextOf(const std::vector<uint8_t>& message, size_t from) {
+    std::string text;
+    for (size_t i = from; i < message.size() && message[i]; ++i)
+        text.push_back(static_cast<char>(message[i]));
+    return text;
+}
+
+// Whether a message carries the text, 8-bit or as big-endian UTF-16.
+bool CarriesText(const std::vector<uint8_t>& message, const std::string& text) {
+    std::vector<uint8_t> narrow(text.begin(), text.end()), wide;
+    for (char c : text)
+        wide.insert(wide.end(), {0, static_cast<uint8_t>(c)});
+    return std::search(message.begin(), message.end(), narrow.begin(), narrow.end()) != message.end() ||
+           std::search(message.begin(), message.end(), wide.begin(), wide.end()) != message.end();
+}
+
+TEST_F(GMCallPage, StuckValidStopsFollowingClearsTheListAndResolves) {
+    CSentMessages sent;
+    g_PlayerSerial = 0x77;
+    std::strcpy(g_ShardName, "Lakeshore");
+    ShowGMCall(CallPayload(CallFields{}));
+    sent.Take();
+    RunGMCallMenuCommand(41);
+    const std::vector<std::vector<uint8_t>> messages = sent.Take();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_NE(messages[0][0], 0x12); // the speech
+    EXPECT_TRUE(CarriesText(messages[0], "=fl #119"));
+    EXPECT_EQ(messages[1][0], 0x12);
+    EXPECT_EQ(messages[1][3], 0x6B);
+    EXPECT_EQ(TextOf(messages[1], 4), "vislist 0");
+    EXPECT_EQ(messages[2][3], 0xDB);
+    EXPECT_EQ(TextOf(messages[2], 4), "20");
+    EXPECT_EQ(g_GMCallPageGump, nullptr);
+    EXPECT_EQ(g_GMCallCustomerSerial, kGMCallNone);
+    g_PlayerSerial = 0;
+}
+
+TEST_F(GMCallPage, ACallKeptByItsTextClosesThroughTheQueueCommand) {
+    CSentMessages sent;
+    CallFields f;
+    f.callId = kGMCallIdByText;
+    f.idText = "P-1";
+    std::strcpy(g_ShardName, "Lakeshore");
+    ShowGMCall(CallPayload(f));
+    sent.Take();
+    RunGMCallMenuCommand(23);
+    const std::vector<std::vector<uint8_t>> messages = sent.Take();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2][3], 0xF7);
+    EXPECT_EQ(TextOf(messages[2], 4), "P-1");
+    // Closing alone sends nothing.
+    ShowGMCall(CallPayload(f));
+    sent.Take();
+    RunGMCallMenuCommand(1);
+    EXPECT_TRUE(sent.Take().empty());
+    EXPECT_EQ(g_GMCallPageGump, nullptr);
 }
 
 } // namespace
