@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/crt_random.h"
 #include "community/gm_calls.h"
 #include "gump/html_gump.h"
 #include "html_fixture.h"
+#include "net/shard_connections.h"
 #include "settings/client_state.h"
 #include "support/sent_messages.h"
 #include "world/player.h"
@@ -221,6 +224,27 @@ TEST_F(GMCallPage, ACallKeptByItsTextClosesThroughTheQueueCommand) {
     RunGMCallMenuCommand(1);
     EXPECT_TRUE(sent.Take().empty());
     EXPECT_EQ(g_GMCallPageGump, nullptr);
+}
+
+TEST_F(GMCallPage, ACallOnAnotherConnectedShardTeleportsThereBySeededOffsets) {
+    CSentMessages sent;
+    auto record = std::make_unique<CShardConnectionRecord>();
+    record->hasName = true;
+    record->name = "Highmoor";
+    AddConnectionRecord(std::move(record), false);
+    std::strcpy(g_ShardName, "Lakeshore");
+    CrtSrand(5);
+    const int y = 2000 + CrtRand() % 15;
+    const int x = 6000 + CrtRand() % 15;
+    CrtSrand(5);
+    CallFields f;
+    f.here = 0;
+    f.shard = "HIGHMOOR";
+    ShowGMCall(CallPayload(f));
+    const std::vector<std::vector<uint8_t>> messages = sent.Take();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(CarriesText(messages.back(), "=tp (" + std::to_string(x) + " " + std::to_string(y) + ") f"));
+    EXPECT_EQ(g_GMCallCustomerSerial, kGMCallNone);
 }
 
 } // namespace
