@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "base/crt_random.h"
 #include "base/text_utf16.h"
@@ -13,6 +14,7 @@
 #include "gump/html_gump.h"
 #include "net/message_builders.h"
 #include "net/shard_connections.h"
+#include "net/transport/message_codec.h"
 #include "settings/client_state.h"
 #include "world/facets.h"
 #include "world/journal.h"
@@ -254,6 +256,7 @@ constexpr Resolution kResolutions[] = {{23, 22}, {24, 17}, {25, 18}, {26, 19}, {
 constexpr int32_t kEscalateCategory = 14;
 constexpr uint8_t kVisibilityCommand = 0x6B;
 constexpr uint8_t kResolveCommand = 0xDB;
+constexpr uint8_t kEscalateCommand = 0xEF;
 
 void SendToolSpeech(const char* format, uint32_t serial) {
     char speech[48];
@@ -339,6 +342,28 @@ void RunGMCallMenuCommand(int32_t command) {
         return;
     }
     }
+}
+
+void SendGMCallEscalation(int32_t category, std::u16string_view text) {
+    text = text.substr(0, kGMEscalationTextLimit);
+    const std::string number = std::to_string(category);
+    std::vector<uint8_t> message(64 + sizeof g_GMCallRecord.idText + 4 * kGMEscalationTextLimit);
+    if (g_GMCallRecord.callId == kGMCallIdByText) {
+        SendGMQueueCommand(message.data(), g_GMCallRecord.idText, "ESCALATE", WidenString(number), text);
+    } else {
+        BeginMessage(message.data(), 0x12);
+        WriteMessageByte(message.data(), kEscalateCommand);
+        WriteMessageBytes(message.data(),
+                          std::span(reinterpret_cast<const uint8_t*>(number.data()), number.size() + 1));
+        WriteMessageWord(message.data(), static_cast<uint16_t>(2 * text.size()));
+        // The note's characters go as they are kept, low byte first.
+        for (char16_t c : text) {
+            WriteMessageByte(message.data(), static_cast<uint8_t>(c & 0xFF));
+            WriteMessageByte(message.data(), static_cast<uint8_t>(c >> 8));
+        }
+    }
+    SendBuiltMessage(message.data());
+    CloseGMCallPage();
 }
 
 void ShowGMCallMenu(CGump*, int32_t, int32_t) {

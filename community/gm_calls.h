@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 class CHtmlGump;
 
@@ -53,5 +54,10 @@ void ShowGMCall(std::span<const uint8_t> payload);
 void RunGMCallMenuCommand(int32_t command);
 // The resolution category of a menu command; -1 for none.
 int32_t GMCallResolutionCategory(int32_t command);
+// The escalation note's longest text, in characters.
+inline constexpr size_t kGMEscalationTextLimit = 255;
+// The escalate window's OK: the note goes to the queue with the call's category (cut to its
+// limit), and the call page closes.
+void SendGMCallEscalation(int32_t category, std::u16string_view text);
 // The page closed or went away with the windows.
 void ForgetGMCallPage(const CHtmlGump* page);

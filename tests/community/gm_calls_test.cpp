@@ -247,5 +247,35 @@ TEST_F(GMCallPage, ACallOnAnotherConnectedShardTeleportsThereBySeededOffsets) {
     EXPECT_EQ(g_GMCallCustomerSerial, kGMCallNone);
 }
 
+TEST_F(GMCallPage, TheEscalationNoteGoesWithItsCategory) {
+    CSentMessages sent;
+    std::strcpy(g_ShardName, "Lakeshore");
+    ShowGMCall(CallPayload(CallFields{}));
+    sent.Take();
+    SendGMCallEscalation(14, u"Hi");
+    std::vector<std::vector<uint8_t>> messages = sent.Take();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], (std::vector<uint8_t>{0x12, 0, 13, 0xEF, '1', '4', 0, 0, 4, 'H', 0, 'i', 0}));
+    EXPECT_EQ(g_GMCallPageGump, nullptr);
+
+    // A call kept by its text escalates through the queue command; the note stops at 255.
+    CallFields f;
+    f.callId = kGMCallIdByText;
+    f.idText = "P-1";
+    ShowGMCall(CallPayload(f));
+    sent.Take();
+    SendGMCallEscalation(14, std::u16string(300, u'x'));
+    messages = sent.Take();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0][3], 0xF7);
+    EXPECT_TRUE(CarriesText(messages[0], "ESCALATE"));
+    const std::vector<uint8_t>& m = messages[0];
+    // id, length, type, "P-1" and zero, the action's count and word, the category's count.
+    const size_t note = 1 + 2 + 1 + 4 + 2 + 8 + 2 + 6;
+    ASSERT_GE(m.size(), note + 2);
+    EXPECT_EQ((m[note] << 8) | m[note + 1], 2 * 256);
+    EXPECT_EQ(m.size(), note + 2 + 2 * 256);
+}
+
 } // namespace
 } // namespace gm_calls_test
