@@ -366,5 +366,44 @@ TEST_F(ServiceConnect, ConnectsAnswersAndRetriesAMinuteAfterAFailure) {
     EXPECT_EQ(g_GMServiceLastTry, lastTry + 60000);
 }
 
+TEST_F(ServiceConnect, ASilentHostIsDroppedAfterTenSecondsAndTriedAgainAMinuteLater) {
+    // A listener whose accept queue is full answers no further connect.
+    uint16_t port = 0;
+    m_Listen = platform::ListenTcpLoopback(0, &port);
+    ASSERT_NE(m_Listen, -1);
+    std::vector<int> fillers;
+    for (int i = 0; i < 24; ++i) {
+        const int fd = platform::OpenTcpSocket();
+        platform::SetSocketBlocking(fd, false);
+        platform::StartConnect(fd, platform::kLoopbackAddress, port);
+        fillers.push_back(fd);
+    }
+    SetGMServiceAddressSetting(("127.0.0.1," + std::to_string(port)).c_str());
+    g_MessengerAccountNumber = 1;
+    g_GMSSock->Poll();
+    for (int i = 0; i < 3; ++i)
+        g_GMSSock->Poll();
+    if (!g_GMSSock->IsConnecting()) {
+        for (int fd : fillers)
+            platform::CloseSocket(fd);
+        GTEST_SKIP() << "this host answered the connect";
+    }
+    m_Clock.Advance(9999);
+    g_GMSSock->Poll();
+    EXPECT_TRUE(g_GMSSock->IsConnecting());
+    m_Clock.Advance(1);
+    g_GMSSock->Poll();
+    EXPECT_FALSE(g_GMSSock->IsOpen());
+    EXPECT_EQ(g_GMServiceLastTry, 0u);
+    m_Clock.Advance(49999);
+    g_GMSSock->Poll();
+    EXPECT_EQ(g_GMServiceLastTry, 0u);
+    m_Clock.Advance(1);
+    g_GMSSock->Poll();
+    EXPECT_EQ(g_GMServiceLastTry, 60000u);
+    for (int fd : fillers)
+        platform::CloseSocket(fd);
+}
+
 } // namespace
 } // namespace gm_service_test
