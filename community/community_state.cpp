@@ -48,7 +48,7 @@ void ResetCommunityState() {
     g_PartyList = CPartyList{};
     g_PartyInviter = 0;
     g_PartyInvitePending = g_PartyLootAllowed = g_IsPartyLeader = 0;
-    g_GMCallSubjectSerial = 0;
+    g_GMCallCustomerSerial = kGMCallNone;
     FreeMessengerWebHistory();
     g_BrowserFolderInvalid = false;
 }

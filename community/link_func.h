@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CGump;
+class CHtmlGump;
 
 // Opens help topic n ("?Topic" links), forced for "?ForceTopic" links.
 void OpenHelpTopic(int32_t topic, bool forced);
@@ -20,5 +21,7 @@ void SendGMServiceWideText(int32_t command, const char16_t* text);
 bool OpenLinkedWebPage(const char16_t* url);
 // The serial of the current GM call's customer; 0 when no call is shown.
 uint32_t GetGMCallCustomerSerial();
+// A GM call page is going away.
+void ForgetGMCallPage(const CHtmlGump* page);
 // The popup menu of a GM call page, at a point of the page.
 void ShowGMCallMenu(CGump* page, int32_t x, int32_t y);

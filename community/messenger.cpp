@@ -1,5 +1,8 @@
 #include "community/messenger.h"
 
+#include <string>
+
+#include "community/gm_service.h"
 #include "gump/html_document.h"
 
 int32_t g_MessengerAccountNumber = -1;
@@ -16,7 +19,38 @@ void FreeMessengerWebHistory() {
     ResetWebHistory();
 }
 
-void SendMessengerMail(uint32_t, const char16_t*, const char16_t*, const char16_t*, const char16_t*,
-                       const char16_t*, const char16_t*) {
-    // stand-in: the mail is queued on the GM-service connection
+int32_t SendMessengerMail(bool openWindow, const char16_t* toAddress, const char16_t* toName,
+                          bool useAccountName, bool openWindow2, const char16_t* subject, bool openWindow3,
+                          const char16_t* body, const char16_t*, const char16_t* fromAddress) {
+    if (openWindow || openWindow2 || openWindow3) {
+        // stand-in: the help-mail compose window opens with the mail's fields and title
+        return 0;
+    }
+    if (!g_GMSSock) return 0;
+    const std::u16string text =
+        BuildMessengerMailText(toAddress, toName, useAccountName, subject, body, fromAddress);
+    std::u16string line(static_cast<size_t>(kGMSComposeChars), u'\0');
+    ComposeGMServiceLine(line.data(), kGMSComposeChars, 7, text.c_str());
+    return g_GMSSock->QueueLine(line.c_str());
+}
+
+void ShowMessengerWebPage(const char16_t*) {
+    // stand-in: the open messenger web window shows the page or "Cannot load the requested page."
+}
+
+void ReceiveMailAddressList(const char16_t*) {
+    // stand-in: the address store is reset and parsed from the list
+}
+
+int32_t ReceiveMailList(const char16_t*) {
+    // stand-in: the mail store is reset and parsed from the list, giving the unread count
+    return 0;
+}
+
+void RefreshMailGumps() {
+    // stand-in: the open messenger windows redraw
+}
+
+void ReceiveMailBody(const char16_t*) {
+    // stand-in: the body is stored and the pending mail action opens its window
 }

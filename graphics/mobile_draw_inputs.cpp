@@ -44,7 +44,7 @@ bool IsMarkedObject(uint32_t serial) {
 }
 
 bool IsGMCallSubject(uint32_t serial) {
-    return g_GMCallSubjectSerial != 0 && serial == g_GMCallSubjectSerial;
+    return g_GMCallCustomerSerial != kGMCallNone && serial == g_GMCallCustomerSerial;
 }
 
 CCorpse* FindLinkedCorpse(const CMobile* mobile) {

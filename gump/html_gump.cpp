@@ -65,6 +65,7 @@ CHtmlGump::CHtmlGump(CGump* parent, int32_t id, int32_t flags, int32_t tabToPare
 }
 
 CHtmlGump::~CHtmlGump() {
+    if (m_GMCallPage) ForgetGMCallPage(this);
     if (m_Document) m_Document->Clear();
 }
 

@@ -9,6 +9,7 @@
 #include "frontend/server_config_files.h"
 #include "graphics/world_frame.h"
 #include "handlers/general_info.h"
+#include "handlers/gm_queue_messages.h"
 #include "handlers/handlers_container.h"
 #include "handlers/handlers_effects.h"
 #include "handlers/handlers_game.h"
@@ -165,12 +166,14 @@ constexpr HandlerRow kHandlerRows[] = {
     {0xC0, HandleHuedEffect},
     {0xC1, HandleLocalizedMessage},
     {0xC2, HandleUnicodePrompt},
+    {0xC3, HandleGlobalQueueCall},
     {0xC4, HandleObjectMark},
     {0xC6, HandleSetMapCheckFlag},
     {0xC7, HandleParticleEffect},
     {0xC8, HandleUpdateRange},
     {0xC9, HandleIgnoredByteAndDword},
     {0xCA, HandleIgnoredByteAndDword},
+    {0xCB, HandleGlobalQueueCount},
     {0xCC, HandleLocalizedMessageAffix},
     {0xCD, HandleNothing},
     {0xD2, HandleMobileMovingExtended},

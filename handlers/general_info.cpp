@@ -117,8 +117,8 @@ void HelpMail(FieldReader& in) {
     const CWideString wideSubject(subject.c_str());
     const CWideString wideBody(body.c_str());
     const CWideString title("Help Email");
-    SendMessengerMail(0, wideAddress.GetText(), wideName.GetText(), wideSubject.GetText(), wideBody.GetText(),
-                      title.GetText(), wideAddress.GetText());
+    SendMessengerMail(false, wideAddress.GetText(), wideName.GetText(), false, false, wideSubject.GetText(),
+                      false, wideBody.GetText(), title.GetText(), wideAddress.GetText());
 }
 
 void Facet(FieldReader& in) {

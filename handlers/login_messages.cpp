@@ -794,6 +794,7 @@ void EnterGameView() {
     SetUnicodeFont(1);
     SetStringOption(u"GamePlayWindowSize", u"640x480");
     LoadConfigFile(kSettingsFileName, true);
+    StartGMServiceForGame();
     EnableMusic(g_OptionMusic != 0);
     EnableSound(g_OptionSound != 0);
     if (g_OptionSound) SetSoundVolume(g_OptionSoundVol);

@@ -36,7 +36,8 @@
     X(FilterWeather) X(Season) X(NumPassTries) X(TreeCanopies) X(Desolation) X(CombatMusic) X(ClientLogin)       \
     X(ColorOutOfRange) X(RuntimeDebugMsg) X(ShiftForContext) X(QuestionFlags) X(DisableMenubar)                  \
     X(ItemPropsMode) X(ItemPropsIcon) X(HouseCacheSize) X(CollectMetrics) X(ObjectHandles) X(GuildChatColor)     \
-    X(IgnoreGuildChat) X(AllianceChatColor) X(IgnoreAllianceChat) X(Language)
+    X(IgnoreGuildChat) X(AllianceChatColor) X(IgnoreAllianceChat) X(Language) X(GMServiceAddress)          \
+    X(MessengerAccount)
 // clang-format on
 
 enum ConfigKeyId : int {

@@ -184,7 +184,7 @@ TEST_F(HtmlGumpTest, OnlyTheGMCallPageTargetsTheCustomer) {
     static std::vector<CSceneObject*>* s_Targeted = nullptr;
     s_Targeted = &targeted;
     CItem* customer = new CItem(0x40000123, 0x100, 0);
-    g_GMCallSubjectSerial = 0x40000123;
+    g_GMCallCustomerSerial = 0x40000123;
     g_TargetMode = 1;
     g_TargetCallback = [](CSceneObject* object) { s_Targeted->push_back(object); };
     auto* holder = new CHolder;
@@ -202,7 +202,7 @@ TEST_F(HtmlGumpTest, OnlyTheGMCallPageTargetsTheCustomer) {
     EXPECT_EQ(targeted, (std::vector<CSceneObject*>{customer}));
     g_TargetMode = 0;
     g_TargetCallback = nullptr;
-    g_GMCallSubjectSerial = 0;
+    g_GMCallCustomerSerial = kGMCallNone;
     ResetWorldState();
 }
 
