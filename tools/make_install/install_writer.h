@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 21;
+inline constexpr int kSyntheticInstallVersion = 22;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -229,6 +229,9 @@ void AddSkillsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the item properties window and its icon (225, 227, 236, 2710, 2711, 9203, 9204,
 // 9274).
 void AddItemPropsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The gump art of the party window and party chat (202, 203, 247-249, 1141, 2703, 4002,
+// 4008-4010, 4014-4019, 4029-4031).
+void AddPartyGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The credits screen's background (1280).
 void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The radar's window art (5010 small, 5011 large).
