@@ -421,7 +421,7 @@ void CPartyChatGump::Resize(int32_t width, int32_t height, int32_t) {
 }
 
 void CPartyChatGump::OnChildNotify(const char16_t* text, CGump* sender) {
-    if (CUnicodeWindowGump* parent = AsUnicodeWindow(m_Parent)) parent->OnChildNotify(text, sender);
+    if (CUnicodeWindowGump* parent = ::AsUnicodeWindow(m_Parent)) parent->OnChildNotify(text, sender);
 }
 
 void CPartyChatGump::OnContentScrolled(int32_t position, int32_t maximum, int32_t) {
