@@ -5,12 +5,12 @@
 #include "community/translation_requests.h"
 #include "community/translation_wire.h"
 #include "platform/net.h"
-#include "world/journal.h"
 #include "settings/config_keys.h"
 #include "settings/languages_setup.h"
 #include "settings/login_servers.h"
 #include "settings/option_hooks.h"
 #include "settings/options.h"
+#include "world/journal.h"
 
 #include <cstring>
 
@@ -103,7 +103,8 @@ void PollTranslationClient() {
 
 int32_t RequestTranslation(int32_t, const char16_t* text, TranslationCallback callback, void* userData,
                            uint32_t) {
-    if (!g_TranslationClientStarted || !g_TranslationEnabled || !g_TranslationServerRunning || !text) return -1;
+    if (!g_TranslationClientStarted || !g_TranslationEnabled || !g_TranslationServerRunning || !text)
+        return -1;
     if (!g_TranslationSourceLanguage[0] ||
         !IsForeignLanguageCode(g_TranslationSourceLanguage, g_ClientLanguageCode))
         return -1;
@@ -116,7 +117,8 @@ int32_t RequestTranslation(int32_t, const char16_t* text, TranslationCallback ca
             if (callback) callback(requestId, shown.c_str(), userData);
         },
         g_TickSource());
-    std::vector<uint8_t> block = EncodeTranslationRequest(id, g_TranslationSourceLanguage, g_ClientLanguageCode, line);
+    std::vector<uint8_t> block =
+        EncodeTranslationRequest(id, g_TranslationSourceLanguage, g_ClientLanguageCode, line);
     if (g_TranslationConnected)
         SendBlock(block);
     else
