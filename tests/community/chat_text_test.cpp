@@ -52,7 +52,7 @@ TEST(ChatText, TypedLines) {
     } cases[] = {
         {u"xyz", u'a', u"xyz"}, {u"/MSG Wren hello", u'b', u"Wren hello"},
         {u"/msg", u'b', u""},   {u"/conf  two", u'c', u" two"}, // one space goes
-        {u"/away", u'A', u""},   {u"", u'a', u""},
+        {u"/away", u'A', u""},  {u"", u'a', u""},
     };
     for (const auto& c : cases) {
         const ChatCommand command = MatchChatCommand(c.line, words);

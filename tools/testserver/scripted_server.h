@@ -227,7 +227,7 @@ private:
     std::vector<uint32_t> m_StepDue; // per mobile, in the scenario's order
     std::vector<uint32_t> m_TalkDue;
     bool m_LaterStarted = false;
-    uint32_t m_LaterStart = 0; // tick of the first entry into the world
-    size_t m_LaterSent = 0;    // later messages sent so far
+    uint32_t m_LaterStart = 0;            // tick of the first entry into the world
+    size_t m_LaterSent = 0;               // later messages sent so far
     std::vector<uint32_t> m_PartyMembers; // the party the player is in, leader first
 };
