@@ -12,6 +12,7 @@
 #include "community/translation.h"
 #include "community/translation_requests.h"
 #include "community/translation_wire.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "platform/net.h"
 #include "settings/languages_setup.h"
 #include "support/fake_clock.h"
@@ -32,6 +33,9 @@ protected:
     void SetUp() override {
         ResetCommunityState();
         g_Shown.clear();
+        // No font files: the notice of a stray reply measures as empty.
+        for (int font = 0; font < kUnicodeFontCount; ++font)
+            SetUnicodeFontBytes(font, {});
         m_Listener = platform::ListenTcpLoopback(0, &m_Port);
         ASSERT_NE(m_Listener, platform::kInvalidSocket);
         SetClientLanguageCode("ENU");
@@ -46,6 +50,7 @@ protected:
         platform::CloseSocket(m_Peer);
         platform::CloseSocket(m_Listener);
         ResetCommunityState();
+        ResetUnicodeFonts();
         SetClientLanguageCode("\0\0\0");
     }
     // The client's connection accepted by the peer.
