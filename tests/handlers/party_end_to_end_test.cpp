@@ -116,7 +116,8 @@ TEST_F(PartyEndToEnd, FormKickAndLoot) {
     ASSERT_NO_FATAL_FAILURE(Relay(request));
     ASSERT_FALSE(g_PartyChatGump->Lines().empty());
     const std::u16string last = g_PartyChatGump->Lines().back();
-    EXPECT_EQ(last.substr(last.size() - 7), u"]: hello");
+    ASSERT_GE(last.size(), 8u);
+    EXPECT_EQ(last.substr(last.size() - 8), u"]: hello");
 
     // Kick Wren: cleared at once, one request; the server's answer ends the party.
     window->OnCommand(21);

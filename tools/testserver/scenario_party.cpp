@@ -53,10 +53,12 @@ void CScriptedServer::AnswerParty(size_t index, const ServerBytes& message) {
         std::vector<uint32_t> rest;
         for (uint32_t serial : m_PartyMembers)
             if (serial != removed) rest.push_back(serial);
-        // The player or the leader leaving ends the party.
-        if (removed == player || removed == m_PartyMembers.front() || rest.size() < 2) rest.clear();
+        // The player or the leader leaving ends the party, and so does the last member leaving:
+        // the player is then told that they left.
+        const bool ends = removed == player || removed == m_PartyMembers.front() || rest.size() < 2;
+        if (ends) rest.clear();
         CMessageWriter removal = Party(kRemove);
-        removal.Byte(static_cast<uint8_t>(rest.size())).Dword(removed);
+        removal.Byte(static_cast<uint8_t>(rest.size())).Dword(ends ? player : removed);
         for (uint32_t serial : rest)
             removal.Dword(serial);
         Send(index, removal.Done());
