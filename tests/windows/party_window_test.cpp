@@ -13,6 +13,7 @@
 #include "community/party.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/hues.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "gump/button.h"
 #include "gump/text_list.h"
 #include "gump/toggle_control.h"
@@ -41,6 +42,7 @@ protected:
         OpenDataFiles();
         LoadHues();
         LoadFonts();
+        LoadUnicodeFonts();
         ResetWorldState();
         ResetCommunityState();
         FreeJournal();
@@ -55,6 +57,7 @@ protected:
         g_PlayerSerial = 0;
         g_TargetMode = 0;
         FreeFonts();
+        ResetUnicodeFonts();
         ClearHues();
         GumpTest::TearDown();
     }

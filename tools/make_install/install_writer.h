@@ -229,7 +229,7 @@ void AddSkillsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the item properties window and its icon (225, 227, 236, 2710, 2711, 9203, 9204,
 // 9274).
 void AddItemPropsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
-// The gump art of the party window and party chat (202, 203, 247-249, 1141, 2703, 4002,
+// The gump art of the party window and party chat (202, 203, 247-249, 2703, 4002,
 // 4008-4010, 4014-4019, 4029-4031).
 void AddPartyGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The credits screen's background (1280).
