@@ -4,6 +4,7 @@
 #include "base/tick.h"
 #include "community/translation_requests.h"
 #include "community/translation_wire.h"
+#include "platform/message_box.h"
 #include "platform/net.h"
 #include "settings/config_keys.h"
 #include "settings/languages_setup.h"
@@ -173,7 +174,9 @@ void StartTranslationClient() {
         if (g_TranslatorName.empty()) g_TranslatorName = "Systran";
         if (g_TranslationServerAddress == platform::kLoopbackAddress)
             g_TranslationServerRunning = StartTranslationServerProcess() ? 1 : 0;
-        // stand-in: the box "Translation server must be on this computer" for a remote address
+        else
+            platform::ShowMessageBox("Translation server must be on this computer",
+                                     "Language Translation Server");
     }
     g_TranslationClientStarted = 1;
     if (g_TranslationServerRunning) ConnectTranslationServer();

@@ -13,6 +13,7 @@
 #include "community/translation_requests.h"
 #include "community/translation_wire.h"
 #include "graphics/pixel/unicode_fonts.h"
+#include "platform/message_box.h"
 #include "platform/net.h"
 #include "settings/languages_setup.h"
 #include "support/fake_clock.h"
@@ -134,6 +135,27 @@ TEST_F(TranslationClient, ASilentPeerLetsTheLineShowAsWritten) {
     PollTranslationClient();
     ASSERT_EQ(g_Shown.size(), 1u);
     EXPECT_EQ(g_Shown[0], (std::pair<int32_t, std::u16string>{id, u"bonjour"}));
+}
+
+TEST(TranslationClientStart, ARemoteServerIsRefusedWithABox) {
+    ResetCommunityState();
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxHook([&](const std::string& text, const std::string& caption,
+                                    platform::MessageBoxButtons, platform::MessageBoxIcon) {
+        boxes.push_back(caption + ": " + text);
+        return platform::MessageBoxResult::Ok;
+    });
+    g_TranslationEnabled = 1;
+    g_TranslationServerAddress = 0x0A000001;
+    g_TranslationServerPort = 28888;
+    StartTranslationClient();
+    StartTranslationClient(); // once per run
+    platform::SetMessageBoxHook({});
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "Language Translation Server: Translation server must be on this computer"}));
+    EXPECT_EQ(g_TranslationServerRunning, 0);
+    EXPECT_EQ(g_TranslatorName, "Systran");
+    ResetCommunityState();
 }
 
 TEST_F(TranslationClient, NothingIsAskedWhileTheServiceIsOff) {
