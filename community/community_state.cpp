@@ -47,7 +47,9 @@ void ResetCommunityState() {
 
     g_PartyList = CPartyList{};
     g_PartyInviter = 0;
-    g_PartyInvitePending = g_PartyLootAllowed = g_IsPartyLeader = 0;
+    g_PartyInvitePending = 0;
+    // A player outside a party may be looted and leads.
+    g_PartyLootAllowed = g_IsPartyLeader = 1;
     g_GMCallCustomerSerial = kGMCallNone;
     FreeMessengerWebHistory();
     g_BrowserFolderInvalid = false;

@@ -1,7 +1,16 @@
-// The party list.
+// The party list, the party window and the party chat window.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gump/gump.h"
+#include "gump/unicode_window.h"
+
+class CButtonGump;
+class CTextListGump;
+class CToggleControlGump;
 
 class CPartyList {
 public:
@@ -9,6 +18,8 @@ public:
         uint32_t serial = 0;
         char name[32] = {};
     };
+    // Every entry free; loot allowed and the leader flag set (see party.cpp).
+    CPartyList();
     // Whether a serial is among the ten entries.
     bool Contains(uint32_t serial) const;
     // The entry of a listed serial, or null.
@@ -27,33 +38,77 @@ extern uint8_t g_PartyInvitePending;
 extern uint8_t g_PartyLootAllowed;
 extern uint8_t g_IsPartyLeader;
 
-#include <string>
-#include <vector>
-
-#include "gump/gump.h"
-
-// The party window; the leader's kick buttons and add-member button come and go with the
-// leadership.
+// The party window: a background layer (frame, rows, fixed texts) and an overlay layer (the
+// texts that follow the loot and leader state); the leader's kick buttons and add-member button
+// come and go with the leadership.
 class CPartyGump : public CGump {
 public:
+    CPartyGump();
     ~CPartyGump() override;
+    void Draw(const Rect& update) override;
+    bool HitTest(int32_t x, int32_t y) override;
+    void OnLeftDown(int32_t x, int32_t y) override;
+    void OnLeftUp(int32_t x, int32_t y) override;
+    void OnRightUp(int32_t x, int32_t y) override;
+    void OnMouseDrag(int32_t x, int32_t y) override;
+    void OnCommand(int32_t id) override;
     bool IsPartyGump() const override { return true; }
+
     void AddKickButtons();
+    void AddKickButton(int32_t row);
     void AddAddMemberButton();
     void RemoveKickButtons();
     void RemoveAddMemberButton();
+    // The member rows and fixed texts into the background, the state texts into the overlay.
+    void RedrawLayers();
+    // Sends the loot permission when the toggle changed since the last paint.
+    void CheckLootToggle();
 
+    uint8_t m_MouseDown = 0;
+    CToggleControlGump* m_LootToggle = nullptr;
+    CButtonGump* m_KickButtons[10] = {};
+    CButtonGump* m_AddMemberButton = nullptr;
     uint8_t m_HasKickButtons = 0;
     uint8_t m_HasAddMemberButton = 0;
+    // The toggle's state at the previous paint.
+    uint8_t m_LootSeen = 1;
+
+private:
+    void DrawFrameArt();
 };
 
-// The party chat window.
-class CPartyChatGump : public CGump {
+// The party chat window: a wrapped list of at most 128 lines between four border strips, with a
+// scroll bar and a resize grip.
+class CPartyChatGump : public CUnicodeWindowGump {
 public:
+    CPartyChatGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* title);
     ~CPartyChatGump() override;
-    void AddLine(const char16_t* line);
+    void Draw(const Rect& update) override;
+    bool HitTest(int32_t x, int32_t y) override;
+    void OnLeftDown(int32_t x, int32_t y) override;
+    void OnLeftUp(int32_t x, int32_t y) override;
+    void OnRightUp(int32_t x, int32_t y) override;
+    void OnMouseDrag(int32_t x, int32_t y) override;
+    void OnMouseTick() override;
+    void Resize(int32_t width, int32_t height, int32_t flag) override;
+    void OnChildNotify(const char16_t* text, CGump* sender) override;
+    void OnContentScrolled(int32_t position, int32_t maximum, int32_t listId) override;
+    bool OnSubmitLine(const char16_t*, CGump*) override { return true; }
+    void OnScrollBarMoved(int32_t position, int32_t range, CGump* bar) override;
+    bool OnScrollBarStep(int32_t down, CGump* bar) override;
 
-    std::vector<std::u16string> m_Lines;
+    void Layout(int32_t width, int32_t height);
+    void AddLine(const char16_t* line);
+    // The lines shown, oldest first (the title is the first).
+    std::vector<std::u16string> Lines() const;
+
+    CTextListGump* m_List = nullptr;
+    CScrollBarGump* m_ScrollBar = nullptr;
+    CBorderPanelGump* m_Panels[4] = {}; // top, bottom, left, right
+    CButtonGump* m_Grip = nullptr;
+    uint8_t m_MouseDown = 0;
+    int32_t m_GrabPointX = 0;
+    int32_t m_GrabPointY = 0;
 };
 
 // The open party window and party chat window, or null.

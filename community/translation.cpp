@@ -1,10 +1,17 @@
 #include "community/translation.h"
+
 #include "base/languages.h"
+#include "base/tick.h"
+#include "community/translation_requests.h"
+#include "community/translation_wire.h"
+#include "platform/message_box.h"
+#include "platform/net.h"
 #include "settings/config_keys.h"
 #include "settings/languages_setup.h"
 #include "settings/login_servers.h"
 #include "settings/option_hooks.h"
 #include "settings/options.h"
+#include "world/journal.h"
 
 #include <cstring>
 
@@ -18,9 +25,110 @@ std::string g_TranslationNFWMarker;
 char g_TranslationGlossaries = 0;
 char g_TranslationDocumentType = 0;
 uint8_t g_TranslationClientStarted = 0;
+uint8_t g_TranslationServerRunning = 0;
+uint8_t g_TranslationConnected = 0;
+
+namespace {
+
+int g_TranslationSocket = platform::kInvalidSocket;
+CTranslationReplyStream g_ReplyStream;
+CTranslationRequests g_Requests;
+// Requests made while the connection was still being opened.
+std::vector<std::vector<uint8_t>> g_Unsent;
+
+void CloseTranslationSocket() {
+    platform::CloseSocket(g_TranslationSocket);
+    g_TranslationSocket = platform::kInvalidSocket;
+    g_TranslationConnected = 0;
+    g_ReplyStream.Clear();
+}
+
+// Opens the connection without waiting; Poll sees it finish.
+void ConnectTranslationServer() {
+    if (g_TranslationSocket != platform::kInvalidSocket) return;
+    g_TranslationSocket = platform::OpenTcpSocket();
+    if (g_TranslationSocket == platform::kInvalidSocket) return;
+    platform::SetSocketBlocking(g_TranslationSocket, false);
+    const platform::ConnectStatus status =
+        platform::StartConnect(g_TranslationSocket, g_TranslationServerAddress, g_TranslationServerPort);
+    if (status == platform::ConnectStatus::Failed) CloseTranslationSocket();
+    g_TranslationConnected = status == platform::ConnectStatus::Connected ? 1 : 0;
+}
+
+void SendBlock(const std::vector<uint8_t>& block) {
+    size_t sent = 0;
+    while (sent < block.size()) {
+        const platform::IoResult result =
+            platform::SendSocket(g_TranslationSocket, std::span(block).subspan(sent));
+        if (result.status != platform::IoStatus::Ok) break;
+        sent += result.count;
+    }
+    // A short send leaves the peer out of step: start again; the requests call back when late.
+    if (sent < block.size()) CloseTranslationSocket();
+}
+
+void ShowUnknownReply() {
+    ShowUnicodeSystemMessage(946, 3, u"A translation came for a line no longer waiting.", "ENU");
+}
+
+} // namespace
 
 void PollTranslationClient() {
-    // stand-in: the translation client hands a reply to its waiting request
+    if (!g_TranslationClientStarted || !g_TranslationEnabled) return;
+    g_Requests.Expire(g_TickSource());
+    if (g_TranslationSocket == platform::kInvalidSocket) return;
+    if (!g_TranslationConnected) {
+        const platform::ConnectStatus status = platform::FinishConnect(g_TranslationSocket);
+        if (status == platform::ConnectStatus::Failed) {
+            CloseTranslationSocket();
+            return;
+        }
+        if (status == platform::ConnectStatus::InProgress) return;
+        g_TranslationConnected = 1;
+        for (const std::vector<uint8_t>& block : g_Unsent)
+            if (g_TranslationConnected) SendBlock(block);
+        g_Unsent.clear();
+    }
+    uint8_t buffer[1024];
+    for (;;) {
+        const platform::IoResult result = platform::ReceiveSocket(g_TranslationSocket, buffer);
+        if (result.status == platform::IoStatus::WouldBlock) break;
+        if (result.status != platform::IoStatus::Ok) {
+            CloseTranslationSocket();
+            break;
+        }
+        for (const TranslationReply& reply : g_ReplyStream.Feed(buffer, result.count))
+            if (!g_Requests.Answer(reply)) ShowUnknownReply();
+    }
+}
+
+int32_t RequestTranslation(int32_t, const char16_t* text, TranslationCallback callback, void* userData,
+                           uint32_t) {
+    if (!g_TranslationClientStarted || !g_TranslationEnabled || !g_TranslationServerRunning || !text)
+        return -1;
+    if (!g_TranslationSourceLanguage[0] ||
+        !IsForeignLanguageCode(g_TranslationSourceLanguage, g_ClientLanguageCode))
+        return -1;
+    ConnectTranslationServer();
+    if (g_TranslationSocket == platform::kInvalidSocket) return -1;
+    const std::u16string line = text;
+    const int32_t id = g_Requests.Add(
+        u"", line,
+        [callback, userData](int32_t requestId, const std::u16string& shown) {
+            if (callback) callback(requestId, shown.c_str(), userData);
+        },
+        g_TickSource());
+    std::vector<uint8_t> block =
+        EncodeTranslationRequest(id, g_TranslationSourceLanguage, g_ClientLanguageCode, line);
+    if (g_TranslationConnected)
+        SendBlock(block);
+    else
+        g_Unsent.push_back(std::move(block));
+    return id;
+}
+
+size_t PendingTranslationCount() {
+    return g_Requests.Pending();
 }
 
 void EnableTranslationServer() {
@@ -51,13 +159,35 @@ void SetTranslationDocumentType(const char* text) {
     g_TranslationDocumentType = text ? text[0] : 0;
 }
 
-// The translation server is never started in this build.
+bool StartTranslationServerProcess() {
+    // stand-in: the companion translation server program is started through the launcher
+    return false;
+}
+
 void StartTranslationClient() {
+    if (g_TranslationClientStarted) return;
+    if (g_TranslationEnabled) {
+        if (g_TranslationServerAddress == 0 || g_TranslationServerPort == 0) {
+            g_TranslationServerAddress = platform::kLoopbackAddress;
+            g_TranslationServerPort = 28888;
+        }
+        if (g_TranslatorName.empty()) g_TranslatorName = "Systran";
+        if (g_TranslationServerAddress == platform::kLoopbackAddress)
+            g_TranslationServerRunning = StartTranslationServerProcess() ? 1 : 0;
+        else
+            platform::ShowMessageBox("Translation server must be on this computer",
+                                     "Language Translation Server");
+    }
     g_TranslationClientStarted = 1;
+    if (g_TranslationServerRunning) ConnectTranslationServer();
 }
 
 void StopTranslationClient() {
+    CloseTranslationSocket();
+    g_Requests.Clear();
+    g_Unsent.clear();
     if (!g_TranslationClientStarted) return;
+    g_TranslationServerRunning = 0;
     g_TranslationClientStarted = 0;
 }
 

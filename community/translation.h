@@ -1,6 +1,7 @@
 // The speech translation client.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,13 @@ extern std::string g_TranslationNFWMarker;
 extern char g_TranslationGlossaries;
 extern char g_TranslationDocumentType;
 extern uint8_t g_TranslationClientStarted;
+// The local server program runs (or a test's peer stands in for it) and the socket is connected.
+extern uint8_t g_TranslationServerRunning;
+extern uint8_t g_TranslationConnected;
+// Requests that wait for their replies.
+size_t PendingTranslationCount();
+// Starts the local server program; false when it could not be started.
+bool StartTranslationServerProcess();
 
 void EnableTranslationServer();
 // Sets the automatic flag to the value and the manual flag to its opposite.

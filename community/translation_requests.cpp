@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/ascii_case.h"
+#include "settings/languages_setup.h"
 
 char g_TranslationSourceLanguage[4] = {};
 
@@ -17,16 +18,10 @@ bool IsForeignLanguageCode(const char* code, const char* ownCode) {
     return false;
 }
 
-// The client's own code lives with the translation settings; until they are
-// wired here nothing counts as foreign.
 bool CheckForeignLanguage(const char* code) {
-    // stand-in: the code is compared with the client's own language
-    if (code)
-        std::memcpy(g_TranslationSourceLanguage, code, strnlen(code, sizeof g_TranslationSourceLanguage));
-    return false;
-}
-
-int32_t RequestTranslation(int32_t, const char16_t*, TranslationCallback, void*, uint32_t) {
-    // stand-in: the translation client queues the request
-    return -1;
+    if (!code || !code[0] || !IsForeignLanguageCode(code, g_ClientLanguageCode)) return false;
+    const size_t length = strnlen(code, 3);
+    std::memcpy(g_TranslationSourceLanguage, code, length);
+    g_TranslationSourceLanguage[length] = 0;
+    return true;
 }

@@ -601,6 +601,20 @@ void SendOpenChat(uint8_t* buffer, const char16_t* chatName) {
     WriteMessageWord(buffer, 0);
 }
 
+void SendChatCommand(uint8_t* buffer, const char* language, char16_t letter, const char16_t* argument) {
+    BeginMessage(buffer, 0xB3);
+    for (size_t i = 0, ended = 0; i < 4; ++i) {
+        const uint8_t c = ended || !language ? 0 : static_cast<uint8_t>(language[i]);
+        ended = ended || c == 0;
+        WriteMessageByte(buffer, c);
+    }
+    WriteMessageWord(buffer, letter);
+    size_t written = 1;
+    for (const char16_t* p = argument; p && *p && written < kChatCommandLimit; ++p, ++written)
+        WriteMessageWord(buffer, *p);
+    WriteMessageWord(buffer, 0);
+}
+
 void SendClientVersion(uint8_t* buffer, const char* version) {
     BeginMessage(buffer, 0xBD);
     WriteText(buffer, version, version ? strnlen(version, 64) : 0);

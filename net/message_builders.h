@@ -174,6 +174,12 @@ struct HardwareInfo {
 void SendHardwareInfo(uint8_t* buffer, const HardwareInfo& info);
 // 0xB5: the open-chat request for the chat name.
 void SendOpenChat(uint8_t* buffer, const char16_t* chatName);
+// 0xB3: a chat command: the 4-byte language code, then the letter and the argument (together cut
+// at kChatCommandLimit characters) as UTF-16BE and a zero character. The buffer holds
+// kChatCommandCapacity bytes.
+inline constexpr size_t kChatCommandLimit = 2047;
+inline constexpr size_t kChatCommandCapacity = 3 + 4 + 2 * (kChatCommandLimit + 1);
+void SendChatCommand(uint8_t* buffer, const char* language, char16_t letter, const char16_t* argument);
 // 0xBD: the client's version text with its zero.
 void SendClientVersion(uint8_t* buffer, const char* version);
 

@@ -118,9 +118,10 @@ void OpenMacroWindow(int32_t window) {
         OpenSpellbookBySchool(1);
         break;
     case 6: {
-        if (g_ChatGump && IsValidObject(g_ChatGump)) g_ChatGump->BringToFront(0);
+        // The server opens chat anew: the old window goes first.
+        if (g_ChatGump && IsValidObject(g_ChatGump)) delete g_ChatGump;
+        g_ChatGump = nullptr;
         uint8_t message[128];
-        // stand-in: the chat name the chat window remembers
         SendOpenChat(message, u"");
         SendBuiltMessage(message);
         break;

@@ -586,3 +586,12 @@ namespace {
     });
 
 } // namespace
+
+void StartPartySpeech(const char16_t* text) {
+    g_SkipNextSpeechChar = 0;
+    if (!g_SpeechEntry) return;
+    // One unit per character either way: an 8-bit line keeps its bytes in the low halves.
+    g_SpeechEntry->m_Line = text ? text : u"";
+    g_SpeechEntry->m_Mode = kSpeechModeParty;
+    g_SpeechEntry->Refresh();
+}

@@ -291,3 +291,9 @@ bool IsContextMenuOpen();
 // True when the screen point lies on the open menu.
 bool ContextMenuHitTest(int32_t x, int32_t y);
 void CloseContextMenu();
+
+// ---- speech entry (speech_entry.cpp) ----------------------------------------------------
+
+// The speech entry takes text in its party mode (what the player types next goes to the party
+// or the member the text names); the next key is no longer swallowed. Nothing without an entry.
+void StartPartySpeech(const char16_t* text);

@@ -31,7 +31,7 @@ TEST(ServicesCommunity, TheLanguageStepStartsTheTranslationClientWithTheClientsL
     SetClientLanguageCode("\0\0\0");
 }
 
-TEST(ServicesCommunity, TranslationIsNeverAvailable) {
+TEST(ServicesCommunity, TranslationIsUnavailableBeforeTheClientStarts) {
     EXPECT_EQ(RequestTranslation(0, u"hello", nullptr, nullptr, 1), -1);
 }
 

@@ -197,7 +197,7 @@ TEST_F(PartyMessages, Removals) {
 }
 
 TEST_F(PartyMessages, SpeechAndInvitation) {
-    auto* chat = new CPartyChatGump;
+    auto* chat = new CPartyChatGump(1, 1, 200, 100, u"Party Chat");
     g_PartyChatGump = chat;
     CGump::Attach(chat, nullptr, 0);
     Bytes list = Party(1, {0x1, 0x2});
@@ -221,7 +221,7 @@ TEST_F(PartyMessages, SpeechAndInvitation) {
         if (c.terminated) m.Word(0).Wide(u"after");
         Bytes speech = m.Done();
         HandleParty(speech.data());
-        EXPECT_EQ(chat->m_Lines.back(), c.line);
+        EXPECT_EQ(chat->Lines().back(), c.line);
         ASSERT_NE(g_GumpListHead, nullptr);
         auto* bark = dynamic_cast<CUnicodeBarkGump*>(g_GumpListHead);
         ASSERT_NE(bark, nullptr);

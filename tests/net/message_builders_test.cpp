@@ -194,6 +194,9 @@ TEST(MessageBuilders, EveryBuilderWritesItsExactFields) {
         {"0xB8 profile update",
          [](uint8_t* b) { SendProfileUpdate(b, 0x1234, u"a\rb"); },
          Var(0xB8, Cat({{1}, U32(0x1234), U16(1), U16(3), U16('a'), U16(13), U16('b')}))},
+        {"0xB3 chat command",
+         [](uint8_t* b) { SendChatCommand(b, "ENU", u'b', u"Ann hi"); },
+         Var(0xB3, Cat({{'E', 'N', 'U', 0}, {0, 'b', 0, 'A', 0, 'n', 0, 'n', 0, ' ', 0, 'h', 0, 'i'}, U16(0)}))},
         {"0xB5 open chat",
          [](uint8_t* b) { SendOpenChat(b, u"Ann"); },
          Cat({{0xB5, 0}, {0, 'A', 0, 'n', 0, 'n'}, Bytes(54, 0), U16(0)})},
@@ -294,6 +297,16 @@ TEST(MessageBuilders, LongHelpTextsAndMapBlocksStayInsideTheirMessages) {
     EXPECT_EQ(buffer[4], 7);
     EXPECT_EQ(buffer[7], 0);
     EXPECT_EQ(buffer[202], 195);
+}
+
+TEST(MessageBuilders, ChatCommandsAreCutAt2047Characters) {
+    std::vector<uint8_t> buffer(kChatCommandCapacity + 16, 0xCC);
+    const std::u16string argument(5000, u'x');
+    SendChatCommand(buffer.data(), "ENU", u'a', argument.c_str());
+    EXPECT_EQ(GetMessageLength(buffer.data()), kChatCommandCapacity);
+    EXPECT_EQ(buffer[kChatCommandCapacity - 1], 0);
+    EXPECT_EQ(buffer[kChatCommandCapacity - 3], 'x');
+    EXPECT_EQ(buffer[kChatCommandCapacity], 0xCC); // nothing past the message
 }
 
 TEST(MessageBuilders, HardwareSurveyRecordFillsItsWholeMessage) {

@@ -1,6 +1,8 @@
 // The windows macro actions look for: the front-most of a kind, spellbooks by their school.
 #include <gtest/gtest.h>
 
+#include "community/chat.h"
+#include "support/sent_messages.h"
 #include "windows/spellbook_gump.h"
 #include "windows/window_func.h"
 #include "world/world_objects.h"
@@ -38,6 +40,21 @@ TEST_F(MacroWindowsTest, SpellbooksAreFoundByTheirSchool) {
     // Minimizing a window that is not open does nothing.
     MinimizeMacroWindow(3);
     EXPECT_EQ(g_GumpListHead, mageWindow);
+}
+
+TEST_F(MacroWindowsTest, OpeningChatClosesAnOpenChatWindowAndAsksAnew) {
+    CSentMessages sent;
+    auto* chat = new CGump;
+    CGump::Attach(chat, nullptr, 0);
+    g_ChatGump = chat;
+    OpenMacroWindow(6);
+    EXPECT_EQ(g_ChatGump, nullptr);
+    EXPECT_EQ(g_GumpListHead, nullptr);
+    const auto messages = sent.Take();
+    ASSERT_EQ(messages.size(), 1u);
+    std::vector<uint8_t> expected(64, 0);
+    expected[0] = 0xB5;
+    EXPECT_EQ(messages[0], expected);
 }
 
 } // namespace

@@ -302,6 +302,9 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0x66:
         AnswerBookPages(index, message);
         break;
+    case 0xBF:
+        AnswerParty(index, message);
+        break;
     case 0x7D:
     case 0xAC:
     case 0x95:

@@ -204,6 +204,8 @@ private:
     bool AnswerBoardOrBookOpen(size_t index, uint32_t serial);
     void AnswerBoard(size_t index, const ServerBytes& message);
     void AnswerBookPages(size_t index, const ServerBytes& message);
+    // The party's requests, 0xBF 0x06 (in scenario_party.cpp).
+    void AnswerParty(size_t index, const ServerBytes& message);
     // Sends a message to every client in the world.
     void SendToWorld(std::span<const uint8_t> message);
     // Takes the steps and says the lines whose time has come; the ms until the next is due.
@@ -249,6 +251,7 @@ private:
     std::vector<uint32_t> m_StepDue; // per mobile, in the scenario's order
     std::vector<uint32_t> m_TalkDue;
     bool m_LaterStarted = false;
-    uint32_t m_LaterStart = 0; // tick of the first entry into the world
-    size_t m_LaterSent = 0;    // later messages sent so far
+    uint32_t m_LaterStart = 0;            // tick of the first entry into the world
+    size_t m_LaterSent = 0;               // later messages sent so far
+    std::vector<uint32_t> m_PartyMembers; // the party the player is in, leader first
 };

@@ -1,0 +1,60 @@
+// The gump art of the party window and party chat: the two side pieces whose widths widen the
+// window (202, 203), the close button (249 normal, 248 pressed, 247 hover; the member rows use the
+// entry plate 1141 of the front end), the resize grip (2703), the loot check box (4002 unchecked, 4009
+// checked, also the add-member hover), and the add (4008-4010), leave (4014-4016), kick (4017-4019) and tell
+// (4029-4031) buttons, each captioned so that a new user can tell them apart.
+#include "tools/make_install/byte_writer.h"
+#include "tools/make_install/install_writer.h"
+#include "tools/make_install/pixel_font.h"
+
+namespace {
+
+constexpr uint16_t kRim = Rgb555(20, 17, 8);
+constexpr uint16_t kCaption = Rgb555(30, 28, 18);
+
+CImage Plate(int w, int h, uint16_t face, std::string_view caption) {
+    CImage image(w, h, face);
+    image.FillRect(0, 0, w, 1, kRim);
+    image.FillRect(0, h - 1, w, 1, kRim);
+    image.FillRect(0, 0, 1, h, kRim);
+    image.FillRect(w - 1, 0, 1, h, kRim);
+    if (!caption.empty()) {
+        CPixelTextStyle style;
+        style.colour = kCaption;
+        DrawCentredPixelText(image, caption, style);
+    }
+    return image;
+}
+
+// Normal, pressed and hover faces of one button.
+void AddButton(const std::function<void(uint32_t, const CImage&)>& add, uint32_t normal, uint32_t pressed,
+               uint32_t hover, int w, int h, std::string_view caption) {
+    add(normal, Plate(w, h, Rgb555(8, 9, 16), caption));
+    add(pressed, Plate(w, h, Rgb555(4, 4, 9), caption));
+    add(hover, Plate(w, h, Rgb555(12, 13, 24), caption));
+}
+
+CImage CheckBox(bool checked) {
+    CImage image = Plate(16, 16, Rgb555(26, 24, 18), "");
+    if (checked) image.FillRect(4, 4, 8, 8, Rgb555(4, 14, 4));
+    return image;
+}
+
+} // namespace
+
+void AddPartyGumpArt(const std::function<void(uint32_t, const CImage&)>& add) {
+    add(202, CImage(8, 8, Rgb555(12, 8, 4)));
+    add(203, CImage(8, 8, Rgb555(12, 8, 4)));
+    AddButton(add, 249, 248, 247, 60, 22, "Close");
+    CImage grip(10, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 9 - y; x < 10; ++x)
+            grip.At(x, y) = kRim;
+    add(2703, grip);
+    add(4002, CheckBox(false));
+    AddButton(add, 4008, 4010, 4009, 22, 20, "+");
+    add(4009, CheckBox(true));
+    AddButton(add, 4014, 4016, 4015, 22, 20, "X");
+    AddButton(add, 4017, 4019, 4018, 22, 20, "K");
+    AddButton(add, 4029, 4031, 4030, 22, 20, "T");
+}
