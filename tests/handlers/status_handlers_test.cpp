@@ -11,6 +11,7 @@
 #include "handlers/handlers_status.h"
 #include "handlers/handlers_world.h"
 #include "net/transport/message_codec.h"
+#include "settings/options.h"
 #include "windows/bark_gump.h"
 #include "windows/shop_gump.h"
 #include "windows/speech_fixture.h"
