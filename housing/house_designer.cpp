@@ -4,7 +4,11 @@
 
 #include "housing/design_grid.h"
 #include "housing/housing_func.h"
+#include "net/message_builders.h"
+#include "net/network_poll.h"
+#include "net/transport/message_codec.h"
 #include "world/multi_components.h"
+#include "world/pending_steps.h"
 #include "world/player.h"
 #include "world/serial_index.h"
 #include "world/tile_data.h"
@@ -27,6 +31,59 @@ bool IsRoof(int32_t graphic) {
 
 CHouseDesigner::CHouseDesigner() = default;
 CHouseDesigner::~CHouseDesigner() = default;
+
+void CHouseDesigner::BeginDesign(uint32_t serial) {
+    // stand-in: the seven design catalogs are read again
+    m_HouseSerial = serial;
+    m_ComponentCount = m_DoorPieceCount = 0;
+    m_LastShownCounts[0] = m_LastShownCounts[1] = -1;
+    std::fill(std::begin(m_Bounds), std::end(m_Bounds), 0);
+    const CItem* house = GetHouse();
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    GetFoundationBounds(x1, y1, x2, y2);
+    m_Grid = std::make_unique<CDesignGrid>(house ? house->m_X : 0, house ? house->m_Y : 0,
+                                           house ? house->m_Z : 0, x1, x2, y1, y2, GetFloorCount());
+    CountComponents();
+    m_Grid->RebuildFromHouse(serial);
+    // stand-in: the customization tool bar opens at 50, 50 (its tools start idle)
+    m_ToolMode = kModeIdle;
+    RebuildFloorMarkers();
+}
+
+void CHouseDesigner::EndDesign() {
+    // stand-in: the customization tool bar is destroyed, which sets no tool and leaves
+    if (m_ToolMode != kModeNone) {
+        SetMode(kModeNone);
+        ExitDesign();
+    }
+    m_HouseSerial = 0;
+    m_ComponentCount = m_DoorPieceCount = 0;
+    std::fill(std::begin(m_Bounds), std::end(m_Bounds), 0);
+    m_Grid.reset();
+    RebuildFloorMarkers();
+}
+
+void CHouseDesigner::ExitDesign() {
+    m_HouseSerial = 0;
+    m_ComponentCount = m_DoorPieceCount = 0;
+    m_LastShownCounts[0] = m_LastShownCounts[1] = -1;
+    std::fill(std::begin(m_Bounds), std::end(m_Bounds), 0);
+    m_Grid.reset();
+    // A client that is closing tells the server nothing more.
+    if (!g_Player || !g_GameConnection || g_SuppressDisconnect) return;
+    uint8_t message[16];
+    SendTypedCommand(message, g_PlayerSerial, 12, {});
+    SendGameMessage({message, GetMessageLength(message)});
+}
+
+void CHouseDesigner::SetMode(int32_t mode) {
+    m_ToolMode = mode;
+    if (mode != kModeNone) return;
+    // stand-in: every piece of the house is shown normally again, the preview and the target cursor cleared
+    m_BaseHeight = kUnknownBase;
+    m_CurrentComponent = -1;
+    m_HouseSerial = 0;
+}
 
 int32_t CHouseDesigner::FloorOfHeight(int32_t d) {
     if (d < 7) return 0;
@@ -259,6 +316,18 @@ void CHouseDesigner::CountComponents() {
 
 void CHouseDesigner::RebuildFloorMarkers() {
     // stand-in: the floor markers of the designed house are made again
+}
+
+void BeginHouseDesign(uint32_t houseSerial) {
+    if (!g_HouseDesigner) g_HouseDesigner = new CHouseDesigner;
+    g_HouseDesigner->BeginDesign(houseSerial);
+}
+
+void EndHouseDesign() {
+    if (!g_HouseDesigner) return;
+    g_HouseDesigner->EndDesign();
+    delete g_HouseDesigner;
+    g_HouseDesigner = nullptr;
 }
 
 bool IsPlayerInHouseDesign() {

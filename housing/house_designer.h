@@ -33,6 +33,15 @@ public:
     // Roof pieces whose lower edge sits 6, not 3, below their floor.
     static bool IsLowClipGraphic(int32_t graphic);
 
+    // The server opened a design of the house: a fresh grid, counts and floor markers.
+    void BeginDesign(uint32_t serial);
+    // The server ended the design.
+    void EndDesign();
+    // The design is left: everything of the house forgotten, and the server told so (unless
+    // the client is closing).
+    void ExitDesign();
+    void SetMode(int32_t mode);
+
     // The house being designed, or null.
     CItem* GetHouse() const;
     // The house floor's height, taken from the house the first time it is needed; -999

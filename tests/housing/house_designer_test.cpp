@@ -10,7 +10,9 @@
 #include "housing/design_grid.h"
 #include "housing/house_designer.h"
 #include "support/multi_fixture.h"
+#include "support/sent_messages.h"
 #include "world/object_updates.h"
+#include "world/pending_steps.h"
 #include "world/player.h"
 #include "world/serial_index.h"
 #include "world/view_centre.h"
@@ -226,6 +228,42 @@ TEST_F(HouseDesignerTest, WallsOnTheWestColumnAndCornerNeedTheirFlags) {
     m_Designer.m_CurrentComponent = synthetic::kStaticWall;
     m_Designer.m_ComponentCount = m_Designer.GetMaxComponents();
     EXPECT_FALSE(m_Designer.CanPlaceAt(1000, 1000));
+}
+
+TEST_F(HouseDesignerTest, LeavingTheDesignTellsTheServerUnlessTheClientCloses) {
+    CSentMessages sent;
+    g_PlayerSerial = 0x01020304;
+    OpenHouse(kSmallFoundation);
+    m_Designer.ExitDesign();
+    const std::vector<CSentMessages::Bytes> messages = sent.Take();
+    ASSERT_EQ(messages.size(), 1u);
+    const CSentMessages::Bytes exit{0xD7, 0x00, 0x0A, 0x01, 0x02, 0x03, 0x04, 0x00, 0x0C, 0x0A};
+    EXPECT_EQ(messages[0], exit);
+    EXPECT_EQ(m_Designer.m_HouseSerial, 0u);
+    EXPECT_EQ(m_Designer.m_Grid, nullptr);
+
+    OpenHouse(kSmallFoundation);
+    g_SuppressDisconnect = true;
+    m_Designer.ExitDesign();
+    g_SuppressDisconnect = false;
+    EXPECT_TRUE(sent.Take().empty());
+}
+
+TEST_F(HouseDesignerTest, TheServerOpensAndEndsTheDesign) {
+    CSentMessages sent;
+    OpenHouse(kSmallFoundation);
+    m_Designer.m_HouseSerial = 0;
+    BeginHouseDesign(kHouse);
+    ASSERT_NE(g_HouseDesigner, nullptr);
+    ASSERT_NE(g_HouseDesigner->m_Grid, nullptr);
+    EXPECT_EQ(g_HouseDesigner->m_Grid->m_Width, 7);
+    EXPECT_EQ(g_HouseDesigner->m_Grid->m_Depth, 8);
+    EXPECT_EQ(g_HouseDesigner->m_ComponentCount, 48);
+    EXPECT_TRUE(g_HouseDesigner->IsPlayerInDesign());
+    EndHouseDesign();
+    EXPECT_EQ(g_HouseDesigner, nullptr);
+    EXPECT_EQ(sent.Take().size(), 1u); // the leaving
+    EndHouseDesign();
 }
 
 } // namespace
