@@ -85,6 +85,18 @@ void CHouseDesigner::SetMode(int32_t mode) {
     m_HouseSerial = 0;
 }
 
+void CHouseDesigner::AdjustRoofZ(int32_t delta) {
+    m_RoofZOffset = std::clamp(m_RoofZOffset + delta, -3, 12);
+    // stand-in: the placement preview restarts at the roof offset and the tool bar shows the level
+}
+
+int32_t CHouseDesigner::GetDesignHue(uint16_t graphic, int32_t x, int32_t y, int32_t z) const {
+    if (m_ToolMode == kModeNone) return -1;
+    // stand-in: a piece marked by the placement preview or the erase highlight takes the mark's hue
+    if (m_Grid && !m_Grid->IsComponentSupported(graphic, x, y, z)) return 43;
+    return -1;
+}
+
 int32_t CHouseDesigner::FloorOfHeight(int32_t d) {
     if (d < 7) return 0;
     if (d < 27) return 1;

@@ -41,6 +41,13 @@ public:
     // the client is closing).
     void ExitDesign();
     void SetMode(int32_t mode);
+    // The roof pieces' height offset moved by delta, kept within -3..12.
+    void AdjustRoofZ(int32_t delta);
+    // The level the tool bar shows for the roof offset, 1..6.
+    int32_t GetRoofLevel() const { return (m_RoofZOffset + 3) / 3 + 1; }
+    // The hue a house piece is drawn in while a tool is set: 43 when nothing carries it; -1 for
+    // its own.
+    int32_t GetDesignHue(uint16_t graphic, int32_t x, int32_t y, int32_t z) const;
 
     // The house being designed, or null.
     CItem* GetHouse() const;

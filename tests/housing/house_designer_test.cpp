@@ -50,6 +50,19 @@ TEST(HouseDesignerRules, EdgeRule) {
         EXPECT_EQ(CHouseDesigner::EdgeRuleAllows(c.x, c.y, 10, 20, c.bits), c.allowed) << c.x << " " << c.y;
 }
 
+TEST(HouseDesignerRules, TheRoofOffsetStaysWithinItsSixLevels) {
+    CHouseDesigner designer;
+    EXPECT_EQ(designer.GetRoofLevel(), 2);
+    designer.AdjustRoofZ(-3);
+    designer.AdjustRoofZ(-3);
+    EXPECT_EQ(designer.m_RoofZOffset, -3);
+    EXPECT_EQ(designer.GetRoofLevel(), 1);
+    for (int i = 0; i < 8; ++i)
+        designer.AdjustRoofZ(3);
+    EXPECT_EQ(designer.m_RoofZOffset, 12);
+    EXPECT_EQ(designer.GetRoofLevel(), 6);
+}
+
 class HouseDesignerTest : public MultiFixture {
 protected:
     void SetUp() override {
@@ -260,6 +273,12 @@ TEST_F(HouseDesignerTest, TheServerOpensAndEndsTheDesign) {
     EXPECT_EQ(g_HouseDesigner->m_Grid->m_Depth, 8);
     EXPECT_EQ(g_HouseDesigner->m_ComponentCount, 48);
     EXPECT_TRUE(g_HouseDesigner->IsPlayerInDesign());
+    // The foundation's floor pieces stand below the first storey: nothing there to judge.
+    EXPECT_EQ(g_HouseDesigner->GetDesignHue(synthetic::kStaticFloor, kX, kY, kZ), -1);
+    // A floor on the first storey over nothing is drawn as unsupported.
+    g_HouseDesigner->m_Grid->AddComponent(1, 1, 27, synthetic::kStaticFloor);
+    g_HouseDesigner->m_Grid->ComputeSupport();
+    EXPECT_EQ(g_HouseDesigner->GetDesignHue(synthetic::kStaticFloor, kX + 1, kY + 1, kZ + 27), 43);
     EndHouseDesign();
     EXPECT_EQ(g_HouseDesigner, nullptr);
     EXPECT_EQ(sent.Take().size(), 1u); // the leaving
