@@ -9,6 +9,7 @@
 
 #include "base/byte_reader.h"
 #include "housing/design_cache.h"
+#include "housing/design_grid.h"
 #include "housing/house_designer.h"
 #include "net/field_reader.h"
 #include "net/message_builders.h"
@@ -162,7 +163,7 @@ void RefreshDesigner(uint32_t serial) {
         return;
     g_HouseDesigner->ApplyFloorVisibility();
     g_HouseDesigner->CountComponents();
-    // stand-in: the design grid is filled again from the house
+    if (g_HouseDesigner->m_Grid) g_HouseDesigner->m_Grid->RebuildFromHouse(serial);
     g_HouseDesigner->RebuildFloorMarkers();
 }
 

@@ -1,11 +1,5 @@
 #include "world/pending_steps.h"
 
-void BeginHouseDesign(uint32_t) {
-    // stand-in: the house designer starts on the house
-}
-void EndHouseDesign() {
-    // stand-in: the house designer ends
-}
 void AddHouseDesignComponent(uint32_t, uint16_t, int16_t, int16_t, int8_t) {
     // stand-in: the house designer adds the piece
 }

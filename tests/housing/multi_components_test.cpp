@@ -260,13 +260,15 @@ TEST_F(MultiComponentsTest, RemoveComponentsAtTakesEveryPieceAtTheOffset) {
 TEST_F(MultiComponentsTest, TheDesignGridGetsEveryPiece) {
     UpdateWorldObject(MultiItem(kMultiHouse));
     BuildMultiFromDesign(House(), kDesign);
-    CDesignGrid grid;
-    grid.AddComponent(9, 9, 9, 9);
+    CDesignGrid grid(kX, kY, 0, kX - 3, kX + 3, kY - 3, kY + 4, 3);
+    grid.AddComponent(2, 2, 9, synthetic::kStaticWall);
     House()->m_Multi->CopyToDesignGrid(grid);
-    ASSERT_EQ(grid.m_Entries.size(), 4u);
-    EXPECT_EQ(grid.m_Entries[3].graphic, synthetic::kStaticRoof);
-    EXPECT_EQ(grid.m_Entries[3].z, 20);
-    EXPECT_EQ(grid.m_Entries[2].y, 1);
+    const auto holds = [](const CDesignGrid::Cell& cell, uint16_t graphic) {
+        return cell.floorGraphic == graphic || cell.objectGraphic == graphic || cell.roofGraphic == graphic;
+    };
+    // Pieces below the first storey's height are the foundation's, not the grid's.
+    EXPECT_FALSE(holds(grid.At(3 + 2, 3 + 2, 0), synthetic::kStaticWall));
+    EXPECT_TRUE(holds(grid.At(3 + 1, 3, 0), synthetic::kStaticRoof));
 }
 
 TEST(MultiRecords, NetworkOrderRecordsTurnIntoTheFileLayout) {
