@@ -12,6 +12,7 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "audio/video.h"
+#include "windows/video_gump.h"
 #include "base/alias_tables.h"
 #include "base/ascii_case.h"
 #include "base/command_line.h"
@@ -192,7 +193,7 @@ void CreatePlayerObject() {
 
 void StartLogoVideos() {
     const int step = (g_OptionShowIntroAnim || g_ConfigClientFirstLaunch) ? 1 : 4;
-    StartVideoGump("zvlogo.bik", step, 0);
+    StartVideoGump("zvlogo.bik", step, false);
 }
 
 void StoreFirstLaunchDone() {

@@ -27,3 +27,9 @@ void AcceptQuitConfirmation();
 
 // A notice box closes: the login road forgets it when it was its progress box.
 void ForgetLoginNotice(const CGump* box);
+
+// ---- start screen (main_menu.cpp) ---------------------------------------------------------
+
+// The start-up videos have ended: the start screen opens when there is none, else its
+// password entry takes the keyboard focus.
+void OpenMainMenuAfterVideos();

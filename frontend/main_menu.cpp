@@ -10,6 +10,7 @@
 #include "frontend/credits.h"
 #include "frontend/front_end_controls.h"
 #include "frontend/game_queue.h"
+#include "frontend/frontend_func.h"
 #include "frontend/game_view.h"
 #include "frontend/login_notices.h"
 #include "frontend/login_screens.h"
@@ -28,6 +29,7 @@
 #include "gump/input_control.h"
 #include "net/game_connection.h"
 #include "net/message_builders.h"
+#include "windows/video_gump.h"
 #include "net/network_poll.h"
 #include "net/window_title.h"
 #include "platform/registry.h"
@@ -130,8 +132,9 @@ void ReplayIntroVideo() {
     g_LoginActive = false;
     g_GameLoginSent = false;
     EnsureGameConnection();
-    // stand-in: the intro video plays and brings back the start screen
+    new CIntroVideoGump(kVideoStepMainMenu, true);
 }
+
 
 // The profile language of the ratings board: three letters at most, "default" when unset.
 std::string ReadProfileLanguage() {
@@ -395,4 +398,16 @@ void CAcctLoginGump::ReturnToMainMenu() {
     g_GameLoginSent = false;
     CloseGameConnection();
     SetWindowTitleText(nullptr);
+}
+
+void OpenMainMenuAfterVideos() {
+    if (!g_MainMenuGump) {
+        g_MainMenuGump = new CMainMenuGump;
+        CGump::Attach(g_MainMenuGump, nullptr, 0);
+        return;
+    }
+    if (g_AcctLoginGump && g_AcctLoginGump->IsAcctLoginGump()) {
+        auto* box = static_cast<CAcctLoginGump*>(g_AcctLoginGump);
+        if (box->m_PasswordEntry) SetGumpFocus(box->m_PasswordEntry);
+    }
 }
