@@ -75,22 +75,9 @@ uint16_t ScreenColour(uint16_t colour) {
     return g_Use565 ? ConvertTo565(colour) : colour;
 }
 
-// The screen's picture, row by row into the back buffer, which may be a ring and may be
-// wider or taller than the screen.
+// The screen's picture, row by row into the back buffer.
 void CopyToBackBuffer(const std::vector<uint16_t>& picture) {
-    if (!g_BackBufferBase || g_BackBufferWidth <= 0 || g_BackBufferHeight <= 0) return;
-    const int64_t width = g_BackBufferWidth, size = width * g_BackBufferHeight;
-    const int64_t start = ComputeRingStart(g_RingOffset, g_BackBufferWidth, g_BackBufferHeight,
-                                           g_GameAreaOffsetX, g_GameAreaOffsetY);
-    const int32_t columns = std::min(kCreditsScreenWidth, g_BackBufferWidth);
-    const int32_t rows = std::min(kCreditsScreenHeight, g_BackBufferHeight);
-    for (int32_t y = 0; y < rows; ++y) {
-        const uint16_t* source = picture.data() + static_cast<size_t>(y) * kCreditsScreenWidth;
-        const int64_t at = (start + y * width) % size;
-        const int64_t first = std::min<int64_t>(columns, size - at);
-        std::copy_n(source, first, g_BackBufferBase + at);
-        if (first < columns) std::copy_n(source + first, columns - first, g_BackBufferBase);
-    }
+    CopyPictureToBackBuffer(picture.data(), kCreditsScreenWidth, kCreditsScreenWidth, kCreditsScreenHeight);
 }
 
 // A gump art picture over the whole screen (what it leaves uncovered is black).

@@ -408,6 +408,11 @@ void OpenMainMenuAfterVideos() {
     }
     if (g_AcctLoginGump && g_AcctLoginGump->IsAcctLoginGump()) {
         auto* box = static_cast<CAcctLoginGump*>(g_AcctLoginGump);
-        if (box->m_PasswordEntry) SetGumpFocus(box->m_PasswordEntry);
+        if (CInputControlHighlightGump* entry = box->m_PasswordEntry) {
+            // As the box gives it at its start: selected, with its caret drawn.
+            entry->m_Selected = 1;
+            SetGumpFocus(entry);
+            entry->Redraw();
+        }
     }
 }

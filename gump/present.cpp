@@ -51,6 +51,22 @@ int32_t ComputeRingStart(int32_t ringOffset, int32_t width, int32_t height, int3
     return static_cast<int32_t>(((d % total) + total) % total);
 }
 
+void CopyPictureToBackBuffer(const uint16_t* picture, int32_t pitch, int32_t columns, int32_t rows) {
+    if (!picture || !g_BackBufferBase || g_BackBufferWidth <= 0 || g_BackBufferHeight <= 0) return;
+    const int64_t width = g_BackBufferWidth, size = width * g_BackBufferHeight;
+    const int64_t start = ComputeRingStart(g_RingOffset, g_BackBufferWidth, g_BackBufferHeight,
+                                           g_GameAreaOffsetX, g_GameAreaOffsetY);
+    columns = std::min(columns, g_BackBufferWidth);
+    rows = std::min(rows, g_BackBufferHeight);
+    for (int32_t y = 0; y < rows; ++y) {
+        const uint16_t* source = picture + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+        const int64_t at = (start + y * width) % size;
+        const int64_t first = std::min<int64_t>(columns, size - at);
+        std::copy_n(source, first, g_BackBufferBase + at);
+        if (first < columns) std::copy_n(source + first, columns - first, g_BackBufferBase);
+    }
+}
+
 int32_t ComputeRingPieces(int32_t width, int32_t height, int32_t ringStart, CRingPiece (&pieces)[4]) {
     if (width <= 0 || height <= 0) return 0;
     if (ringStart == 0) {

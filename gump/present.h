@@ -16,6 +16,9 @@ inline constexpr int32_t kCursorRedrawRequest = 0x43525352;
 // The ring position of the picture's first pixel:
 // (ringOffset - width * offsetY - offsetX) modulo width * height, in 0 .. W*H - 1.
 int32_t ComputeRingStart(int32_t ringOffset, int32_t width, int32_t height, int32_t offsetX, int32_t offsetY);
+// A screen picture of columns x rows pixels (pitch pixels a row) row by row into the back
+// buffer, which may be a ring and may be wider or taller than the picture.
+void CopyPictureToBackBuffer(const uint16_t* picture, int32_t pitch, int32_t columns, int32_t rows);
 
 // One rectangle of the window copy: source in the ring, destination on screen.
 struct CRingPiece {

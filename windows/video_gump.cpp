@@ -8,10 +8,10 @@
 #include "frontend/frontend_func.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/pixel/unicode_text_style.h"
-#include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
 #include "gump/focus.h"
 #include "gump/gump_list.h"
+#include "gump/present.h"
 #include "net/transport/connection.h"
 
 namespace {
@@ -58,11 +58,20 @@ CVideoGump::~CVideoGump() {
     EnableMusic(m_MusicBefore);
     if (g_FocusGump == this) ReleaseGumpFocus();
     switch (m_NextStep) {
-    case kVideoStepStudioLogoThenIntro: new CVideoGump("dmwlogo.bik", kVideoStepIntro, false); break;
-    case kVideoStepIntro: new CIntroVideoGump(kVideoStepMainMenu, true); break;
-    case kVideoStepMainMenu: OpenMainMenuAfterVideos(); break;
-    case kVideoStepStudioLogo: new CVideoGump("dmwlogo.bik", kVideoStepMainMenu, false); break;
-    default: break;
+    case kVideoStepStudioLogoThenIntro:
+        new CVideoGump("dmwlogo.bik", kVideoStepIntro, false);
+        break;
+    case kVideoStepIntro:
+        new CIntroVideoGump(kVideoStepMainMenu, true);
+        break;
+    case kVideoStepMainMenu:
+        OpenMainMenuAfterVideos();
+        break;
+    case kVideoStepStudioLogo:
+        new CVideoGump("dmwlogo.bik", kVideoStepMainMenu, false);
+        break;
+    default:
+        break;
     }
 }
 
@@ -77,22 +86,27 @@ void CVideoGump::Draw(const Rect&) {
     if (g_BackBufferWidth < m_VideoX + m_VideoWidth || g_BackBufferHeight < m_VideoY + m_VideoHeight)
         m_Finished = true;
     if (m_Opened && !m_Finished) {
-        ClearBackBuffer();
-        if (DrawVideoFrame(g_BackBuffer, g_BackBufferWidth * 2, g_BackBufferHeight, m_VideoX, m_VideoY) == 3)
+        // The frame goes onto a black screen of its own, which then goes into the back buffer
+        // as a ring (the back buffer's rows need not start at its first pixel).
+        m_Screen.assign(static_cast<size_t>(g_BackBufferWidth) * static_cast<size_t>(g_BackBufferHeight), 0);
+        if (DrawVideoFrame(m_Screen.data(), g_BackBufferWidth * 2, g_BackBufferHeight, m_VideoX, m_VideoY) ==
+            3)
             m_Finished = true;
         else
-            DrawOverFrame();
+            DrawOverFrame(m_Screen.data());
+        CopyPictureToBackBuffer(m_Screen.data(), g_BackBufferWidth, g_BackBufferWidth, g_BackBufferHeight);
         return;
     }
     DeleteGumpLater(this);
 }
 
-CIntroVideoGump::CIntroVideoGump(int32_t nextStep, bool skippable) : CVideoGump("intro.bik", nextStep, skippable) {
+CIntroVideoGump::CIntroVideoGump(int32_t nextStep, bool skippable)
+    : CVideoGump("intro.bik", nextStep, skippable) {
     const char* code = GetLanguageCode();
     m_Subtitles = OpenStringTable("intro", code ? code : "", "intro", false, false, false);
 }
 
-void CIntroVideoGump::DrawOverFrame() {
+void CIntroVideoGump::DrawOverFrame(uint16_t* screen) {
     const int frame = GetVideoFrameNumber();
     if (frame < kFirstSubtitleFrame || !m_Subtitles) return;
     int32_t index = -1;
@@ -100,8 +114,8 @@ void CIntroVideoGump::DrawOverFrame() {
     if (!line || !line->GetText()) return;
     const int32_t font = GetUnicodeFont();
     SetUnicodeFont(0);
-    DrawUnicodeTextWrapped(g_BackBuffer, g_BackBufferWidth - 80, g_BackBufferWidth, line->GetText(), 40, 400, 0xFFFF,
-                           Rect{0, 0, 640, 480}, true);
+    DrawUnicodeTextWrapped(screen, g_BackBufferWidth - 80, g_BackBufferWidth, line->GetText(), 40, 400,
+                           0xFFFF, Rect{0, 0, 640, 480}, true);
     SetUnicodeFont(font);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gump/gump.h"
 
@@ -41,11 +42,12 @@ public:
     std::string m_FileName;
 
 protected:
-    // Draws over the frame just copied (the intro's subtitles).
-    virtual void DrawOverFrame() {}
+    // Draws over the frame just copied (the intro's subtitles), on the screen picture.
+    virtual void DrawOverFrame(uint16_t*) {}
 
 private:
     void Skip();
+    std::vector<uint16_t> m_Screen;
 };
 
 class CIntroVideoGump : public CVideoGump {
@@ -53,7 +55,7 @@ public:
     CIntroVideoGump(int32_t nextStep, bool skippable);
 
 private:
-    void DrawOverFrame() override;
+    void DrawOverFrame(uint16_t* screen) override;
     CStringTable* m_Subtitles = nullptr;
 };
 
