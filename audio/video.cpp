@@ -57,7 +57,8 @@ int DrawVideoFrame(uint16_t* destination, int32_t pitchBytes, int32_t height, in
         // A slow draw must not let the picture drift from the sound: frames the clock has
         // passed are decoded and dropped, never the last one.
         const int clock = video.ClockFrame();
-        while (video.FrameNumber() < clock && (last < 0 || video.FrameNumber() < last)) video.NextFrame();
+        while (video.FrameNumber() < clock && (last < 0 || video.FrameNumber() < last))
+            video.NextFrame();
         if (!video.DecodeFrame()) {
             // The stream ended before its count (or says no count): that is its end.
             Finish();

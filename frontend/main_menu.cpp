@@ -9,8 +9,8 @@
 #include "community/web_pages.h"
 #include "frontend/credits.h"
 #include "frontend/front_end_controls.h"
-#include "frontend/game_queue.h"
 #include "frontend/frontend_func.h"
+#include "frontend/game_queue.h"
 #include "frontend/game_view.h"
 #include "frontend/login_notices.h"
 #include "frontend/login_screens.h"
@@ -29,7 +29,6 @@
 #include "gump/input_control.h"
 #include "net/game_connection.h"
 #include "net/message_builders.h"
-#include "windows/video_gump.h"
 #include "net/network_poll.h"
 #include "net/window_title.h"
 #include "platform/registry.h"
@@ -37,6 +36,7 @@
 #include "settings/config_values.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "windows/video_gump.h"
 #include "world/view_size.h"
 
 CMainMenuGump* g_MainMenuGump = nullptr;
@@ -134,7 +134,6 @@ void ReplayIntroVideo() {
     EnsureGameConnection();
     new CIntroVideoGump(kVideoStepMainMenu, true);
 }
-
 
 // The profile language of the ratings board: three letters at most, "default" when unset.
 std::string ReadProfileLanguage() {

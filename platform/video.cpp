@@ -121,9 +121,11 @@ bool CFfmpegStream::Open(const std::string& path, VideoInfo* info) {
     if (!(m_FramesPerSecond > 0 && m_FramesPerSecond <= 1000)) m_FramesPerSecond = 25.0;
     int64_t count = stream->nb_frames;
     if (count <= 0 && stream->duration > 0 && stream->time_base.den > 0)
-        count = static_cast<int64_t>(static_cast<double>(stream->duration) * av_q2d(stream->time_base) * m_FramesPerSecond + 0.5);
+        count = static_cast<int64_t>(
+            static_cast<double>(stream->duration) * av_q2d(stream->time_base) * m_FramesPerSecond + 0.5);
     if (count <= 0 && m_Format->duration > 0)
-        count = static_cast<int64_t>(static_cast<double>(m_Format->duration) / AV_TIME_BASE * m_FramesPerSecond + 0.5);
+        count = static_cast<int64_t>(
+            static_cast<double>(m_Format->duration) / AV_TIME_BASE * m_FramesPerSecond + 0.5);
     m_AudioIndex = av_find_best_stream(m_Format, AVMEDIA_TYPE_AUDIO, -1, m_VideoIndex, nullptr, 0);
     if (m_AudioIndex >= 0 && !OpenDecoder(m_AudioIndex, &m_Audio)) {
         // A sound the libraries cannot decode leaves the picture alone.
@@ -158,7 +160,8 @@ void CFfmpegStream::TakeSound(const AVFrame* frame) {
     const size_t at = m_Pcm.size();
     m_Pcm.resize(at + static_cast<size_t>(room) * 2);
     uint8_t* out = reinterpret_cast<uint8_t*>(m_Pcm.data() + at);
-    const int made = swr_convert(m_Resample, &out, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    const int made = swr_convert(m_Resample, &out, room, const_cast<const uint8_t**>(frame->extended_data),
+                                 frame->nb_samples);
     m_Pcm.resize(at + static_cast<size_t>(std::max(made, 0)) * 2);
 }
 
@@ -193,15 +196,17 @@ bool CFfmpegStream::ReceivePicture() {
     // The picture changes size only with a broken stream: such a frame ends it.
     const bool usable = m_Decoded->width == m_Width && m_Decoded->height == m_Height;
     if (usable) {
-        m_Scale = sws_getCachedContext(m_Scale, m_Width, m_Height, static_cast<AVPixelFormat>(m_Decoded->format),
-                                       m_Width, m_Height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
+        m_Scale =
+            sws_getCachedContext(m_Scale, m_Width, m_Height, static_cast<AVPixelFormat>(m_Decoded->format),
+                                 m_Width, m_Height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
     }
     bool converted = false;
     if (usable && m_Scale) {
         m_Picture.resize(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 3);
         uint8_t* planes[1] = {m_Picture.data()};
         const int lines[1] = {m_Width * 3};
-        converted = sws_scale(m_Scale, m_Decoded->data, m_Decoded->linesize, 0, m_Height, planes, lines) == m_Height;
+        converted =
+            sws_scale(m_Scale, m_Decoded->data, m_Decoded->linesize, 0, m_Height, planes, lines) == m_Height;
     }
     av_frame_unref(m_Decoded);
     return converted;
@@ -247,7 +252,8 @@ void CFfmpegStream::PumpSound() {
     // Silence after the sound written, so that the ring never plays a second time round.
     const auto silence = static_cast<uint32_t>((space - bytes) & ~uint64_t{3});
     AudioLock lock;
-    if (bytes + silence == 0 || !LockAudioBuffer(m_Buffer, static_cast<uint32_t>(m_Written % kRingBytes), bytes + silence, &lock))
+    if (bytes + silence == 0 ||
+        !LockAudioBuffer(m_Buffer, static_cast<uint32_t>(m_Written % kRingBytes), bytes + silence, &lock))
         return;
     std::vector<uint8_t> data(bytes + silence, 0);
     std::memcpy(data.data(), m_Pcm.data() + m_PcmRead, bytes);
@@ -272,8 +278,8 @@ int CFfmpegStream::ClockFrame() {
     return static_cast<int>(seconds * m_FramesPerSecond);
 }
 
-bool CFfmpegStream::CopyFrame(uint16_t* dest, int pitchPixels, int width, int height, int x, int y, bool doubled,
-                              bool use565) {
+bool CFfmpegStream::CopyFrame(uint16_t* dest, int pitchPixels, int width, int height, int x, int y,
+                              bool doubled, bool use565) {
     if (m_Picture.empty() || !dest || pitchPixels < width || width <= 0 || height <= 0) return false;
     const int scale = doubled ? 2 : 1;
     for (int sy = 0; sy < m_Height; ++sy)
@@ -281,7 +287,8 @@ bool CFfmpegStream::CopyFrame(uint16_t* dest, int pitchPixels, int width, int he
             const int row = y + sy * scale + dy;
             if (row < 0 || row >= height) continue;
             // The columns of this row that land inside the buffer.
-            const int first = x < 0 ? -x / scale : 0, last = std::min(m_Width, (width - x + scale - 1) / scale);
+            const int first = x < 0 ? -x / scale : 0,
+                      last = std::min(m_Width, (width - x + scale - 1) / scale);
             uint16_t* out = dest + static_cast<size_t>(row) * static_cast<size_t>(pitchPixels);
             const uint8_t* in = &m_Picture[static_cast<size_t>(sy) * static_cast<size_t>(m_Width) * 3];
             for (int sx = first; sx < last; ++sx) {
