@@ -30,6 +30,9 @@ size_t KxDecodeAdpcmMono(uint32_t startSample, const uint8_t* source, size_t sou
 void KxDecodeAdpcmStereo(const uint8_t* source, int16_t* destination, size_t countBytes, uint32_t& predictors,
                          uint32_t& stepIndexes);
 
+// The ADPCM step size of step index 0..88 (clamped), for encoders.
+int32_t KxAdpcmStepSize(int32_t stepIndex);
+
 // ---- packing --------------------------------------------------------------------------------
 
 // The size a packed piece unpacks to (its header's 24-bit size) when decode is false.

@@ -80,3 +80,7 @@ void KxDecodeAdpcmStereo(const uint8_t* source, int16_t* destination, size_t cou
     predictors = (static_cast<uint32_t>(right) << 16) | (static_cast<uint32_t>(left) & 0xFFFF);
     stepIndexes = (static_cast<uint32_t>(rightStep) << 16) | static_cast<uint32_t>(leftStep);
 }
+
+int32_t KxAdpcmStepSize(int32_t stepIndex) {
+    return kSteps[static_cast<size_t>(std::clamp(stepIndex, 0, 88))];
+}

@@ -32,17 +32,12 @@ void FlushLiterals(std::vector<uint8_t>& out, const uint8_t* data, size_t& from,
 
 // ---- ADPCM ----------------------------------------------------------------------------------
 
-constexpr int32_t kSteps[89] = {
-    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
-    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
-    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
-    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
-    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
-    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 constexpr int32_t kIndexAdjust[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
 
-uint8_t EncodeNibble(int32_t sample, int32_t& predictor, int32_t& index) {
-    const int32_t step = kSteps[index];
+} // namespace
+
+uint8_t KxEncodeNibble(int32_t sample, int32_t& predictor, int32_t& index) {
+    const int32_t step = KxAdpcmStepSize(index);
     int32_t diff = sample - predictor;
     uint8_t nibble = 0;
     if (diff < 0) {
@@ -68,6 +63,8 @@ uint8_t EncodeNibble(int32_t sample, int32_t& predictor, int32_t& index) {
     index = std::clamp(index + kIndexAdjust[nibble & 7], 0, 88);
     return nibble;
 }
+
+namespace {
 
 // ---- pictures -------------------------------------------------------------------------------
 
@@ -122,30 +119,8 @@ std::array<BlockPlace, 6> Blocks(const KxMacroblockSamples& s) {
     return {{{s.y, 16}, {s.y + 8, 16}, {s.y + 128, 16}, {s.y + 136, 16}, {s.cb, 8}, {s.cr, 8}}};
 }
 
-struct LowFirstBits {
-    std::vector<uint8_t> bytes;
-    size_t bits = 0;
-    void Put(uint32_t value, int n) {
-        for (int i = 0; i < n; ++i, ++bits) {
-            if (bits % 8 == 0) bytes.push_back(0);
-            if ((value >> i) & 1) bytes.back() |= static_cast<uint8_t>(1u << (bits % 8));
-        }
-    }
-};
-
-struct HighFirstBits {
-    std::vector<uint32_t> words;
-    size_t bits = 0;
-    void Put(uint32_t value, int n) {
-        for (int i = n - 1; i >= 0; --i, ++bits) {
-            if (bits % 32 == 0) words.push_back(0);
-            if ((value >> i) & 1) words.back() |= 1u << (31 - bits % 32);
-        }
-    }
-};
-
 // Zeros in the first coding, by the shortest commands.
-void PutZerosV1(LowFirstBits& bits, int zeros) {
+void PutZerosV1(KxLowFirstBits& bits, int zeros) {
     while (zeros > 0) {
         if (zeros == 1) {
             bits.Put(0, 3);
@@ -167,7 +142,7 @@ void PutZerosV1(LowFirstBits& bits, int zeros) {
     }
 }
 
-void PutBlockV1(LowFirstBits& bits, const std::array<int32_t, 64>& levels) {
+void PutBlockV1(KxLowFirstBits& bits, const std::array<int32_t, 64>& levels) {
     bits.Put(static_cast<uint32_t>(levels[0]) & 0xFF, 8);
     int zeros = 0;
     for (int k = 1; k < 64; ++k) {
@@ -192,7 +167,7 @@ void PutBlockV1(LowFirstBits& bits, const std::array<int32_t, 64>& levels) {
     PutZerosV1(bits, zeros);
 }
 
-void PutBlockV2(HighFirstBits& bits, const std::array<int32_t, 64>& levels, int32_t& predictor, bool luma) {
+void PutBlockV2(KxHighFirstBits& bits, const std::array<int32_t, 64>& levels, int32_t& predictor, bool luma) {
     const int32_t diff = levels[0] - predictor;
     predictor = levels[0];
     int size = 0;
@@ -305,11 +280,12 @@ std::vector<uint8_t> KxEncodeAdpcm(const std::vector<int16_t>& samples, int chan
     std::vector<uint8_t> out;
     if (channels == 2) {
         for (size_t i = 0; i + 1 < samples.size(); i += 2)
-            out.push_back(static_cast<uint8_t>(EncodeNibble(samples[i], predictors[0], stepIndexes[0]) << 4 |
-                                               EncodeNibble(samples[i + 1], predictors[1], stepIndexes[1])));
+            out.push_back(
+                static_cast<uint8_t>(KxEncodeNibble(samples[i], predictors[0], stepIndexes[0]) << 4 |
+                                     KxEncodeNibble(samples[i + 1], predictors[1], stepIndexes[1])));
     } else {
         for (size_t i = 0; i < samples.size(); ++i) {
-            const uint8_t nibble = EncodeNibble(samples[i], predictors[0], stepIndexes[0]);
+            const uint8_t nibble = KxEncodeNibble(samples[i], predictors[0], stepIndexes[0]);
             if (i % 2 == 0)
                 out.push_back(static_cast<uint8_t>(nibble << 4));
             else
@@ -350,7 +326,7 @@ KxMacroblockSamples KxSamplesOf(const KxRgbPicture& picture, int32_t column, int
 }
 
 std::vector<uint8_t> KxEncodeMacroblockV1(const KxMacroblockSamples& samples, const int32_t factors[64]) {
-    LowFirstBits bits;
+    KxLowFirstBits bits;
     for (const BlockPlace& block : Blocks(samples))
         PutBlockV1(bits, Levels(block.first, block.pitch, factors, 128));
     return bits.bytes;
@@ -426,7 +402,7 @@ void CKxWriter::AddMacroblockFrame(const KxRgbPicture& picture, int coding, int 
         return;
     }
     body.push_back(0);
-    HighFirstBits bits;
+    KxHighFirstBits bits;
     int32_t predictors[3] = {0, 0, 0};
     for (int32_t row = 0; row < rows; ++row)
         for (int32_t column = 0; column < columns; ++column) {
@@ -510,7 +486,7 @@ void CKxWriter::AddBlockFrame(const std::vector<uint8_t>& indexes, const uint8_t
     while (bits < 8 && (size_t{1} << bits) < offsets.size() + codebook.size())
         ++bits;
     body.push_back(static_cast<uint8_t>(bits));
-    LowFirstBits fields;
+    KxLowFirstBits fields;
     for (uint8_t index : chosen)
         fields.Put(index, bits);
     body.insert(body.end(), fields.bytes.begin(), fields.bytes.end());
@@ -521,4 +497,23 @@ void CKxWriter::AddBlockFrame(const std::vector<uint8_t>& indexes, const uint8_t
 std::vector<uint8_t> CKxWriter::Finish() {
     Chunk('E', {});
     return m_Stream;
+}
+
+void KxLowFirstBits::Put(uint32_t value, int n) {
+    for (int i = 0; i < n; ++i, ++bits) {
+        if (bits % 8 == 0) bytes.push_back(0);
+        if ((value >> i) & 1) bytes.back() |= static_cast<uint8_t>(1u << (bits % 8));
+    }
+}
+
+void KxHighFirstBits::Put(uint32_t value, int n) {
+    for (int i = n - 1; i >= 0; --i, ++bits) {
+        if (bits % 32 == 0) words.push_back(0);
+        if ((value >> i) & 1) words.back() |= 1u << (31 - bits % 32);
+    }
+}
+
+void KxHighFirstBits::Code(const char* code) {
+    for (; *code; ++code)
+        Put(*code == '1' ? 1u : 0u, 1);
 }

@@ -14,6 +14,24 @@ struct KxRgbPicture {
     std::vector<uint8_t> rgb;
 };
 
+// Fields least significant bit first into bytes, as the first coding and bit fields read them.
+struct KxLowFirstBits {
+    std::vector<uint8_t> bytes;
+    size_t bits = 0;
+    void Put(uint32_t value, int n);
+};
+// Fields most significant bit first into 32-bit words, as the second coding reads them.
+struct KxHighFirstBits {
+    std::vector<uint32_t> words;
+    size_t bits = 0;
+    void Put(uint32_t value, int n);
+    // A code given as its bits ("0100").
+    void Code(const char* code);
+};
+
+// One sample's IMA ADPCM nibble; predictor and index become the decoder's state after it.
+uint8_t KxEncodeNibble(int32_t sample, int32_t& predictor, int32_t& index);
+
 // An LZ piece of data using every command kind; empty when data is too large for the 24-bit size.
 std::vector<uint8_t> KxPack(const uint8_t* data, size_t size);
 

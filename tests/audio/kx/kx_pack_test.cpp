@@ -9,49 +9,18 @@
 #include <vector>
 
 #include "audio/kx/kx.h"
+#include "tools/kxwrite/kx_writer.h"
 
 namespace kx_pack_test {
 namespace {
 
-// A plain IMA ADPCM encoder that keeps the decoder's state as it goes, so its reconstruction
-// is what a decoder must give.
+// The writer's encoder keeps the decoder's state as it goes, so its reconstruction is what a
+// decoder must give.
 struct ImaEncoder {
     int32_t predictor = 0, index = 0;
     std::vector<int16_t> reconstruction;
     uint8_t Encode(int32_t sample) {
-        static const int32_t steps[89] = {
-            7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
-            25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
-            88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
-            307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,  876,   963,
-            1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749, 3024,  3327,
-            3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
-            12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-        static const int32_t adjust[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
-        const int32_t step = steps[index];
-        int32_t diff = sample - predictor;
-        uint8_t nibble = 0;
-        if (diff < 0) {
-            nibble = 8;
-            diff = -diff;
-        }
-        int32_t delta = step >> 3;
-        if (diff >= step) {
-            nibble |= 4;
-            diff -= step;
-            delta += step;
-        }
-        if (diff >= step >> 1) {
-            nibble |= 2;
-            diff -= step >> 1;
-            delta += step >> 1;
-        }
-        if (diff >= step >> 2) {
-            nibble |= 1;
-            delta += step >> 2;
-        }
-        predictor = std::clamp(predictor + ((nibble & 8) ? -delta : delta), -32768, 32767);
-        index = std::clamp(index + adjust[nibble & 7], 0, 88);
+        const uint8_t nibble = KxEncodeNibble(sample, predictor, index);
         reconstruction.push_back(static_cast<int16_t>(predictor));
         return nibble;
     }

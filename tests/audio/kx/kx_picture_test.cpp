@@ -12,37 +12,13 @@
 #include <vector>
 
 #include "audio/kx/kx.h"
+#include "tools/kxwrite/kx_writer.h"
 
 namespace kx_picture_test {
 namespace {
 
-// Fields least significant bit first, as the first coding reads them.
-struct LowFirstWriter {
-    std::vector<uint8_t> bytes;
-    size_t bits = 0;
-    void Put(uint32_t value, int n) {
-        for (int i = 0; i < n; ++i, ++bits) {
-            if (bits % 8 == 0) bytes.push_back(0);
-            if ((value >> i) & 1) bytes.back() |= static_cast<uint8_t>(1u << (bits % 8));
-        }
-    }
-};
-
-// Fields most significant bit first into 32-bit words, as the second coding reads them.
-struct HighFirstWriter {
-    std::vector<uint32_t> words;
-    size_t bits = 0;
-    void Put(uint32_t value, int n) {
-        for (int i = n - 1; i >= 0; --i, ++bits) {
-            if (bits % 32 == 0) words.push_back(0);
-            if ((value >> i) & 1) words.back() |= 1u << (31 - bits % 32);
-        }
-    }
-    void Code(const std::string& code) {
-        for (char c : code)
-            Put(c == '1' ? 1u : 0u, 1);
-    }
-};
+using LowFirstWriter = KxLowFirstBits;
+using HighFirstWriter = KxHighFirstBits;
 
 std::array<int32_t, 64> Factors(int32_t value) {
     std::array<int32_t, 64> factors{};
