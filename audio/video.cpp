@@ -51,12 +51,14 @@ int DrawVideoFrame(uint16_t* destination, int32_t pitchBytes, int32_t height, in
     if (g_VideoDone) return 3;
     platform::CVideoStream& video = *g_VideoHandle;
     const int last = g_VideoInfo.frameCount - 1;
-    if (!g_VideoNeedFrame) g_VideoNeedFrame = video.ClockFrame() >= video.FrameNumber();
+    // One reading of the clock serves the question whether a frame is due and how far behind
+    // the picture is.
+    const int clock = video.ClockFrame();
+    if (!g_VideoNeedFrame) g_VideoNeedFrame = clock >= video.FrameNumber();
     const bool due = g_VideoNeedFrame;
     if (due) {
         // A slow draw must not let the picture drift from the sound: frames the clock has
         // passed are decoded and dropped, never the last one.
-        const int clock = video.ClockFrame();
         while (video.FrameNumber() < clock && (last < 0 || video.FrameNumber() < last))
             video.NextFrame();
         if (!video.DecodeFrame()) {

@@ -155,6 +155,13 @@ void AddCommonButtons(CGump* screen, bool accountBox) {
     add(14, 330, 5507, ShowCredits, 100006);
 }
 
+// An account box's entry takes the keys as the box gives them: selected, with its caret drawn.
+void FocusAccountEntry(CInputControlHighlightGump* entry) {
+    entry->m_Selected = 1;
+    SetGumpFocus(entry);
+    entry->Redraw();
+}
+
 } // namespace
 
 std::string BuildVersionLabelText(const char* version, int32_t patch) {
@@ -283,10 +290,7 @@ CAcctLoginGump::CAcctLoginGump() {
     CGump::Attach(m_NextArrow, this, 0);
 
     ReleaseGumpFocus();
-    CInputControlHighlightGump* focus = IsIGRMode() ? m_AccountEntry : m_PasswordEntry;
-    focus->m_Selected = 1;
-    SetGumpFocus(focus);
-    focus->Redraw();
+    FocusAccountEntry(IsIGRMode() ? m_AccountEntry : m_PasswordEntry);
 
     if (g_RememberPassword) {
         g_DoNotStorePassword = 0;
@@ -407,11 +411,6 @@ void OpenMainMenuAfterVideos() {
     }
     if (g_AcctLoginGump && g_AcctLoginGump->IsAcctLoginGump()) {
         auto* box = static_cast<CAcctLoginGump*>(g_AcctLoginGump);
-        if (CInputControlHighlightGump* entry = box->m_PasswordEntry) {
-            // As the box gives it at its start: selected, with its caret drawn.
-            entry->m_Selected = 1;
-            SetGumpFocus(entry);
-            entry->Redraw();
-        }
+        if (box->m_PasswordEntry) FocusAccountEntry(box->m_PasswordEntry);
     }
 }
