@@ -35,6 +35,7 @@
 #include "graphics/roof.h"
 #include "graphics/weather.h"
 #include "gump/cursors.h"
+#include "housing/design_catalogs.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "gump/palette.h"
@@ -309,6 +310,7 @@ int WinMain(int argc, char** argv) {
     Trace("ShowStartingCursor");
     AtExit(KillCursorTimer, "KillCursorTimer");
     QM_STEP(g_MultiPreview = new CMultiPreview);
+    QM_STEP(g_DesignCatalogs.Load());
     QM_STEP(LoadFilterLists());
     QM_STEP(GuardWindowResize());
     QM_STEP(g_CursorSet = new CCursorSet);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "housing/design_catalogs.h"
 #include "housing/design_grid.h"
 #include "housing/housing_func.h"
 #include "net/message_builders.h"
@@ -33,7 +34,7 @@ CHouseDesigner::CHouseDesigner() = default;
 CHouseDesigner::~CHouseDesigner() = default;
 
 void CHouseDesigner::BeginDesign(uint32_t serial) {
-    // stand-in: the seven design catalogs are read again
+    g_DesignCatalogs.Load();
     m_HouseSerial = serial;
     m_ComponentCount = m_DoorPieceCount = 0;
     m_LastShownCounts[0] = m_LastShownCounts[1] = -1;
@@ -208,14 +209,12 @@ bool CHouseDesigner::IsPlayerInDesign() const {
     return g_Player->m_X >= x1 && g_Player->m_X <= x2 && g_Player->m_Y >= y1 && g_Player->m_Y <= y2;
 }
 
-bool CHouseDesigner::IsDoorPiece(int32_t) const {
-    // stand-in: the doors and teleporters catalogs tell door pieces
-    return false;
+bool CHouseDesigner::IsDoorPiece(int32_t graphic) const {
+    return g_DesignCatalogs.IsDoorOrTeleporterPiece(graphic);
 }
 
-bool CHouseDesigner::IsStairsPiece(int32_t) const {
-    // stand-in: the stairs catalog tells stairs pieces
-    return false;
+bool CHouseDesigner::IsStairsPiece(int32_t graphic) const {
+    return g_DesignCatalogs.IsStairsPiece(graphic);
 }
 
 int32_t CHouseDesigner::EdgeBits(int32_t graphic) const {

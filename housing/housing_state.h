@@ -2,5 +2,6 @@
 // client that starts over, and the tests between their cases.
 #pragma once
 
-// Ends the design in progress (the designer is deleted) and empties the design cache.
+// Ends the design in progress (the designer is deleted) and empties the design cache and
+// the catalogs.
 void ResetHousingState();
