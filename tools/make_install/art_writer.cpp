@@ -1,5 +1,6 @@
 // Land and static art: "artidx.mul" and "art.mul".
 #include "tools/make_install/byte_writer.h"
+#include "tools/make_install/housing_pieces.h"
 #include "tools/make_install/indexed_file.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/synthetic_world.h"
@@ -52,6 +53,7 @@ bool WriteArtFiles(const std::filesystem::path& dir) {
     for (uint16_t graphic = 1; graphic < synthetic::kStaticCount; ++graphic)
         art.SetEntry(0x4000u + graphic, EncodeStaticArt(synthetic::StaticImage(graphic)));
     synthetic::AddEffectStaticArt(art);
+    synthetic::AddHousingStaticArt(art);
     // The coin art of one coin, a few and a pile (the drag image and the world pick by amount).
     for (int step = 0; step < 3; ++step) {
         CImage coins(18, 12);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "tools/make_install/byte_writer.h"
+#include "tools/make_install/housing_pieces.h"
 #include "tools/make_install/install_writer.h"
 
 bool WriteSyntheticInstallation(const std::filesystem::path& dir) {
@@ -21,5 +22,6 @@ bool WriteSyntheticInstallation(const std::filesystem::path& dir) {
     for (auto writer : kWriters)
         if (!writer(dir)) return false;
     if (!WriteProfessionFile(dir)) return false;
+    if (!WriteHousingFiles(dir)) return false;
     return WriteTextFile(dir / kSyntheticVersionFile, std::to_string(kSyntheticInstallVersion) + "\n");
 }

@@ -1,5 +1,6 @@
 // Multis: "multi.idx" and "multi.mul", with the art of their own pieces.
 #include "tools/make_install/byte_writer.h"
+#include "tools/make_install/housing_pieces.h"
 #include "tools/make_install/indexed_file.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/synthetic_world.h"
@@ -138,5 +139,6 @@ bool WriteMultiFiles(const std::filesystem::path& dir) {
     CIndexedFileBuilder multis(8);
     for (MultiId id : {kMultiYard, kMultiHouse, kMultiBoat})
         multis.SetEntry(id, EncodeMulti(MultiRecords(id)));
+    AddHousingMultis(multis);
     return multis.Write(dir / "multi.idx", dir / "multi.mul");
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "tools/make_install/byte_writer.h"
+#include "tools/make_install/housing_pieces.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/synthetic_world.h"
 
@@ -61,6 +62,7 @@ std::vector<StaticTileInfo> synthetic::StaticTiles() {
     // The containers a vendor wears for its goods.
     statics.resize(std::max<size_t>(statics.size(), kStaticVendorStock + 1));
     statics[kStaticVendorStock] = {kContainer, 255, 0, 0, 0, 0, 0, 0, "vendor stock"};
+    AddHousingStaticTiles(statics);
     return statics;
 }
 
