@@ -62,6 +62,11 @@ TEST(ScenarioFile, TheExampleNamesAccountsServersPlacesAndTheWorld) {
     EXPECT_EQ(dialogs, (std::vector<uint8_t>{0x9E, 0x7C, 0x7C, 0xAB, 0x95, 0xB8, 0xB8, 0xA6}));
     EXPECT_EQ(scenario.profiles.size(), 2u);
     EXPECT_EQ(scenario.tips.size(), 3u);
+    // A custom house whose design starts as a foundation of 7 x 7 cells with walls on it.
+    ASSERT_EQ(scenario.houses.size(), 1u);
+    EXPECT_EQ(scenario.houses[0].z, -6);
+    EXPECT_EQ(scenario.houses[0].foundation.size(), 49u);
+    EXPECT_EQ(scenario.houses[0].pieces.size(), 49u + 13u);
 }
 
 TEST(ScenarioFile, ServersPeopleAndTheirLines) {

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    size_t logged = 0;
+    size_t logged = 0, noted = 0;
     while (!g_Stop) {
         server.Pump(50);
         for (; logged < server.ReceivedMessages().size(); ++logged) {
@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
             std::printf("client %zu sent 0x%02X (%zu bytes)\n", received.client, received.message[0],
                         received.message.size());
         }
+        for (; noted < server.Notes().size(); ++noted)
+            std::printf("%s\n", server.Notes()[noted].c_str());
         std::fflush(stdout);
     }
     return 0;

@@ -81,6 +81,16 @@
 //   tip NUMBER TEXT...      a tip of the day ("\r" a line break); a tip request (0xA7) is answered
 //                           with the tip after (or before) the one it names, in the order given,
 //                           round the list (0xA6 kind 0)
+//   house SERIAL MULTI X Y Z [foundation N]
+//                           a custom house (0x1A after the login, with its design's revision,
+//                           0xBF 0x1D); its design starts as the synthetic foundation of N cells
+//                           and is sent whole when asked for (0xD8). Saying "house" takes the
+//                           player onto its first floor, "design" opens its design (0xBF 0x20
+//                           type 4) and "done" ends it (type 5); the designer's commands (0xD7)
+//                           are noted and answered (pieces placed and erased confirmed with
+//                           types 1 and 2)
+//   house-piece SERIAL GRAPHIC X Y Z
+//                           one more piece of the house's design, house-relative
 //
 // Besides, the game server echoes the player's speech (0x03 as 0x1C, 0xAD as 0xAE) with the
 // player as the named speaker, answers a double click on the player or a mobile with its
@@ -256,6 +266,28 @@ struct ScenarioTip {
     std::string text;
 };
 
+// A custom house (scenario_houses.cpp): its item and the pieces of its design, house-relative.
+struct ScenarioHousePiece {
+    uint16_t graphic = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t z = 0;
+};
+struct ScenarioHouse {
+    uint32_t serial = 0;
+    uint16_t multi = 0;
+    uint16_t x = 0;
+    uint16_t y = 0;
+    int8_t z = 0;
+    uint32_t revision = 1;
+    std::vector<ScenarioHousePiece> pieces;
+    std::vector<ScenarioHousePiece> foundation; // what "Clear" leaves
+    std::vector<ScenarioHousePiece> committed;  // what "Revert" goes back to
+    std::vector<ScenarioHousePiece> backup;     // what "Restore" goes back to
+    bool designing = false;
+    int32_t floor = 1; // the designer's floor the player is on, 1-4
+};
+
 struct Scenario {
     std::vector<ScenarioAccount> accounts;
     std::vector<ScenarioServer> servers;
@@ -294,10 +326,12 @@ struct Scenario {
     std::vector<ScenarioProfile> profiles;
     std::vector<ScenarioTip> tips;
     std::vector<uint32_t> vendors;
+    std::vector<ScenarioHouse> houses;
 
     ScenarioAccount* FindAccount(const std::string& name);
     const ScenarioServer* FindServer(uint16_t id) const;
     ScenarioItem* FindItem(uint32_t serial);
+    ScenarioHouse* FindHouse(uint32_t serial);
     ScenarioMobile* FindMobile(uint32_t serial);
     // The trade offered with the mobile, or the one whose own container this is; null for none.
     ScenarioTrade* FindTradeWith(uint32_t mobile);
@@ -339,6 +373,11 @@ bool ParseScenarioGump(const std::string& word, std::istream& in, Scenario& s);
 // "book SERIAL PAGES WRITABLE TITLE|AUTHOR" and "book-page SERIAL PAGE LINE|LINE|..."
 // (tools/testserver/scenario_boards.cpp); false for a line it cannot take.
 bool ParseScenarioBoard(const std::string& word, std::istream& in, Scenario& s);
+
+// "house SERIAL MULTI X Y Z [foundation N]" and "house-piece SERIAL GRAPHIC X Y Z"
+// (tools/testserver/scenario_houses.cpp): a custom house, its design starting as the synthetic
+// foundation of N cells, and more pieces of it; false for a line it cannot take.
+bool ParseScenarioHouse(const std::string& word, std::istream& in, Scenario& s);
 
 bool ParseScenario(const std::string& text, Scenario& out, std::string& error);
 bool LoadScenarioFile(const std::string& path, Scenario& out, std::string& error);

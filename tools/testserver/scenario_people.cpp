@@ -209,6 +209,7 @@ void CScriptedServer::AnswerSpeech(size_t index, const ServerBytes& message) {
     if (!m_Clients[index]->inWorld) Send(index, echo);
     MobilesAnswer();
     AnswerSaying(index, text);
+    AnswerHouseWords(index, text);
     OpenGumpsAskedFor(index, Widen(text));
 }
 
@@ -248,6 +249,7 @@ void CScriptedServer::AnswerUnicodeSpeech(size_t index, const ServerBytes& messa
     for (char16_t c : text)
         if (c < 0x80) ascii.push_back(static_cast<char>(c));
     AnswerSaying(index, ascii);
+    AnswerHouseWords(index, ascii);
     OpenGumpsAskedFor(index, text);
 }
 

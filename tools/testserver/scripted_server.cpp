@@ -303,7 +303,10 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
         AnswerBookPages(index, message);
         break;
     case 0xBF:
-        AnswerParty(index, message);
+        if (!AnswerDesignRequest(index, message)) AnswerParty(index, message);
+        break;
+    case 0xD7:
+        AnswerDesignCommand(index, message);
         break;
     case 0x7D:
     case 0xAC:
@@ -418,6 +421,7 @@ void CScriptedServer::SendWorld(size_t index, uint32_t) {
     for (const ServerBytes& message : s.world)
         Send(index, message);
     SendItemsAtLogin(index);
+    SendHousesAtLogin(index);
     SendMobilesAtLogin(index);
     Send(index, CMessageWriter(0x55).Done());
     m_Clients[index]->inWorld = true;

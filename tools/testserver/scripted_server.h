@@ -152,6 +152,9 @@ public:
     std::function<bool(size_t client, const ServerBytes& message)> onMessage;
 
     Scenario& GetScenario() { return m_Scenario; }
+    // What the server noted of the client's doings ("design-open 0x40000900", each design
+    // command), in order.
+    const std::vector<std::string>& Notes() const { return m_Notes; }
 
 private:
     // The world's items, answered as a game server would (in scenario_items.cpp).
@@ -206,6 +209,16 @@ private:
     void AnswerBookPages(size_t index, const ServerBytes& message);
     // The party's requests, 0xBF 0x06 (in scenario_party.cpp).
     void AnswerParty(size_t index, const ServerBytes& message);
+    // Custom houses and their designs (in scenario_houses.cpp).
+    void SendHousesAtLogin(size_t index);
+    // 0xBF 0x1E: the whole design; false for another 0xBF.
+    bool AnswerDesignRequest(size_t index, const ServerBytes& message);
+    void AnswerHouseWords(size_t index, const std::string& text);
+    void AnswerDesignCommand(size_t index, const ServerBytes& message);
+    // 0x20: the player where the scenario has them now.
+    void SendPlayerPlace(size_t index, uint8_t direction);
+    void Note(const std::string& line);
+    static std::string Hex(uint32_t value);
     // Sends a message to every client in the world.
     void SendToWorld(std::span<const uint8_t> message);
     // Takes the steps and says the lines whose time has come; the ms until the next is due.
@@ -254,4 +267,5 @@ private:
     uint32_t m_LaterStart = 0;            // tick of the first entry into the world
     size_t m_LaterSent = 0;               // later messages sent so far
     std::vector<uint32_t> m_PartyMembers; // the party the player is in, leader first
+    std::vector<std::string> m_Notes;
 };
