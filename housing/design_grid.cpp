@@ -436,7 +436,7 @@ bool CDesignGrid::IsComponentSupported(uint16_t graphic, int32_t x, int32_t y, i
 }
 
 const char* CDesignGrid::FloorFault(int32_t k) const {
-    if (k >= m_FloorCount) return nullptr;
+    if (k < 0 || k >= m_FloorCount) return nullptr;
     if (!HasValidSize()) return "Illegal Floor!";
     for (int32_t gx = 0; gx < m_Width; ++gx)
         for (int32_t gy = 0; gy < m_Depth; ++gy) {
@@ -449,7 +449,7 @@ const char* CDesignGrid::FloorFault(int32_t k) const {
 }
 
 bool CDesignGrid::IsFloorLegal(int32_t k) const {
-    if (k >= m_FloorCount) return true;
+    if (k < 0 || k >= m_FloorCount) return true;
     if (!HasValidSize()) return false;
     if (const char* fault = FloorFault(k)) {
         ShowSystemMessage(946, 1, fault);
