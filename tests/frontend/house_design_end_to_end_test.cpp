@@ -133,6 +133,30 @@ TEST_F(HouseDesignEndToEnd, TheServerOpensTheDesignTakesItsCommandsAndEndsIt) {
     EXPECT_TRUE(
         designer.m_Grid->IsComponentSupported(synthetic::kWallStoneFirst, kHouseX, kHouseY - 3, kHouseZ + 7));
 
+    // Placing follows the pieces' edge flags and the doors catalog: a north wall fits the
+    // north row but not the west column, a west wall fits the west column, a door goes inside.
+    struct Case {
+        int32_t mode, component, dx, dy;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {CHouseDesigner::kModeWall, synthetic::kWallStoneFirst + synthetic::kWallNorth, 1, -3, true},
+        {CHouseDesigner::kModeWall, synthetic::kWallStoneFirst + synthetic::kWallNorth, -3, 2, false},
+        {CHouseDesigner::kModeWall, synthetic::kWallStoneFirst + synthetic::kWallWest, -3, 2, true},
+        {CHouseDesigner::kModeWall, synthetic::kWallStoneFirst + synthetic::kWallCorner, -3, -3, true},
+        {CHouseDesigner::kModeWall, synthetic::kWallStoneFirst + synthetic::kWallWest, -3, -3, false},
+        {CHouseDesigner::kModePlace, synthetic::kDoorFirst, 0, 0, true},
+        {CHouseDesigner::kModePlace, synthetic::kFloorFirst, 0, 0, true},
+        {CHouseDesigner::kModePlace, synthetic::kFloorFirst, 0, 4, false}, // the front row takes stairs only
+    };
+    for (const Case& c : cases) {
+        designer.SetMode(c.mode);
+        designer.m_CurrentComponent = c.component;
+        EXPECT_EQ(designer.CanPlaceAt(kHouseX + c.dx, kHouseY + c.dy), c.allowed)
+            << c.component << " at " << c.dx << ", " << c.dy;
+    }
+    designer.SetMode(CHouseDesigner::kModeIdle);
+
     // A wall placed and erased as the designer sends them: the server confirms each.
     mark = server.SentMessages().size();
     Command(6, {synthetic::kWallStoneFirst, 1, 1});
