@@ -174,6 +174,14 @@ TEST_F(HouseDesignEndToEnd, TheServerOpensTheDesignTakesItsCommandsAndEndsIt) {
     EXPECT_EQ(SentBy(server, mark, {0xBF, 0x00, 0x11, 0x00, 0x20}),
               std::vector<Bytes>{PieceChange(2, synthetic::kWallStoneFirst, 1, 1, 7)});
     EXPECT_TRUE(Noted(server, "design-command 5 6200 1 1 7"));
+    // A single stair on the row south of the foundation stands on the ground.
+    mark = server.SentMessages().size();
+    Command(6, {synthetic::kStairFirst + 5, 0, 4});
+    ASSERT_TRUE(RunUntil(server, [&] {
+        return !SentBy(server, mark, {0xBF, 0x00, 0x11, 0x00, 0x20}).empty();
+    }));
+    EXPECT_EQ(SentBy(server, mark, {0xBF, 0x00, 0x11, 0x00, 0x20}),
+              std::vector<Bytes>{PieceChange(1, synthetic::kStairFirst + 5, 0, 4, 0)});
 
     // The second floor: the server takes the player up to it.
     Command(18, {2});

@@ -285,7 +285,8 @@ struct ScenarioHouse {
     std::vector<ScenarioHousePiece> committed;  // what "Revert" goes back to
     std::vector<ScenarioHousePiece> backup;     // what "Restore" goes back to
     bool designing = false;
-    int32_t floor = 1; // the designer's floor the player is on, 1-4
+    int32_t floor = 1;    // the designer's floor the player is on, 1-4
+    int32_t frontRow = 0; // the row south of the foundation, where single stairs go
 };
 
 struct Scenario {

@@ -131,6 +131,8 @@ bool ParseScenarioHouse(const std::string& word, std::istream& in, Scenario& s) 
                 return false;
             house.pieces = FoundationPieces(static_cast<int32_t>(size));
             house.foundation = house.pieces;
+            for (const ScenarioHousePiece& piece : house.foundation)
+                house.frontRow = std::max(house.frontRow, static_cast<int32_t>(piece.y + 1));
         }
         house.committed = house.backup = house.pieces;
         s.houses.push_back(std::move(house));
@@ -222,7 +224,11 @@ void CScriptedServer::AnswerDesignCommand(size_t index, const ServerBytes& messa
     case kPlaceRoof: {
         // A roof piece is placed at its offset above the floor and not confirmed: the
         // designer has put it in place at that height already.
-        const ScenarioHousePiece placed = piece(FloorZ(house.floor) + (sub == kPlaceRoof ? field(3) : 0));
+        // A single stair on the row south of the foundation stands on the ground.
+        const bool frontStep = field(2) == house.frontRow && field(0) >= synthetic::kStairFirst &&
+                               field(0) <= synthetic::kStairLast;
+        const ScenarioHousePiece placed =
+            piece(frontStep ? 0 : FloorZ(house.floor) + (sub == kPlaceRoof ? field(3) : 0));
         std::erase_if(pieces, [&](const ScenarioHousePiece& p) {
             return SamePlace(p, placed) && IsFlatPiece(p.graphic) == IsFlatPiece(placed.graphic);
         });
