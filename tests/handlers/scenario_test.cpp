@@ -186,4 +186,40 @@ TEST(ScenarioFile, ALineItCannotTakeIsNamed) {
     EXPECT_TRUE(scenario.direct && scenario.oldGameList && scenario.servers[0].relayToClient);
 }
 
+TEST(ScenarioFile, HousesAndThePiecesOfTheirDesigns) {
+    struct Case {
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"house 0x40000900 11 100 100 -7 foundation 14\nhouse-piece 0x40000900 6200 -5 -6 7\n", true},
+        {"house 0x40000900 10 100 100 0\n", true},
+        {"house 0x40000900 10 100 100\n", false},
+        {"house 0x40000900 10 100 100 0 foundation 0\n", false},
+        {"house 0x40000900 10 100 100 0 foundation 33\n", false},
+        {"house 0x40000900 10 100 100 0 cellar 7\n", false},
+        {"house-piece 0x40000900 6200 1 1 7\n", false}, // no such house yet
+        {"house 0x40000900 10 100 100 0\nhouse-piece 0x40000900 6200 1 1\n", false},
+    };
+    for (const Case& c : cases) {
+        Scenario scenario;
+        std::string error;
+        EXPECT_EQ(ParseScenario(c.text, scenario, error), c.taken) << c.text;
+    }
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(ParseScenario(cases[0].text, scenario, error)) << error;
+    ASSERT_EQ(scenario.houses.size(), 1u);
+    const ScenarioHouse& house = scenario.houses[0];
+    EXPECT_EQ(house.multi, 11);
+    EXPECT_EQ(house.z, -7);
+    EXPECT_EQ(house.foundation.size(), 14u * 14u);
+    EXPECT_EQ(house.pieces.size(), 14u * 14u + 1);
+    EXPECT_EQ(house.committed.size(), house.pieces.size());
+    // Single stairs go on the row south of the foundation (rows -6 to 7).
+    EXPECT_EQ(house.frontRow, 8);
+    EXPECT_EQ(scenario.FindHouse(0x40000900), &scenario.houses[0]);
+    EXPECT_EQ(scenario.FindHouse(0x40000901), nullptr);
+}
+
 } // namespace
