@@ -222,11 +222,9 @@ void GhostAndStatLocks(FieldReader& in) {
 void HouseRevision(FieldReader& in) {
     const uint32_t house = in.Dword();
     const uint32_t revision = in.Dword();
-    CHouseDesignCacheEntry* cached = g_HouseDesignCache.Lookup(house);
+    CHouseDesignCacheEntry* cached = g_HouseDesignCache.Find(house);
     if (cached && cached->m_Revision == revision) {
-        // The hit counts as a use, as Find would count it.
-        ++cached->m_UseCount;
-        CHouseDesignCache::ApplyToHouse(*cached);
+        g_HouseDesignCache.ApplyToHouse(house);
     } else {
         if (cached) g_HouseDesignCache.EvictHouse(house);
         SendHouseDesignRequest(house);

@@ -214,7 +214,7 @@ void HandleHouseDesign(const uint8_t* message) {
                                                  PackPosition(house->m_X, house->m_Y), house->m_Z);
     std::copy(components.begin(), components.end(), entry->m_Components.begin());
     // The same house arriving again replaces its entry (adding evicts the old one).
-    g_HouseDesignCache.Add(std::move(entry), 1);
+    g_HouseDesignCache.Add(std::move(entry));
     g_HouseDesignCache.ApplyToHouse(serial);
     RefreshDesigner(serial);
     if (answer) SendDesignStored();
