@@ -9,6 +9,7 @@
 
 #include "base/byte_reader.h"
 #include "housing/design_cache.h"
+#include "housing/design_messages.h"
 #include "housing/design_grid.h"
 #include "housing/house_designer.h"
 #include "net/field_reader.h"
@@ -167,12 +168,6 @@ void RefreshDesigner(uint32_t serial) {
     g_HouseDesigner->RebuildFloorMarkers();
 }
 
-void SendDesignStored() {
-    uint8_t message[16];
-    SendTypedCommand(message, g_PlayerSerial, kDesignStoredCommand, {});
-    SendGameMessage({message, GetMessageLength(message)});
-}
-
 } // namespace
 
 void HandleHouseDesign(const uint8_t* message) {
@@ -217,5 +212,5 @@ void HandleHouseDesign(const uint8_t* message) {
     g_HouseDesignCache.Add(std::move(entry));
     g_HouseDesignCache.ApplyToHouse(serial);
     RefreshDesigner(serial);
-    if (answer) SendDesignStored();
+    if (answer) SendDesignCommand(kDesignStoredCommand);
 }
