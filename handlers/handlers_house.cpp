@@ -9,8 +9,8 @@
 
 #include "base/byte_reader.h"
 #include "housing/design_cache.h"
-#include "housing/design_messages.h"
 #include "housing/design_grid.h"
+#include "housing/design_messages.h"
 #include "housing/house_designer.h"
 #include "net/field_reader.h"
 #include "net/message_builders.h"

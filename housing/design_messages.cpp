@@ -23,7 +23,7 @@ enum : uint16_t {
 } // namespace
 
 void SendDesignCommand(uint16_t subCommand, std::span<const TypedCommandField> fields) {
-    if (!g_Player || !g_GameConnection) return;
+    if (!g_GameConnection) return;
     // Design commands carry 32-bit values only, at most four: the buffer holds eight.
     TypedCommandField values[8];
     size_t count = 0;
@@ -34,11 +34,21 @@ void SendDesignCommand(uint16_t subCommand, std::span<const TypedCommandField> f
     SendGameMessage({message, GetMessageLength(message)});
 }
 
-void SendDesignBackup() { SendDesignCommand(kBackup); }
-void SendDesignRestore() { SendDesignCommand(kRestore); }
-void SendDesignSynch() { SendDesignCommand(kSynch); }
-void SendDesignClear() { SendDesignCommand(kClear); }
-void SendDesignRevert() { SendDesignCommand(kRevert); }
+void SendDesignBackup() {
+    SendDesignCommand(kBackup);
+}
+void SendDesignRestore() {
+    SendDesignCommand(kRestore);
+}
+void SendDesignSynch() {
+    SendDesignCommand(kSynch);
+}
+void SendDesignClear() {
+    SendDesignCommand(kClear);
+}
+void SendDesignRevert() {
+    SendDesignCommand(kRevert);
+}
 
 void SendDesignCommit() {
     const CDesignGrid* grid = g_HouseDesigner ? g_HouseDesigner->m_Grid.get() : nullptr;

@@ -8,7 +8,7 @@
 #include "net/message_builders.h"
 
 // 0xD7 with the player's serial, the sub-command and its 32-bit fields (others are left out);
-// nothing without a player or a game connection.
+// nothing without a game connection.
 void SendDesignCommand(uint16_t subCommand, std::span<const TypedCommandField> fields = {});
 
 void SendDesignBackup();

@@ -293,7 +293,7 @@ TEST_F(HouseDesignerTest, TheFileButtonsSendTheirCommandsAndACommitWaitsForALega
     g_PlayerSerial = 0x01020304;
     const std::pair<void (*)(), uint8_t> buttons[] = {
         {SendDesignBackup, 2}, {SendDesignRestore, 3}, {SendDesignCommit, 4},
-        {SendDesignSynch, 14}, {SendDesignClear, 16}, {SendDesignRevert, 26},
+        {SendDesignSynch, 14}, {SendDesignClear, 16},  {SendDesignRevert, 26},
     };
     for (const auto& [send, sub] : buttons) {
         send();
@@ -316,7 +316,8 @@ TEST_F(HouseDesignerTest, TheFileButtonsSendTheirCommandsAndACommitWaitsForALega
     g_HouseDesigner->m_Grid->ComputeSupport();
     SendDesignCommit();
     EXPECT_TRUE(sent.Take().empty());
-    EXPECT_EQ(JournalTexts(), (std::vector<std::string>{"Illegal Floor!", "House not legal, not committing!"}));
+    EXPECT_EQ(JournalTexts(),
+              (std::vector<std::string>{"Illegal Floor!", "House not legal, not committing!"}));
     // Without a grid the bounds are unknown: the server judges the design.
     g_HouseDesigner->m_Grid.reset();
     SendDesignCommit();
