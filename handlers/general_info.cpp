@@ -11,6 +11,7 @@
 #include "gump/gump_list.h"
 #include "handlers/party_messages.h"
 #include "housing/design_cache.h"
+#include "housing/house_designer.h"
 #include "net/field_reader.h"
 #include "net/game_connection.h"
 #include "net/message_builders.h"
@@ -19,6 +20,7 @@
 #include "net/transport/traffic_cipher.h"
 #include "windows/context_menu.h"
 #include "windows/damage_numbers.h"
+#include "windows/house_customization_gump.h"
 #include "windows/item_info_label.h"
 #include "windows/status_gump.h"
 #include "world/facets.h"
@@ -222,16 +224,18 @@ void GhostAndStatLocks(FieldReader& in) {
 void HouseRevision(FieldReader& in) {
     const uint32_t house = in.Dword();
     const uint32_t revision = in.Dword();
-    CHouseDesignCacheEntry* cached = g_HouseDesignCache.Lookup(house);
+    CHouseDesignCacheEntry* cached = g_HouseDesignCache.Find(house);
     if (cached && cached->m_Revision == revision) {
-        // The hit counts as a use, as Find would count it.
-        ++cached->m_UseCount;
-        CHouseDesignCache::ApplyToHouse(*cached);
+        g_HouseDesignCache.ApplyToHouse(house);
     } else {
         if (cached) g_HouseDesignCache.EvictHouse(house);
         SendHouseDesignRequest(house);
     }
-    RefreshHouseDesignFloors(house);
+    if (g_HouseDesigner && g_HouseDesigner->IsPlayerInDesign() && g_HouseDesigner->m_HouseSerial == house) {
+        g_HouseDesigner->ApplyFloorVisibility();
+        // stand-in: the designer's floor markers follow the floors shown
+        if (g_HouseCustomizationGump) g_HouseCustomizationGump->Rebuild();
+    }
 }
 
 void HouseCustomization(FieldReader& in) {

@@ -10,6 +10,7 @@
 #include "base/byte_reader.h"
 #include "housing/design_cache.h"
 #include "housing/design_grid.h"
+#include "housing/design_messages.h"
 #include "housing/house_designer.h"
 #include "net/field_reader.h"
 #include "net/message_builders.h"
@@ -167,12 +168,6 @@ void RefreshDesigner(uint32_t serial) {
     g_HouseDesigner->RebuildFloorMarkers();
 }
 
-void SendDesignStored() {
-    uint8_t message[16];
-    SendTypedCommand(message, g_PlayerSerial, kDesignStoredCommand, {});
-    SendGameMessage({message, GetMessageLength(message)});
-}
-
 } // namespace
 
 void HandleHouseDesign(const uint8_t* message) {
@@ -214,8 +209,8 @@ void HandleHouseDesign(const uint8_t* message) {
                                                  PackPosition(house->m_X, house->m_Y), house->m_Z);
     std::copy(components.begin(), components.end(), entry->m_Components.begin());
     // The same house arriving again replaces its entry (adding evicts the old one).
-    g_HouseDesignCache.Add(std::move(entry), 1);
+    g_HouseDesignCache.Add(std::move(entry));
     g_HouseDesignCache.ApplyToHouse(serial);
     RefreshDesigner(serial);
-    if (answer) SendDesignStored();
+    if (answer) SendDesignCommand(kDesignStoredCommand);
 }

@@ -49,7 +49,12 @@ CHouseDesignCacheEntry* CHouseDesignCache::Lookup(uint32_t serial) {
 
 CHouseDesignCacheEntry* CHouseDesignCache::Find(uint32_t serial) {
     CHouseDesignCacheEntry* entry = Lookup(serial);
-    if (entry) ++entry->m_UseCount;
+    if (!entry) return nullptr;
+    if (entry->m_UseCount < kUseCountCeiling) ++entry->m_UseCount;
+    // The most recently used designs stay in front, where eviction spares them.
+    auto it = std::find_if(m_Entries.begin(), m_Entries.end(),
+                           [entry](const auto& candidate) { return candidate.get() == entry; });
+    if (it != m_Entries.begin()) m_Entries.splice(m_Entries.begin(), m_Entries, it);
     return entry;
 }
 
@@ -63,23 +68,32 @@ void CHouseDesignCache::Evict(uint32_t serial) {
         return;
     }
     if (m_Entries.empty()) return;
-    // The oldest of the least used goes.
-    auto least = m_Entries.begin();
-    for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it)
+    // The newest tenth (at least one) is spared, so a design just received is never the one
+    // to go while an older one is left; behind them the least used goes, the oldest on a tie.
+    const size_t spared = static_cast<size_t>(std::max<int32_t>(1, Limit() / 10));
+    if (m_Entries.size() <= spared) {
+        m_Entries.pop_back();
+        return;
+    }
+    auto least = std::next(m_Entries.begin(), static_cast<std::ptrdiff_t>(spared));
+    for (auto it = least; it != m_Entries.end(); ++it)
         if ((*it)->m_UseCount <= (*least)->m_UseCount) least = it;
     m_Entries.erase(least);
 }
 
-void CHouseDesignCache::Add(std::unique_ptr<CHouseDesignCacheEntry> entry, int32_t trim) {
+void CHouseDesignCache::Add(std::unique_ptr<CHouseDesignCacheEntry> entry, bool atFront) {
     if (!entry) return;
     // One entry per house: a house that moved leaves no stale design behind.
     EvictHouse(entry->m_Serial);
-    m_Entries.push_front(std::move(entry));
-    if (trim) TrimToSize();
+    if (atFront)
+        m_Entries.push_front(std::move(entry));
+    else
+        m_Entries.push_back(std::move(entry));
+    TrimToSize();
 }
 
 bool CHouseDesignCache::ApplyToHouse(uint32_t serial) {
-    const CHouseDesignCacheEntry* entry = Lookup(serial);
+    const CHouseDesignCacheEntry* entry = Find(serial);
     return entry && ApplyToHouse(*entry);
 }
 
@@ -91,10 +105,14 @@ bool CHouseDesignCache::ApplyToHouse(const CHouseDesignCacheEntry& entry) {
     return true;
 }
 
+int32_t CHouseDesignCache::Limit() {
+    if (g_OptionHouseCacheSize < 1) g_OptionHouseCacheSize = 1;
+    return g_OptionHouseCacheSize;
+}
+
 void CHouseDesignCache::TrimToSize() {
     ++m_TrimCount;
-    if (g_OptionHouseCacheSize < 1) g_OptionHouseCacheSize = 1;
-    while (m_Entries.size() > static_cast<size_t>(g_OptionHouseCacheSize))
+    while (m_Entries.size() > static_cast<size_t>(Limit()))
         Evict(kEvictLeastUsed);
 }
 
@@ -139,8 +157,7 @@ void CHouseDesignCache::Parse(std::string_view text) {
             static_cast<int16_t>(v[3]), static_cast<int16_t>(v[4])});
         if (static_cast<long>(pending->m_Components.size()) < wanted) continue;
         pending->m_Count = static_cast<int32_t>(pending->m_Components.size());
-        m_Entries.push_back(std::move(pending));
-        TrimToSize();
+        Add(std::move(pending), false);
     }
     // An entry cut short by the end of the file is dropped.
 }

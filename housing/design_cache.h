@@ -30,7 +30,7 @@ public:
 class CHouseDesignCache {
 public:
     // The entry of the house (same serial, standing where the house stands now), or null;
-    // a hit counts as a use.
+    // a hit counts as a use (up to 50) and makes the entry the newest.
     CHouseDesignCacheEntry* Find(uint32_t serial);
     // The same without counting a use.
     CHouseDesignCacheEntry* Lookup(uint32_t serial);
@@ -39,15 +39,18 @@ public:
     // Drops the house's entries, whatever the serial: for serials that came from outside,
     // where a house serial of all ones must not evict some other house's design.
     void EvictHouse(uint32_t serial);
-    // Puts the entry at the front (dropping any older one of the same house) and evicts
-    // down to the size limit.
-    void Add(std::unique_ptr<CHouseDesignCacheEntry> entry, int32_t trim);
-    // Gives the cached components to the house object; false when either is missing.
+    // Puts the entry at the front or the end (dropping any older one of the same house) and
+    // evicts down to the size limit.
+    void Add(std::unique_ptr<CHouseDesignCacheEntry> entry, bool atFront = true);
+    // Gives the cached components to the house object (a lookup that counts as a use);
+    // false when either is missing.
     bool ApplyToHouse(uint32_t serial);
     // The same for an entry already found; false when its house is missing.
     static bool ApplyToHouse(const CHouseDesignCacheEntry& entry);
     // Drops cached designs until at most the option "HouseCacheSize" (at least 1) remain.
     void TrimToSize();
+    // The option "HouseCacheSize", raised to 1 when below.
+    static int32_t Limit();
     // The character's "Multicache.dat" (else the plain one) replaces the cache.
     void Load();
     // Writes the cache where Load reads it first, else to the plain file; every entry is

@@ -8,6 +8,7 @@
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
+#include "windows/window_func.h"
 #include "world/multi_components.h"
 #include "world/pending_steps.h"
 #include "world/player.h"
@@ -46,13 +47,14 @@ void CHouseDesigner::BeginDesign(uint32_t serial) {
                                            house ? house->m_Z : 0, x1, x2, y1, y2, GetFloorCount());
     CountComponents();
     m_Grid->RebuildFromHouse(serial);
-    // stand-in: the customization tool bar opens at 50, 50 (its tools start idle)
     m_ToolMode = kModeIdle;
+    if (this == g_HouseDesigner) OpenHouseCustomizationGump(50, 50);
     RebuildFloorMarkers();
 }
 
 void CHouseDesigner::EndDesign() {
-    // stand-in: the customization tool bar is destroyed, which sets no tool and leaves
+    // The tool bar goes, and with it the tool; the server hears that the design is left.
+    if (this == g_HouseDesigner) CloseHouseCustomizationGump();
     if (m_ToolMode != kModeNone) {
         SetMode(kModeNone);
         ExitDesign();

@@ -558,7 +558,7 @@ void DispatchGameKey(int32_t key) {
             SendTargetCancel();
         else if (g_FocusGump)
             g_FocusGump->OnKey(key);
-        // stand-in: the house customization window's tool is cancelled
+        CancelHouseCustomizationTool();
         return;
     }
     if (g_FocusGump)

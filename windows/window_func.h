@@ -297,3 +297,14 @@ void CloseContextMenu();
 // The speech entry takes text in its party mode (what the player types next goes to the party
 // or the member the text names); the next key is no longer swallowed. Nothing without an entry.
 void StartPartySpeech(const char16_t* text);
+
+// ---- house customization tool bar (house_customization_gump.cpp) -------------------------
+
+// The tool bar at (x, y) for the design just opened (a tool bar already open is replaced).
+void OpenHouseCustomizationGump(int32_t x, int32_t y);
+// The tool bar goes (the design has ended): nothing when none is open.
+void CloseHouseCustomizationGump();
+// Escape while designing: the tool bar's tool is cancelled.
+void CancelHouseCustomizationTool();
+// The player moved: the tool bar's floor buttons follow the player's floor.
+void RefreshHouseCustomizationFloors();

@@ -523,7 +523,8 @@ void ApplyPlayerStep() {
             g_Player->m_Y = static_cast<int16_t>(y);
             g_Player->m_Z = entry.newZ;
             if (IsPlayerInHouseDesign()) {
-                // stand-in: the designer's marker and its gump follow the player
+                // stand-in: the designer's marker follows the player
+                RefreshHouseCustomizationFloors();
             }
         }
         if (entry.confirmed) {

@@ -275,12 +275,13 @@ TEST_F(GeneralInfo, HouseRevisionRequestsTheDesignOnce) {
 
 TEST_F(GeneralInfo, HouseRevisionMatchingTheCacheSendsNothingAndAnOlderOneAsksAgain) {
     new CItem(0x40000100, 0x4001, 0);
-    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0x40000100, 7, 0, 0, 0), 0);
+    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0x40000100, 7, 0, 0, 0));
     Bytes same = CServerMessage(0xBF).Word(0x1D).Dword(0x40000100).Dword(7).Done();
     HandleGeneralInfo(same.data());
     EXPECT_TRUE(m_Sent.Take().empty());
     ASSERT_NE(g_HouseDesignCache.Lookup(0x40000100), nullptr);
-    EXPECT_EQ(g_HouseDesignCache.Lookup(0x40000100)->m_UseCount, 2);
+    // The check and the application each count a use.
+    EXPECT_EQ(g_HouseDesignCache.Lookup(0x40000100)->m_UseCount, 3);
 
     Bytes newer = CServerMessage(0xBF).Word(0x1D).Dword(0x40000100).Dword(8).Done();
     HandleGeneralInfo(newer.data());
@@ -294,10 +295,10 @@ TEST_F(GeneralInfo, HouseRevisionMatchingTheCacheSendsNothingAndAnOlderOneAsksAg
 TEST_F(GeneralInfo, AnAllOnesHouseSerialEvictsNoOtherDesign) {
     new CItem(0x40000100, 0x4001, 0);
     new CItem(0xFFFFFFFF, 0x4002, 0);
-    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0x40000100, 7, 0, 0, 0), 0);
-    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0xFFFFFFFF, 3, 0, 0, 0), 0);
+    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0x40000100, 7, 0, 0, 0));
+    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0xFFFFFFFF, 3, 0, 0, 0));
     ASSERT_EQ(g_HouseDesignCache.Size(), 2u);
-    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0xFFFFFFFF, 4, 0, 0, 0), 0);
+    g_HouseDesignCache.Add(std::make_unique<CHouseDesignCacheEntry>(0xFFFFFFFF, 4, 0, 0, 0));
     ASSERT_EQ(g_HouseDesignCache.Size(), 2u);
     EXPECT_NE(g_HouseDesignCache.Lookup(0x40000100), nullptr);
 

@@ -130,7 +130,8 @@ TEST_F(HouseDesignTest, EncodingTwoHoldsTheHouseComponentOnly) {
     Receive(Design(2, 0, kHouse, 7, 0, {}));
     ASSERT_NE(Entry(), nullptr);
     EXPECT_EQ(Entry()->m_Revision, 7u);
-    EXPECT_EQ(Entry()->m_UseCount, 1);
+    // Applying the new design looks it up once.
+    EXPECT_EQ(Entry()->m_UseCount, 2);
     EXPECT_EQ(Entry()->m_Position, PackPosition(kX, kY));
     EXPECT_EQ(Entry()->m_Z, 2);
     ASSERT_EQ(Filled().size(), 1u);

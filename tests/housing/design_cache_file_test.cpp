@@ -12,7 +12,9 @@
 #include "settings/options.h"
 #include "support/settings_folder.h"
 #include "world/world_objects.h"
+#include "world/world_state.h"
 
+namespace design_cache_file_test {
 namespace {
 
 // serial, revision, count, x, y, z, use count
@@ -30,11 +32,13 @@ class DesignCacheFile : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetHousingState();
+        ResetWorldState();
         m_Limit = g_OptionHouseCacheSize;
         g_OptionHouseCacheSize = 300;
     }
     void TearDown() override {
         ResetHousingState();
+        ResetWorldState();
         g_OptionHouseCacheSize = m_Limit;
     }
     static void AddEntry(uint32_t serial, int32_t x, int32_t y, int16_t z,
@@ -43,7 +47,7 @@ protected:
                                                               PackPosition(x, y), z);
         entry->m_Components = std::move(parts);
         entry->m_UseCount = uses;
-        g_HouseDesignCache.Add(std::move(entry), 1);
+        g_HouseDesignCache.Add(std::move(entry));
     }
     int32_t m_Limit = 0;
 };
@@ -144,4 +148,48 @@ TEST_F(DesignCacheFile, TheCharactersFileAndThePlainOne) {
     EXPECT_EQ(folder.ReadUser("Multicache.dat"), " ver 5\n9\t1\t1\t0\t0\t0\t1\n1\t0\t0\t0\t0\n");
 }
 
+TEST_F(DesignCacheFile, EvictionSparesTheNewestTenth) {
+    // The 30 newest designs (the new one among them) are used less than any older one, and
+    // still stay.
+    for (uint32_t serial = 1; serial <= 300; ++serial)
+        AddEntry(serial, 0, 0, 0, {{1, 0, 0, 0, 0}}, serial > 271 ? 1 : 2);
+    ASSERT_EQ(g_HouseDesignCache.Size(), 300u);
+    AddEntry(301, 0, 0, 0, {{1, 0, 0, 0, 0}}, 1);
+    ASSERT_EQ(g_HouseDesignCache.Size(), 300u);
+    std::vector<uint32_t> newest;
+    for (const auto& e : g_HouseDesignCache.Entries())
+        if (newest.size() < 30) newest.push_back(e->m_Serial);
+    EXPECT_EQ(newest.front(), 301u);
+    EXPECT_EQ(newest.back(), 272u) << "nothing of the newest went";
+    // The least used behind them, the oldest on a tie.
+    EXPECT_EQ(g_HouseDesignCache.Entries().back()->m_Serial, 2u);
+
+    // Fewer entries than the spared tenth: the last one goes.
+    g_HouseDesignCache.Clear();
+    g_OptionHouseCacheSize = 0;
+    AddEntry(1, 0, 0, 0, {{1, 0, 0, 0, 0}}, 9);
+    AddEntry(2, 0, 0, 0, {{1, 0, 0, 0, 0}}, 1);
+    EXPECT_EQ(g_OptionHouseCacheSize, 1) << "a size below 1 is raised to 1";
+    ASSERT_EQ(g_HouseDesignCache.Size(), 1u);
+    EXPECT_EQ(g_HouseDesignCache.Entries().front()->m_Serial, 2u);
+}
+
+TEST_F(DesignCacheFile, LookupsCountUpToFiftyAndFollowTheHouse) {
+    auto* house = new CItem(0x40000100, 0x4001, 0);
+    house->m_X = 63;
+    house->m_Y = 70;
+    AddEntry(0x40000100, 63, 70, 0, {{0x64, 0, 1, 2, 0}}, 1);
+    AddEntry(0x40000200, 1, 1, 0, {{0x64, 0, 1, 2, 0}}, 1);
+    for (int i = 0; i < 60; ++i)
+        ASSERT_NE(g_HouseDesignCache.Find(0x40000100), nullptr);
+    EXPECT_EQ(g_HouseDesignCache.Entries().front()->m_Serial, 0x40000100u) << "a lookup makes it the newest";
+    EXPECT_EQ(g_HouseDesignCache.Entries().front()->m_UseCount, 50);
+    std::ignore = g_HouseDesignCache.Encode();
+    EXPECT_EQ(g_HouseDesignCache.Entries().front()->m_UseCount, 49) << "a save counts one use less";
+    house->m_X = 64;
+    EXPECT_EQ(g_HouseDesignCache.Find(0x40000100), nullptr) << "a moved house misses";
+    EXPECT_FALSE(g_HouseDesignCache.ApplyToHouse(0x40000100));
+}
+
 } // namespace
+} // namespace design_cache_file_test

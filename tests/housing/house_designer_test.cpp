@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "graphics/pixel/fonts.h"
 #include "housing/design_grid.h"
+#include "housing/design_messages.h"
 #include "housing/house_designer.h"
+#include "support/journal_texts.h"
 #include "support/multi_fixture.h"
 #include "support/sent_messages.h"
 #include "world/object_updates.h"
@@ -283,6 +286,46 @@ TEST_F(HouseDesignerTest, TheServerOpensAndEndsTheDesign) {
     EXPECT_EQ(g_HouseDesigner, nullptr);
     EXPECT_EQ(sent.Take().size(), 1u); // the leaving
     EndHouseDesign();
+}
+
+TEST_F(HouseDesignerTest, TheFileButtonsSendTheirCommandsAndACommitWaitsForALegalHouse) {
+    CSentMessages sent;
+    g_PlayerSerial = 0x01020304;
+    const std::pair<void (*)(), uint8_t> buttons[] = {
+        {SendDesignBackup, 2}, {SendDesignRestore, 3}, {SendDesignCommit, 4},
+        {SendDesignSynch, 14}, {SendDesignClear, 16},  {SendDesignRevert, 26},
+    };
+    for (const auto& [send, sub] : buttons) {
+        send();
+        const std::vector<CSentMessages::Bytes> messages = sent.Take();
+        ASSERT_EQ(messages.size(), 1u) << int{sub};
+        const CSentMessages::Bytes expected{0xD7, 0x00, 0x0A, 0x01, 0x02, 0x03, 0x04, 0x00, sub, 0x0A};
+        EXPECT_EQ(messages[0], expected) << int{sub};
+    }
+
+    // A floor on the first storey over nothing: the grid names the fault, the commit refuses.
+    LoadFonts();
+    FreeJournal();
+    OpenHouse(kSmallFoundation);
+    m_Designer.m_HouseSerial = 0;
+    BeginHouseDesign(kHouse);
+    ASSERT_NE(g_HouseDesigner, nullptr);
+    ASSERT_NE(g_HouseDesigner->m_Grid, nullptr);
+    ASSERT_TRUE(g_HouseDesigner->m_Grid->IsLegal());
+    g_HouseDesigner->m_Grid->AddComponent(1, 1, 27, synthetic::kStaticFloor);
+    g_HouseDesigner->m_Grid->ComputeSupport();
+    SendDesignCommit();
+    EXPECT_TRUE(sent.Take().empty());
+    EXPECT_EQ(JournalTexts(),
+              (std::vector<std::string>{"Illegal Floor!", "House not legal, not committing!"}));
+    // Without a grid the bounds are unknown: the server judges the design.
+    g_HouseDesigner->m_Grid.reset();
+    SendDesignCommit();
+    EXPECT_EQ(sent.Take().size(), 1u);
+    EndHouseDesign();
+    sent.Take();
+    FreeJournal();
+    FreeFonts();
 }
 
 } // namespace
