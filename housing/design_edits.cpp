@@ -249,11 +249,11 @@ void CHouseDesigner::RemoveStaircase(uint16_t graphic, int32_t dx, int32_t dy, i
     if (!house || !house->m_Multi) return;
     int32_t low = 0, high = 0;
     GetFloorZRange(low, high, -1);
+    // A piece below its floor is no step of a staircase on it.
+    if (house->m_Z + dz < low) return;
     int32_t direction = GetStairDirection(graphic);
     int32_t step = (house->m_Z + dz - low) / kStepHeight;
     int32_t z = dz;
-    // A piece below its floor is no step of a staircase on it.
-    if (step < 0) return;
     while (direction == 0) {
         if (step > kHighestBlockStep) return;
         z += kStepHeight;
