@@ -112,14 +112,16 @@ void CHouseDesigner::AddComponent(uint32_t serial, const HouseDesignComponent& c
     if (house->m_Multi->FindComponent(PackPosition(placed.x, placed.y), placed.z, placed.graphic)) return;
     AddMultiComponent(house, placed);
     g_HouseDesignCache.AddComponent(serial, placed);
+    RefreshHouse(house);
+    // Another house's pieces leave the designed house's counts, markers and grid alone.
+    if (serial != m_HouseSerial) return;
     if (!IsTall(placed.graphic))
         RemoveFloorMarker(house->m_X + placed.x, house->m_Y + placed.y, house->m_Z + placed.z);
-    RefreshHouse(house);
     if (placed.graphic > 1) {
         ++m_ComponentCount;
         if (IsDoorPiece(placed.graphic)) ++m_DoorPieceCount;
     }
-    if (m_Grid && serial == m_HouseSerial) m_Grid->RebuildFromHouse(serial);
+    if (m_Grid) m_Grid->RebuildFromHouse(serial);
 }
 
 void CHouseDesigner::RemoveComponent(uint32_t serial, const HouseDesignComponent& component) {
@@ -133,14 +135,15 @@ void CHouseDesigner::RemoveComponent(uint32_t serial, const HouseDesignComponent
     }
     if (!house->m_Multi->RemoveComponent(component)) return;
     g_HouseDesignCache.RemoveComponent(serial, component);
+    RefreshHouse(house);
+    if (serial != m_HouseSerial) return;
     if (!IsTall(component.graphic))
         AddFloorMarker(house->m_X + component.x, house->m_Y + component.y, house->m_Z + component.z);
-    RefreshHouse(house);
     if (component.graphic > 1) {
         m_ComponentCount = std::max(m_ComponentCount - 1, 0);
         if (IsDoorPiece(component.graphic)) m_DoorPieceCount = std::max(m_DoorPieceCount - 1, 0);
     }
-    if (m_Grid && serial == m_HouseSerial) m_Grid->RebuildFromHouse(serial);
+    if (m_Grid) m_Grid->RebuildFromHouse(serial);
 }
 
 void CHouseDesigner::PlaceComponentLocally(int32_t dx, int32_t dy, int32_t dz, uint16_t graphic,

@@ -9,6 +9,7 @@
 #include "net/transport/message_codec.h"
 #include "world/game_state.h"
 #include "world/multi_components.h"
+#include "world/multi_preview.h"
 #include "world/pending_steps.h"
 #include "world/player.h"
 #include "world/serial_index.h"
@@ -33,9 +34,12 @@ bool IsRoof(int32_t graphic) {
 CHouseDesigner::CHouseDesigner() = default;
 
 CHouseDesigner::~CHouseDesigner() {
+    // A designer that goes without leaving its tools leaves no target cursor or piece at the
+    // mouse that would call it.
     if (g_TargetCallback == DesignerTargetCallback) {
         g_TargetCallback = nullptr;
         g_TargetMode = 0;
+        CancelMultiPreview();
     }
     DeleteFloorMarkers();
 }
