@@ -318,6 +318,22 @@ TEST_F(DesignEditsTest, TheServersPiecesChangeTheHouseWithOrWithoutADesign) {
     // A removal of a piece the cache does not hold leaves the entry as it is.
     g_HouseDesignCache.RemoveComponent(kHouse, {kWall, 0, 5, 5, 5});
     EXPECT_EQ(Cached().m_Revision, 9u);
+    // Another house's pieces change that house, not the designed one's counts or markers.
+    WorldObjectRecord neighbour;
+    neighbour.serial = kHouse + 1;
+    neighbour.graphic = static_cast<uint16_t>(0x4000 + kFoundation);
+    neighbour.amount = 1;
+    neighbour.x = kX + 20;
+    neighbour.y = kY;
+    neighbour.z = kZ;
+    UpdateWorldObject(neighbour);
+    const size_t markers = Designer().FloorMarkers().size();
+    AddHouseDesignComponent(kHouse + 1, kFloor, 1, 1, 27);
+    RemoveHouseDesignComponent(kHouse + 1, kFloor, 1, 1, 27);
+    AddHouseDesignComponent(kHouse + 1, kWall, 1, 1, 7);
+    ASSERT_NE(FindObjectBySerial(kHouse + 1)->m_Multi->FindComponent(PackPosition(1, 1), 7, kWall), nullptr);
+    EXPECT_EQ(Designer().m_ComponentCount, count);
+    EXPECT_EQ(Designer().FloorMarkers().size(), markers);
     EndHouseDesign();
     AddHouseDesignComponent(kHouse, kWall, 2, 2, 7);
     EXPECT_EQ(At(2, 2, 7), std::vector<uint16_t>{kWall});
