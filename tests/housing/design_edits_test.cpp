@@ -166,10 +166,10 @@ TEST_F(DesignEditsTest, EveryToolSendsItsCommand) {
     Choose(CHouseDesigner::kModePlace, kRoof);
     ClickAt(kX, kY);
     Choose(CHouseDesigner::kModePlace, kLowClipRoof);
-    Designer().AdjustRoofZ(-9);
+    Designer().AdjustRoofZ(-6);
     ClickAt(kX - 1, kY);
     EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{TypedCommand(19, {kRoof, 0, 0, 6}),
-                                                 TypedCommand(19, {kLowClipRoof, -1, 0, -6})}));
+                                                 TypedCommand(19, {kLowClipRoof, -1, 0, -3})}));
     Designer().m_RoofPlacement = false;
     // A staircase, then erasing a wall and a roof piece.
     MovePlayer(kX, kY, kZ);
