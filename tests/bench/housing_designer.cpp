@@ -3,6 +3,7 @@
 // following the mouse one tile a move with the wall tool on the first storey.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "bench_installation.h"
@@ -46,16 +47,18 @@ public:
         g_Player->m_Z = 7;
         auto* house = new CItem(kHouse, 1, 0);
         PlaceMultiItem(house, PackPosition(kCentre, kCentre), 0, kFoundation);
-        // The foundation's 196 floors, then walls round the edge and floors inside, storey
-        // by storey, up to 1118 pieces.
+        // The foundation's 196 floors, then a floor on every cell and a wall on every edge
+        // cell, storey by storey, up to 1118 pieces.
         std::vector<HouseDesignComponent> design{{1, 0, 0, 0, 0}};
         for (const MultiRecord& record : foundation)
             design.push_back({kFloor, 0, record.x, record.y, 0});
         for (int16_t k = 0; k < 4 && design.size() <= 1118; ++k)
             for (int16_t x = -7; x < 7 && design.size() <= 1118; ++x)
                 for (int16_t y = -7; y < 7 && design.size() <= 1118; ++y) {
-                    const bool edge = x == -7 || y == -7 || x == 6 || y == 6;
-                    design.push_back({edge ? kWall : kFloor, 0, x, y, static_cast<int16_t>(7 + 20 * k)});
+                    const auto z = static_cast<int16_t>(7 + 20 * k);
+                    design.push_back({kFloor, 0, x, y, z});
+                    if ((x == -7 || y == -7 || x == 6 || y == 6) && design.size() <= 1118)
+                        design.push_back({kWall, 0, x, y, z});
                 }
         BuildMultiFromDesign(house, design);
         BeginHouseDesign(kHouse);
@@ -75,7 +78,9 @@ private:
 void RebuildGrid(benchmark::State& state) {
     CDesignedHouse house;
     if (!g_HouseDesigner || !g_HouseDesigner->m_Grid || g_HouseDesigner->m_ComponentCount != 1118) {
-        state.SkipWithError("the house was not opened with 1118 components");
+        state.SkipWithError(("the house was not opened with 1118 components: " +
+                             std::to_string(g_HouseDesigner ? g_HouseDesigner->m_ComponentCount : -1))
+                                .c_str());
         return;
     }
     for (auto _ : state)
