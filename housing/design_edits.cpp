@@ -81,6 +81,13 @@ void CHouseDesigner::RefreshHouse(CItem* house) const {
     house->PlaceMultiComponents(position, house->m_Z);
 }
 
+bool CHouseDesigner::CountsChanged() {
+    const bool changed = m_LastShownCounts[0] != m_ComponentCount || m_LastShownCounts[1] != m_DoorPieceCount;
+    m_LastShownCounts[0] = m_ComponentCount;
+    m_LastShownCounts[1] = m_DoorPieceCount;
+    return changed;
+}
+
 MultiComponentNode* CHouseDesigner::FindHouseNode(const CSceneObject* object) const {
     const CItem* house = GetHouse();
     if (!object || !house || !house->m_Multi) return nullptr;

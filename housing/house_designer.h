@@ -104,6 +104,10 @@ public:
     void ApplyFloorVisibility();
     void CountComponents();
     void RebuildFloorMarkers();
+    // Whether either count differs from the last call's (the tool bar then draws them anew).
+    bool CountsChanged();
+    // What the design costs: 500 a component.
+    int32_t GetDesignCount() const { return m_ComponentCount * 500; }
 
     // ---- edits (housing/design_edits.cpp) ----
     // A component (house-relative) joins or leaves the house's multi and its cached design;

@@ -189,12 +189,16 @@ TEST_F(DesignEditsTest, EveryToolSendsItsCommand) {
 TEST_F(DesignEditsTest, APlacementChangesTheHouseAtOnce) {
     MovePlayer(kX, kY, kZ + 27); // the second storey
     const int32_t count = Designer().m_ComponentCount;
+    EXPECT_TRUE(Designer().CountsChanged()); // the first look after the opening
+    EXPECT_FALSE(Designer().CountsChanged());
     const size_t markers = Designer().FloorMarkers().size();
     ASSERT_NE(Designer().FindFloorMarker(kX + 1, kY, kZ + 27), nullptr);
     Choose(CHouseDesigner::kModePlace, kFloor);
     ClickAt(kX + 1, kY);
     EXPECT_EQ(At(1, 0, 27), std::vector<uint16_t>{kFloor});
     EXPECT_EQ(Designer().m_ComponentCount, count + 1);
+    EXPECT_EQ(Designer().GetDesignCount(), (count + 1) * 500);
+    EXPECT_TRUE(Designer().CountsChanged());
     // The floor laid over the marker takes its place.
     EXPECT_EQ(Designer().FindFloorMarker(kX + 1, kY, kZ + 27), nullptr);
     EXPECT_EQ(Designer().FloorMarkers().size(), markers - 1);
