@@ -393,6 +393,12 @@ TEST_F(DesignEditsTest, FloorMarkersOfAnOversizedFoundationStayWithinTheGrid) {
     ASSERT_NE(g_HouseDesigner, nullptr);
     EXPECT_EQ(Designer().GetFloorCount(), 4);
     EXPECT_EQ(Designer().FloorMarkers().size(), 3u * 31 * 31);
+    // Four floors: the markers of the second, third and fourth in hues 81, 86 and 91.
+    for (const uint16_t hue : {81, 86, 91})
+        EXPECT_EQ(std::count_if(Designer().FloorMarkers().begin(), Designer().FloorMarkers().end(),
+                                [hue](const CDesignFloorMarker* marker) { return marker->m_Hue == hue; }),
+                  31 * 31)
+            << hue;
 }
 
 TEST_F(DesignEditsTest, VisibilityStatesSetTheDrawModesOfAFloor) {
