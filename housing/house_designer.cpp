@@ -229,15 +229,14 @@ bool CHouseDesigner::IsPlayerInDesign() const {
     return g_Player->m_X >= x1 && g_Player->m_X <= x2 && g_Player->m_Y >= y1 && g_Player->m_Y <= y2;
 }
 
-bool CHouseDesigner::IsDoorPiece(int32_t graphic) const {
+bool CHouseDesigner::IsDoorPiece(int32_t) const {
     // stand-in: the doors and teleporters catalogs tell door pieces
-    return g_DesignCatalogAnswers.isDoorOrTeleporterPiece &&
-           g_DesignCatalogAnswers.isDoorOrTeleporterPiece(graphic);
+    return false;
 }
 
-bool CHouseDesigner::IsStairsPiece(int32_t graphic) const {
+bool CHouseDesigner::IsStairsPiece(int32_t) const {
     // stand-in: the stairs catalog tells stairs pieces
-    return g_DesignCatalogAnswers.isStairsPiece && g_DesignCatalogAnswers.isStairsPiece(graphic);
+    return false;
 }
 
 int32_t CHouseDesigner::EdgeBits(int32_t graphic) const {

@@ -23,15 +23,12 @@ struct DesignPreviewEntry {
     int16_t z = 0;
 };
 
-// What the design catalogs tell the tools about a graphic.
-// stand-in: the seven design catalogs answer these once they are read; until then no piece is
-// a door, teleporter or stair and nothing is found (tests may answer for them)
+// What the design catalogs tell the erase and pick tools about a graphic.
+// stand-in: the stairs and every other design catalog answer these once they are read; until
+// then no piece belongs to a staircase and nothing is found (tests may answer for them)
 struct DesignCatalogAnswers {
-    bool (*isDoorOrTeleporterPiece)(int32_t graphic) = nullptr;
     // 0 the block piece of a stairs record, 1-4 its staircase pieces, -1 none.
     int32_t (*stairDirection)(int32_t graphic) = nullptr;
-    // Listed anywhere in the stairs catalog.
-    bool (*isStairsPiece)(int32_t graphic) = nullptr;
     // Category (1 walls .. 7 roof), style and record id of the first record holding it.
     bool (*findComponent)(int32_t graphic, int32_t& category, int32_t& style, int32_t& id) = nullptr;
 };

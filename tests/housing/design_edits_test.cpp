@@ -42,9 +42,6 @@ int32_t StairDirection(int32_t graphic) {
         if (graphic == kStair[d]) return d;
     return -1;
 }
-bool IsStairs(int32_t graphic) {
-    return StairDirection(graphic) != -1;
-}
 
 using Bytes = CSentMessages::Bytes;
 
@@ -83,7 +80,6 @@ protected:
         g_StaticTiledata[kLowClipRoof].flags = kTileFlagRoof;
         g_StaticTiledata[kLowClipRoof].height = 1;
         g_DesignCatalogAnswers.stairDirection = StairDirection;
-        g_DesignCatalogAnswers.isStairsPiece = IsStairs;
         g_Player = new CPlayerMobile(kPlayerSerial, 400);
         g_PlayerSerial = kPlayerSerial;
         g_ViewX = kX;
