@@ -1,6 +1,7 @@
 // The house designer against the test server, after logging in through the front end: a
 // 7 x 7 house stands around the player on the road; the server opens its design (0xBF 0x20
-// type 4), and the scripted mouse places a wall with a press, lays three floors with one
+// type 4), and the scripted mouse places a wall with a press, marks it by moving another wall
+// over it, lays three floors with one
 // drag, erases the wall with a click and picks a floor from the house; every edit reaches the
 // server as 0xD7 and the server's own 0xBF 0x20 answers (types 1 and 2) change nothing more.
 // The server ends the design (type 5) and hears the client leave it (0xD7 sub 12).
@@ -185,6 +186,12 @@ TEST_F(DesignEndToEndTest, TheMouseEditsAHouseTheServerOpened) {
     EXPECT_EQ(m_Commands, (std::vector<DesignCommand>{{6, {kWall, 1, -1}}}));
     ASSERT_NE(Piece(kWall, 1, -1, 0), nullptr) << "the wall stands at once";
     EXPECT_EQ(g_HouseDesigner->m_ComponentCount, 49);
+
+    // Another wall under the mouse marks the one it would replace.
+    Choose(CHouseDesigner::kModeWall, synthetic::kStaticWallNorth);
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, x + 1, y), MouseEvent(EventKind::MouseMove, x, y)});
+    EXPECT_EQ(g_HouseDesigner->GetPreviewHue(kWall, kX + 1, kY - 1, 0), 52);
+    g_HouseDesigner->ClearPreview();
 
     // A drag with the floor tool lays planks along its way: on the tile pressed and on each
     // tile the mouse crosses.
