@@ -1,9 +1,9 @@
 // The house designer against the test server, after logging in through the front end: a
 // 7 x 7 house stands around the player on the road; the server opens its design (0xBF 0x20
 // type 4), and the scripted mouse places a wall with a press, marks it by moving another wall
-// over it, lays three floors with one
-// drag, erases the wall with a click and picks a floor from the house; every edit reaches the
-// server as 0xD7 and the server's own 0xBF 0x20 answers (types 1 and 2) change nothing more.
+// over it, lays three floors with one drag, erases the wall with a click and picks a floor
+// from the house; every edit reaches the server as 0xD7 and the server's own 0xBF 0x20
+// answers (types 1 and 2) change nothing more.
 // The server ends the design (type 5) and hears the client leave it (0xD7 sub 12).
 // The tool bar is not there yet: the test chooses each tool and piece through the designer.
 #include <gtest/gtest.h>
