@@ -23,8 +23,13 @@ if("${QM_SUITES_PROGRAM}" IS_NEWER_THAN "${QM_SUITES_LIST}")
   foreach(line IN LISTS lines)
     # "Suite." or "Prefix/Suite." (value-parameterised) or "Suite/0.  # TypeParam = ..." (typed);
     # the cases are indented below it.
-    if(line MATCHES "^([A-Za-z0-9_/]+)\\.( +#.*)?$" AND NOT CMAKE_MATCH_1 MATCHES "^DISABLED_")
+    # The suite is taken before testing for DISABLED_: a second MATCHES clears CMAKE_MATCH_1,
+    # and an empty suite would give the filter ".*", which matches no test at all.
+    set(suite "")
+    if(line MATCHES "^([A-Za-z0-9_/]+)\\.( +#.*)?$")
       set(suite "${CMAKE_MATCH_1}")
+    endif()
+    if(NOT suite STREQUAL "" AND NOT suite MATCHES "^DISABLED_")
       set(name "${QM_SUITES_NAME}:${suite}")
       string(APPEND script
         "add_test([==[${name}]==] [==[${QM_SUITES_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"

@@ -196,8 +196,7 @@ bool CStaticObject::IsHidden() {
     if (m_Z >= g_RoofCutZ) return true;
     const uint32_t f = GetTiledataFlags();
     const bool inDesign = g_HouseDesigner && g_HouseDesigner->IsPlayerInDesign();
-    // stand-in: the house designer's low-clip graphics are cut 6 below the roof cut-off
-    const bool lowClip = false;
+    const bool lowClip = CHouseDesigner::IsLowClipGraphic(m_Graphic);
     if (!inDesign) {
         if ((f & kTileFlagRoof) && !(f & kTileFlagWall)) {
             if (IsMultiComponent()) {
@@ -210,7 +209,7 @@ bool CStaticObject::IsHidden() {
         if (m_Z >= g_RoofCutZ - (lowClip ? 6 : 3)) return true;
     }
     if (f & kTileFlagNoDraw) return true;
-    // stand-in: the house designer hides the pieces of the floors it does not show
+    if (inDesign && g_HouseDesigner->ShouldHideObject(this)) return true;
     if (f & kTileFlagFoliage) {
         if (g_RecheckFoliage) m_FoliageHidden = ComputeFoliageHidden(*this);
         return m_FoliageHidden != 0;

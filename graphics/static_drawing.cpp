@@ -7,6 +7,7 @@
 #include "graphics/pixel/hues.h"
 #include "graphics/transparency_circle.h"
 #include "graphics/world_frame.h"
+#include "housing/house_designer.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
 #include "windows/window_func.h"
@@ -72,7 +73,10 @@ void CStaticObject::UpdateScreenRect() {
 
 void CStaticObject::Draw(const Rect& clip) {
     int32_t hue = DecodeHue(m_ShownHue);
-    const bool designPiece = false; // stand-in: the house designer's hue for its design pieces
+    // A house piece the designer marks, or one nothing carries, takes the designer's hue.
+    const int32_t designHue = g_HouseDesigner ? g_HouseDesigner->GetDesignHue(m_Graphic, m_X, m_Y, m_Z) : -1;
+    const bool designPiece = designHue != -1;
+    if (designPiece) hue = designHue;
     if (IsMarkerGraphic(m_ShownGraphic)) return;
     bool grey = IsDynamic() && (static_cast<const CItem*>(this)->m_StatusFlags & kStatusHidden);
     const ArtData art = ImageOf(*this);

@@ -231,11 +231,7 @@ void HouseRevision(FieldReader& in) {
         if (cached) g_HouseDesignCache.EvictHouse(house);
         SendHouseDesignRequest(house);
     }
-    if (g_HouseDesigner && g_HouseDesigner->IsPlayerInDesign() && g_HouseDesigner->m_HouseSerial == house) {
-        g_HouseDesigner->ApplyFloorVisibility();
-        // stand-in: the designer's floor markers follow the floors shown
-        if (g_HouseCustomizationGump) g_HouseCustomizationGump->Rebuild();
-    }
+    RefreshHouseDesignFloors(house);
 }
 
 void HouseCustomization(FieldReader& in) {

@@ -110,6 +110,33 @@ int32_t CHouseDesignCache::Limit() {
     return g_OptionHouseCacheSize;
 }
 
+void CHouseDesignCache::AddComponent(uint32_t serial, const HouseDesignComponent& component) {
+    CHouseDesignCacheEntry* entry = Find(serial);
+    if (!entry) return;
+    // The count names the components that count: the array is cut to it before the new one
+    // goes at the end.
+    entry->m_Components.resize(static_cast<size_t>(std::max(entry->m_Count, 0)));
+    entry->m_Components.push_back(component);
+    ++entry->m_Count;
+    ++entry->m_Revision;
+}
+
+void CHouseDesignCache::RemoveComponent(uint32_t serial, const HouseDesignComponent& component) {
+    CHouseDesignCacheEntry* entry = Find(serial);
+    if (!entry) return;
+    const size_t count =
+        std::min(entry->m_Components.size(), static_cast<size_t>(std::max(entry->m_Count, 0)));
+    const auto end = entry->m_Components.begin() + static_cast<std::ptrdiff_t>(count);
+    const auto found = std::find_if(entry->m_Components.begin(), end, [&](const HouseDesignComponent& c) {
+        return c.graphic == component.graphic && c.hue == component.hue && c.x == component.x &&
+               c.y == component.y && c.z == component.z;
+    });
+    if (found == end) return;
+    entry->m_Components.erase(found);
+    --entry->m_Count;
+    ++entry->m_Revision;
+}
+
 void CHouseDesignCache::TrimToSize() {
     ++m_TrimCount;
     while (m_Entries.size() > static_cast<size_t>(Limit()))

@@ -47,6 +47,11 @@ public:
     bool ApplyToHouse(uint32_t serial);
     // The same for an entry already found; false when its house is missing.
     static bool ApplyToHouse(const CHouseDesignCacheEntry& entry);
+    // A local edit of the house's design: the component (house-relative) is appended to or
+    // taken from its entry, and the revision moves on; nothing without an entry (or, for a
+    // removal, without an equal component).
+    void AddComponent(uint32_t serial, const HouseDesignComponent& component);
+    void RemoveComponent(uint32_t serial, const HouseDesignComponent& component);
     // Drops cached designs until at most the option "HouseCacheSize" (at least 1) remain.
     void TrimToSize();
     // The option "HouseCacheSize", raised to 1 when below.

@@ -9,7 +9,9 @@
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
 #include "windows/window_func.h"
+#include "world/game_state.h"
 #include "world/multi_components.h"
+#include "world/multi_preview.h"
 #include "world/pending_steps.h"
 #include "world/player.h"
 #include "world/serial_index.h"
@@ -32,7 +34,17 @@ bool IsRoof(int32_t graphic) {
 } // namespace
 
 CHouseDesigner::CHouseDesigner() = default;
-CHouseDesigner::~CHouseDesigner() = default;
+
+CHouseDesigner::~CHouseDesigner() {
+    // A designer that goes without leaving its tools leaves no target cursor or piece at the
+    // mouse that would call it.
+    if (g_TargetCallback == DesignerTargetCallback) {
+        g_TargetCallback = nullptr;
+        g_TargetMode = 0;
+        CancelMultiPreview();
+    }
+    DeleteFloorMarkers();
+}
 
 void CHouseDesigner::BeginDesign(uint32_t serial) {
     g_DesignCatalogs.Load();
@@ -63,7 +75,7 @@ void CHouseDesigner::EndDesign() {
     m_ComponentCount = m_DoorPieceCount = 0;
     std::fill(std::begin(m_Bounds), std::end(m_Bounds), 0);
     m_Grid.reset();
-    RebuildFloorMarkers();
+    DeleteFloorMarkers();
 }
 
 void CHouseDesigner::ExitDesign() {
@@ -72,8 +84,11 @@ void CHouseDesigner::ExitDesign() {
     m_LastShownCounts[0] = m_LastShownCounts[1] = -1;
     std::fill(std::begin(m_Bounds), std::end(m_Bounds), 0);
     m_Grid.reset();
-    // A client that is closing tells the server nothing more.
-    if (!g_Player || !g_GameConnection || g_SuppressDisconnect) return;
+    // A client that is closing tells the server nothing more, and leaves the markers to the
+    // world that is taken down.
+    if (g_SuppressDisconnect) return;
+    DeleteFloorMarkers();
+    if (!g_Player || !g_GameConnection) return;
     uint8_t message[16];
     SendTypedCommand(message, g_PlayerSerial, 12, {});
     SendGameMessage({message, GetMessageLength(message)});
@@ -82,7 +97,8 @@ void CHouseDesigner::ExitDesign() {
 void CHouseDesigner::SetMode(int32_t mode) {
     m_ToolMode = mode;
     if (mode != kModeNone) return;
-    // stand-in: every piece of the house is shown normally again, the preview and the target cursor cleared
+    SetFloorVisibility(0, 0, true);
+    ClearPreview();
     m_BaseHeight = kUnknownBase;
     m_CurrentComponent = -1;
     m_HouseSerial = 0;
@@ -90,12 +106,17 @@ void CHouseDesigner::SetMode(int32_t mode) {
 
 void CHouseDesigner::AdjustRoofZ(int32_t delta) {
     m_RoofZOffset = std::clamp(m_RoofZOffset + delta, -3, 12);
-    // stand-in: the placement preview restarts at the roof offset and the tool bar shows the level
+    if (m_ToolMode == kModePlace || m_ToolMode == kModeWall || m_ToolMode == kModeStairPiece) {
+        StartPlacementPreview();
+        UpdatePreview(true);
+    }
+    RebuildHouseCustomizationGump();
 }
 
 int32_t CHouseDesigner::GetDesignHue(uint16_t graphic, int32_t x, int32_t y, int32_t z) const {
     if (m_ToolMode == kModeNone) return -1;
-    // stand-in: a piece marked by the placement preview or the erase highlight takes the mark's hue
+    if (!m_Preview.empty() && IsPlayerInDesign())
+        if (const int32_t hue = GetPreviewHue(graphic, x, y, z); hue != -1) return hue;
     if (m_Grid && !m_Grid->IsComponentSupported(graphic, x, y, z)) return 43;
     return -1;
 }
@@ -312,10 +333,6 @@ bool CHouseDesigner::CanPlaceStairs(int32_t x, int32_t y, int32_t x1, int32_t y1
     return true;
 }
 
-void CHouseDesigner::ApplyFloorVisibility() {
-    // stand-in: the designer's floors are shown or hidden as its floor buttons say
-}
-
 void CHouseDesigner::CountComponents() {
     m_ComponentCount = m_DoorPieceCount = 0;
     const CItem* house = GetHouse();
@@ -325,10 +342,6 @@ void CHouseDesigner::CountComponents() {
         ++m_ComponentCount;
         if (IsDoorPiece(node->piece->m_Graphic)) ++m_DoorPieceCount;
     }
-}
-
-void CHouseDesigner::RebuildFloorMarkers() {
-    // stand-in: the floor markers of the designed house are made again
 }
 
 void BeginHouseDesign(uint32_t houseSerial) {

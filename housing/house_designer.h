@@ -4,9 +4,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "world/multi_components.h"
+
+class CDesignFloorMarker;
 class CDesignGrid;
 class CItem;
+class CSceneObject;
+class CStaticObject;
+
+// A house piece the designer draws in a marking hue (world position).
+struct DesignPreviewEntry {
+    uint16_t graphic = 0;
+    uint16_t hue = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t z = 0;
+};
 
 class CHouseDesigner {
 public:
@@ -75,6 +90,74 @@ public:
     void ApplyFloorVisibility();
     void CountComponents();
     void RebuildFloorMarkers();
+    // Whether either count differs from the last call's (the tool bar then draws them anew).
+    bool CountsChanged();
+    // What the design costs: 500 a component.
+    int32_t GetDesignCount() const { return m_ComponentCount * 500; }
+
+    // ---- edits (housing/design_edits.cpp) ----
+    // A component (house-relative) joins or leaves the house's multi and its cached design;
+    // counts, floor markers and the grid follow. A local placement in roof mode raises the
+    // piece by the roof offset.
+    void AddComponent(uint32_t serial, const HouseDesignComponent& component, bool local = false);
+    void RemoveComponent(uint32_t serial, const HouseDesignComponent& component);
+    // The tools' clicks: the tile under the cursor (SetCursorTile) or the clicked object.
+    void PlaceComponent();
+    void PlaceMultiPiece();
+    void EraseComponent(CSceneObject* object);
+    // The piece picked from the house becomes the tool's piece.
+    void PickComponent(CSceneObject* object);
+    // What a placement does to the house at once, before the server answers.
+    void PlaceComponentLocally(int32_t dx, int32_t dy, int32_t dz, uint16_t graphic, int32_t span);
+    void PlaceMultiLocally(int32_t multiId, int32_t dx, int32_t dy, int32_t dz);
+    // The whole staircase an erased stair piece (house-relative) belonged to.
+    void RemoveStaircase(uint16_t graphic, int32_t dx, int32_t dy, int32_t dz);
+    // The components on a house-relative cell within the current floor (tall ones only
+    // unless all is set).
+    void RemoveComponentsAt(int32_t dx, int32_t dy, bool all);
+    // The tile under the cursor, as the game area sees it (the height offset applied).
+    void SetCursorTile(int32_t x, int32_t y) {
+        m_CursorX = x;
+        m_CursorY = y;
+    }
+    // The component of the house that is this object, or null.
+    MultiComponentNode* FindHouseNode(const CSceneObject* object) const;
+    // The first house whose foundation (rows up to the one south of it) holds the tile.
+    static CItem* FindHouseAt(int32_t x, int32_t y);
+    bool IsDoorOrTeleporterPiece(int32_t graphic) const { return IsDoorPiece(graphic); }
+    int32_t GetStairDirection(int32_t graphic) const;
+
+    // ---- tools and views (housing/design_view.cpp) ----
+    // A tool takes the current component: the piece (or stairs multi) follows the cursor
+    // and a target cursor waits for the clicks.
+    void StartPlacementPreview();
+    void StartMultiPreview();
+    void StartEraseTool();
+    // No marking, no piece at the cursor, no target cursor.
+    void ClearPreview();
+    // The marks follow the cursor: the tile under it (placing) or the object (erasing).
+    void UpdatePreview(bool force, CSceneObject* hovered = nullptr);
+    // The hue of a marked piece, or -1.
+    int32_t GetPreviewHue(uint16_t graphic, int32_t x, int32_t y, int32_t z) const;
+    // Objects above the player that are not the house's are left out while designing.
+    bool ShouldHideObject(const CStaticObject* object) const;
+    // Draw modes of a floor's pieces (all pieces when forced) by visibility state 0..6.
+    void SetFloorVisibility(int32_t floor, int32_t state, bool force);
+    void CycleFloorVisibility(int32_t floor);
+    // The floor markers the player's height shows.
+    void UpdateMarkerVisibility();
+    void AddFloorMarker(int32_t x, int32_t y, int32_t z);
+    void RemoveFloorMarker(int32_t x, int32_t y, int32_t z);
+    void DeleteFloorMarkers();
+    // A marker destroyed elsewhere is no longer the designer's.
+    void ForgetFloorMarker(CDesignFloorMarker* marker);
+    CDesignFloorMarker* FindFloorMarker(int32_t x, int32_t y, int32_t z) const;
+    // The marker hue of the floor a height lies on (0 on the first).
+    int32_t MarkerHueAt(int32_t z) const;
+    const std::vector<DesignPreviewEntry>& PreviewEntries() const { return m_Preview; }
+    const std::vector<CDesignFloorMarker*>& FloorMarkers() const { return m_Markers; }
+    // Markers made so far, reused by every rebuild.
+    size_t MarkerPoolSize() const { return m_Markers.size() + m_SpareMarkers.size(); }
 
     std::unique_ptr<CDesignGrid> m_Grid;
     // -1 off; see the mode constants.
@@ -91,8 +174,31 @@ public:
     bool m_RoofPlacement = false;
     // All four zero: not yet worked out.
     mutable int32_t m_Bounds[4] = {};
+    // The preview marks, the floor markers (owned) and the one shown in hue 52.
+    std::vector<DesignPreviewEntry> m_Preview;
+    std::vector<CDesignFloorMarker*> m_Markers;
+    std::vector<CDesignFloorMarker*> m_SpareMarkers;
+    CDesignFloorMarker* m_HighlightedMarker = nullptr;
+    uint16_t m_HighlightedMarkerHue = 81;
+    // The tile the last preview was built for, the tile under the cursor, the object the
+    // erase tool last marked.
+    int32_t m_PreviewX = -1;
+    int32_t m_PreviewY = -1;
+    int32_t m_CursorX = -1;
+    int32_t m_CursorY = -1;
+    const CSceneObject* m_LastErased = nullptr;
 
 private:
+    bool SetPreviewHue(const CStaticObject* piece, uint16_t hue);
+    bool DropPreviewEntry(const CStaticObject* piece);
+    void ClearPreviewEntries();
+    void PreviewPlacement(int32_t tx, int32_t ty);
+    void PreviewErase(CSceneObject* hovered);
+    // The erase tool's height window: the current floor's, floor 1 from the base, floor 0 up
+    // to the base + 26.
+    void EraseWindow(int32_t& low, int32_t& high) const;
+    // The house placed again with its pieces.
+    void RefreshHouse(CItem* house) const;
     bool CanPlaceOne(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
     bool CanPlaceStairs(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
     bool IsDoorPiece(int32_t graphic) const;
@@ -101,3 +207,10 @@ private:
 };
 // Null while no house is being designed.
 extern CHouseDesigner* g_HouseDesigner;
+
+// The designer's target cursor: places, erases or picks as its tool says.
+void DesignerTargetCallback(CSceneObject* object);
+// 0xD7 sub 18: the floor n (1..4) the server shows; every floor shown whole again.
+void SendDesignFloor(int32_t floor);
+// A height matched against a floor: roof pieces sit 3 (low-clip ones 6) below their floor.
+int32_t RoofShift(int32_t graphic);

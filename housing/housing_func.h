@@ -10,3 +10,5 @@ bool IsPlayerInHouseDesign();
 // While a design tool places pieces, the height they stand on at the tile; false when no
 // designer is open or its tool does not place.
 bool GetDesignToolPlacementHeight(int32_t x, int32_t y, int32_t& height);
+// The player took a step inside the house being designed: the floor markers follow.
+void FollowPlayerInHouseDesign();

@@ -15,6 +15,7 @@
 #include "gump/mouse_tracking.h"
 #include "gump/present.h"
 #include "gump/yes_no_box.h"
+#include "housing/house_designer.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "net/transport/traffic_cipher.h"
@@ -79,6 +80,21 @@ void ShowOverPlayer(const char* text) {
     if (g_Player) g_Player->AddOverheadText(text, 0, kOverheadFont, 0, 0);
 }
 
+// The designer's tools that place under the cursor on a press and along a drag.
+bool DesignerPlacesUnderCursor() {
+    if (!g_HouseDesigner || g_TargetCallback != DesignerTargetCallback) return false;
+    const int32_t mode = g_HouseDesigner->m_ToolMode;
+    return mode == CHouseDesigner::kModePlace || mode == CHouseDesigner::kModeWall ||
+           mode == CHouseDesigner::kModeStairPiece;
+}
+
+// Tells the designer the tile under a game-area point, on the floor the player stands on.
+void AimDesigner(int32_t x, int32_t y) {
+    int32_t tileX = -1, tileY = -1;
+    ScreenPointToTile(x, y + g_HouseDesigner->GetCursorHeightOffset(), tileX, tileY);
+    g_HouseDesigner->SetCursorTile(tileX, tileY);
+}
+
 } // namespace
 
 CMapGump::CMapGump() {
@@ -128,13 +144,20 @@ void CMapGump::OnLeftDown(int32_t x, int32_t y) {
     // A preview the house designer keeps takes the press; a placement preview goes with it.
     if (g_MultiPreview && CancelMultiPreview()) return;
     m_LeftDown = 1;
+    if (DesignerPlacesUnderCursor()) {
+        // The press places at once; it starts no click and no drag of what lies beneath.
+        m_GrabX = x;
+        m_GrabY = y;
+        AimDesigner(x, y);
+        DesignerTargetCallback(nullptr);
+        return;
+    }
     if (!RecordPress(m_LeftClickCount, m_LeftClickTime, g_TickSource())) {
         CSceneObject* object = GetWorldObjectAt(x, y);
         m_PressSerial = object && object->IsDynamic() ? SerialOf(object) : 0;
     }
     m_GrabX = x;
     m_GrabY = y;
-    // stand-in: the house designer places a piece at once while its placing tool is up
 }
 
 void CMapGump::OnLeftUp(int32_t x, int32_t y) {
@@ -176,7 +199,10 @@ void CMapGump::OnMouseTick() {
 }
 
 void CMapGump::OnMouseDrag(int32_t x, int32_t y) {
-    // stand-in: the house designer keeps placing while its placing tool drags
+    if (m_LeftDown && DesignerPlacesUnderCursor()) {
+        AimDesigner(x, y);
+        DesignerTargetCallback(nullptr);
+    }
     if (m_RightDown && m_RightClickCount > 0 &&
         (std::abs(x - m_RightPressX) > kDragSlop || std::abs(y - m_RightPressY) > kDragSlop))
         m_RightClickCount = 0;
@@ -217,7 +243,11 @@ void CMapGump::OnMouseOver(int32_t x, int32_t y) {
         m_HighlightedItem = item;
         if (item) InvalidateSceneObject(item);
     }
-    // stand-in: the house designer's preview follows the cursor
+    if (g_HouseDesigner && g_HouseDesigner->m_ToolMode >= CHouseDesigner::kModePlace &&
+        g_HouseDesigner->m_ToolMode <= CHouseDesigner::kModeStairPiece) {
+        AimDesigner(x, y);
+        g_HouseDesigner->UpdatePreview(false, object);
+    }
 }
 
 void CMapGump::OnMouseLeave() {
@@ -269,6 +299,9 @@ void CMapGump::OnRightUp(int32_t x, int32_t y) {
 
 void CMapGump::ClickWorldObject(int32_t x, int32_t y) {
     if (g_TargetMode && g_TargetCallback) {
+        // The press already placed the designer's piece.
+        if (DesignerPlacesUnderCursor()) return;
+        if (g_HouseDesigner && g_TargetCallback == DesignerTargetCallback) AimDesigner(x, y);
         CSceneObject* object = nullptr;
         if (const uint32_t clicked = GetClickedObject()) object = FindObjectBySerial(clicked);
         if (!object) object = PickObjectAt(x, y, g_TargetType != 1);

@@ -58,24 +58,6 @@ int32_t FillStylePage(int32_t kind, int32_t style, int32_t page, int32_t* cells,
         return g_DesignCatalogs.FillRoofPage(style, page, cells, tooltips, feature);
     }
 }
-// stand-in: the designer's previews, tools, floor visibility and counts
-void ClearPreview() {}
-void StartEraseTool() {}
-void StartPickTool() {}
-void StartPlacementPreview() {}
-void StartMultiPreview() {}
-void CycleFloorVisibility(int32_t) {}
-bool CountsChanged() {
-    return false;
-}
-int32_t GetDesignCount() {
-    return 0;
-}
-void SendDesignFloor(int32_t) {}
-uint32_t FindHouseAt(int32_t, int32_t) {
-    return 0;
-}
-
 // ---- layout ---------------------------------------------------------------------------------
 
 constexpr int32_t kCellLeft = 132, kCellTop = 36, kCellRight = 507, kCellBottom = 155;
@@ -248,7 +230,8 @@ CHouseCustomizationGump::CHouseCustomizationGump(int32_t x, int32_t y) {
     }
     g_HouseCustomizationGump = this;
     if (CHouseDesigner* designer = Designer(); designer && g_Player)
-        if (const uint32_t house = FindHouseAt(g_Player->m_X, g_Player->m_Y)) designer->m_HouseSerial = house;
+        if (const CItem* house = CHouseDesigner::FindHouseAt(g_Player->m_X, g_Player->m_Y))
+            designer->m_HouseSerial = house->GetSerial();
 
     m_X = x;
     m_Y = y;
@@ -390,8 +373,8 @@ void CHouseCustomizationGump::ShowPage(int32_t page) {
     std::fill(std::begin(m_CellGraphics), std::end(m_CellGraphics), 0);
     std::fill(std::begin(m_CellTooltips), std::end(m_CellTooltips), 0);
     m_Page = page;
-    ClearPreview();
     if (CHouseDesigner* designer = Designer()) {
+        designer->ClearPreview();
         designer->m_CurrentComponent = -1;
         designer->m_RoofPlacement = page == kPageRoof;
     }
@@ -551,7 +534,7 @@ void CHouseCustomizationGump::DrawCounts(uint16_t* pixels) {
     std::snprintf(text, sizeof text, "%d", designer->m_DoorPieceCount);
     DrawCountText(pixels, 94, 152, kCountFont,
                   designer->m_DoorPieceCount < designer->GetMaxDoorPieces() ? kCountHue : kLimitHue, text);
-    std::snprintf(text, sizeof text, "%d", GetDesignCount());
+    std::snprintf(text, sizeof text, "%d", designer->GetDesignCount());
     DrawCountText(pixels, 524, 152, kCountFont, kCountHue, text);
     if (m_Page == kPageRoof) {
         const int32_t level = designer->GetRoofLevel();
@@ -622,7 +605,7 @@ void CHouseCustomizationGump::DrawComponentPreviews(uint16_t* pixels) {
 }
 
 void CHouseCustomizationGump::Draw(const Rect& update) {
-    if (CountsChanged()) Rebuild();
+    if (CHouseDesigner* designer = Designer(); designer && designer->CountsChanged()) Rebuild();
     CGump::Draw(update);
 }
 
@@ -655,10 +638,10 @@ void CHouseCustomizationGump::OnChildChanged(CGump* child) {
         if (CHouseDesigner* designer = Designer()) {
             if (m_EraseToggle->m_Checked) {
                 designer->SetMode(CHouseDesigner::kModeErase);
-                StartEraseTool();
+                designer->StartEraseTool();
             } else {
                 designer->SetMode(CHouseDesigner::kModeIdle);
-                ClearPreview();
+                designer->ClearPreview();
             }
         }
         Rebuild();
@@ -698,9 +681,9 @@ void CHouseCustomizationGump::SelectComponent(int32_t graphic, int32_t mode) {
     designer->m_CurrentComponent = graphic;
     designer->SetMode(mode);
     if (mode == CHouseDesigner::kModeStairs)
-        StartMultiPreview();
+        designer->StartMultiPreview();
     else
-        StartPlacementPreview();
+        designer->StartPlacementPreview();
 }
 
 void CHouseCustomizationGump::SelectCell(int32_t x, int32_t y) {
@@ -736,8 +719,8 @@ void CHouseCustomizationGump::CancelTool() {
     if (CHouseDesigner* designer = Designer()) {
         designer->m_CurrentComponent = -1;
         designer->SetMode(CHouseDesigner::kModeIdle);
+        designer->ClearPreview();
     }
-    ClearPreview();
     UncheckErase();
 }
 
@@ -756,7 +739,7 @@ void CHouseCustomizationGump::ShowPickedComponent(int32_t graphic, int32_t categ
     if (kind == kWalls || kind == kMisc || kind == kRoof) m_SelectedStyle = style;
     Rebuild();
     if (kind == kStairs) {
-        ClearPreview();
+        if (CHouseDesigner* designer = Designer()) designer->ClearPreview();
         return;
     }
     if (IsShownRecordLocked()) return;
@@ -858,8 +841,11 @@ void CHouseCustomizationGump::OnDesignToolG() {
 }
 void CHouseCustomizationGump::OnDesignToolH() {
     UncheckErase();
-    if (CHouseDesigner* designer = Designer()) designer->SetMode(CHouseDesigner::kModePick);
-    StartPickTool();
+    // The pick tool takes a piece of the house as the erase tool does: through the target cursor.
+    if (CHouseDesigner* designer = Designer()) {
+        designer->SetMode(CHouseDesigner::kModePick);
+        designer->StartEraseTool();
+    }
 }
 void CHouseCustomizationGump::OnDesignToolOff() {
     ShowPage(kPageFiles);
@@ -872,19 +858,19 @@ void CHouseCustomizationGump::OnDesignToolToggle() {
     ShowPage(back);
 }
 void CHouseCustomizationGump::OnDesignShowLevel4() {
-    CycleFloorVisibility(4);
+    if (CHouseDesigner* designer = Designer()) designer->CycleFloorVisibility(4);
     UpdateVisibilityButtons();
 }
 void CHouseCustomizationGump::OnDesignShowLevel3() {
-    CycleFloorVisibility(3);
+    if (CHouseDesigner* designer = Designer()) designer->CycleFloorVisibility(3);
     UpdateVisibilityButtons();
 }
 void CHouseCustomizationGump::OnDesignShowLevel2() {
-    CycleFloorVisibility(2);
+    if (CHouseDesigner* designer = Designer()) designer->CycleFloorVisibility(2);
     UpdateVisibilityButtons();
 }
 void CHouseCustomizationGump::OnDesignShowLevel1() {
-    CycleFloorVisibility(1);
+    if (CHouseDesigner* designer = Designer()) designer->CycleFloorVisibility(1);
     UpdateVisibilityButtons();
 }
 void CHouseCustomizationGump::OnDesignHelp() {
@@ -910,11 +896,9 @@ void CHouseCustomizationGump::OnDesignRequest26() {
 }
 void CHouseCustomizationGump::OnDesignRoofUp() {
     if (CHouseDesigner* designer = Designer()) designer->AdjustRoofZ(3);
-    Rebuild();
 }
 void CHouseCustomizationGump::OnDesignRoofDown() {
     if (CHouseDesigner* designer = Designer()) designer->AdjustRoofZ(-3);
-    Rebuild();
 }
 
 // ---- what the lower floors call -------------------------------------------------------------
@@ -938,4 +922,15 @@ void CancelHouseCustomizationTool() {
 
 void RefreshHouseCustomizationFloors() {
     if (g_HouseCustomizationGump) g_HouseCustomizationGump->UpdateFloorButtons();
+}
+
+void RebuildHouseCustomizationGump() {
+    if (g_HouseCustomizationGump) g_HouseCustomizationGump->Rebuild();
+}
+
+bool ShowPickedHouseComponent(int32_t graphic, int32_t category, int32_t style, int32_t recordId,
+                              bool alternate) {
+    if (!g_HouseCustomizationGump) return false;
+    g_HouseCustomizationGump->ShowPickedComponent(graphic, category, style, recordId, alternate);
+    return true;
 }

@@ -308,3 +308,9 @@ void CloseHouseCustomizationGump();
 void CancelHouseCustomizationTool();
 // The player moved: the tool bar's floor buttons follow the player's floor.
 void RefreshHouseCustomizationFloors();
+// The design changed (a new revision, the roof level): the tool bar draws itself again.
+void RebuildHouseCustomizationGump();
+// The pick tool found a piece in the catalogs: the open tool bar shows its page and selects
+// it there. False when no tool bar is open.
+bool ShowPickedHouseComponent(int32_t graphic, int32_t category, int32_t style, int32_t recordId,
+                              bool alternate);

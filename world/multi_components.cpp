@@ -200,6 +200,13 @@ void CMultiComponents::Clear() {
     m_MultiId = -1;
 }
 
+bool AddMultiComponent(CItem* item, const HouseDesignComponent& component) {
+    if (!item || !item->m_Multi) return false;
+    AddPiece(*item->m_Multi, item, component.x, component.y, component.z, component.graphic, false, true,
+             component.hue);
+    return true;
+}
+
 // ---- builders -------------------------------------------------------------------------
 
 bool BuildMultiFromData(int32_t multiId, CItem* item) {

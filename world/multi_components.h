@@ -94,6 +94,9 @@ private:
     void Unlink(MultiComponentNode* node);
 };
 
+// Appends a piece for the component (house-relative) to the item's list; the caller places
+// the item again. False without a list.
+bool AddMultiComponent(CItem* item, const HouseDesignComponent& component);
 // Builds the item's list from the multi files; false when the multi id has no data.
 bool BuildMultiFromData(int32_t multiId, CItem* item);
 // Builds the item's list from a received design (component 0 is the item itself), keeping

@@ -1,5 +1,4 @@
-// Steps of the game tick and calls of the world model whose modules are not built yet. Each
-// body here is empty until its module defines it; then the line goes from here.
+// The house designer's answers to the design messages (bodies in housing/).
 #pragma once
 
 #include <cstdint>

@@ -522,10 +522,7 @@ void ApplyPlayerStep() {
             g_Player->m_X = static_cast<int16_t>(x);
             g_Player->m_Y = static_cast<int16_t>(y);
             g_Player->m_Z = entry.newZ;
-            if (IsPlayerInHouseDesign()) {
-                // stand-in: the designer's marker follows the player
-                RefreshHouseCustomizationFloors();
-            }
+            if (IsPlayerInHouseDesign()) FollowPlayerInHouseDesign();
         }
         if (entry.confirmed) {
             RemoveFirstEntries(1);

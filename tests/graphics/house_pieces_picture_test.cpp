@@ -12,6 +12,7 @@
 #include "tools/make_install/housing_pieces.h"
 #include "tools/make_install/synthetic_world.h"
 #include "world/multi_components.h"
+#include "world/object_lists.h"
 #include "world/object_updates.h"
 #include "world/world_objects.h"
 #include "world_picture_fixture.h"
