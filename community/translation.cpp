@@ -102,8 +102,8 @@ void PollTranslationClient() {
     }
 }
 
-int32_t RequestTranslation(int32_t, const char16_t* text, TranslationCallback callback, void* userData,
-                           uint32_t) {
+int32_t RequestTranslation(const char16_t* prefix, const char16_t* text, TranslationCallback callback,
+                           int32_t userData, int32_t value) {
     if (!g_TranslationClientStarted || !g_TranslationEnabled || !g_TranslationServerRunning || !text)
         return -1;
     if (!g_TranslationSourceLanguage[0] ||
@@ -114,8 +114,9 @@ int32_t RequestTranslation(int32_t, const char16_t* text, TranslationCallback ca
     const std::u16string line = text;
     const int32_t id = g_Requests.Add(
         u"", line,
-        [callback, userData](int32_t requestId, const std::u16string& shown) {
-            if (callback) callback(requestId, shown.c_str(), userData);
+        [callback, userData, value, hasPrefix = prefix != nullptr,
+         before = std::u16string(prefix ? prefix : u"")](int32_t, const std::u16string& shown) {
+            if (callback) callback(userData, value, hasPrefix ? before.c_str() : nullptr, shown.c_str());
         },
         g_TickSource());
     std::vector<uint8_t> block =

@@ -38,6 +38,8 @@ public:
     virtual void OnPromptResult(CGump* prompt, const char16_t* second, const char16_t* first) {}
     // The control lost the keyboard focus.
     virtual void CommitEdit() {}
+    // A drop-down list of the window is being destroyed: a window with two can tell which.
+    virtual void OnDropDownClosed(CGump* list) { OnChoiceClosed(); }
 };
 
 // The Unicode window a gump is, or null (also for null).

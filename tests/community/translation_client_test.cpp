@@ -23,10 +23,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The user data of each answered request and its text; the prefixes apart.
 std::vector<std::pair<int32_t, std::u16string>> g_Shown;
+std::vector<std::u16string> g_Prefixes;
 
-void Show(int32_t id, const char16_t* text, void*) {
-    g_Shown.emplace_back(id, text ? text : u"");
+void Show(int32_t userData, int32_t, const char16_t* prefix, const char16_t* text) {
+    g_Shown.emplace_back(userData, text ? text : u"");
+    g_Prefixes.emplace_back(prefix ? prefix : u"(none)");
 }
 
 class TranslationClient : public ::testing::Test {
@@ -34,6 +37,7 @@ protected:
     void SetUp() override {
         ResetCommunityState();
         g_Shown.clear();
+        g_Prefixes.clear();
         // No font files: the notice of a stray reply measures as empty.
         for (int font = 0; font < kUnicodeFontCount; ++font)
             SetUnicodeFontBytes(font, {});
@@ -98,8 +102,8 @@ TEST_F(TranslationClient, RequestsAndRepliesOverTheStream) {
     EXPECT_FALSE(CheckForeignLanguage("enu"));
     ASSERT_TRUE(CheckForeignLanguage("DEU"));
     EXPECT_STREQ(g_TranslationSourceLanguage, "DEU");
-    EXPECT_EQ(RequestTranslation(0, u"hallo", Show, nullptr, 0), 1);
-    EXPECT_EQ(RequestTranslation(0, u"danke", Show, nullptr, 0), 2);
+    EXPECT_EQ(RequestTranslation(nullptr, u"hallo", Show, 1, 0), 1);
+    EXPECT_EQ(RequestTranslation(u"Wren", u"danke", Show, 2, 0), 2);
     ASSERT_NO_FATAL_FAILURE(AcceptClient());
     const Bytes first = PeerReads(24);
     ASSERT_EQ(first, EncodeTranslationRequest(1, "DEU", "ENU", u"hallo"));
@@ -120,12 +124,13 @@ TEST_F(TranslationClient, RequestsAndRepliesOverTheStream) {
     ASSERT_EQ(g_Shown.size(), 2u);
     EXPECT_EQ(g_Shown[0], (std::pair<int32_t, std::u16string>{1, u"hello"}));
     EXPECT_EQ(g_Shown[1], (std::pair<int32_t, std::u16string>{2, u"thanks"}));
+    EXPECT_EQ(g_Prefixes, (std::vector<std::u16string>{u"(none)", u"Wren"}));
     EXPECT_EQ(PendingTranslationCount(), 0u);
 }
 
 TEST_F(TranslationClient, ASilentPeerLetsTheLineShowAsWritten) {
     ASSERT_TRUE(CheckForeignLanguage("fra"));
-    const int32_t id = RequestTranslation(0, u"bonjour", Show, nullptr, 0);
+    const int32_t id = RequestTranslation(nullptr, u"bonjour", Show, 1, 0);
     ASSERT_EQ(id, 1);
     ASSERT_NO_FATAL_FAILURE(AcceptClient());
     m_Clock.Advance(kTranslationTimeoutMs - 1);
@@ -161,10 +166,10 @@ TEST(TranslationClientStart, ARemoteServerIsRefusedWithABox) {
 TEST_F(TranslationClient, NothingIsAskedWhileTheServiceIsOff) {
     ASSERT_TRUE(CheckForeignLanguage("DEU"));
     g_TranslationEnabled = 0;
-    EXPECT_EQ(RequestTranslation(0, u"hallo", Show, nullptr, 0), -1);
+    EXPECT_EQ(RequestTranslation(nullptr, u"hallo", Show, 1, 0), -1);
     g_TranslationEnabled = 1;
     g_TranslationServerRunning = 0;
-    EXPECT_EQ(RequestTranslation(0, u"hallo", Show, nullptr, 0), -1);
+    EXPECT_EQ(RequestTranslation(nullptr, u"hallo", Show, 1, 0), -1);
     EXPECT_EQ(PendingTranslationCount(), 0u);
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/byte_order.h"
 #include "client_requests.h"
+#include "community/chat.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
 #include "gump/gump_fixture.h"
@@ -415,7 +416,7 @@ TEST_F(DesktopLayout, AJournalSizedPastTheScreenIsKeptOnIt) {
 }
 
 TEST_F(DesktopLayout, ChatLayoutIsWrittenClosedWhenTheChatIsClosed) {
-    g_ChatLayout = RememberedLayout{10, 20, 300, 200, 5, 6, 0, 1};
+    g_ChatWindowPlacement = ChatWindowPlacement{10, 20, 300, 200, 5, 6, 0};
     const Bytes file = BuildDesktop();
     for (const auto& [tag, fields] : Records(file))
         if (tag == 10) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 30;
+inline constexpr int kSyntheticInstallVersion = 31;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -239,6 +239,10 @@ void AddShopGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the party window and party chat (202, 203, 247-249, 2703, 4002,
 // 4008-4010, 4014-4019, 4029-4031).
 void AddPartyGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The gump art of conference chat (2642, 2643, 2714, 2715).
+void AddChatGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The "chat" string table's 99 entries, English or German.
+std::vector<std::u16string> SyntheticChatTexts(bool german);
 // The credits screen's background (1280).
 void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The radar's window art (5010 small, 5011 large).

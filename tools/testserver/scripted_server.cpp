@@ -305,6 +305,12 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0xBF:
         AnswerParty(index, message);
         break;
+    case 0xB5:
+        AnswerOpenChat(index, message);
+        break;
+    case 0xB3:
+        AnswerChatCommand(index, message);
+        break;
     case 0x7D:
     case 0xAC:
     case 0x95:

@@ -206,6 +206,10 @@ private:
     void AnswerBookPages(size_t index, const ServerBytes& message);
     // The party's requests, 0xBF 0x06 (in scenario_party.cpp).
     void AnswerParty(size_t index, const ServerBytes& message);
+    // The chat room's requests, 0xB5 and 0xB3 (in scenario_chat.cpp).
+    void AnswerOpenChat(size_t index, const ServerBytes& message);
+    void AnswerChatCommand(size_t index, const ServerBytes& message);
+    void JoinChatConference(size_t index, const std::u16string& conference);
     // Sends a message to every client in the world.
     void SendToWorld(std::span<const uint8_t> message);
     // Takes the steps and says the lines whose time has come; the ms until the next is due.
@@ -254,4 +258,7 @@ private:
     uint32_t m_LaterStart = 0;            // tick of the first entry into the world
     size_t m_LaterSent = 0;               // later messages sent so far
     std::vector<uint32_t> m_PartyMembers; // the party the player is in, leader first
+    std::u16string m_ChatName;            // the player's chat name once told
+    std::u16string m_ChatConference;      // the conference the player is in, or empty
+    bool m_ChatPasserByHere = false;
 };
