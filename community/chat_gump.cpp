@@ -8,10 +8,10 @@
 #include "community/translation.h"
 #include "community/translation_requests.h"
 #include "graphics/pixel/art.h"
+#include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/drop_down_list.h"
 #include "gump/focus.h"
-#include "gump/back_buffer.h"
 #include "gump/gump_layer.h"
 #include "gump/text_list.h"
 #include "net/network_poll.h"
@@ -103,8 +103,8 @@ CChatGump::CChatGump(int32_t x, int32_t y, int32_t width, int32_t height, const 
 
     for (CBorderPanelGump*& panel : m_Panels)
         panel = new CBorderPanelGump(this);
-    m_Messages = new CTextListGump(this, 1, 0, kChatMessageLines, kMessageAreaList,
-                                   g_OptionChatColorTextBackground);
+    m_Messages =
+        new CTextListGump(this, 1, 0, kChatMessageLines, kMessageAreaList, g_OptionChatColorTextBackground);
     m_Users = new CTextListGump(this, 0, 1, kChatUserLines, kUserList, g_OptionChatColorUserListBackground);
     m_Input = new CTextListGump(this, 1, 0, kChatInputLines, 3, g_OptionChatColorInputBackground);
     m_ConferenceHeader = new CTextListGump(this, 0, 0, 1, 0, g_OptionChatColorConferenceMenuBackground);
@@ -124,8 +124,8 @@ CChatGump::CChatGump(int32_t x, int32_t y, int32_t width, int32_t height, const 
     AddSystemLine(ChatString(94));
     m_Input->AddLine(u"", g_OptionChatColorInput, g_OptionChatColorInput, -1, -1, nullptr);
     SetConferenceHeader(ChatString(1));
-    m_CommandHeader->AddLine(ChatString(2).c_str(), g_OptionChatColorMenuOption, g_OptionChatColorMenuOption, -1,
-                             -1, nullptr);
+    m_CommandHeader->AddLine(ChatString(2).c_str(), g_OptionChatColorMenuOption, g_OptionChatColorMenuOption,
+                             -1, -1, nullptr);
 }
 
 CChatGump::~CChatGump() {
@@ -142,10 +142,16 @@ void CChatGump::DrawIcon(bool marked) {
     auto buffer = std::make_unique<CPixelBuffer>(m_MinimizedWidth, m_MinimizedHeight);
     DrawGumpArt(CopySpan, static_cast<uint32_t>(kIconArt), 0, 0, buffer->Pixels(), buffer->Width(),
                 buffer->Height());
+    // The mark's see-through pixels leave the icon as it is.
     if (marked)
-        DrawGumpArt(CopySpan, static_cast<uint32_t>(kIconMarkArt), 0, 0, buffer->Pixels(), buffer->Width(),
-                    buffer->Height());
+        DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(kIconMarkArt), 0, 0, buffer->Pixels(),
+                    buffer->Width(), buffer->Height());
     SetFrameBuffer(1, std::move(buffer));
+}
+
+int32_t CChatGump::CommandMenuX(const CGump& menu) const {
+    // Under its button, moved left as far as it must to stay inside the window.
+    return std::max(std::min(GetMinResizeWidth(), m_Width - menu.m_Width), 0);
 }
 
 int32_t CChatGump::GetMinResizeWidth() const {
@@ -163,8 +169,9 @@ void CChatGump::Layout() {
     // Never smaller than its frame, its headers and the least columns: no part gets a negative size.
     m_Width = m_Pitch = std::max(m_Width, kChatLeastLeftColumn + 2 * b + 2 * k.w + close.w + minimize.w + 2);
     m_Height = std::max(m_Height, kChatLeastMessageBottom + 3 * a.h + k.h + 2);
-    m_UserColumnWidth = std::clamp(m_UserColumnWidth, 0, m_Width - kChatLeastLeftColumn);
-    m_InputHeight = std::clamp(m_InputHeight, 0, m_Height - kChatLeastMessageBottom);
+    // The user column and the input area keep a pixel inside their borders.
+    m_UserColumnWidth = std::clamp(m_UserColumnWidth, 2 * b + k.w + 1, m_Width - kChatLeastLeftColumn);
+    m_InputHeight = std::clamp(m_InputHeight, 2 * a.h + 1, m_Height - kChatLeastMessageBottom);
     const int32_t W = m_Width, H = m_Height;
     const int32_t C = GetMinResizeWidth(), M = GetMinResizeHeight();
     auto positive = [](int32_t v) { return std::max(v, 1); };
@@ -207,9 +214,9 @@ void CChatGump::Layout() {
         m_ConferenceMenu->FitToParent();
     }
     if (m_CommandMenu) {
-        m_CommandMenu->m_X = C;
         m_CommandMenu->m_Y = a.h + k.h;
         m_CommandMenu->FitToParent();
+        m_CommandMenu->m_X = CommandMenuX(*m_CommandMenu);
     }
 }
 
@@ -240,8 +247,8 @@ void CChatGump::AddSystemLine(const std::u16string& text) {
 
 void CChatGump::SetConferenceHeader(const std::u16string& text) {
     if (m_ConferenceHeader)
-        m_ConferenceHeader->AddLine(text.c_str(), g_OptionChatColorMenuOption, g_OptionChatColorMenuOption, -1, -1,
-                                    nullptr);
+        m_ConferenceHeader->AddLine(text.c_str(), g_OptionChatColorMenuOption, g_OptionChatColorMenuOption,
+                                    -1, -1, nullptr);
 }
 
 int32_t CChatGump::AddConference(const std::u16string& name, bool staysOpen) {
@@ -299,7 +306,7 @@ void CChatGump::ToggleMenu(int32_t which) {
     const int32_t background =
         which == 0 ? g_OptionChatColorConferenceMenuBackground : g_OptionChatColorCommandMenuBackground;
     menu = new CDropDownListGump(this, items, background);
-    menu->m_X = which == 0 ? 0 : GetMinResizeWidth();
+    menu->m_X = which == 0 ? 0 : CommandMenuX(*menu);
     menu->m_Y = GetGumpArtHeight(kBorderTopArt) + GetGumpArtHeight(kMenuArt);
 }
 

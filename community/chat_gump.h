@@ -125,6 +125,7 @@ public:
 
 private:
     void ToggleMenu(int32_t which);
+    int32_t CommandMenuX(const CGump& menu) const;
     void DrawIcon(bool marked);
 };
 

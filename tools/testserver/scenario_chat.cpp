@@ -15,7 +15,8 @@ namespace {
 
 constexpr char16_t kPasserBy[] = u"Odo";
 
-std::vector<uint8_t> ChatEvent(uint16_t code, const std::u16string& first, const std::u16string& second = u"") {
+std::vector<uint8_t> ChatEvent(uint16_t code, const std::u16string& first,
+                               const std::u16string& second = u"") {
     CMessageWriter writer(0xB2);
     writer.Word(code).Text("ENU", 4);
     for (const std::u16string* text : {&first, &second}) {
@@ -41,7 +42,8 @@ void CScriptedServer::JoinChatConference(size_t index, const std::u16string& con
     m_ChatPasserByHere = false;
     Send(index, ChatEvent(1008, u""));
     Send(index, ChatEvent(1009, conference));
-    for (const std::u16string& user : {u"0Wren", u"1Tamsin", u"0" + m_ChatName})
+    for (const std::u16string& user :
+         {std::u16string(u"0Wren"), std::u16string(u"1Tamsin"), u"0" + m_ChatName})
         Send(index, ChatEvent(1006, user));
 }
 
