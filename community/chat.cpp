@@ -162,7 +162,8 @@ void OnChatEvent(int32_t code, const char* language, const std::u16string& first
 }
 
 void OnChatLine(const char*, int32_t kind, const std::u16string& text) {
-    if (CChatGump* window = GetChatWindow()) window->AddMessage(Cut(text, kChatStringLimit), kind, -1, -1, nullptr);
+    if (CChatGump* window = GetChatWindow())
+        window->AddMessage(Cut(text, kChatStringLimit), kind, -1, -1, nullptr);
 }
 
 void SendChatText(char16_t letter, const std::u16string& argument) {
@@ -193,6 +194,6 @@ void OnChatTranslated(int32_t list, int32_t, const char16_t* name, const char16_
     line += what;
     char tag[4] = {};
     std::copy_n(g_ClientLanguageCode, 3, tag);
-    window->m_Messages->AddLine(Cut(line, kChatLineLimit).c_str(), g_OptionChatColorText, g_OptionChatColorText,
-                                -1, -1, tag);
+    window->m_Messages->AddLine(Cut(line, kChatLineLimit).c_str(), g_OptionChatColorText,
+                                g_OptionChatColorText, -1, -1, tag);
 }
