@@ -6,7 +6,9 @@
 // once; the window tells the server it closed only from the game view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "handlers/dispatcher.h"
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
+#include "net/transport/stream_mutator.h"
 #include "settings/languages_setup.h"
 #include "settings/options.h"
 #include "support/locale_scope.h"
@@ -171,6 +174,51 @@ TEST_F(ChatEndToEnd, ARoomOfUsersAndLines) {
     ASSERT_NO_FATAL_FAILURE(Relay());
     EXPECT_EQ(m_Requests[0xB3], 5);
     EXPECT_NE(GetChatWindow(), nullptr);
+}
+
+// A chat event as the server sends it: code, language, two zero-ended UTF-16BE strings.
+Bytes ChatEventMessage(uint16_t code, const std::u16string& first, const std::u16string& second) {
+    Bytes message{0xB2, 0, 0, static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code), 'D', 'E', 'U', 0};
+    for (const std::u16string* text : {&first, &second}) {
+        for (char16_t c : *text)
+            message.insert(message.end(), {static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
+        message.insert(message.end(), {0, 0});
+    }
+    return message;
+}
+
+// Valid events and lines of every kind as seeds, mutated (bytes changed, cut short, strings
+// without their end), each in a buffer of exactly its length while a window is open.
+TEST_F(ChatEndToEnd, MutatedChatMessagesStayInTheirBounds) {
+    std::vector<Bytes> seeds;
+    for (uint16_t code : {1, 3, 36, 37, 38, 39, 40, 42, 1000, 1001, 1003, 1004, 1005, 1006, 1007, 1008, 1009})
+        seeds.push_back(ChatEventMessage(code, u"1Wren", u"hello there"));
+    seeds.push_back(Bytes{0xB3, 0, 0, 'E', 'N', 'U', 0, 0, 5, 0, 'h', 0, 'i', 0, 0});
+    Mutator mutator(0xC4A7);
+    for (int round = 0; round < 1500; ++round) {
+        if (!GetChatWindow()) OnChatEvent(1005, "ENU", u"Ann", u"");
+        Bytes message = seeds[mutator.Below(static_cast<uint32_t>(seeds.size()))];
+        const uint32_t flips = mutator.Below(6);
+        for (uint32_t i = 0; i < flips; ++i)
+            message[3 + mutator.Below(static_cast<uint32_t>(message.size() - 3))] =
+                static_cast<uint8_t>(mutator.Below(256));
+        if (mutator.Below(3) == 0)
+            message.resize(3 + mutator.Below(static_cast<uint32_t>(message.size() - 2)));
+        if (mutator.Below(4) == 0) // a string that runs to the end without its zero
+            message.insert(message.end() - std::min<size_t>(2, message.size() - 3), 40, 'x');
+        auto buffer = std::make_unique<uint8_t[]>(message.size());
+        std::copy(message.begin(), message.end(), buffer.get());
+        StoreHostLengthWord(buffer.get(), static_cast<uint16_t>(message.size()));
+        GetServerMessageHandler(message[0])(buffer.get());
+        if (round % 500 == 499)
+            while (g_GumpListHead)
+                delete g_GumpListHead;
+    }
+    // Whatever came, the window's lists kept their limits.
+    if (CChatGump* chat = GetChatWindow()) {
+        EXPECT_LE(chat->m_Messages->LineCount(), kChatMessageLines);
+        EXPECT_LE(static_cast<int32_t>(chat->m_Conferences.size()), kChatConferenceRows);
+    }
 }
 
 } // namespace
