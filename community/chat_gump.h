@@ -62,6 +62,11 @@ public:
     bool OnScrollBarStep(int32_t down, CGump* bar) override;
     void OnPromptResult(CGump* prompt, const char16_t* first, const char16_t* second) override;
     void OnDropDownClosed(CGump* list) override;
+    bool GetDividerStart(int32_t& width, int32_t& height) const override {
+        width = GetMinResizeWidth();
+        height = GetMinResizeHeight();
+        return true;
+    }
     void CommitEdit() override;
 
     // A line of the message area in the colours of its kind, the name range in the name colour.

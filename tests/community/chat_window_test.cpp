@@ -20,6 +20,7 @@
 #include "gump/button.h"
 #include "gump/drop_down_list.h"
 #include "gump/focus.h"
+#include "gump/resize_gump.h"
 #include "gump/text_list.h"
 #include "gump_fixture.h"
 #include "net/network_poll.h"
@@ -450,8 +451,20 @@ TEST_F(ChatWindow, TooSmallSizesKeepEveryPartPositive) {
         EXPECT_GE(chat->m_UserColumnWidth, 0);
         EXPECT_GE(chat->m_InputHeight, 0);
     }
-    // The divider: the left column and the message area take the new size.
+    // The divider's band starts from the left column and the message area and stays inside.
     chat->Resize(640, 480, 0);
+    chat->m_UserColumnWidth = 200;
+    chat->m_InputHeight = 120;
+    chat->Layout();
+    EXPECT_EQ(chat->m_DividerGrip->m_Callback, &CGump::ResizeChatCallback);
+    chat->ResizeChatCallback();
+    ASSERT_NE(g_GumpListHead, static_cast<CGump*>(chat));
+    auto* band = static_cast<CResizeGump*>(g_GumpListHead);
+    EXPECT_EQ(band->m_Value, 1);
+    EXPECT_EQ(band->m_MaxWidth, 640 - 60);
+    EXPECT_EQ(band->m_MaxHeight, 480 - 8);
+    EXPECT_EQ(band->m_MinHeight, 80);
+    delete band;
     chat->Resize(300, 200, 1);
     EXPECT_EQ(chat->m_UserColumnWidth, 340);
     EXPECT_EQ(chat->m_InputHeight, 280);
