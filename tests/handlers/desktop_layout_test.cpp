@@ -426,6 +426,26 @@ TEST_F(DesktopLayout, ChatLayoutIsWrittenClosedWhenTheChatIsClosed) {
         }
 }
 
+TEST_F(DesktopLayout, AChatWindowOpenAtTheSaveIsAskedForAgainWhereItWas) {
+    m_Sent.Take();
+    for (const uint32_t open : {0u, 1u}) {
+        const Bytes file = File(kPlayer).B(10).D(30).D(40).D(500).D(400).D(150).D(90).D(1).D(open).Get();
+        ReadBack(file);
+        EXPECT_EQ(g_ChatWindowPlacement.x, 30);
+        EXPECT_EQ(g_ChatWindowPlacement.width, 500);
+        EXPECT_EQ(g_ChatWindowPlacement.userColumnWidth, 150);
+        EXPECT_EQ(g_ChatWindowPlacement.inputHeight, 90);
+        EXPECT_EQ(g_ChatWindowPlacement.minimized, 1u);
+        const std::vector<Bytes> sent = m_Sent.Take();
+        ASSERT_EQ(sent.size(), open) << "open = " << open;
+        Bytes request(64, 0); // an empty chat name
+        request[0] = 0xB5;
+        if (open) {
+            EXPECT_EQ(sent[0], request);
+        }
+    }
+}
+
 TEST_F(DesktopLayout, FileNamesAndSaving) {
     CSettingsTestFolder folder;
     MakeWorld(); // the settings folder starts the modules afresh
