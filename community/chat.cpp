@@ -38,7 +38,11 @@ std::u16string JoinedLine(const std::u16string& conference) {
 }
 
 void OpenChatWindow(const std::u16string& ownName) {
-    if (CChatGump* old = GetChatWindow()) delete old;
+    // The server replaces its own window: the old one must not tell it that chat was left.
+    if (CChatGump* old = GetChatWindow()) {
+        old->m_TellServerOnClose = 0;
+        delete old;
+    }
     const ChatWindowPlacement& place = g_ChatWindowPlacement;
     CChatGump* window = nullptr;
     if (place.x == -1) {

@@ -132,7 +132,7 @@ CChatGump::~CChatGump() {
     if (g_ChatGump == this) g_ChatGump = nullptr;
     // The next window opens where this one was.
     RememberChatPlacement(*this);
-    if (g_GameViewActive) SendChatText(u'X', u"");
+    if (g_GameViewActive && m_TellServerOnClose) SendChatText(u'X', u"");
 }
 
 void CChatGump::DrawIcon(bool marked) {

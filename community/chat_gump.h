@@ -125,6 +125,8 @@ public:
     int32_t m_CommandCount = kChatCommandRows;
     std::u16string m_OwnName;
     uint8_t m_NewMessage = 0;
+    // Cleared when the server replaces the window: only a window the player closes says 'X'.
+    uint8_t m_TellServerOnClose = 1;
     // The names in the user list, so that a joining user is not looked for line by line.
     std::unordered_set<std::u16string> m_UserNames;
 

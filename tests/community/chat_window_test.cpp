@@ -504,6 +504,10 @@ TEST_F(ChatWindow, TheIconIsMarkedOnceAndClosingTellsTheServerInTheGameOnly) {
     EXPECT_EQ(Commands(), One(u'X', u""));
     // The next window opens where the last one was.
     EXPECT_EQ(g_ChatWindowPlacement.width, 640);
+    // The server replacing its window hears nothing of the old one.
+    Open();
+    Open(u"Bea");
+    EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(ChatWindow, Pictures) {
