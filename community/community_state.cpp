@@ -25,6 +25,8 @@ void CloseWindow(CGump*& window) {
 void ResetCommunityState() {
     delete g_ContextHelpGump; // its destructor forgets it
     CloseWindow(g_ChatGump);
+    delete g_ChatNamePrompt; // it forgets itself
+    g_ChatWindowPlacement = ChatWindowPlacement{};
     delete g_PartyChatGump; // the party windows forget themselves
     delete g_PartyGump;
     CloseWindow(g_MahjongBoardGump);

@@ -4,8 +4,11 @@
 #include "base/tick.h"
 #include "community/translation_requests.h"
 #include "community/translation_wire.h"
+#include "community/web_pages.h"
 #include "platform/message_box.h"
 #include "platform/net.h"
+#include "platform/pipe_process.h"
+#include "platform/process.h"
 #include "settings/config_keys.h"
 #include "settings/languages_setup.h"
 #include "settings/login_servers.h"
@@ -14,6 +17,9 @@
 #include "world/journal.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 uint8_t g_TranslationEnabled = 0;
 uint8_t g_TranslationAutomatic = 0;
@@ -27,12 +33,15 @@ char g_TranslationDocumentType = 0;
 uint8_t g_TranslationClientStarted = 0;
 uint8_t g_TranslationServerRunning = 0;
 uint8_t g_TranslationConnected = 0;
+int g_TranslationServerProcess = 0;
 
 namespace {
 
 int g_TranslationSocket = platform::kInvalidSocket;
 CTranslationReplyStream g_ReplyStream;
 CTranslationRequests g_Requests;
+constexpr uint32_t kConnectRetryMs = 1000;
+uint32_t g_LastConnectTry = 0;
 // Requests made while the connection was still being opened.
 std::vector<std::vector<uint8_t>> g_Unsent;
 
@@ -75,7 +84,14 @@ void ShowUnknownReply() {
 
 void PollTranslationClient() {
     if (!g_TranslationClientStarted || !g_TranslationEnabled) return;
-    g_Requests.Expire(g_TickSource());
+    const uint32_t now = g_TickSource();
+    g_Requests.Expire(now);
+    // A companion just started may not listen yet: the connection is tried again each second.
+    if (g_TranslationSocket == platform::kInvalidSocket && g_TranslationServerRunning &&
+        now - g_LastConnectTry >= kConnectRetryMs) {
+        g_LastConnectTry = now;
+        ConnectTranslationServer();
+    }
     if (g_TranslationSocket == platform::kInvalidSocket) return;
     if (!g_TranslationConnected) {
         const platform::ConnectStatus status = platform::FinishConnect(g_TranslationSocket);
@@ -102,8 +118,8 @@ void PollTranslationClient() {
     }
 }
 
-int32_t RequestTranslation(int32_t, const char16_t* text, TranslationCallback callback, void* userData,
-                           uint32_t) {
+int32_t RequestTranslation(const char16_t* prefix, const char16_t* text, TranslationCallback callback,
+                           int32_t userData, int32_t value) {
     if (!g_TranslationClientStarted || !g_TranslationEnabled || !g_TranslationServerRunning || !text)
         return -1;
     if (!g_TranslationSourceLanguage[0] ||
@@ -114,8 +130,9 @@ int32_t RequestTranslation(int32_t, const char16_t* text, TranslationCallback ca
     const std::u16string line = text;
     const int32_t id = g_Requests.Add(
         u"", line,
-        [callback, userData](int32_t requestId, const std::u16string& shown) {
-            if (callback) callback(requestId, shown.c_str(), userData);
+        [callback, userData, value, hasPrefix = prefix != nullptr,
+         before = std::u16string(prefix ? prefix : u"")](int32_t, const std::u16string& shown) {
+            if (callback) callback(userData, value, hasPrefix ? before.c_str() : nullptr, shown.c_str());
         },
         g_TickSource());
     std::vector<uint8_t> block =
@@ -160,8 +177,21 @@ void SetTranslationDocumentType(const char* text) {
 }
 
 bool StartTranslationServerProcess() {
-    // stand-in: the companion translation server program is started through the launcher
-    return false;
+    // The companion beside the client's program, else on PATH; it is told the port and the
+    // language ids the requests carry.
+    std::string program = platform::GetOwnProgramFolder() + "/" + kTranslationCompanion;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(program, error)) program = kTranslationCompanion;
+    std::vector<std::string> argv{program, "--port", std::to_string(g_TranslationServerPort)};
+    for (const CLanguage* language = g_LanguageList.get(); language; language = language->next.get()) {
+        if (!language->code[0]) continue;
+        argv.push_back("--language");
+        argv.push_back(std::string(language->code) + "=" + std::to_string(language->id));
+    }
+    const int pid = StartProcessWithCommandLine(argv, "");
+    if (pid <= 0) return false;
+    g_TranslationServerProcess = pid;
+    return true;
 }
 
 void StartTranslationClient() {
@@ -187,6 +217,10 @@ void StopTranslationClient() {
     g_Requests.Clear();
     g_Unsent.clear();
     if (!g_TranslationClientStarted) return;
+    // Only the companion this client started is ended.
+    if (g_TranslationServerRunning && g_TranslationServerProcess > 0)
+        platform::TerminateProcessById(g_TranslationServerProcess);
+    g_TranslationServerProcess = 0;
     g_TranslationServerRunning = 0;
     g_TranslationClientStarted = 0;
 }

@@ -23,7 +23,10 @@ extern uint8_t g_TranslationServerRunning;
 extern uint8_t g_TranslationConnected;
 // Requests that wait for their replies.
 size_t PendingTranslationCount();
-// Starts the local server program; false when it could not be started.
+// The companion program the client starts, and its process while it runs (0: none).
+inline constexpr const char* kTranslationCompanion = "quellmoor-translator";
+extern int g_TranslationServerProcess;
+// Starts the companion through the program launcher; false when it could not be started.
 bool StartTranslationServerProcess();
 
 void EnableTranslationServer();

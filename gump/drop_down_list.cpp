@@ -48,7 +48,10 @@ CDropDownListGump::CDropDownListGump(CGump* parent, std::span<const CDropDownIte
 }
 
 CDropDownListGump::~CDropDownListGump() {
-    if (m_Parent && IsValidObject(m_Parent)) m_Parent->OnChoiceClosed();
+    if (CUnicodeWindowGump* owner = ::AsUnicodeWindow(m_Parent))
+        owner->OnDropDownClosed(this);
+    else if (m_Parent && IsValidObject(m_Parent))
+        m_Parent->OnChoiceClosed();
 }
 
 void CDropDownListGump::Layout() {

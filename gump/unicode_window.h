@@ -38,6 +38,10 @@ public:
     virtual void OnPromptResult(CGump* prompt, const char16_t* second, const char16_t* first) {}
     // The control lost the keyboard focus.
     virtual void CommitEdit() {}
+    // A drop-down list of the window is being destroyed: a window with two can tell which.
+    virtual void OnDropDownClosed(CGump* list) { OnChoiceClosed(); }
+    // A window split by a divider: the size its divider resize starts from (false: none).
+    virtual bool GetDividerStart(int32_t& width, int32_t& height) const { return false; }
 };
 
 // The Unicode window a gump is, or null (also for null).

@@ -6,6 +6,7 @@
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "gump/resize_gump.h"
+#include "gump/unicode_window.h"
 
 namespace {
 
@@ -89,6 +90,13 @@ void CGump::ResizePartyChatCallback() {
 }
 
 void CGump::ResizeChatCallback() {
+    // On a window with a divider: the band starts from the part left of and above it.
+    int32_t width = 0, height = 0;
+    if (const CUnicodeWindowGump* split = AsUnicodeWindow(); split && split->GetDividerStart(width, height)) {
+        OpenResizeBand(this, width + 5, height + 4, kLeastPanelWidth, kLeastPanelHeight, m_Width - 60,
+                       m_Height - 8, 1);
+        return;
+    }
     const CGump* window = m_Parent && IsValidObject(m_Parent) ? m_Parent : this;
     OpenResizeBand(this, m_Width + 5, m_Height + 4, kLeastPanelWidth, kLeastPanelHeight, window->m_Width - 60,
                    window->m_Height - 8, 1);

@@ -8,6 +8,7 @@
 #include "frontend/login_steps.h"
 #include "frontend/server_config_files.h"
 #include "graphics/world_frame.h"
+#include "handlers/chat_messages.h"
 #include "handlers/general_info.h"
 #include "handlers/gm_queue_messages.h"
 #include "handlers/handlers_container.h"
@@ -57,7 +58,7 @@ struct HandlerRow {
 
 // Every id with a handler so far. The handlers of the ids not listed come with their
 // subsystems; until then those messages are counted and dropped.
-// stand-in: the handlers of speech, containers, mobiles, shops, books, targets, gumps, chat and the rest
+// stand-in: the handlers of speech, containers, mobiles, shops, books, targets, gumps and the rest
 constexpr HandlerRow kHandlerRows[] = {
     {0x0B, HandleDamage},
     {0x11, HandleStatus},
@@ -152,6 +153,8 @@ constexpr HandlerRow kHandlerRows[] = {
     {0xAE, HandleUnicodeSpeech},
     {0xAF, HandleDeathAnimation},
     {0xB0, HandleServerGump},
+    {0xB2, HandleChatEvent},
+    {0xB3, HandleChatText},
     {0xB4, HandleMultiTargetComponents},
     {0xB5, HandlePingReply},
     {0xB7, HandleHelpText},

@@ -368,8 +368,7 @@ void CBarkGump::OnSingleClick() {
     const uint32_t serial = m_Owner->IsDynamic() ? static_cast<CItem*>(m_Owner)->GetSerial() : 0;
     const std::u16string wide =
         IsSingleByteText() ? WidenString(m_Text) : static_cast<CUnicodeBarkGump*>(this)->m_WideText;
-    RequestTranslation(0, wide.c_str(), SayOverObjectCallback,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(serial)), serial);
+    RequestTranslation(nullptr, wide.c_str(), SayOverObjectCallback, static_cast<int32_t>(serial), 0);
 }
 
 CUnicodeBarkGump::CUnicodeBarkGump(CStaticObject* owner, const char16_t* text, uint16_t hue, uint16_t font,
@@ -453,8 +452,8 @@ void BlendRows50(int32_t rows, int32_t width, uint16_t* destination, const uint1
                           source + static_cast<ptrdiff_t>(row) * sourceStep, width);
 }
 
-void SayOverObjectCallback(int32_t, const char16_t* text, void* serialValue) {
-    const auto serial = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(serialValue));
+void SayOverObjectCallback(int32_t serialValue, int32_t, const char16_t*, const char16_t* text) {
+    const auto serial = static_cast<uint32_t>(serialValue);
     if (!serial || !text) return;
     CItem* object = FindObjectBySerial(serial);
     if (!object) return;

@@ -7,6 +7,8 @@
 #include "base/byte_reader.h"
 #include "base/reports.h"
 #include "base/tick.h"
+#include "community/chat.h"
+#include "community/chat_gump.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
 #include "gump/full_screen.h"
@@ -44,7 +46,6 @@ uint8_t g_PaperdollPending = 0;
 uint8_t g_DesktopLayoutUnread = 0;
 CGump* g_DesktopStatusGump = nullptr;
 CGump* g_DesktopRadarGump = nullptr;
-RememberedLayout g_ChatLayout;
 RememberedLayout g_GMChatLayout;
 RememberedLayout g_MessengerWebLayout;
 RememberedLayout g_MessengerMessagesLayout;
@@ -276,7 +277,8 @@ void ResetDesktopState() {
     g_DesktopLayoutUnread = 0;
     g_DesktopStatusGump = nullptr;
     g_DesktopRadarGump = nullptr;
-    g_ChatLayout = g_GMChatLayout = g_MessengerWebLayout = g_MessengerMessagesLayout = RememberedLayout{};
+    g_ChatWindowPlacement = ChatWindowPlacement{};
+    g_GMChatLayout = g_MessengerWebLayout = g_MessengerMessagesLayout = RememberedLayout{};
     g_TextPopupX = g_TextPopupY = 0;
     g_PendingCount = 0;
     g_ReopenQueue.clear();
@@ -438,11 +440,19 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
             g_TextPopupX = x;
             g_TextPopupY = y;
             break;
-        case 10:
-            g_ChatLayout =
-                RememberedLayout{x, y, f.S32LE(), f.S32LE(), f.U32LE(), f.U32LE(), f.U32LE(), f.U32LE()};
-            // stand-in: an open chat window is asked for again (SendOpenChat)
+        case 10: {
+            ChatWindowPlacement& place = g_ChatWindowPlacement;
+            place.x = x;
+            place.y = y;
+            place.width = f.S32LE();
+            place.height = f.S32LE();
+            place.userColumnWidth = f.S32LE();
+            place.inputHeight = f.S32LE();
+            place.minimized = f.U32LE();
+            // A window open at the last save is asked for again; the server's answer opens it here.
+            if (f.U32LE() != 0 && !GetChatWindow()) SendOpenChatRequest(u"");
             break;
+        }
         case 11:
         case 16: {
             const int32_t windowX = f.S32LE(), windowY = f.S32LE();
@@ -549,26 +559,25 @@ std::string GetDesktopWritePath() {
 std::vector<uint8_t> BuildDesktop() {
     CDesktopWriter out;
     out.U32(PlayerSerial());
-    bool chatOpen = false;
-    for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next) {
-        if (WriteWindowRecord(out, gump)) continue;
-        if (gump->IsChatGump()) chatOpen = true;
-    }
+    for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next)
+        WriteWindowRecord(out, gump);
     for (const KeptDesktopRecord& record : g_Kept) {
         if (record.tag == 22 || record.tag == 23) continue; // written with the depth passes
         out.U8(record.tag);
         out.m_Bytes.insert(out.m_Bytes.end(), record.fields.begin(), record.fields.end());
     }
-    g_ChatLayout.open = chatOpen ? 1 : 0;
+    const CChatGump* chat = GetChatWindow();
+    if (chat) RememberChatPlacement(*chat);
+    const ChatWindowPlacement& place = g_ChatWindowPlacement;
     out.U8(10);
-    out.I32(g_ChatLayout.x);
-    out.I32(g_ChatLayout.y);
-    out.I32(g_ChatLayout.width);
-    out.I32(g_ChatLayout.height);
-    out.U32(g_ChatLayout.first);
-    out.U32(g_ChatLayout.second);
-    out.U32(g_ChatLayout.minimized);
-    out.U32(g_ChatLayout.open);
+    out.I32(place.x);
+    out.I32(place.y);
+    out.I32(place.width);
+    out.I32(place.height);
+    out.I32(place.userColumnWidth);
+    out.I32(place.inputHeight);
+    out.U32(place.minimized);
+    out.U32(chat ? 1 : 0);
     out.U8(16);
     out.I32(g_GameAreaOffsetX);
     out.I32(g_GameAreaOffsetY);

@@ -45,7 +45,7 @@ bool TakePendingSkillsPlacement(PendingPlacement& out);
 bool TakePendingPaperdollPlacement(PendingPlacement& out);
 const PendingPlacement* GetPendingPlacement(int32_t index);
 
-// A remembered window layout (tags 10, 12, 13, 14); x = -1 means none.
+// A remembered window layout (tags 12, 13, 14; the chat's is g_ChatWindowPlacement); x = -1 means none.
 struct RememberedLayout {
     int32_t x = -1;
     int32_t y = 0;
@@ -56,7 +56,6 @@ struct RememberedLayout {
     uint32_t minimized = 0;
     uint32_t open = 0;
 };
-extern RememberedLayout g_ChatLayout;
 extern RememberedLayout g_GMChatLayout;
 extern RememberedLayout g_MessengerWebLayout;
 extern RememberedLayout g_MessengerMessagesLayout;

@@ -52,8 +52,8 @@ void OverTheSpeaker(uint32_t serial, uint8_t type, uint16_t hue, uint16_t font, 
     if (type == 7) {
         speaker->ClearOverheadTexts();
     } else if (g_TranslationAutomatic && CheckForeignLanguage(language)) {
-        const int32_t id = RequestTranslation(
-            0, text, SayOverObjectCallback, reinterpret_cast<void*>(static_cast<uintptr_t>(serial)), serial);
+        const int32_t id =
+            RequestTranslation(nullptr, text, SayOverObjectCallback, static_cast<int32_t>(serial), 0);
         if (id != -1) return; // the translated text comes later
     }
     speaker->AddUnicodeOverheadText(text, hue, font, language, nullptr);

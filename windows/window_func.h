@@ -193,7 +193,7 @@ void ShowUnicodeSystemBark(const char16_t* text, uint16_t hue, uint16_t font, co
 void DeleteSystemBarks();
 // The translation client's answer: the translated text over the object whose serial the
 // request carried as its user data.
-void SayOverObjectCallback(int32_t requestId, const char16_t* text, void* serial);
+void SayOverObjectCallback(int32_t serial, int32_t value, const char16_t* prefix, const char16_t* text);
 // The overhead texts of an object follow it on screen and stack again.
 void FollowOverheadTexts(CStaticObject* object);
 

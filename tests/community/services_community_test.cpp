@@ -32,7 +32,7 @@ TEST(ServicesCommunity, TheLanguageStepStartsTheTranslationClientWithTheClientsL
 }
 
 TEST(ServicesCommunity, TranslationIsUnavailableBeforeTheClientStarts) {
-    EXPECT_EQ(RequestTranslation(0, u"hello", nullptr, nullptr, 1), -1);
+    EXPECT_EQ(RequestTranslation(nullptr, u"hello", nullptr, 0, 1), -1);
 }
 
 } // namespace

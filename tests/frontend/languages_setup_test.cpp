@@ -45,7 +45,7 @@ TEST(Languages, TheSystemLanguageLoadsItsTextsOverTheEnglishOnes) {
     EXPECT_EQ(Text(GetLocalizedString(3000001)), u"Lanterns of the Moor \u2014 the guild hall");
     CStringTable* chat = FindStringTable("chat", "deu", "chat", true);
     ASSERT_NE(chat, nullptr);
-    EXPECT_EQ(Text(*chat->GetString(0)), u"Konferenz");
+    EXPECT_EQ(Text(*chat->GetString(0)), u"Neue Konferenz...");
     // No German intro: the English one stands in.
     ASSERT_NE(FindStringTable("intro", "deu", "intro", false), nullptr);
     EXPECT_EQ(FindStringTable("intro", "deu", "intro", true), nullptr);
@@ -109,7 +109,7 @@ TEST(StringTables, LanguageFallbacks) {
     CStringTable* chat = OpenStringTable("chat", "fra", "chat", false, false, false);
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(chat->GetLanguageCode(), "enu");
-    EXPECT_EQ(Text(chat->GetString(1)), u"Join");
+    EXPECT_EQ(Text(chat->GetString(1)), u"Conferences");
     const CStringTable* head = g_StringTables.get();
     EXPECT_EQ(OpenStringTable("chat", "fra", "chat", false, false, false), chat); // found, not loaded again
     EXPECT_EQ(g_StringTables.get(), head);
@@ -117,10 +117,10 @@ TEST(StringTables, LanguageFallbacks) {
 
     CStringTable* german = OpenStringTable("chat", "deu", "chat", false, false, true);
     ASSERT_NE(german, nullptr);
-    EXPECT_EQ(Text(german->GetString(0)), u"Konferenz");
+    EXPECT_EQ(Text(german->GetString(0)), u"Neue Konferenz...");
     CStringTable* reloaded = OpenStringTable("chat", "deu", "chat", true, false, true);
     ASSERT_NE(reloaded, nullptr);
-    EXPECT_EQ(Text(reloaded->GetString(2)), u"Verlassen");
+    EXPECT_EQ(Text(reloaded->GetString(2)), u"Befehle");
 
     CStringTable* options = FindStringTable("optnqmaf", "enu", "optnqmaf", true);
     ASSERT_NE(options, nullptr);

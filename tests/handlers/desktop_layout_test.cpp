@@ -11,6 +11,7 @@
 
 #include "base/byte_order.h"
 #include "client_requests.h"
+#include "community/chat.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
 #include "gump/gump_fixture.h"
@@ -415,7 +416,7 @@ TEST_F(DesktopLayout, AJournalSizedPastTheScreenIsKeptOnIt) {
 }
 
 TEST_F(DesktopLayout, ChatLayoutIsWrittenClosedWhenTheChatIsClosed) {
-    g_ChatLayout = RememberedLayout{10, 20, 300, 200, 5, 6, 0, 1};
+    g_ChatWindowPlacement = ChatWindowPlacement{10, 20, 300, 200, 5, 6, 0};
     const Bytes file = BuildDesktop();
     for (const auto& [tag, fields] : Records(file))
         if (tag == 10) {
@@ -423,6 +424,26 @@ TEST_F(DesktopLayout, ChatLayoutIsWrittenClosedWhenTheChatIsClosed) {
             EXPECT_EQ(LoadU32LE(fields.data() + 16), 5u);
             EXPECT_EQ(LoadU32LE(fields.data() + 28), 0u) << "open = 0";
         }
+}
+
+TEST_F(DesktopLayout, AChatWindowOpenAtTheSaveIsAskedForAgainWhereItWas) {
+    m_Sent.Take();
+    for (const uint32_t open : {0u, 1u}) {
+        const Bytes file = File(kPlayer).B(10).D(30).D(40).D(500).D(400).D(150).D(90).D(1).D(open).Get();
+        ReadBack(file);
+        EXPECT_EQ(g_ChatWindowPlacement.x, 30);
+        EXPECT_EQ(g_ChatWindowPlacement.width, 500);
+        EXPECT_EQ(g_ChatWindowPlacement.userColumnWidth, 150);
+        EXPECT_EQ(g_ChatWindowPlacement.inputHeight, 90);
+        EXPECT_EQ(g_ChatWindowPlacement.minimized, 1u);
+        const std::vector<Bytes> sent = m_Sent.Take();
+        ASSERT_EQ(sent.size(), open) << "open = " << open;
+        Bytes request(64, 0); // an empty chat name
+        request[0] = 0xB5;
+        if (open) {
+            EXPECT_EQ(sent[0], request);
+        }
+    }
 }
 
 TEST_F(DesktopLayout, FileNamesAndSaving) {

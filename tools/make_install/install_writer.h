@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 32;
+inline constexpr int kSyntheticInstallVersion = 33;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -236,11 +236,15 @@ void AddItemPropsGumpArt(const std::function<void(uint32_t, const CImage&)>& add
 void AddTradeGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The shop and bill windows (2160-2163), the bill's line buttons (55, 56), the row separator (57-59).
 void AddShopGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
-// The gump art of the party window and party chat (202, 203, 247-249, 2703, 4002,
-// 4008-4010, 4014-4019, 4029-4031).
+// The gump art of the party window and party chat (2703, 4002, 4008-4010, 4014-4019,
+// 4029-4031; it shares 202, 203 and 247-249 with the options window).
 void AddPartyGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The house customization tool bar (22000-22416).
 void AddHouseToolbarGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The gump art of conference chat (2642, 2643, 2714, 2715).
+void AddChatGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The "chat" string table's 99 entries, English or German.
+std::vector<std::u16string> SyntheticChatTexts(bool german);
 // The credits screen's background (1280).
 void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The radar's window art (5010 small, 5011 large).

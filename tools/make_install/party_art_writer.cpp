@@ -1,8 +1,9 @@
-// The gump art of the party window and party chat: the two side pieces whose widths widen the
-// window (202, 203), the close button (249 normal, 248 pressed, 247 hover; the member rows use the
-// entry plate 1141 of the front end), the resize grip (2703), the loot check box (4002 unchecked, 4009
-// checked, also the add-member hover), and the add (4008-4010), leave (4014-4016), kick (4017-4019) and tell
-// (4029-4031) buttons, each captioned so that a new user can tell them apart.
+// The gump art of the party window and party chat. The two side pieces whose widths widen the
+// window (202, 203) and the close button (249 normal, 248 pressed, 247 hover) are the options
+// window's, and the member rows use the entry plate 1141 of the front end; here are the resize
+// grip (2703), the loot check box (4002 unchecked, 4009 checked, also the add-member hover), and
+// the add (4008-4010), leave (4014-4016), kick (4017-4019) and tell (4029-4031) buttons, each
+// captioned so that a new user can tell them apart.
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/pixel_font.h"
@@ -43,9 +44,6 @@ CImage CheckBox(bool checked) {
 } // namespace
 
 void AddPartyGumpArt(const std::function<void(uint32_t, const CImage&)>& add) {
-    add(202, CImage(8, 8, Rgb555(12, 8, 4)));
-    add(203, CImage(8, 8, Rgb555(12, 8, 4)));
-    AddButton(add, 249, 248, 247, 60, 22, "Close");
     CImage grip(10, 10);
     for (int y = 0; y < 10; ++y)
         for (int x = 9 - y; x < 10; ++x)

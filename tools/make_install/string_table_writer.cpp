@@ -294,11 +294,14 @@ bool WriteStringTableFiles(const std::filesystem::path& dir) {
     StringTableDesc chat;
     chat.languageCode = "enu";
     chat.fileIdentity = "chat";
-    chat.strings = texts({u"Conference", u"Join", u"Leave"});
+    for (const std::u16string& text : SyntheticChatTexts(false))
+        chat.strings.emplace_back().text = text;
     StringTableDesc chatGerman = chat;
     chatGerman.languageCode = "deu";
     chatGerman.wide = true;
-    chatGerman.strings = texts({u"Konferenz", u"Beitreten", u"Verlassen"});
+    chatGerman.strings.clear();
+    for (const std::u16string& text : SyntheticChatTexts(true))
+        chatGerman.strings.emplace_back().text = text;
     // Subtitles of the intro video, each shown over a range of frame numbers.
     StringTableDesc intro;
     intro.languageCode = "enu";

@@ -308,6 +308,12 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0xD7:
         AnswerDesignCommand(index, message);
         break;
+    case 0xB5:
+        AnswerOpenChat(index, message);
+        break;
+    case 0xB3:
+        AnswerChatCommand(index, message);
+        break;
     case 0x7D:
     case 0xAC:
     case 0x95:

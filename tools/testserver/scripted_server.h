@@ -219,6 +219,10 @@ private:
     void SendPlayerPlace(size_t index, uint8_t direction);
     void Note(const std::string& line);
     static std::string Hex(uint32_t value);
+    // The chat room's requests, 0xB5 and 0xB3 (in scenario_chat.cpp).
+    void AnswerOpenChat(size_t index, const ServerBytes& message);
+    void AnswerChatCommand(size_t index, const ServerBytes& message);
+    void JoinChatConference(size_t index, const std::u16string& conference);
     // Sends a message to every client in the world.
     void SendToWorld(std::span<const uint8_t> message);
     // Takes the steps and says the lines whose time has come; the ms until the next is due.
@@ -268,4 +272,7 @@ private:
     size_t m_LaterSent = 0;               // later messages sent so far
     std::vector<uint32_t> m_PartyMembers; // the party the player is in, leader first
     std::vector<std::string> m_Notes;
+    std::u16string m_ChatName;            // the player's chat name once told
+    std::u16string m_ChatConference;      // the conference the player is in, or empty
+    bool m_ChatPasserByHere = false;
 };
