@@ -21,5 +21,6 @@ bool WriteSyntheticInstallation(const std::filesystem::path& dir) {
     for (auto writer : kWriters)
         if (!writer(dir)) return false;
     if (!WriteProfessionFile(dir)) return false;
+    if (!WriteVideoFiles(dir)) return false;
     return WriteTextFile(dir / kSyntheticVersionFile, std::to_string(kSyntheticInstallVersion) + "\n");
 }
