@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "platform/audio_device.h"
@@ -32,6 +33,12 @@ VideoOpener g_Opener = nullptr;
 constexpr int kMaxSide = 4096;
 // One second of output sound in the ring.
 constexpr uint32_t kRingBytes = kAudioMixRate * 4;
+// The sound is read this far ahead of the play cursor (a quarter of a second), so that the
+// pauses between two draws never leave the mixer without it.
+constexpr uint64_t kSoundAheadBytes = kAudioMixRate;
+// Pictures read on the way to that sound wait here; a file whose sound lies further ahead than
+// this many pictures plays with gaps rather than holding more.
+constexpr size_t kMaxWaitingPackets = 256;
 
 class CFfmpegStream : public CVideoStream {
 public:
@@ -46,9 +53,15 @@ public:
 
 private:
     bool OpenDecoder(int index, AVCodecContext** context);
+    // One packet of the file: sound goes to its decoder at once, a picture waits in m_Waiting.
+    // False at the end of the input (or on a read error, which is the same to the player).
+    bool ReadPacket();
     // One video frame out of the decoder into m_Picture; false at the end or on an error.
     bool ReceivePicture();
     void TakeSound(const AVFrame* frame);
+    // Decides once whether the sound plays and is the clock: only where the output runs and
+    // something pulls it, or its play cursor would hold the picture still.
+    void ChooseClock();
     void PumpSound();
 
     AVFormatContext* m_Format = nullptr;
@@ -61,7 +74,9 @@ private:
     AVFrame* m_Decoded = nullptr;
     AVFrame* m_Sound = nullptr;
     AVPacket* m_Packet = nullptr;
+    std::deque<AVPacket*> m_Waiting;
     bool m_InputEnded = false;
+    bool m_FlushSent = false;
     bool m_VideoEnded = false;
     // The last decoded picture as RGB triples, and its number (-1: none yet).
     std::vector<uint8_t> m_Picture;
@@ -76,7 +91,8 @@ private:
     int32_t m_Buffer = -1;
     uint64_t m_Written = 0;
     uint64_t m_Played = 0;
-    uint32_t m_LastPlay = 0;
+    bool m_ClockChosen = false;
+    bool m_SoundClock = false;
     bool m_Started = false;
     uint32_t m_StartMs = 0;
 };
@@ -91,6 +107,8 @@ CFfmpegStream::~CFfmpegStream() {
     av_frame_free(&m_Decoded);
     av_frame_free(&m_Sound);
     av_packet_free(&m_Packet);
+    for (AVPacket* packet : m_Waiting)
+        av_packet_free(&packet);
     avcodec_free_context(&m_Video);
     avcodec_free_context(&m_Audio);
     avformat_close_input(&m_Format);
@@ -165,33 +183,44 @@ void CFfmpegStream::TakeSound(const AVFrame* frame) {
     m_Pcm.resize(at + static_cast<size_t>(std::max(made, 0)) * 2);
 }
 
+bool CFfmpegStream::ReadPacket() {
+    if (m_InputEnded) return false;
+    if (av_read_frame(m_Format, m_Packet) < 0) {
+        m_InputEnded = true;
+        return false;
+    }
+    if (m_Packet->stream_index == m_VideoIndex) {
+        m_Waiting.push_back(av_packet_clone(m_Packet));
+        if (!m_Waiting.back()) m_Waiting.pop_back();
+    } else if (m_Packet->stream_index == m_AudioIndex && m_Audio && (!m_ClockChosen || m_SoundClock)) {
+        if (avcodec_send_packet(m_Audio, m_Packet) >= 0)
+            while (avcodec_receive_frame(m_Audio, m_Sound) >= 0) {
+                TakeSound(m_Sound);
+                av_frame_unref(m_Sound);
+            }
+    }
+    av_packet_unref(m_Packet);
+    return true;
+}
+
 bool CFfmpegStream::ReceivePicture() {
     for (;;) {
         const int got = avcodec_receive_frame(m_Video, m_Decoded);
         if (got == 0) break;
         if (got != AVERROR(EAGAIN)) return false;
-        if (m_InputEnded) return false;
-        // Read on: sound packets go to their decoder, picture packets to theirs.
-        const int read = av_read_frame(m_Format, m_Packet);
-        if (read < 0) {
-            m_InputEnded = true;
+        if (m_Waiting.empty() && !ReadPacket()) {
+            if (!m_InputEnded || m_FlushSent) return false;
+            // The decoder gives back what it still holds.
+            m_FlushSent = true;
             avcodec_send_packet(m_Video, nullptr);
             continue;
         }
-        if (m_Packet->stream_index == m_VideoIndex) {
-            const int sent = avcodec_send_packet(m_Video, m_Packet);
-            av_packet_unref(m_Packet);
-            if (sent < 0 && sent != AVERROR(EAGAIN)) return false;
-        } else if (m_Packet->stream_index == m_AudioIndex) {
-            if (avcodec_send_packet(m_Audio, m_Packet) >= 0)
-                while (avcodec_receive_frame(m_Audio, m_Sound) >= 0) {
-                    TakeSound(m_Sound);
-                    av_frame_unref(m_Sound);
-                }
-            av_packet_unref(m_Packet);
-        } else {
-            av_packet_unref(m_Packet);
-        }
+        if (m_Waiting.empty()) continue;
+        AVPacket* packet = m_Waiting.front();
+        m_Waiting.pop_front();
+        const int sent = avcodec_send_packet(m_Video, packet);
+        av_packet_free(&packet);
+        if (sent < 0 && sent != AVERROR(EAGAIN)) return false;
     }
     // The picture changes size only with a broken stream: such a frame ends it.
     const bool usable = m_Decoded->width == m_Width && m_Decoded->height == m_Height;
@@ -229,21 +258,38 @@ bool CFfmpegStream::DecodeFrame() {
     return m_PictureNumber == m_Frame;
 }
 
-void CFfmpegStream::PumpSound() {
-    if (!m_Audio) return;
-    if (m_Buffer < 0) {
-        if (!IsAudioDeviceOpen()) return;
+void CFfmpegStream::ChooseClock() {
+    if (m_ClockChosen) return;
+    m_ClockChosen = true;
+    if (m_Audio && IsAudioDeviceOpen() && IsAudioOutputPlaying() && IsAudioOutputPulled()) {
         m_Buffer = CreateAudioBuffer(2, kAudioMixRate, kRingBytes);
-        if (m_Buffer < 0) return;
-        PlayAudioBuffer(m_Buffer, true);
-        GetAudioBufferCursors(m_Buffer, &m_LastPlay, nullptr);
+        if (m_Buffer >= 0 && PlayAudioBuffer(m_Buffer, true)) {
+            m_SoundClock = true;
+            return;
+        }
+        if (m_Buffer >= 0) ReleaseAudioBuffer(m_Buffer);
+        m_Buffer = -1;
     }
-    uint32_t play = 0, write = 0;
-    if (!GetAudioBufferCursors(m_Buffer, &play, &write)) return;
-    m_Played += (play + kRingBytes - m_LastPlay) % kRingBytes;
-    m_LastPlay = play;
+    // Silent: what was decoded of the sound goes.
+    m_Pcm.clear();
+    m_PcmRead = 0;
+}
+
+void CFfmpegStream::PumpSound() {
+    ChooseClock();
+    if (!m_SoundClock) return;
+    // The ring holds the output's own rate: a mixed frame is a frame of the ring.
+    m_Played = GetAudioBufferMixedFrames(m_Buffer) * 4;
     // Behind the play cursor: what was not written in time is skipped.
-    if (m_Written < m_Played) m_Written = m_Played;
+    if (m_Written < m_Played) {
+        const uint64_t late = (m_Played - m_Written) / 2;
+        m_PcmRead = std::min(m_Pcm.size(), m_PcmRead + static_cast<size_t>(late));
+        m_Written = m_Played;
+    }
+    // Read on until the sound is far enough ahead of the play cursor.
+    while ((m_Written - m_Played) + (m_Pcm.size() - m_PcmRead) * 2 < kSoundAheadBytes &&
+           m_Waiting.size() < kMaxWaitingPackets && ReadPacket()) {
+    }
     const uint64_t ahead = m_Written - m_Played;
     // The ring holds a second; a mix chunk past the play cursor stays untouched.
     const uint64_t space = kRingBytes - std::min<uint64_t>(kRingBytes, ahead + kAudioMixChunk * 4);
@@ -256,7 +302,7 @@ void CFfmpegStream::PumpSound() {
         !LockAudioBuffer(m_Buffer, static_cast<uint32_t>(m_Written % kRingBytes), bytes + silence, &lock))
         return;
     std::vector<uint8_t> data(bytes + silence, 0);
-    std::memcpy(data.data(), m_Pcm.data() + m_PcmRead, bytes);
+    if (bytes > 0) std::memcpy(data.data(), m_Pcm.data() + m_PcmRead, bytes);
     std::memcpy(lock.first, data.data(), lock.firstBytes);
     if (lock.second) std::memcpy(lock.second, data.data() + lock.firstBytes, lock.secondBytes);
     UnlockAudioBuffer(m_Buffer);
@@ -271,7 +317,7 @@ void CFfmpegStream::PumpSound() {
 int CFfmpegStream::ClockFrame() {
     PumpSound();
     double seconds = 0;
-    if (m_Buffer >= 0)
+    if (m_SoundClock)
         seconds = static_cast<double>(m_Played) / (kAudioMixRate * 4.0);
     else if (m_Started)
         seconds = (SystemTickMs() - m_StartMs) / 1000.0;
