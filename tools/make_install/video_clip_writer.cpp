@@ -34,9 +34,11 @@ constexpr CVideoClipDesc kClips[] = {
 constexpr uint16_t kInk = 0x7FFF;
 constexpr uint16_t kShade = 0x0421;
 
-// Text of the pixel font in white with a dark shadow, over the picture at (x, y) of its top.
-void DrawClipText(const CVideoClipDesc& clip, std::vector<uint8_t>& rgb, std::string_view text, int scale,
-                  int dy) {
+// The drawing below sets pixels through put(x, y, red, green, blue), so that the encoder can
+// draw straight into the 32-bit words it encodes.
+// Text of the pixel font in white with a dark shadow, centred across and moved down by dy.
+template <typename Put>
+void DrawClipText(const CVideoClipDesc& clip, const Put& put, std::string_view text, int scale, int dy) {
     const CPixelTextStyle style{kInk, kShade, scale, scale, true};
     CImage mask(PixelTextWidth(text, style), PixelTextCapHeight(style) + kPixelFontBelow * scale + 1);
     DrawPixelText(mask, 0, 0, text, style);
@@ -46,11 +48,17 @@ void DrawClipText(const CVideoClipDesc& clip, std::vector<uint8_t>& rgb, std::st
             const uint16_t m = mask.At(x, y);
             const int px = left + x, py = top + y;
             if (m == 0 || px < 0 || py < 0 || px >= clip.width || py >= clip.height) continue;
-            uint8_t* p =
-                &rgb[(static_cast<size_t>(py) * static_cast<size_t>(clip.width) + static_cast<size_t>(px)) *
-                     3];
-            p[0] = p[1] = p[2] = m == kInk ? 255 : 16;
+            const uint8_t value = m == kInk ? 255 : 16;
+            put(px, py, value, value, value);
         }
+}
+
+auto RgbPutter(const CVideoClipDesc& clip, std::vector<uint8_t>& rgb) {
+    return [&clip, &rgb](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+        uint8_t* p =
+            &rgb[(static_cast<size_t>(y) * static_cast<size_t>(clip.width) + static_cast<size_t>(x)) * 3];
+        p[0] = r, p[1] = g, p[2] = b;
+    };
 }
 
 // What every frame of a clip shows: its colour fading downwards, each row a little darker than
@@ -67,21 +75,19 @@ std::vector<uint8_t> ClipBackground(const CVideoClipDesc& clip) {
                 p[c] =
                     static_cast<uint8_t>(std::min(255, clip.colour[c] * fade / 255 + (x < w / 2 ? 21 : 0)));
         }
-    DrawClipText(clip, rgb, clip.caption, 3, -h / 3);
+    DrawClipText(clip, RgbPutter(clip, rgb), clip.caption, 3, -h / 3);
     return rgb;
 }
 
 // Over the background: a square running along the bottom, so that the picture moves from
 // frame to frame, and the frame's number in the middle.
-void DrawClipFrame(const CVideoClipDesc& clip, int n, std::vector<uint8_t>& rgb) {
+template <typename Put> void DrawClipFrame(const CVideoClipDesc& clip, int n, const Put& put) {
     const int w = clip.width, h = clip.height;
     const int side = h / 8, left = (n * 7) % std::max(1, w - side), top = h - side - h / 16;
     for (int y = top; y < top + side; ++y)
-        for (int x = left; x < left + side; ++x) {
-            uint8_t* p = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
-            p[0] = 250, p[1] = 230, p[2] = 90;
-        }
-    DrawClipText(clip, rgb, std::to_string(n), 6, 0);
+        for (int x = left; x < left + side; ++x)
+            put(x, y, 250, 230, 90);
+    DrawClipText(clip, put, std::to_string(n), 6, 0);
 }
 
 #ifdef QM_HAVE_FFMPEG
@@ -209,7 +215,7 @@ std::span<const CVideoClipDesc> SyntheticVideoClips() {
 
 std::vector<uint8_t> SyntheticClipFrame(const CVideoClipDesc& clip, int n) {
     std::vector<uint8_t> rgb = ClipBackground(clip);
-    DrawClipFrame(clip, n, rgb);
+    DrawClipFrame(clip, n, RgbPutter(clip, rgb));
     return rgb;
 }
 
@@ -242,27 +248,29 @@ std::vector<uint8_t> EncodeVideoClip(const CVideoClipDesc& clip) {
     if (avformat_write_header(e.format, nullptr) < 0) return {};
     // One piece of sound per picture, so that the two interleave evenly.
     const int samplesPerFrame = kSyntheticClipSampleRate / clip.framesPerSecond;
-    const std::vector<uint8_t> background = ClipBackground(clip);
-    std::vector<uint8_t> rgb;
+    // Words of 0x00RRGGBB in the machine's byte order.
+    const std::vector<uint8_t> rgb = ClipBackground(clip);
+    const size_t pixels = static_cast<size_t>(clip.width) * static_cast<size_t>(clip.height);
+    std::vector<uint32_t> background(pixels), words;
+    for (size_t i = 0; i < pixels; ++i)
+        background[i] = static_cast<uint32_t>(rgb[i * 3]) << 16 | static_cast<uint32_t>(rgb[i * 3 + 1]) << 8 |
+                        rgb[i * 3 + 2];
+    const auto put = [&clip, &words](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+        words[static_cast<size_t>(y) * static_cast<size_t>(clip.width) + static_cast<size_t>(x)] =
+            static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+    };
     for (int n = 0; n < clip.frames; ++n) {
-        rgb = background;
-        DrawClipFrame(clip, n, rgb);
+        words = background;
+        DrawClipFrame(clip, n, put);
         av_frame_unref(e.frame);
         e.frame->format = AV_PIX_FMT_0RGB32;
         e.frame->width = clip.width;
         e.frame->height = clip.height;
         if (av_frame_get_buffer(e.frame, 0) < 0) return {};
-        // Words of 0x00RRGGBB in the machine's byte order.
         for (int y = 0; y < clip.height; ++y)
-            for (int x = 0; x < clip.width; ++x) {
-                const uint8_t* p =
-                    &rgb[(static_cast<size_t>(y) * static_cast<size_t>(clip.width) + static_cast<size_t>(x)) *
-                         3];
-                const uint32_t word =
-                    static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-                std::memcpy(e.frame->data[0] + static_cast<ptrdiff_t>(y) * e.frame->linesize[0] + x * 4,
-                            &word, 4);
-            }
+            std::memcpy(e.frame->data[0] + static_cast<ptrdiff_t>(y) * e.frame->linesize[0],
+                        &words[static_cast<size_t>(y) * static_cast<size_t>(clip.width)],
+                        static_cast<size_t>(clip.width) * 4);
         e.frame->pts = n;
         if (!e.Send(e.video, e.videoStream, e.frame)) return {};
 
