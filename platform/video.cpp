@@ -80,6 +80,8 @@ private:
     bool m_VideoEnded = false;
     // The last decoded picture as RGB triples, and its number (-1: none yet).
     std::vector<uint8_t> m_Picture;
+    // One row of the copy, packed to 16 bits.
+    std::vector<uint16_t> m_Row;
     int m_Width = 0;
     int m_Height = 0;
     int m_PictureNumber = -1;
@@ -327,26 +329,34 @@ int CFfmpegStream::ClockFrame() {
 bool CFfmpegStream::CopyFrame(uint16_t* dest, int pitchPixels, int width, int height, int x, int y,
                               bool doubled, bool use565) {
     if (m_Picture.empty() || !dest || pitchPixels < width || width <= 0 || height <= 0) return false;
-    const int scale = doubled ? 2 : 1;
-    for (int sy = 0; sy < m_Height; ++sy)
-        for (int dy = 0; dy < scale; ++dy) {
-            const int row = y + sy * scale + dy;
-            if (row < 0 || row >= height) continue;
-            // The columns of this row that land inside the buffer.
-            const int first = x < 0 ? -x / scale : 0,
-                      last = std::min(m_Width, (width - x + scale - 1) / scale);
-            uint16_t* out = dest + static_cast<size_t>(row) * static_cast<size_t>(pitchPixels);
-            const uint8_t* in = &m_Picture[static_cast<size_t>(sy) * static_cast<size_t>(m_Width) * 3];
-            for (int sx = first; sx < last; ++sx) {
-                const uint32_t r = in[sx * 3], g = in[sx * 3 + 1], b = in[sx * 3 + 2];
-                const auto pixel = static_cast<uint16_t>(use565 ? (r >> 3) << 11 | (g >> 2) << 5 | b >> 3
-                                                                : (r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
-                for (int dx = 0; dx < scale; ++dx) {
-                    const int column = x + sx * scale + dx;
-                    if (column >= 0 && column < width) out[column] = pixel;
-                }
-            }
+    const int shift = doubled ? 1 : 0;
+    // The columns of the buffer the picture covers; each source row is packed into them once
+    // and copied to the one or two rows it covers.
+    const int64_t right = static_cast<int64_t>(x) + (static_cast<int64_t>(m_Width) << shift);
+    const int first = std::max(0, x), last = static_cast<int>(std::min<int64_t>(width, right));
+    if (first >= last) return true;
+    m_Row.resize(static_cast<size_t>(last - first));
+    for (int sy = 0; sy < m_Height; ++sy) {
+        const int64_t top = static_cast<int64_t>(y) + (static_cast<int64_t>(sy) << shift);
+        if (top + (1 << shift) <= 0) continue;
+        if (top >= height) break;
+        const uint8_t* in = &m_Picture[static_cast<size_t>(sy) * static_cast<size_t>(m_Width) * 3];
+        // Each source pixel packed once and written to the one or two columns it covers.
+        const int firstSource = (first - x) >> shift, lastSource = ((last - 1 - x) >> shift) + 1;
+        uint16_t* out = m_Row.data();
+        for (int sx = firstSource; sx < lastSource; ++sx) {
+            const uint8_t* p = in + static_cast<size_t>(sx) * 3;
+            const uint32_t r = p[0], g = p[1], b = p[2];
+            const auto pixel = static_cast<uint16_t>(use565 ? (r >> 3) << 11 | (g >> 2) << 5 | b >> 3
+                                                            : (r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+            const int column = x + (sx << shift) - first;
+            if (column >= 0) out[column] = pixel;
+            if (doubled && column + 1 < last - first) out[column + 1] = pixel;
         }
+        for (int64_t row = std::max<int64_t>(top, 0); row < std::min<int64_t>(top + (1 << shift), height);
+             ++row)
+            std::memcpy(dest + row * pitchPixels + first, m_Row.data(), m_Row.size() * 2);
+    }
     return true;
 }
 
