@@ -8,13 +8,13 @@
 
 #include "audio/video.h"
 #include "base/languages.h"
-#include "settings/languages_setup.h"
 #include "front_end_support.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/back_buffer.h"
 #include "gump/gump_list.h"
 #include "platform/audio_device.h"
+#include "settings/languages_setup.h"
 #include "support/picture_check.h"
 #include "support/png_writer.h"
 #include "tools/make_install/install_writer.h"
@@ -30,7 +30,8 @@ protected:
         // The subtitles come from the language's "intro" table in Unicode font 0.
         InitLanguages();
         LoadUnicodeFonts();
-        if (EncodeVideoClip(SyntheticVideoClips()[0]).empty()) GTEST_SKIP() << "built without FFmpeg";
+        const CVideoClipDesc tiny{"tiny.bik", 8, 8, 1, 15, 100, {0, 0, 0}, ""};
+        if (EncodeVideoClip(tiny).empty()) GTEST_SKIP() << "built without FFmpeg";
         m_OldBuffer = g_BackBuffer;
         m_OldBase = g_BackBufferBase;
         m_OldRing = g_RingOffset;
