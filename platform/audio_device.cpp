@@ -32,6 +32,8 @@ struct CAudioBuffer {
     std::atomic<uint32_t> unlocks{0};
     // Frames in 1/65536, below frames << 16.
     std::atomic<uint64_t> position{0};
+    // Output frames mixed from it, counted on past the ring's turns.
+    std::atomic<uint64_t> mixed{0};
 };
 
 std::mutex g_Mutex;
@@ -43,6 +45,8 @@ void* g_SourceContext = nullptr;
 std::atomic<bool> g_Open{false};
 std::atomic<bool> g_OutputPlaying{false};
 bool g_SdlOutput = false;
+// A caller of HeadlessPullAudio has drawn the mix out since the device opened.
+std::atomic<bool> g_Pulled{false};
 
 CAudioBuffer* Slot(int32_t buffer) {
     if (buffer < 0 || buffer >= kAudioMaxBuffers) return nullptr;
@@ -77,7 +81,8 @@ void MixBuffer(CAudioBuffer& b, int32_t* mix, int frameCount) {
     uint64_t pos = b.position.load(std::memory_order_relaxed);
     const int16_t* s = b.samples.data();
     const uint32_t channels = static_cast<uint32_t>(b.channels);
-    for (int i = 0; i < frameCount; ++i) {
+    int i = 0;
+    for (; i < frameCount; ++i) {
         const uint32_t index = static_cast<uint32_t>(pos >> 16);
         const int32_t frac = static_cast<int32_t>(pos & 0xFFFF);
         uint32_t next = index + 1;
@@ -94,12 +99,14 @@ void MixBuffer(CAudioBuffer& b, int32_t* mix, int frameCount) {
             if (!looping) {
                 b.playing.store(false, std::memory_order_release);
                 pos = 0;
+                ++i;
                 break;
             }
             pos -= end;
         }
     }
     b.position.store(pos, std::memory_order_release);
+    b.mixed.fetch_add(static_cast<uint64_t>(i), std::memory_order_release);
 }
 
 void MixChunk(int16_t* out, int frameCount) {
@@ -150,6 +157,7 @@ bool OpenAudioDevice() {
         g_SdlOutput = true;
     }
     g_OutputPlaying.store(false);
+    g_Pulled.store(false);
     g_Open.store(true);
     return true;
 }
@@ -259,6 +267,11 @@ bool GetAudioBufferCursors(int32_t buffer, uint32_t* play, uint32_t* write) {
     return true;
 }
 
+uint64_t GetAudioBufferMixedFrames(int32_t buffer) {
+    CAudioBuffer* b = Slot(buffer);
+    return b ? b->mixed.load(std::memory_order_acquire) : 0;
+}
+
 bool SetAudioBufferVolume(int32_t buffer, int32_t volume) {
     CAudioBuffer* b = Slot(buffer);
     if (!b) return false;
@@ -298,7 +311,12 @@ void SetAudioSource(AudioSourceFn source, void* context) {
     g_SourceContext = context;
 }
 
+bool IsAudioOutputPulled() {
+    return g_Open.load() && (g_SdlOutput || g_Pulled.load());
+}
+
 std::vector<int16_t> HeadlessPullAudio(int frameCount) {
+    g_Pulled.store(true);
     std::vector<int16_t> samples(frameCount > 0 ? static_cast<size_t>(frameCount) * 2 : 0, 0);
     if (frameCount > 0 && g_Open.load()) Mix(samples.data(), frameCount);
     return samples;

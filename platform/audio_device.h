@@ -52,6 +52,9 @@ bool IsAudioBufferPlaying(int32_t buffer);
 // Byte offsets in the ring: the next byte the mixer reads, and the first byte that is safe to
 // write (the play cursor plus what one mix chunk may read).
 bool GetAudioBufferCursors(int32_t buffer, uint32_t* play, uint32_t* write);
+// Output frames mixed from the buffer since it was made: unlike the play cursor it does not
+// turn round with the ring, so it tells how much played however long the owner looked away.
+uint64_t GetAudioBufferMixedFrames(int32_t buffer);
 bool SetAudioBufferVolume(int32_t buffer, int32_t volume);
 bool GetAudioBufferVolume(int32_t buffer, int32_t* volume);
 bool SetAudioBufferPan(int32_t buffer, int32_t pan);
@@ -69,6 +72,11 @@ void SetAudioSource(AudioSourceFn source, void* context);
 int32_t AudioVolumeGain(int32_t volume);
 // Left and right gains of a volume and pan.
 void AudioPanGains(int32_t volume, int32_t pan, int32_t* left, int32_t* right);
+
+// Whether something draws the mix out at its pace, so that play cursors move: the SDL device,
+// or on the headless backend a caller of HeadlessPullAudio since the device was opened. A
+// clock read from play cursors stands still otherwise.
+bool IsAudioOutputPulled();
 
 // Mixes frameCount frames as the audio thread would and returns them interleaved (silence when
 // no device is open). For the headless backend and tests.

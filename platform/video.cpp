@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "platform/audio_device.h"
@@ -32,6 +33,12 @@ VideoOpener g_Opener = nullptr;
 constexpr int kMaxSide = 4096;
 // One second of output sound in the ring.
 constexpr uint32_t kRingBytes = kAudioMixRate * 4;
+// The sound is read this far ahead of the play cursor (a quarter of a second), so that the
+// pauses between two draws never leave the mixer without it.
+constexpr uint64_t kSoundAheadBytes = kAudioMixRate;
+// Pictures read on the way to that sound wait here; a file whose sound lies further ahead than
+// this many pictures plays with gaps rather than holding more.
+constexpr size_t kMaxWaitingPackets = 256;
 
 class CFfmpegStream : public CVideoStream {
 public:
@@ -46,9 +53,15 @@ public:
 
 private:
     bool OpenDecoder(int index, AVCodecContext** context);
+    // One packet of the file: sound goes to its decoder at once, a picture waits in m_Waiting.
+    // False at the end of the input (or on a read error, which is the same to the player).
+    bool ReadPacket();
     // One video frame out of the decoder into m_Picture; false at the end or on an error.
     bool ReceivePicture();
     void TakeSound(const AVFrame* frame);
+    // Decides once whether the sound plays and is the clock: only where the output runs and
+    // something pulls it, or its play cursor would hold the picture still.
+    void ChooseClock();
     void PumpSound();
 
     AVFormatContext* m_Format = nullptr;
@@ -61,10 +74,14 @@ private:
     AVFrame* m_Decoded = nullptr;
     AVFrame* m_Sound = nullptr;
     AVPacket* m_Packet = nullptr;
+    std::deque<AVPacket*> m_Waiting;
     bool m_InputEnded = false;
+    bool m_FlushSent = false;
     bool m_VideoEnded = false;
     // The last decoded picture as RGB triples, and its number (-1: none yet).
     std::vector<uint8_t> m_Picture;
+    // One row of the copy, packed to 16 bits.
+    std::vector<uint16_t> m_Row;
     int m_Width = 0;
     int m_Height = 0;
     int m_PictureNumber = -1;
@@ -76,7 +93,8 @@ private:
     int32_t m_Buffer = -1;
     uint64_t m_Written = 0;
     uint64_t m_Played = 0;
-    uint32_t m_LastPlay = 0;
+    bool m_ClockChosen = false;
+    bool m_SoundClock = false;
     bool m_Started = false;
     uint32_t m_StartMs = 0;
 };
@@ -91,6 +109,8 @@ CFfmpegStream::~CFfmpegStream() {
     av_frame_free(&m_Decoded);
     av_frame_free(&m_Sound);
     av_packet_free(&m_Packet);
+    for (AVPacket* packet : m_Waiting)
+        av_packet_free(&packet);
     avcodec_free_context(&m_Video);
     avcodec_free_context(&m_Audio);
     avformat_close_input(&m_Format);
@@ -165,33 +185,44 @@ void CFfmpegStream::TakeSound(const AVFrame* frame) {
     m_Pcm.resize(at + static_cast<size_t>(std::max(made, 0)) * 2);
 }
 
+bool CFfmpegStream::ReadPacket() {
+    if (m_InputEnded) return false;
+    if (av_read_frame(m_Format, m_Packet) < 0) {
+        m_InputEnded = true;
+        return false;
+    }
+    if (m_Packet->stream_index == m_VideoIndex) {
+        m_Waiting.push_back(av_packet_clone(m_Packet));
+        if (!m_Waiting.back()) m_Waiting.pop_back();
+    } else if (m_Packet->stream_index == m_AudioIndex && m_Audio && (!m_ClockChosen || m_SoundClock)) {
+        if (avcodec_send_packet(m_Audio, m_Packet) >= 0)
+            while (avcodec_receive_frame(m_Audio, m_Sound) >= 0) {
+                TakeSound(m_Sound);
+                av_frame_unref(m_Sound);
+            }
+    }
+    av_packet_unref(m_Packet);
+    return true;
+}
+
 bool CFfmpegStream::ReceivePicture() {
     for (;;) {
         const int got = avcodec_receive_frame(m_Video, m_Decoded);
         if (got == 0) break;
         if (got != AVERROR(EAGAIN)) return false;
-        if (m_InputEnded) return false;
-        // Read on: sound packets go to their decoder, picture packets to theirs.
-        const int read = av_read_frame(m_Format, m_Packet);
-        if (read < 0) {
-            m_InputEnded = true;
+        if (m_Waiting.empty() && !ReadPacket()) {
+            if (!m_InputEnded || m_FlushSent) return false;
+            // The decoder gives back what it still holds.
+            m_FlushSent = true;
             avcodec_send_packet(m_Video, nullptr);
             continue;
         }
-        if (m_Packet->stream_index == m_VideoIndex) {
-            const int sent = avcodec_send_packet(m_Video, m_Packet);
-            av_packet_unref(m_Packet);
-            if (sent < 0 && sent != AVERROR(EAGAIN)) return false;
-        } else if (m_Packet->stream_index == m_AudioIndex) {
-            if (avcodec_send_packet(m_Audio, m_Packet) >= 0)
-                while (avcodec_receive_frame(m_Audio, m_Sound) >= 0) {
-                    TakeSound(m_Sound);
-                    av_frame_unref(m_Sound);
-                }
-            av_packet_unref(m_Packet);
-        } else {
-            av_packet_unref(m_Packet);
-        }
+        if (m_Waiting.empty()) continue;
+        AVPacket* packet = m_Waiting.front();
+        m_Waiting.pop_front();
+        const int sent = avcodec_send_packet(m_Video, packet);
+        av_packet_free(&packet);
+        if (sent < 0 && sent != AVERROR(EAGAIN)) return false;
     }
     // The picture changes size only with a broken stream: such a frame ends it.
     const bool usable = m_Decoded->width == m_Width && m_Decoded->height == m_Height;
@@ -229,21 +260,38 @@ bool CFfmpegStream::DecodeFrame() {
     return m_PictureNumber == m_Frame;
 }
 
-void CFfmpegStream::PumpSound() {
-    if (!m_Audio) return;
-    if (m_Buffer < 0) {
-        if (!IsAudioDeviceOpen()) return;
+void CFfmpegStream::ChooseClock() {
+    if (m_ClockChosen) return;
+    m_ClockChosen = true;
+    if (m_Audio && IsAudioDeviceOpen() && IsAudioOutputPlaying() && IsAudioOutputPulled()) {
         m_Buffer = CreateAudioBuffer(2, kAudioMixRate, kRingBytes);
-        if (m_Buffer < 0) return;
-        PlayAudioBuffer(m_Buffer, true);
-        GetAudioBufferCursors(m_Buffer, &m_LastPlay, nullptr);
+        if (m_Buffer >= 0 && PlayAudioBuffer(m_Buffer, true)) {
+            m_SoundClock = true;
+            return;
+        }
+        if (m_Buffer >= 0) ReleaseAudioBuffer(m_Buffer);
+        m_Buffer = -1;
     }
-    uint32_t play = 0, write = 0;
-    if (!GetAudioBufferCursors(m_Buffer, &play, &write)) return;
-    m_Played += (play + kRingBytes - m_LastPlay) % kRingBytes;
-    m_LastPlay = play;
+    // Silent: what was decoded of the sound goes.
+    m_Pcm.clear();
+    m_PcmRead = 0;
+}
+
+void CFfmpegStream::PumpSound() {
+    ChooseClock();
+    if (!m_SoundClock) return;
+    // The ring holds the output's own rate: a mixed frame is a frame of the ring.
+    m_Played = GetAudioBufferMixedFrames(m_Buffer) * 4;
     // Behind the play cursor: what was not written in time is skipped.
-    if (m_Written < m_Played) m_Written = m_Played;
+    if (m_Written < m_Played) {
+        const uint64_t late = (m_Played - m_Written) / 2;
+        m_PcmRead = std::min(m_Pcm.size(), m_PcmRead + static_cast<size_t>(late));
+        m_Written = m_Played;
+    }
+    // Read on until the sound is far enough ahead of the play cursor.
+    while ((m_Written - m_Played) + (m_Pcm.size() - m_PcmRead) * 2 < kSoundAheadBytes &&
+           m_Waiting.size() < kMaxWaitingPackets && ReadPacket()) {
+    }
     const uint64_t ahead = m_Written - m_Played;
     // The ring holds a second; a mix chunk past the play cursor stays untouched.
     const uint64_t space = kRingBytes - std::min<uint64_t>(kRingBytes, ahead + kAudioMixChunk * 4);
@@ -256,7 +304,7 @@ void CFfmpegStream::PumpSound() {
         !LockAudioBuffer(m_Buffer, static_cast<uint32_t>(m_Written % kRingBytes), bytes + silence, &lock))
         return;
     std::vector<uint8_t> data(bytes + silence, 0);
-    std::memcpy(data.data(), m_Pcm.data() + m_PcmRead, bytes);
+    if (bytes > 0) std::memcpy(data.data(), m_Pcm.data() + m_PcmRead, bytes);
     std::memcpy(lock.first, data.data(), lock.firstBytes);
     if (lock.second) std::memcpy(lock.second, data.data() + lock.firstBytes, lock.secondBytes);
     UnlockAudioBuffer(m_Buffer);
@@ -271,7 +319,7 @@ void CFfmpegStream::PumpSound() {
 int CFfmpegStream::ClockFrame() {
     PumpSound();
     double seconds = 0;
-    if (m_Buffer >= 0)
+    if (m_SoundClock)
         seconds = static_cast<double>(m_Played) / (kAudioMixRate * 4.0);
     else if (m_Started)
         seconds = (SystemTickMs() - m_StartMs) / 1000.0;
@@ -281,26 +329,34 @@ int CFfmpegStream::ClockFrame() {
 bool CFfmpegStream::CopyFrame(uint16_t* dest, int pitchPixels, int width, int height, int x, int y,
                               bool doubled, bool use565) {
     if (m_Picture.empty() || !dest || pitchPixels < width || width <= 0 || height <= 0) return false;
-    const int scale = doubled ? 2 : 1;
-    for (int sy = 0; sy < m_Height; ++sy)
-        for (int dy = 0; dy < scale; ++dy) {
-            const int row = y + sy * scale + dy;
-            if (row < 0 || row >= height) continue;
-            // The columns of this row that land inside the buffer.
-            const int first = x < 0 ? -x / scale : 0,
-                      last = std::min(m_Width, (width - x + scale - 1) / scale);
-            uint16_t* out = dest + static_cast<size_t>(row) * static_cast<size_t>(pitchPixels);
-            const uint8_t* in = &m_Picture[static_cast<size_t>(sy) * static_cast<size_t>(m_Width) * 3];
-            for (int sx = first; sx < last; ++sx) {
-                const uint32_t r = in[sx * 3], g = in[sx * 3 + 1], b = in[sx * 3 + 2];
-                const auto pixel = static_cast<uint16_t>(use565 ? (r >> 3) << 11 | (g >> 2) << 5 | b >> 3
-                                                                : (r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
-                for (int dx = 0; dx < scale; ++dx) {
-                    const int column = x + sx * scale + dx;
-                    if (column >= 0 && column < width) out[column] = pixel;
-                }
-            }
+    const int shift = doubled ? 1 : 0;
+    // The columns of the buffer the picture covers; each source row is packed into them once
+    // and copied to the one or two rows it covers.
+    const int64_t right = static_cast<int64_t>(x) + (static_cast<int64_t>(m_Width) << shift);
+    const int first = std::max(0, x), last = static_cast<int>(std::min<int64_t>(width, right));
+    if (first >= last) return true;
+    m_Row.resize(static_cast<size_t>(last - first));
+    for (int sy = 0; sy < m_Height; ++sy) {
+        const int64_t top = static_cast<int64_t>(y) + (static_cast<int64_t>(sy) << shift);
+        if (top + (1 << shift) <= 0) continue;
+        if (top >= height) break;
+        const uint8_t* in = &m_Picture[static_cast<size_t>(sy) * static_cast<size_t>(m_Width) * 3];
+        // Each source pixel packed once and written to the one or two columns it covers.
+        const int firstSource = (first - x) >> shift, lastSource = ((last - 1 - x) >> shift) + 1;
+        uint16_t* out = m_Row.data();
+        for (int sx = firstSource; sx < lastSource; ++sx) {
+            const uint8_t* p = in + static_cast<size_t>(sx) * 3;
+            const uint32_t r = p[0], g = p[1], b = p[2];
+            const auto pixel = static_cast<uint16_t>(use565 ? (r >> 3) << 11 | (g >> 2) << 5 | b >> 3
+                                                            : (r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+            const int column = x + (sx << shift) - first;
+            if (column >= 0) out[column] = pixel;
+            if (doubled && column + 1 < last - first) out[column + 1] = pixel;
         }
+        for (int64_t row = std::max<int64_t>(top, 0); row < std::min<int64_t>(top + (1 << shift), height);
+             ++row)
+            std::memcpy(dest + row * pitchPixels + first, m_Row.data(), m_Row.size() * 2);
+    }
     return true;
 }
 

@@ -29,6 +29,7 @@
 
 #include "child_process.h"
 #include "picture_check.h"
+#include "tools/make_install/install_writer.h"
 
 struct CWindowPicture {
     int width = 0;
@@ -222,6 +223,81 @@ protected:
         XFlush(m_Display);
         Serve(30);
     }
+    // What the window shows of the start-up videos: the logos fill it, the intro leaves a black
+    // band above; told by the clips' colours at their edges (the 16-bit copy and the screen
+    // may move a channel by a few steps), at the classic size the videos play at.
+    enum class StartUpPicture { Dark, Logo, Intro, Other };
+    StartUpPicture ReadStartUpPicture() {
+        int width = 0, height = 0;
+        const std::vector<uint8_t> rgb = ReadRgb(width, height);
+        if (rgb.empty()) return StartUpPicture::Dark;
+        size_t lit = 0, white = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            lit += rgb[i] || rgb[i + 1] || rgb[i + 2];
+            white += rgb[i] == 255 && rgb[i + 1] == 255 && rgb[i + 2] == 255;
+        }
+        // Not drawn yet (black, or the desktop showing through).
+        if (lit == 0 || white * 20 > rgb.size() / 3) return StartUpPicture::Dark;
+        if (width != 640 || height != 480) return StartUpPicture::Other;
+        const auto pixel = [&](int x, int y) {
+            return &rgb[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3];
+        };
+        // The clip's pixel (sx, sy) of frame 0 (the edges never change) where it lands doubled.
+        const auto shows = [&](const CVideoClipDesc& clip, int sx, int sy, int top) {
+            const std::vector<uint8_t> frame = SyntheticClipFrame(clip, 0);
+            const uint8_t* want =
+                &frame[(static_cast<size_t>(sy) * static_cast<size_t>(clip.width) + static_cast<size_t>(sx)) *
+                       3];
+            const uint8_t* got = pixel(sx * 2, top + sy * 2);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int{want[c]} - int{got[c]}) > 10) return false;
+            return true;
+        };
+        for (const CVideoClipDesc& clip : SyntheticVideoClips()) {
+            const bool intro = clip.height == 160;
+            const int top = intro ? 54 : 0;
+            if (!shows(clip, 2, 1, top) || !shows(clip, 2, clip.height - 10, top)) continue;
+            if (!intro) return StartUpPicture::Logo;
+            const uint8_t* above = pixel(4, 4);
+            if (above[0] == 0 && above[1] == 0 && above[2] == 0) return StartUpPicture::Intro;
+        }
+        return StartUpPicture::Other;
+    }
+
+    // A first start plays the two logos, which take no key or click, and the intro: the logos
+    // are waited for and the intro is skipped with a click, as a player in a hurry does (the
+    // pointer then goes back where it was). True once the window has shown something else
+    // for a few readings; with no videos to play that is at once.
+    bool PassStartUpVideos(int timeoutMs) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        int others = 0;
+        while (Clock::now() < end) {
+            Serve(50);
+            XSync(m_Display, False);
+            switch (ReadStartUpPicture()) {
+            case StartUpPicture::Intro: {
+                others = 0;
+                Window root = 0, child = 0;
+                int rootX = 0, rootY = 0, x = 0, y = 0;
+                unsigned int mask = 0;
+                XQueryPointer(m_Display, m_Root, &root, &child, &rootX, &rootY, &x, &y, &mask);
+                Click(590, 250);
+                XWarpPointer(m_Display, None, m_Root, 0, 0, 0, 0, rootX, rootY);
+                XSync(m_Display, False);
+                Serve(200);
+                break;
+            }
+            case StartUpPicture::Other:
+                if (++others >= 3) return true;
+                break;
+            default:
+                others = 0;
+                break;
+            }
+        }
+        return false;
+    }
+
     void PressAltEnter() {
         XSetInputFocus(m_Display, ClientWindow(), RevertToPointerRoot, CurrentTime);
         const KeyCode alt = XKeysymToKeycode(m_Display, XK_Alt_L);

@@ -264,6 +264,7 @@ TEST_F(RealWindowLogin, ANewUserWalksFromTheStartScreenIntoTheWorldAndToFullScre
     ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Client.stderrPath);
     ASSERT_TRUE(WaitForFileText(m_Dir + "/trace", "RunMainLoop", 60000)) << ReadFileText(m_Client.stderrPath);
     ASSERT_TRUE(WaitForPainted(60000).Painted()) << "the start screen was never drawn";
+    ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
 
     // The pointer is drawn where the mouse is, and goes where it goes: the two pictures differ
     // around the two places and nowhere else. The keys then go to the window under it.

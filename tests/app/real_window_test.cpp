@@ -280,6 +280,7 @@ protected:
         StartClient();
         ASSERT_TRUE(WaitForClientWindow(30000)) << ReadFileText(m_Client.stderrPath);
         ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
+        ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
         EXPECT_TRUE(WindowShows("real_window_start_screen", 640, 480));
         PressAltEnter();
         EXPECT_TRUE(WindowShows("real_window_full_screen", m_ScreenWidth, m_ScreenHeight));
@@ -324,6 +325,7 @@ TEST_F(RealWindowTest, BlackFromTheStartThenTheStartScreenAfterUncoverResizeAndF
     // Once the main loop runs, the start screen is drawn every frame, and it is what the window
     // shows again after each of the changes below, never the white desktop or cover.
     ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
+    ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
     picture = WaitForPainted(5000);
     EXPECT_TRUE(picture.Painted()) << "in the main loop: " << Describe(picture);
 
@@ -421,6 +423,7 @@ TEST_F(RealWindowTest, AWindowHeldAtAnotherShapeShowsThePictureLetterboxed) {
     StartClient();
     ASSERT_TRUE(WaitForClientWindow(30000)) << ReadFileText(m_Client.stderrPath);
     ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
+    ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
     EXPECT_TRUE(WindowShows("real_window_start_screen", 640, 480));
     m_HoldClientSize = true;
     // Wholly on the screen, where it can be read back.

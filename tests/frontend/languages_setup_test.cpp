@@ -164,6 +164,6 @@ TEST(StringTables, TheClientStartedOnTheSyntheticInstallationLoadsItsTexts) {
     CStringTable* intro = FindStringTable("intro", "enu", "intro", true);
     ASSERT_NE(intro, nullptr);
     int32_t index = 0;
-    EXPECT_EQ(Text(intro->FindByIdRange(150, index)), u"Then the lanterns went out.");
+    EXPECT_EQ(Text(intro->FindByIdRange(720, index)), u"Then the lanterns went out.");
     EXPECT_EQ(intro->GetPositionY(index), 420);
 }

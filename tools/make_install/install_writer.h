@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 33;
+inline constexpr int kSyntheticInstallVersion = 34;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -291,6 +291,32 @@ std::vector<uint8_t> EncodeMidiTune(std::span<const uint8_t> notes, uint32_t tic
 // An MP3 file of a steady tone at 44100 Hz, 128 kbit/s: one spectral line (0 to 575) in every
 // granule of frames frames.
 std::vector<uint8_t> EncodeMusicTone(int32_t line, int32_t frames, bool stereo);
+// The start-up videos "music/zvlogo.bik", "music/dmwlogo.bik" (320 x 240) and "music/intro.bik"
+// (320 x 160): numbered frames (FFV1 of 32-bit RGB: lossless) and a mono 16-bit tone in Matroska,
+// at framesPerSecond with kSyntheticClipSampleRate / framesPerSecond samples a frame. Nothing
+// is written where the writer was built without FFmpeg.
+struct CVideoClipDesc {
+    const char* name;
+    int width;
+    int height;
+    int frames;
+    int framesPerSecond;
+    int toneHz;
+    int colour[3]; // red, green, blue
+    const char* caption;
+};
+inline constexpr int kSyntheticClipSampleRate = 22050;
+inline constexpr int kSyntheticClipAmplitude = 6000;
+// Long enough for the subtitles, which begin after frame 126.
+inline constexpr int kSyntheticIntroFrames = 180;
+std::span<const CVideoClipDesc> SyntheticVideoClips();
+// Frame n of a clip as RGB triples, rows top first.
+std::vector<uint8_t> SyntheticClipFrame(const CVideoClipDesc& clip, int n);
+// Sample index of a clip's tone.
+int16_t SyntheticClipSample(const CVideoClipDesc& clip, int64_t index);
+// The clip as a Matroska file; empty without FFmpeg or when encoding fails.
+std::vector<uint8_t> EncodeVideoClip(const CVideoClipDesc& clip);
+bool WriteVideoFiles(const std::filesystem::path& dir);
 bool WriteMultiFiles(const std::filesystem::path& dir);
 bool WriteSkillsFiles(const std::filesystem::path& dir);
 // "skillgrp.mul" (8-bit form): group 0 unnamed, then names (16 characters at most) and the group of

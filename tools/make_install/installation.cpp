@@ -23,5 +23,6 @@ bool WriteSyntheticInstallation(const std::filesystem::path& dir) {
         if (!writer(dir)) return false;
     if (!WriteProfessionFile(dir)) return false;
     if (!WriteHousingFiles(dir)) return false;
+    if (!WriteVideoFiles(dir)) return false;
     return WriteTextFile(dir / kSyntheticVersionFile, std::to_string(kSyntheticInstallVersion) + "\n");
 }

@@ -302,7 +302,8 @@ bool WriteStringTableFiles(const std::filesystem::path& dir) {
     chatGerman.strings.clear();
     for (const std::u16string& text : SyntheticChatTexts(true))
         chatGerman.strings.emplace_back().text = text;
-    // Subtitles of the intro video, each shown over a range of frame numbers.
+    // Subtitles of the intro video, each shown over a range of frame numbers: a line's ids are
+    // its frames plus 554, from frame 127 on.
     StringTableDesc intro;
     intro.languageCode = "enu";
     intro.fileIdentity = "intro";
@@ -310,8 +311,8 @@ bool WriteStringTableFiles(const std::filesystem::path& dir) {
     intro.strings = texts({u"Long ago the moor was quiet.", u"Then the lanterns went out."});
     for (int i = 0; i < 2; ++i) {
         StringTableEntry& entry = intro.strings[static_cast<size_t>(i)];
-        entry.firstId = i * 100;
-        entry.lastId = i * 100 + 99;
+        entry.firstId = 681 + i * 26;
+        entry.lastId = 681 + i * 26 + 25;
         entry.x = 40;
         entry.y = 400 + 20 * i;
         entry.red = entry.green = entry.blue = 255;
