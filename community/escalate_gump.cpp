@@ -50,8 +50,8 @@ int32_t WrappedHeight(const std::u16string& text, int32_t wrap) {
 // at right.
 void DrawSeparator(CPixelBuffer& frame, const Rect& clip, int32_t x, int32_t right, int32_t y) {
     auto piece = [&](int32_t id, int32_t px, const Rect& area) {
-        DrawGumpArtClipped(CopyOpaqueSpan, static_cast<uint32_t>(id), area, px, y, frame.Pixels(), frame.Width(),
-                           frame.Height());
+        DrawGumpArtClipped(CopyOpaqueSpan, static_cast<uint32_t>(id), area, px, y, frame.Pixels(),
+                           frame.Width(), frame.Height());
     };
     const int32_t first = kEscalateSeparatorArt;
     const int32_t leftWidth = GetGumpArtWidth(first), middleWidth = GetGumpArtWidth(first + 1);
@@ -114,8 +114,8 @@ bool CEscalateGump::Paint() {
     const Rect promptClip = IntersectRect(Rect{kPromptLeft, kClipTop, m_Width - 70, m_Height - 70}, bounds);
     const int32_t promptWrap = std::max(m_Width - 160, 1);
     const int32_t promptY = kPromptTop - m_ScrollOffset;
-    DrawUnicodeTextWrapped(frame->Pixels(), promptWrap, frame->Width(), m_Prompt.c_str(), kPromptLeft, promptY,
-                           kInkColour, promptClip, false);
+    DrawUnicodeTextWrapped(frame->Pixels(), promptWrap, frame->Width(), m_Prompt.c_str(), kPromptLeft,
+                           promptY, kInkColour, promptClip, false);
 
     const Rect clip = IntersectRect(Rect{kTextLeft, kClipTop, m_Width - 40, m_Height - 70}, bounds);
     const int32_t separatorY = promptY + WrappedHeight(m_Prompt, promptWrap) + kSeparatorGap;
@@ -123,8 +123,8 @@ bool CEscalateGump::Paint() {
 
     const int32_t wrap = std::max(m_Width - 90, 1);
     const int32_t textY = separatorY + kTextGap;
-    DrawUnicodeTextWrapped(frame->Pixels(), wrap, frame->Width(), m_Text.c_str(), kTextLeft, textY, kInkColour,
-                           clip, false);
+    DrawUnicodeTextWrapped(frame->Pixels(), wrap, frame->Width(), m_Text.c_str(), kTextLeft, textY,
+                           kInkColour, clip, false);
     int32_t bottom = textY + std::max(WrappedHeight(m_Text, wrap), kLineHeight);
     if (m_Editing) {
         int32_t cx = 0, cy = 0;
@@ -151,8 +151,7 @@ void CEscalateGump::Redraw() {
 }
 
 void CEscalateGump::Draw(const Rect& update) {
-    if (!m_Visible) return;
-    DrawGumpSurface(update);
+    DrawVisibleGumpTree(update);
 }
 
 bool CEscalateGump::HitTest(int32_t x, int32_t y) {
@@ -170,7 +169,8 @@ void CEscalateGump::OnMouseDrag(int32_t x, int32_t y) {
 }
 
 void CEscalateGump::OnLeftUp(int32_t x, int32_t y) {
-    const bool click = m_Pressed && std::abs(x - m_GrabX) <= kClickSlack && std::abs(y - m_GrabY) <= kClickSlack;
+    const bool click =
+        m_Pressed && std::abs(x - m_GrabX) <= kClickSlack && std::abs(y - m_GrabY) <= kClickSlack;
     m_Pressed = 0;
     EndGumpDrag();
     if (!click || m_Editing) return;
@@ -297,7 +297,8 @@ void OpenEscalateGump(int32_t category, CGump* page) {
     for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next) {
         auto* open = gump->IsEscalateGump() ? static_cast<CEscalateGump*>(gump) : nullptr;
         if (!open || open->m_Closing) continue;
-        if (open->m_CallId == g_GMCallRecord.callId && std::strcmp(open->m_IdText, g_GMCallRecord.idText) == 0) {
+        if (open->m_CallId == g_GMCallRecord.callId &&
+            std::strcmp(open->m_IdText, g_GMCallRecord.idText) == 0) {
             open->BringToFront(0);
             return;
         }

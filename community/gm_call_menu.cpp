@@ -253,7 +253,8 @@ void CGMCallMenuGump::Paint(int32_t level) {
 void CGMCallMenuGump::SetHighlight(int32_t level, int32_t row) {
     if (level < 0 || level > 1 || !m_Panels[level].gump) return;
     const std::span<const GMCallMenuRow> rows = GetGMCallMenuRows(m_Panels[level].menu);
-    if (row >= 0 && (row >= static_cast<int32_t>(rows.size()) || rows[static_cast<size_t>(row)].IsSeparator()))
+    if (row >= 0 &&
+        (row >= static_cast<int32_t>(rows.size()) || rows[static_cast<size_t>(row)].IsSeparator()))
         row = -1;
     if (m_Highlight[level] == row) return;
     m_Highlight[level] = row;
