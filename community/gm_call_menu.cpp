@@ -335,7 +335,8 @@ void CGMCallMenuGump::OnMouseOver(int32_t x, int32_t y) {
     int32_t level = -1, row = -1;
     if (!RowAt(x, y, level, row)) return;
     SetHighlight(level, row);
-    if (level == 0 && row >= 0) {
+    // A separator between the rows keeps the open submenu.
+    if (level == 0 && row >= 0 && !kMainRows[static_cast<size_t>(row)].IsSeparator()) {
         OpenSubmenuOf(row);
         m_KeyLevel = 0;
     } else if (level == 1) {

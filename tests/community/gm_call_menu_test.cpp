@@ -199,6 +199,10 @@ TEST_F(GMCallMenu, ARightPressOpensTheMenuAndStuckValidResolvesInOrder) {
     EXPECT_EQ(menu->OpenSubmenu(), kGMCallPlayerMenu);
     EXPECT_EQ(menu->Highlighted(0), 0);
     EXPECT_EQ(menu->PanelRect(1).top, main.top);
+    // Crossing the separator below it keeps the submenu open.
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, main.top + 3 + kGMCallMenuRowHeight + 4)});
+    EXPECT_EQ(menu->OpenSubmenu(), kGMCallPlayerMenu);
+    EXPECT_EQ(menu->Highlighted(0), -1);
 
     ClickThrough(menu, 2, RowOf(kGMCallDoneMenu, u"Stuck - Valid"));
     const std::vector<std::vector<uint8_t>> messages = sent.Take();
