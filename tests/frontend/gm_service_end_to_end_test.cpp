@@ -24,6 +24,7 @@
 #include "support/scripted_input.h"
 #include "tools/make_install/synthetic_world.h"
 #include "tools/testserver/gm_listener.h"
+#include "windows/speech_entry.h"
 #include "world_entry_support.h"
 
 namespace gm_service_end_to_end_test {
@@ -85,6 +86,7 @@ protected:
         g_GMSSock = new CGMSSock;
     }
     void TearDown() override {
+        g_SpeechEntry = nullptr;
         delete g_GMSSock;
         g_GMSSock = nullptr;
         CloseGMCallMenu();
@@ -228,6 +230,33 @@ TEST_F(GMServiceEndToEnd, WithoutTheSettingsTheClientNeverConnects) {
         server, gm, [] { return false; }, 500);
     EXPECT_EQ(gm.ClientCount(), 0u);
     EXPECT_FALSE(g_GMServiceTried);
+}
+
+TEST_F(GMServiceEndToEnd, TheExampleWorldsWordsShowACallAndTheQueue) {
+    Scenario scenario;
+    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
+    CScriptedServer server(scenario);
+    ASSERT_TRUE(server.Start());
+    CGMServiceListener gm;
+    UseLoginServers({server.LoginPort()});
+    StartWorld(synthetic::kHamletX + 4, synthetic::kHamletY + 4);
+    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    CSpeechEntry entry;
+    g_SpeechEntry = &entry;
+    auto say = [](const std::string& words) {
+        for (char c : words)
+            DispatchGameKey(static_cast<uint8_t>(c));
+        DispatchGameKey(13);
+    };
+    say("gmcall");
+    ASSERT_TRUE(Run(server, gm, [] { return g_GMCallPageGump != nullptr; }));
+    EXPECT_STREQ(g_GMCallRecord.customerName, "Hedda");
+    EXPECT_EQ(g_GMCallRecord.callTime, 3725u);
+    EXPECT_EQ(g_GMCallCustomerSerial, 0x100u);
+    say("gmqueue");
+    EXPECT_TRUE(Run(server, gm, [] {
+        return Shown("There are currently 2 calls in the global queue that you can answer.");
+    }));
 }
 
 } // namespace
