@@ -111,6 +111,7 @@ protected:
         }
         return done();
     }
+    CSpeechEntry m_SpeechEntry;
     static bool Shown(const std::string& text) {
         const std::vector<std::string> lines = JournalTexts();
         return std::find(lines.begin(), lines.end(), text) != lines.end();
@@ -241,8 +242,7 @@ TEST_F(GMServiceEndToEnd, TheExampleWorldsWordsShowACallAndTheQueue) {
     UseLoginServers({server.LoginPort()});
     StartWorld(synthetic::kHamletX + 4, synthetic::kHamletY + 4);
     ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
-    CSpeechEntry entry;
-    g_SpeechEntry = &entry;
+    g_SpeechEntry = &m_SpeechEntry;
     auto say = [](const std::string& words) {
         for (char c : words)
             DispatchGameKey(static_cast<uint8_t>(c));
