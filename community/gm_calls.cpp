@@ -9,6 +9,8 @@
 
 #include "base/crt_random.h"
 #include "base/text_utf16.h"
+#include "community/escalate_gump.h"
+#include "community/gm_call_menu.h"
 #include "community/link_func.h"
 #include "gump/gump.h"
 #include "gump/html_gump.h"
@@ -240,7 +242,9 @@ void ShowGMCall(std::span<const uint8_t> payload) {
 }
 
 void ForgetGMCallPage(const CHtmlGump* page) {
-    if (page && page == g_GMCallPageGump) g_GMCallPageGump = nullptr;
+    if (!page || page != g_GMCallPageGump) return;
+    g_GMCallPageGump = nullptr;
+    CloseGMCallMenu();
 }
 
 namespace {
@@ -272,7 +276,7 @@ void CloseGMCallPage() {
 void ResolveGMCall(int32_t category) {
     SendToolSpeech("=fl #%u", g_PlayerSerial);
     if (category == kEscalateCategory) {
-        // stand-in: the escalate gump opens for the category with the call page as its owner
+        OpenEscalateGump(category, g_GMCallPageGump);
         return;
     }
     uint8_t message[600] = {};
@@ -345,11 +349,17 @@ void RunGMCallMenuCommand(int32_t command) {
 }
 
 void SendGMCallEscalation(int32_t category, std::u16string_view text) {
+    SendGMCallEscalation(category, text, g_GMCallRecord.callId, g_GMCallRecord.idText);
+}
+
+void SendGMCallEscalation(int32_t category, std::u16string_view text, uint32_t callId, const char* idText) {
     text = text.substr(0, kGMEscalationTextLimit);
+    char id[sizeof g_GMCallRecord.idText] = {};
+    std::snprintf(id, sizeof id, "%s", idText ? idText : "");
     const std::string number = std::to_string(category);
-    std::vector<uint8_t> message(64 + sizeof g_GMCallRecord.idText + 4 * kGMEscalationTextLimit);
-    if (g_GMCallRecord.callId == kGMCallIdByText) {
-        SendGMQueueCommand(message.data(), g_GMCallRecord.idText, "ESCALATE", WidenString(number), text);
+    std::vector<uint8_t> message(64 + sizeof id + 4 * kGMEscalationTextLimit);
+    if (callId == kGMCallIdByText) {
+        SendGMQueueCommand(message.data(), id, "ESCALATE", WidenString(number), text);
     } else {
         BeginMessage(message.data(), 0x12);
         WriteMessageByte(message.data(), kEscalateCommand);
@@ -363,9 +373,6 @@ void SendGMCallEscalation(int32_t category, std::u16string_view text) {
         }
     }
     SendBuiltMessage(message.data());
-    CloseGMCallPage();
-}
-
-void ShowGMCallMenu(CGump*, int32_t, int32_t) {
-    // stand-in: the call page's pop-up menu (Player and Done submenus) runs RunGMCallMenuCommand
+    // The page may show a newer call by now: that one stays.
+    if (callId == g_GMCallRecord.callId && std::strcmp(id, g_GMCallRecord.idText) == 0) CloseGMCallPage();
 }

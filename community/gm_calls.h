@@ -57,7 +57,10 @@ int32_t GMCallResolutionCategory(int32_t command);
 // The escalation note's longest text, in characters.
 inline constexpr size_t kGMEscalationTextLimit = 255;
 // The escalate window's OK: the note goes to the queue with the call's category (cut to its
-// limit), and the call page closes.
+// limit), and the call page closes. The first form escalates the call shown; the second the
+// call the note was written for (id and ID text), and closes the page only while it still
+// shows that call.
 void SendGMCallEscalation(int32_t category, std::u16string_view text);
+void SendGMCallEscalation(int32_t category, std::u16string_view text, uint32_t callId, const char* idText);
 // The page closed or went away with the windows.
 void ForgetGMCallPage(const CHtmlGump* page);

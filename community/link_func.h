@@ -25,3 +25,5 @@ uint32_t GetGMCallCustomerSerial();
 void ForgetGMCallPage(const CHtmlGump* page);
 // The popup menu of a GM call page, at a point of the page.
 void ShowGMCallMenu(CGump* page, int32_t x, int32_t y);
+// The keyboard focus left an escalate window: its editing ends.
+void EndEscalateGumpEditing(CGump* gump);

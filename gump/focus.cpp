@@ -1,5 +1,6 @@
 #include "gump/focus.h"
 
+#include "community/link_func.h"
 #include "gump/edit_list.h"
 #include "gump/gump.h"
 #include "gump/input_control.h"
@@ -63,7 +64,7 @@ void CommitEdit(CGump* gump) {
         EndProfileGumpEditing(gump);
         return;
     }
-    // stand-in: escalate gumps commit their edits
+    if (gump->IsEscalateGump()) EndEscalateGumpEditing(gump);
 }
 
 } // namespace

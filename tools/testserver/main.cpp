@@ -1,17 +1,21 @@
-// qm_testserver SCENARIO [--login-port N] [--game-port N] [--echo-port N | --no-echo]
+// qm_testserver SCENARIO [--login-port N] [--game-port N] [--echo-port N | --no-echo] [--gm-port N]
 //
 // Runs the scripted login and game server of a scenario file on loopback until it is
 // stopped. Every game server of its list answers the server pinger's probes at its own
 // loopback address (127.0.0.2, 127.0.0.3, ...) on the echo port, 12000 unless told
 // otherwise, the port the client's pinger sends to. Point the client's "login.cfg" at
 // 127.0.0.1 and the printed login port (or its "EditServer" at it for a scenario with
-// "direct").
+// "direct"). With --gm-port a GM service listens there too (0: a free port), sends the
+// scenario's "gm-line" lines to each client as it connects and logs every line a client
+// sends; the client connects to it with "GMServiceAddress=127.0.0.1,PORT" and a
+// "MessengerAccount" of 0 or more in its "qm.cfg".
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "tools/testserver/gm_listener.h"
 #include "tools/testserver/scenario.h"
 #include "tools/testserver/scripted_server.h"
 
@@ -35,9 +39,9 @@ bool ParsePort(const char* text, uint16_t& port) {
 }
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: qm_testserver SCENARIO [--login-port N] [--game-port N] [--echo-port N | --no-echo]\n");
+    std::fprintf(stderr,
+                 "usage: qm_testserver SCENARIO [--login-port N] [--game-port N] [--echo-port N | --no-echo] "
+                 "[--gm-port N]\n");
     return 2;
 }
 
@@ -45,8 +49,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
-    uint16_t loginPort = 0, gamePort = 0, echoPort = kPingEchoPort;
-    bool echo = true;
+    uint16_t loginPort = 0, gamePort = 0, echoPort = kPingEchoPort, gmPort = 0;
+    bool echo = true, gm = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-echo") == 0) {
             echo = false;
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
         uint16_t* port = std::strcmp(argv[i], "--login-port") == 0  ? &loginPort
                          : std::strcmp(argv[i], "--game-port") == 0 ? &gamePort
                          : std::strcmp(argv[i], "--echo-port") == 0 ? &echoPort
+                         : std::strcmp(argv[i], "--gm-port") == 0   ? (gm = true, &gmPort)
                                                                     : nullptr;
         if (!port || !ParsePort(argv[++i], *port)) return Usage();
     }
@@ -82,13 +87,33 @@ int main(int argc, char** argv) {
                     address >> 24, (address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF,
                     server.EchoPort());
     }
+    CGMServiceListener gmService;
+    if (gm) {
+        if (!gmService.Start(gmPort)) {
+            std::fprintf(stderr, "qm_testserver: cannot listen for the GM service on port %u\n", gmPort);
+            return 1;
+        }
+        for (const std::string& line : scenario.gmLines)
+            gmService.ScriptOnConnect(WidenGMServiceText(line));
+        std::printf("gm service port %u\n", gmService.Port());
+    }
     std::fflush(stdout);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    size_t logged = 0, noted = 0;
+    size_t logged = 0, noted = 0, gmLogged = 0;
     while (!g_Stop) {
-        server.Pump(50);
+        server.Pump(gm ? 25 : 50);
+        if (gm) gmService.Pump(25);
+        for (; gmLogged < gmService.ClientLines().size(); ++gmLogged) {
+            std::string shown;
+            for (char16_t c : gmService.ClientLines()[gmLogged].line)
+                shown += c == u'\r'   ? std::string("\\r")
+                         : c == u'\n' ? std::string("\\n")
+                         : c < 0x80   ? std::string(1, static_cast<char>(c))
+                                      : std::string("?");
+            std::printf("gm client %zu sent %s\n", gmService.ClientLines()[gmLogged].client, shown.c_str());
+        }
         for (; logged < server.ReceivedMessages().size(); ++logged) {
             const auto& received = server.ReceivedMessages()[logged];
             std::printf("client %zu sent 0x%02X (%zu bytes)\n", received.client, received.message[0],

@@ -314,6 +314,13 @@ bool ParseLine(const std::string& line, Scenario& s) {
         s.sayings.push_back(std::move(saying));
         return true;
     }
+    if (word == "gm-line") {
+        std::string line;
+        std::getline(in >> std::ws, line);
+        if (line.empty()) return false;
+        s.gmLines.push_back(std::move(line));
+        return true;
+    }
     if (word == "later") {
         std::vector<uint8_t> message;
         if (!(in >> t1) || !ParseNumber(t1, a) || a < 0 || a > 3600000 || !ParseHexBytes(in, message))

@@ -22,6 +22,8 @@
 //   world HEX...            one more message, whole, sent after the login confirmation
 //   later MS HEX...         a whole message sent MS ms after the first entry into the world, to
 //                           every client in the world then
+//   gm-line TEXT...         a line the GM service (qm_testserver --gm-port) sends to each
+//                           client as it connects, e.g. "/K Welcome." (a notice)
 //   accept-walks            every walk request (0x02) is accepted (0x22) with its sequence
 //   item SERIAL GRAPHIC PLACE [art N] [amount N] [hue N] [refuse N]
 //                           an item of the world; PLACE is one of
@@ -328,6 +330,8 @@ struct Scenario {
     std::vector<ScenarioTip> tips;
     std::vector<uint32_t> vendors;
     std::vector<ScenarioHouse> houses;
+    // Lines the GM service (qm_testserver --gm-port) sends to each client as it connects.
+    std::vector<std::string> gmLines;
 
     ScenarioAccount* FindAccount(const std::string& name);
     const ScenarioServer* FindServer(uint16_t id) const;
