@@ -7,14 +7,6 @@
 
 int32_t g_MessengerAccountNumber = -1;
 
-void ClearMailStore() {
-    // stand-in: the messenger's message store is emptied
-}
-
-void ClearMailAddresses() {
-    // stand-in: the messenger's address list is emptied
-}
-
 void FreeMessengerWebHistory() {
     ResetWebHistory();
 }
@@ -38,13 +30,23 @@ void ShowMessengerWebPage(const char16_t*) {
     // stand-in: the open messenger web window shows the page or "Cannot load the requested page."
 }
 
-void ReceiveMailAddressList(const char16_t*) {
-    // stand-in: the address store is reset and parsed from the list
+void ReceiveMailAddressList(const char16_t* list) {
+    ResetMailAddresses();
+    ParseMailAddressList(list ? std::u16string_view(list) : std::u16string_view());
 }
 
-int32_t ReceiveMailList(const char16_t*) {
-    // stand-in: the mail store is reset and parsed from the list, giving the unread count
-    return 0;
+int32_t ReceiveMailList(const char16_t* list) {
+    ResetMailStore();
+    ParseMailList(list ? std::u16string_view(list) : std::u16string_view());
+    return CountUnreadMail();
+}
+
+void RedrawMailListViews() {
+    // stand-in: the open message list redraws
+}
+
+void RedrawMailAddressViews() {
+    // stand-in: the address lists of the address book and picker redraw
 }
 
 void RefreshMailGumps() {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "community/mail_store.h"
+
 // Frees the web window's history texts (count 0, index -1).
 void FreeMessengerWebHistory();
 
@@ -15,9 +17,6 @@ int32_t SendMessengerMail(bool openWindow, const char16_t* toAddress, const char
 
 // The messenger account's number; -1 while none is known (at start and after a logout).
 extern int32_t g_MessengerAccountNumber;
-// Empty the messenger's message store and its address list.
-void ClearMailStore();
-void ClearMailAddresses();
 
 // What the GM-service lines hand to the messenger windows and stores.
 // "/h" shows a page in the open web window; null ("/f") shows that it could not be loaded.
