@@ -3,6 +3,7 @@
 #include <string>
 
 #include "community/gm_service.h"
+#include "community/messenger_gump.h"
 #include "gump/html_document.h"
 
 int32_t g_MessengerAccountNumber = -1;
@@ -13,21 +14,16 @@ void FreeMessengerWebHistory() {
 
 int32_t SendMessengerMail(bool openWindow, const char16_t* toAddress, const char16_t* toName,
                           bool useAccountName, bool openWindow2, const char16_t* subject, bool openWindow3,
-                          const char16_t* body, const char16_t*, const char16_t* fromAddress) {
-    if (openWindow || openWindow2 || openWindow3) {
-        // stand-in: the help-mail compose window opens with the mail's fields and title
-        return 0;
-    }
+                          const char16_t* body, const char16_t* title, const char16_t* fromAddress) {
+    if (openWindow || openWindow2 || openWindow3)
+        return OpenHelpMailWindow(openWindow, toAddress, toName, useAccountName, openWindow2, subject,
+                                  openWindow3, body, title);
     if (!g_GMSSock) return 0;
     const std::u16string text =
         BuildMessengerMailText(toAddress, toName, useAccountName, subject, body, fromAddress);
     std::u16string line(static_cast<size_t>(kGMSComposeChars), u'\0');
     ComposeGMServiceLine(line.data(), kGMSComposeChars, 7, text.c_str());
     return g_GMSSock->QueueLine(line.c_str());
-}
-
-void ShowMessengerWebPage(const char16_t*) {
-    // stand-in: the open messenger web window shows the page or "Cannot load the requested page."
 }
 
 void ReceiveMailAddressList(const char16_t* list) {
@@ -41,18 +37,6 @@ int32_t ReceiveMailList(const char16_t* list) {
     return CountUnreadMail();
 }
 
-void RedrawMailListViews() {
-    // stand-in: the open message list redraws
-}
-
-void RedrawMailAddressViews() {
-    // stand-in: the address lists of the address book and picker redraw
-}
-
-void RefreshMailGumps() {
-    // stand-in: the open messenger windows redraw
-}
-
-void ReceiveMailBody(const char16_t*) {
-    // stand-in: the body is stored and the pending mail action opens its window
+void OpenGMChatFromQuestion() {
+    // stand-in: the GM chat window opens (ShowGMChatWindow of the GM chat window)
 }

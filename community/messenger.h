@@ -15,6 +15,12 @@ int32_t SendMessengerMail(bool openWindow, const char16_t* toAddress, const char
                           bool useAccountName, bool openWindow2, const char16_t* subject, bool openWindow3,
                           const char16_t* body, const char16_t* title, const char16_t* fromAddress);
 
+// The help-mail window with its fields given (recipient to choose, subject and body given);
+// nothing is queued, so 0.
+int32_t OpenHelpMailWindow(bool chooseRecipient, const char16_t* toAddress, const char16_t* toName,
+                           bool useAccountName, bool subjectGiven, const char16_t* subject, bool bodyGiven,
+                           const char16_t* body, const char16_t* title);
+
 // The messenger account's number; -1 while none is known (at start and after a logout).
 extern int32_t g_MessengerAccountNumber;
 
