@@ -16,13 +16,14 @@
 #include "gump/html_gump.h"
 #include "net/network_poll.h"
 #include "settings/client_state.h"
-#include "windows/desktop_layout.h"
 
 CMessengerWebGump* g_MessengerWebGump = nullptr;
 CMessengerAddressBookGump* g_MessengerAddressBookGump = nullptr;
 CMessengerAddressPickerGump* g_MessengerAddressPickerGump = nullptr;
 CMessengerComposeGump* g_MessengerComposeGump = nullptr;
 CMessengerReadGump* g_MessengerReadGump = nullptr;
+CMessengerPlacement g_MessengerWebPlacement;
+CMessengerPlacement g_MessengerMessagesPlacement;
 std::u16string g_MessengerHomePage = u"http://www.quellmoor.net/messenger/";
 
 namespace {
@@ -842,8 +843,8 @@ void ShowMessengerWebWindow() {
         g_MessengerWebGump->BringToFront(0);
         return;
     }
-    const RememberedLayout& saved = g_MessengerWebLayout;
-    const bool placed = saved.x != -1 && saved.width > 0 && saved.height > 0;
+    const CMessengerPlacement& saved = g_MessengerWebPlacement;
+    const bool placed = saved.kept && saved.width > 0 && saved.height > 0;
     auto* window = placed ? new CMessengerWebGump(saved.x, saved.y, saved.width, saved.height)
                           : new CMessengerWebGump(0, 0, 640, 480);
     if (placed && saved.minimized) window->Minimize();
@@ -858,8 +859,8 @@ void ShowMessengerMessagesWindow() {
         RedrawMailListViews();
         return;
     }
-    const RememberedLayout& saved = g_MessengerMessagesLayout;
-    const bool placed = saved.x != -1 && saved.width > 0 && saved.height > 0;
+    const CMessengerPlacement& saved = g_MessengerMessagesPlacement;
+    const bool placed = saved.kept && saved.width > 0 && saved.height > 0;
     auto* window = placed ? new CMessengerMessagesGump(saved.x, saved.y, saved.width, saved.height)
                           : new CMessengerMessagesGump(120, 90, 400, 400);
     if (placed && saved.minimized) window->Minimize();

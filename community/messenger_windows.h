@@ -34,6 +34,18 @@ inline constexpr char16_t kSubjectPlaceholder[] = u"[Enter message subject here.
 inline constexpr char16_t kBodyPlaceholder[] = u"[Enter message body here.]\n";
 inline constexpr char16_t kMessengerUnavailable[] = u"Quell Messenger not available";
 
+// Where the desktop file keeps the web window (tag 13) and the messages window (tag 14).
+struct CMessengerPlacement {
+    bool kept = false;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool minimized = false;
+};
+extern CMessengerPlacement g_MessengerWebPlacement;
+extern CMessengerPlacement g_MessengerMessagesPlacement;
+
 // The web window's start page, and the domain after "@" in the account's mail address.
 extern std::u16string g_MessengerHomePage;
 // The account's own mail address: its number, "@" and the mail domain.
