@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 30;
+inline constexpr int kSyntheticInstallVersion = 31;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -239,6 +239,9 @@ void AddShopGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of the party window and party chat (202, 203, 247-249, 2703, 4002,
 // 4008-4010, 4014-4019, 4029-4031).
 void AddPartyGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The messenger windows' art (2708, 2709, 4000, 4001, 4003-4007, 4011-4013, 4020-4028, 9200-9202,
+// 9205-9208).
+void AddMessengerGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The credits screen's background (1280).
 void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The radar's window art (5010 small, 5011 large).
