@@ -86,15 +86,28 @@ CHtmlGump* AddCell(CGump* row, int32_t x, int32_t width, int32_t flags, const st
     return cell;
 }
 
-void Highlight(CGump* gump) {
-    if (CPixelBuffer* buffer = gump->GetFrameBuffer(0))
-        InvertGumpRect(*buffer, Rect{0, 0, buffer->Width(), buffer->Height()});
+// The see-through pixels of a row or cell take the list's background under them, so that the
+// inverted row shows its text on the inverted background.
+void Highlight(CGump* gump, const CPixelBuffer& background, int32_t dx, int32_t dy) {
+    CPixelBuffer* buffer = gump->GetFrameBuffer(0);
+    if (!buffer) return;
+    for (int32_t y = 0; y < buffer->Height(); ++y)
+        for (int32_t x = 0; x < buffer->Width(); ++x) {
+            const int32_t bx = x + dx, by = y + dy;
+            if (buffer->At(x, y) == 0 && bx >= 0 && by >= 0 && bx < background.Width() &&
+                by < background.Height())
+                buffer->At(x, y) = background.At(bx, by);
+        }
+    InvertGumpRect(*buffer, Rect{0, 0, buffer->Width(), buffer->Height()});
 }
 
 void HighlightRow(CMailRowGump* row) {
-    Highlight(row);
+    const CGump* list = row->m_Parent;
+    const CPixelBuffer* background = list ? list->GetFrameBuffer(0) : nullptr;
+    if (!background) return;
+    Highlight(row, *background, row->m_X, row->m_Y);
     for (CGump* cell = row->m_FirstChild; cell && IsValidObject(cell); cell = cell->m_Next)
-        Highlight(cell);
+        Highlight(cell, *background, row->m_X + cell->m_X, row->m_Y + cell->m_Y);
 }
 
 std::u16string Number(size_t n) {

@@ -153,6 +153,13 @@ int32_t CMessengerGump::CornerHeight() const {
     return std::max(GetGumpArtHeight(kMessengerSkinArt[m_Skin] + 2), 0);
 }
 
+int32_t CMessengerGump::ContentTop() const {
+    // A frame whose corner is lower than the title line would put the rows and lists over it.
+    const int32_t ch = CornerHeight();
+    if (m_Title.empty() || !m_BodyText.empty()) return ch;
+    return std::max(ch, kTitleY + kHtmlLineHeight - 5);
+}
+
 void CMessengerGump::SetTitle(std::u16string_view text) {
     Cut(m_Title, text);
 }
@@ -248,13 +255,15 @@ void CMessengerGump::DrawFrame() {
         } else {
             const CTextStyleState saved = SaveTextStyleState();
             SetTextStyle(kBodyStyle);
+            // Under a title (the description editor's) the text starts on the next line.
+            const int32_t y = m_Title.empty() ? ch + 2 : std::max(ch + 2, kTitleY + kHtmlLineHeight);
             DrawUnicodeTextWrapped(buffer->Pixels(), std::max(width - leftWidth, 1), buffer->Width(),
-                                   m_BodyText.c_str(), leftWidth / 2, ch + 2, kTextColour, all, false);
+                                   m_BodyText.c_str(), leftWidth / 2, y, kTextColour, all, false);
             RestoreTextStyleState(saved);
         }
     }
     static constexpr const char16_t* kLabels[4] = {u"TO: ", u"FROM: ", u"DATE: ", u"SUBJECT: "};
-    int32_t rowY = ch + 5;
+    int32_t rowY = ContentTop() + 5;
     for (int32_t row = 0; row < 4; ++row) {
         if (!m_RowFlags[row]) continue;
         const std::u16string label = kLabels[row];
@@ -323,9 +332,10 @@ void CMessengerGump::Layout() {
 
     const int32_t d = width - cw / 2 - 120;
     const int32_t g = 2 * std::max(GetGumpArtHeight(kLineArt), 0) + 18;
-    if (IsLive(m_RecipientView) && d > 0 && g > 0) m_RecipientView->SetRect(120, ch + 5, d, g);
-    int32_t f = ch + 5;
-    if (m_RowFlags[kRowTo]) f = ch + 28;
+    const int32_t top = ContentTop();
+    if (IsLive(m_RecipientView) && d > 0 && g > 0) m_RecipientView->SetRect(120, top + 5, d, g);
+    int32_t f = top + 5;
+    if (m_RowFlags[kRowTo]) f = top + 28;
     if (m_RowFlags[kRowFrom]) f += kRowStep;
     if (m_RowFlags[kRowDate]) f += kRowStep;
     if (IsLive(m_SubjectView) && d > 0 && g > 0) m_SubjectView->SetRect(120, f, d, g);

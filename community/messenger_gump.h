@@ -90,6 +90,8 @@ public:
     // The skin's corner size (the top-right piece).
     int32_t CornerWidth() const;
     int32_t CornerHeight() const;
+    // Where the header rows and the views begin: below the corner, and below the title line.
+    int32_t ContentTop() const;
 
     CButtonGump* m_Parts[kMessengerPartCount] = {};
     int32_t m_Modes[kMessengerPartCount] = {};

@@ -587,7 +587,6 @@ CMessengerComposeGump::CMessengerComposeGump(CGump* parent, int32_t x, int32_t y
     if (message) {
         m_Quote = 1;
         m_MessageNumber = message->number;
-        if (m_Parts[kPartQuote]) m_Parts[kPartQuote]->m_CurrentFrame = 1;
         MarkRead(quoted);
     }
     Place(*this, parent, x, y, width, height);
