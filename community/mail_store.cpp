@@ -120,17 +120,18 @@ public:
         value = static_cast<int32_t>(negative ? -result : result);
         return true;
     }
-    // A run of non-space characters: its first limit characters and its whole length.
-    bool Word(std::string& out, size_t limit, size_t& length) {
+    // A run of non-space characters: its first limit characters (out holds limit + 1) and its
+    // whole length.
+    bool Word(char* out, size_t limit, size_t& length) {
         SkipSpace();
         if (AtEnd()) return false;
         length = 0;
-        out.clear();
         while (m_Text[m_Pos] != 0 && !IsSpace(m_Text[m_Pos])) {
-            if (out.size() < limit) out.push_back(m_Text[m_Pos]);
+            if (length < limit) out[length] = m_Text[m_Pos];
             ++m_Pos;
             ++length;
         }
+        out[std::min(length, limit)] = 0;
         return true;
     }
 
@@ -171,7 +172,7 @@ int32_t MonthOf(const char month[3]) {
 }
 
 // The zone's offset from UTC in minutes; false when the zone does not read.
-bool ZoneOffset(const std::string& zone, size_t length, int32_t& minutes) {
+bool ZoneOffset(const char* zone, size_t length, int32_t& minutes) {
     minutes = 0;
     switch (length) {
     case 1: {
@@ -325,7 +326,7 @@ int32_t ParseMailDate(std::tm& tm, const char* text) {
     if (reader.AtEnd()) return -1;
     char weekday[4] = {}, month[3] = {};
     int32_t day = 0, hour = 0, minute = 0, second = 0, year = 0;
-    std::string zone;
+    char zone[kZoneLimit + 1] = {};
     size_t zoneLength = 0;
     // The fields of "%4c %3c %d %d:%d:%d %d %s", in order: how many were read.
     const auto read = [&]() -> int {
@@ -343,7 +344,9 @@ int32_t ParseMailDate(std::tm& tm, const char* text) {
     const int fields = read();
     if (fields < 7) return -2;
     if (fields == 7) {
-        zone = "UT";
+        zone[0] = 'U';
+        zone[1] = 'T';
+        zone[2] = 0;
         zoneLength = 2;
     }
     const int32_t monthIndex = MonthOf(month);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "community/mail_store.h"
 
@@ -20,6 +21,10 @@ int32_t SendMessengerMail(bool openWindow, const char16_t* toAddress, const char
 int32_t OpenHelpMailWindow(bool chooseRecipient, const char16_t* toAddress, const char16_t* toName,
                            bool useAccountName, bool subjectGiven, const char16_t* subject, bool bodyGiven,
                            const char16_t* body, const char16_t* title);
+
+// The domain after "@" in the account's mail addresses ("MessengerMailDomain"; by default
+// kMessengerMailDomain).
+extern std::u16string g_MessengerMailDomain;
 
 // The messenger account's number; -1 while none is known (at start and after a logout).
 extern int32_t g_MessengerAccountNumber;

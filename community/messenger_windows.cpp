@@ -16,6 +16,8 @@
 #include "gump/html_gump.h"
 #include "net/network_poll.h"
 #include "settings/client_state.h"
+#include "settings/config_keys.h"
+#include "settings/option_hooks.h"
 
 CMessengerWebGump* g_MessengerWebGump = nullptr;
 CMessengerAddressBookGump* g_MessengerAddressBookGump = nullptr;
@@ -24,7 +26,8 @@ CMessengerComposeGump* g_MessengerComposeGump = nullptr;
 CMessengerReadGump* g_MessengerReadGump = nullptr;
 CMessengerPlacement g_MessengerWebPlacement;
 CMessengerPlacement g_MessengerMessagesPlacement;
-std::u16string g_MessengerHomePage = u"http://www.quellmoor.net/messenger/";
+std::u16string g_MessengerHomePage = kMessengerHomePage;
+std::u16string g_MessengerMailDomain = kMessengerMailDomain;
 
 namespace {
 
@@ -160,7 +163,7 @@ CMessengerMessagesGump* MessengerMessagesWindow() {
 }
 
 std::u16string MessengerAccountAddress() {
-    return Number(g_MessengerAccountNumber) + u"@" + kMessengerMailDomain;
+    return Number(g_MessengerAccountNumber) + u"@" + g_MessengerMailDomain;
 }
 
 std::u16string MessengerSenderText(bool accountName) {
@@ -836,6 +839,21 @@ void CMessengerReadGump::UpdateButtonStates() {
 }
 
 // ---- opening ----
+
+CMessengerPlacement CurrentMessengerPlacement(bool web) {
+    const CMessengerGump* window =
+        web ? static_cast<const CMessengerGump*>(Live(g_MessengerWebGump)) : MessengerMessagesWindow();
+    CMessengerPlacement place = web ? g_MessengerWebPlacement : g_MessengerMessagesPlacement;
+    place.open = false;
+    if (!window) return place;
+    place.kept = place.open = true;
+    place.x = window->m_Minimized ? window->m_RestoreX : window->m_X;
+    place.y = window->m_Minimized ? window->m_RestoreY : window->m_Y;
+    place.width = window->m_Width;
+    place.height = window->m_Height;
+    place.minimized = window->m_Minimized != 0;
+    return place;
+}
 
 void ShowMessengerWebWindow() {
     if (IsLive(g_MessengerWebGump)) {

@@ -42,11 +42,16 @@ struct CMessengerPlacement {
     int32_t width = 0;
     int32_t height = 0;
     bool minimized = false;
+    bool open = false;
 };
 extern CMessengerPlacement g_MessengerWebPlacement;
 extern CMessengerPlacement g_MessengerMessagesPlacement;
+// What the desktop file keeps now: the open window's place (where it restores to), else the
+// place read last, not open.
+CMessengerPlacement CurrentMessengerPlacement(bool web);
 
-// The web window's start page, and the domain after "@" in the account's mail address.
+// The web window's start page ("MessengerHomePage" in the settings).
+inline constexpr char16_t kMessengerHomePage[] = u"http://www.quellmoor.net/messenger/";
 extern std::u16string g_MessengerHomePage;
 // The account's own mail address: its number, "@" and the mail domain.
 std::u16string MessengerAccountAddress();

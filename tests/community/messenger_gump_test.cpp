@@ -408,8 +408,8 @@ TEST_F(Messenger, ComposeByThePickerSendsOnlyAChangedBody) {
     Press(compose, 6);
     const std::vector<std::u16string> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], u"/x\r\nTo: <5@x> \"Zed\" (pal)\r\nFrom: <77@" + std::u16string(kMessengerMailDomain) +
-                           u"> \"" + from + u"\"\r\nSubject: \r\n\r\nHi!\r\n");
+    EXPECT_EQ(sent[0], u"/x\r\nTo: <5@x> \"Zed\" (pal)\r\nFrom: <77@" + g_MessengerMailDomain + u"> \"" +
+                           from + u"\"\r\nSubject: \r\n\r\nHi!\r\n");
     EXPECT_EQ(g_MessengerComposeGump, nullptr);
 }
 
@@ -496,7 +496,7 @@ TEST_F(Messenger, TheAddressBookEditsAndDeletesTheSelectedEntry) {
     ASSERT_TRUE(edit && edit->IsMessengerGump());
     edit->m_BodyView->SetText(u"best friend", 1);
     Press(edit, 3);
-    EXPECT_EQ(Sent(), std::vector<std::u16string>{u"/a <77@" + std::u16string(kMessengerMailDomain) +
+    EXPECT_EQ(Sent(), std::vector<std::u16string>{u"/a <77@" + g_MessengerMailDomain +
                                                   u"> <5@x> \"Zed\" (best friend)\r\n"});
     Press(book, 9);
     Press(static_cast<CMessengerGump*>(book->m_FirstChild), 3);
