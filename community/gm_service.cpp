@@ -448,7 +448,7 @@ std::u16string BuildMessengerMailText(const char16_t* toAddress, const char16_t*
         text += number;
     }
     text += u"@";
-    text += kMessengerMailDomain;
+    text += g_MessengerMailDomain;
     text += u"> \"";
     std::u16string sender;
     if (useAccountName) {

@@ -94,6 +94,8 @@ public:
     bool IsMahjongBoardGump() const override { return true; }
 
     CMahjongBoard m_Board;
+    // The open question box over the board (it forgets itself when it closes).
+    CObjectHandle<CGump> m_QuestionBox;
 };
 
 // The board model of the open mahjong window, or null.

@@ -3,17 +3,10 @@
 #include <string>
 
 #include "community/gm_service.h"
+#include "community/messenger_gump.h"
 #include "gump/html_document.h"
 
 int32_t g_MessengerAccountNumber = -1;
-
-void ClearMailStore() {
-    // stand-in: the messenger's message store is emptied
-}
-
-void ClearMailAddresses() {
-    // stand-in: the messenger's address list is emptied
-}
 
 void FreeMessengerWebHistory() {
     ResetWebHistory();
@@ -21,11 +14,10 @@ void FreeMessengerWebHistory() {
 
 int32_t SendMessengerMail(bool openWindow, const char16_t* toAddress, const char16_t* toName,
                           bool useAccountName, bool openWindow2, const char16_t* subject, bool openWindow3,
-                          const char16_t* body, const char16_t*, const char16_t* fromAddress) {
-    if (openWindow || openWindow2 || openWindow3) {
-        // stand-in: the help-mail compose window opens with the mail's fields and title
-        return 0;
-    }
+                          const char16_t* body, const char16_t* title, const char16_t* fromAddress) {
+    if (openWindow || openWindow2 || openWindow3)
+        return OpenHelpMailWindow(openWindow, toAddress, toName, useAccountName, openWindow2, subject,
+                                  openWindow3, body, title);
     if (!g_GMSSock) return 0;
     const std::u16string text =
         BuildMessengerMailText(toAddress, toName, useAccountName, subject, body, fromAddress);
@@ -34,23 +26,17 @@ int32_t SendMessengerMail(bool openWindow, const char16_t* toAddress, const char
     return g_GMSSock->QueueLine(line.c_str());
 }
 
-void ShowMessengerWebPage(const char16_t*) {
-    // stand-in: the open messenger web window shows the page or "Cannot load the requested page."
+void ReceiveMailAddressList(const char16_t* list) {
+    ResetMailAddresses();
+    ParseMailAddressList(list ? std::u16string_view(list) : std::u16string_view());
 }
 
-void ReceiveMailAddressList(const char16_t*) {
-    // stand-in: the address store is reset and parsed from the list
+int32_t ReceiveMailList(const char16_t* list) {
+    ResetMailStore();
+    ParseMailList(list ? std::u16string_view(list) : std::u16string_view());
+    return CountUnreadMail();
 }
 
-int32_t ReceiveMailList(const char16_t*) {
-    // stand-in: the mail store is reset and parsed from the list, giving the unread count
-    return 0;
-}
-
-void RefreshMailGumps() {
-    // stand-in: the open messenger windows redraw
-}
-
-void ReceiveMailBody(const char16_t*) {
-    // stand-in: the body is stored and the pending mail action opens its window
+void OpenGMChatFromQuestion() {
+    // stand-in: the GM chat window opens (ShowGMChatWindow of the GM chat window)
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "community/mail_store.h"
 
 // Frees the web window's history texts (count 0, index -1).
 void FreeMessengerWebHistory();
@@ -13,11 +16,18 @@ int32_t SendMessengerMail(bool openWindow, const char16_t* toAddress, const char
                           bool useAccountName, bool openWindow2, const char16_t* subject, bool openWindow3,
                           const char16_t* body, const char16_t* title, const char16_t* fromAddress);
 
+// The help-mail window with its fields given (recipient to choose, subject and body given);
+// nothing is queued, so 0.
+int32_t OpenHelpMailWindow(bool chooseRecipient, const char16_t* toAddress, const char16_t* toName,
+                           bool useAccountName, bool subjectGiven, const char16_t* subject, bool bodyGiven,
+                           const char16_t* body, const char16_t* title);
+
+// The domain after "@" in the account's mail addresses ("MessengerMailDomain"; by default
+// kMessengerMailDomain).
+extern std::u16string g_MessengerMailDomain;
+
 // The messenger account's number; -1 while none is known (at start and after a logout).
 extern int32_t g_MessengerAccountNumber;
-// Empty the messenger's message store and its address list.
-void ClearMailStore();
-void ClearMailAddresses();
 
 // What the GM-service lines hand to the messenger windows and stores.
 // "/h" shows a page in the open web window; null ("/f") shows that it could not be loaded.

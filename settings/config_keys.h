@@ -37,7 +37,7 @@
     X(ColorOutOfRange) X(RuntimeDebugMsg) X(ShiftForContext) X(QuestionFlags) X(DisableMenubar)                  \
     X(ItemPropsMode) X(ItemPropsIcon) X(HouseCacheSize) X(CollectMetrics) X(ObjectHandles) X(GuildChatColor)     \
     X(IgnoreGuildChat) X(AllianceChatColor) X(IgnoreAllianceChat) X(Language) X(GMServiceAddress)          \
-    X(MessengerAccount)
+    X(MessengerAccount) X(MessengerHomePage) X(MessengerMailDomain)
 // clang-format on
 
 enum ConfigKeyId : int {

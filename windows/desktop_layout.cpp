@@ -9,6 +9,7 @@
 #include "base/tick.h"
 #include "community/chat.h"
 #include "community/chat_gump.h"
+#include "community/messenger_windows.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
 #include "gump/full_screen.h"
@@ -470,7 +471,16 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
             (tag == 12   ? g_GMChatLayout
              : tag == 13 ? g_MessengerWebLayout
                          : g_MessengerMessagesLayout) = layout;
-            // stand-in: the messenger windows reopen when they were open
+            // stand-in: the GM chat window reopens when it was open
+            if (tag == 12) break;
+            (tag == 13 ? g_MessengerWebPlacement : g_MessengerMessagesPlacement) = CMessengerPlacement{
+                true, layout.x, layout.y, layout.width, layout.height, layout.minimized != 0, false};
+            if (layout.open == 1) {
+                if (tag == 13)
+                    ShowMessengerWebWindow();
+                else
+                    ShowMessengerMessagesWindow();
+            }
             break;
         }
         case 15: {
@@ -578,6 +588,18 @@ std::vector<uint8_t> BuildDesktop() {
     out.I32(place.inputHeight);
     out.U32(place.minimized);
     out.U32(chat ? 1 : 0);
+    // The messenger's web (13) and messages (14) windows: their places and whether they are open.
+    for (const uint8_t tag : {uint8_t{13}, uint8_t{14}}) {
+        const CMessengerPlacement place = CurrentMessengerPlacement(tag == 13);
+        if (!place.kept) continue;
+        out.U8(tag);
+        out.I32(place.x);
+        out.I32(place.y);
+        out.I32(place.width);
+        out.I32(place.height);
+        out.U32(place.minimized ? 1 : 0);
+        out.U32(place.open ? 1 : 0);
+    }
     out.U8(16);
     out.I32(g_GameAreaOffsetX);
     out.I32(g_GameAreaOffsetY);

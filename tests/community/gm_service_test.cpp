@@ -277,7 +277,6 @@ TEST_F(ConnectedService, MailGoesOutAsCommandSeven) {
     const std::u16string line = Queued();
     EXPECT_EQ(line.substr(0, 4), u"/x\r\n");
     EXPECT_EQ(line.substr(line.size() - 7), std::u16string(u"body\r\n\0", 7));
-    EXPECT_EQ(SendMessengerMail(true, u"a", u"b", false, false, u"s", false, u"body", u"t", nullptr), 0);
 }
 
 // The reconnect routine against a loopback listener and a closed port.

@@ -4,3 +4,4 @@ target_sources(test_community PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/gump/gump_fixt
   ${CMAKE_CURRENT_SOURCE_DIR}/gump/control_fonts.cpp)
 target_include_directories(test_community PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/gump)
 target_link_libraries(test_community PRIVATE qm_install_writer)
+target_link_libraries(test_community PRIVATE qm_testserver)

@@ -33,8 +33,8 @@ void Apply(const char* key, const char* value) {
 } // namespace
 
 TEST(SettingsKeys, TableHasEveryKeyWithItsIdAndIgnoresLetterCase) {
-    EXPECT_EQ(kConfigKeyCount, 159); // the 156 keys of the file, "Language", which the savers write, and the
-                                     // GM service's two
+    EXPECT_EQ(kConfigKeyCount, 161); // the 156 keys of the file, "Language", which the savers write, the
+                                     // GM service's two and the messenger's two
     EXPECT_EQ(kKeyUserLanguageCodeString, 19);
     EXPECT_EQ(FindConfigKey("gameplaywindowsize"), kKeyGamePlayWindowSize);
     EXPECT_EQ(FindConfigKey("USE565"), kKeyuse565);

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 34;
+inline constexpr int kSyntheticInstallVersion = 35;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -245,6 +245,9 @@ void AddHouseToolbarGumpArt(const std::function<void(uint32_t, const CImage&)>& 
 void AddChatGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The "chat" string table's 99 entries, English or German.
 std::vector<std::u16string> SyntheticChatTexts(bool german);
+// The messenger windows' art (2708, 2709, 4000, 4001, 4003-4007, 4011-4013, 4020-4028, 9200-9202,
+// 9205-9208).
+void AddMessengerGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The credits screen's background (1280).
 void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The radar's window art (5010 small, 5011 large).

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tools/testserver/gm_listener.h"
+#include "tools/testserver/gm_mailbox.h"
 #include "tools/testserver/scenario.h"
 #include "tools/testserver/scripted_server.h"
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
                     server.EchoPort());
     }
     CGMServiceListener gmService;
+    testserver::CGMMailbox mailbox(1);
     if (gm) {
         if (!gmService.Start(gmPort)) {
             std::fprintf(stderr, "qm_testserver: cannot listen for the GM service on port %u\n", gmPort);
@@ -95,6 +97,14 @@ int main(int argc, char** argv) {
         }
         for (const std::string& line : scenario.gmLines)
             gmService.ScriptOnConnect(WidenGMServiceText(line));
+        // The messenger's lines go to a mailbox of the scenario's first account number.
+        for (const char16_t command : std::u16string_view(u"srojxbadvg"))
+            gmService.On(command,
+                         [&mailbox](const std::u16string& line, std::vector<std::u16string>& replies) {
+                             std::vector<std::u16string> answer = mailbox.Answer(line);
+                             replies.insert(replies.end(), answer.begin(), answer.end());
+                             return true;
+                         });
         std::printf("gm service port %u\n", gmService.Port());
     }
     std::fflush(stdout);

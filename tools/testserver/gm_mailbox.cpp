@@ -1,0 +1,160 @@
+#include "tools/testserver/gm_mailbox.h"
+
+#include <algorithm>
+
+namespace testserver {
+
+namespace {
+
+std::u16string Number(int32_t n) {
+    const std::string text = std::to_string(n);
+    return std::u16string(text.begin(), text.end());
+}
+
+int32_t ReadNumber(std::u16string_view text) {
+    int32_t value = 0;
+    for (const char16_t c : text) {
+        if (c < u'0' || c > u'9') break;
+        value = std::min(value * 10 + (c - u'0'), 99999999);
+    }
+    return value;
+}
+
+// The argument after a two-letter command and its space, without the line end.
+std::u16string_view Argument(std::u16string_view line) {
+    std::u16string_view rest = line.size() > 3 ? line.substr(3) : std::u16string_view();
+    while (!rest.empty() && (rest.back() == u'\n' || rest.back() == u'\r'))
+        rest.remove_suffix(1);
+    return rest;
+}
+
+// The text of a header line's key in a delivered mail, up to its line end.
+std::u16string HeaderValue(std::u16string_view mail, std::u16string_view key) {
+    const size_t at = mail.find(key);
+    if (at == std::u16string_view::npos) return {};
+    const size_t start = at + key.size();
+    const size_t end = mail.find(u"\r\n", start);
+    return std::u16string(mail.substr(start, end == std::u16string_view::npos ? end : end - start));
+}
+
+// The text between open and close in a header value.
+std::u16string Between(std::u16string_view text, char16_t open, char16_t close) {
+    const size_t a = text.find(open);
+    if (a == std::u16string_view::npos) return {};
+    const size_t b = text.find(close, a + 1);
+    return std::u16string(text.substr(a + 1, b == std::u16string_view::npos ? b : b - a - 1));
+}
+
+} // namespace
+
+CGMMailbox::CGMMailbox(int32_t account) : m_Account(account) {
+    m_Messages.push_back({m_NextNumber++, u"You", u"Quellmoor Post", u"1@messenger.quellmoor.net",
+                          u"Mon Jul 15 12:00:00 2005 GMT", u"Welcome to the messenger",
+                          u"Letters from friends arrive here.", 1});
+    m_Messages.push_back({m_NextNumber++, u"You", u"Bob Reed", u"12@messenger.quellmoor.net",
+                          u"Tue Jul 16 09:30:00 2005 PST", u"Ferry times",
+                          u"The ferry leaves the <B>northern pier</B> at dawn.", 0});
+    m_Messages.push_back({m_NextNumber++, u"You", u"Cora Vale", u"13@messenger.quellmoor.net",
+                          u"Wed Jul 17 18:00:00 2005 +0100", u"The old road",
+                          u"Meet me where the old road crosses the marsh.", 0});
+    m_Addresses.push_back({u"12@messenger.quellmoor.net", u"Bob Reed", u"ferryman"});
+    m_Addresses.push_back({u"13@messenger.quellmoor.net", u"Cora Vale", u""});
+    m_Addresses.push_back({u"1@messenger.quellmoor.net", u"Quellmoor Post", u"\x01"});
+}
+
+CMailboxMessage* CGMMailbox::Find(int32_t number) {
+    for (CMailboxMessage& message : m_Messages)
+        if (message.number == number) return &message;
+    return nullptr;
+}
+
+std::u16string CGMMailbox::ListText() const {
+    std::u16string text;
+    for (const CMailboxMessage& m : m_Messages) {
+        text += Number(m.number) + u"\r\n";
+        text += u"To: <" + Number(m_Account) + u"@messenger.quellmoor.net> \"" + m.to + u"\" ()\r\n";
+        text += u"From: <" + m.fromAddress + u"> \"" + m.from + u"\" ()\r\n";
+        text += u"Date: " + m.date + u"\r\n";
+        text += u"Subject: " + m.subject + u"\r\n";
+        text += u"Read: " + Number(m.read) + u"\r\n";
+    }
+    return text;
+}
+
+std::u16string CGMMailbox::AddressText() const {
+    std::u16string text;
+    for (const CMailboxAddress& a : m_Addresses)
+        text += u"<" + a.address + u"> \"" + a.name + u"\" (" + a.description + u")\r\n";
+    return text + u".\r\n";
+}
+
+std::vector<std::u16string> CGMMailbox::Answer(std::u16string_view line) {
+    m_Received.emplace_back(line);
+    if (line.size() < 2 || line[0] != u'/') return {};
+    const std::u16string_view argument = Argument(line);
+    switch (line[1]) {
+    case u's':
+        return {u"/s  " + ListText()};
+    case u'r': {
+        const int32_t number = ReadNumber(argument);
+        const CMailboxMessage* message = Find(number);
+        if (!message) return {u"/r  " + Number(number) + u"\r\nDEAD\r\n"};
+        return {u"/r  " + Number(number) + u"\r\nX-Mailbox: test\r\n\r\n" + message->body + u"\r\n.\r\n"};
+    }
+    case u'o': {
+        const int32_t number = ReadNumber(argument);
+        std::erase_if(m_Messages, [number](const CMailboxMessage& m) { return m.number == number; });
+        return {};
+    }
+    case u'j':
+        if (CMailboxMessage* message = Find(ReadNumber(argument))) message->read = 1;
+        return {};
+    case u'x': {
+        const std::u16string_view mail = line.size() > 4 ? line.substr(4) : std::u16string_view();
+        const std::u16string to = HeaderValue(mail, u"To: ");
+        const std::u16string from = HeaderValue(mail, u"From: ");
+        const size_t bodyAt = mail.find(u"\r\n\r\n");
+        std::u16string body =
+            bodyAt == std::u16string_view::npos ? u"" : std::u16string(mail.substr(bodyAt + 4));
+        while (!body.empty() && (body.back() == u'\n' || body.back() == u'\r'))
+            body.pop_back();
+        // Mail to the account itself lands in this mailbox; anything else leaves the test server.
+        if (Between(to, u'<', u'@') != Number(m_Account)) return {u"/K  Mail sent."};
+        m_Messages.push_back({m_NextNumber++, Between(to, u'"', u'"'), Between(from, u'"', u'"'),
+                              Between(from, u'<', u'>'), u"Thu Jul 18 08:00:00 2005 GMT",
+                              HeaderValue(mail, u"Subject: "), body, 0});
+        return {u"/K  Mail sent.", u"/s  " + ListText()};
+    }
+    case u'b':
+        return {u"/b  " + AddressText()};
+    case u'a':
+    case u'd':
+    case u'v': {
+        // "/a <own address> <address> ..." names the entry after the own address.
+        std::u16string_view entry = argument;
+        if (line[1] == u'a') {
+            const size_t close = entry.find(u'>');
+            entry = close == std::u16string_view::npos ? std::u16string_view() : entry.substr(close + 1);
+        }
+        const std::u16string address = Between(entry, u'<', u'>');
+        for (auto it = m_Addresses.begin(); it != m_Addresses.end(); ++it) {
+            if (it->address != address) continue;
+            if (line[1] == u'a')
+                it->description = Between(entry, u'(', u')');
+            else
+                m_Addresses.erase(it);
+            break;
+        }
+        return {};
+    }
+    case u'g': {
+        if (argument.find(u"quellmoor.net") == std::u16string_view::npos) return {u"/f  "};
+        return {u"/h  <TITLE>Quellmoor Messenger</TITLE><BODY>Welcome to the messenger's own pages.<BR>"
+                u"<A HREF=\"http://www.quellmoor.net/messenger/news\">News</A></BODY>"};
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace testserver

@@ -1,0 +1,47 @@
+// The test server's messenger mailbox: what a GM service answers to the client's messenger
+// lines, for one account. A client line (without its zero character) goes in, the reply lines
+// come out (each without its zero character), ready for the GM-service listener to send.
+//   "/s "       the message list                "/r N"     a body, or DEAD for a gone message
+//   "/o N"      deletes message N               "/j N 1"   marks message N read
+//   "/x\r\n..." delivers a mail (to this mailbox when addressed to the account, else dropped)
+//   "/b "       the address book                "/a", "/d", "/v" change or delete an entry
+//   "/g URL"    a web page ("/h"), or "/f" for an unknown address
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testserver {
+
+struct CMailboxMessage {
+    int32_t number = 0;
+    std::u16string to, from, fromAddress, date, subject, body;
+    int32_t read = 0;
+};
+
+struct CMailboxAddress {
+    std::u16string address, name, description;
+};
+
+class CGMMailbox {
+public:
+    // A mailbox for the account number with a greeting, two letters and an address book.
+    explicit CGMMailbox(int32_t account);
+    std::vector<std::u16string> Answer(std::u16string_view line);
+
+    int32_t m_Account = 0;
+    int32_t m_NextNumber = 1;
+    std::vector<CMailboxMessage> m_Messages;
+    std::vector<CMailboxAddress> m_Addresses;
+    // Every line the client sent, in order (tests read them).
+    std::vector<std::u16string> m_Received;
+
+private:
+    std::u16string ListText() const;
+    std::u16string AddressText() const;
+    CMailboxMessage* Find(int32_t number);
+};
+
+} // namespace testserver
