@@ -84,6 +84,13 @@ CMenubarGump::~CMenubarGump() {
     m_Toggle = nullptr;
 }
 
+void SetMenubarHelpHighlight(bool on) {
+    CButtonCaptionGump* button = g_MenubarHelpButton;
+    if (!button || !IsValidObject(button)) return;
+    button->m_BlinkArt = on ? button->m_HoverArt : 0;
+    button->m_BlinkState = 0;
+}
+
 bool CMenubarGump::IsUnfolded() const {
     return !m_Toggle || m_Toggle->m_Checked;
 }
