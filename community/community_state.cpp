@@ -24,6 +24,7 @@ void CloseWindow(CGump*& window) {
 
 void ResetCommunityState() {
     delete g_ContextHelpGump; // its destructor forgets it
+    ResetHelpState();
     CloseWindow(g_ChatGump);
     delete g_PartyChatGump; // the party windows forget themselves
     delete g_PartyGump;

@@ -476,6 +476,9 @@ CContextHelpGump::CContextHelpGump() {
         SetFrameBuffer(n, std::make_unique<CPixelBuffer>(static_cast<uint16_t>(kContextHelpWidth),
                                                          static_cast<uint16_t>(kContextHelpHeight)));
     DrawNinePieceFrame(kFrameArt, *GetFrameBuffer(0), true);
+    // Draw puts the title into the background after blitting it, for the next paint: drawn here
+    // too, the first paint shows it.
+    DrawTitle();
     Attach(this, nullptr, 0);
 
     m_View = new CHtmlGump(this, 0, kViewFlags, 0, 1);
