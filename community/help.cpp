@@ -516,6 +516,7 @@ void CContextHelpGump::DrawTitle() {
     CPixelBuffer* background = GetFrameBuffer(0);
     if (!background) return;
     const std::u16string title = Localized(kTitleCliloc);
+    if (title.empty()) return;
     const CTextStyleState saved = SaveTextStyleState();
     SetUnicodeFont(0);
     const Rect band{0, kTitleTop, kContextHelpWidth, kTitleBottom};
