@@ -36,6 +36,12 @@ void UpdateMenubar();
 // a menu bar.
 void SetMenubarHelpHighlight(bool on);
 
+// ---- desktop layout (desktop_layout.cpp) ------------------------------------------------
+
+// The GM chat window's place, size and minimized state from the desktop file (tag 12); false
+// (and nothing changed) when the file held none.
+bool GetRememberedGMChatLayout(int32_t& x, int32_t& y, int32_t& width, int32_t& height, bool& minimized);
+
 // ---- quest pointer (pointer_gump.cpp) ---------------------------------------------------
 
 // The quest arrow: the first call makes it pointing at world x, y (shown only when active is
