@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,36 @@ TEST_F(HelpWindow, TheServerOpensPlacesAndLocksTheWindow) {
     Handle(HelpRequest({6, 1}));
     Handle(HelpRequest({}));
     EXPECT_EQ(g_ContextHelpGump, window);
+}
+
+TEST_F(HelpWindow, EveryRequestCutAtEveryLengthIsReadInsideItsBuffer) {
+    const std::vector<Bytes> seeds = {
+        HelpRequest({1, 0, 0, 0, 4, 1}),
+        HelpRequest({1, 0xFF, 0xFF, 0xFF, 0xFF, 0}),
+        HelpRequest({2}),
+        HelpRequest({3, 0}),
+        HelpRequest({3, 1}),
+        HelpRequest({3, 5}),
+        HelpRequest({3, 9}),
+        HelpRequest({3, 10}),
+        HelpRequest({4, 1}),
+        HelpRequest({5, 1}),
+        HelpRequest({0xFF, 1, 2}),
+    };
+    for (const Bytes& seed : seeds)
+        for (size_t size = 5; size <= seed.size(); ++size) {
+            // A buffer of exactly the message's length, its length word saying so.
+            auto buffer = std::make_unique<uint8_t[]>(size);
+            std::copy_n(seed.begin(), size, buffer.get());
+            const uint16_t length = static_cast<uint16_t>(size);
+            std::memcpy(buffer.get() + 1, &length, 2);
+            int32_t cursor = 2;
+            HandleHelpRequest(buffer.get(), cursor);
+            EXPECT_LE(static_cast<size_t>(cursor) + 3, size);
+        }
+    // The window the requests opened is still whole and on screen.
+    ASSERT_NE(g_ContextHelpGump, nullptr);
+    EXPECT_GE(g_ContextHelpGump->m_X, 0);
 }
 
 TEST_F(HelpWindow, ALockedWindowStaysButEscapeClosesIt) {
