@@ -555,6 +555,13 @@ void CContextHelpGump::OnMouseDrag(int32_t x, int32_t y) {
     if (m_MouseDown && m_Movable) MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, 1);
 }
 
+void CContextHelpGump::OnKey(int32_t key) {
+    if (key == 27)
+        OnEscapeKey();
+    else if (key == 13)
+        OnEnterKey();
+}
+
 void CContextHelpGump::OnEnterKey() {
     OnCommand(3);
 }

@@ -99,6 +99,8 @@ public:
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnRightUp(int32_t x, int32_t y) override;
     void OnMouseDrag(int32_t x, int32_t y) override;
+    // Keys reach the window while it holds the focus (after a press on it).
+    void OnKey(int32_t key) override;
     void OnEnterKey() override;
     // Escape always closes: the server may lock the window in place and against right clicks.
     void OnEscapeKey() override;

@@ -248,7 +248,7 @@ TEST_F(HelpWindow, ALockedWindowStaysButEscapeClosesIt) {
     ASSERT_EQ(g_ContextHelpGump, window);
     // The press gave the window the keys; Escape reaches it even so.
     EXPECT_EQ(g_FocusGump, window);
-    window->OnEscapeKey();
+    g_FocusGump->OnKey(27);
     EXPECT_EQ(g_ContextHelpGump, nullptr);
 
     // Unlocked: dragged, and closed by a right click.
