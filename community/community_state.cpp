@@ -27,7 +27,7 @@ void ResetCommunityState() {
     delete g_ContextHelpGump; // its destructor forgets it
     ResetHelpState();
     CloseWindow(g_ChatGump);
-    delete g_GMChatGump; // forgets itself; its "/e" goes before the socket does
+    delete g_GMChatGump;    // forgets itself; its "/e" goes before the socket does
     delete g_PartyChatGump; // the party windows forget themselves
     delete g_PartyGump;
     CloseWindow(g_MahjongBoardGump);

@@ -470,7 +470,6 @@ std::u16string BuildMessengerMailText(const char16_t* toAddress, const char16_t*
     return text;
 }
 
-
 namespace {
 
 // The service's address is read from the settings as they are applied on entering the game.
