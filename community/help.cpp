@@ -503,7 +503,8 @@ CContextHelpGump::CContextHelpGump() {
     }
     int32_t fieldWidth = 0;
     GetGumpArtSize(kSearchFieldArt, fieldWidth, height);
-    m_SearchX = 3 * (width + spacing) + 38 - fieldWidth;
+    // A field art wider than the row would start left of the window.
+    m_SearchX = std::max(3 * (width + spacing) + 38 - fieldWidth, 0);
     m_SearchY = kSearchY;
     StopHelpButtonHighlight();
 }
