@@ -87,8 +87,9 @@ CMenubarGump::~CMenubarGump() {
 void SetMenubarHelpHighlight(bool on) {
     CButtonCaptionGump* button = g_MenubarHelpButton;
     if (!button || !IsValidObject(button)) return;
+    // Lit at once (the bar does not tick its buttons, so it stays lit until cleared).
     button->m_BlinkArt = on ? button->m_HoverArt : 0;
-    button->m_BlinkState = 0;
+    button->m_BlinkState = on ? 1 : 0;
 }
 
 bool CMenubarGump::IsUnfolded() const {

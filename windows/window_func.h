@@ -32,8 +32,8 @@ void EndProfileGumpEditing(CGump* gump);
 // front when there is none and the game view is shown, and hidden outside the game view; with
 // the option on an existing one is deleted.
 void UpdateMenubar();
-// The help button blinks while a help page waits for the closed help window; nothing without
-// a menu bar.
+// The help button is lit while a help page waits for the closed help window; nothing without a
+// menu bar.
 void SetMenubarHelpHighlight(bool on);
 
 // ---- desktop layout (desktop_layout.cpp) ------------------------------------------------

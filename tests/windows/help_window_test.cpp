@@ -136,11 +136,13 @@ TEST_F(HelpWindow, APageWaitingForAClosedWindowHighlightsTheHelpButton) {
     Handle(HelpRequest({1, 0, 0, 0, 13, 0}));
     EXPECT_EQ(g_ContextHelpGump, nullptr);
     EXPECT_NE(g_MenubarHelpButton->m_BlinkArt, 0);
+    EXPECT_EQ(g_MenubarHelpButton->m_BlinkState, 1);
     EXPECT_EQ(g_HelpRecentTopics.front(), 13);
     EXPECT_EQ(g_HelpHistory.front().topic, 13);
     // Action 2 stops the highlight; another waiting page starts it again.
     Handle(HelpRequest({2}));
     EXPECT_EQ(g_MenubarHelpButton->m_BlinkArt, 0);
+    EXPECT_EQ(g_MenubarHelpButton->m_BlinkState, 0);
     Handle(HelpRequest({1, 0, 0, 0, 13, 0}));
     EXPECT_NE(g_MenubarHelpButton->m_BlinkArt, 0);
     // F1 shows the waiting topic; the window's making ends the highlight.
