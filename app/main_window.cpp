@@ -282,7 +282,7 @@ bool HandleKeyDown(const Event& event) {
     }
 
     if (key == platform::kKeyF1 && !ctrl && !shift && !alt) {
-        OpenContextHelp();
+        ShowContextHelpPage();
         return true;
     }
     if (key == 'V' && ctrl && !shift && !alt) {

@@ -2,6 +2,7 @@
 
 #include "community/chat.h"
 #include "community/gm_calls.h"
+#include "community/gm_chat_gump.h"
 #include "community/gm_service.h"
 #include "community/help.h"
 #include "community/mahjong.h"
@@ -24,9 +25,11 @@ void CloseWindow(CGump*& window) {
 
 void ResetCommunityState() {
     delete g_ContextHelpGump; // its destructor forgets it
+    ResetHelpState();
     CloseWindow(g_ChatGump);
     delete g_ChatNamePrompt; // it forgets itself
     g_ChatWindowPlacement = ChatWindowPlacement{};
+    delete g_GMChatGump;    // forgets itself; its "/e" goes before the socket does
     delete g_PartyChatGump; // the party windows forget themselves
     delete g_PartyGump;
     CloseWindow(g_MahjongBoardGump);

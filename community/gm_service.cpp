@@ -470,14 +470,6 @@ std::u16string BuildMessengerMailText(const char16_t* toAddress, const char16_t*
     return text;
 }
 
-// stand-in: the GM chat window and its request box (GM chat issue) take these over
-bool IsGMChatWindowOpen() {
-    return false;
-}
-void EndGMChatSession() {}
-void AskGMChatSession() {}
-void AddGMChatLine(const char16_t*) {}
-
 namespace {
 
 // The service's address is read from the settings as they are applied on entering the game.

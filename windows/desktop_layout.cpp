@@ -10,6 +10,7 @@
 #include "community/chat.h"
 #include "community/chat_gump.h"
 #include "community/messenger_windows.h"
+#include "community/gm_chat_gump.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
 #include "gump/full_screen.h"
@@ -566,6 +567,16 @@ std::string GetDesktopWritePath() {
     return {};
 }
 
+bool GetRememberedGMChatLayout(int32_t& x, int32_t& y, int32_t& width, int32_t& height, bool& minimized) {
+    if (g_GMChatLayout.x == -1) return false;
+    x = g_GMChatLayout.x;
+    y = g_GMChatLayout.y;
+    width = g_GMChatLayout.width;
+    height = g_GMChatLayout.height;
+    minimized = g_GMChatLayout.minimized == 1;
+    return true;
+}
+
 std::vector<uint8_t> BuildDesktop() {
     CDesktopWriter out;
     out.U32(PlayerSerial());
@@ -575,6 +586,28 @@ std::vector<uint8_t> BuildDesktop() {
         if (record.tag == 22 || record.tag == 23) continue; // written with the depth passes
         out.U8(record.tag);
         out.m_Bytes.insert(out.m_Bytes.end(), record.fields.begin(), record.fields.end());
+    }
+    if (g_GMChatGump && IsValidObject(g_GMChatGump)) {
+        const CGMChatGump* chat = g_GMChatGump;
+        g_GMChatLayout = RememberedLayout{chat->m_Minimized ? chat->m_RestoreX : chat->m_X,
+                                          chat->m_Minimized ? chat->m_RestoreY : chat->m_Y,
+                                          chat->m_Width,
+                                          chat->m_Height,
+                                          0,
+                                          0,
+                                          chat->m_Minimized ? 1u : 0u,
+                                          1};
+    } else {
+        g_GMChatLayout.open = 0;
+    }
+    if (g_GMChatLayout.x != -1) {
+        out.U8(12);
+        out.I32(g_GMChatLayout.x);
+        out.I32(g_GMChatLayout.y);
+        out.I32(g_GMChatLayout.width);
+        out.I32(g_GMChatLayout.height);
+        out.U32(g_GMChatLayout.minimized);
+        out.U32(g_GMChatLayout.open);
     }
     const CChatGump* chat = GetChatWindow();
     if (chat) RememberChatPlacement(*chat);

@@ -84,6 +84,14 @@ CMenubarGump::~CMenubarGump() {
     m_Toggle = nullptr;
 }
 
+void SetMenubarHelpHighlight(bool on) {
+    CButtonCaptionGump* button = g_MenubarHelpButton;
+    if (!button || !IsValidObject(button)) return;
+    // Lit at once (the bar does not tick its buttons, so it stays lit until cleared).
+    button->m_BlinkArt = on ? button->m_HoverArt : 0;
+    button->m_BlinkState = on ? 1 : 0;
+}
+
 bool CMenubarGump::IsUnfolded() const {
     return !m_Toggle || m_Toggle->m_Checked;
 }

@@ -32,6 +32,15 @@ void EndProfileGumpEditing(CGump* gump);
 // front when there is none and the game view is shown, and hidden outside the game view; with
 // the option on an existing one is deleted.
 void UpdateMenubar();
+// The help button is lit while a help page waits for the closed help window; nothing without a
+// menu bar.
+void SetMenubarHelpHighlight(bool on);
+
+// ---- desktop layout (desktop_layout.cpp) ------------------------------------------------
+
+// The GM chat window's place, size and minimized state from the desktop file (tag 12); false
+// (and nothing changed) when the file held none.
+bool GetRememberedGMChatLayout(int32_t& x, int32_t& y, int32_t& width, int32_t& height, bool& minimized);
 
 // ---- quest pointer (pointer_gump.cpp) ---------------------------------------------------
 

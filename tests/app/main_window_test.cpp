@@ -37,6 +37,7 @@
 #include "settings/options.h"
 #include "settings/settings_state.h"
 #include "settings/user_files.h"
+#include "support/art_fixtures.h"
 #include "support/fatal_trap.h"
 #include "support/settings_folder.h"
 #include "tools/make_install/install_writer.h"
@@ -285,7 +286,8 @@ TEST_F(MainWindow, KeysThatStartNoMacroGoOnToTheLaterSteps) {
     CMacro macro;
     macro.virtualKey = 'A';
     g_MacroList = &macro;
-    // F1 matches no macro: it must still open the help window.
+    // F1 matches no macro: it must still open the help window (whose page needs fonts).
+    InstallSyntheticFonts();
     Send({Down(platform::kKeyF1)});
     ASSERT_NE(g_ContextHelpGump, nullptr);
     CContextHelpGump* first = g_ContextHelpGump;
@@ -298,6 +300,8 @@ TEST_F(MainWindow, KeysThatStartNoMacroGoOnToTheLaterSteps) {
     EXPECT_EQ(gump.keys, (std::vector<int32_t>{0xE000 + 0x25, 0xE000 + 0x2E}));
     g_FocusGump = nullptr;
     g_MacroList = nullptr;
+    ResetCommunityState();
+    RemoveSyntheticFonts();
 }
 
 TEST_F(MainWindow, AnAltMacroDropsOnlyItsOwnCharacter) {

@@ -36,6 +36,7 @@
 #include "windows/icon_gump.h"
 #include "windows/radar.h"
 #include "windows/skills.h"
+#include "windows/window_func.h"
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/serial_index.h"
@@ -444,6 +445,29 @@ TEST_F(DesktopLayout, AChatWindowOpenAtTheSaveIsAskedForAgainWhereItWas) {
             EXPECT_EQ(sent[0], request);
         }
     }
+}
+
+TEST_F(DesktopLayout, TheGMChatWindowsPlaceIsReadAndWrittenBack) {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool minimized = false;
+    EXPECT_FALSE(GetRememberedGMChatLayout(x, y, width, height, minimized));
+    const auto none = Records(BuildDesktop());
+    EXPECT_TRUE(
+        std::none_of(none.begin(), none.end(), [](const auto& record) { return record.first == 12; }));
+    ReadBack(File(kPlayer).B(12).D(30).D(40).D(300).D(200).D(1).D(1).Get());
+    ASSERT_TRUE(GetRememberedGMChatLayout(x, y, width, height, minimized));
+    EXPECT_EQ(std::tie(x, y, width, height, minimized), std::make_tuple(30, 40, 300, 200, true));
+    // Written back with the window closed.
+    bool written = false;
+    for (const auto& [tag, fields] : Records(BuildDesktop()))
+        if (tag == 12) {
+            written = true;
+            EXPECT_EQ(LoadU32LE(fields.data()), 30u);
+            EXPECT_EQ(LoadU32LE(fields.data() + 8), 300u);
+            EXPECT_EQ(LoadU32LE(fields.data() + 16), 1u) << "minimized";
+            EXPECT_EQ(LoadU32LE(fields.data() + 20), 0u) << "open = 0";
+        }
+    EXPECT_TRUE(written);
 }
 
 TEST_F(DesktopLayout, FileNamesAndSaving) {

@@ -20,13 +20,16 @@ void Border(CImage& image, uint16_t colour, int thickness) {
     image.FillRect(image.width - thickness, 0, thickness, image.height, colour);
 }
 
-// Pieces id to id + 8 of a frame: corners, edges and centre of size piece x piece.
-void NinePieces(AddGumpArt add, uint32_t id, int piece, uint16_t face, uint16_t edge, uint16_t light) {
+// Pieces id to id + 8 of a frame: corners, edges and centre of size piece x piece. The bottom
+// edge may be wider (its columns are all alike, so it tiles the same): one set of pieces doubles
+// as the background of a text field.
+void NinePieces(AddGumpArt add, uint32_t id, int piece, uint16_t face, uint16_t edge, uint16_t light,
+                int bottomWidth = 0) {
     for (int n = 0; n < 9; ++n) {
-        CImage image(piece, piece, face);
+        CImage image(n == 7 && bottomWidth > 0 ? bottomWidth : piece, piece, face);
         const int row = n / 3, col = n % 3;
         if (row == 0) image.FillRect(0, 0, piece, 3, edge), image.FillRect(0, 3, piece, 1, light);
-        if (row == 2) image.FillRect(0, piece - 3, piece, 3, edge);
+        if (row == 2) image.FillRect(0, piece - 3, image.width, 3, edge);
         if (col == 0) image.FillRect(0, 0, 3, piece, edge), image.FillRect(3, 0, 1, piece, light);
         if (col == 2) image.FillRect(piece - 3, 0, 3, piece, edge);
         add(id + static_cast<uint32_t>(n), image);
@@ -105,7 +108,8 @@ void AddFrontEndGumpArt(AddGumpArt add) {
 
     // Frames: the account box, the server list scroll, the notices and the character list.
     NinePieces(add, 5054, 16, Rgb555(20, 17, 12), Rgb555(9, 6, 3), Rgb555(27, 24, 17));
-    NinePieces(add, 3500, 16, Rgb555(26, 23, 16), Rgb555(12, 9, 5), Rgb555(30, 28, 22));
+    // 3507 is also the help window's search field (240 wide).
+    NinePieces(add, 3500, 16, Rgb555(26, 23, 16), Rgb555(12, 9, 5), Rgb555(30, 28, 22), 240);
     NinePieces(add, 2600, 20, Rgb555(18, 15, 10), Rgb555(8, 5, 2), Rgb555(25, 21, 14));
 
     // The arrows and the buttons of the front end.

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 35;
+inline constexpr int kSyntheticInstallVersion = 36;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -207,6 +207,11 @@ std::vector<uint8_t> EncodeLanguageList(std::span<const LanguageEntry> languages
 // version file last. False when a file cannot be written.
 bool WriteSyntheticInstallation(const std::filesystem::path& dir);
 
+// "helpindx.dat": thirteen help topics (13 hidden) whose texts are the clilocs from
+// kHelpClilocFirst on, three per topic (title, keywords, text).
+inline constexpr int32_t kHelpClilocFirst = 3010100;
+std::string SyntheticHelpIndex();
+bool WriteHelpIndexFile(const std::filesystem::path& dir);
 // The writers of the installation, one per format.
 bool WriteArtFiles(const std::filesystem::path& dir);
 bool WriteGumpArtFiles(const std::filesystem::path& dir);

@@ -18,6 +18,7 @@ bool WriteSyntheticInstallation(const std::filesystem::path& dir) {
         WriteLoginConfigFile,    WriteHuesFile,     WritePaletteFile,     WriteFontFiles,
         WriteAnimDataFile,       WriteLightFiles,   WriteKeyNamesFile,    WriteSpeechFile,
         WriteMusicFiles,         WriteCreditsFiles, WriteRadarColourFile, WriteCourseLandFile,
+        WriteHelpIndexFile,
     };
     for (auto writer : kWriters)
         if (!writer(dir)) return false;
