@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "base/byte_order.h"
 #include "art_fixtures.h"
+#include "base/byte_order.h"
 #include "client_requests.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
