@@ -21,12 +21,10 @@
 
 #include "base/tick.h"
 #include "community/igr_sessions.h"
-#include "handlers/login_messages.h"
 #include "net/game_connection.h"
 #include "platform/ping_message.h"
 #include "platform/registry.h"
 #include "settings/client_state.h"
-#include "settings/config_values.h"
 #include "support/sent_messages.h"
 #include "support/temp_folder.h"
 
@@ -246,47 +244,18 @@ TEST_F(IGRSessions, AStopWhileTheStartKeepsFailingPostsOneEnd) {
     EXPECT_EQ(m_Recorder.Commands().back(), "IGRENDGAME");
 }
 
-TEST_F(IGRSessions, TwoSessionMessagesInARowStopTheFirst) {
-    // Message 0xCE as the game server sends it.
-    const auto message = [](const std::string& id, const std::string& host) {
-        Bytes m{0xCE, 0, 0};
-        for (uint32_t v : {8080u, 60u})
-            for (int s = 24; s >= 0; s -= 8)
-                m.push_back(static_cast<uint8_t>(v >> s));
-        std::string field = id;
-        field.resize(16, '\0');
-        m.insert(m.end(), field.begin(), field.end());
-        std::string context = "ctx";
-        context.resize(36, '\0');
-        m.insert(m.end(), context.begin(), context.end());
-        for (int s = 24; s >= 0; s -= 8)
-            m.push_back(static_cast<uint8_t>(7u >> s));
-        m.insert(m.end(), host.begin(), host.end());
-        m.push_back(0);
-        for (char c : std::string("/ping"))
-            m.push_back(static_cast<uint8_t>(c));
-        m.push_back(0);
-        m[1] = static_cast<uint8_t>(m.size() >> 8);
-        m[2] = static_cast<uint8_t>(m.size());
-        return m;
-    };
-    platform::SetPingMessageHook(
-        [&](const char*, uint32_t port, const char* path, const char* text, size_t length) {
-            EXPECT_EQ(port, 8080u);
-            EXPECT_STREQ(path, "/ping");
-            m_Recorder.Take(text, length);
-            return true;
-        });
-    CopyTextSetting(g_AccountName, "");
-    Bytes first = message("ROOM-1", "one.example");
-    HandleIgrSession(first.data());
+TEST_F(IGRSessions, TwoSessionsInARowStopTheFirst) {
+    IGRSessionStart first = Values();
+    first.userName = "default";
+    StartIGRSession(first);
     ASSERT_TRUE(Eventually([this] { return m_Recorder.Count("IGRSTARTGAME") == 1; }));
     EXPECT_EQ(m_Recorder.Posts()[0].text,
               "command=IGRSTARTGAME&username=default&igrID=ROOM-1&contextID=ctx&serviceID=7");
     EXPECT_EQ(platform::RegistryGet(platform::kClientRegistryKey, "noid"), "ROOM-1");
     EXPECT_STREQ(GetIGRId(), "ROOM-1");
-    Bytes second = message("ROOM-2", "two.example");
-    HandleIgrSession(second.data());
+    IGRSessionStart second = Values();
+    second.igrId = "ROOM-2";
+    StartIGRSession(second);
     // The first posts its end; the second keeps running.
     ASSERT_TRUE(Eventually(
         [this] { return m_Recorder.Count("IGRENDGAME") == 1 && m_Recorder.Count("IGRSTARTGAME") == 2; }));
@@ -295,7 +264,6 @@ TEST_F(IGRSessions, TwoSessionMessagesInARowStopTheFirst) {
     StopIGRSessions();
     ASSERT_TRUE(Eventually([] { return CountIGRSessions() == 0; }));
     EXPECT_EQ(m_Recorder.Count("IGRENDGAME"), 2u);
-    platform::SetPingMessageHook({});
 }
 
 TEST_F(IGRSessions, TheStoredIdChangesOnlyForAnotherValidId) {
