@@ -420,7 +420,10 @@ TEST_F(IGRSessions, RealPostsToALoopbackPeer) {
     StartIGRSession(values);
     ASSERT_TRUE(Eventually([&] { return peer.Bodies().size() >= 2; }));
     peer.Answer(200);
-    ASSERT_TRUE(Eventually([&] { return peer.Bodies().size() >= 5; }));
+    ASSERT_TRUE(Eventually([&] {
+        const std::vector<std::string> bodies = peer.Bodies();
+        return !bodies.empty() && bodies.back().rfind("command=IGRHEARTBEAT&", 0) == 0;
+    }));
     StopIGRSessions();
     ASSERT_TRUE(Eventually([] { return CountIGRSessions() == 0; }));
     const std::vector<std::string> bodies = peer.Bodies();
