@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/ascii_case.h"
 #include "base/memory.h"
@@ -109,7 +110,9 @@ void OpenAccountPage() {
 
 void OpenRegistrationPage() {
     if (IsIGRMode()) {
-        // stand-in: the internet-game-room web address opens here once the sessions give one
+        // The room's own address comes from the registry store: only a web address is opened.
+        const std::string url = GetIGRUrl();
+        if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) OpenPage(url.c_str());
         return;
     }
     OpenPage(kRegistrationPageUrl);

@@ -35,6 +35,7 @@
 #include "gump/full_screen.h"
 #include "gump/gump_list.h"
 #include "gump/gump_manager.h"
+#include "gump/yes_no_box.h"
 #include "net/game_connection.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -670,22 +671,16 @@ void HandleIgrSession(const uint8_t* message) {
     const MessageView view(message);
     int32_t cursor = 0;
     IGRSessionStart start;
-    const std::string account = g_AccountName[0] ? g_AccountName : "default";
-    start.accountName = account.c_str();
-    start.firstValue = ReadDword(message, cursor);
-    start.heartbeatSeconds = ReadDword(message, cursor);
-    const std::string igrId = view.FixedText(cursor, 16, 16);
-    const std::string contextId = view.FixedText(cursor, 36, 36);
-    start.igrId = igrId.c_str();
-    start.contextId = contextId.c_str();
+    if (g_AccountName[0]) start.userName = g_AccountName;
+    start.port = ReadDword(message, cursor);
+    start.interval = ReadDword(message, cursor);
+    start.igrId = view.FixedText(cursor, 16, 16);
+    start.contextId = view.FixedText(cursor, 36, 36);
     start.serviceId = ReadDword(message, cursor);
-    std::string texts[2];
-    for (std::string& text : texts) {
+    for (std::string* text : {&start.host, &start.path}) {
         const char* checked = nullptr;
-        if (ReadMessageTextChecked(message, cursor, checked)) text.assign(checked, strnlen(checked, 256));
+        if (ReadMessageTextChecked(message, cursor, checked)) text->assign(checked, strnlen(checked, 256));
     }
-    start.firstText = texts[0].c_str();
-    start.secondText = texts[1].c_str();
     StartIGRSession(start);
 }
 
@@ -833,7 +828,12 @@ void EnterGameView() {
         for (CGump* gump : {g_DesktopStatusGump, g_DesktopRadarGump})
             if (gump && IsValidObject(gump)) gump->PlaceBesideGameView();
     }
-    // stand-in: the notice of the harvest flag
+    // A partial installation is told so once the player is in the world.
+    if (HasHarvestFlag(kHarvestPartialInstall)) {
+        const CWideString notice = GetLocalizedString(1062552);
+        new CYesNoUnicodeGump(notice.GetText() ? notice.GetText() : u"",
+                              static_cast<GumpCallback>(&CGump::DestroyGumpCallback), nullptr);
+    }
     // Servers with property lists get the one item properties window from the start.
     if (ItemPropsProtocolActive() && !g_ItemPropsWindow) new CNewItemPropGump(-1, -1);
 }

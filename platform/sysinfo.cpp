@@ -1,40 +1,205 @@
-// Hardware facts for the survey, from /proc, sysconf and the display backend.
+// Hardware facts for the survey from uname, sysconf, /proc, sysfs, the identification
+// instruction and the display backend. Files are only read; no device is opened.
 #include "platform/sysinfo.h"
 
 #include "platform/window.h"
 
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include <sys/utsname.h>
 #include <unistd.h>
 
-namespace platform {
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
 
-SystemFacts ReadSystemFacts() {
-    SystemFacts facts;
-    std::ifstream cpuInfo("/proc/cpuinfo");
-    for (std::string line; std::getline(cpuInfo, line);) {
-        if (line.rfind("model name", 0) != 0) continue;
+#if defined(QM_HAVE_LIBPCI)
+extern "C" {
+#include <pci/pci.h>
+}
+#endif
+
+namespace platform {
+namespace {
+
+// A small text file read whole (the kernel's files report size 0, so read to the end).
+std::string ReadSmallFile(const std::string& path, size_t limit = 1 << 16) {
+    std::ifstream file(path, std::ios::binary);
+    std::string text;
+    char buffer[4096];
+    while (file && text.size() < limit) {
+        file.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<size_t>(file.gcount()));
+    }
+    if (text.size() > limit) text.resize(limit);
+    return text;
+}
+
+uint32_t ReadHexFile(const std::string& path) {
+    const std::string text = ReadSmallFile(path, 64);
+    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+}
+
+#if defined(QM_HAVE_LIBPCI)
+void PciQuiet(char*, ...) {}
+
+// The card's name from the PCI id list; empty when the list or the ids are unknown.
+std::string PciName(uint32_t vendor, uint32_t device) {
+    pci_access* access = pci_alloc();
+    if (!access) return {};
+    access->error = PciQuiet;
+    access->warning = PciQuiet;
+    access->debugging = 0;
+    char name[256] = {};
+    const char* found = pci_lookup_name(access, name, sizeof name,
+                                        PCI_LOOKUP_VENDOR | PCI_LOOKUP_DEVICE | PCI_LOOKUP_NO_NUMBERS,
+                                        static_cast<int>(vendor), static_cast<int>(device));
+    std::string out = found ? found : "";
+    pci_cleanup(access);
+    return out;
+}
+#else
+std::string PciName(uint32_t, uint32_t) {
+    return {};
+}
+#endif
+
+} // namespace
+
+OsVersion ParseKernelRelease(std::string_view release) {
+    OsVersion version;
+    uint32_t* parts[] = {&version.major, &version.minor, &version.build};
+    size_t at = 0;
+    for (uint32_t* part : parts) {
+        if (at >= release.size() || !std::isdigit(static_cast<unsigned char>(release[at]))) break;
+        uint64_t value = 0;
+        while (at < release.size() && std::isdigit(static_cast<unsigned char>(release[at]))) {
+            value = std::min<uint64_t>(value * 10 + static_cast<uint64_t>(release[at] - '0'), 0xFFFFFFFFu);
+            ++at;
+        }
+        *part = static_cast<uint32_t>(value);
+        if (at >= release.size() || release[at] != '.') break;
+        ++at;
+    }
+    return version;
+}
+
+bool ParseCdromInfoForDvd(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Can read DVD:", 0) != 0) continue;
+        std::istringstream columns(line.substr(13));
+        for (std::string column; columns >> column;)
+            if (column == "1") return true;
+        return false;
+    }
+    return false;
+}
+
+uint32_t ParseCpuInfoMHz(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("cpu MHz", 0) != 0) continue;
         const size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
-        const size_t start = line.find_first_not_of(" \t", colon + 1);
-        if (start != std::string::npos) facts.cpuName = line.substr(start);
-        break;
+        const double mhz = std::strtod(line.c_str() + colon + 1, nullptr);
+        if (!(mhz > 0) || mhz > 1e6) return 0;
+        return static_cast<uint32_t>(std::lround(mhz));
     }
+    return 0;
+}
 
-    if (const long cpus = sysconf(_SC_NPROCESSORS_ONLN); cpus > 0)
-        facts.cpuCount = static_cast<uint32_t>(cpus);
+OsVersion CSystemProbe::Os() const {
+    utsname name{};
+    if (uname(&name) != 0) return {};
+    return ParseKernelRelease(name.release);
+}
+
+uint64_t CSystemProbe::PhysicalMemoryBytes() const {
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0)
-        facts.memoryBytes = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+}
 
-    GetDesktopSize(facts.displayWidth, facts.displayHeight);
-    facts.displayBitsPerPixel = GetDesktopBitsPerPixel();
+DisplayFacts CSystemProbe::Display() const {
+    int width = 0, height = 0;
+    GetDesktopSize(width, height);
+    DisplayFacts facts;
+    facts.width = width > 0 ? static_cast<uint32_t>(width) : 0;
+    facts.height = height > 0 ? static_cast<uint32_t>(height) : 0;
+    const int bits = GetDesktopBitsPerPixel();
+    facts.bitsPerPixel = bits > 0 ? static_cast<uint32_t>(bits) : 0;
+    return facts;
+}
 
+bool CSystemProbe::HasDvdDrive() const {
+    return ParseCdromInfoForDvd(ReadSmallFile("/proc/sys/dev/cdrom/info"));
+}
+
+CpuIdentity CSystemProbe::Cpu() const {
+    CpuIdentity id;
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned int a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(0, &a, &b, &c, &d)) return id;
+    id.found = true;
+    id.highestLeaf = a;
+    for (int i = 0; i < 4; ++i) {
+        id.vendor[i] = static_cast<char>(b >> (8 * i));
+        id.vendor[4 + i] = static_cast<char>(d >> (8 * i));
+        id.vendor[8 + i] = static_cast<char>(c >> (8 * i));
+    }
+    if (a >= 1 && __get_cpuid(1, &a, &b, &c, &d)) id.signature = a;
+#endif
+    return id;
+}
+
+uint32_t CSystemProbe::CpuMHz() const {
+    if (const uint32_t mhz = ParseCpuInfoMHz(ReadSmallFile("/proc/cpuinfo", 1 << 20))) return mhz;
+    // Processors that do not tell their speed there may have a frequency driver (kHz).
+    const std::string khz = ReadSmallFile("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", 64);
+    return static_cast<uint32_t>(std::strtoul(khz.c_str(), nullptr, 10) / 1000);
+}
+
+uint32_t CSystemProbe::ProcessorCount() const {
+    const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+    return cpus > 0 ? static_cast<uint32_t>(cpus) : 0;
+}
+
+VideoCardFacts CSystemProbe::VideoCard() const {
+    VideoCardFacts facts;
+    std::error_code error;
+    const std::filesystem::path root("/sys/bus/pci/devices");
+    // The display controller the firmware started with, else the first one.
+    for (const auto& entry : std::filesystem::directory_iterator(root, error)) {
+        const std::string dir = entry.path().string();
+        if ((ReadHexFile(dir + "/class") >> 16) != 0x03) continue;
+        const bool boot = ReadSmallFile(dir + "/boot_vga", 8).rfind('1', 0) == 0;
+        if (facts.found && !boot) continue;
+        facts.found = true;
+        facts.vendorId = ReadHexFile(dir + "/vendor") & 0xFFFF;
+        facts.deviceId = ReadHexFile(dir + "/device") & 0xFFFF;
+        if (boot) break;
+    }
+    if (facts.found) facts.description = PciName(facts.vendorId, facts.deviceId);
+    return facts;
+}
+
+int32_t CSystemProbe::TimeZoneBiasMinutes() const {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (localtime_r(&now, &local)) facts.timeZoneBiasMinutes = static_cast<int>(-local.tm_gmtoff / 60);
-    return facts;
+    if (!localtime_r(&now, &local)) return 0;
+    return static_cast<int32_t>(-local.tm_gmtoff / 60);
+}
+
+const CSystemProbe& LiveSystemProbe() {
+    static const CSystemProbe probe;
+    return probe;
 }
 
 } // namespace platform

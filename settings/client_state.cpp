@@ -66,6 +66,7 @@ void ResetClientState() {
         text[0] = 0;
     g_DoNotStorePassword = 0;
     g_MapFileMask = 0;
+    ResetIGRState();
 }
 
 void MarkClientStateInitialised(bool initialised) {
@@ -80,16 +81,4 @@ const char* GetClientVersionText() {
     static char s_Version[16] = "";
     if (!s_Version[0]) std::snprintf(s_Version, sizeof s_Version, "%d.%d.%d%s", 4, 0, 11, "c");
     return s_Version;
-}
-
-void ReadIGRRegistry() {
-    // stand-in: the internet-game-room id and address are read
-}
-bool IsIGRMode() {
-    // stand-in: the internet-game-room mode from the installation's registry values
-    return false;
-}
-const char* GetIGRId() {
-    // stand-in: the internet-game-room id from the installation's registry values
-    return "";
 }

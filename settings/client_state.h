@@ -40,9 +40,20 @@ void OnOutOfMemory();
 // The client's version text, "4.0.11c".
 const char* GetClientVersionText();
 
-// Reads the internet-game-room id and address that the installation keeps.
-void ReadIGRRegistry();
+// Reads the internet-game-room id and address that the installation keeps ("noid" and
+// "nourl" under the client's registry key); true when both were there.
+bool ReadIGRRegistry();
+// "noid": when present it becomes the id and switches internet-game-room mode on.
+bool ReadIGRId();
+// "nourl": the room's web address (the mode is left alone).
+bool ReadIGRUrl();
 // True when the client runs in internet-game-room mode.
 bool IsIGRMode();
-// The internet-game-room id of the installation (at most 16 characters), "" for none.
+void SetIGRMode(bool on);
+// The internet-game-room id, "" for none.
 const char* GetIGRId();
+void SetIGRId(const char* id);
+// The room's web address, "" for none.
+const char* GetIGRUrl();
+// Mode off, id and address empty (with the rest of the client state).
+void ResetIGRState();

@@ -34,6 +34,7 @@
 #include "windows/macros.h"
 #include "windows/player_requests.h"
 #include "windows/skills.h"
+#include "windows/spellbook_gump.h"
 #include "world/filter_lists.h"
 #include "world/mobile.h"
 #include "world/player.h"
@@ -72,7 +73,6 @@ int32_t g_PendingCount = 0;
 std::deque<uint32_t> g_ReopenQueue;
 uint8_t g_BackpackReopened = 0;
 uint32_t g_LastReopenSeconds = 0;
-std::vector<KeptDesktopRecord> g_Kept;
 
 // The field bytes after each tag (tag 18 ends the file, tag 19 is followed by 24 bytes).
 constexpr int32_t kFieldSizes[kLastDesktopTag + 1] = {9,  9,  13, 13, 13, 14, 9,  9, 9, 8,  32, 24, 24,
@@ -150,10 +150,6 @@ void PlaceIcon(CIconGump* icon) {
     ++g_IconsRead;
     CGump::Attach(icon, nullptr, 0);
     icon->ClampToScreen();
-}
-
-void Keep(uint8_t tag, const uint8_t* fields, size_t size) {
-    g_Kept.push_back(KeptDesktopRecord{tag, std::vector<uint8_t>(fields, fields + size)});
 }
 
 class CDesktopWriter {
@@ -263,10 +259,6 @@ const PendingPlacement* GetPendingPlacement(int32_t index) {
     return index >= 0 && index < g_PendingCount ? &g_Pending[index] : nullptr;
 }
 
-const std::vector<KeptDesktopRecord>& GetKeptDesktopRecords() {
-    return g_Kept;
-}
-
 std::vector<uint32_t> GetContainerReopenQueue() {
     return {g_ReopenQueue.begin(), g_ReopenQueue.end()};
 }
@@ -286,7 +278,6 @@ void ResetDesktopState() {
     g_ReopenQueue.clear();
     g_BackpackReopened = 0;
     g_LastReopenSeconds = 0;
-    g_Kept.clear();
 }
 
 int32_t ReadDesktop(std::span<const uint8_t> bytes) {
@@ -296,7 +287,6 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
     if (serial != PlayerSerial() && !g_TemplateDesktop) return 0;
     g_DesktopLoading = 1;
     g_PendingCount = 0;
-    g_Kept.clear();
     g_IconsRead = 0;
     while (in.Has(1)) {
         const uint8_t tag = in.U8();
@@ -434,10 +424,25 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
             options->ClampToScreen();
             break;
         }
-        case 22:
-            // stand-in: the combat ability book opens at its place; until then its record is kept
-            Keep(tag, fields, size);
+        case 22: {
+            const uint8_t minimized = f.U8();
+            const uint8_t page = f.U8();
+            CGump* gump = OpenGumpByArt(nullptr, CCombatAbilityBookGump::kArt, nullptr, 0, 0);
+            if (!gump || !gump->IsCombatAbilityBookGump()) break;
+            auto* book = static_cast<CCombatAbilityBookGump*>(gump);
+            // A minimized book was written at its picture's place.
+            if (minimized == 1) book->Minimize();
+            book->m_X = static_cast<int16_t>(x);
+            book->m_Y = static_cast<int16_t>(y);
+            book->ShowSpread(page);
+            book->ClampToScreen();
+            // The corner alone on the screen would leave the book out of sight: all of it stays.
+            const int32_t width = book->m_Minimized ? book->m_MinimizedWidth : book->m_Width;
+            const int32_t height = book->m_Minimized ? book->m_MinimizedHeight : book->m_Height;
+            book->m_X = std::max(std::min(book->m_X, g_BackBufferWidth - width), 0);
+            book->m_Y = std::max(std::min(book->m_Y, g_BackBufferHeight - height), 0);
             break;
+        }
         case 9:
             g_TextPopupX = x;
             g_TextPopupY = y;
@@ -582,11 +587,6 @@ std::vector<uint8_t> BuildDesktop() {
     out.U32(PlayerSerial());
     for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next)
         WriteWindowRecord(out, gump);
-    for (const KeptDesktopRecord& record : g_Kept) {
-        if (record.tag == 22 || record.tag == 23) continue; // written with the depth passes
-        out.U8(record.tag);
-        out.m_Bytes.insert(out.m_Bytes.end(), record.fields.begin(), record.fields.end());
-    }
     if (g_GMChatGump && IsValidObject(g_GMChatGump)) {
         const CGMChatGump* chat = g_GMChatGump;
         g_GMChatLayout = RememberedLayout{chat->m_Minimized ? chat->m_RestoreX : chat->m_X,
@@ -643,6 +643,12 @@ std::vector<uint8_t> BuildDesktop() {
     out.I32(g_BackBufferWidth);
     out.I32(g_BackBufferHeight);
     out.U8(platform::IsWindowMaximized() ? 1 : 0);
+    const CCombatAbilityBookGump* combatBook = nullptr;
+    for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next)
+        if (gump->IsCombatAbilityBookGump()) {
+            combatBook = static_cast<const CCombatAbilityBookGump*>(gump);
+            break;
+        }
     // Outer containers first: each is asked for after the one that holds it.
     for (int32_t depth = 1; depth <= kDepthLimit; ++depth) {
         bool found = false;
@@ -666,11 +672,14 @@ std::vector<uint8_t> BuildDesktop() {
                 out.U32(item->GetSerial());
             }
         }
-        for (const KeptDesktopRecord& record : g_Kept)
-            if (record.tag == 22 || record.tag == 23) {
-                out.U8(record.tag);
-                out.m_Bytes.insert(out.m_Bytes.end(), record.fields.begin(), record.fields.end());
-            }
+        if (combatBook) {
+            out.U8(22);
+            out.I32(std::max(combatBook->m_X, 0));
+            out.I32(std::max(combatBook->m_Y, 0));
+            out.U8(combatBook->m_Minimized ? 1 : 0);
+            // The book reopens on the spread it showed.
+            out.U8(static_cast<uint8_t>(std::clamp(combatBook->m_Spread, 1, 0xFF)));
+        }
         if (g_ItemPropsWindow) {
             int32_t x = 0, y = 0;
             g_ItemPropsWindow->GetDesktopPosition(x, y);

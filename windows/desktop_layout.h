@@ -60,14 +60,6 @@ extern RememberedLayout g_GMChatLayout;
 extern RememberedLayout g_MessengerWebLayout;
 extern RememberedLayout g_MessengerMessagesLayout;
 
-// Records of windows not built yet in this client (options, fighting style, the combat book):
-// read and written back as they came, so that a layout survives until their windows exist.
-struct KeptDesktopRecord {
-    uint8_t tag = 0;
-    std::vector<uint8_t> fields;
-};
-const std::vector<KeptDesktopRecord>& GetKeptDesktopRecords();
-
 // On entering the world: reads the character's desktop by the path rules.
 void LoadDesktop();
 // Reads a desktop file's bytes; the count of pending placements.

@@ -217,6 +217,13 @@ void CActionBookGump::PreviousSpread() {
     PlayBookSound();
 }
 
+void CActionBookGump::ShowSpread(int32_t spread) {
+    // The number may come from a file: any value opens a spread the book has.
+    m_Spread = std::clamp(spread, 1, std::max<int32_t>(1, m_PageCount));
+    MakeOdd();
+    BuildPages();
+}
+
 bool CActionBookGump::DoubleClickCorner(int32_t x, int32_t y) {
     if (OnBackCorner(x, y) && m_Spread > 1) {
         m_Spread = 1;

@@ -27,6 +27,8 @@ public:
     void OnLeftUp(int32_t x, int32_t y) override;
     void NextSpread() override;
     void PreviousSpread() override;
+    // Opens the spread holding the given page (turned silently).
+    void ShowSpread(int32_t spread);
 
     int32_t m_IndexPages = 0;
     // The art of the open book and of its minimized picture.

@@ -13,6 +13,7 @@
 #include "base/byte_order.h"
 #include "graphics/object_picking.h"
 #include "graphics/pixel/hues.h"
+#include "gump/back_buffer.h"
 #include "gump/toggle_control.h"
 #include "support/client_requests.h"
 #include "support/scripted_input.h"

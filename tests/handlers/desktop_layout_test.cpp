@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "art_fixtures.h"
 #include "base/byte_order.h"
 #include "client_requests.h"
 #include "community/chat.h"
@@ -37,6 +38,7 @@
 #include "windows/radar.h"
 #include "windows/skills.h"
 #include "windows/window_func.h"
+#include "windows/spellbook_gump.h"
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/serial_index.h"
@@ -243,7 +245,6 @@ TEST_F(DesktopLayout, HostileFiles) {
         std::sort(icons.begin(), icons.end());
         EXPECT_EQ(icons, (std::vector<std::pair<std::string, int32_t>>{
                              {"abilityicon gump", 2}, {"skillicon gump", 53}, {"spellicon gump", 12}}));
-        EXPECT_TRUE(GetKeptDesktopRecords().empty());
         while (g_GumpListHead)
             delete g_GumpListHead;
         File many(kPlayer);
@@ -393,7 +394,6 @@ TEST_F(DesktopLayout, TheFightingStyleWindowIsWrittenAndBuiltAgain) {
     EXPECT_EQ(g_FightingstyleGump->m_X, 40);
     EXPECT_EQ(g_FightingstyleGump->m_Y, 60);
     EXPECT_EQ(g_FightingstyleGump->m_Minimized, 0);
-    EXPECT_TRUE(GetKeptDesktopRecords().empty());
     while (g_GumpListHead)
         delete g_GumpListHead;
     // Minimized: built at the corner, minimized, then moved to the file's place.
@@ -403,6 +403,61 @@ TEST_F(DesktopLayout, TheFightingStyleWindowIsWrittenAndBuiltAgain) {
     EXPECT_EQ(g_FightingstyleGump->m_X, 120);
     EXPECT_EQ(g_FightingstyleGump->m_Y, 90);
     EXPECT_EQ(g_FightingstyleGump->m_RestoreX, 0);
+}
+
+TEST_F(DesktopLayout, TheCombatBookIsWrittenAndOpenedAgain) {
+    InstallPlainGumpArt(CCombatAbilityBookGump::kArt, 380, 214, 0x2222);
+    InstallPlainGumpArt(CCombatAbilityBookGump::kMinimizedArt, 40, 48, 0x3333);
+    auto* book = new CCombatAbilityBookGump(-30, 100);
+    book->ShowSpread(7);
+    const Bytes file = BuildDesktop();
+    std::vector<Bytes> written;
+    for (const auto& [tag, fields] : Records(file))
+        if (tag == 22) written.push_back(fields);
+    ASSERT_EQ(written.size(), 1u) << "one pass: no containers";
+    EXPECT_EQ(written[0], (Bytes{0, 0, 0, 0, 100, 0, 0, 0, 0, 7})) << "x below 0 written as 0; the spread";
+    delete book;
+    ASSERT_EQ(CountGumps(), 0);
+
+    struct Case {
+        const char* what;
+        uint32_t x, y;
+        uint8_t minimized, page;
+        int32_t placedX, placedY;
+        int32_t spread;
+        bool minimizedAfter;
+    } cases[] = {
+        {"as written", 0, 100, 0, 7, 0, 100, 7, false},
+        {"minimized", 20, 30, 1, 1, 20, 30, 1, true},
+        {"only the low 16 bits of the place", 0x00010050, 0x00020010, 0, 3, 80, 16, 3, false},
+        {"an even page opens its spread", 10, 10, 0, 8, 10, 10, 7, false},
+        {"past the last page", 10, 10, 0, 200, 10, 10, 49, false},
+        {"page 0", 10, 10, 0, 0, 10, 10, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadBack(File(kPlayer).B(22).D(c.x).D(c.y).B(c.minimized).B(c.page).B(9).D(5).D(6).Get());
+        EXPECT_EQ(g_TextPopupX, 5) << "the record's fields are consumed";
+        ASSERT_EQ(CountGumps(), 1);
+        ASSERT_TRUE(g_GumpListHead->IsCombatAbilityBookGump());
+        auto* opened = static_cast<CCombatAbilityBookGump*>(g_GumpListHead);
+        EXPECT_EQ(opened->m_X, c.placedX);
+        EXPECT_EQ(opened->m_Y, c.placedY);
+        EXPECT_EQ(opened->m_Spread, c.spread);
+        EXPECT_EQ(opened->m_Minimized != 0, c.minimizedAfter);
+        delete opened;
+    }
+
+    // A book already open is placed, not opened twice.
+    auto* open = new CCombatAbilityBookGump(0, 0);
+    ReadBack(File(kPlayer).B(22).D(50).D(60).B(0).B(5).Get());
+    EXPECT_EQ(CountGumps(), 1);
+    EXPECT_EQ(open->m_X, 50);
+    EXPECT_EQ(open->m_Spread, 5);
+    // A place far off the screen is brought onto it.
+    ReadBack(File(kPlayer).B(22).D(0x7FFF).D(0x7FFF).B(0).B(1).Get());
+    EXPECT_EQ(open->m_X + open->m_Width, g_BackBufferWidth) << "the whole book in sight";
+    EXPECT_EQ(open->m_Y + open->m_Height, g_BackBufferHeight);
 }
 
 TEST_F(DesktopLayout, AJournalSizedPastTheScreenIsKeptOnIt) {

@@ -33,6 +33,7 @@
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "settings/login_servers.h"
+#include "settings/options.h"
 #include "support/settings_folder.h"
 #include "tools/testserver/scripted_server.h"
 #include "world/feature_flags.h"
@@ -132,6 +133,9 @@ protected:
         ResetLoginState();
         g_SingleCharacterSlot = g_SixthCharacterSlot = 0;
         g_FeatureFlags = 1;
+        // The hourly survey message would come between the login's own messages: the survey's
+        // tests switch it on.
+        g_OptionCollectMetrics = 0;
         for (CGump** screen :
              {&g_AcctLoginGump, reinterpret_cast<CGump**>(&g_ServerListGump),
               reinterpret_cast<CGump**>(&g_LoginGump), &g_CreationStatsGump, &g_CharCreationGump,

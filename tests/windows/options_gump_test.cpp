@@ -601,7 +601,6 @@ TEST_F(OptionsGumpTest, TheDesktopFileKeepsTheWindowsPlace) {
     ASSERT_NE(g_OptionsGump, nullptr);
     EXPECT_EQ(g_OptionsGump->m_X, 11);
     EXPECT_EQ(g_OptionsGump->m_Y, 7);
-    EXPECT_TRUE(GetKeptDesktopRecords().empty());
     ResetDesktopState();
 }
 

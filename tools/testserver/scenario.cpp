@@ -294,6 +294,7 @@ bool ParseLine(const std::string& line, Scenario& s) {
     if (word == "board" || word == "board-message" || word == "book" || word == "book-page")
         return ParseScenarioBoard(word, in, s);
     if (word == "trade") return ParseTrade(in, s);
+    if (word == "igr-session") return ParseScenarioIgrSession(in, s);
     if (word == "profile") return ParseProfile(in, s);
     if (word == "tip") return ParseTip(in, s);
     if (word == "house" || word == "house-piece") return ParseScenarioHouse(word, in, s);

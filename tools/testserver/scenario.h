@@ -16,6 +16,8 @@
 //   list-flags 0x0000
 //   login-list old          the login server answers 0x80 with 0x81 instead of 0xA8
 //   game-list old           the game server answers 0x91 with 0x81 instead of 0xA9
+//   igr-session PORT INTERVAL ID CONTEXT SERVICE HOST PATH
+//                           a room session (0xCE) the game server starts after its character list
 //   direct                  a direct game server: no seed, no transforms, 0x81 at login
 //   player SERIAL BODY X Y Z DIRECTION
 //   area X Y WIDTH HEIGHT
@@ -325,6 +327,8 @@ struct Scenario {
     std::vector<ScenarioBoard> boards;
     std::vector<ScenarioBoardMessage> boardMessages;
     std::vector<ScenarioBook> books;
+    // Messages 0xCE, sent after the game server's character list.
+    std::vector<std::vector<uint8_t>> igrSessions;
     std::vector<ScenarioTrade> trades;
     std::vector<ScenarioProfile> profiles;
     std::vector<ScenarioTip> tips;
@@ -378,6 +382,8 @@ bool ParseScenarioGump(const std::string& word, std::istream& in, Scenario& s);
 // "book SERIAL PAGES WRITABLE TITLE|AUTHOR" and "book-page SERIAL PAGE LINE|LINE|..."
 // (tools/testserver/scenario_boards.cpp); false for a line it cannot take.
 bool ParseScenarioBoard(const std::string& word, std::istream& in, Scenario& s);
+// "igr-session" (tools/testserver/scenario_igr.cpp); false for a line it cannot take.
+bool ParseScenarioIgrSession(std::istream& in, Scenario& s);
 
 // "house SERIAL MULTI X Y Z [foundation N]" and "house-piece SERIAL GRAPHIC X Y Z"
 // (tools/testserver/scenario_houses.cpp): a custom house, its design starting as the synthetic

@@ -391,6 +391,8 @@ void CScriptedServer::AnswerGameLogin(size_t index, const ServerBytes& message) 
     }
     client.account = name;
     SendCharacterList(index, m_Scenario.oldGameList);
+    for (const std::vector<uint8_t>& session : m_Scenario.igrSessions)
+        Send(index, session);
 }
 
 void CScriptedServer::SendCharacterList(size_t index, bool old) {

@@ -1,0 +1,245 @@
+// The bulletin board of the default world (the test server's example scenario) after logging
+// in through the front end, driven by the scripted mouse and keyboard with the client's clock
+// frozen and moved on by the test: a double click on the board opens it with a thread of three
+// replies and another message, the thread's toggle moves the later row by three rows, a double
+// click on a reply asks for it once (a second double click while the answer is awaited asks
+// nothing, one ten seconds later asks again), and a reply typed into the read message's
+// composer comes back as a fourth reply of the thread.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/pixel/unicode_fonts.h"
+#include "graphics/world_frame.h"
+#include "gump/button.h"
+#include "gump/focus.h"
+#include "gump/mouse.h"
+#include "platform/window.h"
+#include "support/client_requests.h"
+#include "support/fake_clock.h"
+#include "support/scripted_input.h"
+#include "windows/bulletin_board.h"
+#include "world/serial_index.h"
+#include "world/view_centre.h"
+#include "world_entry_support.h"
+
+namespace board_end_to_end_test {
+namespace {
+
+using platform::EventKind;
+
+constexpr uint32_t kBoard = 0x40000E00;
+constexpr uint32_t kWolves = 0x40000E01, kMarket = 0x40000E02;
+constexpr uint32_t kReplies[] = {0x40000E03, 0x40000E04, 0x40000E05};
+constexpr uint8_t kWholeMessage = 3;
+constexpr uint8_t kPost = 5;
+
+class BoardEndToEndTest : public WorldEntryTest {
+protected:
+    void SetUp() override {
+        WorldEntryTest::SetUp();
+        StartWorld(84, 84);
+        LoadHues();
+        // Rows and message bodies are measured in the installation's Unicode font.
+        LoadUnicodeFonts();
+        g_BulletinRequestPending = 0;
+    }
+    void TearDown() override {
+        ClearHues();
+        g_BulletinRequestPending = 0;
+        WorldEntryTest::TearDown();
+    }
+
+    // A point of the game area (view coordinates) where the object is picked.
+    static bool PointOn(CSceneObject* object, int32_t& x, int32_t& y) {
+        if (!object) return false;
+        CentreScrollOn(g_ViewX, g_ViewY);
+        std::vector<std::pair<int32_t, int32_t>> hits;
+        const Rect& rect = object->m_ScreenRect;
+        for (int32_t sy = rect.top; sy < rect.bottom; ++sy)
+            for (int32_t sx = rect.left; sx < rect.right; ++sx)
+                if (PickObjectAt(sx - g_ViewScrollX, sy - g_ViewScrollY, true) == object)
+                    hits.emplace_back(sx - g_ViewScrollX, sy - g_ViewScrollY);
+        if (hits.empty()) return false;
+        x = hits[hits.size() / 2].first + g_GameAreaOffsetX;
+        y = hits[hits.size() / 2].second + g_GameAreaOffsetY;
+        return true;
+    }
+    // Two clicks of the left button at a screen point, as the mouse makes them.
+    static void DoubleClickAt(int32_t x, int32_t y) {
+        PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
+                         MouseEvent(EventKind::MouseUp, x, y), MouseEvent(EventKind::MouseDown, x, y),
+                         MouseEvent(EventKind::MouseUp, x, y)});
+    }
+    static void ClickAt(int32_t x, int32_t y) {
+        PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
+                         MouseEvent(EventKind::MouseUp, x, y)});
+    }
+    // A point on a child control, a few pixels into it.
+    static void ClickOn(CGump* control) {
+        int32_t x = 0, y = 0;
+        control->GetScreenPosition(x, y);
+        ClickAt(x + 4, y + 4);
+    }
+    static CBulletinboardGump* Board() {
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            if (gump->IsBulletinboardGump()) return static_cast<CBulletinboardGump*>(gump);
+        return nullptr;
+    }
+    // The open message window of a message (read mode) or the board's composer (mode 0).
+    static CBbmsgGump* MessageWindow(uint32_t serial, uint8_t readMode) {
+        CItem* item = FindObjectBySerial(serial);
+        for (CGump* gump = g_GumpListHead; item && gump; gump = gump->m_Next)
+            if (gump->IsBbmsgGump() && gump->m_Object == item &&
+                static_cast<CBbmsgGump*>(gump)->m_ReadMode == readMode)
+                return static_cast<CBbmsgGump*>(gump);
+        return nullptr;
+    }
+    // A double click in the middle of a row's text, clear of its toggle.
+    void DoubleClickRow(uint32_t message) {
+        CBblineGump* row = Board()->RowOf(message);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->m_Visible);
+        int32_t x = 0, y = 0;
+        row->GetScreenPosition(x, y);
+        DoubleClickAt(x + 60, y + 5);
+        // The next gesture is another one.
+        m_Clock.Advance(1000);
+    }
+    // The 0x71 requests of one sub-command the server received since the mark.
+    static std::vector<Bytes> BoardRequests(const CScriptedServer& server, size_t mark, uint8_t sub) {
+        std::vector<Bytes> out;
+        for (const Bytes& message : SentSince(server, mark, 0x71))
+            if (message.size() > 3 && message[3] == sub) out.push_back(message);
+        return out;
+    }
+    static Bytes WholeMessageRequest(uint32_t message) {
+        Bytes out{0x71, 0x00, 0x0C, kWholeMessage};
+        for (uint32_t value : {kBoard, message})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                out.push_back(static_cast<uint8_t>(value >> shift));
+        return out;
+    }
+
+    CFakeClock m_Clock;
+};
+
+TEST_F(BoardEndToEndTest, AThreadOpensAsksOnceAtATimeAndTakesAReply) {
+    Scenario scenario;
+    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
+    CScriptedServer server(scenario);
+    ASSERT_TRUE(server.Start());
+    UseLoginServers({server.LoginPort()});
+    m_Clock.Set(100000);
+    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+
+    // The board (a crate two tiles east) opens with its five messages, each summary asked for.
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(PointOn(FindObjectBySerial(kBoard), x, y));
+    size_t mark = server.ReceivedMessages().size();
+    DoubleClickAt(x, y);
+    m_Clock.Advance(1000);
+    ASSERT_TRUE(RunUntil(server, [] { return Board() && Board()->m_Rows.size() == 5; }));
+    EXPECT_EQ(SentSince(server, mark, 0x06), std::vector<Bytes>{DoubleClickRequest(kBoard)});
+    EXPECT_EQ(BoardRequests(server, mark, 4).size(), 5u) << "one summary request a message";
+    CBulletinboardGump* board = Board();
+    EXPECT_EQ(board->m_Name, u"Town Board");
+    CBblineGump* wolves = board->RowOf(kWolves);
+    CBblineGump* market = board->RowOf(kMarket);
+    ASSERT_NE(wolves, nullptr);
+    ASSERT_NE(market, nullptr);
+    EXPECT_EQ(wolves->m_ExpandState, 0) << "the replies wait behind the toggle";
+    for (uint32_t reply : kReplies) {
+        ASSERT_NE(board->RowOf(reply), nullptr);
+        EXPECT_EQ(board->RowOf(reply)->m_ParentMessage, kWolves);
+        EXPECT_FALSE(board->RowOf(reply)->m_Visible);
+    }
+
+    // The toggle: one click shows the three replies and moves the market row down by 54.
+    const int32_t marketY = market->m_Y;
+    int32_t toggleX = 0, toggleY = 0;
+    wolves->GetScreenPosition(toggleX, toggleY);
+    ClickAt(toggleX + 4, toggleY + 4);
+    m_Clock.Advance(1000);
+    EXPECT_EQ(wolves->m_ExpandState, 1);
+    EXPECT_EQ(market->m_Y, marketY + 3 * CBulletinboardGump::kRowHeight);
+    for (uint32_t reply : kReplies)
+        EXPECT_TRUE(board->RowOf(reply)->m_Visible);
+
+    // A double click on the second reply asks for it with the thread as the one to answer;
+    // a double click on the market row before the answer asks nothing.
+    mark = server.ReceivedMessages().size();
+    DoubleClickRow(kReplies[1]);
+    EXPECT_EQ(g_BulletinReplyTo, kWolves);
+    EXPECT_EQ(g_BulletinRequestPending, 1);
+    DoubleClickRow(kMarket);
+    ASSERT_TRUE(RunUntil(server, [] { return MessageWindow(kReplies[1], 1) != nullptr; }));
+    EXPECT_EQ(BoardRequests(server, mark, kWholeMessage),
+              std::vector<Bytes>{WholeMessageRequest(kReplies[1])});
+    EXPECT_EQ(g_BulletinRequestPending, 0) << "the answer ends the wait";
+    CBbmsgGump* read = MessageWindow(kReplies[1], 1);
+    EXPECT_EQ(read->m_Author, u"Dana");
+    EXPECT_EQ(read->m_Subject, u"RE: Wolves by the ford");
+    EXPECT_EQ(read->m_Body, std::vector<std::u16string>{u"They went north."});
+    EXPECT_EQ(read->m_ReplyTo, kWolves);
+    // The player moves it aside, off the board's rows.
+    read->m_X = g_BackBufferWidth - read->m_Width;
+
+    // An answer that does not come (the client reads nothing meanwhile) blocks later double
+    // clicks for ten seconds only.
+    mark = server.ReceivedMessages().size();
+    DoubleClickRow(kMarket);
+    DoubleClickRow(kReplies[2]);
+    m_Clock.Advance(kBulletinRequestTimeout);
+    DoubleClickRow(kReplies[2]);
+    ASSERT_TRUE(RunUntil(server, [] {
+        return MessageWindow(kMarket, 1) != nullptr && MessageWindow(kReplies[2], 1) != nullptr;
+    }));
+    EXPECT_EQ(BoardRequests(server, mark, kWholeMessage),
+              (std::vector<Bytes>{WholeMessageRequest(kMarket), WholeMessageRequest(kReplies[2])}));
+
+    // Reply to the message read: the composer has the thread's subject; a line typed into its
+    // body is posted to the thread and comes back as the thread's fourth reply.
+    // The messages read last opened over the middle of the screen: a click on the part of the
+    // first one still in sight brings it to the front.
+    int32_t readX = 0, readY = 0;
+    read->GetScreenPosition(readX, readY);
+    ClickAt(readX + read->m_Width - 10, readY + 10);
+    m_Clock.Advance(1000);
+    ASSERT_EQ(g_GumpListHead, read);
+    ClickOn(read->m_ActionButton);
+    CBbmsgGump* composer = MessageWindow(kBoard, 0);
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(composer->m_ReplyTo, kWolves);
+    int32_t composerX = 0, composerY = 0;
+    composer->GetScreenPosition(composerX, composerY);
+    ClickAt(composerX + CBbmsgGump::kBodyLeft + 10, composerY + CBbmsgGump::kBodyTop + 2);
+    ASSERT_EQ(g_FocusGump, composer);
+    Type("Sheep are in.");
+    mark = server.ReceivedMessages().size();
+    ClickOn(composer->m_ActionButton);
+    EXPECT_EQ(MessageWindow(kBoard, 0), nullptr) << "posting closes the composer";
+    ASSERT_TRUE(RunUntil(server, [] { return Board()->m_Rows.size() == 6; }));
+    const std::vector<Bytes> posts = BoardRequests(server, mark, kPost);
+    ASSERT_EQ(posts.size(), 1u);
+    ASSERT_GE(posts[0].size(), 12u);
+    EXPECT_EQ(LoadU32BE(&posts[0][4]), kBoard);
+    EXPECT_EQ(LoadU32BE(&posts[0][8]), kWolves);
+    const std::string body(posts[0].end() - 14, posts[0].end());
+    EXPECT_EQ(body, std::string("Sheep are in.") + '\0');
+    CBblineGump* added = nullptr;
+    for (CBblineGump* row : board->m_Rows)
+        if (row->m_Message != kWolves && row->m_Message != kMarket && row->m_Message != kReplies[0] &&
+            row->m_Message != kReplies[1] && row->m_Message != kReplies[2])
+            added = row;
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->m_ParentMessage, kWolves);
+    EXPECT_TRUE(added->m_Visible) << "the thread is open";
+    EXPECT_EQ(market->m_Y, marketY + 4 * CBulletinboardGump::kRowHeight);
+}
+
+} // namespace
+} // namespace board_end_to_end_test
