@@ -43,6 +43,10 @@ using Bytes = std::vector<uint8_t>;
 class GameHandlers : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Windows these handlers open measure their texts in the Unicode fonts, read through
+        // the file manager: an installation of this test, never the one the machine's
+        // registry names.
+        m_Folder.UseInstallation("install");
         ResetWorldState();
         g_Player = new CPlayerMobile(0x1, 400);
         g_PlayerSerial = 0x1;
@@ -58,6 +62,7 @@ protected:
         ResetWorldState();
     }
 
+    CSettingsTestFolder m_Folder;
     CSentMessages m_Sent;
     CMobile* m_Other = nullptr;
 };
@@ -330,13 +335,8 @@ TEST_F(GameHandlers, TheTemplateDesktopPutsTheFirstPaperdollAndTheTipsBesideTheG
 }
 
 TEST_F(GameHandlers, HelpTextNeedsAnObjectAndAClientNotInEnglish) {
-    CSettingsTestFolder folder;
-    folder.Write("install/readme.txt", "");
-    folder.UseInstallation("install");
-    // The folder started the modules afresh: the mobile the help is about comes again.
-    g_Player = new CPlayerMobile(0x1, 400);
-    g_PlayerSerial = 0x1;
-    m_Other = new CMobile(0x2, 400, 0);
+    m_Folder.Write("install/readme.txt", "");
+    m_Folder.UseInstallation("install");
     g_OptionPopupHelpEnabled = 1;
     Bytes absent = CServerMessage(0xB7).Dword(0x40000099).Wide(u"help").Done();
     HandleHelpText(absent.data());
