@@ -339,6 +339,10 @@ TEST_F(MainWindow, CharactersGoToTheFocusedGumpOrTheSpeechLine) {
 }
 
 TEST_F(MainWindow, CommandsAndAccelerators) {
+    // The radar reads its colours through the file manager: an empty installation of this
+    // test, never the one the machine's registry names.
+    CSettingsTestFolder folder;
+    folder.UseInstallation("install");
     Send({Simple(EventKind::Command, kCommandWarMode)});
     EXPECT_FALSE(IsWarModeActive()); // only in the game view
     g_GameViewActive = 1;
