@@ -4,6 +4,7 @@
 
 #include "base/languages.h"
 #include "graphics/animating_objects.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "gump/back_buffer.h"
 #include "gump/popup_help.h"
 #include "gump/text_popup.h"
@@ -60,6 +61,8 @@ protected:
         g_Season = 0;
         g_OptionDesolation = 1;
         ResetWorldState();
+        // The fonts were looked for in this test's installation: the next test looks again.
+        ResetUnicodeFonts();
     }
 
     CSettingsTestFolder m_Folder;
