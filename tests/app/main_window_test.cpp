@@ -171,6 +171,9 @@ protected:
         Pump();
     }
 
+    // The window saves its settings (full screen, for one) into a settings folder of the
+    // test, never the user's own.
+    CSettingsTestFolder m_Folder;
     CSpeechEntry m_Speech;
     std::vector<int> m_QuitCodes;
 };
@@ -343,6 +346,9 @@ TEST_F(MainWindow, CharactersGoToTheFocusedGumpOrTheSpeechLine) {
 }
 
 TEST_F(MainWindow, CommandsAndAccelerators) {
+    // The radar reads its colours through the file manager: an empty installation of this
+    // test, never the one the machine's registry names.
+    m_Folder.UseInstallation("install");
     Send({Simple(EventKind::Command, kCommandWarMode)});
     EXPECT_FALSE(IsWarModeActive()); // only in the game view
     g_GameViewActive = 1;

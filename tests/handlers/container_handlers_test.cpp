@@ -29,6 +29,7 @@
 #include "world/world_state.h"
 
 #include "handler_messages.h"
+#include "support/settings_folder.h"
 
 namespace {
 
@@ -63,6 +64,9 @@ Bytes ContainerItemMessage(uint32_t serial, uint16_t graphic, uint16_t amount, i
 class ContainerHandlers : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The radar 0x24 opens reads its colours through the file manager: an empty
+        // installation of this test, never the one the machine's registry names.
+        m_Folder.UseInstallation("install");
         ResetWorldState();
         InitGumpSystem();
         ParseTiledata({});
@@ -96,6 +100,7 @@ protected:
         CItem* item = FindObjectBySerial(serial);
         return item && item->IsContainer() ? static_cast<CContainerItem*>(item) : nullptr;
     }
+    CSettingsTestFolder m_Folder;
     CFakeClock clock;
 };
 

@@ -4,6 +4,7 @@
 
 #include "base/languages.h"
 #include "graphics/animating_objects.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "gump/back_buffer.h"
 #include "gump/popup_help.h"
 #include "gump/text_popup.h"
@@ -43,6 +44,10 @@ using Bytes = std::vector<uint8_t>;
 class GameHandlers : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Windows these handlers open measure their texts in the Unicode fonts, read through
+        // the file manager: an installation of this test, never the one the machine's
+        // registry names.
+        m_Folder.UseInstallation("install");
         ResetWorldState();
         g_Player = new CPlayerMobile(0x1, 400);
         g_PlayerSerial = 0x1;
@@ -56,8 +61,11 @@ protected:
         g_Season = 0;
         g_OptionDesolation = 1;
         ResetWorldState();
+        // The fonts were looked for in this test's installation: the next test looks again.
+        ResetUnicodeFonts();
     }
 
+    CSettingsTestFolder m_Folder;
     CSentMessages m_Sent;
     CMobile* m_Other = nullptr;
 };
@@ -330,13 +338,8 @@ TEST_F(GameHandlers, TheTemplateDesktopPutsTheFirstPaperdollAndTheTipsBesideTheG
 }
 
 TEST_F(GameHandlers, HelpTextNeedsAnObjectAndAClientNotInEnglish) {
-    CSettingsTestFolder folder;
-    folder.Write("install/readme.txt", "");
-    folder.UseInstallation("install");
-    // The folder started the modules afresh: the mobile the help is about comes again.
-    g_Player = new CPlayerMobile(0x1, 400);
-    g_PlayerSerial = 0x1;
-    m_Other = new CMobile(0x2, 400, 0);
+    m_Folder.Write("install/readme.txt", "");
+    m_Folder.UseInstallation("install");
     g_OptionPopupHelpEnabled = 1;
     Bytes absent = CServerMessage(0xB7).Dword(0x40000099).Wide(u"help").Done();
     HandleHelpText(absent.data());

@@ -99,6 +99,20 @@ void UseInstallationAt(const std::string& full) {
     InitFileManager();
 }
 
+CEmptyTestInstallation::CEmptyTestInstallation() {
+    m_Path = MakeTempDir("qm-empty-install-");
+    platform::SetRegistryFilePath(m_Path + "/registry");
+    UseInstallationAt(m_Path + "/install");
+}
+
+CEmptyTestInstallation::~CEmptyTestInstallation() {
+    ShutdownFileManager();
+    SetProgramArguments(std::vector<std::string>{});
+    platform::SetRegistryFilePath("");
+    std::error_code error;
+    std::filesystem::remove_all(m_Path, error);
+}
+
 namespace {
 
 // One synthetic installation per test program, written on first use; tests only read it.

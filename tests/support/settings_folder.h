@@ -39,6 +39,21 @@ private:
     std::optional<std::string> m_PreviousConfigHome;
 };
 
+// An empty installation for the file manager alone, with a registry store of its own, for
+// tests whose windows read an optional data file: without an installation the file manager
+// stops the program, and the machine's registry must never give one. Unlike
+// CSettingsTestFolder it leaves every other module as the test set it.
+class CEmptyTestInstallation {
+public:
+    CEmptyTestInstallation();
+    ~CEmptyTestInstallation();
+    CEmptyTestInstallation(const CEmptyTestInstallation&) = delete;
+    CEmptyTestInstallation& operator=(const CEmptyTestInstallation&) = delete;
+
+private:
+    std::string m_Path;
+};
+
 // Makes an absolute folder the installation ("-r").
 void UseInstallationAt(const std::string& dir);
 

@@ -19,6 +19,7 @@
 #include "platform/window.h"
 #include "settings/options.h"
 #include "support/scripted_input.h"
+#include "support/settings_folder.h"
 #include "windows/bark_gump.h"
 #include "windows/container_gump.h"
 #include "windows/gump_factory.h"
@@ -334,6 +335,7 @@ TEST_F(GumpManager, AnOpenWindowIsRaisedInsteadOfOpenedTwice) {
 }
 
 TEST_F(GumpManager, ARadarRequestSwitchesBetweenTheTwoRadars) {
+    const CEmptyTestInstallation installation;   // the radar reads its colours through the file manager
     InstallPlainGumpArt(5010, 180, 180, 0x1111); // a map 90 pixels wide
     InstallPlainGumpArt(5011, 300, 300, 0x2222); // a map 150 pixels wide
     CGump* radar = OpenGumpByArt(nullptr, 5010, nullptr, 0, 0);

@@ -20,6 +20,7 @@
 #include "sent_messages.h"
 #include "settings/options.h"
 #include "support/scripted_input.h"
+#include "support/settings_folder.h"
 #include "windows/game_area.h"
 #include "windows/journal_gump.h"
 #include "windows/menubar.h"
@@ -82,6 +83,8 @@ protected:
     }
     static void ClickButton(int32_t index) { Click(kButtonLeft[index] + 10, 12); }
 
+    // The radar button's window reads its colours through the file manager.
+    CEmptyTestInstallation m_Installation;
     CSentMessages m_Sent;
 };
 

@@ -4,9 +4,11 @@
 
 #include <vector>
 
+#include "graphics/pixel/unicode_fonts.h"
 #include "gump/mouse_tracking.h"
 #include "net/transport/traffic_cipher.h"
 #include "sent_messages.h"
+#include "support/settings_folder.h"
 #include "windows/item_props.h"
 #include "world/feature_flags.h"
 #include "world/property_cache.h"
@@ -18,12 +20,20 @@ using Bytes = std::vector<uint8_t>;
 
 class SingleClickTest : public WorldTest {
 protected:
+    void SetUp() override {
+        // The properties window measures its text in the Unicode fonts, read through the file
+        // manager: an installation of this test, never the one the machine's registry names.
+        m_Folder.UseInstallation("install");
+        WorldTest::SetUp();
+    }
     void TearDown() override {
         SetItemPropsMode(2, false);
         g_ExtendedFeatures = 0;
         g_EditServerAddress = 0;
         WorldTest::TearDown();
+        ResetUnicodeFonts();
     }
+    CSettingsTestFolder m_Folder;
     CSentMessages m_Sent;
 };
 
