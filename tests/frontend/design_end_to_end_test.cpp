@@ -18,6 +18,7 @@
 #include "gump/mouse.h"
 #include "housing/design_catalogs.h"
 #include "housing/house_designer.h"
+#include "windows/house_customization_gump.h"
 #include "housing/housing_state.h"
 #include "platform/window.h"
 #include "support/scripted_input.h"
@@ -176,6 +177,9 @@ TEST_F(DesignEndToEndTest, TheMouseEditsAHouseTheServerOpened) {
     ASSERT_NE(house->m_Multi, nullptr);
     EXPECT_TRUE(g_HouseDesigner->IsPlayerInDesign());
     EXPECT_EQ(g_HouseDesigner->m_ComponentCount, 48);
+    // The tool bar opened with the design; it goes to the bottom edge, out of the mouse's way.
+    ASSERT_NE(g_HouseCustomizationGump, nullptr);
+    g_HouseCustomizationGump->m_Y = 480 - CHouseCustomizationGump::kHeight;
 
     // A press with the wall tool places a wall one tile north-east.
     Choose(CHouseDesigner::kModeWall, kWall);

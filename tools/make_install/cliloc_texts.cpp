@@ -191,6 +191,7 @@ constexpr CNumberedText kEnglish[] = {
     {1062042, "This profession needs a later edition of the game on this server."},
     {1062113, "A whole staircase: choose one from the top row."},
     {1062114, "A single stair piece: choose one from the bottom row."},
+    {1062552, "Some of the game's map files are missing: please check the installation."},
     {1062848, "This character is being moved and cannot play right now. Please try again later."},
     {1062849, "This account cannot log in right now. Please try again later."},
     {1062930, "This piece is not available here."},
