@@ -64,6 +64,7 @@ protected:
         ResetNetworkState();
         ResetLoginState();
         FreeFonts();
+        ClearHues(); // later tests of the program draw with the hues they load themselves
         g_ClilocTable.reset();
         ResetUnicodeFonts();
     }

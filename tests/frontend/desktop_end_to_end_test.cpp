@@ -130,11 +130,14 @@ protected:
         return item && item->IsContainer() ? item->m_OpenGump : nullptr;
     }
 
-    // The windows of the layout, sorted (the start screen is none of them).
+    // The windows of the layout, sorted (the start screen and the game area with its edges are
+    // none of them).
     static std::vector<Placed> Layout() {
         std::vector<Placed> out;
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
-            if (!gump->m_Visible || gump == g_GameAreaGump || gump == g_MainMenuGump) continue;
+            if (!gump->m_Visible || gump == g_GameAreaGump || gump == g_MainMenuGump ||
+                gump->IsGameAreaEdgeGump())
+                continue;
             uint32_t id = 0;
             if (gump->IsContainerGump() && gump->m_Object)
                 id = static_cast<CItem*>(gump->m_Object.Get())->GetSerial();

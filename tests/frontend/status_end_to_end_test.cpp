@@ -27,7 +27,13 @@ using platform::EventKind;
 constexpr uint32_t kPaperdollBit = 0x80000000;
 constexpr uint32_t kHedda = 0x100;
 
-class StatusEndToEnd : public WorldEntryTest {};
+class StatusEndToEnd : public WorldEntryTest {
+protected:
+    void TearDown() override {
+        ClearHues(); // later tests of the program draw with the hues they load themselves
+        WorldEntryTest::TearDown();
+    }
+};
 
 TEST_F(StatusEndToEnd, TheStatusWindowABarDraggedOffAndATargetAnsweredOnIt) {
     // The bars are hued with the mobiles' notoriety, as the start-up loads the hues.

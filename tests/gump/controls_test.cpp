@@ -39,7 +39,10 @@ public:
         for (CGump* child = m_FirstChild; child; child = child->m_Next)
             if (child->IsButtonGump()) frames.push_back(child->m_CurrentFrame);
     }
-    void OnChildChanged(CGump*) override { calls.push_back("changed"); }
+    void OnChildChanged(CGump* child) override {
+        calls.push_back("changed");
+        if (child) reportedIds.push_back(child->m_ReportedId);
+    }
     void OnRightDown(int32_t, int32_t) override { calls.push_back("right down"); }
     void OnRightUp(int32_t, int32_t) override { calls.push_back("right up"); }
     void OnThumbMoved(int32_t position, int32_t extent, CGump*) override {
@@ -54,6 +57,7 @@ public:
                         std::to_string(value));
     }
     std::vector<std::string> calls;
+    std::vector<int32_t> reportedIds; // what each changed child had reported
     std::vector<int32_t> frames;
 };
 
@@ -295,19 +299,24 @@ TEST_F(Controls, PressingTheScrollBarTrackRepeatsUntilRelease) {
     EXPECT_EQ(track->At(0, 3), 0x7FFF);
     EXPECT_EQ(track->At(0, 145), 0x4210);
     EXPECT_EQ(track->At(0, 146), 0x7FFF);
-    // A press below the thumb goes to the down arrow, which repeats until the release.
+    // A press below the thumb goes to the down arrow, which repeats until the release. The
+    // window's own commands share the arrows' numbers, so the bar tells it of a change and the
+    // window reads the arrow (0 up, 1 down) from the bar.
     bar->OnLeftDown(5, 100);
     for (int32_t tick = 0; tick < 7; ++tick)
         bar->OnMouseTick();
     bar->OnLeftUp(5, 100);
     bar->OnMouseTick();
-    EXPECT_EQ(m_Window->calls, (std::vector<std::string>{"command 1", "command 1", "command 1"}));
+    EXPECT_EQ(m_Window->calls, (std::vector<std::string>{"changed", "changed", "changed"}));
+    EXPECT_EQ(m_Window->reportedIds, (std::vector<int32_t>{1, 1, 1}));
     // Above the thumb: up.
     m_Window->calls.clear();
+    m_Window->reportedIds.clear();
     bar->m_Thumb->SetPosition(5, 10);
     bar->OnLeftDown(5, 17);
     bar->OnLeftUp(5, 17);
-    EXPECT_EQ(m_Window->calls, (std::vector<std::string>{"command 0"}));
+    EXPECT_EQ(m_Window->calls, (std::vector<std::string>{"changed"}));
+    EXPECT_EQ(m_Window->reportedIds, (std::vector<int32_t>{0}));
 }
 
 TEST_F(Controls, TheResizeHandleClampsAndHandsTheSizeToItsTarget) {

@@ -230,18 +230,23 @@ TEST_F(LoginMessagesTest, TheCharacterListReadsFiveEntriesAndNoMoreThanSixSlots)
     EXPECT_EQ(g_StartingPlaces[0].text, "Fenwick: Mill");
 }
 
-TEST_F(LoginMessagesTest, AnAccountWithoutCharactersKeepsTheListWhileNoCreationScreenExists) {
+TEST_F(LoginMessagesTest, AnAccountWithoutCharactersGoesOnToTheCreationScreen) {
     ListMainConnection();
     CServerMessage empty(0xA9);
     empty.Byte(0);
     for (int i = 0; i < 5; ++i)
         empty.Text("", 30).Text("", 30);
     Deliver(empty.Byte(0).Dword(0).Done());
+    // The list stays behind, hidden, for the creation screens to come back to.
     ASSERT_NE(g_LoginGump, nullptr);
     EXPECT_EQ(g_LoginGump->GetCharacterCount(), 0);
-    EXPECT_EQ(g_LoginGump->m_Visible, 1);
-    EXPECT_EQ(OpenNoticeTexts(),
-              (std::vector<std::string>{"Characters cannot be made in this version yet."}));
+    EXPECT_EQ(g_LoginGump->m_Visible, 0);
+    ASSERT_NE(g_CreationStatsGump, nullptr);
+    bool onScreen = false;
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        onScreen = onScreen || gump == g_CreationStatsGump;
+    EXPECT_TRUE(onScreen);
+    EXPECT_TRUE(OpenNoticeTexts().empty());
 }
 
 TEST_F(LoginMessagesTest, TheListAfterADeletionFillsOnlySixSlots) {

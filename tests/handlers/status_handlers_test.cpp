@@ -321,13 +321,15 @@ TEST_F(StatusTexts, FollowingIsToldOverThePlayerAndTheFollowed) {
     for (const auto& c : cases) {
         g_Player->DeleteOverheadTexts();
         m_Other->DeleteOverheadTexts();
-        g_Player->m_Following = 0;
+        g_ServerFollowMode = 0;
         Bytes m = CServerMessage(0x15).Dword(c.follower).Dword(c.followed).Done();
         HandleFollowStatus(m.data());
         EXPECT_EQ(Over(g_Player), c.overPlayer) << c.follower << " " << c.followed;
         EXPECT_EQ(Over(m_Other), c.overOther) << c.follower << " " << c.followed;
-        EXPECT_EQ(g_Player->m_Following, c.following) << c.follower << " " << c.followed;
+        EXPECT_EQ(g_ServerFollowMode, c.following) << c.follower << " " << c.followed;
+        EXPECT_EQ(g_Player->m_Following, 0) << "the client's own follow is left alone";
     }
+    g_ServerFollowMode = 0; // held steps would wait for confirmations in later tests
 }
 
 TEST_F(StatusHandlers, TargetBarsRepaintWithTheHitsAndCloseWithTheMobile) {

@@ -81,7 +81,10 @@ protected:
         DecaySpamCredit();
     }
     void TearDown() override {
-        CloseAllGumps(); // the speech line window, for the next test of the suite
+        // The speech line window stays through a close-all: it goes by hand, for the next test
+        // of the suite.
+        while (g_GumpListHead)
+            delete g_GumpListHead;
         g_SpeechEntry = nullptr;
         g_GameViewActive = 0;
         g_OptionUnicodeSpeech = 0;

@@ -1,7 +1,7 @@
-// The gump art of character creation: the slider pieces and knob, the profession and custom
-// buttons, the frames and name plate of the appearance screen, the figure of the preview (in
-// grey levels, so that the chosen hues colour it), the gender buttons, and the start-location
-// map with its markers.
+// The gump art of character creation: the profession and custom buttons, the frames and name
+// plate of the appearance screen, the figure of the preview (in grey levels, so that the chosen
+// hues colour it), the gender buttons, and the start-location map with its markers. The sliders
+// are the options window's art.
 #include <algorithm>
 #include <functional>
 #include <string_view>
@@ -184,18 +184,8 @@ void AddStartMap(AddGumpArt add) {
 } // namespace
 
 void AddCreationGumpArt(AddGumpArt add) {
-    // The sliders: end pieces and three middle pieces make the track; the knob runs along it.
-    CImage end(8, 16);
-    end.FillRect(0, 5, 8, 6, Rgb555(8, 6, 3));
-    add(213, end);
-    add(215, end);
-    CImage middle(32, 16);
-    middle.FillRect(0, 6, 32, 4, Rgb555(12, 9, 5));
-    middle.FillRect(0, 7, 32, 1, Rgb555(20, 16, 9));
-    add(214, middle);
-    CImage knob(12, 16, Rgb555(24, 19, 8));
-    Box(knob, kInk, 1);
-    add(216, knob);
+    // The sliders' track and knob (213 to 216) are the options window's: the options writer
+    // draws them for both.
 
     // The heading of the stats screen: a plaque with the up arrow that goes one level back.
     CImage plaque(72, 60, Rgb555(14, 11, 6));

@@ -272,7 +272,7 @@ private:
     size_t m_LaterSent = 0;               // later messages sent so far
     std::vector<uint32_t> m_PartyMembers; // the party the player is in, leader first
     std::vector<std::string> m_Notes;
-    std::u16string m_ChatName;            // the player's chat name once told
-    std::u16string m_ChatConference;      // the conference the player is in, or empty
+    std::u16string m_ChatName;       // the player's chat name once told
+    std::u16string m_ChatConference; // the conference the player is in, or empty
     bool m_ChatPasserByHere = false;
 };
