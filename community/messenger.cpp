@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "community/gm_chat_gump.h"
 #include "community/gm_service.h"
 #include "community/messenger_gump.h"
 #include "gump/html_document.h"
@@ -38,5 +39,5 @@ int32_t ReceiveMailList(const char16_t* list) {
 }
 
 void OpenGMChatFromQuestion() {
-    // stand-in: the GM chat window opens (ShowGMChatWindow of the GM chat window)
+    ShowGMChatWindow();
 }

@@ -10,6 +10,7 @@
 #include "community/chat.h"
 #include "community/chat_gump.h"
 #include "community/gm_chat_gump.h"
+#include "community/mail_store.h"
 #include "community/messenger_windows.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
@@ -244,8 +245,7 @@ bool WriteWindowRecord(CDesktopWriter& out, CGump* gump) {
         out.Placed(6, gump);
         return true;
     }
-    // stand-in: the chat, GM chat and messenger windows write their records (until then their
-    // records are kept as read)
+    // Chat, GM chat and the messenger write their records after the windows' own.
     return false;
 }
 
@@ -708,7 +708,8 @@ void SaveDesktop() {
     // A failure is reported and play goes on; the old file stays whole.
     if (!WriteUserFile(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
         ReportError("The desktop layout %s could not be saved.", relative.c_str());
-    // stand-in: the mail address list and the mail store are reset
+    ResetMailAddresses();
+    ResetMailStore();
 }
 
 void ProcessContainerReopenQueue() {
