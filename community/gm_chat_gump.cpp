@@ -132,8 +132,8 @@ void CGMChatGump::DrawMinimizedFrame() {
     int32_t width = 0, height = 0;
     const bool hasArt = GetGumpArtSize(kGMChatMinimizedArt, width, height) && width > 0 && height > 0;
     if (!hasArt) {
-        // stand-in: the chat window's minimized art 2642 comes with the conference chat; without
-        // it the icon is a plain tile, so a minimized window can still be found and restored
+        // An installation without the art still gets an icon: a plain tile, so a minimized
+        // window can be found and restored
         width = height = 32;
     }
     m_MinimizedWidth = width;
