@@ -7,6 +7,7 @@
 #include "housing/design_cache.h"
 #include "housing/design_catalogs.h"
 #include "housing/design_grid.h"
+#include "housing/design_messages.h"
 #include "housing/house_designer.h"
 #include "housing/housing_func.h"
 #include "net/message_builders.h"
@@ -45,17 +46,6 @@ bool SameKind(int32_t existing, int32_t placed) {
         (IsRoof(placed) && (GetStaticTileFlags(existing) & kTileFlagWallBit)))
         return false;
     return IsTall(existing) == IsTall(placed);
-}
-
-void SendDesignCommand(uint16_t sub, std::initializer_list<int32_t> values) {
-    if (!g_GameConnection) return;
-    TypedCommandField fields[4];
-    size_t count = 0;
-    for (const int32_t value : values)
-        if (count < std::size(fields)) fields[count++].value = static_cast<uint32_t>(value);
-    uint8_t message[64];
-    SendTypedCommand(message, g_PlayerSerial, sub, std::span(fields, count));
-    SendGameMessage({message, GetMessageLength(message)});
 }
 
 HouseDesignComponent Component(int32_t graphic, int32_t x, int32_t y, int32_t z, int32_t hue = 0) {

@@ -1,9 +1,11 @@
 #include "housing/design_messages.h"
 
 #include <iterator>
+#include <span>
 
 #include "housing/design_grid.h"
 #include "housing/house_designer.h"
+#include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
 #include "world/journal.h"
@@ -22,15 +24,14 @@ enum : uint16_t {
 
 } // namespace
 
-void SendDesignCommand(uint16_t subCommand, std::span<const TypedCommandField> fields) {
+void SendDesignCommand(uint16_t subCommand, std::initializer_list<int32_t> values) {
     if (!g_GameConnection) return;
-    // Design commands carry 32-bit values only, at most four: the buffer holds eight.
-    TypedCommandField values[8];
+    TypedCommandField fields[4];
     size_t count = 0;
-    for (const TypedCommandField& field : fields)
-        if (field.kind == 0 && count < std::size(values)) values[count++] = field;
+    for (const int32_t value : values)
+        if (count < std::size(fields)) fields[count++].value = static_cast<uint32_t>(value);
     uint8_t message[64];
-    SendTypedCommand(message, g_PlayerSerial, subCommand, std::span(values, count));
+    SendTypedCommand(message, g_PlayerSerial, subCommand, std::span(fields, count));
     SendGameMessage({message, GetMessageLength(message)});
 }
 

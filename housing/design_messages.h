@@ -3,13 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <initializer_list>
 
-#include "net/message_builders.h"
-
-// 0xD7 with the player's serial, the sub-command and its 32-bit fields (others are left out);
-// nothing without a game connection.
-void SendDesignCommand(uint16_t subCommand, std::span<const TypedCommandField> fields = {});
+// 0xD7 with the player's serial, the sub-command and its 32-bit values (at most four; design
+// commands carry no more); nothing without a game connection.
+void SendDesignCommand(uint16_t subCommand, std::initializer_list<int32_t> values = {});
 
 void SendDesignBackup();
 void SendDesignRestore();

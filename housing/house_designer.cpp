@@ -4,6 +4,7 @@
 
 #include "housing/design_catalogs.h"
 #include "housing/design_grid.h"
+#include "housing/design_messages.h"
 #include "housing/housing_func.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -88,10 +89,8 @@ void CHouseDesigner::ExitDesign() {
     // world that is taken down.
     if (g_SuppressDisconnect) return;
     DeleteFloorMarkers();
-    if (!g_Player || !g_GameConnection) return;
-    uint8_t message[16];
-    SendTypedCommand(message, g_PlayerSerial, 12, {});
-    SendGameMessage({message, GetMessageLength(message)});
+    if (!g_Player) return;
+    SendDesignCommand(12);
 }
 
 void CHouseDesigner::SetMode(int32_t mode) {
