@@ -10,6 +10,7 @@
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/gump_art_composition.h"
+#include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/span_routines.h"
 #include "gump/button.h"
 #include "gump/focus.h"
@@ -183,10 +184,6 @@ int32_t TextWidth(int32_t font, const char* text) {
 void DrawArtAt(uint16_t* pixels, int32_t id, int32_t x, int32_t y) {
     DrawGumpArt(CopyOpaqueSpan, static_cast<uint32_t>(id), x, y, pixels, CHouseCustomizationGump::kWidth,
                 CHouseCustomizationGump::kHeight);
-}
-
-uint16_t ForScreen(uint16_t colour) {
-    return g_Use565 ? ConvertTo565(colour) : colour;
 }
 
 // The bounds of the image's non-zero pixels, the whole image when it has none.
@@ -598,7 +595,7 @@ void CHouseCustomizationGump::DrawComponentPreviews(uint16_t* pixels) {
                 const int32_t dx = x + sx - left;
                 const uint16_t colour = image[static_cast<size_t>(sy) * width + sx];
                 if (colour && dx >= 0 && dx < kWidth)
-                    pixels[static_cast<size_t>(dy) * kWidth + dx] = ForScreen(colour);
+                    pixels[static_cast<size_t>(dy) * kWidth + dx] = ToScreenFormat(colour);
             }
         }
     }

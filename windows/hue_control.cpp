@@ -31,10 +31,6 @@ GridShape ShapeOf(int32_t kind) {
     }
 }
 
-uint16_t ForScreen(uint16_t colour) {
-    return g_Use565 ? ConvertTo565(colour) : colour;
-}
-
 } // namespace
 
 CHueControlGump::CHueControlGump(int32_t x, int32_t y, int32_t width, int32_t height, int32_t kind,
@@ -125,7 +121,8 @@ void CHueControlGump::Redraw() {
     if (m_CellWidth <= 0 || m_CellHeight <= 0) return;
     for (int32_t i = 0; i < m_Rows; ++i)
         for (int32_t j = 0; j < m_Columns; ++j) {
-            const uint16_t colour = ForScreen(HueColors(static_cast<uint32_t>(m_Grid[i][j]))[kSwatchColour]);
+            const uint16_t colour =
+                ToScreenFormat(HueColors(static_cast<uint32_t>(m_Grid[i][j]))[kSwatchColour]);
             const int32_t left = m_LeftMargin + j * m_CellWidth, top = m_TopMargin + i * m_CellHeight;
             for (int32_t y = top; y < top + m_CellHeight && y < height; ++y)
                 std::fill(pixels + static_cast<size_t>(y) * width + left,
@@ -135,7 +132,7 @@ void CHueControlGump::Redraw() {
     const int32_t markX = m_LeftMargin + m_SelectedColumn * m_CellWidth + m_CellWidth / 2 - 1;
     const int32_t markY = m_TopMargin + m_SelectedRow * m_CellHeight + m_CellHeight / 2;
     if (markX >= 0 && markX < width && markY >= 0 && markY < height)
-        pixels[static_cast<size_t>(markY) * width + markX] = ForScreen(kMarkColour);
+        pixels[static_cast<size_t>(markY) * width + markX] = ToScreenFormat(kMarkColour);
 }
 
 bool CHueControlGump::HitTest(int32_t x, int32_t y) {

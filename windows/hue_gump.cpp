@@ -55,10 +55,6 @@ uint16_t HueOf(int32_t swatch, int32_t brightness) {
     return static_cast<uint16_t>(kHueBrightnessLevels * swatch + brightness + kFirstSwatchHue);
 }
 
-uint16_t ForScreen(uint16_t colour) {
-    return g_Use565 ? ConvertTo565(colour) : colour;
-}
-
 } // namespace
 
 CHueGump::CHueGump(uint32_t serial, uint16_t first, uint16_t graphic)
@@ -191,7 +187,7 @@ void CHueGump::Redraw() {
     for (int32_t row = 0; row < kHueRows; ++row)
         for (int32_t column = 0; column < kHueColumns; ++column) {
             const int32_t record = m_Brightness + 1 + kHueBrightnessLevels * (kHueColumns * row + column);
-            const uint16_t colour = ForScreen(HueColors(static_cast<uint32_t>(record))[kSwatchColour]);
+            const uint16_t colour = ToScreenFormat(HueColors(static_cast<uint32_t>(record))[kSwatchColour]);
             const Rect cell = IntersectRect(
                 Rect{m_SwatchLeft + column * kHueSwatchSize, m_SwatchTop + row * kHueSwatchSize,
                      m_SwatchLeft + (column + 1) * kHueSwatchSize, m_SwatchTop + (row + 1) * kHueSwatchSize},
@@ -202,7 +198,7 @@ void CHueGump::Redraw() {
     const int32_t swatch = SwatchOf(m_Hue);
     const int32_t cornerX = m_SwatchLeft + kHueSwatchSize * (swatch % kHueColumns) + 3;
     const int32_t cornerY = m_SwatchTop + kHueSwatchSize * (swatch / kHueColumns) + 3;
-    const uint16_t white = ForScreen(kCrossColour);
+    const uint16_t white = ToScreenFormat(kCrossColour);
     for (int32_t n = 0; n < 3; ++n) {
         if (cornerX + n < frame->Width() && cornerY + 1 < frame->Height())
             frame->At(cornerX + n, cornerY + 1) = white;
@@ -249,6 +245,6 @@ void CHueGump::DrawPreview(CPixelBuffer& frame) {
         DrawArtClipped(span, art, box, x, y);
         SetArtTarget(nullptr, 0, 0);
         for (size_t n = 0; n < scratch.size(); ++n)
-            if (scratch[n]) frame.Pixels()[n] = ForScreen(scratch[n]);
+            if (scratch[n]) frame.Pixels()[n] = ToScreenFormat(scratch[n]);
     }
 }

@@ -24,6 +24,10 @@ void ApplyUse565Setting(std::string_view value);
 inline uint16_t ConvertTo565(uint16_t p) {
     return static_cast<uint16_t>(((p & 0x7FE0u) << 1) | (p & 0x001Fu));
 }
+// A 555 colour in the back buffer's format.
+inline uint16_t ToScreenFormat(uint16_t colour) {
+    return g_Use565 ? ConvertTo565(colour) : colour;
+}
 
 // Width x height pixels, row-major, top row first; the pitch equals the width.
 class CPixelBuffer {
