@@ -731,10 +731,8 @@ void CHouseCustomizationGump::ShowPickedComponent(int32_t graphic, int32_t categ
     m_PageIndex[kind] = recordId;
     if (kind == kWalls || kind == kMisc || kind == kRoof) m_SelectedStyle = style;
     if (kind == kWalls && m_AlternateToggle) m_AlternateToggle->m_Checked = alternate ? 1 : 0;
+    // Showing a record's page keeps the style set above and rebuilds the bar.
     ShowPage(kPages[kind]);
-    // ShowPage forgets the style of a style page only when it shows the list.
-    if (kind == kWalls || kind == kMisc || kind == kRoof) m_SelectedStyle = style;
-    Rebuild();
     if (kind == kStairs) {
         if (CHouseDesigner* designer = Designer()) designer->ClearPreview();
         return;
