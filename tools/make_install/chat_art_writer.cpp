@@ -5,6 +5,7 @@
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/pixel_font.h"
+#include "tools/make_install/plate_art.h"
 
 namespace {
 
@@ -13,15 +14,7 @@ constexpr uint16_t kCaption = Rgb555(30, 28, 18);
 constexpr int kIconWidth = 48, kIconHeight = 32;
 
 CImage Plate(int w, int h, uint16_t face, std::string_view caption) {
-    CImage image(w, h, face);
-    image.FillRect(0, 0, w, 1, kRim);
-    image.FillRect(0, h - 1, w, 1, kRim);
-    image.FillRect(0, 0, 1, h, kRim);
-    image.FillRect(w - 1, 0, 1, h, kRim);
-    CPixelTextStyle style;
-    style.colour = kCaption;
-    DrawCentredPixelText(image, caption, style);
-    return image;
+    return CaptionedPlate(w, h, face, kRim, caption, kCaption);
 }
 
 CImage Lamp() {

@@ -5,6 +5,7 @@
 
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
+#include "tools/make_install/plate_art.h"
 
 namespace {
 
@@ -47,39 +48,30 @@ CImage Arrow(bool up) {
     return image;
 }
 
-CImage Plate(int w, int h, uint16_t face, uint16_t rim) {
-    CImage image(w, h, face);
-    image.FillRect(0, 0, w, 1, rim);
-    image.FillRect(0, h - 1, w, 1, rim);
-    image.FillRect(0, 0, 1, h, rim);
-    image.FillRect(w - 1, 0, 1, h, rim);
-    return image;
-}
-
 } // namespace
 
 void AddJournalGumpArt(const std::function<void(uint32_t, const CImage&)>& add) {
     add(2080, RolledEnd(true));
     add(2081, Middle());
     add(2082, RolledEnd(false));
-    add(2083, Plate(16, 16, kParchmentShade, kWood));
+    add(2083, FramedPlate(16, 16, kParchmentShade, kWood));
     add(2084, Arrow(true));
     add(2085, Arrow(false));
     add(2086, Arrow(true));
     add(2087, Arrow(false));
-    add(2088, Plate(16, 16, kWoodLight, kWood));
-    add(2089, Plate(16, 16, kBrass, kWood));
+    add(2088, FramedPlate(16, 16, kWoodLight, kWood));
+    add(2089, FramedPlate(16, 16, kBrass, kWood));
     CImage ornament(60, 6, 0);
     ornament.FillRect(0, 2, 60, 2, kWood);
     ornament.FillRect(26, 0, 8, 6, kBrass);
     add(2090, ornament);
-    add(2091, Plate(4, 16, kWoodLight, kWood));
-    CImage follow = Plate(12, 12, kParchment, kWood);
+    add(2091, FramedPlate(4, 16, kWoodLight, kWood));
+    CImage follow = FramedPlate(12, 12, kParchment, kWood);
     follow.FillRect(3, 3, 6, 6, kInk);
     add(2092, follow);
-    add(2093, Plate(20, 14, kBrass, kWood));
-    add(2094, Plate(20, 10, kWoodLight, kWood));
-    add(2095, Plate(20, 10, kBrass, kWood));
-    add(2096, Plate(60, 20, kParchment, kWood));
-    add(31, Plate(14, 16, kBrass, kWood));
+    add(2093, FramedPlate(20, 14, kBrass, kWood));
+    add(2094, FramedPlate(20, 10, kWoodLight, kWood));
+    add(2095, FramedPlate(20, 10, kBrass, kWood));
+    add(2096, FramedPlate(60, 20, kParchment, kWood));
+    add(31, FramedPlate(14, 16, kBrass, kWood));
 }

@@ -6,6 +6,7 @@
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/pixel_font.h"
+#include "tools/make_install/plate_art.h"
 
 namespace {
 
@@ -15,25 +16,13 @@ constexpr uint16_t kEdge = Rgb555(14, 12, 6);
 constexpr uint16_t kStrip = Rgb555(9, 8, 12);
 
 CImage Plate(int w, int h, uint16_t face, std::string_view caption) {
-    CImage image(w, h, face);
-    image.FillRect(0, 0, w, 1, kRim);
-    image.FillRect(0, h - 1, w, 1, kRim);
-    image.FillRect(0, 0, 1, h, kRim);
-    image.FillRect(w - 1, 0, 1, h, kRim);
-    if (!caption.empty()) {
-        CPixelTextStyle style;
-        style.colour = kCaption;
-        DrawCentredPixelText(image, caption, style);
-    }
-    return image;
+    return CaptionedPlate(w, h, face, kRim, caption, kCaption);
 }
 
 // Normal, pressed and hover faces of one command button.
 void AddButton(const std::function<void(uint32_t, const CImage&)>& add, uint32_t normal, uint32_t pressed,
                uint32_t hover, std::string_view caption) {
-    add(normal, Plate(60, 22, Rgb555(8, 9, 16), caption));
-    add(pressed, Plate(60, 22, Rgb555(4, 4, 9), caption));
-    add(hover, Plate(60, 22, Rgb555(12, 13, 24), caption));
+    AddCaptionedButton(add, normal, pressed, hover, 60, 22, caption);
 }
 
 // A sealed letter; unread mail shows a red seal.

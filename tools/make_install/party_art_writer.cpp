@@ -7,6 +7,7 @@
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/pixel_font.h"
+#include "tools/make_install/plate_art.h"
 
 namespace {
 
@@ -14,25 +15,7 @@ constexpr uint16_t kRim = Rgb555(20, 17, 8);
 constexpr uint16_t kCaption = Rgb555(30, 28, 18);
 
 CImage Plate(int w, int h, uint16_t face, std::string_view caption) {
-    CImage image(w, h, face);
-    image.FillRect(0, 0, w, 1, kRim);
-    image.FillRect(0, h - 1, w, 1, kRim);
-    image.FillRect(0, 0, 1, h, kRim);
-    image.FillRect(w - 1, 0, 1, h, kRim);
-    if (!caption.empty()) {
-        CPixelTextStyle style;
-        style.colour = kCaption;
-        DrawCentredPixelText(image, caption, style);
-    }
-    return image;
-}
-
-// Normal, pressed and hover faces of one button.
-void AddButton(const std::function<void(uint32_t, const CImage&)>& add, uint32_t normal, uint32_t pressed,
-               uint32_t hover, int w, int h, std::string_view caption) {
-    add(normal, Plate(w, h, Rgb555(8, 9, 16), caption));
-    add(pressed, Plate(w, h, Rgb555(4, 4, 9), caption));
-    add(hover, Plate(w, h, Rgb555(12, 13, 24), caption));
+    return CaptionedPlate(w, h, face, kRim, caption, kCaption);
 }
 
 CImage CheckBox(bool checked) {
@@ -50,9 +33,9 @@ void AddPartyGumpArt(const std::function<void(uint32_t, const CImage&)>& add) {
             grip.At(x, y) = kRim;
     add(2703, grip);
     add(4002, CheckBox(false));
-    AddButton(add, 4008, 4010, 4009, 22, 20, "+");
+    AddCaptionedButton(add, 4008, 4010, 4009, 22, 20, "+");
     add(4009, CheckBox(true));
-    AddButton(add, 4014, 4016, 4015, 22, 20, "X");
-    AddButton(add, 4017, 4019, 4018, 22, 20, "K");
-    AddButton(add, 4029, 4031, 4030, 22, 20, "T");
+    AddCaptionedButton(add, 4014, 4016, 4015, 22, 20, "X");
+    AddCaptionedButton(add, 4017, 4019, 4018, 22, 20, "K");
+    AddCaptionedButton(add, 4029, 4031, 4030, 22, 20, "T");
 }

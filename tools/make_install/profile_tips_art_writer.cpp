@@ -8,6 +8,7 @@
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/pixel_font.h"
+#include "tools/make_install/plate_art.h"
 
 namespace {
 
@@ -32,15 +33,6 @@ void DrawCaption(CImage& image, int x, int y, const char* text, uint16_t colour)
     }
 }
 
-CImage Plate(int w, int h, uint16_t face, uint16_t rim) {
-    CImage image(w, h, face);
-    image.FillRect(0, 0, w, 1, rim);
-    image.FillRect(0, h - 1, w, 1, rim);
-    image.FillRect(0, 0, 1, h, rim);
-    image.FillRect(w - 1, 0, 1, h, rim);
-    return image;
-}
-
 // A caption on a see-through field, underlined in red.
 CImage Heading(const char* text) {
     const int width = CaptionWidth(text) + 4;
@@ -53,7 +45,7 @@ CImage Heading(const char* text) {
 // A small plate with a caption: the minimized forms.
 CImage Labelled(const char* text) {
     const int width = CaptionWidth(text) + 12;
-    CImage image = Plate(width, 20, kParchment, kWood);
+    CImage image = FramedPlate(width, 20, kParchment, kWood);
     image.FillRect(1, 1, width - 2, 2, kBrass);
     DrawCaption(image, 6, 6, text, kInk);
     return image;
@@ -69,7 +61,7 @@ CImage DividerEnd(int size) {
 }
 
 CImage Arrow(bool right) {
-    CImage image = Plate(24, 20, kWoodLight, kWood);
+    CImage image = FramedPlate(24, 20, kWoodLight, kWood);
     for (int column = 0; column < 7; ++column) {
         const int x = right ? 8 + column : 15 - column;
         const int half = 6 - column;
@@ -79,7 +71,7 @@ CImage Arrow(bool right) {
 }
 
 CImage Box(bool checked) {
-    CImage image = Plate(14, 14, kParchment, kWood);
+    CImage image = FramedPlate(14, 14, kParchment, kWood);
     if (checked)
         for (int i = 3; i < 11; ++i) {
             image.At(i, i) = kInk;
