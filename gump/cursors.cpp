@@ -46,8 +46,6 @@ std::vector<uint16_t> g_Compose;
 Rect g_SavedRect;
 bool g_SavedValid = false;
 bool g_OverlayDrawn = false;
-// Set A's images are put through the display's colour table once.
-bool g_SetARecoloured = false;
 
 // The image numbers of a type: first and last.
 void TypeImages(int32_t type, int32_t& first, int32_t& last) {
@@ -97,13 +95,9 @@ CursorSnapshot TakeSnapshot() {
 // Set A in peace mode away from facet 0; set B (war tint) otherwise.
 const std::vector<uint16_t>& PixelsToDraw(const CursorImage& image) {
     const bool war = g_Player && IsWarModeActive();
-    if (!war && g_CurrentFacet != 0) {
-        if (!g_SetARecoloured) {
-            // stand-in: the display's colour table recolours set A (identity until it exists)
-            g_SetARecoloured = true;
-        }
-        return image.setA;
-    }
+    // Set A needs no recolouring for the display: the display shows the back buffer's own
+    // pixel format, and the images were put into that format when they were loaded.
+    if (!war && g_CurrentFacet != 0) return image.setA;
     return image.setB;
 }
 
@@ -179,7 +173,6 @@ CCursorSet::CCursorSet() {
     const size_t size = static_cast<size_t>((m_MaxWidth + 3) & ~3) * static_cast<size_t>(m_MaxHeight);
     g_SaveUnder.assign(size, 0);
     g_Compose.assign(size, 0);
-    g_SetARecoloured = false;
 }
 
 const CursorImage* CCursorSet::Image(int32_t artId) const {

@@ -22,6 +22,7 @@
 #include "settings/options.h"
 #include "windows/window_func.h"
 #include "world/mobile.h"
+#include "world/object_updates.h"
 #include "world/player.h"
 #include "world/view_size.h"
 #include "world/world_objects.h"
@@ -261,11 +262,17 @@ bool CGump::HitTest(int32_t x, int32_t y) {
     if (m_NotHittable) return false;
     if (x < 0 || y < 0) return false;
     if (IsItemArtGump()) {
-        // stand-in: the drag gump's held item gives the art of a dragged item
-        if (!IsValidObject(m_Object) || !m_Object->IsWorldObject()) return false;
-        const auto* item = static_cast<const CStaticObject*>(m_Object.Get());
-        const ArtData art =
-            GetArtData(static_cast<uint32_t>(item->m_Graphic + item->m_GraphicOffset) + 0x4000);
+        // The drag gump shows the held item, which is no world object any more.
+        int32_t graphic = 0;
+        if (IsDragGump()) {
+            graphic = g_HeldItem.graphic + g_HeldItem.graphicOffset;
+        } else {
+            if (!IsValidObject(m_Object) || !m_Object->IsWorldObject()) return false;
+            const auto* item = static_cast<const CStaticObject*>(m_Object.Get());
+            graphic = item->m_Graphic + item->m_GraphicOffset;
+        }
+        if (graphic < 0) return false;
+        const ArtData art = GetArtData(static_cast<uint32_t>(graphic) + 0x4000);
         int32_t width = 0, height = 0;
         if (!GetArtSize(art, width, height) || x >= width || y >= height) return false;
         return GetArtPixel(art, x, y) != 0;

@@ -56,9 +56,8 @@ struct HandlerRow {
     ServerMessageHandler handler;
 };
 
-// Every id with a handler so far. The handlers of the ids not listed come with their
-// subsystems; until then those messages are counted and dropped.
-// stand-in: the handlers of speech, containers, mobiles, shops, books, targets, gumps and the rest
+// Every id with a handler. A message of an id not listed (mostly ids the client sends, not
+// the server) is counted and dropped; the pause 0x33 the dispatcher takes itself.
 constexpr HandlerRow kHandlerRows[] = {
     {0x0B, HandleDamage},
     {0x11, HandleStatus},

@@ -12,6 +12,7 @@
 #include "net/window_title.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
+#include "windows/shard_menu_func.h"
 #include "world/facets.h"
 #include "world/journal.h"
 #include "world/login_world.h"
@@ -35,6 +36,26 @@ void SwitchToPosition(int32_t position) {
     SwitchToShard(position);
 }
 
+void SwitchToChoice(int32_t choice) {
+    if (choice > 0) SwitchToPosition(choice - 1);
+}
+
+void MarkForClosing(int32_t choice) {
+    if (CShardConnectionRecord* record = GetConnectionRecordAt(choice - 1)) record->closeRequested = true;
+}
+
+bool IsMainRecord(const CShardConnectionRecord& record) {
+    return record.connection && record.connection == g_GameConnection;
+}
+
+bool IsLoggedIn(const CShardConnectionRecord& record) {
+    return record.connection && record.connection->loginConfirmed;
+}
+
+bool IsChoosable(const CShardConnectionRecord& record, bool excludeMain) {
+    return IsLoggedIn(record) && !(excludeMain && IsMainRecord(record));
+}
+
 } // namespace
 
 void SetShardMenuChooser(ShardMenuChooser chooser) {
@@ -48,7 +69,8 @@ void OpenShardConnection(std::string_view name, int32_t switchRequest) {
         record->switchRequest = switchRequest;
         // A record whose connection is not open yet has nothing to switch to: the menu asks.
         const bool open = record->connection && record->connection->IsOpen();
-        SwitchToPosition(open ? GetConnectionRecordPosition(record->id) : ShowShardMenu(true) - 1);
+        SwitchToPosition(open ? GetConnectionRecordPosition(record->id)
+                              : ShowShardMenu(true, SwitchToChoice) - 1);
         return;
     }
 
@@ -71,24 +93,28 @@ void OpenShardConnectionByName(std::string_view name) {
     OpenShardConnection(name, -1);
 }
 
-int32_t ShowShardMenu(bool excludeMain) {
+int32_t ShowShardMenu(bool excludeMain, ShardMenuAction later) {
     std::vector<ShardMenuEntry> entries;
     for (const auto& record : g_ShardConnections) {
         ShardMenuEntry entry;
         entry.text = record->name;
-        if (record->connection && record->connection == g_GameConnection) {
+        entry.recordId = record->id;
+        if (IsMainRecord(*record)) {
             SaveShardState();
             if (g_Player) record->drawnHeight = g_Player->m_DrawZ;
-            entry.greyed = excludeMain;
         }
-        if (!record->connection || !record->connection->loginConfirmed) {
-            entry.text += " (connecting)";
-            entry.greyed = true;
-        }
+        if (!IsLoggedIn(*record)) entry.text += " (connecting)";
+        entry.greyed = !IsChoosable(*record, excludeMain);
         entries.push_back(std::move(entry));
     }
     if (!g_ShardMenuChooser) {
-        // stand-in: the pop-up menu of the shard connections at the cursor
+        // The player chooses later; by then records may have come, gone or logged in, so the
+        // choice names its record by id and is checked again.
+        OpenShardMenu(entries, [excludeMain, later = std::move(later)](uint32_t recordId) {
+            const CShardConnectionRecord* record = FindConnectionRecord(recordId);
+            if (!record || !IsChoosable(*record, excludeMain) || !later) return;
+            later(GetConnectionRecordPosition(recordId) + 1);
+        });
         return 0;
     }
     const int32_t choice = g_ShardMenuChooser(entries);
@@ -98,13 +124,12 @@ int32_t ShowShardMenu(bool excludeMain) {
 }
 
 void ChooseShardByMenu(int32_t choice) {
-    if (choice == -1) choice = ShowShardMenu(true);
+    if (choice == -1) choice = ShowShardMenu(true, SwitchToChoice);
     if (choice > 0) SwitchToPosition(choice - 1);
 }
 
 void CloseShardByMenu() {
-    const int32_t choice = ShowShardMenu(false);
-    if (CShardConnectionRecord* record = GetConnectionRecordAt(choice - 1)) record->closeRequested = true;
+    MarkForClosing(ShowShardMenu(false, MarkForClosing));
 }
 
 void SaveShardState() {

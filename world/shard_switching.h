@@ -13,20 +13,24 @@
 struct ShardMenuEntry {
     std::string text; // the shard's name, with " (connecting)" until its login is confirmed
     bool greyed = false;
+    uint32_t recordId = 0; // the record it stands for
 };
-// Shows the entries as a pop-up menu at the cursor and gives the chosen entry's index
-// + 1, or 0 when nothing was chosen. The default shows nothing and chooses nothing;
-// tests install their own.
+// Chooses at once from the entries: the chosen entry's index + 1, or 0 when nothing was
+// chosen. Tests install one; without it the pop-up menu opens at the cursor and the player
+// chooses later (see ShowShardMenu).
 using ShardMenuChooser = std::function<int32_t(std::span<const ShardMenuEntry> entries)>;
 void SetShardMenuChooser(ShardMenuChooser chooser);
+// What a choice made later in the pop-up menu does, with the chosen record's list position + 1.
+using ShardMenuAction = std::function<void(int32_t choice)>;
 
 // Opens a further connection to the named shard, or, when one is open, switches to it
 // as asked (switchRequest -1: stays).
 void OpenShardConnection(std::string_view name, int32_t switchRequest);
 void OpenShardConnectionByName(std::string_view name);
 // The menu of the records; the main one greyed with excludeMain. The record's list
-// position + 1 of the choice, 0 when nothing was chosen.
-int32_t ShowShardMenu(bool excludeMain);
+// position + 1 of a choice made at once (a chooser), else 0: the pop-up menu opens, and
+// `later` runs when the player chooses a record that can still be chosen then.
+int32_t ShowShardMenu(bool excludeMain, ShardMenuAction later = {});
 // Makes the record at list position choice - 1 the main connection (-1 asks with the
 // menu first); nothing when it already is or none is chosen.
 void ChooseShardByMenu(int32_t choice);

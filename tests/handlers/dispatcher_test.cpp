@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "login_road_support.h"
 #include "net/transport/message_codec.h"
@@ -86,6 +88,28 @@ TEST_F(DispatcherTest, TheTableNamesTheLoginHandlersAndIgnoresIdsWithout) {
     DispatchServerMessage(*main, unknown);
     EXPECT_EQ(m_Seen, std::vector<uint8_t>{0x91});
     EXPECT_EQ(g_LastMessageId, 0x91);
+}
+
+TEST(DispatcherTable, EveryIdHasItsHandlerExceptTheIdsWithout) {
+    // Ranges of ids, both ends included, that no handler takes: the pause 0x33 is the
+    // dispatcher's own, and ids from 0xDD on are not in the message table.
+    constexpr std::pair<int, int> kWithout[] = {
+        {0x00, 0x0A}, {0x0C, 0x10}, {0x12, 0x14}, {0x18, 0x19}, {0x1E, 0x1F}, {0x26, 0x26}, {0x2A, 0x2B},
+        {0x32, 0x37}, {0x3D, 0x3D}, {0x46, 0x4D}, {0x50, 0x52}, {0x58, 0x5A}, {0x5C, 0x64}, {0x67, 0x68},
+        {0x6B, 0x6B}, {0x75, 0x75}, {0x79, 0x7A}, {0x7D, 0x80}, {0x83, 0x84}, {0x87, 0x87}, {0x8A, 0x8A},
+        {0x8D, 0x8F}, {0x91, 0x91}, {0x96, 0x96}, {0x9B, 0x9D}, {0x9F, 0xA0}, {0xA4, 0xA4}, {0xA7, 0xA7},
+        {0xAC, 0xAD}, {0xB1, 0xB1}, {0xB6, 0xB6}, {0xC5, 0xC5}, {0xCF, 0xCF}, {0xD5, 0xD5}, {0xD7, 0xD7},
+        {0xD9, 0xD9}, {0xDD, 0xFF}};
+    int handled = 0;
+    for (int id = 0; id <= 0xFF; ++id) {
+        const bool without = std::any_of(std::begin(kWithout), std::end(kWithout), [id](const auto& range) {
+            return id >= range.first && id <= range.second;
+        });
+        const bool has = GetServerMessageHandler(static_cast<uint8_t>(id)) != nullptr;
+        handled += has;
+        EXPECT_NE(has, without) << "id 0x" << std::hex << id;
+    }
+    EXPECT_EQ(handled, 130);
 }
 
 TEST_F(DispatcherTest, ALostBackgroundShardGoesQuietly) {

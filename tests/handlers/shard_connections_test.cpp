@@ -3,7 +3,14 @@
 // while someone still holds their id.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "gump/gump_list.h"
+#include "gump/input_control.h"
+#include "gump/mouse.h"
 #include "login_road_support.h"
+#include "windows/shard_menu_func.h"
+#include "windows/shard_menu_gump.h"
 #include "world/player.h"
 #include "world/shard_switching.h"
 
@@ -91,6 +98,101 @@ TEST_F(ShardConnectionsTest, ClosingByTheMenuMarksTheRecordForTheNextPoll) {
     Choose(1);
     CloseShardByMenu(); // the main connection is not greyed here
     EXPECT_TRUE(main->closeRequested);
+}
+
+// Without a chooser the pop-up menu opens at the pointer and the player picks a row later.
+class ShardPopupMenuTest : public ShardConnectionsTest {
+protected:
+    void TearDown() override {
+        CloseShardMenu();
+        RunDeferredGumpDeletes();
+        ShardConnectionsTest::TearDown();
+    }
+    // Left press and release on a row of the open menu (-1: beside the menu).
+    static void Click(int32_t row) {
+        ASSERT_NE(g_ShardMenuGump, nullptr);
+        const Rect panel = g_ShardMenuGump->PanelRect();
+        const int32_t x = row < 0 ? panel.right + 5 : panel.left + 30;
+        const int32_t y = row < 0 ? panel.bottom + 5 : panel.top + 3 + kShardMenuRowHeight * row + 9;
+        g_ShardMenuGump->OnLeftDown(x, y);
+        if (g_ShardMenuGump) g_ShardMenuGump->OnLeftUp(x, y);
+    }
+    static bool MenuOpen() { return g_ShardMenuGump && g_ShardMenuGump->m_Visible; }
+};
+
+TEST_F(ShardPopupMenuTest, TheMenuOpensAtThePointerAndSwitchesToThePickedShard) {
+    List("Lakeshore", true, true);
+    CShardConnectionRecord* other = List("Highmoor", false, true);
+    List("Saltmarsh", false, false);
+    CConnection* otherConnection = other->connection;
+    SetMousePosition(40, 30);
+    int32_t pointerX = 0, pointerY = 0;
+    GetMousePosition(pointerX, pointerY);
+    ChooseShardByMenu(-1);
+    ASSERT_TRUE(MenuOpen());
+    // At the pointer, kept on the screen.
+    const Rect panel = g_ShardMenuGump->PanelRect();
+    EXPECT_EQ(panel.left,
+              std::max(0, std::min(pointerX, g_ShardMenuGump->m_Width - (panel.right - panel.left))));
+    EXPECT_EQ(panel.top,
+              std::max(0, std::min(pointerY, g_ShardMenuGump->m_Height - (panel.bottom - panel.top))));
+    EXPECT_NE(g_GameConnection, otherConnection); // nothing happens before the pick
+    // The main and the connecting shard cannot be picked: the menu stays.
+    for (int32_t greyed : {0, 2}) {
+        Click(greyed);
+        EXPECT_TRUE(MenuOpen()) << greyed;
+    }
+    Click(1);
+    EXPECT_FALSE(MenuOpen());
+    EXPECT_EQ(g_GameConnection, otherConnection);
+}
+
+TEST_F(ShardPopupMenuTest, APickOfARecordThatWentOrCannotBeChosenAnyMoreDoesNothing) {
+    CShardConnectionRecord* main = List("Lakeshore", true, true);
+    CShardConnectionRecord* other = List("Highmoor", false, true);
+    CloseShardByMenu();
+    ASSERT_TRUE(MenuOpen());
+    RemoveConnectionRecord(other->id);
+    List("Saltmarsh", false, true); // takes the gone record's position
+    Click(1);
+    EXPECT_FALSE(MenuOpen());
+    for (const auto& record : g_ShardConnections)
+        EXPECT_FALSE(record->closeRequested) << record->name;
+    // Closing picks the main record, which can be closed.
+    CloseShardByMenu();
+    Click(0);
+    EXPECT_TRUE(main->closeRequested);
+    // A shard that was chosen while it could be, but has become the main one since, is not
+    // switched to again.
+    CShardConnectionRecord* third = g_ShardConnections.back().get();
+    ChooseShardByMenu(-1);
+    g_GameConnection = static_cast<CGameConnection*>(third->connection);
+    CConnection* before = g_GameConnection;
+    Click(1);
+    EXPECT_EQ(g_GameConnection, before);
+    g_GameConnection = static_cast<CGameConnection*>(main->connection);
+}
+
+TEST_F(ShardPopupMenuTest, EscapeOrAClickBesideClosesWithoutAChoice) {
+    List("Lakeshore", true, true);
+    CShardConnectionRecord* other = List("Highmoor", false, true);
+    CConnection* main = g_GameConnection;
+    ChooseShardByMenu(-1);
+    Click(-1);
+    EXPECT_FALSE(MenuOpen());
+    ChooseShardByMenu(-1);
+    ASSERT_TRUE(MenuOpen());
+    // The arrows skip the greyed main row; Escape closes.
+    g_ShardMenuGump->OnKey(kKeyDown);
+    EXPECT_EQ(g_ShardMenuGump->Highlighted(), 1);
+    g_ShardMenuGump->OnKey(27);
+    EXPECT_FALSE(MenuOpen());
+    EXPECT_EQ(g_GameConnection, main);
+    // Enter picks the highlighted row.
+    ChooseShardByMenu(-1);
+    g_ShardMenuGump->OnKey(kKeyUp);
+    g_ShardMenuGump->OnKey(13);
+    EXPECT_EQ(g_GameConnection, other->connection);
 }
 
 TEST_F(ShardConnectionsTest, ASecondOpenOfTheSameShardOpensNothing) {
