@@ -78,6 +78,7 @@ constexpr int32_t kLockedHue = 995;
 constexpr int32_t kHelpTopic = 143;
 constexpr int32_t kHtmlFlags = 134;
 constexpr int32_t kLockedTooltip = 1062930;
+constexpr uint16_t kStairsTextColour = 0x0842; // RGB555 2, 2, 2
 
 constexpr int32_t kCellBackgroundArt = 3604;
 constexpr int32_t kRowLineArt = 2604;
@@ -154,7 +155,8 @@ CHtmlGump* AddText(CGump* parent, int32_t y, int32_t cliloc) {
     auto* text = new CHtmlGump(parent, 0, kHtmlFlags, 0, 1);
     text->SetRect(137, y, 90, 50);
     const CWideString words = GetLocalizedString(cliloc);
-    text->SetText(words.GetText() ? words.GetText() : u"", 0);
+    // A dark text over the light cells: the document's colour 0 would be the transparent one.
+    text->SetText(words.GetText() ? words.GetText() : u"", ToScreenFormat(kStairsTextColour));
     text->m_Visible = 0;
     return text;
 }
