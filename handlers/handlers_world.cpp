@@ -3,6 +3,7 @@
 #include "graphics/weather.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
+#include "housing/housing_func.h"
 #include "net/field_reader.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -273,6 +274,9 @@ void ApplyPlayerUpdate(uint32_t serial, uint16_t body, uint8_t, uint16_t hue, ui
     StopWeather();
     if (old != flags) RefreshPlayerStatusGumps();
     g_WalkResyncSent = 0;
+    // The server takes a designing player to another floor this way: the tool bar's floor
+    // buttons and the floor markers follow.
+    if (IsPlayerInHouseDesign()) FollowPlayerInHouseDesign();
 }
 
 void HandleMoveAck(const uint8_t* message) {

@@ -12,6 +12,7 @@
 #include "graphics/pixel/gump_art_composition.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/span_routines.h"
+#include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/gump_list.h"
@@ -77,15 +78,13 @@ constexpr int32_t kLockedHue = 995;
 constexpr int32_t kHelpTopic = 143;
 constexpr int32_t kHtmlFlags = 134;
 constexpr int32_t kLockedTooltip = 1062930;
+constexpr uint16_t kStairsTextColour = 0x0842; // RGB555 2, 2, 2
 
 constexpr int32_t kCellBackgroundArt = 3604;
 constexpr int32_t kRowLineArt = 2604;
 constexpr int32_t kCaptionArt = 2445;
 constexpr int32_t kBackArtWidthOf = 5538;
 constexpr int32_t kFloorButtonSizeArt = 22256;
-
-// Style lists hold 16 entries a page.
-constexpr int32_t kStylesPerPage = 16;
 
 struct ArtPair {
     int32_t normal, pressed;
@@ -156,7 +155,8 @@ CHtmlGump* AddText(CGump* parent, int32_t y, int32_t cliloc) {
     auto* text = new CHtmlGump(parent, 0, kHtmlFlags, 0, 1);
     text->SetRect(137, y, 90, 50);
     const CWideString words = GetLocalizedString(cliloc);
-    text->SetText(words.GetText() ? words.GetText() : u"", 0);
+    // A dark text over the light cells: the document's colour 0 would be the transparent one.
+    text->SetText(words.GetText() ? words.GetText() : u"", ToScreenFormat(kStairsTextColour));
     text->m_Visible = 0;
     return text;
 }
@@ -232,6 +232,10 @@ CHouseCustomizationGump::CHouseCustomizationGump(int32_t x, int32_t y) {
 
     m_X = x;
     m_Y = y;
+    // The bar is as wide as the smallest screen: opened at its usual place it would hang off
+    // the right edge there, with the floor buttons out of reach.
+    if (g_BackBufferWidth > 0) m_X = std::clamp(m_X, 0, std::max(0, g_BackBufferWidth - kWidth));
+    if (g_BackBufferHeight > 0) m_Y = std::clamp(m_Y, 0, std::max(0, g_BackBufferHeight - kHeight));
     CreateSurface(kWidth, kHeight);
 
     m_StairsTexts[0] = AddText(this, 51, 1062113);
@@ -665,8 +669,9 @@ void CHouseCustomizationGump::UncheckErase() {
 }
 
 void CHouseCustomizationGump::OpenStyle(int32_t kind, int32_t cell, int32_t page) {
-    const int32_t style = cell + m_PageIndex[kind] * kStylesPerPage;
-    if (CountStyleRecords(kind, style) <= 0) return;
+    // The picture's own record names the style: a catalog need not list its styles in order.
+    const int32_t style = g_DesignCatalogs.GetListedStyle(CategoryOf(kind), m_PageIndex[kind], cell);
+    if (style < 0 || CountStyleRecords(kind, style) <= 0) return;
     m_SelectedStyle = style;
     m_PageIndex[kind] = 0;
     ShowPage(page);

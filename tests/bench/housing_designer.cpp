@@ -1,16 +1,21 @@
 // The house designer on a 14 x 14 house at its limit of 1118 components: the design grid made
 // again from the house (after every edit and every whole design), and the placement preview
-// following the mouse one tile a move with the wall tool on the first storey.
+// following the mouse one tile a move with the wall tool on the first storey; and the tool bar's
+// page of 16 floor tiles painted again, as it is after each placement while dragging.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "bench_installation.h"
+#include "graphics/pixel/fonts.h"
+#include "graphics/pixel/hues.h"
+#include "gump/gump_list.h"
 #include "housing/design_grid.h"
 #include "housing/house_designer.h"
 #include "housing/housing_state.h"
 #include "support/scene_fixtures.h"
+#include "windows/house_customization_gump.h"
 #include "world/multi_components.h"
 #include "world/multi_preview.h"
 #include "world/object_updates.h"
@@ -107,7 +112,34 @@ void PreviewMove(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+void ToolbarRebuild(benchmark::State& state) {
+    CDesignedHouse house;
+    LoadHues();
+    LoadFonts();
+    CHouseCustomizationGump* bar = g_HouseCustomizationGump;
+    if (bar) bar->ShowPage(CHouseCustomizationGump::kPageFloors);
+    int32_t filled = 0;
+    if (bar)
+        for (int32_t graphic : bar->m_CellGraphics)
+            filled += graphic > 0;
+    if (!bar || filled != CHouseCustomizationGump::kCells || !bar->m_TwoRows) {
+        state.SkipWithError(("the floors page has not 16 pieces: " + std::to_string(filled)).c_str());
+    } else {
+        for (auto _ : state)
+            bar->Rebuild();
+        state.SetItemsProcessed(state.iterations() * CHouseCustomizationGump::kCells);
+    }
+    while (g_GumpListHead)
+        delete g_GumpListHead;
+    RunDeferredGumpDeletes();
+    FreeFonts();
+    ClearHues();
+}
+
 BENCHMARK(RebuildGrid)->Name("RebuildFromHouse/1118_components")->Unit(benchmark::kMicrosecond);
 BENCHMARK(PreviewMove)->Name("UpdatePreview/wall_tool_move")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ToolbarRebuild)
+    ->Name("CHouseCustomizationGump::Rebuild/16_cell_page")
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,16 +2,22 @@
 // catalogs and support rules, mutated and cut anywhere, through every catalog query with any
 // page, cell and style; grids of up to 40 cells a side and any floor count filled with pieces
 // anywhere, their support worked out and their legality asked, pieces looked up everywhere. The
-// sanitizers catch any access past the cells; the answers stay within their ranges.
+// sanitizers catch any access past the cells; the answers stay within their ranges. And damaged
+// "Multicache.dat" texts: every entry read is whole, the limit holds, and what is written
+// reads back the same.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/files_test_environment.h"
+#include "housing/design_cache.h"
 #include "housing/design_catalogs.h"
 #include "housing/design_grid.h"
+#include "settings/options.h"
 #include "tools/make_install/housing_pieces.h"
 #include "world/tile_data.h"
 
@@ -161,6 +167,45 @@ TEST_F(DesignFuzzTest, GridsOfAnySizeWithDamagedRulesStayInsideTheirCells) {
                                       m.Between(-30, 120));
         grid.Clear();
     }
+}
+
+TEST(DesignCacheFuzz, DamagedCacheFilesGiveWholeEntriesWithinTheLimit) {
+    Mutator m(kFuzzSeed + 2);
+    const int32_t savedLimit = g_OptionHouseCacheSize;
+    g_OptionHouseCacheSize = 12;
+    // A file of 14 designs of up to 5 pieces each, signed and unsigned extremes among them.
+    g_HouseDesignCache.Clear();
+    for (uint32_t n = 0; n < 14; ++n) {
+        auto entry =
+            std::make_unique<CHouseDesignCacheEntry>(0x40000000 + n, n, 1 + static_cast<int32_t>(n % 5),
+                                                     PackPosition(static_cast<int16_t>(n * 100), -5), -3);
+        for (size_t i = 0; i < entry->m_Components.size(); ++i)
+            entry->m_Components[i] = {static_cast<uint16_t>(6200 + i), static_cast<uint16_t>(i ? 0 : 0xFFFF),
+                                      static_cast<int16_t>(i), static_cast<int16_t>(-32768 + i), 7};
+        entry->m_UseCount = static_cast<int32_t>(n % 50) + 1;
+        g_HouseDesignCache.Add(std::move(entry), false);
+    }
+    const std::string file = g_HouseDesignCache.Encode();
+    for (int round = 0; round < kRounds; ++round) {
+        g_HouseDesignCache.Parse(m.Mutate(file));
+        ASSERT_LE(g_HouseDesignCache.Size(), 12u);
+        for (const auto& entry : g_HouseDesignCache.Entries()) {
+            ASSERT_GT(entry->m_Count, 0);
+            ASSERT_EQ(static_cast<size_t>(entry->m_Count), entry->m_Components.size());
+            ASSERT_LE(entry->m_UseCount, 50);
+        }
+        // What is written reads back as the same designs.
+        std::vector<std::pair<uint32_t, int32_t>> before;
+        for (const auto& entry : g_HouseDesignCache.Entries())
+            before.emplace_back(entry->m_Serial, entry->m_Count);
+        g_HouseDesignCache.Parse(g_HouseDesignCache.Encode());
+        std::vector<std::pair<uint32_t, int32_t>> after;
+        for (const auto& entry : g_HouseDesignCache.Entries())
+            after.emplace_back(entry->m_Serial, entry->m_Count);
+        ASSERT_EQ(after, before);
+    }
+    g_HouseDesignCache.Clear();
+    g_OptionHouseCacheSize = savedLimit;
 }
 
 } // namespace

@@ -4,11 +4,17 @@
 // the cells' selection rules, the counts at the limits, and a picture of the bar.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "base/cliloc.h"
 #include "base/data_files.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/hues.h"
+#include "graphics/pixel/unicode_fonts.h"
+#include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/gump_list.h"
 #include "gump/toggle_control.h"
@@ -19,6 +25,7 @@
 #include "png_writer.h"
 #include "support/sent_messages.h"
 #include "support/settings_folder.h"
+#include "tools/make_install/housing_pieces.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/synthetic_world.h"
 #include "windows/house_customization_gump.h"
@@ -52,6 +59,10 @@ protected:
         InitTiledata();
         LoadHues();
         LoadFonts();
+        // The file buttons' captions and the stairs page's texts.
+        LoadUnicodeFonts();
+        g_ClilocTable = std::make_unique<CClilocTable>();
+        ASSERT_TRUE(g_ClilocTable->Load("cliloc.enu"));
         ResetWorldState();
         SetFoundation(kSmallFoundation, 7);
         SetFoundation(kLargeFoundation, 14);
@@ -70,6 +81,7 @@ protected:
         RunDeferredGumpDeletes();
         ResetWorldState();
         g_PlayerSerial = 0;
+        g_ClilocTable.reset();
         FreeFonts();
         ClearHues();
         CloseDataFiles();
@@ -111,9 +123,17 @@ protected:
 };
 
 TEST_F(HouseToolbar, OpensWithTheDesignAndARightClickLeavesItOnce) {
+    // On a wider screen it opens at 50, 50; on the 640 x 480 one it would hang off the right
+    // edge, and keeps inside the screen instead.
+    const int32_t screenWidth = g_BackBufferWidth;
+    g_BackBufferWidth = 800;
+    ASSERT_NE(Open(kSmallFoundation), nullptr);
+    EXPECT_EQ(g_HouseCustomizationGump->m_X, 50);
+    g_BackBufferWidth = screenWidth;
+    ASSERT_EQ(screenWidth, 640);
     CHouseCustomizationGump* bar = Open(kSmallFoundation);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->m_X, 50);
+    EXPECT_EQ(bar->m_X, 0);
     EXPECT_EQ(bar->m_Y, 50);
     EXPECT_EQ(bar->m_Width, 640);
     EXPECT_EQ(bar->m_Height, 172);
@@ -306,6 +326,86 @@ TEST_F(HouseToolbar, Picture) {
     bar->m_X = 0;
     EXPECT_TRUE(MatchesCommittedPicture("house_toolbar", bar->m_Width, bar->m_Height,
                                         PixelsToRgb(Paint(bar), false)));
+}
+
+// Every kind of page in two tall pictures, one bar under the other: the wall styles, a wall
+// record with its alternates, the floors (and their second record, which the server does not
+// grant: hue 995), the doors at index 15, 16 and another, the stairs with their texts, the misc
+// styles and a misc record, the roof styles and a roof record with its level, the file buttons;
+// three floors and four; the counts at the limits in hue 38.
+TEST_F(HouseToolbar, PicturesOfEveryPageKind) {
+    // Doors records at the indices whose decorations differ.
+    std::string doors = "# doors\n# id pieces feature\n";
+    for (int id : {0, 15, 16}) {
+        doors += std::to_string(id);
+        for (int n = 0; n < 8; ++n)
+            doors += " " + std::to_string(synthetic::kDoorFirst + n);
+        doors += " 0\n";
+    }
+    struct Case {
+        const char* what;
+        int32_t foundation;
+        int32_t page;
+        int32_t style;
+        int32_t kind, index;
+        bool alternate;
+        bool atLimit;
+        int32_t roofZ;
+    };
+    using Bar = CHouseCustomizationGump;
+    const Case first[] = {
+        {"wall styles, three floors", kSmallFoundation, Bar::kPageWallStyles, -1, Bar::kWalls, 0, false,
+         false, 0},
+        {"wall pieces and alternates", kSmallFoundation, Bar::kPageWalls, 0, Bar::kWalls, 0, true, false, 0},
+        {"floors", kSmallFoundation, Bar::kPageFloors, -1, Bar::kFloors, 0, false, false, 0},
+        {"floors not granted", kSmallFoundation, Bar::kPageFloors, -1, Bar::kFloors, 1, false, false, 0},
+        {"doors 15", kSmallFoundation, Bar::kPageDoors, -1, Bar::kDoors, 15, false, false, 0},
+        {"doors 16", kSmallFoundation, Bar::kPageDoors, -1, Bar::kDoors, 16, false, false, 0},
+        {"doors 0", kSmallFoundation, Bar::kPageDoors, -1, Bar::kDoors, 0, false, false, 0},
+    };
+    const Case second[] = {
+        {"stairs, four floors", kLargeFoundation, Bar::kPageStairs, -1, Bar::kStairs, 0, false, false, 0},
+        {"misc styles", kLargeFoundation, Bar::kPageMiscStyles, -1, Bar::kMisc, 0, false, false, 0},
+        {"misc pieces", kLargeFoundation, Bar::kPageMisc, 0, Bar::kMisc, 0, false, false, 0},
+        {"roof styles", kLargeFoundation, Bar::kPageRoofStyles, -1, Bar::kRoof, 0, false, false, 0},
+        {"roof level 4", kLargeFoundation, Bar::kPageRoof, 0, Bar::kRoof, 0, false, false, 6},
+        {"roof level 1", kLargeFoundation, Bar::kPageRoof, 0, Bar::kRoof, 0, false, false, -3},
+        {"file buttons, counts at the limits", kLargeFoundation, Bar::kPageFiles, -1, Bar::kWalls, 0, false,
+         true, 0},
+    };
+    g_Player->m_Z = kZ + 7;
+    const auto picture = [&](const char* name, std::span<const Case> cases) {
+        std::vector<uint8_t> rgb;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            CHouseCustomizationGump* bar = Open(c.foundation);
+            ASSERT_NE(bar, nullptr);
+            g_DesignCatalogs.Set(kDesignDoors, ParseDesignCatalog(doors, kDesignDoors));
+            bar->m_X = 0;
+            bar->m_Y = 0;
+            g_HouseDesigner->m_RoofZOffset = c.roofZ;
+            if (c.atLimit) {
+                g_HouseDesigner->m_ComponentCount =
+                    g_HouseDesigner->GetMaxComponents() + g_HouseDesigner->GetMaxDoorPieces();
+                g_HouseDesigner->m_DoorPieceCount = g_HouseDesigner->GetMaxDoorPieces();
+            }
+            bar->m_AlternateToggle->m_Checked = c.alternate ? 1 : 0;
+            bar->m_PageIndex[c.kind] = c.index;
+            if (c.style >= 0) bar->m_SelectedStyle = c.style;
+            bar->ShowPage(c.page);
+            if (c.page == Bar::kPageFloors && c.index == 1) {
+                EXPECT_TRUE(bar->IsShownRecordLocked());
+            }
+            const std::vector<uint8_t> one = PixelsToRgb(Paint(bar), false);
+            rgb.insert(rgb.end(), one.begin(), one.end());
+            EndHouseDesign();
+            RunDeferredGumpDeletes();
+        }
+        EXPECT_TRUE(MatchesCommittedPicture(name, Bar::kWidth,
+                                            Bar::kHeight * static_cast<int32_t>(cases.size()), rgb));
+    };
+    picture("house_toolbar_pages", first);
+    picture("house_toolbar_pages_more", second);
 }
 
 } // namespace

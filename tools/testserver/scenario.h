@@ -85,10 +85,14 @@
 //   tip NUMBER TEXT...      a tip of the day ("\r" a line break); a tip request (0xA7) is answered
 //                           with the tip after (or before) the one it names, in the order given,
 //                           round the list (0xA6 kind 0)
-//   house SERIAL MULTI X Y Z [foundation N]
+//   house SERIAL MULTI X Y Z [foundation N] [planes]
 //                           a custom house (0x1A after the login, with its design's revision,
 //                           0xBF 0x1D); its design starts as the synthetic foundation of N cells
-//                           and is sent whole when asked for (0xD8). Saying "house" takes the
+//                           and is sent whole (0xD8) when asked for (0xBF 0x1E, noted): as a
+//                           plain list or, with "planes", in compressed planes. A commit raises the
+//                           revision: the committer gets the new design asking for an answer
+//                           (0xD8 reply flag 1; the answer, 0xD7 sub 15, is noted), everyone
+//                           the new revision. Saying "house" takes the
 //                           player onto its first floor, "design" opens its design (0xBF 0x20
 //                           type 4) and "done" ends it (type 5); the designer's commands (0xD7)
 //                           are noted and answered (pieces placed and erased confirmed with
@@ -291,6 +295,7 @@ struct ScenarioHouse {
     bool designing = false;
     int32_t floor = 1;    // the designer's floor the player is on, 1-4
     int32_t frontRow = 0; // the row south of the foundation, where single stairs go
+    bool planes = false;  // whole designs go out in planes (0xD8 encoding 3), else as a plain list
 };
 
 struct Scenario {

@@ -4,7 +4,10 @@
 // opens its design and "done" ends it. While designing, every typed command (0xD7) is logged
 // and taken: a placed piece is added and confirmed (0xBF 0x20 type 1), an erased one removed
 // and confirmed (type 2), a staircase laid, a floor chosen (the player moves to it), and the
-// backup, restore, clear, revert, synch and commit buttons answered with the design.
+// backup, restore, clear, revert, synch and commit buttons answered with the design; a commit
+// raises the revision and sends the committed design asking for the client's answer.
+#include <zlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -66,17 +69,83 @@ std::vector<uint8_t> Revision(const ScenarioHouse& house) {
     return revision.Done();
 }
 
-// The whole design, uncompressed: graphic, x, y, z of each piece.
-std::vector<uint8_t> WholeDesign(const ScenarioHouse& house) {
+constexpr uint8_t kPlainList = 0, kPlanes = 3;
+// A plane's sizes are 12-bit numbers.
+constexpr size_t kPlaneBytes = 4095;
+
+void AppendPiece(std::vector<uint8_t>& out, const ScenarioHousePiece& piece, bool withZ) {
+    out.push_back(static_cast<uint8_t>(piece.graphic >> 8));
+    out.push_back(static_cast<uint8_t>(piece.graphic));
+    out.push_back(static_cast<uint8_t>(piece.x));
+    out.push_back(static_cast<uint8_t>(piece.y));
+    if (withZ) out.push_back(static_cast<uint8_t>(piece.z));
+}
+
+// The floors' heights: a piece standing at one goes into that floor's plane without its z.
+int32_t FloorPlaneOf(int16_t z) {
+    for (int32_t floor = 1; floor <= 4; ++floor)
+        if (z == 7 + 20 * (floor - 1)) return floor;
+    return 0;
+}
+
+// One plane: its header (kind and index, the expanded and compressed sizes in 12 bits each)
+// and its zlib stream.
+void AppendPlane(std::vector<uint8_t>& out, uint8_t& planes, uint8_t kind, uint8_t index,
+                 const std::vector<uint8_t>& plain) {
+    uLongf size = compressBound(static_cast<uLong>(plain.size()));
+    std::vector<uint8_t> packed(size);
+    if (compress(packed.data(), &size, plain.data(), static_cast<uLong>(plain.size())) != Z_OK ||
+        size > kPlaneBytes)
+        return;
+    out.push_back(static_cast<uint8_t>(kind << 4 | index));
+    out.push_back(static_cast<uint8_t>(plain.size()));
+    out.push_back(static_cast<uint8_t>(size));
+    out.push_back(static_cast<uint8_t>((plain.size() >> 8) << 4 | (size >> 8)));
+    out.insert(out.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
+    ++planes;
+}
+
+// The pieces in planes: those on a floor's height as 4-byte records in that floor's plane,
+// the rest as 5-byte records; each plane holds what fits into its 12-bit size.
+std::vector<uint8_t> DesignPlanes(const std::vector<ScenarioHousePiece>& pieces) {
+    std::vector<uint8_t> data{0};
+    uint8_t planes = 0;
+    for (int32_t floor = 0; floor <= 4; ++floor) {
+        const bool withZ = floor == 0;
+        const size_t record = withZ ? 5 : 4;
+        std::vector<uint8_t> plain;
+        for (const ScenarioHousePiece& piece : pieces) {
+            if (FloorPlaneOf(piece.z) != floor) continue;
+            if (plain.size() + record > kPlaneBytes) {
+                AppendPlane(data, planes, withZ ? 0 : 1, static_cast<uint8_t>(floor), plain);
+                plain.clear();
+            }
+            AppendPiece(plain, piece, withZ);
+        }
+        if (!plain.empty()) AppendPlane(data, planes, withZ ? 0 : 1, static_cast<uint8_t>(floor), plain);
+    }
+    data[0] = planes;
+    return data;
+}
+
+// The whole design: graphic, x, y, z of each piece, in a plain list or in planes; with answer
+// set the client is to tell that it has it.
+std::vector<uint8_t> WholeDesign(const ScenarioHouse& house, bool answer = false) {
+    std::vector<uint8_t> data;
+    if (house.planes) {
+        data = DesignPlanes(house.pieces);
+    } else {
+        for (const ScenarioHousePiece& piece : house.pieces)
+            AppendPiece(data, piece, true);
+    }
     CMessageWriter design(0xD8);
-    design.Byte(0).Byte(0).Dword(house.serial).Dword(house.revision);
-    design.Word(static_cast<uint16_t>(house.pieces.size()))
-        .Word(static_cast<uint16_t>(house.pieces.size() * 5));
-    for (const ScenarioHousePiece& piece : house.pieces)
-        design.Word(piece.graphic)
-            .Byte(static_cast<uint8_t>(piece.x))
-            .Byte(static_cast<uint8_t>(piece.y))
-            .Byte(static_cast<uint8_t>(piece.z));
+    design.Byte(house.planes ? kPlanes : kPlainList)
+        .Byte(answer ? 1 : 0)
+        .Dword(house.serial)
+        .Dword(house.revision);
+    design.Word(static_cast<uint16_t>(house.pieces.size())).Word(static_cast<uint16_t>(data.size()));
+    for (uint8_t byte : data)
+        design.Byte(byte);
     return design.Done();
 }
 
@@ -124,9 +193,14 @@ bool ParseScenarioHouse(const std::string& word, std::istream& in, Scenario& s) 
         house.x = static_cast<uint16_t>(v[2]);
         house.y = static_cast<uint16_t>(v[3]);
         house.z = static_cast<int8_t>(v[4]);
-        // With "foundation N" the design starts as the synthetic foundation of N cells.
-        if (in >> t) {
+        // With "foundation N" the design starts as the synthetic foundation of N cells; with
+        // "planes" it is sent in planes.
+        while (in >> t) {
             long long size = 0;
+            if (t == "planes") {
+                house.planes = true;
+                continue;
+            }
             if (t != "foundation" || !(in >> t) || !ParseNumber(t, size) || size < 1 || size > 32)
                 return false;
             house.pieces = FoundationPieces(static_cast<int32_t>(size));
@@ -163,8 +237,9 @@ void CScriptedServer::SendHousesAtLogin(size_t index) {
 
 bool CScriptedServer::AnswerDesignRequest(size_t index, const ServerBytes& message) {
     if (message.size() < 9 || LoadU16BE(&message[3]) != kDesignRequestCommand) return false;
-    if (const ScenarioHouse* house = m_Scenario.FindHouse(LoadU32BE(&message[5])))
-        Send(index, WholeDesign(*house));
+    const uint32_t serial = LoadU32BE(&message[5]);
+    Note("design-request 0x" + Hex(serial));
+    if (const ScenarioHouse* house = m_Scenario.FindHouse(serial)) Send(index, WholeDesign(*house));
     return true;
 }
 
@@ -288,8 +363,11 @@ void CScriptedServer::AnswerDesignCommand(size_t index, const ServerBytes& messa
         Send(index, WholeDesign(house));
         break;
     case kCommit:
+        // The committer gets the new design and is to say it has it (0xD7 sub 15); everyone
+        // hears of the new revision, which the committer then holds already.
         house.committed = pieces;
         ++house.revision;
+        Send(index, WholeDesign(house, true));
         SendToWorld(Revision(house));
         break;
     default:
