@@ -6,16 +6,17 @@
 #include "base/text_utf16.h"
 #include "base/tick.h"
 #include "community/gm_service.h"
+#include "community/messenger_gump.h"
 #include "community/translation.h"
 #include "community/translation_requests.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/span_routines.h"
+#include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "gump/text_list.h"
-#include "gump/yes_no_box.h"
 #include "platform/double_click.h"
 #include "settings/options.h"
 #include "windows/window_func.h"
@@ -55,20 +56,10 @@ std::u16string Number(int32_t value) {
     return WidenString(std::to_string(value));
 }
 
-// stand-in: the messenger's question box (code 51, 150 x 100, no parent) asks; until it lands
-// the framework's yes/no box does.
-class CGMChatRequestGump : public CYesNoGump {
-public:
-    CGMChatRequestGump()
-        : CYesNoGump("A GM is requesting a chat session.",
-                     static_cast<GumpCallback>(&CGMChatRequestGump::Yes),
-                     static_cast<GumpCallback>(&CGMChatRequestGump::No), nullptr) {}
-    void Yes() {
-        delete this;
-        ShowGMChatWindow();
-    }
-    void No() { delete this; }
-};
+// The open request box: a second "/i" while one waits takes over its session (the globals)
+// rather than stacking another box on the first.
+CObjectHandle<CMessengerQuestionGump> g_GMChatRequestBox;
+bool g_GMChatReopenWaits = false;
 
 } // namespace
 
@@ -422,24 +413,49 @@ bool IsGMChatWindowOpen() {
 }
 
 void EndGMChatSession() {
+    // A GM who gives up before the player answers withdraws the question: a late yes would
+    // open a chat with no one on the other side.
+    if (CMessengerQuestionGump* box = g_GMChatRequestBox.Live()) {
+        g_GMChatRequestBox = nullptr;
+        box->Close();
+    }
     CGMChatGump* window = g_GMChatGump;
     if (!window || !IsValidObject(window)) return;
     const int32_t x = window->m_X + window->m_Width / 2 - kNoticeWidth / 2;
     const int32_t y = window->m_Y + window->m_Height / 2 - kNoticeHeight / 2;
-    // stand-in: the messenger's notice box (150 x 100, no parent, code 0) shows the notice; until
-    // it lands the framework's message box does, centred where the notice would be
-    if (CGump* notice = OpenMessageBox(u"The GM has ended this chat session.", nullptr, 0, 0, 0)) {
-        notice->MoveTo(x + kNoticeWidth / 2 - notice->m_Width / 2,
-                       y + kNoticeHeight / 2 - notice->m_Height / 2, 1, nullptr, 0);
-        notice->ClampToScreen();
-    }
+    new CMessengerNoticeGump(nullptr, x, y, kNoticeWidth, kNoticeHeight, 0,
+                             u"The GM has ended this chat session.");
     delete window;
 }
 
 void AskGMChatSession() {
-    new CGMChatRequestGump;
+    if (IsValidObject(g_GMChatRequestBox)) {
+        g_GMChatRequestBox->BringToFront(0);
+        return;
+    }
+    // Centred on the screen: the box has no parent to sit over.
+    auto* box = new CMessengerQuestionGump(
+        nullptr, (g_BackBufferWidth - kNoticeWidth) / 2, (g_BackBufferHeight - kNoticeHeight) / 2,
+        kNoticeWidth, kNoticeHeight, kGMChatQuestionCode, u"A GM is requesting a chat session.", 0);
+    box->ClampToScreen();
+    g_GMChatRequestBox = box;
 }
 
 void AddGMChatLine(const char16_t* line) {
     if (IsGMChatWindowOpen()) g_GMChatGump->AddServiceLine(line);
+}
+
+void ReopenGMChatWindow() {
+    g_GMChatReopenWaits = true;
+    OpenWaitingGMChatWindow();
+}
+
+void OpenWaitingGMChatWindow() {
+    if (!g_GMChatReopenWaits || !g_GMSSock || !g_GMSSock->IsOpen()) return;
+    g_GMChatReopenWaits = false;
+    ShowGMChatWindow();
+}
+
+void ForgetGMChatReopen() {
+    g_GMChatReopenWaits = false;
 }

@@ -9,6 +9,7 @@
 #include "base/tick.h"
 #include "community/link_func.h"
 #include "community/messenger.h"
+#include "frontend/frontend_func.h"
 #include "net/network_poll.h"
 #include "platform/net.h"
 #include "settings/client_state.h"
@@ -312,11 +313,13 @@ void ReconnectGMService(CGMSSock* socket, const char*) {
     target->Connect(kGMServiceDefaultPort);
     g_GMServiceTried = true;
     g_GMServiceLastTry = now;
+    if (target == g_GMSSock && target->IsOpen()) OpenWaitingGMChatWindow();
 }
 
 void StartGMServiceForGame() {
     g_MessengerAccountNumber = g_MessengerAccountSetting;
     g_GMServiceTried = false;
+    ForgetGMChatReopen();
 }
 
 void SetGMServiceAddressSetting(const char* value) {
@@ -433,6 +436,20 @@ void SendGMServiceText(int32_t number, const char* text) {
     SendGMServiceWideText(number, wide.c_str());
 }
 
+std::u16string MessengerSenderName(bool useAccountName) {
+    auto widen = [](const char* text, size_t size) {
+        return WidenString(std::string_view(text, strnlen(text, size)));
+    };
+    if (useAccountName) return widen(g_AccountName, sizeof g_AccountName);
+    // The character chosen on the character list speaks for the player; the settings' player
+    // name stands in when its slot is empty (no list yet, or a direct start).
+    std::u16string sender = WidenString(DefaultCharacterSlotName());
+    if (sender.empty()) sender = widen(g_CharacterName, sizeof g_CharacterName);
+    sender += u" of ";
+    sender += g_ShardName[0] ? widen(g_ShardName, sizeof g_ShardName) : std::u16string(u"Nowhere");
+    return sender;
+}
+
 std::u16string BuildMessengerMailText(const char16_t* toAddress, const char16_t* toName, bool useAccountName,
                                       const char16_t* subject, const char16_t* body,
                                       const char16_t* fromAddress) {
@@ -450,18 +467,7 @@ std::u16string BuildMessengerMailText(const char16_t* toAddress, const char16_t*
     text += u"@";
     text += g_MessengerMailDomain;
     text += u"> \"";
-    std::u16string sender;
-    if (useAccountName) {
-        sender = WidenString(std::string_view(g_AccountName, strnlen(g_AccountName, sizeof g_AccountName)));
-    } else {
-        // stand-in: the default character's slot name from the character list comes first
-        sender =
-            WidenString(std::string_view(g_CharacterName, strnlen(g_CharacterName, sizeof g_CharacterName)));
-        sender += u" of ";
-        sender += g_ShardName[0]
-                      ? WidenString(std::string_view(g_ShardName, strnlen(g_ShardName, sizeof g_ShardName)))
-                      : std::u16string(u"Nowhere");
-    }
+    const std::u16string sender = MessengerSenderName(useAccountName);
     AppendHeaderField(text, sender.c_str());
     text += u"\"\r\nSubject: ";
     AppendHeaderField(text, subject);

@@ -109,6 +109,9 @@ void ComposeGMServiceLine(char16_t* buffer, int32_t capacity, int32_t number, co
 // Compose and queue; nothing without a socket object.
 void SendGMServiceText(int32_t number, const char* text);
 void SendGMServiceWideText(int32_t number, const char16_t* text);
+// The sender's name of a mail: the account name, or the default character's name (its slot
+// on the character list, else the player name setting) + " of " + the shard ("Nowhere").
+std::u16string MessengerSenderName(bool useAccountName);
 // The text SendMessengerMail queues as command 7.
 std::u16string BuildMessengerMailText(const char16_t* toAddress, const char16_t* toName, bool useAccountName,
                                       const char16_t* subject, const char16_t* body,
@@ -121,9 +124,15 @@ void StartGMServiceForGame();
 
 // The GM chat window's side of the lines (the GM chat window and its request box).
 bool IsGMChatWindowOpen();
-// "/e": the open GM chat window closes with a notice.
+// "/e": the open GM chat window closes with a notice (a request still unanswered is withdrawn).
 void EndGMChatSession();
 // "/i": the question box asks the player about g_GMChatSessionId and g_GMChatPartnerName.
 void AskGMChatSession();
 // "/m": the whole line goes to the open GM chat window.
 void AddGMChatLine(const char16_t* line);
+// The desktop had the GM chat window open: it reopens (as it was, minimized or not) once the
+// service's socket exists, which on entering the game is a poll later than the desktop.
+void ReopenGMChatWindow();
+// The socket now exists: a reopen that waited for it happens. Entering the game forgets one.
+void OpenWaitingGMChatWindow();
+void ForgetGMChatReopen();

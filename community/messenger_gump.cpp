@@ -525,7 +525,7 @@ void CMessengerQuestionGump::OnCommand(int32_t id) {
             if (close && IsValidObject(self)) Close();
             return;
         }
-        if (m_Code == 51) OpenGMChatFromQuestion();
+        if (m_Code == kGMChatQuestionCode) OpenGMChatFromQuestion();
         Close();
     } else if (id == 4) {
         Close();

@@ -120,8 +120,11 @@ private:
     std::u16string m_Caption;
 };
 
+// The code of the question box that asks whether to accept a GM's chat request.
+inline constexpr int32_t kGMChatQuestionCode = 51;
+
 // The question box: yes (part 3) answers the parent's OnChildResult(code, 0, 0); without a
-// parent, code 51 opens the GM chat window. No (part 4) only closes.
+// parent, the GM chat question opens the GM chat window. No (part 4) only closes.
 class CMessengerQuestionGump : public CMessengerGump {
 public:
     CMessengerQuestionGump(CGump* parent, int32_t x, int32_t y, int32_t width, int32_t height, int32_t code,

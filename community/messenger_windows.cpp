@@ -18,6 +18,7 @@
 #include "settings/client_state.h"
 #include "settings/config_keys.h"
 #include "settings/option_hooks.h"
+#include "windows/window_func.h"
 
 CMessengerWebGump* g_MessengerWebGump = nullptr;
 CMessengerAddressBookGump* g_MessengerAddressBookGump = nullptr;
@@ -167,12 +168,7 @@ std::u16string MessengerAccountAddress() {
 }
 
 std::u16string MessengerSenderText(bool accountName) {
-    if (accountName) return Narrow8(g_AccountName, sizeof g_AccountName);
-    // stand-in: the default character's slot name from the character list comes first
-    std::u16string text = Narrow8(g_CharacterName, sizeof g_CharacterName);
-    text += u" of ";
-    text += g_ShardName[0] ? Narrow8(g_ShardName, sizeof g_ShardName) : std::u16string(u"Nowhere");
-    return text;
+    return MessengerSenderName(accountName);
 }
 
 int32_t FindMailByNumber(int32_t number) {
@@ -193,6 +189,7 @@ void RedrawMailAddressViews() {
 }
 
 void RefreshMailGumps() {
+    InvalidateAllPaperdolls();
     RelayoutIfOpen(MessengerMessagesWindow());
     RelayoutIfOpen(Live(g_MessengerReadGump));
     RelayoutIfOpen(Live(g_MessengerComposeGump));

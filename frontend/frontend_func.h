@@ -1,8 +1,10 @@
-// What the lower floors (the window framework, the windows) tell the front end: the player
-// leaves the game, a notice box closes. Declarations only: the bodies are in frontend/.
+// What the lower floors (the window framework, the windows, community) ask of the front end:
+// the player leaves the game, a notice box closes, the default character's name.
+// Declarations only: the bodies are in frontend/.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CGump;
 
@@ -33,3 +35,8 @@ void ForgetLoginNotice(const CGump* box);
 // The start-up videos have ended: the start screen opens when there is none, else its
 // password entry takes the keyboard focus.
 void OpenMainMenuAfterVideos();
+
+// ---- character list (login_state.cpp) ---------------------------------------------------
+
+// The name in the character-list slot of the default character, "" when that slot is empty.
+std::string DefaultCharacterSlotName();

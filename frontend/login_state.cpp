@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+
+#include "frontend/frontend_func.h"
+#include "settings/config_values.h"
 
 int32_t g_ServerCount = 0;
 uint16_t g_ServerIds[kMaxServerCount] = {};
@@ -54,4 +58,12 @@ void ResetLoginState() {
     FreeLoginLists();
     ClearCharacterSlots();
     g_SelectedServerId = 0;
+}
+
+std::string DefaultCharacterSlotName() {
+    for (int slot = 0; slot < kCharacterSlotCount; ++slot)
+        if (g_CharacterSlotKeys[slot] >= 0 && g_CharacterSlotKeys[slot] == g_ConfigDefaultChar)
+            return std::string(g_CharacterSlotNames[slot],
+                               strnlen(g_CharacterSlotNames[slot], sizeof g_CharacterSlotNames[slot]));
+    return {};
 }

@@ -10,6 +10,7 @@
 #include "community/chat.h"
 #include "community/chat_gump.h"
 #include "community/gm_chat_gump.h"
+#include "community/gm_service.h"
 #include "community/mail_store.h"
 #include "community/messenger_windows.h"
 #include "graphics/world_frame.h"
@@ -477,8 +478,10 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
             (tag == 12   ? g_GMChatLayout
              : tag == 13 ? g_MessengerWebLayout
                          : g_MessengerMessagesLayout) = layout;
-            // stand-in: the GM chat window reopens when it was open
-            if (tag == 12) break;
+            if (tag == 12) {
+                if (layout.open == 1 && !IsGMChatWindowOpen()) ReopenGMChatWindow();
+                break;
+            }
             (tag == 13 ? g_MessengerWebPlacement : g_MessengerMessagesPlacement) = CMessengerPlacement{
                 true, layout.x, layout.y, layout.width, layout.height, layout.minimized != 0, false};
             if (layout.open == 1) {

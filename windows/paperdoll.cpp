@@ -294,6 +294,11 @@ void InvalidatePaperdollsOf(const CItem* mobile) {
             static_cast<CPaperdollGump*>(gump)->Invalidate();
 }
 
+void InvalidateAllPaperdolls() {
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        if (gump->IsPaperdollGump()) static_cast<CPaperdollGump*>(gump)->Invalidate();
+}
+
 void CPaperdollGump::DrawEquipmentBox(int32_t x, int32_t y, const CItem* item) {
     CPixelBuffer* frame = GetFrameBuffer(0);
     if (!frame) return;

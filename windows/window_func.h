@@ -64,6 +64,8 @@ void StepAlongPath();
 
 // Redraws every top-level paperdoll that shows the mobile.
 void InvalidatePaperdollsOf(const CItem* mobile);
+// Redraws every top-level paperdoll (the mail count changed).
+void InvalidateAllPaperdolls();
 // Whether the item worn in the layer is hidden by another worn item (the mobile's 30 layer
 // items); the world view then skips it too.
 bool IsLayerCovered(int32_t layer, CItem* const* layers);

@@ -13,12 +13,15 @@
 #include "community/community_state.h"
 #include "community/gm_chat_gump.h"
 #include "community/gm_service.h"
+#include "community/messenger_gump.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/unicode_fonts.h"
+#include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/focus.h"
+#include "gump/gump_list.h"
 #include "gump/text_list.h"
 #include "gump_fixture.h"
 #include "picture_check.h"
@@ -96,18 +99,21 @@ protected:
         lines.pop_back();
         return lines;
     }
-    // The request box's yes (or no) button pressed.
+    // The top-level box of the type, or null.
+    template <class Box> static Box* TopBox() {
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            if (auto* box = dynamic_cast<Box*>(gump)) return box;
+        return nullptr;
+    }
+    // The request box's yes (part 3) or no (part 4) pressed.
     static void Answer(bool yes) {
-        CGump* box = g_ModalGump;
+        CMessengerQuestionGump* box = TopBox<CMessengerQuestionGump>();
         ASSERT_NE(box, nullptr);
-        for (CGump* child = box->m_FirstChild; child; child = child->m_Next) {
-            auto* button = static_cast<CButtonGump*>(child);
-            if (!child->IsButtonGump() || (button->m_X == 100) != yes) continue;
-            button->OnLeftDown(1, 1);
-            button->OnLeftUp(1, 1);
-            return;
-        }
-        FAIL() << "no button";
+        CButtonGump* button = box->m_Parts[yes ? 3 : 4];
+        ASSERT_NE(button, nullptr);
+        button->OnLeftDown(1, 1);
+        button->OnLeftUp(1, 1);
+        RunDeferredGumpDeletes();
     }
     CGMChatGump* OpenByRequest() {
         ServiceSends(u"/i  7 Gwen");
@@ -133,9 +139,35 @@ protected:
 TEST_F(GMChat, ARequestAnsweredYesOpensTheWindowWhichTellsTheServiceOnce) {
     ServiceSends(u"/i  7 Gwen");
     EXPECT_EQ(g_GMChatGump, nullptr);
+    // The question: 150 x 100, centred on the screen, no parent, the GM chat code.
+    const CMessengerQuestionGump* box = TopBox<CMessengerQuestionGump>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_Parent, nullptr);
+    EXPECT_EQ(box->m_Code, kGMChatQuestionCode);
+    EXPECT_EQ(box->m_Width, 150);
+    EXPECT_EQ(box->m_Height, 100);
+    EXPECT_EQ(box->m_X + 75, g_BackBufferWidth / 2);
+    EXPECT_EQ(box->m_Y + 50, g_BackBufferHeight / 2);
+    // A second request while the first waits asks no second question; its session is the one.
+    ServiceSends(u"/i  3 Hob");
+    int boxes = 0;
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        boxes += dynamic_cast<CMessengerQuestionGump*>(gump) != nullptr;
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(g_GMChatSessionId, 3);
     // No: nothing opens and nothing is sent.
     Answer(false);
+    EXPECT_EQ(TopBox<CMessengerQuestionGump>(), nullptr);
     EXPECT_EQ(g_GMChatGump, nullptr);
+    EXPECT_TRUE(ServiceReceived().empty());
+
+    // A GM who ends the session before the answer withdraws the question.
+    ServiceSends(u"/i  5 Wil");
+    ASSERT_NE(TopBox<CMessengerQuestionGump>(), nullptr);
+    ServiceSends(u"/e");
+    RunDeferredGumpDeletes();
+    EXPECT_EQ(TopBox<CMessengerQuestionGump>(), nullptr);
+    EXPECT_EQ(TopBox<CMessengerNoticeGump>(), nullptr);
     EXPECT_TRUE(ServiceReceived().empty());
 
     CGMChatGump* window = OpenByRequest();
@@ -152,11 +184,25 @@ TEST_F(GMChat, ARequestAnsweredYesOpensTheWindowWhichTellsTheServiceOnce) {
 
     // Another request while the window is open changes nothing; a second showing raises it.
     ServiceSends(u"/i  9 Hob");
-    EXPECT_EQ(g_ModalGump, nullptr);
+    EXPECT_EQ(TopBox<CMessengerQuestionGump>(), nullptr);
     EXPECT_EQ(g_GMChatSessionId, 7);
     ShowGMChatWindow();
     EXPECT_EQ(g_GMChatGump, window);
     EXPECT_TRUE(ServiceReceived().empty());
+}
+
+TEST_F(GMChat, TheRequestsNumberAndName) {
+    // A chat request shorter than its argument offset: id 0, no name.
+    g_GMChatSessionId = 7;
+    ServiceSends(u"/i");
+    EXPECT_EQ(g_GMChatSessionId, 0);
+    EXPECT_EQ(g_GMChatPartnerName[0], 0);
+    ServiceSends(u"/I  42 Lady Quill");
+    EXPECT_EQ(g_GMChatSessionId, 42);
+    EXPECT_EQ(std::u16string(g_GMChatPartnerName), u"Lady Quill");
+    Answer(true);
+    ASSERT_NE(g_GMChatGump, nullptr);
+    EXPECT_EQ(ServiceReceived(), std::vector<std::u16string>{u"/i 42 Lady Quill\r\n"});
 }
 
 TEST_F(GMChat, TypedLinesGoOutAndShowOnlyWhenTheyComeBack) {
@@ -191,14 +237,22 @@ TEST_F(GMChat, TheGMEndingTheSessionCentresANoticeAndCloses) {
     EXPECT_EQ(g_GMChatGump, nullptr);
     // The window's end tells the service, once.
     EXPECT_EQ(ServiceReceived(), std::vector<std::u16string>{u"/e 7 Gwen\r\n"});
-    CGump* notice = g_ModalGump;
+    CMessengerNoticeGump* notice = TopBox<CMessengerNoticeGump>();
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->m_X + notice->m_Width / 2, 40 + 300 / 2);
-    EXPECT_EQ(notice->m_Y + notice->m_Height / 2, 30 + 200 / 2);
-    // Without a window "/e" does nothing.
-    delete notice;
+    EXPECT_EQ(notice->m_Parent, nullptr);
+    EXPECT_EQ(notice->m_Code, 0);
+    EXPECT_EQ(notice->m_Width, 150);
+    EXPECT_EQ(notice->m_Height, 100);
+    EXPECT_EQ(notice->m_X, 40 + 300 / 2 - 75);
+    EXPECT_EQ(notice->m_Y, 30 + 200 / 2 - 50);
+    EXPECT_EQ(notice->BodyText(), u"The GM has ended this chat session.");
+    // Its button closes it; without a window "/e" does nothing.
+    notice->m_Parts[3]->OnLeftDown(1, 1);
+    notice->m_Parts[3]->OnLeftUp(1, 1);
+    RunDeferredGumpDeletes();
+    EXPECT_EQ(TopBox<CMessengerNoticeGump>(), nullptr);
     ServiceSends(u"/e");
-    EXPECT_EQ(g_ModalGump, nullptr);
+    EXPECT_EQ(TopBox<CMessengerNoticeGump>(), nullptr);
 }
 
 TEST_F(GMChat, TheCloseButtonEndsTheSessionOnce) {

@@ -10,8 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "base/data_files.h"
+#include "community/community_state.h"
 #include "community/gm_service.h"
+#include "graphics/pixel/fonts.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/pixel/unicode_fonts.h"
+#include "gump/gump_list.h"
+#include "gump_fixture.h"
 #include "platform/net.h"
+#include "support/settings_folder.h"
 
 namespace gm_service_fuzz_test {
 namespace {
@@ -53,7 +61,32 @@ std::vector<uint8_t> MakeStream(std::mt19937& random) {
 
 void IgnoreNotice(const char16_t*) {}
 
-TEST(GMServiceFuzz, RandomStreamsAreCutAndHandledWithinTheirBuffers) {
+// "/i" and "/e" open the GM chat's boxes: the fuzz runs with an installation to draw them.
+class GMServiceFuzz : public GumpTest {
+protected:
+    void SetUp() override {
+        GumpTest::SetUp();
+        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
+        OpenDataFiles();
+        LoadHues();
+        LoadFonts();
+        LoadUnicodeFonts();
+        ResetCommunityState();
+    }
+    void TearDown() override {
+        RunDeferredGumpDeletes();
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        ResetCommunityState();
+        FreeFonts();
+        ResetUnicodeFonts();
+        ClearHues();
+        GumpTest::TearDown();
+    }
+    CSettingsTestFolder m_Folder;
+};
+
+TEST_F(GMServiceFuzz, RandomStreamsAreCutAndHandledWithinTheirBuffers) {
     std::mt19937 random(kFuzzSeed);
     SetGMServiceNoticeSink(&IgnoreNotice);
     g_GMSSock = new CGMSSock;
@@ -75,6 +108,7 @@ TEST(GMServiceFuzz, RandomStreamsAreCutAndHandledWithinTheirBuffers) {
         auto exact = std::make_unique<uint8_t[]>(size);
         std::copy_n(stream.begin(), size, exact.get());
         HandleGMServiceLine(std::span<const uint8_t>(exact.get(), size));
+        RunDeferredGumpDeletes();
         // The answers pile up unsent; start again before the queue is full.
         if (g_GMSSock->OutgoingLength() > kGMSSendBufferSize / 2) {
             platform::CloseSocket(peer);

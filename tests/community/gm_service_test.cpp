@@ -238,14 +238,7 @@ TEST_F(ConnectedService, TheDispatcherDropsOverlongLinesAndIgnoresLetterCase) {
     g_MessengerStatus = 0;
     HandleGMServiceLine(Utf16Bytes(u"/P"));
     EXPECT_EQ(g_MessengerStatus, 1);
-    // A chat request shorter than its argument offset: id 0, no name.
-    g_GMChatSessionId = 7;
-    HandleGMServiceLine(Utf16Bytes(u"/i"));
-    EXPECT_EQ(g_GMChatSessionId, 0);
-    EXPECT_EQ(g_GMChatPartnerName[0], 0);
-    HandleGMServiceLine(Utf16Bytes(u"/i  42 Lady Quill"));
-    EXPECT_EQ(g_GMChatSessionId, 42);
-    EXPECT_EQ(std::u16string(g_GMChatPartnerName), u"Lady Quill");
+    // (The "/i" request's number and name: the GM chat's tests, which can draw its question.)
     // Odd byte counts and stray bytes are harmless.
     HandleGMServiceLine(std::vector<uint8_t>{'/', 0, 'K'});
     HandleGMServiceLine({});

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/testserver/gm_listener.h"
+
 namespace testserver {
 
 namespace {
@@ -155,6 +157,48 @@ std::vector<std::u16string> CGMMailbox::Answer(std::u16string_view line) {
     default:
         return {};
     }
+}
+
+std::u16string CGMChatScript::RequestLine() const {
+    // The service's lines carry two characters between the command and its argument.
+    return u"/i  " + Number(m_Session) + u" " + m_Name;
+}
+
+std::vector<std::u16string> CGMChatScript::Answer(std::u16string_view line) {
+    m_Received.emplace_back(line);
+    if (line.size() < 2 || line[0] != u'/') return {};
+    const std::u16string_view argument = Argument(line);
+    const std::u16string session = Number(m_Session) + u" " + m_Name;
+    // Lines of another session (or of no session) are not this GM's.
+    if (argument.substr(0, session.size()) != session) return {};
+    switch (line[1] | 0x20) {
+    case u'i':
+        return {u"/m  " + session + u" Hello, how can I help?"};
+    case u'm': {
+        std::u16string_view text = argument.substr(session.size());
+        if (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+        std::vector<std::u16string> replies{u"/m  " + Number(m_Session) + u" You " + std::u16string(text)};
+        if (text == u"bye") replies.emplace_back(u"/e");
+        return replies;
+    }
+    default:
+        return {};
+    }
+}
+
+void PlugGMService(CGMServiceListener& listener, CGMMailbox& mailbox, CGMChatScript& chat) {
+    for (const char16_t command : std::u16string_view(u"srojxbadvg"))
+        listener.On(command, [&mailbox](const std::u16string& line, std::vector<std::u16string>& replies) {
+            std::vector<std::u16string> answer = mailbox.Answer(line);
+            replies.insert(replies.end(), answer.begin(), answer.end());
+            return true;
+        });
+    for (const char16_t command : std::u16string_view(u"ime"))
+        listener.On(command, [&chat](const std::u16string& line, std::vector<std::u16string>& replies) {
+            std::vector<std::u16string> answer = chat.Answer(line);
+            replies.insert(replies.end(), answer.begin(), answer.end());
+            return true;
+        });
 }
 
 } // namespace testserver

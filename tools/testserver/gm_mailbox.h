@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+class CGMServiceListener;
+
 namespace testserver {
 
 struct CMailboxMessage {
@@ -43,5 +45,24 @@ private:
     std::u16string AddressText() const;
     CMailboxMessage* Find(int32_t number);
 };
+
+// The test server's GM for GM chat: RequestLine() asks the player for a session; the player's
+// answer ("/i N NAME") is greeted, each "/m" line the player sends is relayed back as the
+// player's ("You"), and "bye" ends the session ("/e"). The player's "/e" ends it too.
+class CGMChatScript {
+public:
+    std::vector<std::u16string> Answer(std::u16string_view line);
+    // "/i" with the session and the GM's name, as the service sends it.
+    std::u16string RequestLine() const;
+
+    int32_t m_Session = 7;
+    std::u16string m_Name = u"Gwen";
+    // Every line the client sent, in order (tests read them).
+    std::vector<std::u16string> m_Received;
+};
+
+// The mailbox's and the GM chat's commands, plugged into the listener: what the test server
+// program and the end-to-end tests run.
+void PlugGMService(CGMServiceListener& listener, CGMMailbox& mailbox, CGMChatScript& chat);
 
 } // namespace testserver

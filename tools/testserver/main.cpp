@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     }
     CGMServiceListener gmService;
     testserver::CGMMailbox mailbox(1);
+    testserver::CGMChatScript gmChat;
     if (gm) {
         if (!gmService.Start(gmPort)) {
             std::fprintf(stderr, "qm_testserver: cannot listen for the GM service on port %u\n", gmPort);
@@ -97,14 +98,9 @@ int main(int argc, char** argv) {
         }
         for (const std::string& line : scenario.gmLines)
             gmService.ScriptOnConnect(WidenGMServiceText(line));
-        // The messenger's lines go to a mailbox of the scenario's first account number.
-        for (const char16_t command : std::u16string_view(u"srojxbadvg"))
-            gmService.On(command,
-                         [&mailbox](const std::u16string& line, std::vector<std::u16string>& replies) {
-                             std::vector<std::u16string> answer = mailbox.Answer(line);
-                             replies.insert(replies.end(), answer.begin(), answer.end());
-                             return true;
-                         });
+        // The messenger's lines go to a mailbox of the scenario's first account number; GM chat
+        // lines to the test server's GM.
+        testserver::PlugGMService(gmService, mailbox, gmChat);
         std::printf("gm service port %u\n", gmService.Port());
     }
     std::fflush(stdout);
