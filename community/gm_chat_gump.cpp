@@ -423,8 +423,10 @@ void EndGMChatSession() {
     if (!window || !IsValidObject(window)) return;
     const int32_t x = window->m_X + window->m_Width / 2 - kNoticeWidth / 2;
     const int32_t y = window->m_Y + window->m_Height / 2 - kNoticeHeight / 2;
-    new CMessengerNoticeGump(nullptr, x, y, kNoticeWidth, kNoticeHeight, 0,
-                             u"The GM has ended this chat session.");
+    auto* notice = new CMessengerNoticeGump(nullptr, x, y, kNoticeWidth, kNoticeHeight, 0,
+                                            u"The GM has ended this chat session.");
+    // A window dragged half off the screen still leaves its notice readable.
+    notice->ClampToScreen();
     delete window;
 }
 

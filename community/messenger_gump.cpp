@@ -257,8 +257,19 @@ void CMessengerGump::DrawFrame() {
             SetTextStyle(kBodyStyle);
             // Under a title (the description editor's) the text starts on the next line.
             const int32_t y = m_Title.empty() ? ch + 2 : std::max(ch + 2, kTitleY + kHtmlLineHeight);
-            DrawUnicodeTextWrapped(buffer->Pixels(), std::max(width - leftWidth, 1), buffer->Width(),
-                                   m_BodyText.c_str(), leftWidth / 2, y, kTextColour, all, false);
+            const int32_t wrapWidth = std::max(width - leftWidth, 1);
+            // The text keeps clear of the bottom buttons; a box too small for the large style
+            // (a 150 x 100 notice) takes the rows' smaller one rather than hide its words.
+            int32_t textBottom = height;
+            for (int32_t type = 3; type < kMessengerPartCount; ++type)
+                if (m_Parts[type] && m_Modes[type] >= 1 && m_Modes[type] <= 9)
+                    textBottom = std::min(textBottom, height - ch - m_Parts[type]->m_Height - kButtonRowGap);
+            int32_t textWidth = 0, textHeight = 0, baseline = 0;
+            MeasureWrappedUnicodeText(m_BodyText.c_str(), wrapWidth, textWidth, textHeight, baseline);
+            if (y + textHeight > textBottom) SetTextStyle(kRowStyle);
+            const Rect clip{0, 0, width, std::max(textBottom, y)};
+            DrawUnicodeTextWrapped(buffer->Pixels(), wrapWidth, buffer->Width(), m_BodyText.c_str(),
+                                   leftWidth / 2, y, kTextColour, clip, false);
             RestoreTextStyleState(saved);
         }
     }

@@ -352,6 +352,20 @@ TEST_F(GMChat, Pictures) {
     window->Minimize();
     EXPECT_TRUE(MatchesCommittedPicture("gm_chat_minimized", window->m_MinimizedWidth,
                                         window->m_MinimizedHeight, PixelsToRgb(Paint(window), false)));
+    // The request's question and the end's notice.
+    delete window;
+    ServiceSends(u"/i  7 Gwen");
+    const CMessengerQuestionGump* question = TopBox<CMessengerQuestionGump>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(MatchesCommittedPicture("gm_chat_question", question->m_Width, question->m_Height,
+                                        PixelsToRgb(Paint(question), false)));
+    Answer(true);
+    ASSERT_NE(g_GMChatGump, nullptr);
+    ServiceSends(u"/e");
+    const CMessengerNoticeGump* notice = TopBox<CMessengerNoticeGump>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(MatchesCommittedPicture("gm_chat_notice", notice->m_Width, notice->m_Height,
+                                        PixelsToRgb(Paint(notice), false)));
 }
 
 } // namespace

@@ -209,9 +209,8 @@ TEST_F(MessengerEndToEnd, TheMailboxListsReadsRepliesDeletesComposesAndSaysGoodb
     window->m_MailList->m_SelectionStart = 0;
     window->m_MailList->m_SelectionEnd = 2;
     Press(window, 8);
-    auto* question = TopBox<CMessengerQuestionGump>();
-    ASSERT_EQ(question, nullptr); // the window's own box is its child, not at the top level
-    ASSERT_NE(window->m_FirstChild, nullptr);
+    // The window's own question is its child, not a top-level box.
+    EXPECT_EQ(TopBox<CMessengerQuestionGump>(), nullptr);
     CMessengerQuestionGump* box = nullptr;
     for (CGump* child = window->m_FirstChild; child; child = child->m_Next)
         if (auto* found = dynamic_cast<CMessengerQuestionGump*>(child)) box = found;
