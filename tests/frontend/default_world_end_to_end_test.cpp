@@ -19,6 +19,7 @@
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
+#include "settings/options.h"
 #include "support/client_requests.h"
 #include "support/fake_clock.h"
 #include "windows/bulletin_board.h"
@@ -31,11 +32,10 @@
 #include "windows/speech_entry.h"
 #include "windows/status_gump.h"
 #include "windows/trade_gump.h"
-#include "settings/options.h"
 #include "world/feature_flags.h"
 #include "world/game_state.h"
-#include "world/mobile.h"
 #include "world/journal.h"
+#include "world/mobile.h"
 #include "world_entry_support.h"
 
 namespace default_world_end_to_end_test {
@@ -160,7 +160,8 @@ protected:
         // The menu bar comes with the first repaint of the world's windows.
         RepaintGumps(Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight}, 1);
         std::vector<CGump*> buttons;
-        for (CGump* child = g_MenubarGump ? g_MenubarGump->m_LastChild : nullptr; child; child = child->m_Prev)
+        for (CGump* child = g_MenubarGump ? g_MenubarGump->m_LastChild : nullptr; child;
+             child = child->m_Prev)
             if (child->IsButtonGump() && child->m_X > 30) buttons.push_back(child);
         std::sort(buttons.begin(), buttons.end(), [](CGump* a, CGump* b) { return a->m_X < b->m_X; });
         return index < static_cast<int32_t>(buttons.size()) ? buttons[static_cast<size_t>(index)] : nullptr;
@@ -213,7 +214,8 @@ TEST_F(DefaultWorldEndToEndTest, AMinuteInTheHamletThroughEveryWindow) {
         size_t mark = server.ReceivedMessages().size();
         ASSERT_TRUE(DoubleClickObject(g_PlayerSerial));
         ASSERT_TRUE(RunUntil(server, [] { return WindowOf(g_PlayerSerial, &CGump::IsPaperdollGump); }));
-        EXPECT_EQ(SentSince(server, mark, 0x06), std::vector<Bytes>{DoubleClickRequest(g_PlayerSerial | 0x80000000)});
+        EXPECT_EQ(SentSince(server, mark, 0x06),
+                  std::vector<Bytes>{DoubleClickRequest(g_PlayerSerial | 0x80000000)});
         auto* doll = static_cast<CPaperdollGump*>(WindowOf(g_PlayerSerial, &CGump::IsPaperdollGump));
         EXPECT_EQ(doll->m_Title, "Nell");
         ASSERT_NE(g_Player->GetLayer(21), nullptr);
@@ -269,7 +271,8 @@ TEST_F(DefaultWorldEndToEndTest, AMinuteInTheHamletThroughEveryWindow) {
         int32_t x = 0, y = 0;
         ASSERT_TRUE(ScreenPointOn(pack, kSpellbook, x, y));
         DoubleClickAt(x, y);
-        ASSERT_TRUE(RunUntil(server, [] { return WindowOf(kSpellbook, &CGump::IsSpellbookGump) != nullptr; }));
+        ASSERT_TRUE(
+            RunUntil(server, [] { return WindowOf(kSpellbook, &CGump::IsSpellbookGump) != nullptr; }));
         ASSERT_TRUE(RunUntil(server, [] { return ContentsOf(kSpellbook).size() == 7; }));
         CloseAll(&CGump::IsSpellbookGump);
     }
@@ -324,7 +327,8 @@ TEST_F(DefaultWorldEndToEndTest, AMinuteInTheHamletThroughEveryWindow) {
         ASSERT_NE(g_HeldItem.dragGump, nullptr);
         PlayMouseEvents({MouseEvent(EventKind::MouseMove, px, py), MouseEvent(EventKind::MouseUp, px, py)});
         ASSERT_TRUE(RunUntil(server, [] {
-            return AnyWindow(&CGump::IsTradeGump) && ContentsOf(kOwnTrade).size() == 1 && !g_HeldItem.pickUpPending;
+            return AnyWindow(&CGump::IsTradeGump) && ContentsOf(kOwnTrade).size() == 1 &&
+                   !g_HeldItem.pickUpPending;
         }));
         auto* trade = static_cast<CTradeGump*>(AnyWindow(&CGump::IsTradeGump));
         EXPECT_EQ(trade->m_PartnerName, "Orrin the pedlar");
@@ -381,7 +385,8 @@ TEST_F(DefaultWorldEndToEndTest, AMinuteInTheHamletThroughEveryWindow) {
         EXPECT_EQ(asked[0], (Bytes{0xBF, 0x00, 0x09, 0x00, 0x13, 0x00, 0x00, 0x01, 0x00}));
         CContextMenuGump* menu = g_ContextMenuGump;
         ASSERT_EQ(menu->m_Tags.size(), 3u);
-        ClickIn(menu, kContextMenuMargin + 4, kContextMenuMargin + menu->m_RowHeight * 2 + menu->m_RowHeight / 2);
+        ClickIn(menu, kContextMenuMargin + 4,
+                kContextMenuMargin + menu->m_RowHeight * 2 + menu->m_RowHeight / 2);
         ASSERT_TRUE(RunUntil(server, [] { return WindowOf(kBaker, &CGump::IsPaperdollGump) != nullptr; }));
         const std::vector<Bytes> chosen = SentSince(server, mark, 0xBF);
         EXPECT_EQ(chosen.back(), (Bytes{0xBF, 0x00, 0x0B, 0x00, 0x15, 0x00, 0x00, 0x01, 0x00, 0x00, 0x03}));
@@ -414,7 +419,8 @@ TEST_F(DefaultWorldEndToEndTest, AMinuteInTheHamletThroughEveryWindow) {
         EXPECT_EQ(g_PartyInviter, kCarter);
         const size_t mark = server.ReceivedMessages().size();
         Say("/accept");
-        ASSERT_TRUE(RunUntil(server, [] { return g_PartyList.Contains(kCarter) && g_PartyList.Contains(g_PlayerSerial); }));
+        ASSERT_TRUE(RunUntil(
+            server, [] { return g_PartyList.Contains(kCarter) && g_PartyList.Contains(g_PlayerSerial); }));
         const std::vector<Bytes> sent = SentSince(server, mark, 0xBF);
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent[0], (Bytes{0xBF, 0x00, 0x0A, 0x00, 0x06, 0x08, 0x00, 0x00, 0x01, 0x01}));
@@ -423,7 +429,8 @@ TEST_F(DefaultWorldEndToEndTest, AMinuteInTheHamletThroughEveryWindow) {
         ASSERT_TRUE(RunUntil(server, [] { return WindowOf(g_PlayerSerial, &CGump::IsPaperdollGump); }));
         auto* doll = static_cast<CPaperdollGump*>(WindowOf(g_PlayerSerial, &CGump::IsPaperdollGump));
         // The party scroll lies right of the profile scroll, both of one art.
-        const int32_t scrollWidth = GetGumpArtWidth(kDollScrollArt), scrollHeight = GetGumpArtHeight(kDollScrollArt);
+        const int32_t scrollWidth = GetGumpArtWidth(kDollScrollArt),
+                      scrollHeight = GetGumpArtHeight(kDollScrollArt);
         ASSERT_GT(scrollWidth, 6);
         DoubleClickIn(doll, 31 + scrollWidth, kDollScrollTop + scrollHeight / 2);
         ASSERT_TRUE(PlayUntil(server, [] { return g_PartyGump != nullptr; }));
@@ -440,7 +447,8 @@ TEST_F(DefaultWorldEndToEndTest, AMinuteInTheHamletThroughEveryWindow) {
         ASSERT_TRUE(RunUntil(server, [] { return g_ChatNamePrompt != nullptr; }));
         ASSERT_EQ(SentSince(server, mark, 0xB5).size(), 1u);
         Say("Nell");
-        ASSERT_TRUE(RunUntil(server, [] { return GetChatWindow() && !GetChatWindow()->m_UserNames.empty(); }));
+        ASSERT_TRUE(
+            RunUntil(server, [] { return GetChatWindow() && !GetChatWindow()->m_UserNames.empty(); }));
         EXPECT_EQ(g_ChatNamePrompt, nullptr);
         EXPECT_EQ(SentSince(server, mark, 0xB5).size(), 2u);
         delete GetChatWindow();
