@@ -53,37 +53,6 @@ protected:
         WorldEntryTest::TearDown();
     }
 
-    // A point of the game area (view coordinates) where the object is picked.
-    static bool PointOn(CSceneObject* object, int32_t& x, int32_t& y) {
-        if (!object) return false;
-        CentreScrollOn(g_ViewX, g_ViewY);
-        std::vector<std::pair<int32_t, int32_t>> hits;
-        const Rect& rect = object->m_ScreenRect;
-        for (int32_t sy = rect.top; sy < rect.bottom; ++sy)
-            for (int32_t sx = rect.left; sx < rect.right; ++sx)
-                if (PickObjectAt(sx - g_ViewScrollX, sy - g_ViewScrollY, true) == object)
-                    hits.emplace_back(sx - g_ViewScrollX, sy - g_ViewScrollY);
-        if (hits.empty()) return false;
-        x = hits[hits.size() / 2].first + g_GameAreaOffsetX;
-        y = hits[hits.size() / 2].second + g_GameAreaOffsetY;
-        return true;
-    }
-    // Two clicks of the left button at a screen point, as the mouse makes them.
-    static void DoubleClickAt(int32_t x, int32_t y) {
-        PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
-                         MouseEvent(EventKind::MouseUp, x, y), MouseEvent(EventKind::MouseDown, x, y),
-                         MouseEvent(EventKind::MouseUp, x, y)});
-    }
-    static void ClickAt(int32_t x, int32_t y) {
-        PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
-                         MouseEvent(EventKind::MouseUp, x, y)});
-    }
-    // A point on a child control, a few pixels into it.
-    static void ClickOn(CGump* control) {
-        int32_t x = 0, y = 0;
-        control->GetScreenPosition(x, y);
-        ClickAt(x + 4, y + 4);
-    }
     static CBulletinboardGump* Board() {
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
             if (gump->IsBulletinboardGump()) return static_cast<CBulletinboardGump*>(gump);
@@ -138,7 +107,7 @@ TEST_F(BoardEndToEndTest, AThreadOpensAsksOnceAtATimeAndTakesAReply) {
 
     // The board (a crate two tiles east) opens with its five messages, each summary asked for.
     int32_t x = 0, y = 0;
-    ASSERT_TRUE(PointOn(FindObjectBySerial(kBoard), x, y));
+    ASSERT_TRUE(ScreenPointOn(FindObjectBySerial(kBoard), x, y));
     size_t mark = server.ReceivedMessages().size();
     DoubleClickAt(x, y);
     m_Clock.Advance(1000);

@@ -63,40 +63,12 @@ protected:
         WorldEntryTest::TearDown();
     }
 
-    // A point of the game area (view coordinates) where the object is picked, in the middle
-    // of the points that pick it.
-    static bool PointOn(CSceneObject* object, int32_t& x, int32_t& y) {
-        if (!object) return false;
-        CentreScrollOn(g_ViewX, g_ViewY);
-        std::vector<std::pair<int32_t, int32_t>> hits;
-        const Rect& rect = object->m_ScreenRect;
-        for (int32_t sy = rect.top; sy < rect.bottom; ++sy)
-            for (int32_t sx = rect.left; sx < rect.right; ++sx)
-                if (PickObjectAt(sx - g_ViewScrollX, sy - g_ViewScrollY, true) == object)
-                    hits.emplace_back(sx - g_ViewScrollX, sy - g_ViewScrollY);
-        if (hits.empty()) return false;
-        x = hits[hits.size() / 2].first;
-        y = hits[hits.size() / 2].second;
-        return true;
-    }
-    // Two clicks of the left button at a point of the game area, as the mouse makes them.
-    static void DoubleClickAt(int32_t x, int32_t y) {
-        x += g_GameAreaOffsetX;
-        y += g_GameAreaOffsetY;
-        PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
-                         MouseEvent(EventKind::MouseUp, x, y), MouseEvent(EventKind::MouseDown, x, y),
-                         MouseEvent(EventKind::MouseUp, x, y)});
-    }
     static CGump* WindowOf(uint32_t serial, bool paperdoll) {
         CItem* object = FindObjectBySerial(serial);
         for (CGump* gump = g_GumpListHead; object && gump; gump = gump->m_Next)
             if (gump->m_Object == object && (paperdoll ? gump->IsPaperdollGump() : gump->IsContainerGump()))
                 return gump;
         return nullptr;
-    }
-    static bool JournalHas(const std::string& text) {
-        const std::vector<std::string> lines = JournalTexts();
-        return std::find(lines.begin(), lines.end(), text) != lines.end();
     }
 
     CFakeClock m_Clock;
@@ -128,7 +100,7 @@ TEST_F(HamletEndToEndTest, ANewUserMeetsPeopleTalksOpensTheChestAndMovesTheCloak
     // A double click on the player asks for the paperdoll (the serial's top bit set); the
     // server's answer opens it with the character's name.
     int32_t x = 0, y = 0;
-    ASSERT_TRUE(PointOn(g_Player, x, y));
+    ASSERT_TRUE(ScreenPointOn(g_Player, x, y));
     size_t mark = server.ReceivedMessages().size();
     DoubleClickAt(x, y);
     ASSERT_TRUE(RunUntil(server, [] { return WindowOf(g_PlayerSerial, true) != nullptr; }));
@@ -162,7 +134,7 @@ TEST_F(HamletEndToEndTest, ANewUserMeetsPeopleTalksOpensTheChestAndMovesTheCloak
         << ::testing::PrintToString(JournalTexts());
 
     // A double click on the chest in the house opens it with what it holds.
-    ASSERT_TRUE(PointOn(FindObjectBySerial(kChest), x, y));
+    ASSERT_TRUE(ScreenPointOn(FindObjectBySerial(kChest), x, y));
     mark = server.ReceivedMessages().size();
     DoubleClickAt(x, y);
     ASSERT_TRUE(RunUntil(server, [] { return WindowOf(kChest, false) && ContentsOf(kChest).size() == 3; }));
@@ -176,9 +148,7 @@ TEST_F(HamletEndToEndTest, ANewUserMeetsPeopleTalksOpensTheChestAndMovesTheCloak
     // ask for the amount first), carried into the chest's window and released in the middle
     // of its drop rectangle (20, 85)-(124, 196).
     CItem* cloak = FindObjectBySerial(kGroundCloak);
-    ASSERT_TRUE(PointOn(cloak, x, y));
-    x += g_GameAreaOffsetX;
-    y += g_GameAreaOffsetY;
+    ASSERT_TRUE(ScreenPointOn(cloak, x, y));
     mark = server.ReceivedMessages().size();
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
                      MouseEvent(EventKind::MouseMove, x + 10, y)});

@@ -67,38 +67,10 @@ protected:
             if (gump->IsContainerGump() && gump->m_Object == pack) return static_cast<CContainerGump*>(gump);
         return nullptr;
     }
-    // A screen point on the item's picture in the window.
-    static bool PointOn(const CContainerGump* window, uint32_t serial, int32_t& x, int32_t& y) {
-        std::vector<std::pair<int32_t, int32_t>> hits;
-        for (int32_t ly = 0; ly < window->m_Height; ++ly)
-            for (int32_t lx = 0; lx < window->m_Width; ++lx)
-                if (const CItem* item = window->ItemAt(lx, ly); item && item->GetSerial() == serial)
-                    hits.emplace_back(lx, ly);
-        if (hits.empty()) return false;
-        window->GetScreenPosition(x, y);
-        x += hits[hits.size() / 2].first;
-        y += hits[hits.size() / 2].second;
-        return true;
-    }
-    // A screen point of the game area where the object is picked.
-    static bool PointOnWorld(CSceneObject* object, int32_t& x, int32_t& y) {
-        if (!object) return false;
-        CentreScrollOn(g_ViewX, g_ViewY);
-        std::vector<std::pair<int32_t, int32_t>> hits;
-        const Rect& rect = object->m_ScreenRect;
-        for (int32_t sy = rect.top; sy < rect.bottom; ++sy)
-            for (int32_t sx = rect.left; sx < rect.right; ++sx)
-                if (PickObjectAt(sx - g_ViewScrollX, sy - g_ViewScrollY, true) == object)
-                    hits.emplace_back(sx - g_ViewScrollX, sy - g_ViewScrollY);
-        if (hits.empty()) return false;
-        x = hits[hits.size() / 2].first + g_GameAreaOffsetX;
-        y = hits[hits.size() / 2].second + g_GameAreaOffsetY;
-        return true;
-    }
     // Pressed on the item in the backpack's window and moved more than four pixels: held.
     static void PickUp(uint32_t serial) {
         int32_t x = 0, y = 0;
-        ASSERT_TRUE(PointOn(BackpackWindow(), serial, x, y));
+        ASSERT_TRUE(ScreenPointOn(BackpackWindow(), serial, x, y));
         PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
                          MouseEvent(EventKind::MouseMove, x + 10, y)});
         ASSERT_NE(g_HeldItem.dragGump, nullptr);
@@ -127,7 +99,7 @@ TEST_F(TradeEndToEndTest, ADropOnThePedlarTradesUntilTheCancelClosesIt) {
 
     // The cloak, carried from the backpack onto the pedlar.
     int32_t x = 0, y = 0;
-    ASSERT_TRUE(PointOnWorld(FindObjectBySerial(kPedlar), x, y));
+    ASSERT_TRUE(ScreenPointOn(FindObjectBySerial(kPedlar), x, y));
     size_t mark = server.ReceivedMessages().size();
     PickUp(kCloak);
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseUp, x, y)});

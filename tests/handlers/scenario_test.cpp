@@ -23,8 +23,15 @@ TEST(ScenarioFile, TheExampleNamesAccountsServersPlacesAndTheWorld) {
     EXPECT_EQ(scenario.relayKey, 0x51E5A11Du);
     EXPECT_EQ(scenario.playerDirection, 2);
     EXPECT_TRUE(scenario.acceptWalks);
-    ASSERT_EQ(scenario.world.size(), 1u);
+    // The light level, then the music the server asks for.
+    ASSERT_EQ(scenario.world.size(), 2u);
     EXPECT_EQ(scenario.world[0], (std::vector<uint8_t>{0x4F, 0x05}));
+    EXPECT_EQ(scenario.world[1], (std::vector<uint8_t>{0x6D, 0x00, 0x31}));
+    // Context menus are allowed; the bank box is the player's.
+    EXPECT_EQ(scenario.listFlags & 0x08, 0x08u);
+    ASSERT_EQ(scenario.banks.size(), 1u);
+    EXPECT_EQ(scenario.FindItem(scenario.banks[0])->layer, 29);
+    EXPECT_FALSE(scenario.contextEntries.empty());
     // A note rings a while after the player entered the world.
     ASSERT_EQ(scenario.later.size(), 1u);
     EXPECT_EQ(scenario.later[0].second[0], 0x54);
@@ -56,11 +63,12 @@ TEST(ScenarioFile, TheExampleNamesAccountsServersPlacesAndTheWorld) {
     EXPECT_GE(onTheGround, 3);
     // The player's words call up the baker's offer to buy and the server's dialogs: a sell list,
     // two menus, a question and a dye tub; a GM call and the queue's count; then two profiles
-    // and a notice. The GM service greets each client.
+    // and a notice; a party invitation and a target request. The GM service greets each client.
     std::vector<uint8_t> dialogs;
     for (const ScenarioSaying& saying : scenario.sayings)
         dialogs.push_back(saying.message[0]);
-    EXPECT_EQ(dialogs, (std::vector<uint8_t>{0x9E, 0x7C, 0x7C, 0xAB, 0x95, 0xC3, 0xCB, 0xB8, 0xB8, 0xA6}));
+    EXPECT_EQ(dialogs,
+              (std::vector<uint8_t>{0x9E, 0x7C, 0x7C, 0xAB, 0x95, 0xC3, 0xCB, 0xB8, 0xB8, 0xA6, 0xBF, 0x6C}));
     EXPECT_EQ(scenario.gmLines,
               (std::vector<std::string>{"/K Welcome to the GM service of the hamlet.", "/p"}));
     EXPECT_EQ(scenario.profiles.size(), 2u);

@@ -105,6 +105,7 @@ bool WriteGumpArtFiles(const std::filesystem::path& dir) {
     AddPartyGumpArt(add);
     AddHouseToolbarGumpArt(add);
     AddChatGumpArt(add);
+    AddContextMenuGumpArt(add);
     AddMessengerGumpArt(add);
 
     // 1: a parchment panel with a frame; 2-4: a button (normal, pressed, hover);

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 38;
+inline constexpr int kSyntheticInstallVersion = 39;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -248,6 +248,8 @@ void AddPartyGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 void AddHouseToolbarGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The gump art of conference chat (2642, 2643, 2714, 2715).
 void AddChatGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The context menu's frame (2620-2628) and its more button (5602, 5606 pressed and hover).
+void AddContextMenuGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The "chat" string table's 99 entries, English or German.
 std::vector<std::u16string> SyntheticChatTexts(bool german);
 // The messenger windows' art (2708, 2709, 4000, 4001, 4003-4007, 4011-4013, 4020-4028, 9200-9202,

@@ -99,6 +99,18 @@
 //                           types 1 and 2)
 //   house-piece SERIAL GRAPHIC X Y Z
 //                           one more piece of the house's design, house-relative
+//   bank SERIAL             the player's bank box (an item of the scenario the player wears,
+//                           layer 29, with its window art): saying "bank" opens it as a double
+//                           click on it would (tools/testserver/scenario_world.cpp)
+//   context-entry SERIAL NUMBER ACTION
+//                           one more entry of the object's context menu (0xBF 0x14 in answer to
+//                           0xBF 0x13; its text is cliloc 3000000 + NUMBER); choosing it (0xBF
+//                           0x15) does ACTION: "open" a double click on the object, "paperdoll"
+//                           its paperdoll, anything else as if the player had said that word
+//
+// The game server also answers a target (0x6C) with a system line that names what was
+// targeted, and a party invitation the player accepts (0xBF 0x06 action 8) with the party of
+// the inviter and the player, the inviter greeting it; a declined one (action 9) with a line.
 //
 // Besides, the game server echoes the player's speech (0x03 as 0x1C, 0xAD as 0xAE) with the
 // player as the named speaker, answers a double click on the player or a mobile with its
@@ -298,6 +310,13 @@ struct ScenarioHouse {
     bool planes = false;  // whole designs go out in planes (0xD8 encoding 3), else as a plain list
 };
 
+// An entry of an object's context menu (scenario_world.cpp).
+struct ScenarioContextEntry {
+    uint32_t serial = 0;
+    uint16_t number = 0; // cliloc 3000000 + number
+    std::string action;  // "open", "paperdoll" or a word the player might say
+};
+
 struct Scenario {
     std::vector<ScenarioAccount> accounts;
     std::vector<ScenarioServer> servers;
@@ -341,6 +360,8 @@ struct Scenario {
     std::vector<ScenarioHouse> houses;
     // Lines the GM service (qm_testserver --gm-port) sends to each client as it connects.
     std::vector<std::string> gmLines;
+    std::vector<uint32_t> banks; // the bank boxes saying "bank" opens
+    std::vector<ScenarioContextEntry> contextEntries;
 
     ScenarioAccount* FindAccount(const std::string& name);
     const ScenarioServer* FindServer(uint16_t id) const;
@@ -394,6 +415,10 @@ bool ParseScenarioIgrSession(std::istream& in, Scenario& s);
 // (tools/testserver/scenario_houses.cpp): a custom house, its design starting as the synthetic
 // foundation of N cells, and more pieces of it; false for a line it cannot take.
 bool ParseScenarioHouse(const std::string& word, std::istream& in, Scenario& s);
+
+// "bank SERIAL" and "context-entry SERIAL NUMBER ACTION" (tools/testserver/scenario_world.cpp);
+// false for a line it cannot take.
+bool ParseScenarioWorld(const std::string& word, std::istream& in, Scenario& s);
 
 bool ParseScenario(const std::string& text, Scenario& out, std::string& error);
 bool LoadScenarioFile(const std::string& path, Scenario& out, std::string& error);

@@ -210,6 +210,7 @@ void CScriptedServer::AnswerSpeech(size_t index, const ServerBytes& message) {
     MobilesAnswer();
     AnswerSaying(index, text);
     AnswerHouseWords(index, text);
+    AnswerWorldWords(index, text);
     OpenGumpsAskedFor(index, Widen(text));
 }
 
@@ -250,6 +251,7 @@ void CScriptedServer::AnswerUnicodeSpeech(size_t index, const ServerBytes& messa
         if (c < 0x80) ascii.push_back(static_cast<char>(c));
     AnswerSaying(index, ascii);
     AnswerHouseWords(index, ascii);
+    AnswerWorldWords(index, ascii);
     OpenGumpsAskedFor(index, text);
 }
 

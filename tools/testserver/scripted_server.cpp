@@ -303,7 +303,8 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
         AnswerBookPages(index, message);
         break;
     case 0xBF:
-        if (!AnswerDesignRequest(index, message)) AnswerParty(index, message);
+        if (!AnswerDesignRequest(index, message) && !AnswerWorldRequest(index, message))
+            AnswerParty(index, message);
         break;
     case 0xD7:
         AnswerDesignCommand(index, message);
@@ -324,6 +325,9 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
         break;
     case 0xA7:
         AnswerTipRequest(index, message);
+        break;
+    case 0x6C:
+        AnswerTarget(index, message);
         break;
     default:
         break;

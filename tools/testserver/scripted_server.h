@@ -214,6 +214,11 @@ private:
     // 0xBF 0x1E: the whole design; false for another 0xBF.
     bool AnswerDesignRequest(size_t index, const ServerBytes& message);
     void AnswerHouseWords(size_t index, const std::string& text);
+    // scenario_world.cpp: the bank box the player's words open, context menus and their
+    // choices, targets and accepted party invitations.
+    void AnswerWorldWords(size_t index, const std::string& text);
+    bool AnswerWorldRequest(size_t index, const ServerBytes& message);
+    void AnswerTarget(size_t index, const ServerBytes& message);
     void AnswerDesignCommand(size_t index, const ServerBytes& message);
     // 0x20: the player where the scenario has them now.
     void SendPlayerPlace(size_t index, uint8_t direction);
