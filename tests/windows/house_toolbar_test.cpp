@@ -85,6 +85,7 @@ protected:
         g_PlayerSerial = 0;
         g_ClilocTable.reset();
         FreeFonts();
+        ResetUnicodeFonts();
         ClearHues();
         CloseDataFiles();
         GumpTest::TearDown();
