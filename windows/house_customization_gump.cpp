@@ -874,7 +874,8 @@ void CHouseCustomizationGump::OnDesignShowLevel1() {
     UpdateVisibilityButtons();
 }
 void CHouseCustomizationGump::OnDesignHelp() {
-    OpenHelpTopic(kHelpTopic, false);
+    // The player asked: the help window opens on the topic (not only the menu bar's hint).
+    OpenHelpTopic(kHelpTopic, true);
 }
 void CHouseCustomizationGump::OnDesignBackup() {
     SendDesignBackup();

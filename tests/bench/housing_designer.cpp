@@ -116,6 +116,8 @@ void ToolbarRebuild(benchmark::State& state) {
     CDesignedHouse house;
     LoadHues();
     LoadFonts();
+    // The design opened again, its bar now made with the fonts.
+    BeginHouseDesign(kHouse);
     CHouseCustomizationGump* bar = g_HouseCustomizationGump;
     if (bar) bar->ShowPage(CHouseCustomizationGump::kPageFloors);
     int32_t filled = 0;

@@ -11,6 +11,8 @@
 
 #include "base/cliloc.h"
 #include "base/data_files.h"
+#include "community/community_state.h"
+#include "community/help.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/unicode_fonts.h"
@@ -83,6 +85,7 @@ protected:
         g_PlayerSerial = 0;
         g_ClilocTable.reset();
         FreeFonts();
+        ResetUnicodeFonts();
         ClearHues();
         CloseDataFiles();
         GumpTest::TearDown();
@@ -312,6 +315,21 @@ TEST_F(HouseToolbar, TheEraseToggleSetsTheToolAndTheRoofPageItsButtons) {
     EXPECT_EQ(bar->m_Page, CHouseCustomizationGump::kPageRoofStyles);
     EXPECT_FALSE(g_HouseDesigner->m_RoofPlacement);
     EXPECT_EQ(bar->m_RoofUpButton->m_Visible, 0);
+}
+
+TEST_F(HouseToolbar, TheHelpButtonOpensTheHelpWindowOnItsTopic) {
+    ResetCommunityState();
+    InitHelp();
+    CHouseCustomizationGump* bar = Open(kSmallFoundation);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(g_ContextHelpGump, nullptr);
+    bar->OnDesignHelp();
+    ASSERT_NE(g_ContextHelpGump, nullptr);
+    EXPECT_EQ(g_HelpHistory.front().topic, 143);
+    // The synthetic installation's topic, hidden from the index, with its own title.
+    const std::u16string page = g_ContextHelpGump->PageText();
+    EXPECT_NE(page.find(u"DESIGNING A HOUSE"), std::u16string::npos) << std::string(page.begin(), page.end());
+    ResetCommunityState();
 }
 
 TEST_F(HouseToolbar, Picture) {

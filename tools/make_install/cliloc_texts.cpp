@@ -394,6 +394,9 @@ constexpr CNumberedText kEnglish[] = {
     {3010136, "Asking for help"},
     {3010137, "gm game master help page"},
     {3010138, "A game master can answer questions in a private chat. Use the Help button of the menu bar to ask."},
+    {3010526, "Designing a house"},
+    {3010527, "house design customize tool bar"},
+    {3010528, "The category buttons show pages of pieces; click a piece, then a tile of the house. Erase and Pick work on the house itself, the floor buttons take you up and down, and the file page backs up, restores and commits the design."},
 };
 
 constexpr CNumberedText kGerman[] = {

@@ -1,6 +1,6 @@
 // The help index "helpindx.dat": a dozen topics of the synthetic installation with nested lists
-// of related topics, one hidden topic, comments and a line that only adds related topics. The
-// titles, keywords and texts are the cliloc texts kHelpClilocFirst + 3 (n - 1) onward.
+// of related topics, two hidden topics (one the house tool bar's), comments and a line that only adds related
+// topics. The titles, keywords and texts are the cliloc texts kHelpClilocFirst + 3 (n - 1) onward.
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
 
@@ -25,6 +25,8 @@ std::string SyntheticHelpIndex() {
     for (const Row& row : kRows)
         text += std::string(row.hidden ? "@" : "") + std::to_string(row.topic) + "\t" + clilocs(row.topic) +
                 row.related + "\n";
+    // The house customization tool bar's own topic, reached only from its help button.
+    text += "@143\t" + clilocs(143) + "\n";
     // Related topics may be added on a line of their own.
     text += "# Menus lead on to the help window's own topic too.\n"
             "4\t0\t0\t0\t9\n";
