@@ -95,6 +95,14 @@
 //                           types 1 and 2)
 //   house-piece SERIAL GRAPHIC X Y Z
 //                           one more piece of the house's design, house-relative
+//   mahjong SERIAL [seat N] [score N]
+//                           the item SERIAL (named before) is a mahjong table: a double click
+//                           on it seats the player at table seat N (3) with that score (1500)
+//                           as the table's leader (status 1) and sends the table (0xDA 25, the
+//                           seating, the 136 tiles and the state); each move the client sends
+//                           (0xDA) is noted, applied and sent back as the table now stands
+//   mahjong-player TABLE SERIAL SEAT STATUS SCORE MARKS NAME...
+//                           another player at the table, seated from the start
 //
 // Besides, the game server echoes the player's speech (0x03 as 0x1C, 0xAD as 0xAE) with the
 // player as the named speaker, answers a double click on the player or a mobile with its
@@ -293,6 +301,44 @@ struct ScenarioHouse {
     int32_t frontRow = 0; // the row south of the foundation, where single stairs go
 };
 
+// A mahjong table (scenario_mahjong.cpp): its players and pieces in the table's own frame, as the
+// server keeps them; the scenario gives the start, the client's moves change it.
+struct ScenarioMahjongPlayer {
+    uint32_t serial = 0;
+    uint8_t status = 2; // 1 leads the table, 2 sits at it
+    uint8_t seat = 0;
+    uint32_t score = 0;
+    uint32_t flags = 0; // bit 0: the player shows the own score
+    std::string name;
+    uint8_t marks = 0; // bit 0: the name is shown in brackets
+};
+struct ScenarioMahjongTile {
+    uint8_t face = 0;
+    uint16_t x = 0;
+    uint16_t y = 0;
+    uint8_t level = 0;
+    uint8_t orientation = 0;
+    uint8_t flags = 0; // 0x10: face up
+};
+struct ScenarioMahjong {
+    static constexpr size_t kTileCount = 136;
+    uint32_t serial = 0;
+    uint8_t ownSeat = 3;
+    uint32_t ownScore = 1500;
+    std::vector<ScenarioMahjongPlayer> players; // the own player joins when seated
+    std::vector<ScenarioMahjongTile> tiles;
+    uint32_t options = 0;
+    uint8_t dice[2] = {1, 1};
+    uint32_t rolls = 0; // the dice follow a fixed sequence, so a test knows what comes
+    uint8_t dealer = 3;
+    uint16_t dealerX = 0;
+    uint16_t dealerY = 0;
+    uint8_t dealerDirection = 0;
+    uint16_t breakX = 0;
+    uint16_t breakY = 0;
+    int32_t client = -1; // the client seated at it; -1: nobody
+};
+
 struct Scenario {
     std::vector<ScenarioAccount> accounts;
     std::vector<ScenarioServer> servers;
@@ -334,6 +380,7 @@ struct Scenario {
     std::vector<ScenarioTip> tips;
     std::vector<uint32_t> vendors;
     std::vector<ScenarioHouse> houses;
+    std::vector<ScenarioMahjong> mahjongTables;
     // Lines the GM service (qm_testserver --gm-port) sends to each client as it connects.
     std::vector<std::string> gmLines;
 
@@ -341,6 +388,7 @@ struct Scenario {
     const ScenarioServer* FindServer(uint16_t id) const;
     ScenarioItem* FindItem(uint32_t serial);
     ScenarioHouse* FindHouse(uint32_t serial);
+    ScenarioMahjong* FindMahjong(uint32_t serial);
     ScenarioMobile* FindMobile(uint32_t serial);
     // The trade offered with the mobile, or the one whose own container this is; null for none.
     ScenarioTrade* FindTradeWith(uint32_t mobile);
@@ -389,6 +437,10 @@ bool ParseScenarioIgrSession(std::istream& in, Scenario& s);
 // (tools/testserver/scenario_houses.cpp): a custom house, its design starting as the synthetic
 // foundation of N cells, and more pieces of it; false for a line it cannot take.
 bool ParseScenarioHouse(const std::string& word, std::istream& in, Scenario& s);
+
+// "mahjong SERIAL [seat N] [score N]" and "mahjong-player TABLE SERIAL SEAT STATUS SCORE MARKS
+// NAME..." (tools/testserver/scenario_mahjong.cpp); false for a line it cannot take.
+bool ParseScenarioMahjong(const std::string& word, std::istream& in, Scenario& s);
 
 bool ParseScenario(const std::string& text, Scenario& out, std::string& error);
 bool LoadScenarioFile(const std::string& path, Scenario& out, std::string& error);
