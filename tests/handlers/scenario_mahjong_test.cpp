@@ -105,7 +105,7 @@ std::vector<Tile> TilesIn(const Bytes& m) {
     return tiles;
 }
 
-class ScenarioMahjong : public ::testing::Test {
+class ScenarioMahjongTable : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_Client.Connect(kWorld)); }
 
@@ -144,7 +144,7 @@ TEST(ScenarioMahjongLines, LinesTheServerCannotTakeAreRefused) {
     }
 }
 
-TEST_F(ScenarioMahjong, ADoubleClickSeatsThePlayerAndSendsTheWholeTable) {
+TEST_F(ScenarioMahjongTable, ADoubleClickSeatsThePlayerAndSendsTheWholeTable) {
     const std::vector<Bytes> answers = SitDown();
     ASSERT_EQ(answers.size(), 4u);
     Bytes open{0xDA, 0, 9};
@@ -186,7 +186,7 @@ TEST_F(ScenarioMahjong, ADoubleClickSeatsThePlayerAndSendsTheWholeTable) {
                                 Word(465), Word(80), Bytes{3}, Word(200), Word(190)}));
 }
 
-TEST_F(ScenarioMahjong, EachMoveIsAppliedAndSentBackAsTheTableNowStands) {
+TEST_F(ScenarioMahjongTable, EachMoveIsAppliedAndSentBackAsTheTableNowStands) {
     SitDown();
     // A tile of seat 0's wall (upper) moved, turned and turned face up: its face comes with it.
     const Bytes move =
@@ -232,7 +232,7 @@ TEST_F(ScenarioMahjong, EachMoveIsAppliedAndSentBackAsTheTableNowStands) {
     EXPECT_EQ(PlayersIn(answers[0]), (std::vector<Player>{{kPlayer, 1, 3, 1500, 1, "", 0}}));
 }
 
-TEST_F(ScenarioMahjong, ScoresMoveToSeatedPlayersOnlyAndNoMoreThanTheOwnScore) {
+TEST_F(ScenarioMahjongTable, ScoresMoveToSeatedPlayersOnlyAndNoMoreThanTheOwnScore) {
     SitDown();
     std::vector<Bytes> answers = Ask(Mahjong(10, Join({Bytes{0}, Dword(500)})));
     ASSERT_EQ(answers.size(), 1u);
@@ -249,50 +249,68 @@ TEST_F(ScenarioMahjong, ScoresMoveToSeatedPlayersOnlyAndNoMoreThanTheOwnScore) {
     EXPECT_EQ(players[2].score, 0u);
 }
 
-TEST_F(ScenarioMahjong, OnlyTheLeaderDealsHandsOverTheLeadAndSendsPlayersAway) {
+TEST_F(ScenarioMahjongTable, OnlyTheLeaderStartsAGameResetsScoresChoosesTheDealerAndRemovesPlayers) {
     SitDown();
-    // Dealt afresh: the moved tile is back in its wall.
+    // A new game: the moved tile is back in its wall.
     Ask(Mahjong(
         23, Join({Bytes{53, 0, 0, 0, 0}, Word(150), Word(235), Bytes{1}, Word(300), Word(300), Bytes{0}})));
     std::vector<Bytes> answers = Ask(Mahjong(12));
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(TilesIn(answers[0]).at(53), (Tile{53, 0, 150, 235, 1, 0, 0}));
     EXPECT_EQ(SubOf(answers[1]), 5);
+    // The scores go back to where they started.
+    Ask(Mahjong(10, Join({Bytes{0}, Dword(500)})));
+    answers = Ask(Mahjong(13));
+    ASSERT_EQ(answers.size(), 1u);
+    std::vector<Player> players = PlayersIn(answers[0]);
+    ASSERT_EQ(players.size(), 3u);
+    EXPECT_EQ(players[0].score, 2000u);
+    EXPECT_EQ(players[2].score, 1500u);
 
-    EXPECT_TRUE(Ask(Mahjong(15, {2})).empty()) << "nobody at seat 2";
+    EXPECT_TRUE(Ask(Mahjong(15, {2})).empty()) << "nobody at seat 2 to deal";
+    answers = Ask(Mahjong(15, {0}));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].at(15), 0) << "Hedda deals";
     EXPECT_TRUE(Ask(Mahjong(16, {3})).empty()) << "not the own seat";
     answers = Ask(Mahjong(16, {1}));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(PlayersIn(answers[0]).size(), 2u) << "Tam leaves the table";
-    answers = Ask(Mahjong(15, {0}));
-    ASSERT_EQ(answers.size(), 1u);
-    std::vector<Player> players = PlayersIn(answers[0]);
-    ASSERT_EQ(players.size(), 2u);
-    EXPECT_EQ(players[0].status, 1) << "Hedda leads";
-    EXPECT_EQ(players[1].status, 2);
-    // No longer the leader: the leader's commands change nothing.
+
+    // Hedda takes the lead (the server's own doing) and locks the table.
+    ScenarioMahjong& table = *m_Client.Server().GetScenario().FindMahjong(kTable);
+    table.players[0].status = 1;
+    table.players[1].status = 2;
+    table.options = 2;
+    const size_t mark = m_Client.Server().SentMessages().size();
+    m_Client.Server().SendMahjongSeating(kTable);
+    ASSERT_EQ(m_Client.SentSince(mark).size(), 1u);
+    EXPECT_EQ(PlayersIn(m_Client.SentSince(mark)[0])[1].status, 2);
     for (const Bytes& request :
-         {Mahjong(12), Mahjong(13), Mahjong(15, {0}), Mahjong(16, {0}), Mahjong(21, Join({Word(0), Word(0)})),
-          Mahjong(24, Join({Bytes{0, 0}, Word(0), Word(0)}))})
+         {Mahjong(12), Mahjong(13), Mahjong(15, {0}), Mahjong(16, {0}), Mahjong(17, Dword(0)),
+          Mahjong(21, Join({Word(0), Word(0)})), Mahjong(24, Join({Bytes{0, 0}, Word(0), Word(0)}))})
         EXPECT_TRUE(Ask(request).empty()) << SubOf(request);
-    // Anybody seated still moves tiles and rolls.
+    // A tile moved on the locked table stays where it lies; the dice still roll.
+    answers = Ask(Mahjong(
+        23, Join({Bytes{53, 0, 0, 0, 0}, Word(150), Word(235), Bytes{1}, Word(300), Word(300), Bytes{0}})));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(TilesIn(answers[0]), (std::vector<Tile>{{53, 0, 150, 235, 1, 0, 0}}));
     EXPECT_EQ(Ask(Mahjong(11)).size(), 1u);
 }
 
-TEST_F(ScenarioMahjong, LeavingFreesTheSeatAndADoubleClickSeatsThePlayerAgain) {
+TEST_F(ScenarioMahjongTable, LeavingFreesTheSeatAndADoubleClickSeatsThePlayerAgain) {
     SitDown();
     Ask(Mahjong(10, Join({Bytes{0}, Dword(100)})));
-    Ask(Mahjong(15, {0}));
+    m_Client.Server().GetScenario().FindMahjong(kTable)->players[0].status = 1;
     EXPECT_TRUE(Ask(Mahjong(6)).empty());
     EXPECT_TRUE(Ask(Mahjong(11)).empty()) << "no longer seated";
     const std::vector<Bytes> answers = SitDown();
     ASSERT_EQ(answers.size(), 4u);
     const std::vector<Player> players = PlayersIn(answers[1]);
     ASSERT_EQ(players.size(), 3u);
-    EXPECT_EQ(players[2], (Player{kPlayer, 2, 3, 1400, 0, "", 0})) << "the score kept, Hedda still leads";
+    EXPECT_EQ(players[2], (Player{kPlayer, 2, 3, 1400, 0, "", 0})) << "the score kept, Hedda leads";
 }
 
-TEST_F(ScenarioMahjong, EveryMahjongMessageIsNotedAndMalformedOnesChangeNothing) {
+TEST_F(ScenarioMahjongTable, EveryMahjongMessageIsNotedAndMalformedOnesChangeNothing) {
     SitDown();
     const std::vector<Bytes> ignored = {
         Mahjong(11, {}, 0x40000F01), // another table

@@ -310,7 +310,8 @@ struct ScenarioMahjongPlayer {
     uint32_t score = 0;
     uint32_t flags = 0; // bit 0: the player shows the own score
     std::string name;
-    uint8_t marks = 0; // bit 0: the name is shown in brackets
+    uint8_t marks = 0;       // bit 0: the name is shown in brackets
+    uint32_t startScore = 0; // what resetting the scores goes back to
 };
 struct ScenarioMahjongTile {
     uint8_t face = 0;
@@ -325,6 +326,7 @@ struct ScenarioMahjong {
     uint32_t serial = 0;
     uint8_t ownSeat = 3;
     uint32_t ownScore = 1500;
+    uint32_t ownStartScore = 1500;
     std::vector<ScenarioMahjongPlayer> players; // the own player joins when seated
     std::vector<ScenarioMahjongTile> tiles;
     uint32_t options = 0;

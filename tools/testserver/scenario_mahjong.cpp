@@ -2,9 +2,12 @@
 // scenario's seat and sends the table: the window opens (0xDA 25), then the seating (2), the 136
 // tiles (4) and the table's state (5). Every 0xDA the client sends is noted and, when it is one
 // the table knows, applied to the table, which then sends back what changed: a moved, turned or
-// flipped tile (3), the seating after a score transfer, a change of lead or a removed player
-// (2, or 1 for the own score toggle), and the state after the dice, the options and the two
-// indicators (5). The server keeps everything in the table's own frame; the client turns it.
+// flipped tile (3), the seating after a score transfer, the scores reset or a player sent away
+// (2, or 1 for the own score toggle), and the state after the dice, the options, a new dealer and
+// the two indicators (5). The panel's buttons (12, 13, 15, 16) start a new game, reset the scores,
+// choose the dealer and remove a player, for the table's leader (status 1) only; a locked table
+// (options bit 1) takes tile moves from its leader only. The server keeps everything in the
+// table's own frame; the client turns it.
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -24,9 +27,9 @@ enum MahjongSub : uint16_t {
     kLeave = 6,
     kScoreTransfer = 10,
     kRollDice = 11,
-    kDealAgain = 12,
-    kScoresAgain = 13,
-    kHandLead = 15,
+    kNewGame = 12,
+    kResetScores = 13,
+    kChooseDealer = 15,
     kRemovePlayer = 16,
     kOptions = 17,
     kWallBreak = 21,
@@ -43,13 +46,14 @@ constexpr int32_t kDealerWide = 40, kDealerHigh = 20;
 constexpr int32_t kBreakSize = 25;
 constexpr size_t kHandTiles = 13, kWallStacks = 10;
 constexpr uint8_t kLeads = 1, kSits = 2;
+constexpr uint32_t kLocked = 2; // options: only the leader moves tiles
 
 // How many bytes each sub-command the table takes carries after the header.
 size_t PayloadSize(uint16_t sub) {
     switch (sub) {
     case kScoreTransfer:
         return 5;
-    case kHandLead:
+    case kChooseDealer:
     case kRemovePlayer:
         return 1;
     case kOptions:
@@ -247,7 +251,7 @@ bool ParseScenarioMahjong(const std::string& word, std::istream& in, Scenario& s
             if (t == "seat" && value >= 0 && value <= 3)
                 table.ownSeat = static_cast<uint8_t>(value);
             else if (t == "score" && value >= 0 && value <= 0xFFFFFFFFLL)
-                table.ownScore = static_cast<uint32_t>(value);
+                table.ownScore = table.ownStartScore = static_cast<uint32_t>(value);
             else
                 return false;
         }
@@ -267,9 +271,15 @@ bool ParseScenarioMahjong(const std::string& word, std::istream& in, Scenario& s
         PlayerOn(*table, static_cast<uint8_t>(v[1])) || v[2] < 1 || v[2] > 2 || v[3] < 0 ||
         v[3] > 0xFFFFFFFFLL || name.empty() || name.size() >= kNameBytes)
         return false;
-    table->players.push_back({static_cast<uint32_t>(v[0]), static_cast<uint8_t>(v[2]),
-                              static_cast<uint8_t>(v[1]), static_cast<uint32_t>(v[3]), 0, name,
-                              static_cast<uint8_t>(v[4])});
+    ScenarioMahjongPlayer player{static_cast<uint32_t>(v[0]),
+                                 static_cast<uint8_t>(v[2]),
+                                 static_cast<uint8_t>(v[1]),
+                                 static_cast<uint32_t>(v[3]),
+                                 0,
+                                 name,
+                                 static_cast<uint8_t>(v[4])};
+    player.startScore = player.score;
+    table->players.push_back(player);
     return true;
 }
 
@@ -287,8 +297,15 @@ bool CScriptedServer::AnswerMahjongOpen(size_t index, uint32_t serial) {
                   [&](const ScenarioMahjongPlayer& p) { return p.serial == m_Scenario.playerSerial; });
     const bool led = std::any_of(table->players.begin(), table->players.end(),
                                  [](const ScenarioMahjongPlayer& p) { return p.status == kLeads; });
-    table->players.push_back({m_Scenario.playerSerial, led ? kSits : kLeads, table->ownSeat, table->ownScore,
-                              0, m_Scenario.playerName, 0});
+    ScenarioMahjongPlayer own{m_Scenario.playerSerial,
+                              led ? kSits : kLeads,
+                              table->ownSeat,
+                              table->ownScore,
+                              0,
+                              m_Scenario.playerName,
+                              0};
+    own.startScore = table->ownStartScore;
+    table->players.push_back(own);
     table->client = static_cast<int32_t>(index);
     Note("mahjong-open 0x" + Hex(serial) + " seat " + std::to_string(table->ownSeat));
     Send(index, TableMessage(serial, kOpen).Done());
@@ -347,34 +364,36 @@ void CScriptedServer::AnswerMahjong(size_t index, const ServerBytes& message) {
         table->dice[1] = static_cast<uint8_t>(1 + (table->rolls * 11 + 5) % 6);
         Send(index, State(*table));
         break;
-    case kDealAgain:
-    case kScoresAgain:
-    case kHandLead:
+    case kNewGame:
+    case kResetScores:
+    case kChooseDealer:
     case kRemovePlayer:
         // What only the table's leader may do.
         if (own->status != kLeads) break;
-        if (sub == kDealAgain) {
+        if (sub == kNewGame) {
+            // The tiles are gathered into the walls and dealt again; the dealer stays.
             const uint8_t dealer = table->dealer;
             LayOut(*table);
             table->dealer = dealer;
             Send(index, AllTiles(*table));
             Send(index, State(*table));
-        } else if (sub == kScoresAgain) {
+        } else if (sub == kResetScores) {
             for (ScenarioMahjongPlayer& player : table->players)
-                player.score = 0;
-            table->ownScore = 0;
+                player.score = player.startScore;
+            table->ownScore = own->score;
             Send(index, Seating(*table));
-        } else if (ScenarioMahjongPlayer* other = PlayerOn(*table, data[0]); other && other != own) {
-            if (sub == kHandLead) {
-                own->status = kSits;
-                other->status = kLeads;
-            } else {
+        } else if (ScenarioMahjongPlayer* other = PlayerOn(*table, data[0])) {
+            if (sub == kChooseDealer) {
+                table->dealer = other->seat;
+                Send(index, State(*table));
+            } else if (other != own) {
                 table->players.erase(table->players.begin() + (other - table->players.data()));
+                Send(index, Seating(*table));
             }
-            Send(index, Seating(*table));
         }
         break;
     case kOptions:
+        if (own->status != kLeads) break;
         table->options = LoadU32BE(data) & 0xFF;
         Send(index, State(*table));
         break;
@@ -395,6 +414,13 @@ void CScriptedServer::AnswerMahjong(size_t index, const ServerBytes& message) {
         const uint8_t number = data[0];
         if (number >= table->tiles.size()) break;
         ScenarioMahjongTile& tile = table->tiles[number];
+        CMessageWriter answer = TableMessage(serial, kTile);
+        // A locked table takes moves from its leader only: the tile goes back where it lies.
+        if ((table->options & kLocked) && own->status != kLeads) {
+            PutTile(answer, number, tile);
+            Send(index, answer.Done());
+            break;
+        }
         tile.orientation = data[2] & 3;
         tile.flags = data[4] ? kFaceUp : 0;
         tile.face = data[4] ? FaceOf(number) : 0;
@@ -402,7 +428,6 @@ void CScriptedServer::AnswerMahjong(size_t index, const ServerBytes& message) {
         tile.x = OnBoard(LoadU16BE(data + 10), w);
         tile.y = OnBoard(LoadU16BE(data + 12), h);
         tile.level = data[14];
-        CMessageWriter answer = TableMessage(serial, kTile);
         PutTile(answer, number, tile);
         Send(index, answer.Done());
         break;
