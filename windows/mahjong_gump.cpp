@@ -1,4 +1,4 @@
-#include "community/mahjong_gump.h"
+#include "windows/mahjong_gump.h"
 
 #include <algorithm>
 #include <cstdio>
