@@ -175,15 +175,15 @@ TEST_F(ScenarioMahjongTable, ADoubleClickSeatsThePlayerAndSendsTheWholeTable) {
         if (up) ++faces.at(t.face);
     }
     EXPECT_EQ(tiles[39], (Tile{39, tiles[39].face, 205, 0, 0, 3, 0x10})) << "the own hand's first tile";
-    EXPECT_EQ(tiles[52], (Tile{52, 0, 150, 235, 0, 0, 0})) << "seat 0's wall, below";
-    EXPECT_EQ(tiles[53], (Tile{53, 0, 150, 235, 1, 0, 0})) << "and above";
+    EXPECT_EQ(tiles[52], (Tile{52, 0, 45, 235, 0, 0, 0})) << "seat 0's wall, below";
+    EXPECT_EQ(tiles[53], (Tile{53, 0, 45, 235, 1, 0, 0})) << "and above";
     for (size_t face = 1; face < faces.size(); ++face)
         EXPECT_LE(faces[face], 4) << "four of a kind at most";
 
     // The dealer is the player's seat, the indicator before the own rack and the wall break at
     // the own wall, all in the table's frame.
     EXPECT_EQ(answers[3], Join({Bytes{0xDA, 0, 25}, Dword(kTable), Word(5), Dword(0), Bytes{1, 1, 3},
-                                Word(465), Word(80), Bytes{3}, Word(200), Word(190)}));
+                                Word(465), Word(50), Bytes{3}, Word(200), Word(50)}));
 }
 
 TEST_F(ScenarioMahjongTable, EachMoveIsAppliedAndSentBackAsTheTableNowStands) {
@@ -219,7 +219,7 @@ TEST_F(ScenarioMahjongTable, EachMoveIsAppliedAndSentBackAsTheTableNowStands) {
     answers = Ask(Mahjong(24, Join({Bytes{2, 0}, Word(660), Word(10)})));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(std::vector<uint8_t>(answers[0].begin() + 15, answers[0].end()),
-              Join({Bytes{0}, Word(650), Word(10), Bytes{2}, Word(200), Word(190)}))
+              Join({Bytes{0}, Word(650), Word(10), Bytes{2}, Word(200), Word(50)}))
         << "20 wide when lying";
     answers = Ask(Mahjong(21, Join({Word(100), Word(900)})));
     ASSERT_EQ(answers.size(), 1u);
@@ -256,7 +256,7 @@ TEST_F(ScenarioMahjongTable, OnlyTheLeaderStartsAGameResetsScoresChoosesTheDeale
         23, Join({Bytes{53, 0, 0, 0, 0}, Word(150), Word(235), Bytes{1}, Word(300), Word(300), Bytes{0}})));
     std::vector<Bytes> answers = Ask(Mahjong(12));
     ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(TilesIn(answers[0]).at(53), (Tile{53, 0, 150, 235, 1, 0, 0}));
+    EXPECT_EQ(TilesIn(answers[0]).at(53), (Tile{53, 0, 45, 235, 1, 0, 0}));
     EXPECT_EQ(SubOf(answers[1]), 5);
     // The scores go back to where they started.
     Ask(Mahjong(10, Join({Bytes{0}, Dword(500)})));
@@ -293,7 +293,7 @@ TEST_F(ScenarioMahjongTable, OnlyTheLeaderStartsAGameResetsScoresChoosesTheDeale
     answers = Ask(Mahjong(
         23, Join({Bytes{53, 0, 0, 0, 0}, Word(150), Word(235), Bytes{1}, Word(300), Word(300), Bytes{0}})));
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(TilesIn(answers[0]), (std::vector<Tile>{{53, 0, 150, 235, 1, 0, 0}}));
+    EXPECT_EQ(TilesIn(answers[0]), (std::vector<Tile>{{53, 0, 45, 235, 1, 0, 0}}));
     EXPECT_EQ(Ask(Mahjong(11)).size(), 1u);
 }
 

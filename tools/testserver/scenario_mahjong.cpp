@@ -105,8 +105,8 @@ uint8_t FaceOf(size_t number) {
 }
 
 // The table as a game starts: each seat's hand of 13 in its rack (a seat's pieces lie in the
-// orientation of its number, upright to that seat), a wall of ten stacks of two in front of each
-// seat, and four discards face up in the middle. The own hand is face up.
+// orientation of its number, upright to that seat), a wall of ten stacks of two between the rack
+// and the seat's name plates, and four discards face up in the middle. The own hand is face up.
 void LayOut(ScenarioMahjong& table) {
     table.tiles.assign(ScenarioMahjong::kTileCount, {});
     for (size_t n = 0; n < ScenarioMahjong::kTileCount; ++n) {
@@ -122,7 +122,7 @@ void LayOut(ScenarioMahjong& table) {
             const size_t k = n - 4 * kHandTiles;
             seat = static_cast<uint8_t>(k / (2 * kWallStacks));
             along = 235 + 20 * static_cast<int32_t>(k % (2 * kWallStacks) / 2);
-            across = 150;
+            across = 45;
             tile.level = static_cast<uint8_t>(k % 2);
         } else {
             const size_t k = n - 4 * kHandTiles - 8 * kWallStacks;
@@ -154,8 +154,8 @@ void LayOut(ScenarioMahjong& table) {
         }
         if (tile.flags & kFaceUp) tile.face = FaceOf(n);
     }
-    // The dealer indicator lies before the own rack, the wall break at the own wall's end.
-    int32_t x = 165, y = 570;
+    // The dealer indicator lies beside the own wall, the wall break at its other end.
+    int32_t x = 165, y = 600;
     uint8_t direction = 1;
     FromSeatView(table.ownSeat, x, y, direction, kDealerWide, kDealerHigh);
     table.dealer = table.ownSeat;
@@ -163,7 +163,7 @@ void LayOut(ScenarioMahjong& table) {
     table.dealerY = static_cast<uint16_t>(y);
     table.dealerDirection = direction;
     x = 445;
-    y = 455;
+    y = 595;
     uint8_t none = 1;
     FromSeatView(table.ownSeat, x, y, none, kBreakSize, kBreakSize);
     table.breakX = static_cast<uint16_t>(x);
