@@ -13,7 +13,6 @@
 #include "byte_fields.h"
 #include "community/mahjong.h"
 #include "community/messenger_gump.h"
-#include "frontend/world_entry_support.h"
 #include "graphics/pixel/art.h"
 #include "graphics/world_frame.h"
 #include "gump/button.h"
@@ -26,8 +25,9 @@
 #include "windows/mahjong_gump.h"
 #include "world/game_state.h"
 #include "world/view_centre.h"
+#include "world_entry_support.h"
 
-namespace mahjong_e2e_test {
+namespace mahjong_end_to_end_test {
 namespace {
 
 using platform::EventKind;
@@ -455,4 +455,4 @@ TEST_F(MahjongEndToEndTest, ASeatIsChosenOnlyByTheLeaderAndTheLeaveQuestionIsAns
 }
 
 } // namespace
-} // namespace mahjong_e2e_test
+} // namespace mahjong_end_to_end_test
