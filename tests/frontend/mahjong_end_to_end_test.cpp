@@ -17,6 +17,7 @@
 #include "graphics/world_frame.h"
 #include "gump/button.h"
 #include "gump/gump_list.h"
+#include "gump/toggle_control.h"
 #include "platform/window.h"
 #include "support/client_requests.h"
 #include "support/fake_clock.h"
@@ -379,6 +380,65 @@ TEST_F(MahjongEndToEndTest, IndicatorsDiceAndTheScoreGoWhereTheyAreDropped) {
     EXPECT_EQ(model.m_ScoreDrag, nullptr);
     EXPECT_TRUE(NothingSent(server, mark));
     EXPECT_EQ(model.FindOwnPlayer()->m_Score, 1000u);
+}
+
+TEST_F(MahjongEndToEndTest, ThePanelAndTheOwnScoreToggleReachTheServerAndTheTableFollows) {
+    CScriptedServer server(m_Scenario);
+    ASSERT_NO_FATAL_FAILURE(SitDownAtTheTable(server));
+    CMahjongBoard& model = *Model();
+    CMahjongBoardPanelGump* panel = Board()->m_Panel;
+    ASSERT_NE(panel, nullptr);
+    panel->Follow();
+    const auto panelChildAt = [&](int32_t childY) {
+        int32_t x = 0, y = 0;
+        for (CGump* child = panel->m_FirstChild; child; child = child->m_Next)
+            if (child->m_Y == childY) PointInto(child, x, y);
+        ClickAt(x, y);
+    };
+    int32_t x = 0, y = 0;
+
+    // The own score toggle: the flags word with bit 0 set, the server's record back.
+    size_t mark = server.ReceivedMessages().size();
+    PointInto(Board()->m_ScoreToggle, x, y);
+    ClickAt(x, y);
+    ASSERT_TRUE(Exchanged(server, mark, 1, [&] { return model.FindOwnPlayer()->m_Flags == 1; }));
+    EXPECT_EQ(MahjongSince(server, mark), (std::vector<Bytes>{Mahjong(22, {0, 0, 0, 1})}));
+    // The panel's option toggles: every score shown, then the table locked too.
+    mark = server.ReceivedMessages().size();
+    panelChildAt(430);
+    ASSERT_TRUE(Exchanged(server, mark, 1, [&] { return model.GetOptions() == 1; }));
+    panelChildAt(470);
+    ASSERT_TRUE(Exchanged(server, mark, 2, [&] { return model.GetOptions() == 3; }));
+    EXPECT_EQ(MahjongSince(server, mark),
+              (std::vector<Bytes>{Mahjong(17, {0, 0, 0, 1}), Mahjong(17, {0, 0, 0, 3})}));
+
+    // A new game gathers a moved tile back into its hand.
+    mark = server.ReceivedMessages().size();
+    DragTileTo(39, 300, 260);
+    ASSERT_TRUE(Exchanged(server, mark, 1, [] { return Tile(39)->m_X == 300; }));
+    panelChildAt(80);
+    ASSERT_TRUE(Exchanged(server, mark, 2, [] { return Tile(39)->m_X == 445; }));
+    ASSERT_EQ(MahjongSince(server, mark).size(), 2u);
+    EXPECT_EQ(MahjongSince(server, mark)[1], Mahjong(12));
+    EXPECT_EQ(TileGump(39)->m_Y, 640);
+    // Scores paid are reset to where they started.
+    model.SendScoreTransfer(0, 300);
+    ASSERT_TRUE(RunUntil(server, [&] { return model.FindOwnPlayer()->m_Score == 1200; }));
+    mark = server.ReceivedMessages().size();
+    panelChildAt(120);
+    ASSERT_TRUE(Exchanged(server, mark, 1, [&] { return model.FindOwnPlayer()->m_Score == 1500; }));
+    EXPECT_EQ(MahjongSince(server, mark), (std::vector<Bytes>{Mahjong(13)}));
+    EXPECT_EQ(model.FindPlayerBySeat(0)->m_Score, 2000u);
+    // The fourth button, then a click on the free right side: nobody to remove, nothing sent by
+    // the server; then Tam's side across: he leaves the table.
+    mark = server.ReceivedMessages().size();
+    panelChildAt(200);
+    ClickAt(ScreenX(600), ScreenY(300));
+    panelChildAt(200);
+    ClickAt(ScreenX(300), ScreenY(100));
+    ASSERT_TRUE(Exchanged(server, mark, 2, [&] { return model.FindPlayerBySeat(3) == nullptr; }));
+    EXPECT_EQ(MahjongSince(server, mark), (std::vector<Bytes>{Mahjong(16, {0}), Mahjong(16, {1})}));
+    EXPECT_EQ(g_TargetCallback, nullptr);
 }
 
 TEST_F(MahjongEndToEndTest, ASeatIsChosenOnlyByTheLeaderAndTheLeaveQuestionIsAnsweredBothWays) {
