@@ -12,7 +12,7 @@
 namespace {
 
 // A table in play: the four walls, two levels high, around the middle, and a hand of tiles in
-// every rack.
+// every rack (104 + 32 tiles).
 void DealTable(CMahjongBoard& board) {
     int n = 0;
     auto put = [&](int32_t x, int32_t y, uint8_t orientation, int32_t level) {
