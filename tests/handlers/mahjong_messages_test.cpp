@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "base/data_files.h"
 #include "community/community_state.h"
 #include "community/mahjong.h"
 #include "gump_counts.h"
@@ -14,6 +15,7 @@
 #include "handlers/handlers_world.h"
 #include "handlers/mahjong_messages.h"
 #include "support/sent_messages.h"
+#include "support/settings_folder.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/property_cache.h"
@@ -33,6 +35,9 @@ constexpr uint32_t kOwn = 0x1;
 class MahjongMessages : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The table's window draws its art from the installation.
+        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
+        OpenDataFiles();
         ResetWorldState();
         ResetCommunityState();
         g_PlayerSerial = kOwn;
@@ -45,6 +50,7 @@ protected:
             delete g_GumpListHead;
         ResetCommunityState();
         ResetWorldState();
+        CloseDataFiles();
     }
     static CServerMessage Sub(uint32_t board, uint16_t sub) {
         CServerMessage m(0xDA);
@@ -73,6 +79,7 @@ protected:
                 6};
     }
 
+    CSettingsTestFolder m_Folder;
     CSentMessages m_Sent;
 };
 
