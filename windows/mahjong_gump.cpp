@@ -491,6 +491,7 @@ void CMahjongBoardGump::StartScoreDrag(uint32_t amount) {
 CMahjongBoardPanelGump::CMahjongBoardPanelGump(CMahjongBoardGump* board) : m_Board(board) {
     m_TypeName = "mahjong board gump";
     m_ArtId = kMahjongPanelArt;
+    m_TooltipId = -1;
     int32_t width = 0, height = 0;
     GetGumpArtSize(kMahjongPanelArt, width, height);
     AllocateFrames(1);

@@ -72,7 +72,8 @@ void ShowNewContent(CGump* window, const CItem* container, CItem* item) {
 
 void CloseMahjongBoardOf(uint32_t serial) {
     // The window goes with its model: the server hears that the player left.
-    if (CMahjongBoard* board = GetMahjongBoard(); board && board->GetSerial() == serial && g_MahjongBoardGump) {
+    if (CMahjongBoard* board = GetMahjongBoard();
+        board && board->GetSerial() == serial && g_MahjongBoardGump) {
         delete g_MahjongBoardGump;
         g_MahjongBoardGump = nullptr;
     }
