@@ -7,6 +7,7 @@
 #include "community/mahjong_rules.h"
 #include "net/mahjong_builders.h"
 #include "net/message_builders.h"
+#include "windows/window_func.h"
 #include "world/player.h"
 
 CGump* g_MahjongBoardGump = nullptr;
@@ -49,7 +50,7 @@ uint8_t ClampLevel(int32_t level) {
     return static_cast<uint8_t>(Clamp(level, 0, 255));
 }
 
-// Turns a position and orientation by a number of quarter turns clockwise on the board. The
+// Turns a position and orientation by a number of quarter turns on the board. The
 // piece is first pulled onto the board, so that no coordinate leaves it.
 void Turn(MahjongPoint* position, uint8_t& orientation, uint8_t turns, int32_t width, int32_t height) {
     const uint8_t d = orientation & 3;
@@ -62,16 +63,16 @@ void Turn(MahjongPoint* position, uint8_t& orientation, uint8_t turns, int32_t w
     const int32_t y = Clamp(position->y, 0, kMahjongBoardSize - b);
     switch (turns & 3) {
     case 1:
-        position->x = kMahjongBoardSize - y - b;
-        position->y = x;
+        position->x = y;
+        position->y = kMahjongBoardSize - x - a;
         break;
     case 2:
         position->x = kMahjongBoardSize - x - a;
         position->y = kMahjongBoardSize - y - b;
         break;
     case 3:
-        position->x = y;
-        position->y = kMahjongBoardSize - x - a;
+        position->x = kMahjongBoardSize - y - b;
+        position->y = x;
         break;
     default:
         position->x = x;
@@ -294,7 +295,7 @@ void CMahjongBoard::RefreshWallBreakGump() {
 }
 
 void CMahjongBoard::PlaceTileGump(CMahjongTile& tile) {
-    if (tile.m_Gump && IsValidObject(tile.m_Gump)) tile.m_Gump->MoveTo(tile.m_X, tile.m_Y, 0, nullptr, 0);
+    if (tile.m_Gump && IsValidObject(tile.m_Gump)) tile.m_Gump->MoveTo(tile.m_X, tile.m_Y, 1, nullptr, 0);
 }
 
 void CMahjongBoard::RedrawGump() {

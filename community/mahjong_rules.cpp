@@ -214,6 +214,7 @@ bool SnapMahjongPiece(uint8_t seat, uint8_t orientation, int32_t width, int32_t 
 }
 
 bool PrepareMahjongTileDrop(uint8_t seat, uint8_t orientation, MahjongPoint& position, uint8_t number) {
+    if (!IsValidOrientation(orientation)) return false;
     SnapMahjongPiece(seat, orientation, kMahjongTileWidth, kMahjongTileHeight, kTileGrid, kTileGrid,
                      position);
     if (IsOtherRack(GetMahjongTileZone(seat, orientation, position)) &&

@@ -71,5 +71,6 @@ bool PushMahjongTileOutOfRack(uint8_t seat, uint8_t orientation, MahjongPoint& p
 bool SnapMahjongPiece(uint8_t seat, uint8_t orientation, int32_t width, int32_t height, int32_t gridX,
                       int32_t gridY, MahjongPoint& position);
 // Where a dragged or turned tile would land: snapped, on the board, out of other racks, with its
-// level. False only when it lies in another seat's rack and cannot be pushed out.
+// level. False when it lies in another seat's rack and cannot be pushed out, or has no valid
+// orientation.
 bool PrepareMahjongTileDrop(uint8_t seat, uint8_t orientation, MahjongPoint& position, uint8_t number);
