@@ -26,6 +26,7 @@
 #include "gump/tooltip.h"
 #include "windows/dice_gump.h"
 #include "windows/text_pane_gump.h"
+#include "windows/window_func.h"
 #include "world/game_state.h"
 #include "world/player.h"
 

@@ -14,6 +14,7 @@
 #include "handlers/handlers_world.h"
 #include "handlers/mahjong_messages.h"
 #include "support/sent_messages.h"
+#include "support/settings_folder.h"
 #include "world/object_lists.h"
 #include "world/player.h"
 #include "world/property_cache.h"
@@ -32,6 +33,8 @@ constexpr uint32_t kOwn = 0x1;
 
 class MahjongMessages : public ::testing::Test {
 protected:
+    // The board window reads its art: an installation without files answers.
+    CEmptyTestInstallation m_Installation;
     void SetUp() override {
         ResetWorldState();
         ResetCommunityState();
