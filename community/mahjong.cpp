@@ -7,6 +7,7 @@
 #include "community/mahjong_rules.h"
 #include "net/mahjong_builders.h"
 #include "net/message_builders.h"
+#include "windows/window_func.h"
 #include "world/player.h"
 
 CGump* g_MahjongBoardGump = nullptr;

@@ -287,9 +287,6 @@ protected:
     std::unique_ptr<CMahjongBoard> m_Model;
 };
 
-// The board window for a table; the window's own file makes it with all its children.
-CMahjongBoardWindow* CreateMahjongBoardWindow(uint32_t serial);
-
 extern CGump* g_MahjongBoardGump;
 // The model of the open window, or null.
 CMahjongBoard* GetMahjongBoard();

@@ -26,6 +26,7 @@
 #include "gump/tooltip.h"
 #include "windows/dice_gump.h"
 #include "windows/text_pane_gump.h"
+#include "windows/window_func.h"
 #include "world/game_state.h"
 #include "world/player.h"
 
@@ -491,6 +492,7 @@ void CMahjongBoardGump::StartScoreDrag(uint32_t amount) {
 CMahjongBoardPanelGump::CMahjongBoardPanelGump(CMahjongBoardGump* board) : m_Board(board) {
     m_TypeName = "mahjong board gump";
     m_ArtId = kMahjongPanelArt;
+    m_TooltipId = -1;
     int32_t width = 0, height = 0;
     GetGumpArtSize(kMahjongPanelArt, width, height);
     AllocateFrames(1);

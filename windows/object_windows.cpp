@@ -121,5 +121,9 @@ void RefreshWindowsForProperties(uint32_t serial) {
         if (gump->IsShopGump() || gump->IsBillGump()) RedrawShopOrBillGump(gump);
         gump = next;
     }
-    if (CMahjongBoard* board = GetMahjongBoard(); board && board->FindPlayer(serial)) board->RedrawGump();
+    // A seated player's name or looks may have changed on the plates.
+    if (CMahjongBoard* board = GetMahjongBoard()) {
+        const CMahjongPlayer* player = board->FindPlayer(serial);
+        if (player && player->IsSeated()) board->RedrawGump();
+    }
 }

@@ -42,6 +42,8 @@ std::vector<CTextPaneGump*>& Panes() {
 CTextPaneGump::CTextPaneGump(CGump* owner, int32_t x, int32_t y) {
     m_TypeName = "text gump";
     m_ArtId = kTextPaneArt;
+    // The art names the pane; it has no tooltip of its own.
+    m_TooltipId = -1;
     m_X = m_RestoreX = m_MinimizedX = x;
     m_Y = m_RestoreY = m_MinimizedY = y;
     m_Width = m_Pitch = kTextPaneWidth;

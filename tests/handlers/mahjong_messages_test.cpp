@@ -7,13 +7,21 @@
 #include <memory>
 #include <random>
 
+#include "base/data_files.h"
 #include "community/community_state.h"
 #include "community/mahjong.h"
 #include "gump_counts.h"
 #include "handler_messages.h"
+#include "handlers/handlers_world.h"
 #include "handlers/mahjong_messages.h"
 #include "support/sent_messages.h"
+#include "support/settings_folder.h"
+#include "world/object_lists.h"
 #include "world/player.h"
+#include "world/property_cache.h"
+#include "world/serial_index.h"
+#include "world/tile_data.h"
+#include "world/view_centre.h"
 #include "world/world_state.h"
 
 namespace mahjong_messages_test {
@@ -26,7 +34,12 @@ constexpr uint32_t kOwn = 0x1;
 
 class MahjongMessages : public ::testing::Test {
 protected:
+    // The board window reads its art: an installation without files answers.
+    CEmptyTestInstallation m_Installation;
     void SetUp() override {
+        // The table's window draws its art from the installation.
+        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
+        OpenDataFiles();
         ResetWorldState();
         ResetCommunityState();
         g_PlayerSerial = kOwn;
@@ -39,6 +52,7 @@ protected:
             delete g_GumpListHead;
         ResetCommunityState();
         ResetWorldState();
+        CloseDataFiles();
     }
     static CServerMessage Sub(uint32_t board, uint16_t sub) {
         CServerMessage m(0xDA);
@@ -67,6 +81,7 @@ protected:
                 6};
     }
 
+    CSettingsTestFolder m_Folder;
     CSentMessages m_Sent;
 };
 
@@ -215,6 +230,48 @@ TEST_F(MahjongMessages, TheTablesState) {
     Handle(Sub(kBoard, 5).Dword(0).Byte(1).Byte(1).Byte(9).Word(10).Done());
     EXPECT_EQ(dealer.m_Seat, 2);
     EXPECT_EQ(Board().GetOptions(), 0u);
+}
+
+// A window that counts the model's redraws.
+class CCountingWindow : public CMahjongBoardWindow {
+public:
+    using CMahjongBoardWindow::CMahjongBoardWindow;
+    void Redraw() override { ++redraws; }
+    int redraws = 0;
+};
+
+TEST_F(MahjongMessages, ASeatedPlayersPropertiesRedrawTheWindow) {
+    CloseMahjongBoard();
+    auto* window = new CCountingWindow(kBoard);
+    g_MahjongBoardGump = window;
+    CGump::Attach(window, nullptr, 0);
+    CServerMessage all = Sub(kBoard, 2);
+    all.Word(2);
+    Player(all, 0x5, 2, 0);
+    Player(all, 0x6, 0, 2); // status 0: listed, not seated
+    Handle(all.Done());
+    const int redraws = window->redraws;
+    OnPropertyListReceived(0x6);
+    OnPropertyListReceived(0x7);
+    EXPECT_EQ(window->redraws, redraws);
+    OnPropertyListReceived(0x5);
+    EXPECT_EQ(window->redraws, redraws + 1);
+}
+
+TEST_F(MahjongMessages, TheTableLeavingTheWorldClosesItsWindowWithTheLeave) {
+    ParseTiledata({});
+    g_ViewX = g_ViewY = 100;
+    g_Player = new CPlayerMobile(kOwn, 400);
+    g_Player->PlaceInWorld(PackPosition(100, 100), 0);
+    HandleWorldItem(
+        CServerMessage(0x1A).Dword(kBoard + 9).Word(100).Word(101).Word(103).Byte(4).Done().data());
+    HandleWorldItem(CServerMessage(0x1A).Dword(kBoard).Word(100).Word(101).Word(102).Byte(4).Done().data());
+    ASSERT_NE(FindObjectBySerial(kBoard), nullptr);
+    HandleDeleteObject(CServerMessage(0x1D).Dword(kBoard + 9).Done().data());
+    EXPECT_NE(GetMahjongBoard(), nullptr);
+    HandleDeleteObject(CServerMessage(0x1D).Dword(kBoard).Done().data());
+    EXPECT_EQ(GetMahjongBoard(), nullptr);
+    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Leave(kBoard)});
 }
 
 // Seeded mutations of whole 0xDA messages against an open table, each in a buffer of exactly
