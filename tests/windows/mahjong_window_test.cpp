@@ -436,10 +436,18 @@ TEST_F(MahjongWindow, TheSeatChoiceEndsWithTheNextBoardClick) {
     panel->ThirdCommand();
     EXPECT_FALSE(g_TargetMode);
 
-    // Closing the panel ends the choice and closes the board, which tells the server.
+    // A target request of the server that waits is answered with a cancel before the choice.
     Seat(kOwn, 1, 1, 100, "Nell");
+    BeginTargetCursor();
+    g_TargetCallback = SendTargetObject;
     panel->ThirdCommand();
     ASSERT_TRUE(g_TargetMode);
+    EXPECT_EQ(g_TargetCallback, MahjongSeatTarget);
+    const auto answers = m_Sent->Take();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][0], 0x6C);
+
+    // Closing the panel ends the choice and closes the board, which tells the server.
     delete panel;
     EXPECT_FALSE(g_TargetMode);
     EXPECT_EQ(g_TargetCallback, nullptr);
