@@ -413,17 +413,18 @@ TEST_F(MahjongModel, TheDiceRollAndTheScoreToggleNeedTheOwnPlayerSeated) {
 }
 
 TEST_F(MahjongModel, ClosingByThePlayerSendsTheLeaveClosingByTheServerDoesNot) {
-    CloseMahjongBoard();
-    EXPECT_TRUE(m_Sent.Take().empty());
-    EXPECT_EQ(GetMahjongBoard(), nullptr);
-
-    OpenMahjongBoard(kBoard);
-    ASSERT_NE(GetMahjongBoard(), nullptr);
     OpenMahjongBoard(kBoard + 1); // one table at a time
     EXPECT_EQ(GetMahjongBoard()->GetSerial(), kBoard);
     delete g_MahjongBoardGump;
     EXPECT_EQ(g_MahjongBoardGump, nullptr);
     EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Sent(6, {})});
+
+    m_Window = new CRecordingWindow(kBoard);
+    g_MahjongBoardGump = m_Window;
+    CGump::Attach(m_Window, nullptr, 0);
+    CloseMahjongBoard();
+    EXPECT_TRUE(m_Sent.Take().empty());
+    EXPECT_EQ(GetMahjongBoard(), nullptr);
 }
 
 } // namespace

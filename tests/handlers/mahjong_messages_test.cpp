@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "base/data_files.h"
 #include "community/community_state.h"
 #include "community/mahjong.h"
 #include "gump_counts.h"
@@ -36,6 +37,9 @@ protected:
     // The board window reads its art: an installation without files answers.
     CEmptyTestInstallation m_Installation;
     void SetUp() override {
+        // The table's window draws its art from the installation.
+        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
+        OpenDataFiles();
         ResetWorldState();
         ResetCommunityState();
         g_PlayerSerial = kOwn;
@@ -48,6 +52,7 @@ protected:
             delete g_GumpListHead;
         ResetCommunityState();
         ResetWorldState();
+        CloseDataFiles();
     }
     static CServerMessage Sub(uint32_t board, uint16_t sub) {
         CServerMessage m(0xDA);
@@ -76,6 +81,7 @@ protected:
                 6};
     }
 
+    CSettingsTestFolder m_Folder;
     CSentMessages m_Sent;
 };
 
