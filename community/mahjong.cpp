@@ -313,7 +313,7 @@ void CMahjongBoard::RedrawAll() {
         Raise((*tile)->m_Gump);
     Raise(m_Window->GetDiceGump());
     Raise(m_WallBreak.m_Gump);
-    Raise(m_Window->m_QuestionBox.Get());
+    Raise(m_Window->m_QuestionBox.Live());
 }
 
 // ---- the seated player's moves -------------------------------------------------------------

@@ -626,6 +626,8 @@ namespace {
 
 void BeginSeatChoice(const CMahjongBoardGump* board, uint16_t command) {
     if (!IsLiveGump(board) || !OwnPlayerRunsTable(board->GetModel())) return;
+    // The server's own target request would never be answered once the choice takes its place.
+    if (g_TargetMode && g_TargetCallback == SendTargetObject) SendTargetCancel();
     ResetGameCursor(kSeatChoiceCursor);
     BeginTargetCursor();
     g_TargetType = kSeatChoiceTargetKind;

@@ -10,7 +10,6 @@
 #include "community/mahjong.h"
 #include "community/mahjong_rules.h"
 #include "support/sent_messages.h"
-#include "support/settings_folder.h"
 #include "world/player.h"
 
 namespace mahjong_model_test {
@@ -47,8 +46,6 @@ public:
 
 class MahjongModel : public ::testing::Test {
 protected:
-    // The board window reads its art: an installation without files answers.
-    CEmptyTestInstallation m_Installation;
     void SetUp() override {
         g_PlayerSerial = kOwn;
         m_Window = new CRecordingWindow(kBoard);

@@ -34,8 +34,6 @@ constexpr uint32_t kOwn = 0x1;
 
 class MahjongMessages : public ::testing::Test {
 protected:
-    // The board window reads its art: an installation without files answers.
-    CEmptyTestInstallation m_Installation;
     void SetUp() override {
         // The table's window draws its art from the installation.
         ASSERT_TRUE(m_Folder.UseSyntheticInstallation());

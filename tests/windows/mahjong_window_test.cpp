@@ -151,6 +151,36 @@ TEST_F(MahjongWindow, TheBoardWithFourSeatsPiecesAndPanel) {
     EXPECT_FALSE(board->m_Panel->m_Visible);
 }
 
+TEST_F(MahjongWindow, TheBoardFromTableSeatThreeWithEveryScoreShown) {
+    CMahjongBoardGump* board = Open();
+    ASSERT_NE(board, nullptr);
+    // The own character sits at table seat 3: every piece turns, the own seat is at the bottom.
+    Model()->SetViewSeat(3);
+    Seat(kOwn, 1, Model()->SeatToView(3), 120, "Nell", 0, 1);
+    Seat(0x2000, 2, Model()->SeatToView(0), 75, "Hedda");
+    Seat(0x3000, 2, Model()->SeatToView(1), 5, "Bram", 1);
+    Seat(0x4000, 2, Model()->SeatToView(2), 0, "Wren");
+    // A tile the table has at its corner (0, 0), upright: the view's far corner, upside down.
+    MahjongPoint corner{0, 0, 0};
+    uint8_t orientation = 1;
+    Model()->RotateToView(&corner, orientation, kMahjongTileWidth, kMahjongTileHeight);
+    EXPECT_EQ(corner, (MahjongPoint{650, 640, 0}));
+    EXPECT_EQ(orientation, 3);
+    Model()->UpdateTile(0, 12, corner, orientation, kMahjongFaceUp);
+    Model()->SetOptions(3);
+    Model()->SetDealer(3);
+    Model()->SetDealerIndicatorPosition(300, 560);
+    Model()->SetDealerIndicatorDirection(0);
+    Model()->SetWallBreakPosition(100, 100);
+    Model()->RedrawGump();
+    Model()->RedrawAll();
+    m_Clock.Advance(2000);
+    EXPECT_TRUE(board->m_Panel->m_ShowScores->m_Checked);
+    EXPECT_TRUE(board->m_Panel->m_SecondOption->m_Checked);
+    EXPECT_TRUE(board->m_ScoreToggle->m_Checked);
+    EXPECT_TRUE(Matches("mahjong_board_seat3", Rect{0, 0, 870, 670}));
+}
+
 TEST_F(MahjongWindow, TheAmountEntryAndThePlate) {
     CMahjongBoardGump* board = Open();
     ASSERT_NE(board, nullptr);
@@ -406,10 +436,18 @@ TEST_F(MahjongWindow, TheSeatChoiceEndsWithTheNextBoardClick) {
     panel->ThirdCommand();
     EXPECT_FALSE(g_TargetMode);
 
-    // Closing the panel ends the choice and closes the board, which tells the server.
+    // A target request of the server that waits is answered with a cancel before the choice.
     Seat(kOwn, 1, 1, 100, "Nell");
+    BeginTargetCursor();
+    g_TargetCallback = SendTargetObject;
     panel->ThirdCommand();
     ASSERT_TRUE(g_TargetMode);
+    EXPECT_EQ(g_TargetCallback, MahjongSeatTarget);
+    const auto answers = m_Sent->Take();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][0], 0x6C);
+
+    // Closing the panel ends the choice and closes the board, which tells the server.
     delete panel;
     EXPECT_FALSE(g_TargetMode);
     EXPECT_EQ(g_TargetCallback, nullptr);
