@@ -523,7 +523,7 @@ CMessengerQuestionGump::CMessengerQuestionGump(CGump* parent, int32_t x, int32_t
 
 CMessengerQuestionGump::~CMessengerQuestionGump() {
     if (IsLive(m_Parent) && m_Parent->IsMahjongBoardGump()) {
-        auto* board = static_cast<CMahjongBoardGump*>(m_Parent);
+        auto* board = static_cast<CMahjongBoardWindow*>(m_Parent);
         if (board->m_QuestionBox.Get() == this) board->m_QuestionBox = nullptr;
     }
 }

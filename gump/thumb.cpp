@@ -100,7 +100,7 @@ void CThumbGump::SetPosition(int32_t index, int32_t count) {
 
 void CThumbGump::SetPositionFromTextList() {
     int32_t above = 0, total = 0;
-    if (m_Parent && IsValidObject(m_Parent) && m_Parent->IsTextGump())
+    if (m_Parent && IsValidObject(m_Parent) && (m_Parent->IsTextGump() || m_Parent->IsTextPaneGump()))
         m_Parent->MeasureTextList(above, total);
     SetPosition(above, total);
 }

@@ -10,59 +10,106 @@
 
 namespace {
 
-constexpr uint16_t kSeatPlayer = 1;
-constexpr uint16_t kSeatPlayers = 2;
-constexpr uint16_t kUpdateTile = 3;
-constexpr uint16_t kUpdateTiles = 4;
-constexpr uint16_t kBoardState = 5;
-constexpr uint16_t kOpenBoard = 25;
-constexpr uint16_t kCloseBoard = 26;
-constexpr size_t kPlayerRecordSize = 43;
-constexpr size_t kTileRecordSize = 9;
+// A player record: serial, status, seat, score, flags (14 bytes), a 30-byte name, marks.
+constexpr size_t kPlayerFixedBytes = 14;
 constexpr size_t kNameBytes = 30;
-constexpr int32_t kTileWidth = 20;
-constexpr int32_t kTileHeight = 30;
-constexpr int32_t kDealerWidth = 40;
-constexpr int32_t kDealerHeight = 20;
-constexpr int32_t kWallBreakSize = 25;
+constexpr size_t kTileRecordBytes = 9;
 
 bool IsOwnSerial(uint32_t serial) {
     return serial != 0 && (serial == g_PlayerSerial || (g_Player && g_Player->GetSerial() == serial));
 }
 
-// A player record; a record the message does not hold whole gives null.
-std::unique_ptr<CMahjongPlayer> ReadPlayer(FieldReader& in, CMahjongBoard& board) {
-    if (!in.Has(kPlayerRecordSize)) return nullptr;
+// The next player record, its seat still in the table's frame. A record whose fixed fields the
+// message does not hold is not read (null, nothing consumed), and neither is one whose seat is no
+// seat (null, the record skipped); a cut name or marks read as empty and 0. The own record turns
+// the view at once.
+std::unique_ptr<CMahjongPlayer> ReadPlayer(FieldReader& in, CMahjongBoard& board, bool& ended) {
+    ended = !in.Has(kPlayerFixedBytes);
+    if (ended) return nullptr;
     const uint32_t serial = in.Dword();
-    const uint8_t state = in.Byte();
-    const uint8_t seat = in.Byte() & 3;
+    const uint8_t status = in.Byte();
+    const uint8_t seat = in.Byte();
     const uint32_t score = in.Dword();
-    const uint32_t second = in.Dword();
-    char name[kNameBytes];
+    const uint32_t flags = in.Dword();
+    char name[kNameBytes] = {};
     for (char& c : name)
         c = static_cast<char>(in.Byte());
     name[kNameBytes - 1] = 0;
-    const uint8_t flags = in.Byte();
+    const uint8_t marks = in.Byte();
+    if (seat >= kMahjongSeatCount) return nullptr;
     if (IsOwnSerial(serial)) board.SetViewSeat(seat);
-    return std::make_unique<CMahjongPlayer>(serial, state, seat, score, second, name, flags);
+    return std::make_unique<CMahjongPlayer>(serial, status, seat, score, flags, name, marks);
 }
 
-void TurnSeat(const CMahjongBoard& board, CMahjongPlayer& player) {
-    board.RotateToView(nullptr, nullptr, player.m_Seat, 0, 0);
-}
-
+// One tile record, turned into the viewer's frame; false when the message does not hold it whole.
 bool ReadTile(FieldReader& in, CMahjongBoard& board) {
-    if (!in.Has(kTileRecordSize)) return false;
+    if (!in.Has(kTileRecordBytes)) return false;
     const uint8_t number = in.Byte();
-    const uint8_t value = in.Byte();
-    int32_t x = in.Word();
-    int32_t y = in.Word();
-    const uint8_t level = in.Byte();
+    const uint8_t face = in.Byte();
+    MahjongPoint position;
+    position.x = in.Word();
+    position.y = in.Word();
+    position.z = in.Byte();
     uint8_t orientation = in.Byte() & 3;
-    const uint8_t state = in.Byte();
-    board.RotateToView(&x, &y, orientation, kTileWidth, kTileHeight);
-    board.UpdateTile(number, value, x, y, level, orientation, state);
+    const uint8_t flags = in.Byte();
+    board.RotateToView(&position, orientation, kMahjongTileWidth, kMahjongTileHeight);
+    board.UpdateTile(number, face, position, orientation, flags);
     return true;
+}
+
+void SeatPlayer(FieldReader& in, CMahjongBoard& board) {
+    bool ended = false;
+    std::unique_ptr<CMahjongPlayer> player = ReadPlayer(in, board, ended);
+    if (!player) return;
+    player->m_Seat = board.SeatToView(player->m_Seat);
+    board.SetPlayer(std::move(player));
+    board.RedrawGump();
+    board.RedrawAll();
+}
+
+void SeatPlayers(FieldReader& in, CMahjongBoard& board) {
+    board.ClearPlayers();
+    const uint16_t count = in.Word();
+    std::vector<std::unique_ptr<CMahjongPlayer>> players;
+    // Only the records the message holds; the own record turns the view before any seat turns.
+    for (uint16_t i = 0; i < count; ++i) {
+        bool ended = false;
+        std::unique_ptr<CMahjongPlayer> player = ReadPlayer(in, board, ended);
+        if (ended) break;
+        if (player) players.push_back(std::move(player));
+    }
+    for (auto& player : players) {
+        player->m_Seat = board.SeatToView(player->m_Seat);
+        board.AddPlayer(std::move(player));
+    }
+    board.RedrawGump();
+    board.RedrawAll();
+}
+
+void SetTableState(FieldReader& in, CMahjongBoard& board) {
+    const uint32_t options = in.Dword();
+    const uint8_t first = in.Byte();
+    const uint8_t second = in.Byte();
+    const uint8_t dealer = in.Byte();
+    MahjongPoint dealerPosition;
+    dealerPosition.x = in.Word();
+    dealerPosition.y = in.Word();
+    uint8_t direction = in.Byte() & 3;
+    MahjongPoint wallBreak;
+    wallBreak.x = in.Word();
+    wallBreak.y = in.Word();
+    board.RotateToView(&dealerPosition, direction, kMahjongDealerWidth, kMahjongDealerHeight);
+    uint8_t square = 0;
+    board.RotateToView(&wallBreak, square, kMahjongWallBreakSize, kMahjongWallBreakSize);
+    board.SetOptions(options);
+    board.SetDice(first, second);
+    board.SetDealer(dealer);
+    // The direction first, so that the position is kept on the board in the new direction.
+    board.SetDealerIndicatorDirection(direction);
+    board.SetDealerIndicatorPosition(dealerPosition.x, dealerPosition.y);
+    board.SetWallBreakPosition(wallBreak.x, wallBreak.y);
+    board.RedrawGump();
+    board.RedrawAll();
 }
 
 } // namespace
@@ -71,76 +118,39 @@ void HandleMahjong(const uint8_t* message) {
     FieldReader in{message};
     const uint32_t serial = in.Dword();
     const uint16_t sub = in.Word();
-    if (sub == kOpenBoard) {
-        CloseMahjongBoard();
+    if (sub == kMahjongOpen) {
+        // The table open so far is left: its window tells the server as it goes.
+        if (CGump* open = g_MahjongBoardGump) {
+            g_MahjongBoardGump = nullptr;
+            if (IsValidObject(open)) delete open;
+        }
         OpenMahjongBoard(serial);
         return;
     }
     CMahjongBoard* board = GetMahjongBoard();
-    if (!board || board->m_Serial != serial) return;
+    if (!board || board->GetSerial() != serial) return;
     switch (sub) {
-    case kSeatPlayer: {
-        std::unique_ptr<CMahjongPlayer> player = ReadPlayer(in, *board);
-        if (!player) return;
-        TurnSeat(*board, *player);
-        board->SetPlayer(std::move(player));
-        board->RedrawGump();
-        board->RedrawAll();
+    case kMahjongSeatPlayer:
+        SeatPlayer(in, *board);
         break;
-    }
-    case kSeatPlayers: {
-        board->ClearPlayers();
-        const uint16_t count = in.Word();
-        std::vector<std::unique_ptr<CMahjongPlayer>> players;
-        // Only records the message holds; the view seat is known before any seat turns.
-        for (uint16_t i = 0; i < count; ++i) {
-            std::unique_ptr<CMahjongPlayer> player = ReadPlayer(in, *board);
-            if (!player) break;
-            players.push_back(std::move(player));
-        }
-        for (auto& player : players) {
-            TurnSeat(*board, *player);
-            board->AddPlayer(std::move(player));
-        }
-        board->RedrawGump();
-        board->RedrawAll();
+    case kMahjongSeatPlayers:
+        SeatPlayers(in, *board);
         break;
-    }
-    case kUpdateTile:
+    case kMahjongTile:
         ReadTile(in, *board);
         board->RedrawAll();
         break;
-    case kUpdateTiles: {
+    case kMahjongTiles: {
         const uint16_t count = in.Word();
         for (uint16_t i = 0; i < count && ReadTile(in, *board); ++i) {
         }
         board->RedrawAll();
         break;
     }
-    case kBoardState: {
-        const uint32_t options = in.Dword();
-        const uint8_t first = in.Byte();
-        const uint8_t second = in.Byte();
-        const uint8_t dealer = in.Byte();
-        int32_t dealerX = in.Word();
-        int32_t dealerY = in.Word();
-        uint8_t direction = in.Byte() & 3;
-        int32_t breakX = in.Word();
-        int32_t breakY = in.Word();
-        board->RotateToView(&dealerX, &dealerY, direction, kDealerWidth, kDealerHeight);
-        uint8_t square = 1;
-        board->RotateToView(&breakX, &breakY, square, kWallBreakSize, kWallBreakSize);
-        board->SetOptions(options);
-        board->SetDice(first, second);
-        board->SetDealer(dealer);
-        board->SetDealerIndicatorPosition(dealerX, dealerY);
-        board->SetDealerIndicatorDirection(direction);
-        board->SetWallBreakPosition(breakX, breakY);
-        board->RedrawGump();
-        board->RedrawAll();
+    case kMahjongState:
+        SetTableState(in, *board);
         break;
-    }
-    case kCloseBoard:
+    case kMahjongClose:
         CloseMahjongBoard();
         break;
     default:

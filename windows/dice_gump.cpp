@@ -52,8 +52,10 @@ void CDiceGump::OnRightUp(int32_t, int32_t) {
 }
 
 void CDiceGump::OnMouseDrag(int32_t x, int32_t y) {
-    if (!m_MouseDown) return;
-    MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, 1);
+    if (!m_MouseDown || (x == m_GrabX && y == m_GrabY)) return;
+    // Dice on a window keep to it: its coordinates are not the screen's, so the screen's edge
+    // must not pull them (a press low on a tall window moved them before).
+    MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, m_Parent ? 0 : 1);
     ClampToParent();
 }
 

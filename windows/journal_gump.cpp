@@ -16,6 +16,7 @@
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "gump/thumb.h"
+#include "windows/text_pane_gump.h"
 #include "windows/window_func.h"
 #include "world/journal.h"
 
@@ -360,7 +361,7 @@ void RefreshJournalWindows() {
         journal->PlaceThumb();
         journal->RenderLines();
     }
-    // stand-in: the mahjong board's text pane shows the journal's lines as well
+    RefreshTextPanes();
 }
 
 void JournalLineLeaving(const JournalLine* line) {
@@ -369,4 +370,5 @@ void JournalLineLeaving(const JournalLine* line) {
         auto* journal = static_cast<CTextGump*>(gump);
         if (journal->m_FirstVisible == line) journal->m_FirstVisible = line->next;
     }
+    TextPanesLineLeaving(line);
 }

@@ -71,7 +71,9 @@ void ShowNewContent(CGump* window, const CItem* container, CItem* item) {
 }
 
 void CloseMahjongBoardOf(uint32_t serial) {
-    if (CMahjongBoard* board = GetMahjongBoard(); board && board->m_Serial == serial && g_MahjongBoardGump) {
+    // The window goes with its model: the server hears that the player left.
+    if (CMahjongBoard* board = GetMahjongBoard();
+        board && board->GetSerial() == serial && g_MahjongBoardGump) {
         delete g_MahjongBoardGump;
         g_MahjongBoardGump = nullptr;
     }
@@ -119,5 +121,9 @@ void RefreshWindowsForProperties(uint32_t serial) {
         if (gump->IsShopGump() || gump->IsBillGump()) RedrawShopOrBillGump(gump);
         gump = next;
     }
-    if (CMahjongBoard* board = GetMahjongBoard(); board && board->FindPlayer(serial)) board->RedrawGump();
+    // A seated player's name or looks may have changed on the plates.
+    if (CMahjongBoard* board = GetMahjongBoard()) {
+        const CMahjongPlayer* player = board->FindPlayer(serial);
+        if (player && player->IsSeated()) board->RedrawGump();
+    }
 }

@@ -10,6 +10,7 @@
 class CContainerItem;
 class CGump;
 class CItem;
+class CMahjongBoardWindow;
 class CMapItem;
 class CMobile;
 class CSceneObject;
@@ -249,6 +250,8 @@ void BuyListsItemChanged(const CSceneObject* vendor, uint32_t serial);
 void ShowNewContent(CGump* window, const CItem* container, CItem* item);
 // The mahjong board object goes: its window closes.
 void CloseMahjongBoardOf(uint32_t serial);
+// The mahjong board window for a table, with all its children; the caller attaches it.
+CMahjongBoardWindow* CreateMahjongBoardWindow(uint32_t serial);
 // The item leaves the world: its attached windows close (a board's message line leaves its
 // board), except the status bar of a party member or the player, which stays.
 void ReleaseAttachedWindows(CItem* item);

@@ -74,6 +74,8 @@ void GumpTest::SetUp() {
     g_GameViewActive = 0;
     g_OptionUseToolTips = 1;
     g_OptionToolTipPreDelay = 1000;
+    // Settings tests leave other tooltip fonts behind.
+    g_TooltipFont = 1;
     g_OptionOffsetGumps = 1;
     g_OptionMouseThread = 1;
 }

@@ -1,27 +1,48 @@
-// The mahjong message: opening and closing the board, seating players, tiles and the board
-// state, all turned into the viewer's frame.
+// The mahjong message 0xDA from the server, one fixture per sub-command: opening and closing the
+// table, seating players, tiles and the table's state, all turned into the viewer's frame; counts
+// past the records, seats that are no seats and records cut short. A mutated stream of 0xDA runs
+// against an open table.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+
+#include "base/data_files.h"
 #include "community/community_state.h"
 #include "community/mahjong.h"
 #include "gump_counts.h"
 #include "handler_messages.h"
+#include "handlers/handlers_world.h"
 #include "handlers/mahjong_messages.h"
+#include "support/sent_messages.h"
+#include "support/settings_folder.h"
+#include "world/object_lists.h"
 #include "world/player.h"
+#include "world/property_cache.h"
+#include "world/serial_index.h"
+#include "world/tile_data.h"
+#include "world/view_centre.h"
 #include "world/world_state.h"
 
+namespace mahjong_messages_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kBoard = 0x40000AAA;
+constexpr uint32_t kOwn = 0x1;
 
 class MahjongMessages : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The table's window draws its art from the installation.
+        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
+        OpenDataFiles();
         ResetWorldState();
         ResetCommunityState();
-        g_PlayerSerial = 0x1;
+        g_PlayerSerial = kOwn;
+        Handle(Sub(kBoard, 25).Done());
+        m_Sent.Take();
     }
     void TearDown() override {
         CloseMahjongBoard();
@@ -29,144 +50,264 @@ protected:
             delete g_GumpListHead;
         ResetCommunityState();
         ResetWorldState();
+        CloseDataFiles();
     }
-    static Bytes Open(uint32_t board) { return CServerMessage(0xDA).Dword(board).Word(25).Done(); }
-    static CServerMessage& Player(CServerMessage& m, uint32_t serial, uint8_t seat) {
-        return m.Dword(serial).Byte(1).Byte(seat).Dword(100).Dword(7).Text(std::string(40, 'N'), 30).Byte(0);
+    static CServerMessage Sub(uint32_t board, uint16_t sub) {
+        CServerMessage m(0xDA);
+        m.Dword(board).Word(sub);
+        return m;
     }
+    static CServerMessage& Player(CServerMessage& m, uint32_t serial, uint8_t status, uint8_t seat,
+                                  const std::string& name = std::string(40, 'N')) {
+        return m.Dword(serial).Byte(status).Byte(seat).Dword(100 + serial).Dword(7).Text(name, 30).Byte(1);
+    }
+    static CServerMessage& Tile(CServerMessage& m, uint8_t number, uint8_t face, uint16_t x, uint16_t y,
+                                uint8_t level, uint8_t orientation, uint8_t flags) {
+        return m.Byte(number).Byte(face).Word(x).Word(y).Byte(level).Byte(orientation).Byte(flags);
+    }
+    static void Handle(const Bytes& message) { HandleMahjong(message.data()); }
+    static CMahjongBoard& Board() { return *GetMahjongBoard(); }
+    static Bytes Leave(uint32_t board) {
+        return {0xDA,
+                0,
+                9,
+                static_cast<uint8_t>(board >> 24),
+                static_cast<uint8_t>(board >> 16),
+                static_cast<uint8_t>(board >> 8),
+                static_cast<uint8_t>(board),
+                0,
+                6};
+    }
+
+    CSettingsTestFolder m_Folder;
+    CSentMessages m_Sent;
 };
 
-TEST_F(MahjongMessages, RotationIntoTheViewersFrame) {
-    CMahjongBoard board(kBoard);
-    const struct {
-        uint8_t seat;
-        int32_t x, y;
-        uint8_t o;
-        int32_t ex, ey;
-        uint8_t eo;
-    } cases[] = {
-        {3, 0, 0, 0, 640, 650, 2}, // a 20 x 30 tile turned over for the seat across
-        {1, 0, 0, 0, 0, 0, 0},     // the viewer's own frame
-        {0, 10, 20, 1, 20, 640, 2}, {2, 10, 20, 1, 620, 10, 0},
-        {0, 10, 20, 3, 20, 640, 0}, // the orientation is kept modulo 4
-    };
-    for (const auto& c : cases) {
-        board.SetViewSeat(c.seat);
-        int32_t x = c.x, y = c.y;
-        uint8_t o = c.o;
-        board.RotateToView(&x, &y, o, 20, 30);
-        EXPECT_EQ(x, c.ex) << int(c.seat);
-        EXPECT_EQ(y, c.ey) << int(c.seat);
-        EXPECT_EQ(o, c.eo) << int(c.seat);
-    }
-}
-
-TEST_F(MahjongMessages, OpeningReplacesAnotherBoard) {
-    Bytes first = Open(kBoard);
-    HandleMahjong(first.data());
+TEST_F(MahjongMessages, OpeningAnotherTableLeavesTheOldOneClosingDoesNot) {
     ASSERT_NE(GetMahjongBoard(), nullptr);
-    Bytes second = Open(kBoard + 1);
-    HandleMahjong(second.data());
+    EXPECT_EQ(Board().GetSerial(), kBoard);
+    EXPECT_EQ(Board().GetTiles().size(), 136u);
+    Handle(Sub(kBoard + 1, 25).Done());
+    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Leave(kBoard)});
     ASSERT_NE(GetMahjongBoard(), nullptr);
-    EXPECT_EQ(GetMahjongBoard()->m_Serial, kBoard + 1);
+    EXPECT_EQ(Board().GetSerial(), kBoard + 1);
     EXPECT_EQ(CountGumps([](CGump* gump) { return gump->IsMahjongBoardGump(); }), 1);
-    // A message for another board changes nothing; 26 closes.
-    Bytes close = CServerMessage(0xDA).Dword(kBoard).Word(26).Done();
-    HandleMahjong(close.data());
+
+    // Another table's messages, unknown sub-commands and a 26 for another table change nothing.
+    Handle(Sub(kBoard, 26).Done());
+    Handle(Sub(kBoard + 1, 7).Done());
+    Handle(Sub(kBoard + 1, 0xFFFF).Done());
     EXPECT_NE(GetMahjongBoard(), nullptr);
-    close = CServerMessage(0xDA).Dword(kBoard + 1).Word(26).Done();
-    HandleMahjong(close.data());
+    Handle(Sub(kBoard + 1, 26).Done());
+    EXPECT_EQ(GetMahjongBoard(), nullptr);
+    EXPECT_TRUE(m_Sent.Take().empty());
+    // No table open: only 25 does anything.
+    CServerMessage seat = Sub(kBoard + 1, 1);
+    Handle(Player(seat, kOwn, 1, 3).Done());
     EXPECT_EQ(GetMahjongBoard(), nullptr);
 }
 
-TEST_F(MahjongMessages, ThePlayersOwnSeatBecomesSeatOne) {
-    Bytes open = Open(kBoard);
-    HandleMahjong(open.data());
-    CMahjongBoard& board = *GetMahjongBoard();
+TEST_F(MahjongMessages, OnePlayerAtATime) {
     for (uint8_t seat = 0; seat < 4; ++seat) {
-        CServerMessage m(0xDA);
-        m.Dword(kBoard).Word(1);
-        Bytes one = Player(m, 0x1, seat).Done();
-        HandleMahjong(one.data());
-        ASSERT_NE(board.FindPlayer(0x1), nullptr);
-        EXPECT_EQ(board.FindPlayer(0x1)->m_Seat, 1) << int(seat);
-        EXPECT_EQ(board.m_ViewSeat, seat);
-        EXPECT_EQ(board.FindPlayer(0x1)->m_Name.size(), 29u);
+        CServerMessage m = Sub(kBoard, 1);
+        Handle(Player(m, kOwn, 1, seat).Done());
+        const CMahjongPlayer* own = Board().FindPlayer(kOwn);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->m_Seat, 1) << int(seat);
+        EXPECT_EQ(Board().GetViewSeat(), seat);
+        EXPECT_EQ(own->m_Name, std::string(29, 'N'));
+        EXPECT_EQ(own->m_Score, 101u);
+        EXPECT_EQ(own->m_Flags, 7u);
+        EXPECT_EQ(own->m_Marks, 1);
     }
-    // The whole table: a seat byte above 3 is taken modulo 4.
-    CServerMessage all(0xDA);
-    all.Dword(kBoard).Word(2).Word(2);
-    Player(all, 0x5, 3);
-    Player(all, 0x1, 6);
-    Bytes table = all.Done();
-    HandleMahjong(table.data());
-    ASSERT_EQ(board.m_Players.size(), 2u);
-    EXPECT_EQ(board.m_ViewSeat, 2);
-    EXPECT_EQ(board.FindPlayer(0x1)->m_Seat, 1);
-    EXPECT_EQ(board.FindPlayer(0x5)->m_Seat, 2);
-    // Nobody, and a count far past the records.
-    Bytes nobody = CServerMessage(0xDA).Dword(kBoard).Word(2).Word(0).Done();
-    HandleMahjong(nobody.data());
-    EXPECT_TRUE(board.m_Players.empty());
-    CServerMessage many(0xDA);
-    many.Dword(kBoard).Word(2).Word(60000);
-    Player(many, 0x5, 0);
-    Bytes cut = many.Done();
-    HandleMahjong(cut.data());
-    EXPECT_EQ(board.m_Players.size(), 1u);
+    // The view is seat 3: table seat 1 sits across, at the top.
+    CServerMessage other = Sub(kBoard, 1);
+    Handle(Player(other, 0x5, 2, 1, "Tam").Done());
+    ASSERT_NE(Board().FindPlayerBySeat(3), nullptr);
+    EXPECT_EQ(Board().FindPlayerBySeat(3)->m_Name, "Tam");
+    // The same seat again replaces the player.
+    CServerMessage again = Sub(kBoard, 1);
+    Handle(Player(again, 0x6, 1, 1, "Ash").Done());
+    EXPECT_EQ(Board().FindPlayer(0x5), nullptr);
+    EXPECT_EQ(Board().FindPlayerBySeat(3)->m_Serial, 0x6u);
+    EXPECT_EQ(Board().GetPlayers().size(), 2u);
+
+    // Seat 7 is no seat: refused, and it does not turn the view.
+    CServerMessage seven = Sub(kBoard, 1);
+    Handle(Player(seven, kOwn, 1, 7).Done());
+    EXPECT_EQ(Board().GetViewSeat(), 3);
+    EXPECT_EQ(Board().GetPlayers().size(), 2u);
+    // Cut after the flags: seated with an empty name; cut before them: nothing.
+    Handle(Sub(kBoard, 1).Dword(0x9).Byte(1).Byte(0).Dword(5).Dword(0).Done());
+    ASSERT_NE(Board().FindPlayer(0x9), nullptr);
+    EXPECT_EQ(Board().FindPlayer(0x9)->m_Name, "");
+    Handle(Sub(kBoard, 1).Dword(0xA).Byte(1).Byte(2).Dword(5).Done());
+    EXPECT_EQ(Board().FindPlayer(0xA), nullptr);
 }
 
-TEST_F(MahjongMessages, TilesAndBoardState) {
-    Bytes open = Open(kBoard);
-    HandleMahjong(open.data());
-    CMahjongBoard& board = *GetMahjongBoard();
-    board.SetViewSeat(3);
-    Bytes tiles = CServerMessage(0xDA)
-                      .Dword(kBoard)
-                      .Word(4)
-                      .Word(3)
-                      .Byte(7)
-                      .Byte(33)
-                      .Word(0)
-                      .Word(0)
-                      .Byte(1)
-                      .Byte(4)
-                      .Byte(0x10) // orientation 4: & 3
-                      .Byte(200)
-                      .Byte(1)
-                      .Word(5)
-                      .Word(5)
-                      .Byte(0)
-                      .Byte(0)
-                      .Byte(0) // no tile 200
-                      .Done();
-    HandleMahjong(tiles.data());
-    EXPECT_EQ(board.m_Tiles[7].value, 33);
-    EXPECT_EQ(board.m_Tiles[7].x, 640);
-    EXPECT_EQ(board.m_Tiles[7].y, 650);
-    EXPECT_EQ(board.m_Tiles[7].orientation, 2);
-    EXPECT_EQ(board.m_Tiles[7].state, 0x10);
+TEST_F(MahjongMessages, TheWholeSeating) {
+    // The own record comes second, yet every seat turns with its view.
+    CServerMessage all = Sub(kBoard, 2);
+    all.Word(3);
+    Player(all, 0x5, 1, 3);
+    Player(all, 0x7, 2, 7); // no seat: skipped, the others kept
+    Player(all, kOwn, 2, 0);
+    Handle(all.Done());
+    ASSERT_EQ(Board().GetPlayers().size(), 2u);
+    EXPECT_EQ(Board().GetViewSeat(), 0);
+    EXPECT_EQ(Board().FindPlayer(kOwn)->m_Seat, 1);
+    EXPECT_EQ(Board().FindPlayer(0x5)->m_Seat, 0);
+    EXPECT_EQ(Board().FindOwnPlayer(), Board().FindPlayer(kOwn));
 
-    board.SetViewSeat(1);
-    Bytes state = CServerMessage(0xDA)
-                      .Dword(kBoard)
-                      .Word(5)
-                      .Dword(3)
-                      .Byte(4)
-                      .Byte(6)
-                      .Byte(2)
-                      .Word(100)
-                      .Word(200)
-                      .Byte(1)
-                      .Word(300)
-                      .Word(310)
-                      .Done();
-    HandleMahjong(state.data());
-    EXPECT_EQ(board.m_Options, 3u);
-    EXPECT_EQ(board.m_Dice[1], 6);
-    EXPECT_EQ(board.m_Dealer, 2);
-    EXPECT_EQ(board.m_DealerX, 100);
-    EXPECT_EQ(board.m_WallBreakY, 310);
+    // Nobody; then a count far past the records.
+    Handle(Sub(kBoard, 2).Word(0).Done());
+    EXPECT_TRUE(Board().GetPlayers().empty());
+    CServerMessage many = Sub(kBoard, 2);
+    many.Word(60000);
+    Player(many, 0x5, 1, 0);
+    many.Byte(0x12); // the start of a record that is not there
+    Handle(many.Done());
+    EXPECT_EQ(Board().GetPlayers().size(), 1u);
+}
+
+TEST_F(MahjongMessages, TilesTurnIntoTheViewersFrame) {
+    Board().SetViewSeat(3);
+    CServerMessage one = Sub(kBoard, 3);
+    Handle(Tile(one, 7, 33, 0, 0, 1, 1, 0x10).Done());
+    const CMahjongTile* tile = Board().FindTile(7);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->m_Face, 33);
+    EXPECT_EQ(tile->Position(), (MahjongPoint{650, 640, 1}));
+    EXPECT_EQ(tile->m_Orientation, 3);
+    EXPECT_TRUE(tile->IsFaceUp());
+
+    CServerMessage several = Sub(kBoard, 4);
+    several.Word(5);
+    Tile(several, 8, 1, 100, 200, 0, 4, 0);     // orientation 4 is taken as 0
+    Tile(several, 200, 1, 5, 5, 0, 0, 0);       // no tile 200
+    Tile(several, 9, 2, 65535, 65535, 2, 1, 0); // off the board: pulled back onto it
+    several.Byte(10).Byte(3);                   // a record cut short: not applied
+    Handle(several.Done());
+    EXPECT_EQ(Board().FindTile(8)->Position(), (MahjongPoint{540, 450, 0}));
+    EXPECT_EQ(Board().FindTile(8)->m_Orientation, 2);
+    EXPECT_EQ(Board().FindTile(9)->Position(), (MahjongPoint{0, 0, 2}));
+    EXPECT_EQ(Board().FindTile(10)->Position(),
+              (MahjongPoint{327, 317, 0})); // where view seat 3 shows the fresh tile
+    EXPECT_EQ(Board().FindTile(10)->m_Face, 0);
+
+    // One record cut short changes nothing.
+    Handle(Sub(kBoard, 3).Byte(7).Byte(1).Word(300).Done());
+    EXPECT_EQ(Board().FindTile(7)->m_Face, 33);
+}
+
+TEST_F(MahjongMessages, TheTablesState) {
+    Board().SetViewSeat(2);
+    Handle(Sub(kBoard, 5)
+               .Dword(0x1203)
+               .Byte(4)
+               .Byte(6)
+               .Byte(2)
+               .Word(100)
+               .Word(200)
+               .Byte(1)
+               .Word(300)
+               .Word(310)
+               .Done());
+    EXPECT_EQ(Board().GetOptions(), 0x03u);
+    uint8_t first = 0, second = 0;
+    Board().GetDice(first, second);
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(second, 6);
+    CMahjongDealerIndicator& dealer = Board().GetDealerIndicator();
+    EXPECT_EQ(dealer.m_Seat, 2); // as received
+    EXPECT_EQ(dealer.m_Direction, 0);
+    EXPECT_EQ(dealer.Position(), (MahjongPoint{450, 100, 0}));
+    EXPECT_EQ(Board().GetWallBreak().Position(), (MahjongPoint{335, 300, 0}));
+
+    // A dealer seat that is no seat keeps the old one; cut short, the rest reads as 0.
+    Handle(Sub(kBoard, 5).Dword(0).Byte(1).Byte(1).Byte(9).Word(10).Done());
+    EXPECT_EQ(dealer.m_Seat, 2);
+    EXPECT_EQ(Board().GetOptions(), 0u);
+}
+
+// A window that counts the model's redraws.
+class CCountingWindow : public CMahjongBoardWindow {
+public:
+    using CMahjongBoardWindow::CMahjongBoardWindow;
+    void Redraw() override { ++redraws; }
+    int redraws = 0;
+};
+
+TEST_F(MahjongMessages, ASeatedPlayersPropertiesRedrawTheWindow) {
+    CloseMahjongBoard();
+    auto* window = new CCountingWindow(kBoard);
+    g_MahjongBoardGump = window;
+    CGump::Attach(window, nullptr, 0);
+    CServerMessage all = Sub(kBoard, 2);
+    all.Word(2);
+    Player(all, 0x5, 2, 0);
+    Player(all, 0x6, 0, 2); // status 0: listed, not seated
+    Handle(all.Done());
+    const int redraws = window->redraws;
+    OnPropertyListReceived(0x6);
+    OnPropertyListReceived(0x7);
+    EXPECT_EQ(window->redraws, redraws);
+    OnPropertyListReceived(0x5);
+    EXPECT_EQ(window->redraws, redraws + 1);
+}
+
+TEST_F(MahjongMessages, TheTableLeavingTheWorldClosesItsWindowWithTheLeave) {
+    ParseTiledata({});
+    g_ViewX = g_ViewY = 100;
+    g_Player = new CPlayerMobile(kOwn, 400);
+    g_Player->PlaceInWorld(PackPosition(100, 100), 0);
+    HandleWorldItem(
+        CServerMessage(0x1A).Dword(kBoard + 9).Word(100).Word(101).Word(103).Byte(4).Done().data());
+    HandleWorldItem(CServerMessage(0x1A).Dword(kBoard).Word(100).Word(101).Word(102).Byte(4).Done().data());
+    ASSERT_NE(FindObjectBySerial(kBoard), nullptr);
+    HandleDeleteObject(CServerMessage(0x1D).Dword(kBoard + 9).Done().data());
+    EXPECT_NE(GetMahjongBoard(), nullptr);
+    HandleDeleteObject(CServerMessage(0x1D).Dword(kBoard).Done().data());
+    EXPECT_EQ(GetMahjongBoard(), nullptr);
+    EXPECT_EQ(m_Sent.Take(), std::vector<Bytes>{Leave(kBoard)});
+}
+
+// Seeded mutations of whole 0xDA messages against an open table, each in a buffer of exactly
+// its own length so that the sanitizers catch any read past it.
+TEST_F(MahjongMessages, MutatedMessagesStayInBounds) {
+    std::mt19937 random(0x0DA0DA);
+    const uint16_t subs[] = {1, 2, 3, 4, 5, 25, 26, 6, 0};
+    for (int round = 0; round < 3000; ++round) {
+        if (!GetMahjongBoard()) Handle(Sub(kBoard, 25).Done());
+        const uint16_t sub = subs[random() % std::size(subs)];
+        CServerMessage m = Sub(random() % 16 == 0 ? kBoard + 1 : kBoard, sub);
+        if (sub == 2 || sub == 4) m.Word(static_cast<uint16_t>(random() % 4 == 0 ? random() : random() % 8));
+        const size_t extra = random() % 120;
+        for (size_t i = 0; i < extra; ++i)
+            m.Byte(static_cast<uint8_t>(random() % 3 == 0 ? random() % 4 : random()));
+        Bytes message = m.Done();
+        const size_t flips = random() % 6;
+        for (size_t i = 0; i < flips && message.size() > 3; ++i)
+            message[3 + random() % (message.size() - 3)] = static_cast<uint8_t>(random());
+        StoreHostLengthWord(message.data(), static_cast<uint16_t>(message.size()));
+        auto exact = std::make_unique<uint8_t[]>(message.size());
+        std::copy(message.begin(), message.end(), exact.get());
+        HandleMahjong(exact.get());
+        if (CMahjongBoard* board = GetMahjongBoard()) {
+            ASSERT_EQ(board->GetTiles().size(), 136u);
+            for (const auto& tile : board->GetTiles()) {
+                const MahjongPoint far{tile->m_X + 29, tile->m_Y + 29, 0};
+                ASSERT_TRUE(tile->m_X >= 0 && tile->m_Y >= 0 && far.x < 700 && far.y < 700);
+                ASSERT_LE(tile->m_Orientation, 3);
+            }
+            for (const auto& player : board->GetPlayers())
+                ASSERT_LE(player->m_Seat, 3);
+            ASSERT_LE(board->GetViewSeat(), 3);
+            ASSERT_LE(board->GetDealerIndicator().m_Seat, 3);
+        }
+    }
+    m_Sent.Take();
 }
 
 } // namespace
+} // namespace mahjong_messages_test

@@ -1,6 +1,7 @@
-// The dice row (faces, width rounded to 8, SetDie's limits, seeded rolls, the owner's roll) and
-// the fighting-style window (mode toggles, sliders and their arrow areas, apply, OK, default,
-// close, the 0x72 it sends, record 7 of the desktop file's writer), with pictures of both.
+// The dice row (faces, width rounded to 8, SetDie's limits, seeded rolls, the owner's roll, a drag
+// on a window) and the fighting-style window (mode toggles, sliders and their arrow areas, apply,
+// OK, default, close, the 0x72 it sends, record 7 of the desktop file's writer), with pictures of
+// both.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,6 +104,23 @@ TEST_F(Dice, RollsFollowTheSeedAndTheOwnersRollReplacesThem) {
     CGump::Attach(attached, nullptr, 0);
     attached->OnRightUp(1, 1);
     EXPECT_EQ(g_GumpListHead, attached);
+}
+
+TEST_F(Dice, OnAWindowTallerThanTheScreenAPressLeavesThemAndADragKeepsToTheWindow) {
+    auto* window = new CGump;
+    window->m_Width = window->m_Height = 670;
+    CGump::Attach(window, nullptr, 0);
+    auto* dice = new CDiceGump(515, 530, 2);
+    CGump::Attach(dice, window, 0);
+    dice->OnLeftDown(5, 5);
+    dice->OnMouseDrag(5, 5);
+    EXPECT_EQ(dice->m_Y, 530) << "below the 480 screen, yet not pulled up by a press";
+    dice->OnMouseDrag(25, 35);
+    EXPECT_EQ(dice->m_X, 535);
+    EXPECT_EQ(dice->m_Y, 560);
+    dice->OnMouseDrag(500, 500);
+    EXPECT_EQ(dice->m_X, 670 - dice->m_Width) << "held inside the window";
+    EXPECT_EQ(dice->m_Y, 670 - dice->m_Height);
 }
 
 TEST_F(Dice, APictureOfTwoDice) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "art_fixtures.h"
+#include "gump/button.h"
 #include "gump/gump_fixture.h"
 #include "gump/gump_list.h"
 #include "gump/mouse.h"

@@ -174,6 +174,8 @@ TEST(SettingsValues, TextsAndModes) {
     Apply("use565", "Yes");
     EXPECT_EQ(g_OptionUse565, 1);
     EXPECT_EQ(g_RedShift, 10);
+    // The pictures of later tests are drawn in 555.
+    Apply("use565", "No");
 
     Apply("PageFlip", "gdi");
     EXPECT_EQ(g_OptionPageFlip, 0);

@@ -107,6 +107,7 @@ bool WriteGumpArtFiles(const std::filesystem::path& dir) {
     AddChatGumpArt(add);
     AddContextMenuGumpArt(add);
     AddMessengerGumpArt(add);
+    AddMahjongGumpArt(add);
 
     // 1: a parchment panel with a frame; 2-4: a button (normal, pressed, hover);
     // 5: a checkerboard; 6: a colour ramp; 7: the title "QUELLMOOR" on a transparent field.

@@ -255,6 +255,10 @@ std::vector<std::u16string> SyntheticChatTexts(bool german);
 // The messenger windows' art (2708, 2709, 4000, 4001, 4003-4007, 4011-4013, 4020-4028, 9200-9202,
 // 9205-9208).
 void AddMessengerGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
+// The mahjong table: board, panel, buttons, check boxes, indicators, score chip, tile back and
+// faces, and the journal pane's thumb (9720, 9723, 9780, 11264, 11265, 11300-11303, 11320, 11321,
+// 11340-11374, 11390-11392, 11400, 11410).
+void AddMahjongGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The credits screen's background (1280).
 void AddCreditsGumpArt(const std::function<void(uint32_t, const CImage&)>& add);
 // The radar's window art (5010 small, 5011 large).

@@ -299,6 +299,7 @@ bool ParseLine(const std::string& line, Scenario& s) {
     if (word == "tip") return ParseTip(in, s);
     if (word == "house" || word == "house-piece") return ParseScenarioHouse(word, in, s);
     if (word == "bank" || word == "context-entry") return ParseScenarioWorld(word, in, s);
+    if (word == "mahjong" || word == "mahjong-player") return ParseScenarioMahjong(word, in, s);
     if (word == "vendor") {
         if (!(in >> t1) || !ParseNumber(t1, a) || !s.FindMobile(static_cast<uint32_t>(a))) return false;
         s.vendors.push_back(static_cast<uint32_t>(a));

@@ -107,6 +107,14 @@
 //                           0xBF 0x13; its text is cliloc 3000000 + NUMBER); choosing it (0xBF
 //                           0x15) does ACTION: "open" a double click on the object, "paperdoll"
 //                           its paperdoll, anything else as if the player had said that word
+//   mahjong SERIAL [seat N] [score N]
+//                           the item SERIAL (named before) is a mahjong table: a double click
+//                           on it seats the player at table seat N (3) with that score (1500)
+//                           as the table's leader (status 1) and sends the table (0xDA 25, the
+//                           seating, the 136 tiles and the state); each move the client sends
+//                           (0xDA) is noted, applied and sent back as the table now stands
+//   mahjong-player TABLE SERIAL SEAT STATUS SCORE MARKS NAME...
+//                           another player at the table, seated from the start
 //
 // The game server also answers a target (0x6C) with a system line that names what was
 // targeted, and a party invitation the player accepts (0xBF 0x06 action 8) with the party of
@@ -317,6 +325,46 @@ struct ScenarioContextEntry {
     std::string action;  // "open", "paperdoll" or a word the player might say
 };
 
+// A mahjong table (scenario_mahjong.cpp): its players and pieces in the table's own frame, as the
+// server keeps them; the scenario gives the start, the client's moves change it.
+struct ScenarioMahjongPlayer {
+    uint32_t serial = 0;
+    uint8_t status = 2; // 1 leads the table, 2 sits at it
+    uint8_t seat = 0;
+    uint32_t score = 0;
+    uint32_t flags = 0; // bit 0: the player shows the own score
+    std::string name;
+    uint8_t marks = 0;       // bit 0: the name is shown in brackets
+    uint32_t startScore = 0; // what resetting the scores goes back to
+};
+struct ScenarioMahjongTile {
+    uint8_t face = 0;
+    uint16_t x = 0;
+    uint16_t y = 0;
+    uint8_t level = 0;
+    uint8_t orientation = 0;
+    uint8_t flags = 0; // 0x10: face up
+};
+struct ScenarioMahjong {
+    static constexpr size_t kTileCount = 136;
+    uint32_t serial = 0;
+    uint8_t ownSeat = 3;
+    uint32_t ownScore = 1500;
+    uint32_t ownStartScore = 1500;
+    std::vector<ScenarioMahjongPlayer> players; // the own player joins when seated
+    std::vector<ScenarioMahjongTile> tiles;
+    uint32_t options = 0;
+    uint8_t dice[2] = {1, 1};
+    uint32_t rolls = 0; // the dice follow a fixed sequence, so a test knows what comes
+    uint8_t dealer = 3;
+    uint16_t dealerX = 0;
+    uint16_t dealerY = 0;
+    uint8_t dealerDirection = 0;
+    uint16_t breakX = 0;
+    uint16_t breakY = 0;
+    int32_t client = -1; // the client seated at it; -1: nobody
+};
+
 struct Scenario {
     std::vector<ScenarioAccount> accounts;
     std::vector<ScenarioServer> servers;
@@ -358,6 +406,7 @@ struct Scenario {
     std::vector<ScenarioTip> tips;
     std::vector<uint32_t> vendors;
     std::vector<ScenarioHouse> houses;
+    std::vector<ScenarioMahjong> mahjongTables;
     // Lines the GM service (qm_testserver --gm-port) sends to each client as it connects.
     std::vector<std::string> gmLines;
     std::vector<uint32_t> banks; // the bank boxes saying "bank" opens
@@ -367,6 +416,7 @@ struct Scenario {
     const ScenarioServer* FindServer(uint16_t id) const;
     ScenarioItem* FindItem(uint32_t serial);
     ScenarioHouse* FindHouse(uint32_t serial);
+    ScenarioMahjong* FindMahjong(uint32_t serial);
     ScenarioMobile* FindMobile(uint32_t serial);
     // The trade offered with the mobile, or the one whose own container this is; null for none.
     ScenarioTrade* FindTradeWith(uint32_t mobile);
@@ -419,6 +469,9 @@ bool ParseScenarioHouse(const std::string& word, std::istream& in, Scenario& s);
 // "bank SERIAL" and "context-entry SERIAL NUMBER ACTION" (tools/testserver/scenario_world.cpp);
 // false for a line it cannot take.
 bool ParseScenarioWorld(const std::string& word, std::istream& in, Scenario& s);
+// "mahjong SERIAL [seat N] [score N]" and "mahjong-player TABLE SERIAL SEAT STATUS SCORE MARKS
+// NAME..." (tools/testserver/scenario_mahjong.cpp); false for a line it cannot take.
+bool ParseScenarioMahjong(const std::string& word, std::istream& in, Scenario& s);
 
 bool ParseScenario(const std::string& text, Scenario& out, std::string& error);
 bool LoadScenarioFile(const std::string& path, Scenario& out, std::string& error);

@@ -92,6 +92,7 @@ void CScriptedServer::AnswerDoubleClick(size_t index, const ServerBytes& message
     if (AnswerVendor(index, serial)) return;
     if (AnswerPaperdoll(index, serial) || (serial & kPaperdollBit)) return;
     if (AnswerBoardOrBookOpen(index, serial)) return;
+    if (AnswerMahjongOpen(index, serial)) return;
     if (AnswerCourseMap(index, serial)) return;
     const ScenarioItem* container = m_Scenario.FindItem(serial);
     if (!container || container->art == 0 || serial == m_HeldSerial) return;

@@ -309,6 +309,9 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
     case 0xD7:
         AnswerDesignCommand(index, message);
         break;
+    case 0xDA:
+        AnswerMahjong(index, message);
+        break;
     case 0xB5:
         AnswerOpenChat(index, message);
         break;

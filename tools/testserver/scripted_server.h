@@ -152,6 +152,9 @@ public:
     std::function<bool(size_t client, const ServerBytes& message)> onMessage;
 
     Scenario& GetScenario() { return m_Scenario; }
+    // The table's seating as the server now keeps it (0xDA 2), to the client seated at it: a test
+    // changes a status in GetScenario() and tells the table, as another player's doing would.
+    void SendMahjongSeating(uint32_t table);
     // What the server noted of the client's doings ("design-open 0x40000900", each design
     // command), in order.
     const std::vector<std::string>& Notes() const { return m_Notes; }
@@ -228,6 +231,10 @@ private:
     void AnswerOpenChat(size_t index, const ServerBytes& message);
     void AnswerChatCommand(size_t index, const ServerBytes& message);
     void JoinChatConference(size_t index, const std::u16string& conference);
+    // Mahjong tables (in scenario_mahjong.cpp): a double click on one seats the player and sends
+    // the table (true); the client's moves (0xDA) are noted, applied and sent back.
+    bool AnswerMahjongOpen(size_t index, uint32_t serial);
+    void AnswerMahjong(size_t index, const ServerBytes& message);
     // Sends a message to every client in the world.
     void SendToWorld(std::span<const uint8_t> message);
     // Takes the steps and says the lines whose time has come; the ms until the next is due.
