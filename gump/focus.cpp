@@ -12,7 +12,6 @@ CGump* g_FocusGump = nullptr;
 CGump* g_ModalGump = nullptr;
 CGump* g_HoverGump = nullptr;
 CGump* g_CaptureGump = nullptr;
-uint32_t g_CaptureChanges = 0;
 CGump* g_GumpIterNext = nullptr;
 CGump* g_GumpTickNext = nullptr;
 
@@ -87,6 +86,5 @@ void ReleaseGumpFocus() {
 }
 
 void SetMouseCapture(CGump* gump) {
-    ++g_CaptureChanges;
     g_CaptureGump = IsValidObject(gump) ? gump : nullptr;
 }

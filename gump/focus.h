@@ -3,8 +3,6 @@
 // destructor clears every one that points at it.
 #pragma once
 
-#include <cstdint>
-
 class CGump;
 
 // The gump with the keyboard focus, or null.
@@ -26,5 +24,3 @@ void SetGumpFocus(CGump* gump);
 void ReleaseGumpFocus();
 // Every mouse event goes to the gump; null releases. A gump that is not alive is not taken.
 void SetMouseCapture(CGump* gump);
-// Counts the calls of SetMouseCapture: tells whether anyone has set the capture since.
-extern uint32_t g_CaptureChanges;

@@ -1,7 +1,5 @@
 #include "gump/mouse.h"
 
-#include <utility>
-
 #include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/cursors.h"
@@ -83,44 +81,13 @@ struct CDeferredDeletesAfter {
 
 } // namespace
 
-namespace {
-
-// What a press that took the capture left behind: the gump and the count of capture changes
-// after it took it (nothing when a gump already held the capture, such as an item being
-// dragged). Many windows have nothing to do on a release and would keep the capture for
-// ever: every later click, wherever it lands, would go to them.
-struct PressCapture {
-    CGump* gump = nullptr;
-    uint32_t changes = 0;
-};
-PressCapture s_LeftPressCapture, s_RightPressCapture;
-
-PressCapture TakenByThisPress() {
-    return {g_CaptureGump, g_CaptureChanges};
-}
-
-// After the release of the press that captured it, the capture goes unless someone has set
-// it since (the gump taking it again on purpose, or handing it on) or a button is still held.
-void ReleaseKeptCapture(const PressCapture& pressed) {
-    if (pressed.gump && g_CaptureGump == pressed.gump && g_CaptureChanges == pressed.changes &&
-        !g_LeftButtonHeld && !g_RightButtonHeld)
-        g_CaptureGump = nullptr;
-}
-
-} // namespace
-
 void OnLeftButtonDown(int32_t x, int32_t y) {
     const CDeferredDeletesAfter deletes;
     g_ClickedObject = 0;
     g_LeftButtonHeld = 1;
     SetMousePosition(x, y);
     CloseContextMenuOutside(x, y);
-    if (!g_CaptureGump) {
-        SetMouseCapture(GumpAtPoint(x, y, nullptr, 1));
-        s_LeftPressCapture = TakenByThisPress();
-    } else {
-        s_LeftPressCapture = {};
-    }
+    if (!g_CaptureGump) SetMouseCapture(GumpAtPoint(x, y, nullptr, 1));
     CGump* captured = g_CaptureGump;
     if (IsValidObject(captured)) {
         int32_t localX = x, localY = y;
@@ -151,7 +118,6 @@ void OnLeftButtonUp(int32_t x, int32_t y) {
     SetMousePosition(x, y);
     CloseContextMenuOutside(x, y);
     CGump* captured = g_CaptureGump;
-    const PressCapture pressed = std::exchange(s_LeftPressCapture, {});
     if (!captured) return;
     if (!IsValidObject(captured)) {
         g_CaptureGump = nullptr;
@@ -160,7 +126,6 @@ void OnLeftButtonUp(int32_t x, int32_t y) {
     int32_t localX = x, localY = y;
     if (!(captured->m_Parent && IsHelpTextPopup(captured->m_Parent))) ToLocal(captured, localX, localY);
     captured->OnLeftUp(localX, localY);
-    ReleaseKeptCapture(pressed);
 }
 
 void OnRightButtonDown(int32_t x, int32_t y) {
@@ -168,12 +133,7 @@ void OnRightButtonDown(int32_t x, int32_t y) {
     g_RightButtonHeld = 1;
     SetMousePosition(x, y);
     CloseContextMenuOutside(x, y);
-    if (!g_CaptureGump) {
-        SetMouseCapture(GumpUnderMouse(x, y));
-        s_RightPressCapture = TakenByThisPress();
-    } else {
-        s_RightPressCapture = {};
-    }
+    if (!g_CaptureGump) SetMouseCapture(GumpUnderMouse(x, y));
     CGump* captured = g_CaptureGump;
     if (!IsValidObject(captured)) {
         g_CaptureGump = nullptr;
@@ -201,7 +161,6 @@ void OnRightButtonUp(int32_t x, int32_t y) {
             captured->OnRightUp(localX, localY);
         }
     }
-    ReleaseKeptCapture(std::exchange(s_RightPressCapture, {}));
     CloseHelpTextPopupAt(x, y);
 }
 

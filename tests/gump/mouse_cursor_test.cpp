@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <string>
 #include <thread>
-#include <utility>
-#include <vector>
 
 #include "graphics/view_func.h"
 #include "gump/back_buffer.h"
@@ -287,84 +284,6 @@ TEST_F(SoftwareCursor, TheTimerAndThePresenterShareTheCursorWithoutDeadlock) {
     GetMousePosition(x, y);
     EXPECT_EQ(x, 199);
     EXPECT_EQ(y, 149);
-}
-
-// A window that takes the capture again when the left button is released, as one that goes on
-// following the mouse after the click does.
-class CKeepingGump : public CTestGump {
-public:
-    using CTestGump::CTestGump;
-    void OnLeftUp(int32_t x, int32_t y) override {
-        CTestGump::OnLeftUp(x, y);
-        SetMouseCapture(this);
-    }
-};
-
-// Most windows do nothing on a release; the capture a press gave them must not outlive it, or
-// every later click would go to them wherever it lands.
-TEST_F(MouseCursor, TheCaptureOfAPressEndsWithItsReleaseUnlessTakenOnPurpose) {
-    auto* left = new CTestGump(0, 0, 100, 100, 1);
-    auto* right = new CKeepingGump(200, 0, 100, 100, 2);
-    CGump::Attach(left, nullptr, 0);
-    CGump::Attach(right, nullptr, 0);
-    enum Step { LeftDown, LeftUp, RightDown, RightUp, Capture };
-    struct Case {
-        const char* what;
-        std::vector<std::pair<Step, int32_t>> steps; // a step and its x (y is 50)
-        CGump* kept;
-    } cases[] = {
-        {"a left click on a window that keeps nothing", {{LeftDown, 50}, {LeftUp, 50}}, nullptr},
-        {"a right click on it", {{RightDown, 50}, {RightUp, 50}}, nullptr},
-        {"a right click on the window that takes the capture again only on a left release",
-         {{RightDown, 250}, {RightUp, 250}},
-         nullptr},
-        {"a left click on that window", {{LeftDown, 250}, {LeftUp, 250}}, right},
-        {"a capture held before the press (an item being dragged)",
-         {{Capture, 0}, {LeftDown, 250}, {LeftUp, 250}, {RightDown, 50}, {RightUp, 50}},
-         left},
-        {"a right click while the left button holds the window",
-         {{LeftDown, 50}, {RightDown, 50}, {RightUp, 50}},
-         left},
-        {"and then the left release", {{LeftUp, 50}}, nullptr},
-        {"a left click while the right button holds it",
-         {{RightDown, 50}, {LeftDown, 50}, {LeftUp, 50}},
-         left},
-        {"and then the right release", {{RightUp, 50}}, nullptr},
-    };
-    for (const Case& c : cases) {
-        // Each case begins with no capture, except where it goes on with the one before.
-        if (std::string(c.what).rfind("and then", 0) != 0) SetMouseCapture(nullptr);
-        for (const auto& [step, x] : c.steps) {
-            switch (step) {
-            case LeftDown:
-                OnLeftButtonDown(x, 50);
-                break;
-            case LeftUp:
-                OnLeftButtonUp(x, 50);
-                break;
-            case RightDown:
-                OnRightButtonDown(x, 50);
-                break;
-            case RightUp:
-                OnRightButtonUp(x, 50);
-                break;
-            case Capture:
-                SetMouseCapture(left);
-                break;
-            }
-        }
-        EXPECT_EQ(g_CaptureGump, c.kept) << c.what;
-    }
-    // With the capture given up, the next click reaches the window under it.
-    SetMouseCapture(nullptr);
-    left->events.clear();
-    right->events.clear();
-    OnLeftButtonDown(50, 50);
-    OnLeftButtonUp(50, 50);
-    OnRightButtonDown(250, 50);
-    OnRightButtonUp(250, 50);
-    EXPECT_EQ(left->events, (std::vector<std::string>{"left down", "left up"}));
-    EXPECT_EQ(right->events, (std::vector<std::string>{"right down", "right up"}));
 }
 
 TEST_F(MouseCursor, HoverHelpAsksOnceTheMouseRested) {
