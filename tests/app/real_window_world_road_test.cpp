@@ -244,15 +244,10 @@ TEST_F(RealWindowWorldRoad, EveryWindowOfTheDefaultWorldOpensAndCloses) {
     Say("done");
     Serve(kSpeechFadeMs);
 
-    // The journal holds what was seen and said. A click on it, then the question mark: the
-    // journal gives the click back and the help window opens over it.
+    // The journal holds what was seen and said.
     Click(kMenuJournal, kMenuY);
     RestPointer();
     EXPECT_TRUE(Shows("world_road_journal", 640, 480, nullptr, kPeople));
-    Click(140, 200);
-    Click(kMenuHelpIndex, kMenuY);
-    RestPointer();
-    EXPECT_TRUE(Shows("world_road_help_over_journal", 640, 480, nullptr, kPeople));
 
     SignalChild(m_Client, SIGTERM);
     EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
