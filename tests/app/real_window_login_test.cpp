@@ -19,89 +19,15 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
 #include "picture_check.h"
 #include "png_writer.h"
-#include "real_window_fixture.h"
+#include "real_window_road.h"
 
 namespace {
-
-struct CRect {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
-// A picture read back from the window.
-struct CRgbPicture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-
-    uint32_t At(int x, int y) const {
-        const size_t at = (static_cast<size_t>(y) * width + x) * 3;
-        return uint32_t{rgb[at]} << 16 | uint32_t{rgb[at + 1]} << 8 | rgb[at + 2];
-    }
-    void Fill(const CRect& r, uint32_t colour) {
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) {
-                const size_t at = (static_cast<size_t>(y) * width + x) * 3;
-                rgb[at] = static_cast<uint8_t>(colour >> 16);
-                rgb[at + 1] = static_cast<uint8_t>(colour >> 8);
-                rgb[at + 2] = static_cast<uint8_t>(colour);
-            }
-    }
-    // The pixels of r whose colour is not r's most common one: a caption's or a text's, on
-    // a plain bar or cell, as their positions relative to r.
-    std::vector<std::pair<int, int>> Marks(const CRect& r) const {
-        std::map<uint32_t, int> counts;
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x)
-                ++counts[At(x, y)];
-        const uint32_t ground = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-                                    return a.second < b.second;
-                                })->first;
-        std::vector<std::pair<int, int>> marks;
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x)
-                if (At(x, y) != ground) marks.emplace_back(x - r.x, y - r.y);
-        return marks;
-    }
-    // The pixels of r whose colour appears nowhere in the empty ground beside it.
-    int PixelsNotIn(const CRect& r, const CRect& ground) const {
-        std::vector<uint32_t> colours;
-        for (int y = ground.y; y < ground.y + ground.h; ++y)
-            for (int x = ground.x; x < ground.x + ground.w; ++x)
-                colours.push_back(At(x, y));
-        std::sort(colours.begin(), colours.end());
-        int count = 0;
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x)
-                count += !std::binary_search(colours.begin(), colours.end(), At(x, y));
-        return count;
-    }
-    // True when the pictures differ nowhere outside the rectangles.
-    bool SameOutside(const CRgbPicture& other, std::initializer_list<CRect> except) const {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const bool excepted = std::any_of(except.begin(), except.end(), [&](const CRect& r) {
-                    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-                });
-                if (!excepted && At(x, y) != other.At(x, y)) return false;
-            }
-        return true;
-    }
-    bool SameInside(const CRgbPicture& other, const CRect& r) const {
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x)
-                if (At(x, y) != other.At(x, y)) return false;
-        return true;
-    }
-};
 
 // The cell of a server list row's text column, and the text in it: a number ("40ms", "50%"),
 // not the "-" of a server that has not answered (a bar two pixels high).
@@ -122,86 +48,14 @@ constexpr int kRowTop = 98, kRowHeight = 18;
 constexpr int kRowsHeight = kServerRows * kRowHeight;
 constexpr CRect kPingColumn{404, kRowTop, 60, kRowsHeight};
 constexpr CRect kLossColumn{466, kRowTop, 56, kRowsHeight};
-constexpr uint32_t kMaskColour = 0xFF00FF;
 constexpr CRect RowCell(const CRect& column, int row) {
     return {column.x, column.y + row * kRowHeight, column.w, kRowHeight};
 }
 enum { kHighmoor, kLakeshore, kSaltmarsh };
 
-class RealWindowLogin : public RealWindowFixture {
+class RealWindowLogin : public RealWindowRoad {
 protected:
-    RealWindowLogin() : RealWindowFixture("qm-login-") {}
-
-    // The default scenario without its people, whose walks and talk would change every
-    // picture of the world: its account, servers (with their ping answers), places and
-    // things are the new user's.
-    std::string WriteStillHamlet() {
-        std::ifstream in(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/example.txt");
-        const std::string path = m_Dir + "/hamlet.txt";
-        std::ofstream out(path);
-        // Items worn by a person go with the person, and so do the contents of such items.
-        std::set<std::string> dropped;
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream words(line);
-            std::string word, serial, graphic, place, parent;
-            words >> word >> serial >> graphic >> place >> parent;
-            if (word == "mobile" || word == "walk" || word == "say" || word == "answer" || word == "vendor")
-                continue;
-            if (word == "item" && (place == "on" || (place == "in" && dropped.count(parent)))) {
-                dropped.insert(serial);
-                continue;
-            }
-            out << line << '\n';
-        }
-        return path;
-    }
-
-    CRgbPicture ReadPicture() {
-        CRgbPicture picture;
-        picture.rgb = ReadRgb(picture.width, picture.height);
-        return picture;
-    }
-
-    // Waits until the window has the size and shows the committed picture, with the
-    // rectangles of mask painted over in both; the last difference when it never does. A
-    // step's picture may take a while on a loaded machine, and the hamlet's torch flickers:
-    // the first reading that matches will do. The reading goes to shown. (With
-    // QM_WRITE_PICTURES set, the picture two seconds after the window has the size is the
-    // one written.)
-    ::testing::AssertionResult Shows(const std::string& name, int width, int height,
-                                     CRgbPicture* shown = nullptr, std::initializer_list<CRect> mask = {}) {
-        const bool writing = std::getenv("QM_WRITE_PICTURES") != nullptr;
-        const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
-        Clock::time_point sized = end;
-        ::testing::AssertionResult result = ::testing::AssertionFailure() << name << ": never read";
-        while (Clock::now() < end) {
-            Serve(250);
-            CRgbPicture now = ReadPicture();
-            if (now.width != width || now.height != height) {
-                result = ::testing::AssertionFailure() << name << ": the window is " << now.width << "x"
-                                                       << now.height << ", not " << width << "x" << height;
-                continue;
-            }
-            sized = std::min(sized, Clock::now());
-            if (writing && Clock::now() < sized + std::chrono::seconds(2)) continue;
-            for (const CRect& r : mask)
-                now.Fill(r, kMaskColour);
-            result = MatchesCommittedPicture(name, now.width, now.height, now.rgb);
-            if (shown) *shown = std::move(now);
-            if (result) break;
-        }
-        return result;
-    }
-
-    // The point of the window that shows the point (x, y) of the 640 x 480 picture, scaled to
-    // the window's size at the picture's shape.
-    void MovePointerInPicture(int x, int y) {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(m_Display, ClientWindow(), &attributes);
-        const double scale = std::min(attributes.width / 640.0, attributes.height / 480.0);
-        MovePointer(static_cast<int>((attributes.width - 640 * scale) / 2 + x * scale),
-                    static_cast<int>((attributes.height - 480 * scale) / 2 + y * scale));
-    }
+    RealWindowLogin() : RealWindowRoad("qm-login-") {}
 
     // Waits until the server list shows a number in every ping and loss cell, three different
     // ping times and a loss at Saltmarsh other than Lakeshore's (the servers answer at once,

@@ -1,0 +1,260 @@
+// The default world in a real window on a private X server, walked window by window as a new
+// user walks it: scripts/run starts the client and the loopback test server, Bran enters the
+// hamlet, and the menu bar, the mouse and the speech line open the game's windows one after
+// another: paperdoll, status, backpack, spellbook, the amount picker and the secure trade with
+// the pedlar, skills, the baker's shop and bill, the board, the book, the baker's order form
+// (a gump the server describes), help, the house and its designer, and the journal. Each
+// window's picture is compared with a committed one, and each is closed again before the
+// next, so a window that does not close shows in the next picture.
+//
+// The people of the hamlet stand still and say nothing (their walks and talk would change
+// every picture); what they sell, trade and answer is as on the default world.
+//
+// Runs only under run_under_xvfb.sh (QM_XVFB_TEST=1), never on a desktop.
+#ifdef QM_TEST_X11
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "real_window_road.h"
+
+namespace real_window_world_road_test {
+namespace {
+
+// The menu bar's buttons along the top of the window.
+constexpr int kMenuY = 11;
+constexpr int kMenuPaperdoll = 133, kMenuInventory = 232, kMenuJournal = 333, kMenuSkills = 410,
+              kMenuHelpIndex = 585;
+// Where the people of the hamlet stand, Bran in the middle: standing idle they fidget now and
+// then, so these places are left out of every picture (painted over in both), and so is the
+// pointer where it rests.
+constexpr std::initializer_list<CRect> kPeople{
+    {298, 158, 54, 84}, // Bran and his shadow, here and in the house
+    {212, 78, 45, 75},  // Tam
+    {365, 98, 40, 60},  // Hedda
+    {340, 205, 65, 80}, // Orrin
+    {596, 436, 44, 44}, // the resting pointer, whose shape follows the game's state
+};
+// Where the spellbook opens, away from the people.
+constexpr CRect kSpellbookPlace{420, 130, 80, 100};
+// How long a line the player says stays over his head, or a system message on the screen, and
+// a little more.
+constexpr int kSpeechFadeMs = 9000;
+
+class RealWindowWorldRoad : public RealWindowRoad {
+protected:
+    RealWindowWorldRoad() : RealWindowRoad("qm-world-road-") {}
+
+    void Press(int button, bool down) {
+        XTestFakeButtonEvent(m_Display, static_cast<unsigned>(button), down ? True : False, 0);
+        XFlush(m_Display);
+        Serve(30);
+    }
+    // The presses a tenth of a second apart: a frame or more between them, well within the
+    // double-click time.
+    void DoubleClick(int x, int y) {
+        MovePointer(x, y);
+        Serve(100);
+        for (int press = 0; press < 2; ++press) {
+            Press(1, true);
+            Serve(70);
+            Press(1, false);
+            Serve(70);
+        }
+        Serve(300);
+    }
+    void RightClick(int x, int y) {
+        MovePointer(x, y);
+        Serve(60);
+        Press(3, true);
+        Press(3, false);
+        Serve(300);
+    }
+    // A double click that opens a window over the place: on a loaded machine a double click
+    // now and then reaches the client as two clicks, and the player, seeing nothing open,
+    // double-clicks again. The pointer then rests.
+    void OpenByDoubleClick(int x, int y, const CRect& place) {
+        RestPointer();
+        Serve(300);
+        const CRgbPicture before = ReadPicture();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            DoubleClick(x, y);
+            RestPointer();
+            for (int waited = 0; waited < 3000; waited += 250) {
+                Serve(250);
+                const CRgbPicture now = ReadPicture();
+                if (now.rgb.size() == before.rgb.size() && !now.SameInside(before, place)) return;
+            }
+        }
+    }
+    // A drag with the left button, in steps, as a hand moves.
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        MovePointer(fromX, fromY);
+        Serve(60);
+        Press(1, true);
+        Serve(1000); // held past the double-click time: a drag, not a click
+        for (int step = 1; step <= 10; ++step) {
+            MovePointer(fromX + (toX - fromX) * step / 10, fromY + (toY - fromY) * step / 10);
+            Serve(40);
+        }
+        Serve(200);
+        Press(1, false);
+        Serve(400);
+    }
+    // Speech: what is typed in the world goes to the speech line, and Enter says it.
+    void Say(const std::string& text) {
+        Type(text);
+        Key(XK_Return);
+        Serve(500);
+        RestPointer();
+    }
+    // The pointer rests where it covers nothing the pictures show.
+    void RestPointer() { MovePointer(630, 470); }
+
+    // From the start screen to Bran standing on the hamlet's road.
+    void EnterWorld() {
+        std::vector<std::string> env = ClientEnvironment();
+        env.push_back("QM_RUN_BUILD=" + std::string(QM_BUILD_DIR));
+        env.push_back("QM_RUN_SCENARIO=" + WriteStillHamlet(People::Still));
+        env.push_back("QM_STARTUP_TRACE=" + m_Dir + "/trace");
+        m_Client = StartChild("/bin/bash", {std::string(QM_SOURCE_DIR) + "/scripts/run"}, env, m_Dir);
+        ASSERT_GT(m_Client.pid, 0);
+        std::string title;
+        ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Client.stderrPath);
+        ASSERT_TRUE(WaitForFileText(m_Dir + "/trace", "RunMainLoop", 60000))
+            << ReadFileText(m_Client.stderrPath);
+        ASSERT_TRUE(WaitForPainted(60000).Painted()) << "the start screen was never drawn";
+        ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
+        MovePointer(590, 250);
+        Key(XK_Tab);
+        Type("alice");
+        Key(XK_Tab);
+        Type("secret");
+        Key(XK_Return);
+        ASSERT_TRUE(WaitForTitle("alice", 20000, title)) << title << ReadFileText(m_Client.stdoutPath);
+        Key(XK_Return);
+        ASSERT_TRUE(WaitForTitle("(Lakeshore)", 20000, title)) << title;
+        Click(240, 200);
+        Click(240, 200);
+        ASSERT_TRUE(WaitForTitle("Bran (Lakeshore)", 20000, title)) << title;
+        WaitForWindowToSettle(5000);
+        XSetInputFocus(m_Display, ClientWindow(), RevertToPointerRoot, CurrentTime);
+        RestPointer();
+    }
+};
+
+TEST_F(RealWindowWorldRoad, EveryWindowOfTheDefaultWorldOpensAndCloses) {
+    EnterWorld();
+    if (HasFatalFailure()) return;
+    // The system messages of the arrival fade first.
+    Serve(kSpeechFadeMs);
+    EXPECT_TRUE(Shows("world_road_hamlet", 640, 480, nullptr, kPeople));
+
+    // The paperdoll from the menu bar, and the status window from its button.
+    Click(kMenuPaperdoll, kMenuY);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_paperdoll", 640, 480, nullptr, kPeople));
+    Click(600, 243);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_status", 640, 480, nullptr, kPeople));
+    RightClick(300, 300);
+    RightClick(520, 40);
+
+    // The backpack, the spellbook in it.
+    Click(kMenuInventory, kMenuY);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_backpack", 640, 480, nullptr, kPeople));
+    OpenByDoubleClick(100, 172, kSpellbookPlace);
+    EXPECT_TRUE(Shows("world_road_spellbook", 640, 480, nullptr, kPeople));
+    RightClick(420, 250);
+
+    // The coins dragged out of the backpack ask how many; dropped on the pedlar they open
+    // the secure trade, which a right click cancels, the coins going back into the backpack.
+    Drag(150, 148, 360, 238);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_amount", 640, 480, nullptr, kPeople));
+    Click(402, 252);
+    MovePointer(364, 240);
+    Serve(300);
+    Click(365, 238);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_trade", 640, 480, nullptr, kPeople));
+    RightClick(240, 150);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_trade_cancelled", 640, 480, nullptr, kPeople));
+    RightClick(60, 100);
+
+    // The skills window with its first group opened.
+    Click(kMenuSkills, kMenuY);
+    Click(133, 180);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_skills", 640, 480, nullptr, kPeople));
+    RightClick(250, 280);
+
+    // The baker's goods and the bill, a cloak put on it, the bill cleared, both closed.
+    DoubleClick(386, 125);
+    DoubleClick(270, 90);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_shop", 640, 480, nullptr, kPeople));
+    Click(535, 425);
+    RightClick(450, 240);
+    RightClick(200, 30);
+
+    // The board at the pedlar's feet, the book by the road.
+    DoubleClick(372, 290);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_board", 640, 480, nullptr, kPeople));
+    RightClick(170, 150);
+    DoubleClick(318, 342);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_book", 640, 480, nullptr, kPeople));
+    RightClick(100, 100);
+
+    // The baker's order form, a gump the server describes, answered with OK. What the player
+    // says hangs over his head for a while: the picture is taken once it has gone.
+    Say("order");
+    Serve(kSpeechFadeMs);
+    EXPECT_TRUE(Shows("world_road_order_form", 640, 480, nullptr, kPeople));
+    Click(264, 278);
+    Serve(kSpeechFadeMs); // the server's acknowledgement in the system messages
+
+    // The help window from the menu bar's question mark.
+    Click(kMenuHelpIndex, kMenuY);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_help", 640, 480, nullptr, kPeople));
+    RightClick(200, 110);
+
+    // The house: the player stands in it, and the designer's tool bar opens on it.
+    RestPointer(); // where it shows no tooltip
+    Say("house");
+    Serve(kSpeechFadeMs);
+    EXPECT_TRUE(Shows("world_road_house", 640, 480, nullptr, kPeople));
+    Say("design");
+    Serve(kSpeechFadeMs);
+    EXPECT_TRUE(Shows("world_road_designer", 640, 480, nullptr, kPeople));
+    Say("done");
+    Serve(kSpeechFadeMs);
+
+    // The journal holds what was seen and said.
+    Click(kMenuJournal, kMenuY);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_journal", 640, 480, nullptr, kPeople));
+
+    SignalChild(m_Client, SIGTERM);
+    EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
+    m_Client = {};
+}
+
+} // namespace
+} // namespace real_window_world_road_test
+
+#endif
