@@ -217,11 +217,12 @@ void CTextGump::OnLeftDown(int32_t x, int32_t y) {
     }
 }
 
-// The held button ends with its release: no more scrolling, and a window drag stops.
+// The held button ends with its release: no more scrolling, a window drag stops, and the
+// capture goes back (kept, every later click anywhere would come here).
 void CTextGump::OnLeftUp(int32_t, int32_t) {
     m_ButtonHeld = 0;
     m_HoldCounter = 0;
-    if (m_Dragging) EndGumpDrag();
+    EndGumpDrag();
 }
 
 void CTextGump::OnMouseTick() {

@@ -32,6 +32,8 @@ public:
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
+    // The journal does not close on a right click, but gives back the capture the press gave it.
+    void OnRightUp(int32_t, int32_t) override { ReleaseGumpCapture(); }
     // A press held past the double-click time drags the window.
     void OnMouseDrag(int32_t x, int32_t y) override { DragGumpByGrabPoint(x, y); }
     void OnMouseTick() override;

@@ -152,6 +152,26 @@ TEST_F(JournalTest, APressHeldPastTheDoubleClickTimeDragsTheWindowButASecondPres
     journal->OnLeftUp(x, y);
 }
 
+// A click or a right click on the journal gives the capture back: kept, every later click
+// anywhere would go to the journal.
+TEST_F(JournalTest, AClickOrARightClickGivesTheMouseBack) {
+    InstallJournalArt();
+    auto* journal = new CTextGump(0, 0);
+    CGump::Attach(journal, nullptr, 0);
+    const int32_t x = 20, y = journal->m_TextArea.top + 2;
+    for (const bool right : {false, true}) {
+        SetMouseCapture(journal);
+        if (right) {
+            journal->OnRightDown(x, y);
+            journal->OnRightUp(x, y);
+        } else {
+            journal->OnLeftDown(x, y);
+            journal->OnLeftUp(x, y);
+        }
+        EXPECT_EQ(g_CaptureGump, nullptr) << (right ? "right" : "left");
+    }
+}
+
 TEST_F(JournalTest, MinimizedItIsItsSmallArtAndADoubleClickRestoresIt) {
     InstallJournalArt();
     auto* journal = new CTextGump(200, 100);
