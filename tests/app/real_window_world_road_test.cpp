@@ -247,7 +247,15 @@ TEST_F(RealWindowWorldRoad, EveryWindowOfTheDefaultWorldOpensAndCloses) {
     // The journal holds what was seen and said.
     Click(kMenuJournal, kMenuY);
     RestPointer();
-    EXPECT_TRUE(Shows("world_road_journal", 640, 480, nullptr, kPeople));
+    // Its first lines come in the order the hamlet's people and the GM service's greeting
+    // happened to arrive at login, which the road does not hold still.
+    EXPECT_TRUE(Shows("world_road_journal", 640, 480, nullptr,
+                      {{298, 158, 54, 84},
+                       {212, 78, 45, 75},
+                       {365, 98, 40, 60},
+                       {340, 205, 65, 80},
+                       {596, 436, 44, 44},
+                       {30, 60, 182, 72}}));
 
     SignalChild(m_Client, SIGTERM);
     EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
