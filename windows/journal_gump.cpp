@@ -100,15 +100,35 @@ void CTextGump::SetFollowState(int32_t state) {
     if (m_Follow) m_Follow->m_CurrentFrame = state;
 }
 
-int32_t CTextGump::WrappedHeight(const JournalLine* line) const {
+int32_t JournalLineWrappedHeight(const JournalLine* line, int32_t wrap) {
     if (!line) return 0;
-    const int32_t wrap = m_TextArea.right - m_TextArea.left + 1;
     int32_t width = 0, height = 0, baseline = 0;
     if (line->isUnicode)
         MeasureWrappedUnicodeText(line->wide.c_str(), wrap, width, height, baseline);
     else
         WrapFontText(kJournalFont, line->text.c_str(), wrap, width, height, baseline, 0);
-    return height;
+    return std::max(height, 0);
+}
+
+void DrawJournalLines(CPixelBuffer& frame, const Rect& area, const Rect& clip, const JournalLine* first,
+                      int32_t lineOffset) {
+    const int32_t wrap = area.right - area.left + 1;
+    int32_t y = area.top - lineOffset;
+    for (const JournalLine* line = first; line && y <= area.bottom; line = line->next) {
+        if (line->isUnicode) {
+            const uint16_t colour = HueColors(line->hue ? line->hue - 1u : 0u)[kUnicodeTextLevel];
+            DrawUnicodeTextWrapped(frame.Pixels(), wrap, frame.Width(), line->wide.c_str(), area.left, y,
+                                   colour, clip, false);
+        } else {
+            DrawFontTextWrapped(area.left, y, kJournalFont, line->hue, line->text.c_str(), wrap,
+                                frame.Pixels(), frame.Width(), clip, 0, 0, false);
+        }
+        y += JournalLineWrappedHeight(line, wrap);
+    }
+}
+
+int32_t CTextGump::WrappedHeight(const JournalLine* line) const {
+    return JournalLineWrappedHeight(line, m_TextArea.right - m_TextArea.left + 1);
 }
 
 void CTextGump::ScrollToNewest() {
@@ -153,20 +173,9 @@ void CTextGump::RenderLines() {
     ornament(kJournalSideArt, 30, h + 34);
     ornament(kJournalSideArt, 31, m_Height - h2 - 48);
 
-    const Rect clip = IntersectRect(m_TextArea, Rect{0, 0, frame->Width(), frame->Height()});
-    const int32_t wrap = m_TextArea.right - m_TextArea.left + 1;
-    int32_t y = m_TextArea.top - m_LineOffset;
-    for (const JournalLine* line = m_FirstVisible; line && y <= m_TextArea.bottom; line = line->next) {
-        if (line->isUnicode) {
-            const uint16_t colour = HueColors(line->hue ? line->hue - 1u : 0u)[kUnicodeTextLevel];
-            DrawUnicodeTextWrapped(frame->Pixels(), wrap, frame->Width(), line->wide.c_str(), m_TextArea.left,
-                                   y, colour, clip, false);
-        } else {
-            DrawFontTextWrapped(m_TextArea.left, y, kJournalFont, line->hue, line->text.c_str(), wrap,
-                                frame->Pixels(), frame->Width(), clip, 0, 0, false);
-        }
-        y += WrappedHeight(line);
-    }
+    DrawJournalLines(*frame, m_TextArea,
+                     IntersectRect(m_TextArea, Rect{0, 0, frame->Width(), frame->Height()}), m_FirstVisible,
+                     m_LineOffset);
 }
 
 void CTextGump::MeasureTextList(int32_t& above, int32_t& total) const {

@@ -7,6 +7,15 @@
 #include "gump/gump.h"
 
 struct JournalLine;
+class CPixelBuffer;
+
+// The journal's lines word-wrapped at the width, as the journal window and the mahjong table's
+// pane both show them.
+int32_t JournalLineWrappedHeight(const JournalLine* line, int32_t wrap);
+// Draws the lines from the first one down into the area's width, the first moved up by the
+// offset, clipped to the rectangle.
+void DrawJournalLines(CPixelBuffer& frame, const Rect& area, const Rect& clip, const JournalLine* first,
+                      int32_t lineOffset);
 class CButtonGump;
 class CThumbGump;
 

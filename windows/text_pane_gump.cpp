@@ -14,6 +14,7 @@
 #include "gump/focus.h"
 #include "gump/gump_func.h"
 #include "gump/thumb.h"
+#include "windows/journal_gump.h"
 #include "world/journal.h"
 
 namespace {
@@ -26,7 +27,6 @@ constexpr int32_t kTrackRight = 25;
 constexpr int32_t kTrackLift = 8;
 constexpr int32_t kClickLines = 10;
 constexpr int32_t kDragSlack = 4;
-constexpr int32_t kUnicodeTextLevel = 30;
 // Below this a resized pane would have no text area left.
 constexpr int32_t kLeastSide = 64;
 
@@ -85,14 +85,7 @@ int32_t CTextPaneGump::FollowState() const {
 }
 
 int32_t CTextPaneGump::WrappedHeight(const JournalLine* line) const {
-    if (!line) return 0;
-    const int32_t wrap = m_TextArea.right - m_TextArea.left + 1;
-    int32_t width = 0, height = 0, baseline = 0;
-    if (line->isUnicode)
-        MeasureWrappedUnicodeText(line->wide.c_str(), wrap, width, height, baseline);
-    else
-        WrapFontText(kJournalFont, line->text.c_str(), wrap, width, height, baseline, 0);
-    return std::max(height, 0);
+    return JournalLineWrappedHeight(line, m_TextArea.right - m_TextArea.left + 1);
 }
 
 void CTextPaneGump::ScrollToNewest() {
@@ -120,19 +113,7 @@ void CTextPaneGump::RenderLines() {
     const Rect clip =
         IntersectRect(Rect{m_TextArea.left, m_TextArea.top, m_TextArea.right + 1, m_TextArea.bottom + 1},
                       Rect{0, 0, frame->Width(), frame->Height()});
-    const int32_t wrap = m_TextArea.right - m_TextArea.left + 1;
-    int32_t y = m_TextArea.top - m_LineOffset;
-    for (const JournalLine* line = m_FirstVisible; line && y <= m_TextArea.bottom; line = line->next) {
-        if (line->isUnicode) {
-            const uint16_t colour = HueColors(line->hue ? line->hue - 1u : 0u)[kUnicodeTextLevel];
-            DrawUnicodeTextWrapped(frame->Pixels(), wrap, frame->Width(), line->wide.c_str(), m_TextArea.left,
-                                   y, colour, clip, false);
-        } else {
-            DrawFontTextWrapped(m_TextArea.left, y, kJournalFont, line->hue, line->text.c_str(), wrap,
-                                frame->Pixels(), frame->Width(), clip, 0, 0, false);
-        }
-        y += WrappedHeight(line);
-    }
+    DrawJournalLines(*frame, m_TextArea, clip, m_FirstVisible, m_LineOffset);
 }
 
 void CTextPaneGump::MeasureTextList(int32_t& above, int32_t& total) const {

@@ -90,7 +90,7 @@ protected:
         m_Clock.Set(100000);
         ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
         int32_t x = 0, y = 0;
-        ASSERT_TRUE(PointOn(FindObjectBySerial(kTable), x, y));
+        ASSERT_TRUE(ScreenPointOn(FindObjectBySerial(kTable), x, y));
         DoubleClickAt(x, y);
         m_Clock.Advance(1000);
         // The state comes last: the dealer indicator of the own seat (table seat 3).
@@ -116,21 +116,6 @@ protected:
                 if (tile && tile->m_Gump) static_cast<CMahjongTileGump*>(tile->m_Gump)->StepSlide();
     }
 
-    // A point of the game area (view coordinates) where the object is picked.
-    static bool PointOn(CSceneObject* object, int32_t& x, int32_t& y) {
-        if (!object) return false;
-        CentreScrollOn(g_ViewX, g_ViewY);
-        std::vector<std::pair<int32_t, int32_t>> hits;
-        const Rect& rect = object->m_ScreenRect;
-        for (int32_t sy = rect.top; sy < rect.bottom; ++sy)
-            for (int32_t sx = rect.left; sx < rect.right; ++sx)
-                if (PickObjectAt(sx - g_ViewScrollX, sy - g_ViewScrollY, true) == object)
-                    hits.emplace_back(sx - g_ViewScrollX, sy - g_ViewScrollY);
-        if (hits.empty()) return false;
-        x = hits[hits.size() / 2].first + g_GameAreaOffsetX;
-        y = hits[hits.size() / 2].second + g_GameAreaOffsetY;
-        return true;
-    }
     // The gestures, each a new one: the clock moves past the double-click time after it.
     void ClickAt(int32_t x, int32_t y) {
         PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
