@@ -509,13 +509,13 @@ CMahjongBoardPanelGump::CMahjongBoardPanelGump(CMahjongBoardGump* board) : m_Boa
                 DrawUnicodeText(frame->Pixels(), frame->Width(), text.GetText(), kOptionLabelX, y, 1, clip);
         }
     }
-    for (const PanelButton& spec : kPanelButtons) {
-        auto* button = new CButtonCaptionGump(kPanelButtonX, spec.y, 0, kPushButton, 0,
-                                              static_cast<GumpCallback>(spec.command), kMahjongButtonArt,
+    for (const PanelButton& row : kPanelButtons) {
+        auto* button = new CButtonCaptionGump(kPanelButtonX, row.y, 0, kPushButton, 0,
+                                              static_cast<GumpCallback>(row.command), kMahjongButtonArt,
                                               kMahjongButtonPressedArt, 0);
         button->m_HoverArt = kMahjongButtonHoverArt;
-        button->m_TooltipId = spec.tooltip;
-        button->SetCaptionCliloc(spec.caption);
+        button->m_TooltipId = row.tooltip;
+        button->SetCaptionCliloc(row.caption);
         button->SetCaptionColor(kPanelButtonCaptionColour);
         Attach(button, this, 0);
     }
