@@ -10,6 +10,7 @@
 #include "gump/gump_list.h"
 #include "gump/html_gump.h"
 #include "gump/input_control.h"
+#include "gump/popup_menu_look.h"
 
 CGMCallMenuGump* g_GMCallMenuGump = nullptr;
 
@@ -45,21 +46,9 @@ constexpr GMCallMenuRow kDoneRows[] = {{u"General Game Play", 23},
                                        {},
                                        {u"&Escalate", 45}};
 
-// The look of a plain system pop-up menu; pixel value 0 stays see-through, so no colour is 0.
-constexpr uint16_t Rgb(int r, int g, int b) {
-    return static_cast<uint16_t>(r << 10 | g << 5 | b);
-}
-constexpr uint16_t kFace = Rgb(24, 24, 23);
-constexpr uint16_t kLight = Rgb(31, 31, 31);
-constexpr uint16_t kShadow = Rgb(16, 16, 15);
-constexpr uint16_t kDark = Rgb(5, 5, 5);
-constexpr uint16_t kText = Rgb(1, 1, 1);
-constexpr uint16_t kHighlight = Rgb(2, 6, 17);
-constexpr uint16_t kHighlightText = Rgb(31, 31, 31);
-// Inside the border: 3 pixels; text from 22 pixels (a check column) and 24 pixels for the
-// submenu arrow at the right.
-constexpr int32_t kBorder = 3;
-constexpr int32_t kTextLeft = 22;
+constexpr int32_t kBorder = kPopupMenuBorder;
+constexpr int32_t kTextLeft = kPopupMenuTextLeft;
+// 24 pixels for the submenu arrow at the right.
 constexpr int32_t kArrowColumn = 24;
 constexpr int32_t kEscape = 27;
 constexpr int32_t kEnter = 13;
@@ -103,19 +92,11 @@ void PanelSize(std::span<const GMCallMenuRow> rows, int32_t& width, int32_t& hei
     width = 2 * kBorder + kTextLeft + widest + kArrowColumn;
 }
 
-void FillRect(CPixelBuffer& image, int32_t x, int32_t y, int32_t width, int32_t height, uint16_t colour) {
-    const int32_t right = std::min<int32_t>(x + width, image.Width());
-    const int32_t bottom = std::min<int32_t>(y + height, image.Height());
-    for (int32_t py = std::max(y, 0); py < bottom; ++py)
-        for (int32_t px = std::max(x, 0); px < right; ++px)
-            image.At(px, py) = colour;
-}
-
 // A small triangle pointing right, centred on the row.
 void DrawArrow(CPixelBuffer& image, int32_t right, int32_t top, uint16_t colour) {
     const int32_t x = right - 12, y = top + kGMCallMenuRowHeight / 2 - 4;
     for (int32_t i = 0; i < 4; ++i)
-        FillRect(image, x + i, y + i, 1, 8 - 2 * i, colour);
+        FillPopupMenuRect(image, x + i, y + i, 1, 8 - 2 * i, colour);
 }
 
 } // namespace
@@ -215,27 +196,23 @@ void CGMCallMenuGump::Paint(int32_t level) {
     CPixelBuffer* image = panel.gump ? panel.gump->GetFrameBuffer(0) : nullptr;
     if (!image) return;
     const int32_t width = image->Width(), height = image->Height();
-    FillRect(*image, 0, 0, width, height, kFace);
-    FillRect(*image, 0, 0, width, 1, kLight);
-    FillRect(*image, 0, 0, 1, height, kLight);
-    FillRect(*image, 0, height - 1, width, 1, kDark);
-    FillRect(*image, width - 1, 0, 1, height, kDark);
-    FillRect(*image, 1, height - 2, width - 2, 1, kShadow);
-    FillRect(*image, width - 2, 1, 1, height - 2, kShadow);
+    DrawPopupMenuFrame(*image);
     const Rect clip{kBorder, kBorder, width - kBorder, height - kBorder};
     const std::span<const GMCallMenuRow> rows = GetGMCallMenuRows(panel.menu);
     int32_t top = kBorder;
     for (size_t n = 0; n < rows.size(); ++n) {
         const GMCallMenuRow& row = rows[n];
         if (row.IsSeparator()) {
-            FillRect(*image, kBorder + 1, top + 3, width - 2 * kBorder - 2, 1, kShadow);
-            FillRect(*image, kBorder + 1, top + 4, width - 2 * kBorder - 2, 1, kLight);
+            FillPopupMenuRect(*image, kBorder + 1, top + 3, width - 2 * kBorder - 2, 1, kPopupMenuShadow);
+            FillPopupMenuRect(*image, kBorder + 1, top + 4, width - 2 * kBorder - 2, 1, kPopupMenuLight);
             top += kGMCallMenuSeparatorHeight;
             continue;
         }
         const bool lit = m_Highlight[level] == static_cast<int32_t>(n);
-        const uint16_t ink = lit ? kHighlightText : kText;
-        if (lit) FillRect(*image, kBorder, top, width - 2 * kBorder, kGMCallMenuRowHeight, kHighlight);
+        const uint16_t ink = lit ? kPopupMenuHighlightText : kPopupMenuText;
+        if (lit)
+            FillPopupMenuRect(*image, kBorder, top, width - 2 * kBorder, kGMCallMenuRowHeight,
+                              kPopupMenuHighlight);
         int32_t keyIndex = -1;
         const std::u16string shown = ShownText(row.text, keyIndex);
         const int32_t x = kBorder + kTextLeft;
@@ -243,7 +220,8 @@ void CGMCallMenuGump::Paint(int32_t level) {
         if (keyIndex >= 0) {
             const int32_t underline = x + GetUnicodeTextWidthN(keyIndex, shown.c_str());
             const int32_t length = GetUnicodeCharWidth(shown[static_cast<size_t>(keyIndex)]);
-            FillRect(*image, underline, top + kGMCallMenuRowHeight - 3, std::max(length - 1, 1), 1, ink);
+            FillPopupMenuRect(*image, underline, top + kGMCallMenuRowHeight - 3, std::max(length - 1, 1), 1,
+                              ink);
         }
         if (row.submenu >= 0) DrawArrow(*image, width - kBorder, top, ink);
         top += kGMCallMenuRowHeight;

@@ -11,37 +11,19 @@
 #include "gump/gump_list.h"
 #include "gump/input_control.h"
 #include "gump/mouse.h"
+#include "gump/popup_menu_look.h"
 #include "windows/shard_menu_func.h"
 
 CShardMenuGump* g_ShardMenuGump = nullptr;
 
 namespace {
 
-// The look of a plain system pop-up menu; pixel value 0 stays see-through, so no colour is 0.
-constexpr uint16_t Rgb(int r, int g, int b) {
-    return static_cast<uint16_t>(r << 10 | g << 5 | b);
-}
-constexpr uint16_t kFace = Rgb(24, 24, 23);
-constexpr uint16_t kLight = Rgb(31, 31, 31);
-constexpr uint16_t kShadow = Rgb(16, 16, 15);
-constexpr uint16_t kDark = Rgb(5, 5, 5);
-constexpr uint16_t kText = Rgb(1, 1, 1);
-constexpr uint16_t kGreyText = Rgb(13, 13, 13);
-constexpr uint16_t kHighlight = Rgb(2, 6, 17);
-constexpr uint16_t kHighlightText = Rgb(31, 31, 31);
-constexpr int32_t kBorder = 3;
-constexpr int32_t kTextLeft = 22;
+constexpr uint16_t kGreyText = PopupMenuRgb(13, 13, 13);
+constexpr int32_t kBorder = kPopupMenuBorder;
+constexpr int32_t kTextLeft = kPopupMenuTextLeft;
 constexpr int32_t kTextRight = 24;
 constexpr int32_t kEscape = 27;
 constexpr int32_t kEnter = 13;
-
-void FillRect(CPixelBuffer& image, int32_t x, int32_t y, int32_t width, int32_t height, uint16_t colour) {
-    const int32_t right = std::min<int32_t>(x + width, image.Width());
-    const int32_t bottom = std::min<int32_t>(y + height, image.Height());
-    for (int32_t py = std::max(y, 0); py < bottom; ++py)
-        for (int32_t px = std::max(x, 0); px < right; ++px)
-            image.At(px, py) = colour;
-}
 
 } // namespace
 
@@ -102,20 +84,16 @@ void CShardMenuGump::Paint() {
     CPixelBuffer* image = m_Panel->GetFrameBuffer(0);
     if (!image) return;
     const int32_t width = image->Width(), height = image->Height();
-    FillRect(*image, 0, 0, width, height, kFace);
-    FillRect(*image, 0, 0, width, 1, kLight);
-    FillRect(*image, 0, 0, 1, height, kLight);
-    FillRect(*image, 0, height - 1, width, 1, kDark);
-    FillRect(*image, width - 1, 0, 1, height, kDark);
-    FillRect(*image, 1, height - 2, width - 2, 1, kShadow);
-    FillRect(*image, width - 2, 1, 1, height - 2, kShadow);
+    DrawPopupMenuFrame(*image);
     const Rect clip{kBorder, kBorder, width - kBorder, height - kBorder};
     int32_t top = kBorder;
     for (size_t n = 0; n < m_Entries.size(); ++n, top += kShardMenuRowHeight) {
         const ShardMenuEntry& entry = m_Entries[n];
         const bool lit = m_Highlight == static_cast<int32_t>(n);
-        if (lit) FillRect(*image, kBorder, top, width - 2 * kBorder, kShardMenuRowHeight, kHighlight);
-        const uint16_t ink = entry.greyed ? kGreyText : lit ? kHighlightText : kText;
+        if (lit)
+            FillPopupMenuRect(*image, kBorder, top, width - 2 * kBorder, kShardMenuRowHeight,
+                              kPopupMenuHighlight);
+        const uint16_t ink = entry.greyed ? kGreyText : lit ? kPopupMenuHighlightText : kPopupMenuText;
         DrawUnicodeText(image->Pixels(), width, WidenString(entry.text).c_str(), kBorder + kTextLeft, top,
                         ink, clip);
     }
