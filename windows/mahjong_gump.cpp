@@ -138,6 +138,15 @@ void BuildPieceFrame(CGump& gump, int32_t art, int32_t fallbackArt, int32_t turn
     gump.SetFrameBuffer(0, std::move(buffer));
 }
 
+// An indicator goes onto the own side's grid where it now stands; the snapped place is returned.
+MahjongPoint SnapIndicatorInPlace(CGump& piece, uint8_t orientation, int32_t width, int32_t height) {
+    MahjongPoint candidate{piece.m_X, piece.m_Y, 0};
+    SnapMahjongPiece(kMahjongOwnSeat, orientation, width, height, 1, 1, candidate);
+    piece.m_X = candidate.x;
+    piece.m_Y = candidate.y;
+    return candidate;
+}
+
 bool InsidePiece(const CGump& gump, int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < gump.m_Width && y < gump.m_Height;
 }
@@ -825,11 +834,7 @@ void CMahjongDealerIndicatorGump::OnMouseDrag(int32_t x, int32_t y) {
     if (!m_MouseDown || !MovedFrom(x, y, m_GrabX, m_GrabY) || !MayUse()) return;
     BringToFront(1);
     MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, 0);
-    MahjongPoint candidate{m_X, m_Y, 0};
-    SnapMahjongPiece(kMahjongOwnSeat, m_Indicator->m_Direction, kMahjongDealerWidth, kMahjongDealerHeight, 1,
-                     1, candidate);
-    m_X = candidate.x;
-    m_Y = candidate.y;
+    SnapIndicatorInPlace(*this, m_Indicator->m_Direction, kMahjongDealerWidth, kMahjongDealerHeight);
 }
 
 void CMahjongDealerIndicatorGump::OnLeftUp(int32_t x, int32_t y) {
@@ -841,11 +846,8 @@ void CMahjongDealerIndicatorGump::OnLeftUp(int32_t x, int32_t y) {
     const CObjectHandle<CGump> self(this);
     CIconGump::OnLeftUp(x, y);
     if (!IsValidObject(self) || !MayUse()) return;
-    MahjongPoint candidate{m_X, m_Y, 0};
-    SnapMahjongPiece(kMahjongOwnSeat, m_Indicator->m_Direction, kMahjongDealerWidth, kMahjongDealerHeight, 1,
-                     1, candidate);
-    m_X = candidate.x;
-    m_Y = candidate.y;
+    const MahjongPoint candidate =
+        SnapIndicatorInPlace(*this, m_Indicator->m_Direction, kMahjongDealerWidth, kMahjongDealerHeight);
     CMahjongBoard* model = BoardOfPiece(this)->GetModel();
     if (candidate.x != m_Indicator->m_X || candidate.y != m_Indicator->m_Y)
         model->MoveDealerIndicator(candidate.x, candidate.y);
@@ -901,10 +903,7 @@ void CMahjongWallBreakIndicatorGump::OnMouseDrag(int32_t x, int32_t y) {
     if (!m_MouseDown || !MovedFrom(x, y, m_GrabX, m_GrabY) || !MayUse()) return;
     BringToFront(1);
     MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, 0);
-    MahjongPoint candidate{m_X, m_Y, 0};
-    SnapMahjongPiece(kMahjongOwnSeat, 0, kMahjongWallBreakSize, kMahjongWallBreakSize, 1, 1, candidate);
-    m_X = candidate.x;
-    m_Y = candidate.y;
+    SnapIndicatorInPlace(*this, 0, kMahjongWallBreakSize, kMahjongWallBreakSize);
 }
 
 void CMahjongWallBreakIndicatorGump::OnLeftUp(int32_t x, int32_t y) {
@@ -916,10 +915,8 @@ void CMahjongWallBreakIndicatorGump::OnLeftUp(int32_t x, int32_t y) {
     const CObjectHandle<CGump> self(this);
     CIconGump::OnLeftUp(x, y);
     if (!IsValidObject(self) || !MayUse()) return;
-    MahjongPoint candidate{m_X, m_Y, 0};
-    SnapMahjongPiece(kMahjongOwnSeat, 0, kMahjongWallBreakSize, kMahjongWallBreakSize, 1, 1, candidate);
-    m_X = candidate.x;
-    m_Y = candidate.y;
+    const MahjongPoint candidate =
+        SnapIndicatorInPlace(*this, 0, kMahjongWallBreakSize, kMahjongWallBreakSize);
     CMahjongBoard* model = BoardOfPiece(this)->GetModel();
     if (candidate.x != m_Indicator->m_X || candidate.y != m_Indicator->m_Y)
         model->SendMoveWallBreak(candidate);
