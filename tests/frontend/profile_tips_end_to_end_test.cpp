@@ -15,6 +15,7 @@
 #include "gump/toggle_control.h"
 #include "net/message_builders.h"
 #include "settings/config_values.h"
+#include "settings/settings_file.h"
 #include "support/fake_clock.h"
 #include "support/journal_texts.h"
 #include "support/scripted_input.h"
@@ -208,6 +209,37 @@ TEST_F(ProfileTipsEndToEnd, TheOwnProfileIsEditedAndSentOnce) {
     ASSERT_EQ(profiles.size(), 5u) << "two more requests, no update";
     for (size_t i = 3; i < profiles.size(); ++i)
         EXPECT_EQ(profiles[i][3], 0) << i;
+}
+
+// A new player has no settings of their own: the installation's turn the tips on, so the first
+// login brings one, and closing it writes "ShowTips" into the character's settings.
+TEST_F(ProfileTipsEndToEnd, ANewPlayersFirstLoginBringsATipFromTheInstallationsSettings) {
+    g_ConfigShowTips = 0;
+    ASSERT_FALSE(m_Folder.UserExists("qm.cfg"));
+    ASSERT_TRUE(LoadConfigFile(kSettingsFileName, true)); // as the start-up reads them
+    EXPECT_EQ(g_ConfigShowTips, 1);
+    EXPECT_EQ(g_ConfigClientFirstLaunch, 1);
+    g_ConfigClientFirstLaunch = 0;
+
+    Scenario scenario;
+    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
+    CScriptedServer server(scenario);
+    ASSERT_TRUE(server.Start());
+    UseLoginServers({server.LoginPort()});
+    m_Clock.Set(100000);
+    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_TRUE(RunUntil(server, [] { return Tips() != nullptr; }));
+    EXPECT_EQ(Tips()->m_Number, 1u);
+    EXPECT_EQ(Tips()->m_Notice, 0);
+
+    ClickPaper(Tips(), 3);
+    EXPECT_EQ(Tips(), nullptr);
+    std::string characterSettings;
+    ASSERT_TRUE(GetCharacterFileName(kSettingsFileName, true, characterSettings));
+    ASSERT_TRUE(m_Folder.UserExists(characterSettings));
+    EXPECT_NE(m_Folder.ReadUser(characterSettings).find("ShowTips=yes"), std::string::npos)
+        << m_Folder.ReadUser(characterSettings);
+    g_ConfigClientFirstLaunch = 0;
 }
 
 } // namespace
