@@ -211,15 +211,17 @@ TEST_F(ProfileTipsEndToEnd, TheOwnProfileIsEditedAndSentOnce) {
         EXPECT_EQ(profiles[i][3], 0) << i;
 }
 
-// A new player has no settings of their own: the installation's turn the tips on, so the first
-// login brings one, and closing it writes "ShowTips" into the character's settings.
-TEST_F(ProfileTipsEndToEnd, ANewPlayersFirstLoginBringsATipFromTheInstallationsSettings) {
+// A player without shared settings of their own: the installation's turn the tips on, so the
+// login brings one. Nell has played before (her own settings exist): "Don't show again" goes into
+// hers, as always, and into the shared ones, which the next start reads before any login.
+TEST_F(ProfileTipsEndToEnd, TheInstallationsSettingsBringATipAndDontShowAgainOutlivesTheRun) {
     g_ConfigShowTips = 0;
     ASSERT_FALSE(m_Folder.UserExists("qm.cfg"));
     ASSERT_TRUE(LoadConfigFile(kSettingsFileName, true)); // as the start-up reads them
     EXPECT_EQ(g_ConfigShowTips, 1);
     EXPECT_EQ(g_ConfigClientFirstLaunch, 1);
-    g_ConfigClientFirstLaunch = 0;
+    const std::string nells = "Desktop/alice/Lakeshore/Nell/qm.cfg";
+    m_Folder.WriteUser(nells, "Sound=on\r\n");
 
     Scenario scenario;
     ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
@@ -232,13 +234,17 @@ TEST_F(ProfileTipsEndToEnd, ANewPlayersFirstLoginBringsATipFromTheInstallationsS
     EXPECT_EQ(Tips()->m_Number, 1u);
     EXPECT_EQ(Tips()->m_Notice, 0);
 
+    ClickChild(Tips()->m_DontShow);
     ClickPaper(Tips(), 3);
     EXPECT_EQ(Tips(), nullptr);
-    std::string characterSettings;
-    ASSERT_TRUE(GetCharacterFileName(kSettingsFileName, true, characterSettings));
-    ASSERT_TRUE(m_Folder.UserExists(characterSettings));
-    EXPECT_NE(m_Folder.ReadUser(characterSettings).find("ShowTips=yes"), std::string::npos)
-        << m_Folder.ReadUser(characterSettings);
+    EXPECT_NE(m_Folder.ReadUser(nells).find("ShowTips=no"), std::string::npos) << m_Folder.ReadUser(nells);
+    EXPECT_NE(SettingsText().find("ShowTips=no"), std::string::npos) << SettingsText();
+
+    // The next start, before any character is chosen.
+    g_ShardName[0] = g_CharacterName[0] = 0;
+    g_ConfigShowTips = 1;
+    ASSERT_TRUE(LoadConfigFile(kSettingsFileName, true));
+    EXPECT_EQ(g_ConfigShowTips, 0);
     g_ConfigClientFirstLaunch = 0;
 }
 
