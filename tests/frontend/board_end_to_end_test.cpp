@@ -121,13 +121,9 @@ protected:
 };
 
 TEST_F(BoardEndToEndTest, AThreadOpensAsksOnceAtATimeAndTakesAReply) {
-    Scenario scenario;
-    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
-    CScriptedServer server(scenario);
-    ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
     m_Clock.Set(100000);
-    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_NO_FATAL_FAILURE(EnterDefaultWorld());
+    CScriptedServer& server = *m_DefaultWorld;
 
     // The board (a crate two tiles east) opens with its five messages, each summary asked for.
     int32_t x = 0, y = 0;
@@ -235,13 +231,9 @@ TEST_F(BoardEndToEndTest, AThreadOpensAsksOnceAtATimeAndTakesAReply) {
 }
 
 TEST_F(BoardEndToEndTest, AWritableBookShowsThePagesThatCameWithItAndAsksForNone) {
-    Scenario scenario;
-    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
-    CScriptedServer server(scenario);
-    ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
     m_Clock.Set(100000);
-    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_NO_FATAL_FAILURE(EnterDefaultWorld());
+    CScriptedServer& server = *m_DefaultWorld;
 
     // A double click on the book (a rock two tiles south-east): the title spread with page 1.
     int32_t x = 0, y = 0;

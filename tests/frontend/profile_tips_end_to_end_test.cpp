@@ -95,13 +95,9 @@ protected:
 };
 
 TEST_F(ProfileTipsEndToEnd, TipsFollowOneAnotherAndTheToggleIsWritten) {
-    Scenario scenario;
-    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
-    CScriptedServer server(scenario);
-    ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
     m_Clock.Set(100000);
-    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_NO_FATAL_FAILURE(EnterDefaultWorld());
+    CScriptedServer& server = *m_DefaultWorld;
 
     // At login the client asks for the tip after "LastTip" and the first one opens.
     ASSERT_TRUE(RunUntil(server, [] { return Tips() != nullptr; }));
@@ -144,13 +140,9 @@ TEST_F(ProfileTipsEndToEnd, TipsFollowOneAnotherAndTheToggleIsWritten) {
 
 TEST_F(ProfileTipsEndToEnd, TheOwnProfileIsEditedAndSentOnce) {
     g_ConfigShowTips = 0;
-    Scenario scenario;
-    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
-    CScriptedServer server(scenario);
-    ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
     m_Clock.Set(100000);
-    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_NO_FATAL_FAILURE(EnterDefaultWorld());
+    CScriptedServer& server = *m_DefaultWorld;
     const size_t mark = server.ReceivedMessages().size();
 
     AskForProfile(kNell);
@@ -223,13 +215,9 @@ TEST_F(ProfileTipsEndToEnd, TheInstallationsSettingsBringATipAndDontShowAgainOut
     const std::string nells = "Desktop/alice/Lakeshore/Nell/qm.cfg";
     m_Folder.WriteUser(nells, "Sound=on\r\n");
 
-    Scenario scenario;
-    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
-    CScriptedServer server(scenario);
-    ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
     m_Clock.Set(100000);
-    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_NO_FATAL_FAILURE(EnterDefaultWorld());
+    CScriptedServer& server = *m_DefaultWorld;
     ASSERT_TRUE(RunUntil(server, [] { return Tips() != nullptr; }));
     EXPECT_EQ(Tips()->m_Number, 1u);
     EXPECT_EQ(Tips()->m_Notice, 0);
