@@ -33,6 +33,9 @@ protected:
     }
     // Runs scripts/run until the client's main loop runs, then ends the client.
     void RunUntilTheMainLoop(const std::vector<std::string>& args) {
+        // An earlier run's trace would say the main loop runs already.
+        std::error_code ignored;
+        std::filesystem::remove(dir + "/trace", ignored);
         std::vector<std::string> scriptArgs{kRunScript};
         scriptArgs.insert(scriptArgs.end(), args.begin(), args.end());
         CChildProcess run = StartChild("/bin/bash", scriptArgs, env, dir);
