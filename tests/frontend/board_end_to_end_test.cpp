@@ -99,6 +99,13 @@ protected:
         return out;
     }
 
+    // A double click on an object of the world where it stands; the next gesture is another one.
+    void DoubleClickObject(uint32_t serial) {
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ScreenPointOn(FindObjectBySerial(serial), x, y));
+        DoubleClickAt(x, y);
+        m_Clock.Advance(1000);
+    }
     static CBookGump* Book() {
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
             if (gump->IsBookGump()) return static_cast<CBookGump*>(gump);
@@ -126,11 +133,8 @@ TEST_F(BoardEndToEndTest, AThreadOpensAsksOnceAtATimeAndTakesAReply) {
     CScriptedServer& server = *m_DefaultWorld;
 
     // The board (a crate two tiles east) opens with its five messages, each summary asked for.
-    int32_t x = 0, y = 0;
-    ASSERT_TRUE(ScreenPointOn(FindObjectBySerial(kBoard), x, y));
     size_t mark = server.ReceivedMessages().size();
-    DoubleClickAt(x, y);
-    m_Clock.Advance(1000);
+    ASSERT_NO_FATAL_FAILURE(DoubleClickObject(kBoard));
     ASSERT_TRUE(RunUntil(server, [] { return Board() && Board()->m_Rows.size() == 5; }));
     EXPECT_EQ(SentSince(server, mark, 0x06), std::vector<Bytes>{DoubleClickRequest(kBoard)});
     EXPECT_EQ(BoardRequests(server, mark, 4).size(), 5u) << "one summary request a message";
@@ -236,11 +240,8 @@ TEST_F(BoardEndToEndTest, AWritableBookShowsThePagesThatCameWithItAndAsksForNone
     CScriptedServer& server = *m_DefaultWorld;
 
     // A double click on the book (a rock two tiles south-east): the title spread with page 1.
-    int32_t x = 0, y = 0;
-    ASSERT_TRUE(ScreenPointOn(FindObjectBySerial(kBook), x, y));
     const size_t mark = server.ReceivedMessages().size();
-    DoubleClickAt(x, y);
-    m_Clock.Advance(1000);
+    ASSERT_NO_FATAL_FAILURE(DoubleClickObject(kBook));
     ASSERT_TRUE(RunUntil(server, [] {
         const CBookGump* book = Book();
         return book && book->FindPage(2) && book->FindPage(2)->lineCount == 3;
