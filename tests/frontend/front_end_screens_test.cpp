@@ -22,6 +22,7 @@
 #include "platform/window.h"
 #include "settings/options.h"
 #include "support/fake_clock.h"
+#include "support/scripted_input.h"
 
 namespace {
 
@@ -254,6 +255,29 @@ TEST_F(ServerListTest, TheSortButtonsSortOnThePressAndRepeatWhileHeld) {
     EXPECT_EQ(RowIds(), (std::vector<int32_t>{1, 3, 2}));
     EXPECT_EQ(g_ServerListGump->m_List->m_Markers[1], 1);
     byLoad->OnLeftUp(1, 1);
+}
+
+// The screen keeps the keys while the player presses the list's controls: Enter after a sort
+// still chooses the preselected server.
+TEST_F(ServerListTest, EnterStillChoosesAfterAClickOnASortButton) {
+    SetServers({{1, "A", 10, 1, 5}, {2, "B", 50, 1, 3}, {3, "C", 30, 1, 4}});
+    OpenServerList();
+    ASSERT_EQ(g_FocusGump, g_ServerListGump);
+    const int32_t preselected = g_ServerListGump->m_PreselectedIdCopy;
+    CGump* byLoad = nullptr;
+    for (CGump* child = g_ServerListGump->m_List->m_FirstChild; child; child = child->m_Next)
+        if (child->IsButtonGump() && child->m_ArtId == 2366) byLoad = child;
+    ASSERT_NE(byLoad, nullptr);
+    int32_t x = 0, y = 0;
+    byLoad->GetScreenPosition(x, y);
+    PlayMouseEvents({MouseEvent(platform::EventKind::MouseMove, x + 2, y + 2),
+                     MouseEvent(platform::EventKind::MouseDown, x + 2, y + 2),
+                     MouseEvent(platform::EventKind::MouseUp, x + 2, y + 2)});
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{1, 3, 2})) << "sorted by load";
+    EXPECT_EQ(g_FocusGump, g_ServerListGump);
+    Key(13);
+    EXPECT_EQ(g_ServerListGump, nullptr);
+    EXPECT_EQ(g_SelectedServerId, preselected);
 }
 
 TEST_F(ServerListTest, TheHeadingsAndTheSortLabelAreUnicodeLabelsOfTheLocalizedStrings) {
