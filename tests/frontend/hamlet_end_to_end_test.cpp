@@ -75,6 +75,14 @@ protected:
         return nullptr;
     }
 
+    // Nell logs in through the front end and stands in the hamlet.
+    ::testing::AssertionResult EnterHamlet(CScriptedServer& server) {
+        if (!server.Start()) return ::testing::AssertionFailure() << "the test server did not start";
+        UseLoginServers({server.LoginPort()});
+        m_Clock.Set(100000);
+        return LogInThroughFrontEnd(server, 0);
+    }
+
     CFakeClock m_Clock;
     CSpeechEntry m_SpeechEntry;
 };
@@ -83,10 +91,7 @@ TEST_F(HamletEndToEndTest, ANewUserMeetsPeopleTalksOpensTheChestAndMovesTheCloak
     Scenario scenario;
     ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
     CScriptedServer server(scenario);
-    ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
-    m_Clock.Set(100000);
-    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_TRUE(EnterHamlet(server));
 
     // The baker and the carter stand in the hamlet in their cloaks; the coins lie south of
     // the player.
@@ -193,10 +198,7 @@ TEST_F(HamletEndToEndTest, TheChestInTheHouseIsDrawnAndClickedOnAllOfItsTile) {
     Scenario scenario;
     ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
     CScriptedServer server(scenario);
-    ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
-    m_Clock.Set(100000);
-    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_TRUE(EnterHamlet(server));
     CItem* chest = FindObjectBySerial(kChest);
     ASSERT_NE(chest, nullptr);
     // The player, who stands in front of the house, out of the way.
