@@ -27,8 +27,12 @@
 
 #include "child_process.h"
 #include "picture_check.h"
+// The X headers define None, a name of the window's event kinds.
+#pragma push_macro("None")
+#undef None
 #include "platform/platform.h"
 #include "platform/window.h"
+#pragma pop_macro("None")
 #include "real_window_fixture.h"
 #include "tools/make_install/install_writer.h"
 
