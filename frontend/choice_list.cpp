@@ -125,6 +125,7 @@ void CChoiceListGump::OnLeftDown(int32_t x, int32_t y) {
     m_PressX = x;
     m_PressY = y;
     m_ButtonHeld = true;
+    m_ChoicePending = true;
     m_TickCounter = 1;
     BringToFront(0);
     RecordPress(m_ClickState, m_PressTick, g_TickSource());
@@ -137,6 +138,7 @@ void CChoiceListGump::OnMouseTick() {
         m_TickCounter = 0;
         // One choice per press; choosing may delete the list.
         m_ButtonHeld = false;
+        m_ChoicePending = false;
         ChooseAtPress(m_PressX, m_PressY);
     }
 }
@@ -148,6 +150,12 @@ void CChoiceListGump::OnLeftUp(int32_t, int32_t) {
         m_ClickState = 0;
     }
     ReleaseGumpCapture();
+    // A press released before the frame that would have chosen still chooses: a quick click
+    // or a tap is a click. Last, as choosing may delete the list.
+    if (m_ChoicePending) {
+        m_ChoicePending = false;
+        ChooseAtPress(m_PressX, m_PressY);
+    }
 }
 
 void CChoiceListGump::OnThumbMoved(int32_t position, int32_t extent, CGump*) {
@@ -251,6 +259,7 @@ void CScrollchoiceGump::OnMouseLeave() {
         Redraw();
     }
     m_ButtonHeld = false;
+    m_ChoicePending = false;
 }
 
 void CScrollchoiceGump::OnRightUp(int32_t, int32_t) {

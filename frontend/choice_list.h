@@ -45,7 +45,7 @@ private:
 
 // What both list kinds share: the row store, the owner and its target entry, the row area,
 // the hovered and first shown rows, and the click model: a press held for one frame chooses
-// the row under it.
+// the row under it, and a press released sooner chooses on its release.
 class CChoiceListGump : public CGump {
 public:
     // Tells the owner that a list with a target entry closed.
@@ -54,7 +54,8 @@ public:
     bool HitTest(int32_t x, int32_t y) override;
     // Remembers the press, raises the list and counts it as a first or second press.
     void OnLeftDown(int32_t x, int32_t y) override;
-    // A long press or a second press starts the counting anew.
+    // A long press or a second press starts the counting anew; a press that has not chosen
+    // yet chooses now.
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnMouseDrag(int32_t x, int32_t y) override;
     // Every frame while hovered or captured: the double-click time runs out, and a press
@@ -72,6 +73,8 @@ public:
     int32_t m_Hovered = -1;
     bool m_LongPress = false;
     bool m_ButtonHeld = false;
+    // Set by a press until it has chosen (on a frame tick or on its release).
+    bool m_ChoicePending = false;
     uint32_t m_PressTick = 0;
     int32_t m_ClickState = 0;
     int32_t m_TickCounter = 0;

@@ -201,6 +201,10 @@ CServerListGump::~CServerListGump() {
     delete list;
 }
 
+void CServerListGump::BringToFront(int32_t keepFocus) {
+    CGump::BringToFront(keepFocus || g_FocusGump == this ? 1 : 0);
+}
+
 void CServerListGump::Draw(const Rect& update) {
     // The flag is cleared here: a refill per report, not one per repaint from then on.
     if (m_Refresh.exchange(false)) FillRows();

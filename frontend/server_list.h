@@ -20,6 +20,9 @@ public:
     // after a choice, shows "Connecting... ".
     ~CServerListGump() override;
 
+    // Raised by a press on it or on one of its buttons, the screen keeps the keys: Enter
+    // still chooses.
+    void BringToFront(int32_t keepFocus) override;
     void Draw(const Rect& update) override;
     bool HitTest(int32_t x, int32_t y) override { return HitTestWithMargin(x, y); }
     void OnLeftUp(int32_t x, int32_t y) override { ReleaseGumpCapture(); }

@@ -87,6 +87,13 @@ void ScreenOffset(const CGump* start, int32_t& x, int32_t& y) {
     }
 }
 
+// True when window is the gump or one of its ancestors (null: none).
+bool IsInside(const CGump* gump, const CGump* window) {
+    for (; gump && IsValidObject(gump); gump = gump->m_Parent)
+        if (gump == window) return true;
+    return false;
+}
+
 // The size a window keeps on screen, by kind.
 void ScreenKeepSize(const CGump* gump, int32_t& width, int32_t& height) {
     width = height = 0;
@@ -217,7 +224,10 @@ void CGump::Attach(CGump* gump, CGump* parent, int32_t) {
 
 void CGump::BringToFront(int32_t keepFocus) {
     if (IsCharCreationGump() || IsNeverRaisedGump()) return;
-    if (!keepFocus && g_FocusGump && g_FocusGump->m_Parent != this) ReleaseGumpFocus();
+    // The focus stays with a control of this gump, and with a window this gump is part of:
+    // pressing a list or a button inside the focused window leaves its keys with it.
+    if (!keepFocus && g_FocusGump && g_FocusGump->m_Parent != this && !IsInside(m_Parent, g_FocusGump))
+        ReleaseGumpFocus();
     CGump*& head = m_Parent ? m_Parent->m_FirstChild : g_GumpListHead;
     if (head != this) {
         CGump* parent = m_Parent;

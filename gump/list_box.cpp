@@ -156,6 +156,11 @@ void CListBoxControlGump::Commit(bool onlyChanges) {
 }
 
 void CListBoxControlGump::OnLeftUp(int32_t, int32_t) {
+    // The opening press let go before it reached a row: a click opened the box, and it waits
+    // with the mouse for the click that chooses.
+    const bool opening = m_OpeningPress;
+    m_OpeningPress = false;
+    if (opening && m_HighlightedRow < 0) return;
     Commit(false);
 }
 
@@ -197,6 +202,7 @@ void OpenListBoxForField(CListBoxControlGump* box, CInputControlGump* field) {
     box->m_HighlightedRow = -1;
     box->m_Visible = 1;
     box->SetOwner(field);
+    box->m_OpeningPress = g_LeftButtonHeld != 0;
     box->DrawRows(-1);
     CGump::Attach(box, nullptr, 0);
     SetMouseCapture(box);

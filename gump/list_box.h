@@ -1,6 +1,8 @@
 // The drop-down lists of the selection fields: a selection-mode text entry (its owner) opens
 // one under the held mouse button, the player drags over the rows and lets go on one, and the
-// row's value and name go into the field. The list box then closes itself.
+// row's value and name go into the field. The list box then closes itself. A press let go
+// before it reached a row was a click: the box stays open, holding the mouse, and the next
+// click chooses the row under it (or, away from the rows, closes the box).
 //
 // The owner is held by a checked handle: when the field goes (with its window), the list box
 // forgets it and closes. The box deletes itself through the manager's deferred delete, never
@@ -31,9 +33,9 @@ public:
 
     void Draw(const Rect& update) override { DrawVisibleGumpSurface(update); }
     bool HitTest(int32_t x, int32_t y) override { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
-    // Commits the highlighted row.
+    // Commits the highlighted row; the release of the opening click keeps the box open.
     void OnLeftUp(int32_t x, int32_t y) override;
-    // While the button is held: the row under the mouse lights up.
+    // While the box holds the mouse: the row under it lights up.
     void OnMouseDrag(int32_t x, int32_t y) override;
     // With scrolling: the mouse above or below the box scrolls one row.
     void OnMouseTick() override;
@@ -56,6 +58,8 @@ public:
 
     int32_t m_Scrolling = 0;
     int32_t m_HighlightedRow = -1;
+    // Set while the press that opened the box is held.
+    bool m_OpeningPress = false;
     int32_t m_VisibleRows = 0;
     int32_t m_FirstVisibleRow = 0;
     int32_t m_BackgroundArt = 0;

@@ -89,13 +89,20 @@ void UpdateMouse() {
 
     if (g_HoverGump && IsValidObject(g_HoverGump) && g_HoverGump != under) g_HoverGump->OnMouseLeave();
     g_HoverGump = IsValidObject(under) ? under : nullptr;
+    CGump* ticked = nullptr;
     if (g_HoverGump) {
         int32_t localX = x, localY = y;
         g_HoverGump->ScreenToLocal(localX, localY);
         g_HoverGump->OnMouseOver(localX, localY);
-        if (IsValidObject(g_HoverGump)) g_HoverGump->OnMouseTick();
+        if (IsValidObject(g_HoverGump)) {
+            ticked = g_HoverGump;
+            g_HoverGump->OnMouseTick();
+        }
     }
-    if (g_CaptureGump && IsValidObject(g_CaptureGump)) g_CaptureGump->OnMouseTick();
+    // One tick per frame: a pressed gump under the pointer is both the hover and the capture,
+    // and its held-press repeats and timers count frames.
+    if (g_CaptureGump && IsValidObject(g_CaptureGump) && g_CaptureGump != ticked)
+        g_CaptureGump->OnMouseTick();
 }
 
 void SingleClickObject(CSceneObject* object) {

@@ -190,11 +190,12 @@ void CMapGump::OnMouseTick() {
     if (m_RightClickCount == 1 && TickDifference(now, m_RightClickTime) > platform::GetDoubleClickTime())
         m_RightClickCount = 0;
     if (LoneClickWaitOver(m_LeftClickCount, m_LeftClickTime, now)) {
+        const uint32_t pressed = m_PressSerial;
         m_PressSerial = 0;
         if (m_LeftDown)
             BeginDrag();
         else
-            ClickWorldObject(m_GrabX, m_GrabY);
+            ClickWorldObject(m_GrabX, m_GrabY, pressed);
     }
 }
 
@@ -259,11 +260,12 @@ void CMapGump::OnMouseLeave() {
         HideItemProps();
     }
     if (m_LeftClickCount == 1) {
+        const uint32_t pressed = m_PressSerial;
         m_PressSerial = 0;
         if (m_LeftDown)
             BeginDrag();
         else
-            ClickWorldObject(m_GrabX, m_GrabY);
+            ClickWorldObject(m_GrabX, m_GrabY, pressed);
     }
     m_LeftClickCount = 0;
 }
@@ -297,7 +299,7 @@ void CMapGump::OnRightUp(int32_t x, int32_t y) {
     if (g_CaptureGump && !g_CaptureGump->IsDragGump()) SetMouseCapture(nullptr);
 }
 
-void CMapGump::ClickWorldObject(int32_t x, int32_t y) {
+void CMapGump::ClickWorldObject(int32_t x, int32_t y, uint32_t pressSerial) {
     if (g_TargetMode && g_TargetCallback) {
         // The press already placed the designer's piece.
         if (DesignerPlacesUnderCursor()) return;
@@ -308,7 +310,8 @@ void CMapGump::ClickWorldObject(int32_t x, int32_t y) {
         ChooseTarget(object, x, y);
         return;
     }
-    CSceneObject* object = GetWorldObjectAt(x, y);
+    CSceneObject* object = pressSerial ? FindObjectBySerial(pressSerial) : nullptr;
+    if (!object || !IsValidObject(object)) object = GetWorldObjectAt(x, y);
     if (!object) return;
     if (IsAltHeld() && !IsCtrlHeld() && object->IsMobile() && g_Player) {
         if (object->IsPlayer()) {

@@ -32,8 +32,10 @@ public:
     bool IsMapGump() const override { return true; }
     bool IsAutoClosable() const override { return false; }
 
-    // Settles a single left click at a point.
-    void ClickWorldObject(int32_t x, int32_t y);
+    // Settles a single left click at a point: on the object that lay under its press (a dynamic
+    // one, by serial) while it still exists, else on the object under the point. A click settles
+    // the double-click time after its press, when a walking mobile has moved on.
+    void ClickWorldObject(int32_t x, int32_t y, uint32_t pressSerial = 0);
     // The double-click action.
     void UseWorldObject(CSceneObject* object);
     // Starts a drag from the world: a status bar off a mobile, or the pick-up of an item.

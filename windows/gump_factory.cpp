@@ -14,6 +14,7 @@
 #include "settings/options.h"
 #include "windows/container_gump.h"
 #include "windows/journal_gump.h"
+#include "windows/menubar.h"
 #include "windows/options_gump.h"
 #include "windows/paperdoll.h"
 #include "windows/radar.h"
@@ -158,7 +159,9 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
     CGump* gump = nullptr;
     switch (artId) {
     case 7:
-        gump = new CTextGump(0, 0);
+        // At the left edge, below the menu bar that the game view keeps in front: the
+        // journal's minimize button sits on its top edge.
+        gump = new CTextGump(0, g_OptionDisableMenubar ? 0 : kMenubarHeight);
         break;
     case 8: {
         if (CGump* status = FindOpenGump(object, 0, 0, g_GumpListHead, 1)) {

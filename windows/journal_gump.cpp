@@ -12,6 +12,7 @@
 #include "gump/button.h"
 #include "gump/click_tracker.h"
 #include "gump/control_drawing.h"
+#include "gump/drop_down_list.h"
 #include "gump/focus.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
@@ -206,7 +207,7 @@ void CTextGump::Draw(const Rect& update) {
 }
 
 bool CTextGump::HitTest(int32_t x, int32_t y) {
-    if (!m_Minimized) return CGump::HitTest(x, y);
+    if (!m_Minimized) return CGump::HitTest(x, y) || HitTestChildren(this, x, y);
     return x >= 0 && y >= 0 && x < m_MinimizedWidth && y < m_MinimizedHeight &&
            GetGumpArtPixel(kJournalMinimizedArt, x, y) != 0;
 }
@@ -215,6 +216,7 @@ void CTextGump::OnLeftDown(int32_t x, int32_t y) {
     m_GrabX = x;
     m_GrabY = y;
     m_ButtonHeld = 1;
+    m_ScrollPending = 1;
     m_HoldCounter = 1;
     BringToFront(0);
     if (!RecordPress(m_ClickPending, m_ClickTick, g_TickSource())) return;
@@ -222,6 +224,7 @@ void CTextGump::OnLeftDown(int32_t x, int32_t y) {
     m_ClickPending = 0;
     if (m_Minimized) {
         m_ButtonHeld = 0;
+        m_ScrollPending = 0;
         Restore();
     }
 }
@@ -232,10 +235,13 @@ void CTextGump::OnLeftUp(int32_t, int32_t) {
     m_ButtonHeld = 0;
     m_HoldCounter = 0;
     EndGumpDrag();
+    if (m_ScrollPending && !m_Minimized) ClickScroll(m_GrabX, m_GrabY);
+    m_ScrollPending = 0;
 }
 
 void CTextGump::OnMouseTick() {
     if (m_ButtonHeld && ++m_HoldCounter >= 2) {
+        m_ScrollPending = 0;
         ClickScroll(m_GrabX, m_GrabY);
         m_HoldCounter = 0;
     }

@@ -38,11 +38,14 @@ public:
 
     // Minimized, the journal is its small art alone, restored by a double click.
     void Draw(const Rect& update) override;
+    // The window's own pixels and its controls: the minimize button stands above the frame's
+    // top edge.
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
+    // A press in the scroll column released before its first scroll step still scrolls once.
     void OnLeftUp(int32_t x, int32_t y) override;
-    // The journal does not close on a right click, but gives back the capture the press gave it.
-    void OnRightUp(int32_t, int32_t) override { ReleaseGumpCapture(); }
+    // A right click closes the journal, as it closes the other game windows.
+    void OnRightUp(int32_t, int32_t) override { CloseOnRightUp(); }
     // A press held past the double-click time drags the window.
     void OnMouseDrag(int32_t x, int32_t y) override { DragGumpByGrabPoint(x, y); }
     void OnMouseTick() override;
@@ -77,6 +80,8 @@ public:
     int32_t m_LineOffset = 0;
     int32_t m_HoldCounter = 0;
     int32_t m_ButtonHeld = 0;
+    // Set by a press until its first scroll step (on a frame tick or on its release).
+    int32_t m_ScrollPending = 0;
     int32_t m_ClickPending = 0;
     uint32_t m_ClickTick = 0;
 

@@ -158,6 +158,7 @@ void CTipsGump::OnLeftDown(int32_t x, int32_t y) {
     m_PressX = m_GrabX = x;
     m_PressY = m_GrabY = y;
     m_MouseDown = 1;
+    m_PagePending = 1;
     m_Moved = 0;
     m_FrameCounter = 0;
     RecordPress(m_ClickState, m_ClickTick, g_TickSource());
@@ -166,6 +167,9 @@ void CTipsGump::OnLeftDown(int32_t x, int32_t y) {
 void CTipsGump::OnLeftUp(int32_t, int32_t) {
     m_MouseDown = 0;
     m_Moved = 0;
+    // A press in the scroll column released before its first page step still pages once.
+    if (m_PagePending && !m_Minimized) PageStep(m_PressX, m_PressY);
+    m_PagePending = 0;
     if (m_ClickState == 2) {
         m_ClickState = 0;
         if (m_Minimized) Restore();
@@ -185,6 +189,7 @@ void CTipsGump::OnMouseDrag(int32_t x, int32_t y) {
 void CTipsGump::OnMouseTick() {
     if (m_MouseDown && !m_Minimized && ++m_FrameCounter >= 2) {
         m_FrameCounter = 0;
+        m_PagePending = 0;
         PageStep(m_PressX, m_PressY);
     }
     if (LoneClickWaitOver(m_ClickState, m_ClickTick, g_TickSource()) && m_MouseDown) m_Moved = 1;

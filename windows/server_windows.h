@@ -75,6 +75,8 @@ public:
     int32_t m_MouseDown = 0;
     int32_t m_Moved = 0;
     int32_t m_FrameCounter = 0;
+    // Set by a press until its first page step (on a frame tick or on its release).
+    int32_t m_PagePending = 0;
 
 private:
     int32_t LastLine() const { return std::max(static_cast<int32_t>(m_Lines.size()) - 1, 0); }

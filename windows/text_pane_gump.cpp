@@ -153,6 +153,7 @@ void CTextPaneGump::OnLeftDown(int32_t x, int32_t y) {
     m_GrabX = x;
     m_GrabY = y;
     m_MouseDown = 1;
+    m_ScrollPending = 1;
     m_HoldTicks = 1;
     RecordPress(m_ClickState, m_ClickTick, g_TickSource());
 }
@@ -160,6 +161,9 @@ void CTextPaneGump::OnLeftDown(int32_t x, int32_t y) {
 void CTextPaneGump::OnLeftUp(int32_t, int32_t) {
     m_MouseDown = 0;
     m_HoldTicks = 0;
+    // A press on the track released before its first scroll step still scrolls once.
+    if (m_ScrollPending) TrackClick(m_GrabX, m_GrabY);
+    m_ScrollPending = 0;
     if (m_ClickState == 2) m_ClickState = 0;
     m_Dragging = 0;
     ReleaseGumpCapture();
@@ -190,6 +194,7 @@ void CTextPaneGump::OnMouseDrag(int32_t x, int32_t y) {
 void CTextPaneGump::OnMouseTick() {
     if (m_MouseDown && ++m_HoldTicks >= 2) {
         m_HoldTicks = 0;
+        m_ScrollPending = 0;
         TrackClick(m_GrabX, m_GrabY);
     }
     if (LoneClickWaitOver(m_ClickState, m_ClickTick, g_TickSource()) && m_MouseDown) m_Dragging = 1;

@@ -60,6 +60,8 @@ public:
     int32_t m_ClickState = 0;
     uint32_t m_ClickTick = 0;
     int32_t m_HoldTicks = 0;
+    // Set by a press until its first scroll step (on a frame tick or on its release).
+    int32_t m_ScrollPending = 0;
 
     // From the heights above the view against all of them.
     void PlaceThumb();

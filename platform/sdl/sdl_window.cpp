@@ -192,12 +192,23 @@ public:
         if (m_Window) SDL_GetWindowSize(m_Window, &width, &height);
     }
 
+    // A window's place is where its frame begins, title bar included, as the client's own
+    // window code knows it; SDL places the drawing area inside the frame. Placed at the
+    // desktop's corner, the title bar stays on the screen.
     void SetPosition(int x, int y) override {
-        if (m_Window && !m_FullScreen) SDL_SetWindowPosition(m_Window, x, y);
+        if (!m_Window || m_FullScreen) return;
+        int left = 0, top = 0;
+        FrameExtents(left, top);
+        SDL_SetWindowPosition(m_Window, x + left, y + top);
     }
 
     void GetPosition(int& x, int& y) override {
-        if (m_Window) SDL_GetWindowPosition(m_Window, &x, &y);
+        if (!m_Window) return;
+        SDL_GetWindowPosition(m_Window, &x, &y);
+        int left = 0, top = 0;
+        FrameExtents(left, top);
+        x -= left;
+        y -= top;
     }
 
     void SetMaximized(bool on) override {
@@ -406,6 +417,12 @@ public:
     }
 
 private:
+    // The frame's left border and title bar (0 without a window manager, or in full screen).
+    void FrameExtents(int& left, int& top) const {
+        int bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(m_Window, &top, &left, &bottom, &right) != 0) left = top = 0;
+    }
+
     int DisplayIndex() const {
         const int index = m_Window ? SDL_GetWindowDisplayIndex(m_Window) : 0;
         return index >= 0 ? index : 0;

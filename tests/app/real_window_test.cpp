@@ -27,6 +27,12 @@
 
 #include "child_process.h"
 #include "picture_check.h"
+// The X headers define None, a name of the window's event kinds.
+#pragma push_macro("None")
+#undef None
+#include "platform/platform.h"
+#include "platform/window.h"
+#pragma pop_macro("None")
 #include "real_window_fixture.h"
 #include "tools/make_install/install_writer.h"
 
@@ -282,10 +288,20 @@ protected:
         ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
         ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
         EXPECT_TRUE(WindowShows("real_window_start_screen", 640, 480));
+        WaitForWindowToSettle(3000);
+        int windowX = 0, windowY = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_Display, ClientWindow(), m_Root, 0, 0, &windowX, &windowY, &child);
         PressAltEnter();
         EXPECT_TRUE(WindowShows("real_window_full_screen", m_ScreenWidth, m_ScreenHeight));
         PressAltEnter();
         EXPECT_TRUE(WindowShows("real_window_start_screen", 640, 480));
+        // Back where it was, its title bar (under a window manager) still on the screen.
+        WaitForWindowToSettle(3000);
+        int backX = 0, backY = 0;
+        XTranslateCoordinates(m_Display, ClientWindow(), m_Root, 0, 0, &backX, &backY, &child);
+        EXPECT_EQ(backX, windowX);
+        EXPECT_EQ(backY, windowY);
         SignalChild(m_Client, SIGTERM);
         EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
     }
@@ -413,6 +429,62 @@ TEST_F(RealWindowTest, UnderOpenboxFullScreenShowsThePictureScaledAndComesBack) 
     }
     PointerAway();
     SwitchToFullScreenAndBack();
+}
+
+// The window's place is its frame's, title bar included, as the game's own window code takes
+// it: placed at the screen's corner (as entering the world does), its title bar stays on the
+// screen under openbox, and it comes back there from full screen.
+TEST_F(RealWindowTest, UnderOpenboxAWindowPlacedAtTheCornerKeepsItsTitleBarOnTheScreen) {
+    if (!StartOpenbox()) {
+        if (std::getenv("QM_REQUIRE_XVFB"))
+            FAIL() << "openbox did not start: " << ReadFileText(m_Openbox.stderrPath);
+        GTEST_SKIP() << "openbox is not installed (scripts/packages.txt)";
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::SetBackend(platform::Backend::Sdl);
+    std::string whyNot;
+    ASSERT_TRUE(platform::InitBackend(&whyNot)) << whyNot;
+    platform::WindowDesc desc;
+    desc.title = "Quellmoor";
+    ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
+    // The window's own events, until the window manager has framed it and the frame stands still.
+    const auto pump = [&](int ms) {
+        for (const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+             Clock::now() < end;) {
+            platform::Event event;
+            while (platform::PollEvent(event)) {
+            }
+            platform::WaitForActivity({}, 20);
+        }
+    };
+    const auto clientOnRoot = [&](int& x, int& y) {
+        Window child = 0;
+        XTranslateCoordinates(m_Display, ClientWindow(), m_Root, 0, 0, &x, &y, &child);
+    };
+    pump(1500);
+    int x = 0, y = 0;
+    for (const bool fullScreenFirst : {false, true}) {
+        SCOPED_TRACE(fullScreenFirst ? "after full screen and back" : "placed");
+        if (fullScreenFirst) {
+            platform::SetFullScreen(true);
+            pump(1000);
+            platform::SetFullScreen(false);
+            pump(1000);
+        } else {
+            platform::SetWindowPosition(0, 0);
+            pump(1000);
+        }
+        clientOnRoot(x, y);
+        EXPECT_GE(x, 0);
+        EXPECT_GT(y, 0) << "the title bar above the window is off the screen";
+        int placedX = -1, placedY = -1;
+        platform::GetWindowPosition(placedX, placedY);
+        EXPECT_EQ(placedX, 0);
+        EXPECT_EQ(placedY, 0);
+    }
+    platform::DestroyMainWindowSurface();
+    platform::ShutdownBackend();
+    platform::SetBackend(platform::Backend::Headless);
 }
 
 // A window manager that holds the window at a size of its own, of another shape than the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/window.h"
 #include "settings/options.h"
 #include "support/fake_clock.h"
+#include "support/scripted_input.h"
 
 namespace {
 
@@ -254,6 +256,48 @@ TEST_F(ServerListTest, TheSortButtonsSortOnThePressAndRepeatWhileHeld) {
     EXPECT_EQ(RowIds(), (std::vector<int32_t>{1, 3, 2}));
     EXPECT_EQ(g_ServerListGump->m_List->m_Markers[1], 1);
     byLoad->OnLeftUp(1, 1);
+}
+
+// The screen keeps the keys while the player presses it, its list and their controls: Enter
+// afterwards still chooses the preselected server.
+TEST_F(ServerListTest, EnterStillChoosesAfterAClickOnTheScreen) {
+    struct Case {
+        const char* what;
+        std::function<CGump*()> pressed; // a control whose top-left corner is clicked, or null
+        int32_t x, y;                    // else this screen point
+    } cases[] = {
+        {"a sort button",
+         [] {
+             for (CGump* child = g_ServerListGump->m_List->m_FirstChild; child; child = child->m_Next)
+                 if (child->IsButtonGump() && child->m_ArtId == 2366) return child;
+             return static_cast<CGump*>(nullptr);
+         },
+         0, 0},
+        {"the last server's plaque", [] { return static_cast<CGump*>(nullptr); }, 200, 430},
+        {"the list's scroll arrow", [] { return static_cast<CGump*>(nullptr); }, 150 + 400 - 19 + 2,
+         90 + 1 + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetServers({{1, "A", 10, 1, 5}, {2, "B", 50, 1, 3}, {3, "C", 30, 1, 4}});
+        OpenServerList();
+        ASSERT_EQ(g_FocusGump, g_ServerListGump);
+        const int32_t preselected = g_ServerListGump->m_PreselectedIdCopy;
+        int32_t x = c.x, y = c.y;
+        if (CGump* control = c.pressed()) {
+            control->GetScreenPosition(x, y);
+            x += 2;
+            y += 2;
+        }
+        PlayMouseEvents({MouseEvent(platform::EventKind::MouseMove, x, y),
+                         MouseEvent(platform::EventKind::MouseDown, x, y),
+                         MouseEvent(platform::EventKind::MouseUp, x, y)});
+        EXPECT_EQ(g_FocusGump, g_ServerListGump);
+        Key(13);
+        EXPECT_EQ(g_ServerListGump, nullptr);
+        EXPECT_EQ(g_SelectedServerId, preselected);
+        DeleteLoginProgressGump();
+    }
 }
 
 TEST_F(ServerListTest, TheHeadingsAndTheSortLabelAreUnicodeLabelsOfTheLocalizedStrings) {

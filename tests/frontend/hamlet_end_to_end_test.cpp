@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "base/byte_order.h"
+#include "graphics/object_picking.h"
+#include "graphics/pixel/art.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/world_frame.h"
 #include "gump/mouse.h"
@@ -20,6 +23,7 @@
 #include "support/fake_clock.h"
 #include "support/journal_texts.h"
 #include "support/scripted_input.h"
+#include "tools/make_install/synthetic_world.h"
 #include "windows/container_gump.h"
 #include "windows/paperdoll.h"
 #include "windows/speech_entry.h"
@@ -71,6 +75,14 @@ protected:
         return nullptr;
     }
 
+    // Nell logs in through the front end and stands in the hamlet.
+    ::testing::AssertionResult EnterHamlet(CScriptedServer& server) {
+        if (!server.Start()) return ::testing::AssertionFailure() << "the test server did not start";
+        UseLoginServers({server.LoginPort()});
+        m_Clock.Set(100000);
+        return LogInThroughFrontEnd(server, 0);
+    }
+
     CFakeClock m_Clock;
     CSpeechEntry m_SpeechEntry;
 };
@@ -79,10 +91,7 @@ TEST_F(HamletEndToEndTest, ANewUserMeetsPeopleTalksOpensTheChestAndMovesTheCloak
     Scenario scenario;
     ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
     CScriptedServer server(scenario);
-    ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
-    m_Clock.Set(100000);
-    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_TRUE(EnterHamlet(server));
 
     // The baker and the carter stand in the hamlet in their cloaks; the coins lie south of
     // the player.
@@ -166,6 +175,61 @@ TEST_F(HamletEndToEndTest, ANewUserMeetsPeopleTalksOpensTheChestAndMovesTheCloak
     EXPECT_EQ(cloak->m_Parent, FindObjectBySerial(kChest));
     EXPECT_EQ(cloak->m_Hue, 0x2B2);
     EXPECT_EQ(server.GetScenario().FindItem(kGroundCloak)->parent, kChest);
+}
+
+// The world view's pixels, composed afresh.
+std::vector<uint16_t> ComposedView() {
+    RepaintAll();
+    ComposeWorldFrame();
+    const int64_t size = int64_t{g_BackBufferWidth} * g_BackBufferHeight;
+    std::vector<uint16_t> pixels(static_cast<size_t>(GetViewWidth()) * GetViewHeight());
+    for (int32_t y = 0; y < GetViewHeight(); ++y)
+        for (int32_t x = 0; x < GetViewWidth(); ++x)
+            pixels[static_cast<size_t>(y) * GetViewWidth() + x] =
+                g_BackBufferBase[(g_RingOffset + int64_t{y} * g_BackBufferWidth + x) % size];
+    return pixels;
+}
+
+// The chest stands on the house's stone floor: wherever its picture lies over its own tile (and
+// above the tile's middle, where no neighbour's floor reaches), it is drawn and a click names
+// it, not the floor of the tile in front. (A floor piece covers its own diamond and nothing of
+// its neighbours'.)
+TEST_F(HamletEndToEndTest, TheChestInTheHouseIsDrawnAndClickedOnAllOfItsTile) {
+    Scenario scenario;
+    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
+    CScriptedServer server(scenario);
+    ASSERT_TRUE(EnterHamlet(server));
+    CItem* chest = FindObjectBySerial(kChest);
+    ASSERT_NE(chest, nullptr);
+    // The player, who stands in front of the house, out of the way.
+    g_Player->UnlinkFromCell();
+    CentreScrollOn(g_ViewX, g_ViewY);
+    const std::vector<uint16_t> with = ComposedView();
+    chest->UnlinkFromCell();
+    const std::vector<uint16_t> without = ComposedView();
+    chest->LinkIntoCell();
+
+    const Rect rect = chest->m_ScreenRect;
+    const std::span<const uint8_t> art = chest->GetArtImage();
+    // The tile's diamond: centred under the picture, its bottom corner on the picture's bottom.
+    const int32_t tileLeft = (rect.left + rect.right) / 2 - 22, tileTop = rect.bottom - 43;
+    int32_t onTile = 0, missed = 0;
+    for (int32_t sy = rect.top; sy < rect.bottom; ++sy)
+        for (int32_t sx = rect.left; sx < rect.right; ++sx) {
+            const int32_t tx = sx - tileLeft, ty = sy - tileTop;
+            if (GetArtPixel(art, sx - rect.left, sy - rect.top) == 0) continue;
+            // Below the middle, clear of the diamond's edge, which the neighbours' pieces share.
+            if (ty >= 22 && !(synthetic::InTileDiamond(tx - 2, ty) && synthetic::InTileDiamond(tx + 2, ty)))
+                continue;
+            const int32_t x = sx - g_ViewScrollX, y = sy - g_ViewScrollY;
+            ASSERT_TRUE(x >= 0 && y >= 0 && x < GetViewWidth() && y < GetViewHeight());
+            const size_t i = static_cast<size_t>(y) * GetViewWidth() + x;
+            ++onTile;
+            if (with[i] == without[i] || PickObjectAt(x, y, true) != chest) ++missed;
+        }
+    EXPECT_GT(onTile, 600);
+    EXPECT_EQ(missed, 0) << "of " << onTile << " pixels of the chest's picture on its tile";
+    g_Player->LinkIntoCell();
 }
 
 } // namespace

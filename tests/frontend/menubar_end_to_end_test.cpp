@@ -13,7 +13,9 @@
 #include "gump/gump_manager.h"
 #include "support/scripted_input.h"
 #include "tools/make_install/synthetic_world.h"
+#include "windows/button_actions.h"
 #include "windows/desktop_layout.h"
+#include "windows/generic_gump.h"
 #include "windows/menubar.h"
 #include "windows/paperdoll.h"
 #include "world/serial_index.h"
@@ -50,7 +52,137 @@ CPaperdollGump* OwnPaperdoll() {
     return nullptr;
 }
 
-class MenubarEndToEnd : public WorldEntryTest {};
+// The first button of a window whose callback is the given one, or null.
+CButtonGump* ButtonOf(const CGump* window, GumpCallback callback) {
+    for (CGump* child = window ? window->m_FirstChild : nullptr; child; child = child->m_Next)
+        if (child->IsButtonGump() && static_cast<CButtonGump*>(child)->m_Callback == callback)
+            return static_cast<CButtonGump*>(child);
+    return nullptr;
+}
+
+void ClickMiddleOf(const CGump* control) {
+    int32_t x = 0, y = 0;
+    control->GetScreenPosition(x, y);
+    Click(x + control->m_Width / 2, y + control->m_Height / 2);
+}
+
+CGump* OpenJournal() {
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        if (gump->IsTextGump()) return gump;
+    return nullptr;
+}
+
+class MenubarEndToEnd : public WorldEntryTest {
+protected:
+    // Nell in the hamlet of the default world, the bar up.
+    ::testing::AssertionResult EnterHamlet(CScriptedServer& server) {
+        if (!server.Start()) return ::testing::AssertionFailure() << "no server";
+        UseLoginServers({server.LoginPort()});
+        StartWorld(synthetic::kHamletX + 4, synthetic::kHamletY + 4);
+        if (::testing::AssertionResult entered = LogInThroughFrontEnd(server, 0); !entered) return entered;
+        RepaintGumps(Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight}, 1);
+        if (!g_MenubarGump) return ::testing::AssertionFailure() << "no menu bar";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// The journal opens below the bar; its minimize button answers a click where it is drawn (also
+// once the journal was dragged down), and a right click closes it.
+TEST_F(MenubarEndToEnd, TheJournalMinimizesByItsButtonAndClosesOnARightClick) {
+    Scenario scenario;
+    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
+    CScriptedServer server(scenario);
+    ASSERT_TRUE(EnterHamlet(server));
+    CButtonGump* journalButton =
+        ButtonOf(g_MenubarGump, static_cast<GumpCallback>(&CButtonActionsGump::OpenJournalCallback));
+    ASSERT_NE(journalButton, nullptr);
+    ClickMiddleOf(journalButton);
+    CGump* journal = OpenJournal();
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(journal->m_X, 0);
+    EXPECT_EQ(journal->m_Y, g_MenubarGump->m_Y + g_MenubarGump->m_Height) << "below the bar";
+
+    CButtonGump* minimize = ButtonOf(journal, static_cast<GumpCallback>(&CGump::Minimize));
+    ASSERT_NE(minimize, nullptr);
+    ASSERT_GT(minimize->m_Width, 0);
+    for (const int32_t down : {0, 120}) {
+        SCOPED_TRACE(down);
+        journal->m_Y += down;
+        const size_t mark = server.ReceivedMessages().size();
+        ClickMiddleOf(minimize);
+        EXPECT_EQ(journal->m_Minimized, 1);
+        EXPECT_TRUE(SentSince(server, mark, 0x09).empty()) << "the click reached the world";
+        // A double click on its small form opens it again where it was.
+        int32_t x = 0, y = 0;
+        journal->GetScreenPosition(x, y);
+        Click(x + 4, y + 4);
+        Click(x + 4, y + 4);
+        EXPECT_EQ(journal->m_Minimized, 0);
+    }
+
+    // A right click on the journal, or on one of its controls, closes it.
+    for (const bool onControl : {false, true}) {
+        SCOPED_TRACE(onControl);
+        if (!OpenJournal()) ClickMiddleOf(journalButton);
+        journal = OpenJournal();
+        ASSERT_NE(journal, nullptr);
+        int32_t x = 0, y = 0;
+        if (onControl) {
+            minimize = ButtonOf(journal, static_cast<GumpCallback>(&CGump::Minimize));
+            minimize->GetScreenPosition(x, y);
+        } else {
+            journal->GetScreenPosition(x, y);
+            x += 60;
+            y += 120;
+        }
+        PlayMouseEvents({MouseEvent(EventKind::MouseMove, x + 2, y + 2),
+                         MouseEvent(EventKind::MouseDown, x + 2, y + 2, 3),
+                         MouseEvent(EventKind::MouseUp, x + 2, y + 2, 3)});
+        EXPECT_EQ(OpenJournal(), nullptr);
+        EXPECT_EQ(g_CaptureGump, nullptr);
+    }
+}
+
+// The help buttons ask the server for help and its help menu opens; the guild button asks for
+// the guild window and the server's answer shows in the journal.
+TEST_F(MenubarEndToEnd, TheHelpAndGuildButtonsShowTheServersAnswers) {
+    Scenario scenario;
+    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
+    CScriptedServer server(scenario);
+    ASSERT_TRUE(EnterHamlet(server));
+    auto helpMenu = [] {
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            if (gump->IsGenericGump() && static_cast<CGenericGump*>(gump)->m_GumpId == 0x00B0FE20)
+                return gump;
+        return static_cast<CGump*>(nullptr);
+    };
+    const auto help = static_cast<GumpCallback>(&CButtonActionsGump::RequestHelpCallback);
+    ASSERT_NE(ButtonOf(g_MenubarGump, help), nullptr);
+    size_t mark = server.ReceivedMessages().size();
+    ClickMiddleOf(ButtonOf(g_MenubarGump, help));
+    ASSERT_TRUE(RunUntil(server, [&] { return helpMenu() != nullptr; })) << "the menu bar's help";
+    EXPECT_EQ(SentSince(server, mark, 0x9B).size(), 1u);
+    delete helpMenu();
+
+    CButtonGump* paperdollButton =
+        ButtonOf(g_MenubarGump, static_cast<GumpCallback>(&CButtonActionsGump::OpenOwnPaperdollCallback));
+    ASSERT_NE(paperdollButton, nullptr);
+    ClickMiddleOf(paperdollButton);
+    ASSERT_TRUE(RunUntil(server, [] { return OwnPaperdoll() != nullptr; }));
+    ClickMiddleOf(ButtonOf(OwnPaperdoll(), help));
+    ASSERT_TRUE(RunUntil(server, [&] { return helpMenu() != nullptr; })) << "the paperdoll's help";
+
+    mark = server.ReceivedMessages().size();
+    CButtonGump* guild =
+        ButtonOf(OwnPaperdoll(), static_cast<GumpCallback>(&CButtonActionsGump::OpenGuildCallback));
+    ASSERT_NE(guild, nullptr);
+    ClickMiddleOf(guild);
+    ASSERT_TRUE(RunUntil(server, [] { return JournalHas("You are not in a guild."); }));
+    const std::vector<Bytes> asked = SentSince(server, mark, 0xD7);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(LoadU32BE(&asked[0][3]), scenario.playerSerial);
+    EXPECT_EQ(LoadU16BE(&asked[0][7]), 0x28);
+}
 
 TEST_F(MenubarEndToEnd, PaperdollButtonAndTheQuitQuestion) {
     Scenario scenario;

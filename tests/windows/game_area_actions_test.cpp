@@ -290,6 +290,31 @@ TEST_F(GameAreaActions, HoldingThePressDragsAnItemOffTheWorldOrAStatusBarOffAMob
     EXPECT_TRUE(m_Sent.Take().empty());
 }
 
+// A single click settles a double-click time after its press: a mobile that walked on in the
+// meantime is still the one clicked, whether the tick or leaving the game area settles it.
+TEST_F(GameAreaActions, ASingleClickAsksForTheNameOfTheMobileUnderItsPressThoughItWalkedOn) {
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "settled by leaving the game area" : "settled by the tick");
+        CMobile* walker = MobileAt(kOther, 102, 100);
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(PointOn(walker, x, y));
+        m_Area->OnLeftDown(x, y);
+        m_Area->OnLeftUp(x, y);
+        walker->m_X = 104;
+        walker->m_Y = 103;
+        walker->LinkIntoCell();
+        ASSERT_NE(GetWorldObjectAt(x, y), walker);
+        if (leave) {
+            m_Area->OnMouseLeave();
+        } else {
+            m_Clock.Advance(kDoubleClick + 1);
+            m_Area->OnMouseTick();
+        }
+        EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{Serial(0x09, kOther)}));
+        walker->Destroy();
+    }
+}
+
 TEST_F(GameAreaActions, AltClickFollowsAMobileKeepingTheOffsetAndOnThePlayerStops) {
     CMobile* other = MobileAt(kOther, 103, 102);
     int32_t x = 0, y = 0;

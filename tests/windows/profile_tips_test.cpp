@@ -4,6 +4,7 @@
 // held press), on the synthetic installation's art and fonts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,64 @@ TEST_F(ProfileTips, NextAndPreviousAskForAnotherTipAndClose) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0], (Bytes{0xA7, 0x00, 0x11, next}));
         EXPECT_EQ(g_GumpListHead, nullptr) << "the window closed";
+    }
+}
+
+// A window that counts its button's callbacks.
+class CCountingWindow : public CGump {
+public:
+    CCountingWindow() : CGump(20, 20, 0, nullptr, 1, 60, 40) { CreateSurface(60, 40); }
+    bool HitTest(int32_t x, int32_t y) override { return HitTestFrameRect(x, y); }
+    void Count() { ++count; }
+    int32_t count = 0;
+};
+
+// Held presses through the mouse path step by frames: the pressed control lies under the pointer,
+// so it is both hovered and captured, and it still gets one tick a frame.
+TEST_F(ProfileTips, HeldPressesStepOnceAFrameThroughTheMouse) {
+    auto* tip = new CTipsGump(200, 100, TipLines(45), 1, false);
+    CGump::Attach(tip, nullptr, 0);
+    auto* window = new CCountingWindow;
+    CGump::Attach(window, nullptr, 0);
+    auto* repeat = new CButtonGump(10, 10, 0, kRepeatButton, 0,
+                                   static_cast<GumpCallback>(&CCountingWindow::Count), 0, 0, 0);
+    repeat->m_Width = repeat->m_Height = 20;
+    CGump::Attach(repeat, window, 0);
+    struct Case {
+        const char* control;
+        CGump* gump;
+        int32_t x, y; // local
+        std::function<int32_t()> steps;
+        std::vector<int32_t> perFrame; // after the press's frame and each held frame after it
+    } cases[] = {
+        {"the tips' scroll column: ten lines every second frame",
+         tip,
+         tip->m_Width - 36,
+         tip->m_TextRect.bottom - 2,
+         [tip] { return tip->m_FirstLine; },
+         {0, 10, 10, 20, 20, 30}},
+        {"an auto-repeat button: on the press, then from the sixth frame on",
+         repeat,
+         5,
+         5,
+         [window] { return window->count; },
+         {1, 1, 1, 1, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        int32_t x = 0, y = 0;
+        c.gump->GetScreenPosition(x, y);
+        x += c.x;
+        y += c.y;
+        std::vector<int32_t> steps;
+        PlayMouseFrame({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y)});
+        steps.push_back(c.steps());
+        while (steps.size() < c.perFrame.size()) {
+            PlayMouseFrame({});
+            steps.push_back(c.steps());
+        }
+        EXPECT_EQ(steps, c.perFrame);
+        PlayMouseFrame({MouseEvent(EventKind::MouseUp, x, y)});
     }
 }
 

@@ -36,11 +36,10 @@ CImage DoorImage() {
 
 CImage DeckImage() {
     CImage image(44, 44);
-    for (int y = 0; y < 44; ++y) {
-        const int half = y < 22 ? y + 1 : 44 - y;
-        for (int x = 22 - half; x < 22 + half; ++x)
-            image.At(x, y) = (x - y + 44) % 7 == 0 ? Rgb555(9, 6, 3) : Rgb555(21, 15, 8);
-    }
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 44; ++x)
+            if (InTileDiamond(x, y))
+                image.At(x, y) = (x - y + 44) % 7 == 0 ? Rgb555(9, 6, 3) : Rgb555(21, 15, 8);
     return image;
 }
 

@@ -104,6 +104,11 @@ std::vector<StaticRecord> StaticsOfBlock(int blockX, int blockY) {
     return records;
 }
 
+bool InTileDiamond(int x, int y) {
+    const int half = y < 22 ? y + 1 : 44 - y;
+    return y >= 0 && y < 44 && x >= 22 - half && x < 22 + half;
+}
+
 CImage LandImage(uint16_t landId) {
     LandLook look = LookOf(landId);
     CImage image(44, 44, look.base);
@@ -198,8 +203,14 @@ CImage StaticImage(uint16_t graphic) {
         image.FillRect(3, 6, 20, 2, Rgb555(4, 3, 1));
         return image;
     }
-    case kStaticFloor:
-        return LandImage(kLandStone);
+    case kStaticFloor: {
+        const CImage stone = LandImage(kLandStone);
+        CImage image(44, 44);
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 44; ++x)
+                if (InTileDiamond(x, y)) image.At(x, y) = stone.At(x, y);
+        return image;
+    }
     case kStaticCoins: {
         CImage image(14, 8);
         for (int y = 0; y < 8; ++y)

@@ -125,6 +125,10 @@ constexpr int LightDiscSize(int id) {
 std::vector<uint8_t> DiscLightBytes(int size);
 
 CImage LandImage(uint16_t landId);
+// Whether a pixel of a 44 x 44 image lies on the tile's diamond, where a flat piece laid on
+// the ground (a floor, a deck) has its pixels; outside it the image is transparent, as the
+// neighbouring tiles' pieces and what stands on them show there.
+bool InTileDiamond(int x, int y);
 CImage StaticImage(uint16_t graphic);
 // The tile data of every static graphic below kStaticCount and of the trade container (graphic 0
 // and the gaps unnamed).

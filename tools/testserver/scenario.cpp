@@ -290,6 +290,7 @@ bool ParseLine(const std::string& line, Scenario& s) {
     if (word == "mobile") return ParseMobile(in, s);
     if (word == "walk" || word == "say" || word == "answer") return ParseMobileBehaviour(word, in, s);
     if (word.rfind("gump", 0) == 0) return ParseScenarioGump(word, in, s);
+    if (word == "help-gump" || word == "guild-answer") return ParseScenarioRequestAnswer(word, in, s);
     if (word == "status") return ParseStatus(in, s);
     if (word == "board" || word == "board-message" || word == "book" || word == "book-page")
         return ParseScenarioBoard(word, in, s);

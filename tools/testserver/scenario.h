@@ -403,6 +403,10 @@ struct Scenario {
     std::vector<ScenarioSaying> sayings;
     std::vector<ScenarioSkill> skills;
     std::vector<ScenarioGump> gumps;
+    // The gump (by its word) that the help request (0x9B) opens, and the system message that
+    // answers the guild request (0xD7 sub-command 0x28) of a player in no guild; empty: none.
+    std::string helpGump;
+    std::string guildAnswer;
     std::vector<ScenarioStatus> statuses;
     std::vector<ScenarioBoard> boards;
     std::vector<ScenarioBoardMessage> boardMessages;
@@ -462,6 +466,9 @@ std::vector<uint8_t> TipMessage(const Scenario& s, uint16_t number, bool next);
 // "gump word serial id x y" starts a gump; "gump-layout text" and "gump-text text" add to the
 // last one. False for a line it cannot take.
 bool ParseScenarioGump(const std::string& word, std::istream& in, Scenario& s);
+// help-gump WORD (a gump defined before) and guild-answer TEXT: how the server answers the
+// help and guild buttons; false on a line it cannot take.
+bool ParseScenarioRequestAnswer(const std::string& word, std::istream& in, Scenario& s);
 
 // "board SERIAL NAME...", "board-message SERIAL BOARD PARENT AUTHOR|SUBJECT|TIME|LINE|...",
 // "book SERIAL PAGES WRITABLE TITLE|AUTHOR" and "book-page SERIAL PAGE LINE|LINE|..."

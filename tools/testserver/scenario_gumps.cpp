@@ -18,6 +18,9 @@ constexpr uint16_t kSystemHue = 0x0035;
 constexpr uint16_t kSystemFont = 3;
 constexpr uint8_t kSystemType = 0;
 constexpr size_t kNameField = 30;
+// 0xD7: id, length, serial, sub-command; the guild request has no fields.
+constexpr size_t kTypedCommandHeader = 9;
+constexpr uint16_t kGuildRequest = 0x28;
 
 std::string RestOfLine(std::istream& in) {
     std::string rest;
@@ -108,6 +111,35 @@ bool ParseScenarioGump(const std::string& word, std::istream& in, Scenario& s) {
         return true;
     }
     return false;
+}
+
+bool ParseScenarioRequestAnswer(const std::string& word, std::istream& in, Scenario& s) {
+    const std::string rest = RestOfLine(in);
+    if (rest.empty()) return false;
+    if (word == "guild-answer") {
+        s.guildAnswer = rest;
+        return true;
+    }
+    const std::string name = Lower(rest);
+    for (const ScenarioGump& gump : s.gumps)
+        if (gump.word == name) {
+            s.helpGump = name;
+            return true;
+        }
+    return false;
+}
+
+void CScriptedServer::AnswerHelpRequest(size_t index) {
+    Note("help request");
+    for (const ScenarioGump& gump : m_Scenario.gumps)
+        if (!m_Scenario.helpGump.empty() && gump.word == m_Scenario.helpGump) Send(index, ServerGump(gump));
+}
+
+bool CScriptedServer::AnswerGuildRequest(size_t index, const ServerBytes& message) {
+    if (message.size() < kTypedCommandHeader || LoadU16BE(&message[7]) != kGuildRequest) return false;
+    Note("guild request");
+    if (!m_Scenario.guildAnswer.empty()) Send(index, SystemMessage(m_Scenario.guildAnswer));
+    return true;
 }
 
 void CScriptedServer::OpenGumpsAskedFor(size_t index, const std::u16string& said) {

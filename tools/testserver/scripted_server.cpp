@@ -307,7 +307,10 @@ void CScriptedServer::Answer(size_t index, const ServerBytes& message) {
             AnswerParty(index, message);
         break;
     case 0xD7:
-        AnswerDesignCommand(index, message);
+        if (!AnswerGuildRequest(index, message)) AnswerDesignCommand(index, message);
+        break;
+    case 0x9B:
+        AnswerHelpRequest(index);
         break;
     case 0xDA:
         AnswerMahjong(index, message);

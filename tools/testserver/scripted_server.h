@@ -204,6 +204,11 @@ private:
     // word, and its answer (0xB1) is told back as a system message.
     void OpenGumpsAskedFor(size_t index, const std::u16string& said);
     void AnswerGumpReply(size_t index, const ServerBytes& message);
+    // The help request (0x9B) opens the scenario's help gump.
+    void AnswerHelpRequest(size_t index);
+    // A guild request (0xD7 sub-command 0x28) gets the scenario's answer; false for another
+    // command.
+    bool AnswerGuildRequest(size_t index, const ServerBytes& message);
     // Profiles (0xB8) and tips (0xA7) (in scenario_profiles.cpp).
     void AnswerProfile(size_t index, const ServerBytes& message);
     void AnswerTipRequest(size_t index, const ServerBytes& message);
