@@ -66,11 +66,6 @@ protected:
         WorldEntryTest::TearDown();
     }
 
-    static void Say(const std::string& text) {
-        for (char c : text)
-            DispatchGameKey(static_cast<uint8_t>(c));
-        DispatchGameKey(13);
-    }
     static size_t GameClient(const CScriptedServer& server) {
         const int32_t game = server.LastClient(CScriptedServer::Role::Game);
         return static_cast<size_t>(game >= 0 ? game : server.LastClient(CScriptedServer::Role::Login));
@@ -158,6 +153,9 @@ TEST_F(LostConnectionEndToEndTest, NothingOfTheLostWorldReachesTheNextLogin) {
     EXPECT_EQ(WorldWindows(), std::vector<std::string>{});
     EXPECT_EQ(g_TargetMode, 0);
 
+    // Whatever window came back is put away, so that the click lands on the world.
+    while (CGump* window = FindGump(ShowsTheWorld))
+        delete window;
     const size_t mark = again.ReceivedMessages().size();
     int32_t x = 0, y = 0;
     ASSERT_TRUE(ScreenPointOn(FindObjectBySerial(kBaker), x, y));
