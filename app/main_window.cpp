@@ -19,7 +19,6 @@
 #include "gump/full_screen.h"
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
-#include "gump/message_box.h"
 #include "gump/mouse.h"
 #include "net/network_poll.h"
 #include "net/window_title.h"
@@ -80,9 +79,9 @@ uint32_t g_SwallowCharOfKey = 0;
 int32_t g_CorrectedFromWidth = -1, g_CorrectedFromHeight = -1;
 // Whether the window was last made resizable (1) or not (0); -1 without a window.
 int8_t g_ResizableApplied = -1;
-// The notice that the settings cannot be saved, while it may be open.
-CGump* g_SettingsNotice = nullptr;
-std::string g_SettingsNoticeText;
+// The notice that the settings cannot be saved, held by identity: once closed, another box
+// made where it lay is not this notice.
+CObjectHandle<CGump> g_SettingsNotice;
 
 int32_t RoundUpTo4(int32_t value) {
     return (value + 3) & ~3;
@@ -364,26 +363,16 @@ void ApplyWindowResizePermission() {
 }
 
 void ShowSettingsWriteNotice() {
-    // The notice stays in front of the screens the login road opens after it, until its OK
-    // (found in the list by its address alone: once closed it is gone from there).
-    if (g_SettingsNotice) {
-        bool open = false;
-        for (CGump* gump = g_GumpListHead; gump && !open; gump = gump->m_Next)
-            if (gump == g_SettingsNotice) {
-                // Another box made where a closed one was is not this notice.
-                const auto* box = dynamic_cast<const CWaitingGump*>(gump);
-                open = box && box->m_Text == g_SettingsNoticeText;
-            }
-        if (!open)
-            g_SettingsNotice = nullptr;
-        else if (g_GumpListHead != g_SettingsNotice)
-            g_SettingsNotice->BringToFront(1);
+    // The notice stays in front of the screens the login road opens after it, until its OK.
+    if (CGump* notice = g_SettingsNotice.Live()) {
+        if (g_GumpListHead != notice) notice->BringToFront(1);
+    } else {
+        g_SettingsNotice = nullptr;
     }
     const std::string text = TakeSettingsWriteNotice();
     if (text.empty() || !g_MainWindow) return;
     // A notice like the login road's: it stands until its OK, and nothing waits for it.
     g_SettingsNotice = OpenNotice(text, nullptr, NoticeStyle{});
-    g_SettingsNoticeText = text;
 }
 
 void HideSystemCursor() {

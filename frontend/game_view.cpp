@@ -152,20 +152,17 @@ void CheckLogoutAnswerWait() {
 }
 
 void LogoutToMainMenu() {
+    // The layout is not saved here: the quit question saved it before it asked, and the other
+    // ways in (a lost connection, a notice's OK, the server's own logout) save none.
     if (g_ServerConfigFiles.m_LogoutPending) {
         FinishServerLogout();
         g_AccountName[0] = 0;
     } else if (g_ServerConfigFiles.UsesServerFiles()) {
         if (WaitsForLogoutAnswer()) {
-            // The uploaded desktop file is the layout the player leaves.
-            SaveDesktop();
             RequestServerLogout(0);
             return;
         }
         g_AccountName[0] = 0;
-    } else if (g_GameViewActive) {
-        // Every way out of the world keeps the layout for the next visit.
-        SaveDesktop();
     }
     StopIGRSessions();
 

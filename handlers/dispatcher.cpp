@@ -31,6 +31,7 @@
 #include "net/transfer_log.h"
 #include "platform/timer.h"
 #include "windows/window_func.h"
+#include "world/game_state.h"
 #include "world/shard_switching.h"
 
 int32_t g_LastMessageId = -1;
@@ -236,6 +237,9 @@ void OnConnectionLost(CGameConnection& connection, std::string_view) {
         FinishLeavingGame();
         return;
     }
+    // A target request of the lost server is answered to nobody: a click on the world that
+    // stays behind the notice must not send it anywhere.
+    if (&connection == g_GameConnection) ForgetTargetRequest();
     // The lost connection's own record: the current one may belong to another
     // connection when the loss shows outside its own poll.
     if (const CShardConnectionRecord* record = FindConnectionRecordOf(&connection)) {

@@ -825,8 +825,8 @@ void EnterGameView() {
         platform::GetDesktopWorkArea(workX, workY, workWidth, workHeight);
         if (workWidth > 0 && workHeight > kTemplateWindowMargin)
             SetMainWindowRect(0, 0, workWidth, workHeight - kTemplateWindowMargin);
-        for (CGump* gump : {g_DesktopStatusGump, g_DesktopRadarGump})
-            if (gump && IsValidObject(gump)) gump->PlaceBesideGameView();
+        for (CGump* gump : {g_DesktopStatusGump.Live(), g_DesktopRadarGump.Live()})
+            if (gump) gump->PlaceBesideGameView();
     }
     // A partial installation is told so once the player is in the world.
     if (HasHarvestFlag(kHarvestPartialInstall)) {

@@ -208,13 +208,14 @@ void CContainerGump::RenderItems(const Rect& area) {
     auto* container = static_cast<CItem*>(m_Object.Get());
     if (container && !IsValidObject(container)) container = nullptr;
     const bool board = IsBoard();
+    CItem* const hoverItem = HoverItem();
     WalkOldestFirst(container, [&](CItem* item) {
         if (IsSkippedContent(item, item->m_ShownGraphic) || item->m_Graphic < 2) return;
         const ArtData image = board ? ArtData{} : ItemImage(item);
         const bool pile = !board && item->ShowsPile();
         const int32_t x = item->m_X, y = item->m_Y;
         const uint16_t hue = item->m_ShownHue;
-        const bool hovered = item == m_HoverItem;
+        const bool hovered = item == hoverItem;
         const bool blood = g_ConfigCensorBlood && item->IsBloodGraphic();
         const int32_t piece = item->m_ShownGraphic - kBoardPieceArtBase;
         SpanRoutine span = CopySpan;
@@ -359,9 +360,13 @@ void CContainerGump::OnLeftDown(int32_t x, int32_t y) {
     m_HoverItem = m_Minimized ? nullptr : ItemAt(x, y);
 }
 
+CItem* CContainerGump::HoverItem() const {
+    return m_HoverItem.Live();
+}
+
 void CContainerGump::SettleSingleClick() {
     CItem* item = g_ClickedObject ? FindObjectBySerial(g_ClickedObject) : nullptr;
-    if (!item) item = m_HoverItem;
+    if (!item) item = HoverItem();
     if (!item) return;
     if (g_TargetMode && g_TargetCallback) {
         g_TargetCallback(item);
@@ -375,7 +380,7 @@ void CContainerGump::SettleSingleClick() {
 void CContainerGump::StartPickUp() {
     m_DragStarted = 1;
     CItem* item = g_ClickedObject ? FindObjectBySerial(g_ClickedObject) : nullptr;
-    if (!item) item = m_HoverItem;
+    if (!item) item = HoverItem();
     if (m_TradeOwner && static_cast<CTradeGump*>(m_TradeOwner)->m_OwnPane != this) {
         m_HoverItem = nullptr;
         return;
@@ -397,8 +402,8 @@ void CContainerGump::OnLeftUp(int32_t, int32_t) {
         if (!g_TargetMode) {
             if (m_Minimized)
                 Restore();
-            else if (g_Player && !g_Player->IsGhost() && m_HoverItem)
-                UseObject(m_HoverItem);
+            else if (CItem* item = HoverItem(); item && g_Player && !g_Player->IsGhost())
+                UseObject(item);
         }
     } else if (m_ClickState == 0) {
         SettleSingleClick();
@@ -415,11 +420,11 @@ void CContainerGump::OnMouseTick() {
 }
 
 void CContainerGump::OnMouseDrag(int32_t x, int32_t y) {
-    if (!m_HoverItem && m_ButtonDown) {
+    if (!HoverItem() && m_ButtonDown) {
         CGump* moved = m_Parent ? m_Parent : this;
         moved->MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, 1);
     }
-    if (m_HoverItem && m_ButtonDown && m_ClickState != 0 &&
+    if (HoverItem() && m_ButtonDown && m_ClickState != 0 &&
         (std::abs(x - m_GrabX) > kDragSlop || std::abs(y - m_GrabY) > kDragSlop)) {
         m_ClickState = 0;
         StartPickUp();
@@ -433,10 +438,10 @@ void CContainerGump::OnMouseOver(int32_t x, int32_t y) {
         ResetGameCursor(0);
     if (m_Minimized) return;
     CItem* item = ItemAt(x, y);
-    if (item == m_HoverItem) return;
-    CItem* old = m_HoverItem;
+    CItem* old = HoverItem();
+    if (item == old) return;
     m_HoverItem = item;
-    if (old && IsValidObject(old)) RenderItems(ItemRect(old));
+    if (old) RenderItems(ItemRect(old));
     if (item) {
         RenderItems(ItemRect(item));
         ShowItemProps(item->GetSerial(), 0, 1);
@@ -446,9 +451,9 @@ void CContainerGump::OnMouseOver(int32_t x, int32_t y) {
 }
 
 void CContainerGump::OnMouseLeave() {
-    CItem* old = m_HoverItem;
+    const CObjectHandle<CItem> old = m_HoverItem;
     m_HoverItem = nullptr;
-    if (old && IsValidObject(old)) RenderItems(ItemRect(old));
+    if (CItem* item = old.Live()) RenderItems(ItemRect(item));
     if (m_ClickState == 1) {
         m_ClickState = 0;
         m_HoverItem = old;

@@ -47,7 +47,9 @@ public:
     bool DropHeldItem(int32_t x, int32_t y);
 
     int32_t m_ArtTop = 0;
-    CItem* m_HoverItem = nullptr;
+    // The item under the mouse (or pressed), held by identity: the server may delete it while
+    // the button is down, and a pooled item may take its place.
+    CObjectHandle<CItem> m_HoverItem;
     CGump* m_TradeOwner = nullptr;
     int32_t m_DragStarted = 0;
     int32_t m_ButtonDown = 0;
@@ -58,6 +60,8 @@ public:
     uint8_t m_HitAnywhere = 0;
 
 private:
+    // The hovered item while it lives, else null.
+    CItem* HoverItem() const;
     bool IsBoard() const;
     // The item's rectangle in local pixels (the pile copy left out); empty without an image.
     Rect ItemRect(const CItem* item) const;

@@ -49,8 +49,8 @@ uint8_t g_DesktopLoading = 0;
 uint8_t g_TemplateDesktop = 0;
 uint8_t g_PaperdollPending = 0;
 uint8_t g_DesktopLayoutUnread = 0;
-CGump* g_DesktopStatusGump = nullptr;
-CGump* g_DesktopRadarGump = nullptr;
+CObjectHandle<CGump> g_DesktopStatusGump;
+CObjectHandle<CGump> g_DesktopRadarGump;
 RememberedLayout g_GMChatLayout;
 RememberedLayout g_MessengerWebLayout;
 RememberedLayout g_MessengerMessagesLayout;
@@ -524,6 +524,9 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
 void LoadDesktop() {
     g_LastReopenSeconds = NowSeconds();
     g_DesktopLayoutUnread = 1;
+    // The windows an earlier entry opened are no business of this one.
+    g_DesktopStatusGump = nullptr;
+    g_DesktopRadarGump = nullptr;
     // The other per-character files (the macros were read just before, by the game view).
     LoadSkillGroups();
     LoadSkillNames();

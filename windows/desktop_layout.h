@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
+
 class CGump;
 
 // False while containers saved in the desktop file wait to be reopened.
@@ -19,9 +21,10 @@ extern uint8_t g_TemplateDesktop;
 extern uint8_t g_PaperdollPending;
 // Set on entering the world until a screen-layout record is read.
 extern uint8_t g_DesktopLayoutUnread;
-// The status window and the radar the desktop opened, or null.
-extern CGump* g_DesktopStatusGump;
-extern CGump* g_DesktopRadarGump;
+// The status window and the radar the desktop of this entry into the world opened, held by
+// identity: the player may close them, and other windows take their places.
+extern CObjectHandle<CGump> g_DesktopStatusGump;
+extern CObjectHandle<CGump> g_DesktopRadarGump;
 
 inline constexpr int32_t kPendingPlacementLimit = 50;
 // The highest tag a desktop file may carry; a higher one ends the reading.

@@ -500,7 +500,7 @@ void ForgetGameAreaGump() {
 }
 
 const CSceneObject* GetGameAreaHoveredObject() {
-    return IsValidObject(g_GameAreaGump) ? g_GameAreaGump->m_HoveredObject : nullptr;
+    return IsValidObject(g_GameAreaGump) ? g_GameAreaGump->m_HoveredObject.Live() : nullptr;
 }
 
 const CItem* GetGameAreaHighlightedItem() {

@@ -65,8 +65,9 @@ public:
     int32_t m_LastMouseY = 0;
     CObjectHandle<CMobile> m_HighlightedMobile;
     CObjectHandle<CItem> m_HighlightedItem;
-    // The world object under the mouse at the last hover, or null.
-    CSceneObject* m_HoveredObject = nullptr;
+    // The world object under the mouse at the last hover, or null; by identity, as land, statics
+    // and items go back to their pools and come out again as other objects.
+    CObjectHandle<CSceneObject> m_HoveredObject;
 
 private:
     CSceneObject* GetDraggedObject();

@@ -111,6 +111,18 @@ void EndTargetCursor() {
     if (!g_MultiPreviewList || !CancelMultiPreview()) ClearPlacedStatics();
 }
 
+void ForgetTargetRequest() {
+    if (g_TargetMode) EndTargetCursor();
+    g_TargetCallback = nullptr;
+    g_TargetRequestId = 0;
+    g_TargetType = 0;
+    g_TargetCriminalKind = 0;
+    g_TargetingInput = nullptr;
+    g_TextCommandText = nullptr;
+    g_TextCommandKind = 0;
+    g_TextCommandNumber = 0;
+}
+
 void BeginTextCommandTarget(const char* text, int32_t kind, int32_t number) {
     g_TextCommandText = text;
     g_TextCommandKind = kind;
@@ -209,6 +221,8 @@ bool IsWarModeActive() {
 }
 
 void ResetWorldForLogin() {
+    // Whatever the last server asked for is not the new one's question.
+    ForgetTargetRequest();
     g_OverallLightLevel = 0;
     g_PersonalLightLevel = 0;
     g_CurrentFacet = 0;

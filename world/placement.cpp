@@ -237,9 +237,15 @@ bool CItem::AddToContainer(CContainerItem* container, uint32_t position, int16_t
 bool CItem::EquipOn(CMobile* mobile, uint8_t layer) {
     if (!mobile || layer >= kLayerCount || mobile == this || mobile->IsInside(this)) return false;
     if (!m_Removed) RemoveFromWorld();
-    // The slot's former item goes out of the world rather than staying behind with a
-    // holder that no longer knows it.
-    if (CItem* former = mobile->m_Layers[layer]; former && former != this) former->RemoveFromWorld();
+    // The slot's former item is shown nowhere any more: it is destroyed, or a server that
+    // keeps replacing what a mobile wears would grow the object list without end. Only the
+    // player, which is never destroyed, is merely taken out.
+    if (CItem* former = mobile->m_Layers[layer]; former && former != this) {
+        if (former == g_Player)
+            former->RemoveFromWorld();
+        else
+            former->Destroy();
+    }
     m_Layer = layer;
     mobile->m_Layers[layer] = this;
     m_Parent = mobile;

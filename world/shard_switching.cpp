@@ -14,6 +14,7 @@
 #include "settings/config_values.h"
 #include "windows/shard_menu_func.h"
 #include "world/facets.h"
+#include "world/game_state.h"
 #include "world/journal.h"
 #include "world/login_world.h"
 #include "world/object_updates.h"
@@ -172,6 +173,8 @@ void SwitchToShard(int32_t position) {
 }
 
 void ClearWorldForShardSwitch() {
+    // A target request of the shard left behind is no question of the next one.
+    ForgetTargetRequest();
     if (g_Player) {
         for (int layer = 0; layer < kPlayerLayerSlots; ++layer)
             if (CItem* item = g_Player->m_Layers[layer]) item->Destroy();

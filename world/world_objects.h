@@ -250,7 +250,8 @@ public:
     // Puts the item into a container's contents, ordered by the container's kind. False,
     // and nothing changed, when the container is null or is the item or lies inside it.
     bool AddToContainer(CContainerItem* container, uint32_t position, int16_t z);
-    // Wears the item on a mobile. False, and nothing changed, for a layer outside 0 to 29
+    // Wears the item on a mobile; the item the layer held before is destroyed (the player
+    // only taken out of the world). False, and nothing changed, for a layer outside 0 to 29
     // or a mobile that is the item or lies inside it.
     bool EquipOn(CMobile* mobile, uint8_t layer);
     // True when the container holds the item, at any depth.

@@ -16,6 +16,7 @@
 #include "community/community_state.h"
 #include "community/help.h"
 #include "frontend/credits.h"
+#include "frontend/login_notices.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/view_state.h"
 #include "graphics/world_frame.h"
@@ -37,6 +38,7 @@
 #include "settings/options.h"
 #include "settings/settings_state.h"
 #include "settings/user_files.h"
+#include "support/address_reuse.h"
 #include "support/art_fixtures.h"
 #include "support/fatal_trap.h"
 #include "support/settings_folder.h"
@@ -687,6 +689,30 @@ TEST_F(MainWindow, ASettingsFolderThatCannotBeWrittenIsShownOnceInANotice) {
             box->CloseNoticeBox();
             break;
         }
+}
+
+// Closed, the notice is gone for good: another box with the same words, made where it lay, is
+// not raised over the screens in its name.
+TEST_F(MainWindow, AClosedSettingsNoticeIsNotFoundInABoxMadeWhereItLay) {
+    CSettingsTestFolder folder;
+    folder.Write("config", "a file where the settings folder's parent should be");
+    EXPECT_FALSE(WriteUserFile("qm.cfg", "SoundVol=9\r\n"));
+    ShowSettingsWriteNotice();
+    auto* notice = dynamic_cast<CWaitingGump*>(g_GumpListHead);
+    ASSERT_NE(notice, nullptr);
+    const std::string text = notice->m_Text;
+    const void* const place = notice;
+
+    const CAddressReuse reuse;
+    notice->CloseNoticeBox();
+    CGump* const other = OpenNotice(text, nullptr, NoticeStyle{});
+    ASSERT_EQ(static_cast<const void*>(other), place) << "the test needs the same address";
+    auto* screen = new CRecordingGump;
+    CGump::Attach(screen, nullptr, 0);
+    ShowSettingsWriteNotice();
+    EXPECT_EQ(g_GumpListHead, screen);
+    delete screen;
+    delete other;
 }
 
 TEST_F(MainWindow, StartUpHidesTheSystemCursorWhenItIsStillShown) {

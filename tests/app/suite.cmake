@@ -7,3 +7,5 @@ if(X11_FOUND AND X11_Xtst_FOUND)
   target_link_libraries(test_${name} PRIVATE X11::X11 X11::Xtst)
 endif()
 target_link_libraries(test_${name} PRIVATE qm_translator)
+# Tests that delete a window and make another where it lay hand out addresses again on purpose.
+target_sources(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/address_reuse.cpp)

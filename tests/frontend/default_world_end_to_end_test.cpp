@@ -101,11 +101,6 @@ protected:
         }
         return done();
     }
-    static void Say(const std::string& words) {
-        for (char c : words)
-            DispatchGameKey(static_cast<uint8_t>(c));
-        DispatchGameKey(13);
-    }
     static CGump* WindowOf(uint32_t serial, bool (CGump::*kind)() const) {
         CItem* object = FindObjectBySerial(serial);
         return object ? FindGump([&](CGump* gump) { return gump->m_Object == object && (gump->*kind)(); })

@@ -114,9 +114,10 @@ protected:
         ASSERT_TRUE(RunUntil(server, [] { return FindObjectBySerial(kPouch) != nullptr; }));
     }
 
-    // Leaving the world for the start screen the way the player does: the desktop is saved,
-    // the connection, the windows and the world go, a new start screen opens.
-    static void LogOut() { LogoutToMainMenu(); }
+    // Leaving the world for the start screen the way the player does: the quit question saves
+    // the desktop, and its yes takes the connection, the windows and the world away and opens
+    // a new start screen.
+    static void LogOut() { LeaveThroughQuitQuestion(); }
 
     // The player double-clicks a container he carries; the server opens its window.
     bool OpenByDoubleClick(CScriptedServer& server, uint32_t serial) {

@@ -2,6 +2,7 @@
 // their start, keys typed as the window procedure hands them on, and the front-end gumps.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "base/data_files.h"
@@ -12,8 +13,10 @@
 #include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/input_control.h"
+#include "gump/yes_no_box.h"
 #include "handlers/login_road_support.h"
 #include "settings/options.h"
+#include "windows/button_actions.h"
 #include "windows/speech_entry.h"
 #include "world/feature_flags.h"
 #include "world/game_state.h"
@@ -66,6 +69,16 @@ protected:
     static void PressButton(CButtonGump* button) {
         button->OnLeftDown(1, 1);
         button->OnLeftUp(1, 1);
+    }
+
+    // Leaving the world as the player does: the quit button saves the layout and asks, and yes
+    // (the box's first button) logs out to the start screen.
+    static void LeaveThroughQuitQuestion() {
+        const auto quitButtonOwner = std::make_unique<CButtonActionsGump>();
+        quitButtonOwner->ConfirmQuitCallback();
+        auto* question = dynamic_cast<CYesNoGump*>(g_ModalGump);
+        ASSERT_NE(question, nullptr);
+        PressButton(static_cast<CButtonGump*>(question->m_LastChild));
     }
 
     // Two left clicks, each pressed and released, within the double-click time.

@@ -227,9 +227,11 @@ TEST_F(MenubarEndToEnd, PaperdollButtonAndTheQuitQuestion) {
     EXPECT_TRUE(IsValidObject(paperdoll));
     EXPECT_EQ(g_DesktopSaveCount, saves + 1);
 
-    // Yes: back to the start screen.
+    // Yes: back to the start screen, with the layout saved once, when the question came.
     paperdoll->ConfirmQuitCallback();
+    EXPECT_EQ(g_DesktopSaveCount, saves + 2);
     ClickBoxButton(100);
+    EXPECT_EQ(g_DesktopSaveCount, saves + 2);
     EXPECT_EQ(g_GameViewActive, 0);
     EXPECT_NE(g_MainMenuGump, nullptr);
     EXPECT_EQ(g_ModalGump, nullptr);

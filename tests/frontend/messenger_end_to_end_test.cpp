@@ -371,8 +371,8 @@ TEST_F(MessengerEndToEnd, AGMChatWindowOpenAtLogoutReopensMinimizedAtTheNextLogi
     g_GMChatGump->Minimize();
     const int32_t x = g_GMChatGump->m_X, y = g_GMChatGump->m_Y;
     ASSERT_TRUE(Run([&] { return Sent(u"/i ").size() == 1; }));
-    // Leaving keeps the desktop.
-    LogoutToMainMenu();
+    // Leaving by the quit question keeps the desktop.
+    LeaveThroughQuitQuestion();
     EXPECT_EQ(g_GMChatGump, nullptr);
 
     // Back in: the desktop asks for the window; it opens once the service's socket exists.

@@ -42,11 +42,6 @@ protected:
         WorldEntryTest::TearDown();
     }
 
-    static void Say(const std::string& words) {
-        for (char c : words)
-            DispatchGameKey(static_cast<uint8_t>(c));
-        DispatchGameKey(13);
-    }
     static CGump* OfType(const char* typeName) {
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
             if (std::string(gump->GetTypeName()) == typeName) return gump;

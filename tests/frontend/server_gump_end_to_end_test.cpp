@@ -70,11 +70,6 @@ protected:
             if (gump->IsGenericGump()) return static_cast<CGenericGump*>(gump);
         return nullptr;
     }
-    static void Say(const std::string& text) {
-        for (char c : text)
-            DispatchGameKey(static_cast<uint8_t>(c));
-        DispatchGameKey(13);
-    }
     // A click at a point of the gump.
     static void ClickIn(const CGump* gump, int32_t x, int32_t y) {
         x += gump->m_X;

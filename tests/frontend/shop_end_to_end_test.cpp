@@ -42,11 +42,6 @@ protected:
             if (gump->IsShopGump()) return static_cast<CShopGump*>(gump);
         return nullptr;
     }
-    static void Say(const std::string& words) {
-        for (char c : words)
-            DispatchGameKey(static_cast<uint8_t>(c));
-        DispatchGameKey(13);
-    }
     // Runs the bill's signature frame by frame until it is sent.
     static void Sign(CShopGump* shop) {
         shop->m_Bill->BillSignCallback();

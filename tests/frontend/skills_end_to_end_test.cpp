@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "frontend/frontend_func.h"
 #include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/gump_layer.h"
@@ -73,7 +72,7 @@ TEST_F(SkillsEndToEnd, TheMenuBarOpensItAndTheDesktopBringsItBack) {
     g_SkillGump->MoveTo(180, 120, 1, nullptr, 0);
     g_SkillGump->Resize(g_SkillGump->m_Width, 340, 0);
     const int32_t width = g_SkillGump->m_Width;
-    LogoutToMainMenu();
+    LeaveThroughQuitQuestion();
     EXPECT_EQ(g_SkillGump, nullptr);
 
     ASSERT_TRUE(LogInThroughFrontEnd(server, 0));

@@ -119,6 +119,12 @@ protected:
             if (wanted(gump)) return gump;
         return nullptr;
     }
+    // The player types the words into the speech line and presses Enter.
+    static void Say(const std::string& words) {
+        for (char c : words)
+            DispatchGameKey(static_cast<uint8_t>(c));
+        DispatchGameKey(13);
+    }
     // Whether a line of the journal holds the text.
     static bool JournalHas(const std::string& part) {
         for (const std::string& line : JournalTexts())

@@ -13,6 +13,7 @@
 #include "world/object_pools.h"
 #include "world/placement.h"
 #include "world/seasons.h"
+#include "world/serial_index.h"
 #include "world/view_centre.h"
 #include "world/world_test_support.h"
 
@@ -216,19 +217,22 @@ TEST_F(PlacementTest, EquippingFillsLayersAndRefusesHostileLayers) {
     ASSERT_TRUE(zero->EquipOn(mobile, 0));
     EXPECT_FALSE(zero->m_InLightList);
 
-    // A second item at a taken layer sends the first out of the world, not into limbo.
+    // A second item at a taken layer destroys the first, which nothing shows any more, and
+    // its light goes with it.
+    const CObjectHandle<CItem> firstLamp = lamp;
     CItem* other = CreatePooledItem(0x40000005, 1, 0);
     ASSERT_TRUE(other->EquipOn(mobile, 2));
-    EXPECT_EQ(lamp->m_Parent, nullptr);
-    EXPECT_EQ(lamp->m_Removed, 1);
-    EXPECT_FALSE(lamp->m_InLightList);
+    EXPECT_EQ(mobile->GetLayer(2), other);
+    EXPECT_FALSE(IsValidObject(firstLamp));
+    EXPECT_EQ(FindObjectBySerial(0x40000001), nullptr);
+    for (CStaticObject* light = g_LightSources.Head(); light; light = light->m_LightNext)
+        EXPECT_NE(light, static_cast<CStaticObject*>(lamp));
 
     other->RemoveFromWorld();
     EXPECT_EQ(mobile->GetLayer(2), nullptr);
     delete mobile; // destroys the worn items
     EXPECT_FALSE(IsValidObject(horse));
-    EXPECT_TRUE(IsValidObject(lamp));
-    lamp->Destroy();
+    other->Destroy();
 }
 
 TEST_F(PlacementTest, CorpseLayerSerialsStayInsideTheTable) {

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "address_reuse.h"
 #include "art_fixtures.h"
 #include "base/byte_order.h"
 #include "client_requests.h"
@@ -206,6 +207,23 @@ TEST_F(DesktopLayout, AnotherCharactersFileIsIgnoredUnlessItIsATemplate) {
     EXPECT_EQ(sized->width, 200) << "tag 17 carries a size after the minimized byte";
     EXPECT_EQ(sized->height, 150);
     EXPECT_EQ(GetPendingPlacement(0)->width, 0);
+}
+
+// The status window a desktop opened (as its radar) is remembered by identity: closed, and
+// another status window made where it lay, that other window is not taken for it.
+TEST_F(DesktopLayout, AWindowMadeWhereTheDesktopsStatusWindowLayIsNotTakenForIt) {
+    ReadBack(File(kPlayer).B(1).D(20).D(30).B(0).Get());
+    CGump* const opened = g_DesktopStatusGump;
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(IsValidObject(g_DesktopStatusGump));
+
+    const CAddressReuse reuse;
+    const void* const place = opened;
+    delete opened;
+    CGump* const other = OpenGumpByArt(g_Player, 8, nullptr, 0, 1);
+    ASSERT_EQ(static_cast<const void*>(other), place) << "the test needs the same address";
+    EXPECT_FALSE(IsValidObject(g_DesktopStatusGump));
+    delete other;
 }
 
 TEST_F(DesktopLayout, HostileFiles) {

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
 #include "fake_clock.h"
 #include "graphics/pixel/unicode_fonts.h"
+#include "handlers/handlers_container.h"
 #include "handlers/handlers_speech.h"
 #include "handlers/handlers_world.h"
 #include "net/game_connection.h"
@@ -241,6 +243,95 @@ TEST_F(HandlersWorldTest, AnItemOnALayerPastTheLastIsNeitherMadeNorMoved) {
     EXPECT_EQ(onGround->m_Parent, nullptr); // still on the ground
     EXPECT_FALSE(onGround->m_Removed);
     EXPECT_EQ(count(), before + 2); // the mobile and the one item it wears
+}
+
+// A server that puts a new item on the same layer again and again, by 0x78 or by 0x2E, on
+// another mobile or on the player: each item put off is destroyed, so the object list stays
+// as long as it was after the first.
+TEST_F(HandlersWorldTest, AStreamOfReplacementsOnAWornLayerLeavesTheObjectListFlat) {
+    const auto count = [] {
+        size_t n = 0;
+        for (CItem* object = g_WorldObjects.Head(); object; object = object->m_WorldNext)
+            ++n;
+        return n;
+    };
+    const auto message = [](uint8_t id, uint32_t wearer, uint32_t item) {
+        if (id == 0x78) return MobileIncoming(wearer, 400, 0, {{item, 0x1515, 5, 0}});
+        return CServerMessage(0x2E).Dword(item).Word(0x1515).Byte(0).Byte(5).Dword(wearer).Word(0).Done();
+    };
+    struct Case {
+        const char* what;
+        uint8_t id;
+        uint32_t wearer;
+    };
+    for (const Case& c :
+         {Case{"0x78 on a mobile", 0x78, kMobile}, Case{"0x78 on the player", 0x78, kPlayer},
+          Case{"0x2E on a mobile", 0x2E, kMobile}, Case{"0x2E on the player", 0x2E, kPlayer}}) {
+        SCOPED_TRACE(c.what);
+        // The mobile is there before 0x2E can dress it.
+        Run(HandleMobileIncoming, MobileIncoming(kMobile, 400, 0, {}));
+        const auto deliver = [&](uint32_t item) {
+            Run(c.id == 0x78 ? HandleMobileIncoming : HandleEquipItem, message(c.id, c.wearer, item));
+        };
+        deliver(kItem);
+        const size_t after = count();
+        for (uint32_t n = 1; n <= 1000; ++n)
+            deliver(kItem + n);
+        EXPECT_EQ(count(), after);
+        EXPECT_EQ(FindObjectBySerial(kItem), nullptr);
+        EXPECT_EQ(FindObjectBySerial(kItem + 999), nullptr);
+        auto* wearer = static_cast<CMobile*>(c.wearer == kPlayer ? g_Player : FindObjectBySerial(c.wearer));
+        ASSERT_NE(wearer, nullptr);
+        ASSERT_NE(wearer->GetLayer(5), nullptr);
+        EXPECT_EQ(wearer->GetLayer(5)->GetSerial(), kItem + 1000);
+        wearer->GetLayer(5)->Destroy();
+        FindObjectBySerial(kMobile)->Destroy();
+    }
+}
+
+// Seeded random 0x78, 0xD3 and 0x2E messages about three mobiles and the player, naming items
+// from a wide range of serials (now and then a mobile, as a mount) on any layer: whatever is put
+// off a layer goes, so no object is left out of the world, and the list stays within what the
+// four can wear.
+TEST_F(HandlersWorldTest, RandomDressingLeavesNoObjectOutOfTheWorld) {
+    std::mt19937 random(0x5EED78u);
+    const uint32_t wearers[] = {kPlayer, kMobile, kMobile + 1, kMobile + 2};
+    const auto pick = [&](uint32_t below) { return static_cast<uint32_t>(random() % below); };
+    const auto itemSerial = [&] { return pick(8) == 0 ? wearers[pick(4)] : kItem + pick(1u << 16); };
+    for (int round = 0; round < 3000; ++round) {
+        const uint32_t wearer = wearers[pick(4)];
+        const uint8_t layer = static_cast<uint8_t>(pick(34));
+        switch (pick(3)) {
+        case 0:
+        case 1: {
+            const bool extended = pick(2) == 0;
+            CServerMessage m(extended ? 0xD3 : 0x78);
+            m.Dword(wearer).Word(400).Word(101).Word(100).Byte(0).Byte(2).Word(0).Byte(0).Byte(1);
+            if (extended) m.Word(0).Word(0).Word(0);
+            for (uint32_t n = pick(4); n > 0; --n)
+                m.Dword(itemSerial()).Word(0x1515).Byte(static_cast<uint8_t>(pick(34)));
+            Run(extended ? HandleMobileIncomingExtended : HandleMobileIncoming, m.Dword(0).Done());
+            break;
+        }
+        default:
+            Run(HandleEquipItem, CServerMessage(0x2E)
+                                     .Dword(itemSerial())
+                                     .Word(0x1515)
+                                     .Byte(0)
+                                     .Byte(layer)
+                                     .Dword(wearer)
+                                     .Word(0)
+                                     .Done());
+            break;
+        }
+    }
+    size_t objects = 0;
+    for (CItem* object = g_WorldObjects.Head(); object; object = object->m_WorldNext) {
+        ++objects;
+        // Only the player is ever taken out of the world rather than destroyed.
+        EXPECT_TRUE(!object->m_Removed || object == g_Player) << std::hex << object->GetSerial();
+    }
+    EXPECT_LE(objects, std::size(wearers) * (1 + static_cast<size_t>(kLayerCount)));
 }
 
 TEST_F(HandlersWorldTest, CorpseEquipmentStoresAtMostFortyEntries) {

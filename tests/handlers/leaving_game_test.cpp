@@ -263,7 +263,7 @@ TEST_F(LeavingGameTest, LoggingOutSaysGoodbyeOnEveryShardConnectionAndBuildsAFre
     ASSERT_NE(g_GameConnection, nullptr);
     EXPECT_FALSE(g_GameConnection->IsOpen()) << "a fresh main connection, not yet open";
 
-    EXPECT_EQ(g_DesktopSaveCount, saves + 1) << "the layout is kept for the next visit";
+    EXPECT_EQ(g_DesktopSaveCount, saves) << "the quit question saved the layout before it asked";
     EXPECT_FALSE(IsValidObject(m_WorldWindow));
     ASSERT_NE(g_MainMenuGump, nullptr);
     EXPECT_EQ(g_AcctLoginGump->m_Visible, 1);

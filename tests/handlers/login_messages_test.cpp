@@ -447,7 +447,7 @@ TEST_F(LoginMessagesTest, EnteringTheGameViewPlacesTheMainWindowAndATemplatesWin
         ASSERT_EQ(g_TemplateDesktop, 1);
         // The headless desktop's work area leaves out its 40-pixel panel; 30 more stay free.
         EXPECT_EQ(place(), (std::vector<int>{0, 0, 1280, 1024 - 40 - 30}));
-        for (CGump* gump : {g_DesktopStatusGump, g_DesktopRadarGump}) {
+        for (CGump* gump : {g_DesktopStatusGump.Live(), g_DesktopRadarGump.Live()}) {
             ASSERT_NE(gump, nullptr);
             EXPECT_TRUE(gump->m_X == GetViewWidth() + 5 || gump->m_Y == GetViewHeight() + 5)
                 << gump->m_X << "," << gump->m_Y;

@@ -4,3 +4,5 @@ target_link_libraries(test_${name} PRIVATE qm_testserver)
 target_sources(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/world/world_test_support.cpp)
 # The desktop tests stand on the gump suite's headless screen.
 target_sources(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/gump/gump_fixture.cpp)
+# Tests that delete a window and make another where it lay hand out addresses again on purpose.
+target_sources(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/address_reuse.cpp)

@@ -29,6 +29,7 @@
 #include "windows/stack_gump.h"
 #include "world/game_state.h"
 #include "world/mobile.h"
+#include "world/object_pools.h"
 #include "world/object_updates.h"
 #include "world/player.h"
 #include "world/serial_index.h"
@@ -229,6 +230,42 @@ TEST_F(ContainerGump, AHeldPressOrAMoveOfMoreThanFourPixelsPicksUp) {
         g_HeldItem = HeldItem{};
         delete window;
         if (CItem* left = FindObjectBySerial(0x40000020)) left->Destroy();
+    }
+}
+
+// A press held on an item the server then deletes (0x1D), while a new item out of the pool takes
+// its place in the chest: the press lifts or moves nothing, the pressed item being gone.
+TEST_F(ContainerGump, APressOnAnItemTheServerDeletesActsOnNoItemThatTakesItsPlace) {
+    struct Case {
+        const char* what;
+        int32_t moveBy;
+        uint32_t wait;
+    };
+    for (const Case& c :
+         {Case{"held past the double-click time", 0, kDoubleClick + 1}, Case{"moved 5 pixels", 5, 0}}) {
+        SCOPED_TRACE(c.what);
+        CItem* pressed = CreatePooledItem(0x40000098, kPlain, 0);
+        pressed->AddToContainer(m_Chest, PackPosition(40, 40), 0);
+        CContainerGump* window = Open();
+        m_Sent.Take();
+        window->OnLeftDown(50, 50);
+        ASSERT_EQ(window->ItemAt(50, 50), pressed);
+
+        const void* const place = pressed;
+        pressed->Destroy();
+        CItem* next = CreatePooledItem(0x40000099, kPlain, 0);
+        next->AddToContainer(m_Chest, PackPosition(40, 40), 0);
+        ASSERT_EQ(static_cast<const void*>(next), place) << "the pool hands the same object out again";
+
+        window->OnMouseDrag(50 + c.moveBy, 50);
+        m_Clock.Advance(c.wait);
+        window->OnMouseTick();
+        window->OnLeftUp(50 + c.moveBy, 50);
+        EXPECT_TRUE(m_Sent.Take().empty());
+        EXPECT_EQ(g_HeldItem.serial, 0u);
+        EXPECT_EQ(next->m_Parent, m_Chest);
+        delete window;
+        next->Destroy();
     }
 }
 

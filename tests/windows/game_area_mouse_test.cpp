@@ -17,6 +17,7 @@
 #include "support/fake_clock.h"
 #include "support/scene_fixtures.h"
 #include "windows/game_area.h"
+#include "windows/window_func.h"
 #include "windows/windows_state.h"
 #include "world/cell_grid.h"
 #include "world/game_state.h"
@@ -192,6 +193,21 @@ TEST_F(GameAreaMouseTest, AWarModeRequestAndTheMobilesEndClearTheHighlight) {
     m_Area->m_HighlightedMobile = other;
     other->Destroy();
     EXPECT_EQ(m_Area->GetHighlightedMobile(), nullptr) << "a freed mobile reads as none";
+}
+
+// The object under the mouse is held by identity: the hovered item deleted, and another item
+// out of the pool in its place, the other one is not hovered.
+TEST_F(GameAreaMouseTest, AnItemOutOfThePoolWhereTheHoveredOneLayIsNotHovered) {
+    CItem* hovered = CreatePooledItem(0x40000010, 0x0F00, 0);
+    hovered->PlaceInWorld(PackPosition(101, 101), 0);
+    m_Area->m_HoveredObject = hovered;
+    ASSERT_EQ(GetGameAreaHoveredObject(), hovered);
+    const void* const place = hovered;
+    hovered->Destroy();
+    CItem* next = CreatePooledItem(0x40000011, 0x0F00, 0);
+    next->PlaceInWorld(PackPosition(101, 101), 0);
+    ASSERT_EQ(static_cast<const void*>(next), place) << "the pool hands the same object out again";
+    EXPECT_EQ(GetGameAreaHoveredObject(), nullptr);
 }
 
 TEST_F(GameAreaMouseTest, APreviewTheDesignerKeepsTakesThePressAPlacementPreviewGoesWithIt) {

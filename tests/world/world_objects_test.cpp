@@ -119,7 +119,12 @@ TEST_F(WorldObjectTest, PoolsHandOutAndTakeBackWithoutAllocatingInSteadyState) {
             CItem* item = CreatePooledItem(0x40000000 + i, 200, 0);
             if (i % 3 == 0) item->PlaceInWorld(PackPosition(i, i), 0);
             if (i % 3 == 1) item->AddToContainer(box, PackPosition(i, 0), 0);
-            if (i % 3 == 2) item->EquipOn(mobile, static_cast<uint8_t>(1 + i % 29));
+            if (i % 3 == 2) {
+                // The layer's former item goes with the equip.
+                const auto layer = static_cast<uint8_t>(1 + i % 29);
+                std::erase(items, mobile->GetLayer(layer));
+                item->EquipOn(mobile, layer);
+            }
             items.push_back(item);
             CStaticObject* stat = CreatePooledStatic(200);
             stat->PlaceInWorld(PackPosition(i, 0), 0);
