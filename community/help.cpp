@@ -168,12 +168,11 @@ void ParseHelpIndexLine(std::string_view line) {
         visible = 0;
         line.remove_prefix(1);
     }
-    // Runs of TABs separate as one: a trailing TAB adds no topic 0 to a related list.
+    // Every TAB ends a field, so each number keeps its column; an empty field reads as 0.
     std::vector<int32_t> fields;
-    while (!line.empty()) {
+    for (;;) {
         const size_t tab = line.find('\t');
-        const std::string_view field = line.substr(0, tab);
-        if (!field.empty()) fields.push_back(ReadHelpNumber(field));
+        fields.push_back(ReadHelpNumber(line.substr(0, tab)));
         if (tab == std::string_view::npos) break;
         line.remove_prefix(tab + 1);
     }
