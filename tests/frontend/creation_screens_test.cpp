@@ -493,6 +493,30 @@ TEST_F(CreationScreensTest, TheSkillListFollowsTheServersFeatures) {
     // The synthetic skills in name order: Archery, Cooking, Fishing, Herbal Lore, Smithing,
     // Swordplay, Tailoring, Tracking.
     EXPECT_EQ(offered(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    // Three renamed, keeping their places: two that the server's features unlock, one never
+    // offered.
+    CopyTextSetting(g_SkillNames[3], "Necromancy");
+    CopyTextSetting(g_SkillNames[5], "Bushido");
+    CopyTextSetting(g_SkillNames[7], "Stealth");
+    struct Case {
+        uint32_t features;
+        uint8_t extended, later;
+        std::vector<int32_t> offered;
+    };
+    const Case cases[] = {
+        {0x00, 0, 0, {0, 1, 2, 4, 6}},
+        {0x10, 1, 0, {0, 1, 2, 3, 4, 6}},
+        {0x40, 0, 1, {0, 1, 2, 4, 5, 6}},
+        {0x50, 1, 1, {0, 1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        g_FeatureFlags = c.features;
+        g_ExtendedFeatures = c.extended;
+        g_LaterExtendedFeatures = c.later;
+        EXPECT_EQ(offered(), c.offered) << std::hex << c.features << " " << int{c.extended} << int{c.later};
+    }
+    g_FeatureFlags = 0;
+    g_ExtendedFeatures = g_LaterExtendedFeatures = 0;
 }
 
 // The skills a new character may take, by the server's feature bits, the character list's
