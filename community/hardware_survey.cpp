@@ -208,9 +208,10 @@ void HarvestHardwareInfo(HardwareInfo& r, const platform::CSystemProbe& probe) {
     if (platform::RegistryKeyExists(mainKey) || platform::RegistryKeyExists(platform::kClientRegistryKey))
         r.clientsInstalled |= kEditionMain;
     if (platform::RegistryKeyExists(mainKey + " Ashfall")) r.clientsInstalled |= kEditionAshfall;
-    if (FILE* map = OpenFileOnSearchPaths("map0.mul", "rb"))
-        std::fclose(map);
-    else
+    // The map is read from the installation, the first search path: one found on a later
+    // path is not the one the client plays with.
+    const char* installation = GetSearchPath(0);
+    if (!installation || !FindExistingPath(installation, "map0.mul"))
         r.partialInstalled |= kHarvestPartialInstall;
 
     // Stages 31 to 38: the video card, read from the system's device list.

@@ -18,7 +18,6 @@
 #include "gump/focus.h"
 #include "gump/html_gump.h"
 #include "gump/input_control.h"
-#include "net/transport/message_codec.h"
 #include "windows/window_func.h"
 
 std::map<int32_t, HelpTopic> g_HelpTopics;
@@ -168,12 +167,11 @@ void ParseHelpIndexLine(std::string_view line) {
         visible = 0;
         line.remove_prefix(1);
     }
-    // Runs of TABs separate as one: a trailing TAB adds no topic 0 to a related list.
+    // Every TAB ends a field, so each number keeps its column; an empty field reads as 0.
     std::vector<int32_t> fields;
-    while (!line.empty()) {
+    for (;;) {
         const size_t tab = line.find('\t');
-        const std::string_view field = line.substr(0, tab);
-        if (!field.empty()) fields.push_back(ReadHelpNumber(field));
+        fields.push_back(ReadHelpNumber(line.substr(0, tab)));
         if (tab == std::string_view::npos) break;
         line.remove_prefix(tab + 1);
     }
@@ -392,57 +390,31 @@ void ShowContextHelpPage() {
     g_ContextHelpGump->BringToFront(0);
 }
 
-void HandleHelpRequest(const uint8_t* message, int32_t& cursor) {
-    uint8_t action = 0;
-    ReadMessageByte(message, cursor, action);
-    switch (action) {
-    case 1: {
-        uint32_t topic = 0;
-        uint8_t create = 0;
-        ReadMessageDword(message, cursor, topic);
-        ReadMessageByte(message, cursor, create);
-        OpenHelpTopic(static_cast<int32_t>(topic), create != 0);
-        return;
+void PlaceContextHelp(int32_t position) {
+    CContextHelpGump* window = g_ContextHelpGump;
+    if (!window) return;
+    if (position >= 1 && position <= 9) {
+        const int32_t column = (position - 1) % 3, row = (position - 1) / 3;
+        const int32_t freeX = g_BackBufferWidth - kContextHelpWidth;
+        const int32_t freeY = g_BackBufferHeight - kContextHelpHeight;
+        window->MoveTo(column == 0   ? 0
+                       : column == 1 ? freeX / 2
+                                     : freeX,
+                       row == 0   ? 0
+                       : row == 1 ? freeY / 2
+                                  : freeY,
+                       1, nullptr, 0);
     }
-    case 2:
-        StopHelpButtonHighlight();
-        return;
-    case 3: {
-        uint8_t position = 0;
-        ReadMessageByte(message, cursor, position);
-        CContextHelpGump* window = g_ContextHelpGump;
-        if (!window) return;
-        if (position >= 1 && position <= 9) {
-            const int32_t column = (position - 1) % 3, row = (position - 1) / 3;
-            const int32_t freeX = g_BackBufferWidth - kContextHelpWidth;
-            const int32_t freeY = g_BackBufferHeight - kContextHelpHeight;
-            window->MoveTo(column == 0   ? 0
-                           : column == 1 ? freeX / 2
-                                         : freeX,
-                           row == 0   ? 0
-                           : row == 1 ? freeY / 2
-                                      : freeY,
-                           1, nullptr, 0);
-        }
-        window->ClampToScreen();
-        window->BringToFront(0);
-        return;
-    }
-    case 4: {
-        uint8_t value = 0;
-        ReadMessageByte(message, cursor, value);
-        if (g_ContextHelpGump) g_ContextHelpGump->m_Movable = value == 0;
-        return;
-    }
-    case 5: {
-        uint8_t value = 0;
-        ReadMessageByte(message, cursor, value);
-        if (g_ContextHelpGump) g_ContextHelpGump->m_KeepOnRightUp = value != 0;
-        return;
-    }
-    default:
-        return;
-    }
+    window->ClampToScreen();
+    window->BringToFront(0);
+}
+
+void SetContextHelpMovable(bool movable) {
+    if (g_ContextHelpGump) g_ContextHelpGump->m_Movable = movable;
+}
+
+void SetContextHelpKeptOnRightClick(bool kept) {
+    if (g_ContextHelpGump) g_ContextHelpGump->m_KeepOnRightUp = kept;
 }
 
 void FollowContextHelpLink(const char16_t* target) {

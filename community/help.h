@@ -140,5 +140,9 @@ void OpenContextHelp();
 // F1: the current help page in the context help window, which is made when it is not open.
 void ShowContextHelpPage();
 
-// 0xBF sub-command 0x17 from the server, the cursor after the sub-command word.
-void HandleHelpRequest(const uint8_t* message, int32_t& cursor);
+// The server's placing of an open context help window (0xBF sub-command 0x17): like a key of
+// a numeric keypad, 1 to 9 (another value leaves it where it is), then kept on screen and
+// raised; whether it may be dragged; whether a right click leaves it open.
+void PlaceContextHelp(int32_t position);
+void SetContextHelpMovable(bool movable);
+void SetContextHelpKeptOnRightClick(bool kept);

@@ -386,11 +386,12 @@ void CMahjongBoard::SendMoveTile(uint8_t number, uint8_t orientation, bool faceU
     tile->m_Level = level;
     PlaceTileGump(*tile);
     tile->m_Orientation = orientation;
-    // Only the face-up bit turns: the tile's other flags stay as the server set them.
+    // Turned face up the tile keeps its other flags; turned face down it has none until the
+    // server says otherwise.
     if (faceUp)
         tile->m_Flags |= kMahjongFaceUp;
     else
-        tile->m_Flags &= static_cast<uint8_t>(~kMahjongFaceUp);
+        tile->m_Flags = 0;
     RefreshTileGump(*tile);
     RedrawAll();
 }

@@ -307,7 +307,7 @@ void CCharCreationGump::ConfirmCharacterAppearance() {
         return;
     }
     map->m_Visible = 0;
-    const int32_t city = ChooseRandomStartCity(false);
+    const int32_t city = ChooseRandomStartCity();
     map->m_ChosenCity = map->m_HighlightedCity = city;
     CreateCharacter(map);
 }

@@ -121,13 +121,8 @@ bool IsStartCityOffered(int32_t city, bool customProfession) {
     return city >= 1 && city <= 4;
 }
 
-int32_t ChooseRandomStartCity(bool customProfession) {
-    std::vector<int32_t> cities;
-    const int32_t places = static_cast<int32_t>(g_StartingPlaces.size());
-    for (int32_t city = 0; city < kStartCityCount; ++city)
-        if (IsStartCityOffered(city, customProfession) && city < places) cities.push_back(city);
-    if (cities.empty()) return 0;
-    return cities[static_cast<size_t>(RandomBelow(static_cast<int32_t>(cities.size())))];
+int32_t ChooseRandomStartCity() {
+    return RandomBelow(kStartCityCount);
 }
 
 uint8_t StartCityByte(int32_t city) {

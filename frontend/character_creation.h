@@ -26,9 +26,8 @@ int32_t FindFreeCharacterSlot(const std::vector<CLoginGump::Character>& characte
 // The cities of the start-location map offered to the player: all nine for the custom
 // profession, else 1 to 4.
 bool IsStartCityOffered(int32_t city, bool customProfession);
-// A start city chosen at random among the offered ones that have a starting place; with no
-// starting places, 0.
-int32_t ChooseRandomStartCity(bool customProfession);
+// The start city of a preset profession, which shows no map: any of the nine, at random.
+int32_t ChooseRandomStartCity();
 // The start city byte of the request: the place index of that city's starting place, 255 when
 // the character list gave no places.
 uint8_t StartCityByte(int32_t city);

@@ -363,11 +363,12 @@ void CCreationStatsGump::ShowProfession(int32_t index) {
         m_StatSliders[0]->SetValue(p->strength);
         m_StatSliders[1]->SetValue(p->dexterity);
         m_StatSliders[2]->SetValue(p->intelligence);
-        // A preset with fewer than three skills leaves the rest unchosen, never read past its list.
+        // A preset with fewer than three skills leaves the rest at skill 0, never read past its
+        // list; a name the skill table lacks stays -1.
         for (size_t i = 0; i < 3; ++i) {
             const bool has = i < p->skills.size();
             m_SkillSliders[i]->SetValue(has ? p->skills[i].value : 0);
-            m_ChosenSkills[i] = has && p->skills[i].skill >= 0 ? p->skills[i].skill : -1;
+            m_ChosenSkills[i] = has ? p->skills[i].skill : 0;
         }
         Redraw();
         m_ProfessionNumber = p->number;
@@ -434,7 +435,7 @@ void CCreationStatsGump::OnProfessionChosen(CProfessionButtonGump* button) {
         ShowSliders(true);
         m_ProfessionNumber = 0;
         for (int32_t i = 0; i < 3; ++i) {
-            m_ChosenSkills[i] = -1;
+            m_ChosenSkills[i] = 0;
             m_SkillLabels[i]->SetText(kClickHere);
             m_SkillLabels[i]->Redraw();
         }
@@ -483,6 +484,8 @@ void CCreationStatsGump::StoreNewCharacterValues() {
 }
 
 void CCreationStatsGump::ConfirmCreationStats() {
+    // A slot not chosen holds skill 0 and counts as that skill. A preset's skill that the
+    // table does not know (-1) is none: the request could not carry it.
     const int32_t* s = m_ChosenSkills;
     const bool chosen = s[0] >= 0 && s[1] >= 0 && s[2] >= 0;
     if (chosen && s[0] != s[1] && s[0] != s[2] && s[1] != s[2]) {

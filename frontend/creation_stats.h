@@ -172,7 +172,7 @@ public:
     CSliderGroup m_SkillGroup;
     CSliderGump* m_SkillSliders[3] = {};
     // Skill indexes; -1 for a slot not chosen (or a preset's missing or unknown skill).
-    int32_t m_ChosenSkills[3] = {-1, -1, -1};
+    int32_t m_ChosenSkills[3] = {};
     int32_t m_ProfessionNumber = 0;
     int32_t m_Previous = -1;
     int32_t m_Current = -1;

@@ -49,8 +49,7 @@ struct WorldStage {
     bool drawing; // skipped on a catch-up tick
 };
 
-// The world step, in its order. Stages whose modules are not built yet are calls into those
-// modules that do nothing until then.
+// The world step, in its order.
 constexpr WorldStage kWorldStages[] = {
     {"spam credit", DecaySpamCredit, false},
     {"speech queue", FlushSpeechQueue, false},

@@ -212,17 +212,8 @@ bool SendLogoutRequest(uint8_t* message) {
     return true;
 }
 
-void HandleServerConfigFile(const uint8_t* message) {
-    int32_t cursor = 0;
-    uint8_t type = 0;
-    ReadMessageByte(message, cursor, type);
-    const int64_t bodySize = static_cast<int64_t>(GetMessageLength(message)) - 4;
-    if (g_ServerConfigFiles.UsesServerFiles()) {
-        const std::span<const uint8_t> body =
-            bodySize > 0 ? std::span<const uint8_t>(message + 4, static_cast<size_t>(bodySize))
-                         : std::span<const uint8_t>();
-        g_ServerConfigFiles.ReceiveFile(type, body);
-    }
+void ReceiveServerConfigFile(uint8_t type, std::span<const uint8_t> body) {
+    if (g_ServerConfigFiles.UsesServerFiles()) g_ServerConfigFiles.ReceiveFile(type, body);
     if (g_ConfigRuntimeDebugMsg) {
         char text[64];
         std::snprintf(text, sizeof text, "Got config file packet from server!  File %d.", type);
@@ -230,11 +221,8 @@ void HandleServerConfigFile(const uint8_t* message) {
     }
 }
 
-void HandleLogoutConfirm(const uint8_t* message) {
+void ConfirmLogout() {
     ShowDebugText("Got Logout OK packet!");
-    int32_t cursor = 0;
-    uint8_t ignored = 0;
-    ReadMessageByte(message, cursor, ignored);
     g_ServerConfigFiles.OnLogoutAnswer();
     FinishLeavingGame();
 }

@@ -78,6 +78,8 @@ std::string GetServerConfigFilePath(int32_t type);
 bool SendConfigFile(uint8_t* message, uint8_t type, std::span<const uint8_t> compressed);
 bool SendLogoutRequest(uint8_t* message);
 
-// 0xD0 and 0xD1 from the server.
-void HandleServerConfigFile(const uint8_t* message);
-void HandleLogoutConfirm(const uint8_t* message);
+// A settings file of a type from the server (0xD0), its compressed bytes; taken only while
+// server files are on.
+void ReceiveServerConfigFile(uint8_t type, std::span<const uint8_t> body);
+// The server's answer to the logout request (0xD1): the waiting logout goes on.
+void ConfirmLogout();

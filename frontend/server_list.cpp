@@ -218,8 +218,9 @@ void CServerListGump::FillRows() {
     std::string ping, loss;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t n = m_List->m_SortOrder[i];
+        // A server listed without a name kept nothing, not even its id: it cannot be chosen.
+        if (g_ServerNames[n].empty()) continue;
         GetServerPingTexts(n, ping, loss);
-        // A server listed without a name still has its row, with an empty name.
         m_List->AddItem(g_ServerIds[n], g_ServerNames[n].c_str(), 0, ping.c_str(), loss.c_str());
     }
     m_List->Redraw();

@@ -25,6 +25,7 @@
 #include "handlers/login_messages.h"
 #include "handlers/mahjong_messages.h"
 #include "handlers/property_messages.h"
+#include "handlers/server_config_messages.h"
 #include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "net/shard_connections.h"

@@ -2,6 +2,7 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "base/alias_tables.h"
 #include "graphics/effect_sequence.h"
 #include "graphics/missile_effects.h"
 #include "graphics/weather.h"
@@ -142,8 +143,12 @@ void HandlePlaySound(const uint8_t* message) {
         if (id < kSoundIndexEntries) SetAmbientSound(id);
         return;
     }
-    // The sound alias is resolved once, where the sound starts.
-    if (id >= kSoundIdCount) return;
+    // A sound missing from the installation plays its alias; only then is the id held to the
+    // sound table (1386 itself passes here, and the sound code turns it away).
+    if (const CAliasTable* aliases = g_AliasTables.Get(CAliasTables::kSound);
+        aliases && aliases->HasAlias(id))
+        id = aliases->ResolveAlias(id, 0);
+    if (id > kSoundIdCount) return;
     if (g_EffectSequencing) {
         if (g_EffectSequence) {
             const SoundRecord record{id, static_cast<uint16_t>(position.x), static_cast<uint16_t>(position.y),

@@ -153,7 +153,10 @@ std::vector<std::string> BreakTipText(std::string_view text) {
 }
 
 void HandleDamage(const uint8_t* message) {
-    ShowDamageNumber(message);
+    FieldReader in{message};
+    const uint32_t serial = in.Dword();
+    const uint16_t damage = in.Word();
+    ShowDamageNumber(serial, damage);
 }
 
 void HandleOpenPaperdoll(const uint8_t* message) {

@@ -260,8 +260,10 @@ void HandleShopSellList(const uint8_t* message) {
     if (serial == 0 || count == 0) return;
     std::vector<ShopSellRecord> records;
     const CAliasTable* aliases = g_AliasTables.Get(CAliasTables::kArt);
-    // Only records the message holds: the count never sizes anything by itself.
-    for (uint16_t i = 0; i < count && in.Has(14); ++i) {
+    // Every record the count gives; what the message lacks reads as 0 (the count is at most
+    // 65535, so it sizes nothing beyond that).
+    records.reserve(count);
+    for (uint16_t i = 0; i < count; ++i) {
         ShopSellRecord record;
         record.serial = in.Dword();
         record.graphic = in.Word();
@@ -434,8 +436,10 @@ void HandlePickerMenu(const uint8_t* message) {
     const uint16_t menuId = in.Word();
     const std::string title = in.Text(in.Byte());
     const uint8_t count = in.Byte();
+    // Every entry the count gives; what the message lacks reads as 0, so a menu whose entries
+    // are missing is a text menu.
     std::vector<PickerEntry> entries;
-    for (uint8_t i = 0; i < count && in.Has(5); ++i) {
+    for (uint8_t i = 0; i < count; ++i) {
         PickerEntry entry;
         entry.graphic = in.Word();
         entry.hue = in.Word();

@@ -10,21 +10,19 @@
 
 namespace {
 
-// A player record: serial, status, seat, score, flags (14 bytes), a 30-byte name, marks.
-constexpr size_t kPlayerFixedBytes = 14;
 constexpr size_t kNameBytes = 30;
-constexpr size_t kTileRecordBytes = 9;
 
 bool IsOwnSerial(uint32_t serial) {
     return serial != 0 && (serial == g_PlayerSerial || (g_Player && g_Player->GetSerial() == serial));
 }
 
-// The next player record, its seat still in the table's frame. A record whose fixed fields the
-// message does not hold is not read (null, nothing consumed), and neither is one whose seat is no
-// seat (null, the record skipped); a cut name or marks read as empty and 0. The own record turns
-// the view at once.
+// The next player record (serial, status, seat, score, flags, a 30-byte name, marks), its seat
+// still in the table's frame. A record cut short reads its missing fields as 0 and its name as
+// far as it goes; one of which the message holds nothing is no record (ended), so a count larger
+// than the records sent seats nobody in anyone's place. A seat that is no seat skips the record
+// (null). The own record turns the view at once.
 std::unique_ptr<CMahjongPlayer> ReadPlayer(FieldReader& in, CMahjongBoard& board, bool& ended) {
-    ended = !in.Has(kPlayerFixedBytes);
+    ended = in.Remaining() == 0;
     if (ended) return nullptr;
     const uint32_t serial = in.Dword();
     const uint8_t status = in.Byte();
@@ -41,9 +39,11 @@ std::unique_ptr<CMahjongPlayer> ReadPlayer(FieldReader& in, CMahjongBoard& board
     return std::make_unique<CMahjongPlayer>(serial, status, seat, score, flags, name, marks);
 }
 
-// One tile record, turned into the viewer's frame; false when the message does not hold it whole.
+// One tile record (number, face, x, y, level, orientation, flags), turned into the viewer's
+// frame; missing fields read as 0. False, with nothing changed, when the message holds none of
+// it: an absent record would otherwise move tile 0 to the corner.
 bool ReadTile(FieldReader& in, CMahjongBoard& board) {
-    if (!in.Has(kTileRecordBytes)) return false;
+    if (in.Remaining() == 0) return false;
     const uint8_t number = in.Byte();
     const uint8_t face = in.Byte();
     MahjongPoint position;

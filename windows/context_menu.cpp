@@ -42,33 +42,9 @@ void RequestContextMenu(uint32_t serial) {
     SendGameMessage({message, GetMessageLength(message)});
 }
 
-void HandleContextMenuEntries(const uint8_t* message, int32_t& cursor) {
-    uint16_t kind = 0;
-    uint32_t serial = 0;
-    uint8_t count = 0;
-    ReadMessageWord(message, cursor, kind);
-    ReadMessageDword(message, cursor, serial);
-    ReadMessageByte(message, cursor, count);
+void ShowContextMenuEntries(uint32_t serial, std::vector<ContextMenuEntry> entries) {
     if (serial != g_ContextMenuSerial || !FindObjectBySerial(serial)) return;
-
-    g_ContextMenuEntries.clear();
-    for (int32_t i = 0; i < count; ++i) {
-        ContextMenuEntry entry;
-        uint16_t number = 0;
-        // An entry cut off by the message's end is not shown.
-        if (!ReadMessageWord(message, cursor, entry.tag) || !ReadMessageWord(message, cursor, number) ||
-            !ReadMessageWord(message, cursor, entry.flags))
-            break;
-        entry.clilocId = kContextMenuClilocBase + number;
-        // Only the low byte of the flags says which optional words follow.
-        const uint8_t low = static_cast<uint8_t>(entry.flags);
-        bool complete = true;
-        if (low & 0x84) complete = complete && ReadMessageWord(message, cursor, entry.extra2);
-        if (low & 0x40) complete = complete && ReadMessageWord(message, cursor, entry.extra1);
-        if (low & 0x20) complete = complete && ReadMessageWord(message, cursor, entry.colour);
-        if (!complete) break;
-        g_ContextMenuEntries.push_back(entry);
-    }
+    g_ContextMenuEntries = std::move(entries);
     CloseContextMenu();
     OpenContextMenu();
 }

@@ -5,6 +5,7 @@
 #include "windows/window_func.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CContextMenuGump;
@@ -34,8 +35,9 @@ extern uint8_t g_ContextMenuOpen;
 
 // Sends 0xBF sub-command 0x13 when context menus are enabled or a direct server is set.
 void RequestContextMenu(uint32_t serial);
-// 0xBF sub-command 0x14, the cursor after the sub-command word.
-void HandleContextMenuEntries(const uint8_t* message, int32_t& cursor);
+// The server's entries for an object (0xBF sub-command 0x14): they replace the stored reply
+// and the menu opens, only while the object is the one asked about and is still there.
+void ShowContextMenuEntries(uint32_t serial, std::vector<ContextMenuEntry> entries);
 // The short menu (without secondary entries) and the full menu, from the stored reply.
 void OpenContextMenu();
 void OpenFullContextMenu();

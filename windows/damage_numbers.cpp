@@ -6,7 +6,6 @@
 #include "base/tick.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/world_frame.h"
-#include "net/field_reader.h"
 #include "windows/bark_gump.h"
 #include "world/mobile.h"
 #include "world/player.h"
@@ -113,26 +112,10 @@ void CDamageNumbersGump::Draw(const Rect& update) {
     if (m_Visible) DrawFrameToLayer(update, 0, IsTransparent(), m_Faded ? BlendSpan50Screen : nullptr);
 }
 
-void CreateDamageNumber(uint32_t serial, int32_t damage) {
+void ShowDamageNumber(uint32_t serial, int32_t damage) {
     if (damage == 0) return;
     const uint16_t hue = g_Player && g_Player->GetSerial() == serial ? kOwnDamageHue : kOtherDamageHue;
     new CDamageNumbersGump(serial, damage, hue);
-}
-
-void ShowDamageNumber(const uint8_t* message) {
-    FieldReader in{message};
-    const uint32_t serial = in.Dword();
-    const uint16_t damage = in.Word();
-    CreateDamageNumber(serial, damage);
-}
-
-void HandleExtendedDamage(const uint8_t* message, int32_t& cursor) {
-    FieldReader in{message, cursor};
-    in.Byte();
-    const uint32_t serial = in.Dword();
-    const uint8_t damage = in.Byte();
-    cursor = in.cursor;
-    CreateDamageNumber(serial, damage);
 }
 
 void FreeDamageNumbers() {

@@ -50,11 +50,8 @@ private:
 // The live numbers, newest first.
 extern std::vector<CDamageNumbersGump*> g_DamageNumbers;
 
-// Message 0x0B from its id: u32 serial, u16 damage.
-void ShowDamageNumber(const uint8_t* message);
-// 0xBF sub-command 0x22 from the cursor after the sub-command: u8 (unused), u32 serial, u8 damage.
-void HandleExtendedDamage(const uint8_t* message, int32_t& cursor);
-// A number for the serial: hue 52 for the player, 33 for anyone else; nothing for 0.
-void CreateDamageNumber(uint32_t serial, int32_t damage);
+// A number for the serial (messages 0x0B and 0xBF sub-command 0x22): hue 52 for the player,
+// 33 for anyone else; nothing for 0.
+void ShowDamageNumber(uint32_t serial, int32_t damage);
 // Deletes every number (exit, tests).
 void FreeDamageNumbers();

@@ -61,10 +61,11 @@ bool IsPlayerPlaced() {
     return g_Player && g_Player->m_Removed == 0;
 }
 
-void RemoveFirstEntries(int32_t n) {
-    for (int32_t i = n; i < g_WalkQueueCount; ++i)
-        g_WalkQueue[i - n] = g_WalkQueue[i];
-    g_WalkQueueCount -= n;
+// Takes the entry at the index out of the queue; later entries move up.
+void RemoveEntry(int32_t index) {
+    for (int32_t i = index + 1; i < g_WalkQueueCount; ++i)
+        g_WalkQueue[i - 1] = g_WalkQueue[i];
+    --g_WalkQueueCount;
 }
 
 void AdvanceSequence() {
@@ -105,7 +106,7 @@ void ConfirmEntry(int32_t sequence) {
             Resynchronise();
             return;
         }
-        RemoveFirstEntries(1);
+        RemoveEntry(0);
         --g_WalkStepsApplied;
     } else {
         g_WalkQueue[index].confirmed = 1;
@@ -524,8 +525,10 @@ void ApplyPlayerStep() {
             g_Player->m_Z = entry.newZ;
             if (IsPlayerInHouseDesign()) FollowPlayerInHouseDesign();
         }
+        // The step that finished leaves, not the first entry: an unconfirmed step played before
+        // it (a forced step, or an acknowledgement out of order) still waits for its own.
         if (entry.confirmed) {
-            RemoveFirstEntries(1);
+            RemoveEntry(g_WalkStepsApplied);
             CloseContainersOutOfReach();
         } else {
             ++g_WalkStepsApplied;

@@ -377,18 +377,7 @@ void OpenSpellbookBySchool(int32_t school) {
     SendTextCommandNow(text, 67);
 }
 
-void HandleSpellbookContent(const uint8_t* message, int32_t& cursor) {
-    uint16_t unused = 0;
-    uint32_t serial = 0;
-    uint16_t graphic = 0;
-    uint16_t first = 0;
-    ReadMessageWord(message, cursor, unused);
-    ReadMessageDword(message, cursor, serial);
-    ReadMessageWord(message, cursor, graphic);
-    ReadMessageWord(message, cursor, first);
-    uint8_t flags[8] = {};
-    for (uint8_t& flag : flags)
-        ReadMessageByte(message, cursor, flag);
+void SetSpellbookContent(uint32_t serial, int32_t first, std::span<const uint8_t, 8> flags) {
     CItem* object = FindObjectBySerial(serial);
     if (object && object->IsSpellbook()) {
         auto* book = static_cast<CSpellbook*>(object);
@@ -403,13 +392,9 @@ void HandleSpellbookContent(const uint8_t* message, int32_t& cursor) {
     RefreshSpellbookWindows();
 }
 
-void HandleSpellHighlight(const uint8_t* message, int32_t& cursor) {
-    uint16_t id = 0;
-    uint8_t on = 0;
-    ReadMessageWord(message, cursor, id);
-    ReadMessageByte(message, cursor, on);
+void SetSpellHighlight(int32_t id, bool on) {
     if (!IsKnownSpell(id)) return;
-    g_SpellHighlights[id] = on != 0;
+    g_SpellHighlights[id] = on;
     RefreshSpellWindows(id);
 }
 

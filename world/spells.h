@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 // Spell ids run in schools: 1-64, 101-117, 201-210, 401-406, 501-508 (school 4 has none).
 inline constexpr int32_t kSpellCount = 105;
@@ -42,10 +43,11 @@ void CastSpell(int32_t id, uint32_t bookSerial, bool remember);
 // Asks the server to open the spellbook of a school (1, 2, 3, 5 or 6); others send nothing.
 void OpenSpellbookBySchool(int32_t school);
 
-// 0xBF sub-command 0x1B (spellbook content) and 0x25 (spell highlight); the cursor stands
-// after the sub-command word.
-void HandleSpellbookContent(const uint8_t* message, int32_t& cursor);
-void HandleSpellHighlight(const uint8_t* message, int32_t& cursor);
+// The spells of the spellbook with the serial: bit b of flags[k] holds spell first + 8k + b.
+// Open spellbook windows are refreshed.
+void SetSpellbookContent(uint32_t serial, int32_t first, std::span<const uint8_t, 8> flags);
+// The server's highlight of a spell; an id outside the table is ignored.
+void SetSpellHighlight(int32_t id, bool on);
 
 // Whether the server highlights the spell; an id asked for the first time is kept as off.
 bool IsSpellHighlighted(int32_t id);

@@ -128,10 +128,9 @@ void GetSourceHeights(int32_t x, int32_t y, int32_t z, int32_t d, int32_t mode, 
     for (int32_t i = 0; i < count; ++i) {
         const CellSurface& e = entries[i];
         if (e.object && e.object->IsLand()) {
-            // The land carries the mover when it stands anywhere on it: on a slope the server
-            // may place it at its own height for the cell, below the middle of the fold,
-            // and the edge it walks toward still counts.
-            if (e.bottom <= z) {
+            // Land carries the mover only from its top (the middle of a slope's fold) up: one
+            // standing lower on a slope steps on from its own height.
+            if (e.top <= z) {
                 const int32_t corner = e.object->GetCornerZ(d);
                 low = std::max(low, corner);
                 high = std::max(high, corner);

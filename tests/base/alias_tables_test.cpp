@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,17 +47,48 @@ TEST(AliasLineTest, Grammar) {
     }
 }
 
+// The numbers written between a line's first braces, each kept to 16 bits.
+std::vector<uint16_t> NumbersInBraces(const std::string& line) {
+    std::vector<uint16_t> numbers;
+    const size_t open = line.find('{');
+    const size_t close = line.find('}', open);
+    for (size_t i = open + 1; i < close;) {
+        if (line[i] < '0' || line[i] > '9') {
+            ++i;
+            continue;
+        }
+        uint32_t value = 0;
+        for (; i < close && line[i] >= '0' && line[i] <= '9'; ++i)
+            value = (value * 10 + static_cast<uint32_t>(line[i] - '0')) & 0xFFFF;
+        numbers.push_back(static_cast<uint16_t>(value));
+    }
+    return numbers;
+}
+
 TEST(AliasLineTest, RandomLinesNeverReadOutside) {
     std::mt19937 random(1234);
     const std::string alphabet = "0123456789{},-# \tx";
+    int accepted = 0;
     for (int i = 0; i < 5000; ++i) {
         std::string line(random() % 40, ' ');
         for (char& c : line)
             c = alphabet[random() % alphabet.size()];
         // Sized exactly, so the sanitizers see any read past the end.
         std::vector<char> exact(line.begin(), line.end());
-        (void)ParseAliasLine(std::string_view(exact.data(), exact.size()));
+        const std::optional<AliasLine> parsed = ParseAliasLine(std::string_view(exact.data(), exact.size()));
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            EXPECT_FALSE(parsed) << line;
+            continue;
+        }
+        if (!parsed) continue;
+        ++accepted;
+        // An accepted line has its list in braces, and the list is every number in them.
+        ASSERT_NE(line.find('{'), std::string::npos) << line;
+        ASSERT_NE(line.find('}', line.find('{')), std::string::npos) << line;
+        EXPECT_EQ(parsed->entry.aliases, NumbersInBraces(line)) << line;
     }
+    EXPECT_GT(accepted, 0) << "the random lines reach the accepting end of the grammar";
 }
 
 class AliasTablesTest : public ::testing::Test {

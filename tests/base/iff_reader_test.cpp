@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -122,27 +123,40 @@ TEST(IffReaderTest, TruncatedAndDamagedImagesAreRefused) {
     EXPECT_FALSE(nothing.IsForm(0));
 }
 
-// Walks whatever blocks a damaged image seems to hold; the sanitizers check the reads.
-void WalkEverything(CIffReader& reader, int depth) {
+// Walks whatever blocks a damaged image seems to hold and counts the blocks entered; every
+// place and length the reader gives stays inside the image, and every text it copies is
+// terminated within its buffer.
+size_t WalkEverything(CIffReader& reader, size_t imageSize, int depth) {
     char text[16];
+    size_t blocks = 0;
     while (depth < 80 && reader.PeekTag() != 0) {
         bool form = reader.EnterForm(0);
-        if (!form && !reader.EnterChunk(reader.PeekTag())) return;
+        if (!form && !reader.EnterChunk(reader.PeekTag())) return blocks;
+        ++blocks;
+        EXPECT_LE(reader.GetOffset() + reader.GetRemaining(), imageSize);
         if (form) {
-            WalkEverything(reader, depth + 1);
+            blocks += WalkEverything(reader, imageSize, depth + 1);
             reader.ExitForm();
         } else {
             reader.ReadInt32(depth & 1);
-            reader.ReadString(text);
-            (void)reader.GetRemainingBytes();
+            const size_t stored = reader.ReadString(text);
+            EXPECT_LT(stored, sizeof text);
+            EXPECT_EQ(std::strlen(text), stored);
+            EXPECT_EQ(reader.GetRemainingBytes().size(), reader.GetRemaining());
             reader.ExitChunk(0, true);
         }
-        if (reader.AtBlockEnd()) return;
+        EXPECT_LE(reader.GetOffset(), imageSize);
+        if (reader.AtBlockEnd()) return blocks;
     }
+    return blocks;
 }
 
 TEST(IffReaderTest, MutatedImagesNeverReadOutside) {
     std::vector<uint8_t> seed = SampleImage();
+    {
+        CIffReader whole(seed);
+        EXPECT_EQ(WalkEverything(whole, seed.size(), 0), 5u) << "DATA, CODE, LANG, NAME and NEXT";
+    }
     std::mt19937 random(99);
     for (int i = 0; i < 3000; ++i) {
         std::vector<uint8_t> image = seed;
@@ -150,7 +164,8 @@ TEST(IffReaderTest, MutatedImagesNeverReadOutside) {
             image[random() % image.size()] = static_cast<uint8_t>(random());
         image.resize(random() % (image.size() + 1));
         CIffReader reader(image);
-        WalkEverything(reader, 0);
+        // Each block entered has a header of its own: no more blocks than eight-byte headers fit.
+        EXPECT_LE(WalkEverything(reader, image.size(), 0) * 8, image.size());
     }
 }
 

@@ -1,6 +1,7 @@
 // The IFF string tables: loading, keys, id ranges, layout and damaged tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <span>
 #include <string>
@@ -174,12 +175,27 @@ TEST(StringTables, DamagedFilesNeverReadOutOfBounds) {
         folder.Write("install/fuzz.enu", table);
         folder.Write("install/cliloc.fuzz", texts);
         if (CStringTable* loaded = OpenStringTable("fuzz", "enu", "fuzz", true, false, true)) {
+            // Nothing the table holds is larger than its file.
+            EXPECT_LE(static_cast<size_t>(loaded->GetCount()), table.size());
             for (int32_t n = -1; n < 8; ++n)
-                loaded->GetString(n);
+                if (const CWideString* text = loaded->GetString(n); text && text->GetText()) {
+                    EXPECT_LE(std::char_traits<char16_t>::length(text->GetText()), table.size());
+                }
             int32_t index = 0;
-            loaded->FindByIdRange(3, index);
+            const CWideString* found = loaded->FindByIdRange(3, index);
+            if (index == -1) {
+                EXPECT_EQ(found, nullptr);
+            } else {
+                EXPECT_TRUE(index >= 0 && index < loaded->GetCount()) << index;
+            }
         }
         CClilocTable clilocTable;
         clilocTable.Load("cliloc.fuzz");
+        // Each entry takes at least its seven-byte head after the six-byte file head.
+        EXPECT_LE(clilocTable.GetCount() * 7, texts.size() > 6 ? texts.size() - 6 : 0);
+        for (int32_t id = 499990; id < 500010; ++id)
+            if (const std::string* text = clilocTable.Find(id)) {
+                EXPECT_LE(text->size(), std::min(kMaxClilocTextBytes, texts.size()));
+            }
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/byte_order.h"
+#include "base/file_manager.h"
 #include "base/languages.h"
 #include "community/hardware_survey.h"
 #include "platform/registry.h"
@@ -121,6 +122,11 @@ TEST_F(HardwareSurvey, AFirstStartCreatesTheInstanceIdAndEndsAtStageZero) {
     g_Seconds += 100;
     HarvestHardwareInfo(r, m_Probe);
     EXPECT_EQ(r.instanceId, kNow);
+    // A map on a later search path is not the installation's.
+    m_Folder.Write("later/map0.mul", "x");
+    AddSearchPath(m_Folder.Path() + "/later/");
+    HarvestHardwareInfo(r, m_Probe);
+    EXPECT_EQ(r.partialInstalled, kHarvestPartialInstall | kHarvestDvdDrive);
     // With the map the installation is whole.
     m_Folder.Write("install/map0.mul", "x");
     HarvestHardwareInfo(r, m_Probe);

@@ -60,7 +60,7 @@ std::string Describe() {
 
 TEST_F(HelpTest, TheIndexFileAsATable) {
     const std::string longLine = "9\t110\t111\t112\t" + std::string(511 - 14, '1');
-    const std::string fitting = "8\t110\t111\t112" + std::string(510 - 13, '\t');
+    const std::string fitting = "8\t110\t111\t112" + std::string(510 - 13, ' ');
     struct Case {
         const char* name;
         std::string file;
@@ -81,7 +81,10 @@ TEST_F(HelpTest, TheIndexFileAsATable) {
         {"an overflowing id is no topic", "99999999999\t110\t111\t112\n", ""},
         {"line ends of both kinds", "1\t110\t111\t112\r\n2\t120\t121\t122",
          "1:110,111,112,1[] 2:120,121,122,1[] "},
-        {"a trailing tab adds nothing", "1\t110\t111\t112\t2\t\n", "1:110,111,112,1[2] "},
+        {"an empty field reads 0: no topic", "2\t120\t\t122\t4\n", "2:0,0,0,1[4] "},
+        {"an empty first field is no topic", "\t120\t121\t122\n", ""},
+        {"an empty related field reads 0", "1\t110\t111\t112\t2\t\t3\n", "1:110,111,112,1[2 0 3] "},
+        {"a trailing tab ends one more field", "1\t110\t111\t112\t2\t\n", "1:110,111,112,1[2 0] "},
     };
     for (const Case& c : cases) {
         ResetHelpState();

@@ -329,8 +329,8 @@ TEST_F(MahjongModel, TileMovesSendOldAndNewInTheTablesFrame) {
     std::vector<Bytes> sent = m_Sent.Take();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], flip);
-    // Face down clears the face-up bit only.
-    EXPECT_EQ(board.FindTile(7)->m_Flags, 0x03);
+    // Face down leaves no flag; face up again sets the face-up bit alone.
+    EXPECT_EQ(board.FindTile(7)->m_Flags, 0);
 
     board.FlipTile(7);
     sent = m_Sent.Take();
@@ -338,7 +338,7 @@ TEST_F(MahjongModel, TileMovesSendOldAndNewInTheTablesFrame) {
     Bytes up = flip;
     std::swap(up[9 + 3], up[9 + 4]);
     EXPECT_EQ(sent[0], up); // differs from the first only in the face bytes
-    EXPECT_EQ(board.FindTile(7)->m_Flags, 0x13);
+    EXPECT_EQ(board.FindTile(7)->m_Flags, 0x10);
 
     // A drop on the grid at the level it would lie on: old place and new place, both turned.
     board.MoveTile(7, {300, 400, 0});

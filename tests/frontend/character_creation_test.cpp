@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -210,12 +212,12 @@ TEST_F(CreateCharacterTest, StartCities) {
     EXPECT_EQ(StartCityByte(1), 4);
     EXPECT_EQ(StartCityByte(8), 7) << "a city beyond the places starts at the first";
     EXPECT_EQ(StartCityByte(-1), 7);
-    for (int i = 0; i < 50; ++i) {
-        const int32_t preset = ChooseRandomStartCity(false);
-        EXPECT_TRUE(preset == 1 || preset == 2) << preset;
-        const int32_t custom = ChooseRandomStartCity(true);
-        EXPECT_TRUE(custom >= 0 && custom <= 2) << custom;
-    }
+    // A preset's city is any of the nine, whatever the map offers and the places listed.
+    std::srand(1);
+    std::set<int32_t> drawn;
+    for (int i = 0; i < 400; ++i)
+        drawn.insert(ChooseRandomStartCity());
+    EXPECT_EQ(drawn, (std::set<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_FALSE(IsStartCityOffered(0, false));
     EXPECT_TRUE(IsStartCityOffered(4, false));
     EXPECT_FALSE(IsStartCityOffered(5, false));
@@ -301,7 +303,7 @@ TEST_F(CreateCharacterTest, TheServerTakesTheNewCharacterIntoTheWorld) {
     g_NewCharacterProfession = 2;
     NewCharacterLook look;
     look.hairItem = 8251;
-    ASSERT_TRUE(CreateCharacter(look, "Wren", ChooseRandomStartCity(false)));
+    ASSERT_TRUE(CreateCharacter(look, "Wren", ChooseRandomStartCity()));
     ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
     std::vector<uint8_t> create;
     for (const auto& received : server.ReceivedMessages())

@@ -239,10 +239,14 @@ TEST_F(CreationScreensTest, APresetSendsTheCreateRequestAtOnce) {
     ASSERT_NE(Look(), nullptr);
     EXPECT_EQ(Look()->m_Visible, 1);
     ASSERT_EQ(g_StartingPlaces.size(), 2u);
-    const uint8_t placeOfCity1 = static_cast<uint8_t>(g_StartingPlaces[1].index);
     TypeName("Ivo");
     Next(Look());
     EXPECT_EQ(g_CityMapGump != nullptr && Map()->m_Visible, false) << "no map for a preset";
+    ASSERT_NE(g_CityMapGump, nullptr);
+    const int32_t city = Map()->GetChosenCity();
+    EXPECT_TRUE(city >= 0 && city < 9) << city;
+    // The two places of the list: city 1 has the second, every other city starts at the first.
+    const uint8_t place = static_cast<uint8_t>(g_StartingPlaces[city == 1 ? 1 : 0].index);
     ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
     const std::vector<uint8_t> create = LastCreate(server);
     ASSERT_EQ(create.size(), 104u);
@@ -256,7 +260,7 @@ TEST_F(CreationScreensTest, APresetSendsTheCreateRequestAtOnce) {
         40, 30, 27, 30, 17, 40,                 // Swordsmanship, Tactics, Healing
         0x03, 0xEA, 0x20, 0x3B, 0x04, 0x4E,     // skin 1001, hair "Short", hair 1101
         0x00, 0x00, 0x04, 0x4E,                 // no facial hair, its hue 1101
-        0, placeOfCity1,                        // server; the one offered city with a place
+        0, place,                               // server; the random city's place
         0, 0, 0, 2,                             // the slot after Nell and Bran
         0, 0, 0, 0,                             // local address
         0x00, 0xCA, 0x00, 0xCA,                 // shirt and trousers 201
@@ -397,6 +401,34 @@ TEST_F(CreationScreensTest, ARefusedCreateThenASecondOneWorks) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&LastCreate(server)[10])), "Wren");
 }
 
+// A skill slot left unchosen holds skill 0: two chosen skills go on unless one of them is 0.
+TEST_F(CreationScreensTest, AnUnchosenSkillSlotCountsAsSkillZero) {
+    g_LoginGump = new CLoginGump;
+    CGump::Attach(g_LoginGump, nullptr, 0);
+    g_LoginGump->StartNewCharacter();
+    Press(ProfessionButton(nullptr));
+    CScrollchoiceSkillGump* list = Stats()->m_SkillList;
+    const auto choose = [&](int32_t slot, int32_t row) {
+        Stats()->m_SkillLabels[slot]->OnLeftUp(1, 1);
+        list->OnChoose(list->m_TextLeft + 1, list->m_TextTop + row * list->LineHeight() + 1);
+    };
+    choose(0, 0); // skill 0, as the third slot holds
+    choose(1, 1);
+    Next(Stats());
+    EXPECT_EQ(OpenNoticeTexts(), (std::vector<std::string>{"You must have three unique skills chosen!"}));
+    EXPECT_EQ(Look(), nullptr);
+    CloseNotices();
+    Stats()->m_Visible = 1;
+    choose(0, 2);
+    Next(Stats());
+    EXPECT_TRUE(OpenNoticeTexts().empty());
+    ASSERT_NE(Look(), nullptr);
+    EXPECT_EQ(Look()->m_Visible, 1);
+    EXPECT_EQ(g_NewCharacter.skillIds[0], 2);
+    EXPECT_EQ(g_NewCharacter.skillIds[1], 1);
+    EXPECT_EQ(g_NewCharacter.skillIds[2], 0);
+}
+
 TEST_F(CreationScreensTest, AMapLeftFromAnEarlierTryIsUsedAgain) {
     CSentMessages sent;
     g_LoginGump = new CLoginGump;
@@ -419,11 +451,6 @@ TEST_F(CreationScreensTest, AMapLeftFromAnEarlierTryIsUsedAgain) {
     Look()->m_Visible = 1;
     Next(Look());
     EXPECT_EQ(creates(), 1u);
-    // The random city of a preset is an offered one with a starting place (1 or 2 here).
-    for (int i = 0; i < 30; ++i) {
-        const int32_t city = ChooseRandomStartCity(false);
-        EXPECT_TRUE(city == 1 || city == 2) << city;
-    }
 }
 
 TEST_F(CreationScreensTest, BackPaths) {
@@ -466,6 +493,30 @@ TEST_F(CreationScreensTest, TheSkillListFollowsTheServersFeatures) {
     // The synthetic skills in name order: Archery, Cooking, Fishing, Herbal Lore, Smithing,
     // Swordplay, Tailoring, Tracking.
     EXPECT_EQ(offered(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    // Three renamed, keeping their places: two that the server's features unlock, one never
+    // offered.
+    CopyTextSetting(g_SkillNames[3], "Necromancy");
+    CopyTextSetting(g_SkillNames[5], "Bushido");
+    CopyTextSetting(g_SkillNames[7], "Stealth");
+    struct Case {
+        uint32_t features;
+        uint8_t extended, later;
+        std::vector<int32_t> offered;
+    };
+    const Case cases[] = {
+        {0x00, 0, 0, {0, 1, 2, 4, 6}},
+        {0x10, 1, 0, {0, 1, 2, 3, 4, 6}},
+        {0x40, 0, 1, {0, 1, 2, 4, 5, 6}},
+        {0x50, 1, 1, {0, 1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        g_FeatureFlags = c.features;
+        g_ExtendedFeatures = c.extended;
+        g_LaterExtendedFeatures = c.later;
+        EXPECT_EQ(offered(), c.offered) << std::hex << c.features << " " << int{c.extended} << int{c.later};
+    }
+    g_FeatureFlags = 0;
+    g_ExtendedFeatures = g_LaterExtendedFeatures = 0;
 }
 
 // The skills a new character may take, by the server's feature bits, the character list's

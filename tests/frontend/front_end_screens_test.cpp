@@ -3,9 +3,11 @@
 // presses and scrolling; the character list's rows and its default character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "front_end_support.h"
@@ -348,18 +350,30 @@ TEST_F(ServerListTest, TheLastServerIsPreselectedWhenListedWithAName) {
     }
 }
 
-TEST_F(ServerListTest, ANamelessServerHasARowWithAnEmptyName) {
-    SetServers({{1, "Named", 0, 1, 0}, {2, "", 0, 1, 1}});
-    OpenServerList();
+TEST_F(ServerListTest, ANamelessServerHasNoRow) {
+    // As the server list message leaves it: a nameless entry keeps its place in the table
+    // with nothing of it stored, not even its id.
+    Bytes message{0xA8, 0, 0, 0xFF, 0, 3};
+    for (const auto& [id, name] : {std::pair<uint8_t, std::string>{5, "Named"}, {6, ""}, {7, "Other"}}) {
+        Bytes entry(40, 0);
+        entry[1] = id;
+        std::memcpy(&entry[2], name.data(), name.size());
+        entry[39] = 127;
+        message.insert(message.end(), entry.begin(), entry.end());
+    }
+    message[2] = static_cast<uint8_t>(message.size());
+    HandleServerList(message.data());
+    ASSERT_NE(g_ServerListGump, nullptr);
+    EXPECT_EQ(g_ServerCount, 3);
     const CChoiceRows& rows = g_ServerListGump->m_List->Rows();
-    ASSERT_EQ(rows.Count(), 2);
-    EXPECT_EQ(rows.Row(1).text, "");
-    EXPECT_EQ(rows.Row(1).column2, "-");
-    EXPECT_EQ(rows.Row(1).column3, "-");
-    // Choosing it names no shard rather than copying a missing name.
-    SelectServer(g_ServerListGump, 2, nullptr);
+    ASSERT_EQ(rows.Count(), 2) << "only the named servers can be chosen";
+    std::vector<int32_t> ids{rows.Row(0).id, rows.Row(1).id};
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int32_t>{5, 7}));
+    // An id that names no listed server names no shard rather than copying a missing name.
+    SelectServer(g_ServerListGump, 6, nullptr);
     EXPECT_STREQ(g_ShardName, "");
-    EXPECT_EQ(g_SelectedServerId, 2);
+    EXPECT_EQ(g_SelectedServerId, 6);
 }
 
 TEST_F(ServerListTest, AHundredAndTwentyServersInTheMessageGiveAHundredRows) {

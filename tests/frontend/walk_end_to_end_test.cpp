@@ -3,8 +3,8 @@
 // back to a clicked tile by the game area's double right click and pathfinding. The view
 // centre follows only the server's confirmations. The world is drawn before and after and
 // compared with pictures a person has looked at (tests/fixtures/walk_*.png);
-// QM_WRITE_PICTURES=1 writes them anew. Last, a refusal puts the player low on the slope at
-// the road's east end, and the step east climbs it.
+// QM_WRITE_PICTURES=1 writes them anew. Last, a refusal puts the player on the slope at the
+// road's east end, and the step east climbs it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,9 +165,8 @@ TEST_F(WalkEndToEndTest, TheKeysAndAClickedTileWalkThePlayerAndTheConfirmationsM
     EXPECT_EQ(Count(server.SentMessages(), 0x21), 0u) << "no step was refused";
     CompareWithPicture(Paint(), "walk_after");
 
-    // The server refuses the next step and puts the player at the road's east end, at the
-    // height of its map cell: 0, below the slope's middle (1) that the client stands on.
-    // From there the step east climbs the slope onto the land at 3.
+    // The server refuses the next step and puts the player at the road's east end, on the
+    // middle of its slope (1). From there the step east climbs the slope onto the land at 3.
     server.onMessage = [&](size_t client, const ServerBytes& message) {
         if (message[0] != 0x02) return false;
         server.onMessage = nullptr;
@@ -178,14 +177,14 @@ TEST_F(WalkEndToEndTest, TheKeysAndAClickedTileWalkThePlayerAndTheConfirmationsM
                                    static_cast<uint8_t>(kStartY >> 8),
                                    static_cast<uint8_t>(kStartY),
                                    kEast,
-                                   0};
+                                   1};
         server.Send(client, reject);
         return true;
     };
     Key(kWestKey);
     ASSERT_TRUE(WalkUntil(server, [] { return g_ViewX == kRoadEndX && g_WalkRequestsInFlight == 0; }));
     EXPECT_EQ(g_Player->m_X, kRoadEndX);
-    EXPECT_EQ(g_Player->m_Z, 0);
+    EXPECT_EQ(g_Player->m_Z, 1);
     Key(kEastKey);
     ASSERT_TRUE(WalkUntil(server, [] { return Standing() && g_ViewX == kRoadEndX + 1; }))
         << "player " << g_Player->m_X << "," << g_Player->m_Y << "," << int(g_Player->m_Z) << " queue "

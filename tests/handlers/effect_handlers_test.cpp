@@ -2,10 +2,12 @@
 // effect sequences they record and play.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "base/alias_tables.h"
 #include "graphics/effect_sequence.h"
 #include "graphics/missile_effects.h"
 #include "graphics/roof.h"
@@ -18,6 +20,7 @@
 #include "net/transport/message_codec.h"
 #include "settings/config_values.h"
 #include "support/scene_fixtures.h"
+#include "support/settings_folder.h"
 #include "windows/course_gump.h"
 #include "world/game_clock.h"
 #include "world/mobile.h"
@@ -192,18 +195,49 @@ TEST_F(EffectHandlers, SoundsTheirLimitAndRecording) {
     ASSERT_NE(g_EffectSequence, nullptr);
     Dispatch(Sound(1, 1387));
     EXPECT_EQ(g_EffectSequence->GetCount(), 0u);
-    Dispatch(Sound(1, 1386)); // 1386 is past the last sound
-    EXPECT_EQ(g_EffectSequence->GetCount(), 0u);
+    Dispatch(Sound(1, 1386)); // recorded: the sound code turns it away when it plays
+    EXPECT_EQ(g_EffectSequence->GetCount(), 1u);
     Dispatch(Sound(1, 1385));
-    ASSERT_EQ(g_EffectSequence->GetCount(), 1u);
-    const CEffectSequence::Node& node = g_EffectSequence->GetNode(0);
+    ASSERT_EQ(g_EffectSequence->GetCount(), 2u);
+    const CEffectSequence::Node& node = g_EffectSequence->GetNode(1);
     EXPECT_EQ(node.kind, kRecordSound);
     ASSERT_EQ(node.data.size(), 8u);
     // Ambient sounds, music and weather are not recorded.
     Dispatch(Sound(0, 5));
     Dispatch(CServerMessage(0x6D).Word(9).Done());
     EXPECT_EQ(g_RequestedMusicTrack, 9);
-    EXPECT_EQ(g_EffectSequence->GetCount(), 1u);
+    EXPECT_EQ(g_EffectSequence->GetCount(), 2u);
+}
+
+// A sound the installation lacks plays its alias; the limit applies to the alias, live and
+// when recorded.
+TEST_F(EffectHandlers, ASoundsAliasIsTakenBeforeItsLimit) {
+    CSettingsTestFolder folder;
+    folder.Write("install/sound.def", "1400 {50} 0\n2000 {1387} 0\n");
+    folder.UseInstallation("install");
+    ASSERT_TRUE(g_AliasTables.LoadAll());
+    struct Case {
+        uint16_t id;
+        int32_t played; // -1: dropped
+    };
+    const Case cases[] = {{1400, 50}, {2000, -1}, {1387, -1}, {1386, 1386}, {20, 20}};
+    for (const Case& c : cases) {
+        g_LastSoundEffect = -1;
+        Dispatch(Sound(1, c.id));
+        EXPECT_EQ(g_LastSoundEffect, c.played) << "live " << c.id;
+
+        Dispatch(Sequence(0));
+        ASSERT_NE(g_EffectSequence, nullptr);
+        Dispatch(Sound(1, c.id));
+        ASSERT_EQ(g_EffectSequence->GetCount(), c.played < 0 ? 0u : 1u) << "recorded " << c.id;
+        if (c.played >= 0) {
+            SoundRecord record;
+            std::memcpy(&record, g_EffectSequence->GetNode(0).data.data(), sizeof record);
+            EXPECT_EQ(record.soundId, c.played) << "recorded " << c.id;
+        }
+        ResetEffectSequencing();
+    }
+    g_AliasTables.FreeAll();
 }
 
 TEST_F(EffectHandlers, EffectSourcesCountOnlyAsMobilesAndParticleGraphicsBelowTwoMakeNothing) {

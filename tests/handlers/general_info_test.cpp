@@ -1,18 +1,24 @@
 // The general information message 0xBF: each sub-command on the main and on a background
-// connection, its edge cases, and every sub-command cut short at every length.
+// connection, its edge cases (among them the context menu, help, spellbook, highlight and
+// damage readers), and every sub-command cut short at every length.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "base/byte_order.h"
 #include "base/patch_lists.h"
+#include "community/community_state.h"
+#include "community/help.h"
 #include "handler_messages.h"
 #include "handlers/general_info.h"
+#include "handlers/general_info_readers.h"
 #include "housing/design_cache.h"
 #include "net/game_connection.h"
 #include "net/shard_connections.h"
 #include "support/sent_messages.h"
 #include "support/settings_folder.h"
+#include "windows/context_menu.h"
+#include "windows/damage_numbers.h"
 #include "windows/item_info_label.h"
 #include "windows/paperdoll.h"
 #include "windows/status_gump.h"
@@ -21,6 +27,7 @@
 #include "world/mobile.h"
 #include "world/player.h"
 #include "world/property_cache.h"
+#include "world/spells.h"
 #include "world/world_state.h"
 
 namespace {
@@ -46,14 +53,25 @@ protected:
         g_CurrentConnectionRecordId = m_MainId;
     }
     void TearDown() override {
+        ResetContextMenu();
         while (g_GumpListHead)
             delete g_GumpListHead;
+        ResetSpellState();
+        ResetCommunityState();
         ClearConnectionRecords();
         g_CurrentConnectionRecordId = 0;
         FreeDiffLists();
         ResetWorldState();
     }
     static Bytes Sub(uint16_t sub) { return CServerMessage(0xBF).Word(sub).Done(); }
+    // 0xBF with the sub-command and its fields.
+    static Bytes Sub(uint16_t sub, const Bytes& fields) {
+        CServerMessage m(0xBF);
+        m.Word(sub);
+        for (uint8_t b : fields)
+            m.Byte(b);
+        return m.Done();
+    }
     void OnBackground() { g_CurrentConnectionRecordId = m_BackgroundId; }
     CShardConnectionRecord& Background() { return *FindConnectionRecord(m_BackgroundId); }
     CStatusGump* OpenStatus(CItem* mobile) {
@@ -324,6 +342,116 @@ TEST_F(GeneralInfo, MountedStepsAndIgnoredSubCommands) {
     }
     EXPECT_EQ(g_GumpListHead, nullptr);
     EXPECT_TRUE(m_Sent.Take().empty());
+}
+
+// The sub-commands whose values go on to a window, a service or the world model.
+TEST_F(GeneralInfo, ContextMenuEntriesTakeTheirOptionalWordsAndStopAtTheMessageEnd) {
+    g_ContextMenuSerial = m_Other->GetSerial();
+    CServerMessage m(0xBF);
+    m.Word(0x14).Word(1).Dword(m_Other->GetSerial()).Byte(4); // four announced
+    // tag, number, flags 0x00E5 (0x80|0x04: one word, 0x40: one word, 0x20: the colour)
+    for (uint16_t word : {0x0001, 5, 0x00E5, 0xAAAA, 0xBBBB, 0x7C00})
+        m.Word(word);
+    // Flags 0x0100 has no optional word in its low byte.
+    for (uint16_t word : {0x0002, 6, 0x0100})
+        m.Word(word);
+    // The third is cut inside its colour word.
+    for (uint16_t word : {0x0003, 7, 0x0020})
+        m.Word(word);
+    m.Byte(0x12);
+    HandleGeneralInfo(m.Done().data());
+    ASSERT_EQ(g_ContextMenuEntries.size(), 2u);
+    const ContextMenuEntry& first = g_ContextMenuEntries[0];
+    EXPECT_EQ(first.tag, 1);
+    EXPECT_EQ(first.clilocId, 3000005u);
+    EXPECT_EQ(first.extra2, 0xAAAA);
+    EXPECT_EQ(first.extra1, 0xBBBB);
+    EXPECT_EQ(first.colour, 0x7C00);
+    EXPECT_EQ(g_ContextMenuEntries[1].tag, 2);
+    EXPECT_EQ(g_ContextMenuEntries[1].clilocId, 3000006u);
+    EXPECT_TRUE(IsContextMenuOpen());
+
+    // Entries for an object nobody asked about are not taken.
+    HandleGeneralInfo(
+        CServerMessage(0xBF).Word(0x14).Word(1).Dword(0x7).Byte(1).Word(9).Word(9).Word(0).Done().data());
+    EXPECT_EQ(g_ContextMenuEntries.size(), 2u);
+}
+
+TEST_F(GeneralInfo, HelpRequestsOpenTopicsAndNeedAWindowToPlaceIt) {
+    OpenHelpTopic(4, false);
+    struct Case {
+        const char* name;
+        Bytes fields;
+        int32_t topic; // the history's front afterwards
+    };
+    const Case cases[] = {
+        {"a topic without its window", {1, 0, 0, 0, 13, 0}, 13},
+        {"cut short: topic 0 does nothing", {1}, 13},
+        {"the highlight stopped", {2}, 13},
+        {"placed without a window", {3, 5}, 13},
+        {"locked without a window", {4, 1}, 13},
+        {"kept without a window", {5, 1}, 13},
+        {"an unknown action", {6, 1}, 13},
+        {"no action at all", {}, 13},
+        {"a topic past 255", {1, 0, 0, 0x30, 0x39, 0}, 0x3039},
+    };
+    for (const Case& c : cases) {
+        HandleGeneralInfo(Sub(0x17, c.fields).data());
+        EXPECT_EQ(g_ContextHelpGump, nullptr) << c.name;
+        ASSERT_FALSE(g_HelpHistory.empty()) << c.name;
+        EXPECT_EQ(g_HelpHistory.front().topic, c.topic) << c.name;
+    }
+}
+
+TEST_F(GeneralInfo, SpellbookContentAndHighlights) {
+    BuildSpellTable();
+    auto* book = new CSpellbook(0x40000100, 3834, 0, 1);
+    // Not used, the book, its graphic, the first spell id and the eight flag bytes.
+    const Bytes content = {0, 1, 0x40, 0, 0x01, 0, 0x0E, 0xFA, 0, 1, 0x01, 0, 0, 0, 0, 0, 0, 0x80};
+    HandleGeneralInfo(Sub(0x1B, content).data());
+    EXPECT_EQ(book->m_KnownSpells, (std::vector<int32_t>{1, 64}));
+    // Flag bytes the message lacks read as 0: the book holds nothing.
+    HandleGeneralInfo(Sub(0x1B, Bytes(content.begin(), content.begin() + 10)).data());
+    EXPECT_TRUE(book->m_KnownSpells.empty());
+
+    HandleGeneralInfo(Sub(0x25, {0, 5, 1}).data());
+    EXPECT_TRUE(IsSpellHighlighted(5));
+    HandleGeneralInfo(Sub(0x25, {0, 5, 0}).data());
+    EXPECT_FALSE(IsSpellHighlighted(5));
+}
+
+TEST_F(GeneralInfo, ExtendedDamageReadsOneUnusedByteTheSerialAndOneDamageByte) {
+    HandleGeneralInfo(Sub(0x22, {1, 0, 0, 0, 2, 77, 0xEE, 0xEE}).data());
+    ASSERT_EQ(g_DamageNumbers.size(), 1u);
+    EXPECT_EQ(g_DamageNumbers[0]->m_OwnerSerial, 2u);
+    EXPECT_EQ(g_DamageNumbers[0]->m_Text, "77");
+}
+
+// The readers these sub-commands hand the message to stop inside it, however short it is.
+TEST_F(GeneralInfo, TheSubCommandReadersStopInsideTheMessage) {
+    using Reader = void (*)(const uint8_t*, int32_t&);
+    g_ContextMenuSerial = m_Other->GetSerial();
+    const struct {
+        Reader reader;
+        Bytes message;
+    } seeds[] = {
+        {HandleContextMenuEntries, Sub(0x14, {0, 1, 0, 0, 0, 2, 2, 0, 1, 0, 5, 0, 0xE5, 1, 2, 3, 4, 5, 6})},
+        {HandleHelpRequest, Sub(0x17, {1, 0, 0, 0, 4, 1})},
+        {HandleHelpRequest, Sub(0x17, {3, 5})},
+        {HandleHelpRequest, Sub(0x17, {4, 1})},
+        {HandleHelpRequest, Sub(0x17, {5, 1})},
+        {HandleSpellbookContent,
+         Sub(0x1B, {0, 1, 0x40, 0, 0x01, 0, 0x0E, 0xFA, 0, 1, 1, 2, 3, 4, 5, 6, 7, 8})},
+        {HandleExtendedDamage, Sub(0x22, {1, 0, 0, 0, 2, 77})},
+        {HandleSpellHighlight, Sub(0x25, {0, 5, 1})},
+    };
+    for (const auto& seed : seeds)
+        for (size_t size = 5; size <= seed.message.size(); ++size) {
+            const Bytes cut = CutMessage(seed.message, size);
+            int32_t cursor = 2; // after the sub-command word
+            seed.reader(cut.data(), cursor);
+            EXPECT_LE(static_cast<size_t>(cursor) + 3, size) << int(seed.message[4]) << " at " << size;
+        }
 }
 
 // Every sub-command from 0 to 0x2A with a long payload of small values, cut at every length:

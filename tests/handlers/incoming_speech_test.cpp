@@ -7,6 +7,7 @@
 
 #include "cliloc_fixture.h"
 #include "graphics/death_fade.h"
+#include "handler_messages.h"
 #include "handlers/handlers_speech.h"
 #include "net/transport/message_codec.h"
 #include "settings/options.h"
@@ -88,6 +89,7 @@ protected:
     }
 
     CClilocFixture m_Texts{{{1074834, "You join the GM channel."},
+                            {3000265, "<~1_MESSAGE~>"},
                             {500000, "You see ~1_WHAT~ here."},
                             {500001, "Plain text."},
                             {500002, std::string(2000, 'x')}}};
@@ -168,6 +170,30 @@ TEST_F(IncomingSpeechTest, SpeakersThatAreNotThereSpeakInTheSystemArea) {
     shown = Run(Speech(0xFFFFFFFF, 6, u"a label"));
     EXPECT_EQ(shown.system, std::vector<std::u16string>{u"a label"});
     EXPECT_EQ(shown.journal, std::vector<std::string>{"a label"});
+}
+
+// 8-bit speech (0x1C) of type 1: from a speaker, a system line with the name; from nobody, the
+// text put into its localized wrap.
+TEST_F(IncomingSpeechTest, AnAsciiSystemLineWithoutASpeakerGoesThroughItsWrap) {
+    ASSERT_TRUE(m_Texts.Loaded());
+    const auto ascii = [](uint32_t serial, const std::string& text) {
+        return CServerMessage(0x1C)
+            .Dword(serial)
+            .Word(400)
+            .Byte(1)
+            .Word(10)
+            .Word(3)
+            .Text("Nell", 30)
+            .Text(text)
+            .Byte(0)
+            .Done();
+    };
+    Shown shown = Run(ascii(0xFFFFFFFF, "hello"), HandleAsciiSpeech);
+    EXPECT_EQ(shown.system, std::vector<std::u16string>{u"<hello>"});
+    EXPECT_EQ(shown.journal, std::vector<std::string>{"<hello>"});
+    Clear();
+    shown = Run(ascii(kSpeaker, "hello"), HandleAsciiSpeech);
+    EXPECT_EQ(shown.journal, std::vector<std::string>{"Nell: hello"});
 }
 
 TEST_F(IncomingSpeechTest, TypeSevenClearsTheSpeakersEarlierTexts) {

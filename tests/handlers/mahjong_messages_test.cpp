@@ -137,12 +137,32 @@ TEST_F(MahjongMessages, OnePlayerAtATime) {
     Handle(Player(seven, kOwn, 1, 7).Done());
     EXPECT_EQ(Board().GetViewSeat(), 3);
     EXPECT_EQ(Board().GetPlayers().size(), 2u);
-    // Cut after the flags: seated with an empty name; cut before them: nothing.
-    Handle(Sub(kBoard, 1).Dword(0x9).Byte(1).Byte(0).Dword(5).Dword(0).Done());
-    ASSERT_NE(Board().FindPlayer(0x9), nullptr);
-    EXPECT_EQ(Board().FindPlayer(0x9)->m_Name, "");
-    Handle(Sub(kBoard, 1).Dword(0xA).Byte(1).Byte(2).Dword(5).Done());
-    EXPECT_EQ(Board().FindPlayer(0xA), nullptr);
+    // Records cut short read what is missing as 0: no name, no flags, no marks.
+    struct Cut {
+        const char* name;
+        Bytes message;
+        uint32_t serial;
+        uint32_t score;
+    };
+    const Cut cuts[] = {
+        {"cut after the flags", Sub(kBoard, 1).Dword(0x9).Byte(1).Byte(0).Dword(5).Dword(0).Done(), 0x9, 5},
+        {"cut after the score", Sub(kBoard, 1).Dword(0xA).Byte(1).Byte(2).Dword(6).Done(), 0xA, 6},
+        {"cut inside the score", Sub(kBoard, 1).Dword(0xB).Byte(1).Byte(1).Byte(0).Done(), 0xB, 0},
+    };
+    for (const Cut& c : cuts) {
+        Handle(c.message);
+        const CMahjongPlayer* player = Board().FindPlayer(c.serial);
+        ASSERT_NE(player, nullptr) << c.name;
+        EXPECT_EQ(player->m_Status, 1) << c.name;
+        EXPECT_EQ(player->m_Score, c.score) << c.name;
+        EXPECT_EQ(player->m_Flags, 0u) << c.name;
+        EXPECT_EQ(player->m_Name, "") << c.name;
+        EXPECT_EQ(player->m_Marks, 0) << c.name;
+    }
+    // A message that holds no record unseats nobody.
+    const size_t seated = Board().GetPlayers().size();
+    Handle(Sub(kBoard, 1).Done());
+    EXPECT_EQ(Board().GetPlayers().size(), seated);
 }
 
 TEST_F(MahjongMessages, TheWholeSeating) {
@@ -165,9 +185,14 @@ TEST_F(MahjongMessages, TheWholeSeating) {
     CServerMessage many = Sub(kBoard, 2);
     many.Word(60000);
     Player(many, 0x5, 1, 0);
-    many.Byte(0x12); // the start of a record that is not there
+    // One byte of a record: its serial does not fit and reads 0, the byte is its status; the
+    // records after it are not there.
+    many.Byte(0x12);
     Handle(many.Done());
-    EXPECT_EQ(Board().GetPlayers().size(), 1u);
+    ASSERT_EQ(Board().GetPlayers().size(), 2u);
+    EXPECT_EQ(Board().GetPlayers()[1]->m_Serial, 0u);
+    EXPECT_EQ(Board().GetPlayers()[1]->m_Status, 0x12);
+    EXPECT_FALSE(Board().GetPlayers()[1]->IsSeated());
 }
 
 TEST_F(MahjongMessages, TilesTurnIntoTheViewersFrame) {
@@ -186,18 +211,31 @@ TEST_F(MahjongMessages, TilesTurnIntoTheViewersFrame) {
     Tile(several, 8, 1, 100, 200, 0, 4, 0);     // orientation 4 is taken as 0
     Tile(several, 200, 1, 5, 5, 0, 0, 0);       // no tile 200
     Tile(several, 9, 2, 65535, 65535, 2, 1, 0); // off the board: pulled back onto it
-    several.Byte(10).Byte(3);                   // a record cut short: not applied
+    several.Byte(10).Byte(3);                   // cut short: the rest reads as 0
     Handle(several.Done());
     EXPECT_EQ(Board().FindTile(8)->Position(), (MahjongPoint{540, 450, 0}));
     EXPECT_EQ(Board().FindTile(8)->m_Orientation, 2);
     EXPECT_EQ(Board().FindTile(9)->Position(), (MahjongPoint{0, 0, 2}));
-    EXPECT_EQ(Board().FindTile(10)->Position(),
-              (MahjongPoint{327, 317, 0})); // where view seat 3 shows the fresh tile
-    EXPECT_EQ(Board().FindTile(10)->m_Face, 0);
+    // Table (0, 0) lying: where view seat 3 shows it.
+    EXPECT_EQ(Board().FindTile(10)->Position(), (MahjongPoint{640, 650, 0}));
+    EXPECT_EQ(Board().FindTile(10)->m_Orientation, 2);
+    EXPECT_EQ(Board().FindTile(10)->m_Face, 3);
 
-    // One record cut short changes nothing.
-    Handle(Sub(kBoard, 3).Byte(7).Byte(1).Word(300).Done());
-    EXPECT_EQ(Board().FindTile(7)->m_Face, 33);
+    // One record cut short: the fields it lacks are 0.
+    Board().SetViewSeat(1);
+    CServerMessage faceUp = Sub(kBoard, 3);
+    Handle(Tile(faceUp, 40, 9, 10, 20, 1, 1, 0x10).Done());
+    Handle(Sub(kBoard, 3).Byte(40).Byte(5).Word(300).Done());
+    const CMahjongTile* cut = Board().FindTile(40);
+    EXPECT_EQ(cut->m_Face, 5);
+    EXPECT_EQ(cut->Position(), (MahjongPoint{300, 0, 0}));
+    EXPECT_EQ(cut->m_Orientation, 0);
+    EXPECT_EQ(cut->m_Flags, 0);
+    // A message without the record changes no tile.
+    const MahjongPoint first = Board().FindTile(0)->Position();
+    Handle(Sub(kBoard, 3).Done());
+    Handle(Sub(kBoard, 4).Word(3).Done());
+    EXPECT_EQ(Board().FindTile(0)->Position(), first);
 }
 
 TEST_F(MahjongMessages, TheTablesState) {

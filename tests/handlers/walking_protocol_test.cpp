@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gump/mouse.h"
 #include "handlers/handlers_target.h"
@@ -208,6 +209,47 @@ TEST_F(WalkingProtocolTest, AForcedStepMovesTheViewAndSendsNothing) {
     EXPECT_EQ(g_WalkQueueCount, 0);
     Answer({0x97, 0x0A}); // a direction above 7 keeps its low three bits: east again
     EXPECT_EQ(g_ViewX, kX + 2);
+}
+
+// A confirmation that arrives before its step has played marks that step; when it has played,
+// it leaves the queue itself, not the player's unconfirmed step before it, so the later
+// acknowledgement of that one still finds it.
+TEST_F(WalkingProtocolTest, AConfirmedStepThatFinishesLeavesTheQueueItself) {
+    struct Case {
+        const char* name;
+        int requests;             // player steps east, sequences 0 and up
+        std::vector<Bytes> early; // answered before the steps play
+        std::vector<Bytes> late;  // answered after they played
+        int32_t steps;            // cells walked east
+    };
+    const Case cases[] = {
+        {"a forced step before the player's step is acknowledged",
+         1,
+         {{0x97, 0x02}},
+         {{0x22, 0x00, 0x01}},
+         2},
+        {"acknowledgements out of order", 2, {{0x22, 0x01, 0x01}}, {{0x22, 0x00, 0x01}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DenyWalk(-1, -1, -1, -1);
+        g_WalkResyncSent = 0;
+        g_Player->m_Direction = 2;
+        const int32_t startX = g_Player->m_X;
+        for (int i = 0; i < c.requests; ++i)
+            RequestWalk(kEast, 0, 1);
+        Received(static_cast<size_t>(c.requests));
+        for (const Bytes& answer : c.early)
+            Answer(answer);
+        PlayQueuedSteps();
+        for (const Bytes& answer : c.late)
+            Answer(answer);
+        EXPECT_TRUE(NothingReceived()) << "no resynchronisation";
+        EXPECT_FALSE(g_WalkBlocked);
+        EXPECT_EQ(g_WalkQueueCount, 0);
+        EXPECT_EQ(g_Player->m_X, startX + c.steps);
+        EXPECT_EQ(g_ViewX, startX + c.steps);
+    }
 }
 
 TEST_F(WalkingProtocolTest, WarModeRequestsAndTheServersAnswer) {

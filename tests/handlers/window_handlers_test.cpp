@@ -185,7 +185,7 @@ TEST_F(WindowHandlers, ShopLists) {
     Bytes none = CServerMessage(0x9E).Dword(0x2).Word(0).Done();
     HandleShopSellList(none.data());
     EXPECT_EQ(CountGumpsOf<CShopGump>(), 0);
-    // A count far past the records stops with the message.
+    // A count past the records: the records the message lacks read as 0.
     Bytes sell = CServerMessage(0x9E)
                      .Dword(0x2)
                      .Word(500)
@@ -200,8 +200,10 @@ TEST_F(WindowHandlers, ShopLists) {
     HandleShopSellList(sell.data());
     auto* shop = Front<CShopGump>();
     ASSERT_NE(shop, nullptr);
-    ASSERT_EQ(shop->m_SellRecords.size(), 1u);
+    ASSERT_EQ(shop->m_SellRecords.size(), 500u);
     EXPECT_EQ(shop->m_SellRecords[0].name, "apple");
+    EXPECT_EQ(shop->m_SellRecords[1].serial, 0u);
+    EXPECT_EQ(shop->m_SellRecords[499].name, "");
     EXPECT_EQ(CountGumpsOf<CBillGump>(), 1);
 
     // Flag 1 empties the shopping list and keeps the vendor's list; flag 0 closes the shop and its bill.
@@ -210,7 +212,7 @@ TEST_F(WindowHandlers, ShopLists) {
     Bytes empty = CServerMessage(0x3B).Dword(0x2).Byte(1).Done();
     HandleShopClose(empty.data());
     EXPECT_TRUE(shop->m_List.empty());
-    EXPECT_EQ(shop->m_SellRecords.size(), 1u);
+    EXPECT_EQ(shop->m_SellRecords.size(), 500u);
     Bytes close = CServerMessage(0x3B).Dword(0x2).Byte(0).Done();
     HandleShopClose(close.data());
     EXPECT_EQ(CountGumpsOf<CShopGump>(), 0);
@@ -446,14 +448,27 @@ TEST_F(WindowHandlers, PickerMenusAndDyeTub) {
     delete strings;
     EXPECT_EQ(g_ModalGump, nullptr);
 
-    // A picture menu; a count past the message keeps what it holds.
+    // A picture menu; a count past the message reads the missing entries as 0.
     Bytes pictures =
         CServerMessage(0x7C).Dword(9).Word(3).Byte(0).Byte(200).Word(0x1F).Word(5).Byte(0).Done();
     HandlePickerMenu(pictures.data());
     auto* objects = Front<CObjpickerGump>();
     ASSERT_NE(objects, nullptr);
-    EXPECT_EQ(objects->m_Entries.size(), 1u);
+    ASSERT_EQ(objects->m_Entries.size(), 200u);
+    EXPECT_EQ(objects->m_Entries[0].graphic, 0x1F);
+    EXPECT_EQ(objects->m_Entries[199].graphic, 0);
     EXPECT_EQ(g_ModalGump, nullptr);
+    delete objects;
+
+    // No entries at all: the first reads graphic 0, so it is the text menu.
+    Bytes bare = CServerMessage(0x7C).Dword(9).Word(3).Byte(0).Byte(255).Done();
+    HandlePickerMenu(bare.data());
+    EXPECT_EQ(Front<CObjpickerGump>(), nullptr);
+    auto* bareTexts = Front<CStringpickerGump>();
+    ASSERT_NE(bareTexts, nullptr);
+    EXPECT_EQ(bareTexts->m_Entries.size(), 255u);
+    EXPECT_EQ(g_ModalGump, bareTexts);
+    delete bareTexts;
 
     Bytes dye = CServerMessage(0x95).Dword(0x40000050).Word(0).Word(0xFAB).Done();
     HandleDyeWindow(dye.data());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "art_fixtures.h"
@@ -92,23 +93,18 @@ protected:
         }
     }
 
-    static Bytes Reply(uint32_t serial, const std::vector<Entry>& entries) {
-        Bytes payload;
-        PutU16BE(payload, 0x14);
-        PutU16BE(payload, 1);
-        PutU32BE(payload, serial);
-        payload.push_back(static_cast<uint8_t>(entries.size()));
+    // The server's reply for the object, as its reader hands it on.
+    static void ShowReply(uint32_t serial, const std::vector<Entry>& entries) {
+        std::vector<ContextMenuEntry> shown;
         for (const Entry& e : entries) {
-            PutU16BE(payload, e.tag);
-            PutU16BE(payload, e.number);
-            PutU16BE(payload, e.flags);
-            if (e.flags & kContextEntryColoured) PutU16BE(payload, e.colour);
+            ContextMenuEntry entry;
+            entry.tag = e.tag;
+            entry.clilocId = kContextMenuClilocBase + e.number;
+            entry.flags = e.flags;
+            if (e.flags & kContextEntryColoured) entry.colour = e.colour;
+            shown.push_back(entry);
         }
-        return ServerMessage(0xBF, payload);
-    }
-    static void HandleReply(const Bytes& message) {
-        int32_t cursor = 2; // after the sub-command word
-        HandleContextMenuEntries(message.data(), cursor);
+        ShowContextMenuEntries(serial, std::move(shown));
     }
     static void ClickScreen(int32_t x, int32_t y) {
         OnLeftButtonDown(x, y);

@@ -31,10 +31,10 @@ TEST_F(ContextMenuPicture, AShortMenuWithAHighlightedRowOverTheWorld) {
     ComposeWorldFrame();
 
     ClickWorldAt(240, 170);
-    HandleReply(Reply(kObject, {{1, 10, 0},
-                                {2, 11, kContextEntryGrey},
-                                {3, 12, kContextEntryColoured, Rgb(31, 24, 6)},
-                                {4, 1, kContextEntrySecondary}}));
+    ShowReply(kObject, {{1, 10, 0},
+                        {2, 11, kContextEntryGrey},
+                        {3, 12, kContextEntryColoured, Rgb(31, 24, 6)},
+                        {4, 1, kContextEntrySecondary}});
     ASSERT_TRUE(IsContextMenuOpen());
     CContextMenuGump* menu = g_ContextMenuGump;
     menu->OnMouseOver(20, 12 + 18 + 4); // the grey row

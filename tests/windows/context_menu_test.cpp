@@ -1,4 +1,4 @@
-// Context menus: the request, the reply 0xBF 0x14, the short and full menus by scripted mouse
+// Context menus: the request, the server's entries, the short and full menus by scripted mouse
 // on the headless backend, and the choice 0xBF 0x15.
 #include "context_menu_fixture.h"
 
@@ -12,7 +12,7 @@ TEST_F(ContextMenuTest, NothingIsAskedWhileContextMenusAreOff) {
     g_ContextMenusEnabled = 0;
     RequestContextMenu(kObject);
     EXPECT_TRUE(m_Sent.Take().empty());
-    HandleReply(Reply(kObject, {{1, 10, 0}}));
+    ShowReply(kObject, {{1, 10, 0}});
     EXPECT_FALSE(IsContextMenuOpen());
 
     // A direct server asks all the same.
@@ -25,8 +25,8 @@ TEST_F(ContextMenuTest, NothingIsAskedWhileContextMenusAreOff) {
 
 TEST_F(ContextMenuTest, TheShortMenuLeavesOutSecondaryEntriesAndTheFullMenuShowsThemAll) {
     ClickWorldAt(100, 120);
-    HandleReply(Reply(
-        kObject, {{0x0101, 10, 0}, {0x0102, 11, kContextEntrySecondary}, {0x0103, 12, kContextEntryGrey}}));
+    ShowReply(kObject,
+              {{0x0101, 10, 0}, {0x0102, 11, kContextEntrySecondary}, {0x0103, 12, kContextEntryGrey}});
     ASSERT_TRUE(IsContextMenuOpen());
     CContextMenuGump* menu = g_ContextMenuGump;
     EXPECT_EQ(menu->m_Mode, kContextMenuShort);
@@ -60,8 +60,8 @@ TEST_F(ContextMenuTest, TheShortMenuLeavesOutSecondaryEntriesAndTheFullMenuShows
 
 TEST_F(ContextMenuTest, ChoosingTheSecondRowSendsItsTagAndCloses) {
     ClickWorldAt(100, 120);
-    HandleReply(Reply(
-        kObject, {{0x0101, 10, 0}, {0x0102, 11, kContextEntrySecondary}, {0x0103, 12, kContextEntryGrey}}));
+    ShowReply(kObject,
+              {{0x0101, 10, 0}, {0x0102, 11, kContextEntrySecondary}, {0x0103, 12, kContextEntryGrey}});
     ASSERT_TRUE(IsContextMenuOpen());
     m_Sent.Take();
     // Row 2 of the short menu is C (grey entries can still be chosen).
@@ -74,7 +74,7 @@ TEST_F(ContextMenuTest, ChoosingTheSecondRowSendsItsTagAndCloses) {
 
 TEST_F(ContextMenuTest, AChoiceForAnObjectThatWentSendsNothingButCloses) {
     ClickWorldAt(100, 120);
-    HandleReply(Reply(kObject, {{0x0101, 10, 0}}));
+    ShowReply(kObject, {{0x0101, 10, 0}});
     ASSERT_TRUE(IsContextMenuOpen());
     m_Sent.Take();
     m_Object->Destroy();
@@ -86,14 +86,14 @@ TEST_F(ContextMenuTest, AChoiceForAnObjectThatWentSendsNothingButCloses) {
 
 TEST_F(ContextMenuTest, ClicksElsewhereAndRightClicksClose) {
     ClickWorldAt(100, 120);
-    HandleReply(Reply(kObject, {{0x0101, 10, 0}}));
+    ShowReply(kObject, {{0x0101, 10, 0}});
     ASSERT_TRUE(IsContextMenuOpen());
     OnLeftButtonDown(400, 400);
     EXPECT_FALSE(IsContextMenuOpen());
     OnLeftButtonUp(400, 400);
 
     ClickWorldAt(100, 120);
-    HandleReply(Reply(kObject, {{0x0101, 10, 0}}));
+    ShowReply(kObject, {{0x0101, 10, 0}});
     ASSERT_TRUE(IsContextMenuOpen());
     EXPECT_TRUE(ContextMenuHitTest(101, 121));
     EXPECT_FALSE(ContextMenuHitTest(99, 121));
@@ -104,7 +104,7 @@ TEST_F(ContextMenuTest, ClicksElsewhereAndRightClicksClose) {
 
 TEST_F(ContextMenuTest, AnEmptyReplyOpensA24By24Menu) {
     ClickWorldAt(50, 60);
-    HandleReply(Reply(kObject, {}));
+    ShowReply(kObject, {});
     ASSERT_TRUE(IsContextMenuOpen());
     EXPECT_EQ(g_ContextMenuGump->m_Width, 24);
     EXPECT_EQ(g_ContextMenuGump->m_Height, 24);
@@ -113,7 +113,7 @@ TEST_F(ContextMenuTest, AnEmptyReplyOpensA24By24Menu) {
 
 TEST_F(ContextMenuTest, AMenuNearTheRightEdgeEndsTenPixelsInside) {
     ClickWorldAt(630, 470);
-    HandleReply(Reply(kObject, {{1, 10, 0}, {2, 11, 0}}));
+    ShowReply(kObject, {{1, 10, 0}, {2, 11, 0}});
     ASSERT_TRUE(IsContextMenuOpen());
     const CContextMenuGump* menu = g_ContextMenuGump;
     EXPECT_EQ(menu->m_X + menu->m_Width, 640 - 10);
@@ -122,54 +122,24 @@ TEST_F(ContextMenuTest, AMenuNearTheRightEdgeEndsTenPixelsInside) {
     // Never above or left of the screen.
     ClickWorldAt(5, 5);
     std::vector<Entry> many(40, Entry{1, 10, 0});
-    HandleReply(Reply(kObject, many));
+    ShowReply(kObject, many);
     EXPECT_EQ(g_ContextMenuGump->m_Y, 0);
 }
 
 TEST_F(ContextMenuTest, RepliesForOtherSerialsOrGoneObjectsAreIgnored) {
     ClickWorldAt(100, 120);
-    HandleReply(Reply(kObject + 1, {{1, 10, 0}}));
+    ShowReply(kObject + 1, {{1, 10, 0}});
     EXPECT_FALSE(IsContextMenuOpen());
     m_Object->Destroy();
     m_Object = nullptr;
-    HandleReply(Reply(kObject, {{1, 10, 0}}));
+    ShowReply(kObject, {{1, 10, 0}});
     EXPECT_FALSE(IsContextMenuOpen());
     EXPECT_TRUE(g_ContextMenuEntries.empty());
 }
 
-TEST_F(ContextMenuTest, OptionalWordsFollowTheLowFlagByteAndEntriesStopAtTheMessageEnd) {
-    ClickWorldAt(100, 120);
-    Bytes payload;
-    PutU16BE(payload, 0x14);
-    PutU16BE(payload, 1);
-    PutU32BE(payload, kObject);
-    payload.push_back(4); // four announced
-    // tag, number, flags 0x00E5 (0x80|0x04: one word, 0x40: one word, 0x20: the colour)
-    for (uint16_t word : {0x0001, 5, 0x00E5, 0xAAAA, 0xBBBB, 0x7C00})
-        PutU16BE(payload, word);
-    // Flags 0x0100 has no optional word in its low byte.
-    for (uint16_t word : {0x0002, 6, 0x0100})
-        PutU16BE(payload, word);
-    // The third is cut inside its colour word.
-    for (uint16_t word : {0x0003, 7, 0x0020})
-        PutU16BE(payload, word);
-    payload.push_back(0x12);
-    const Bytes message = ServerMessage(0xBF, payload);
-    int32_t cursor = 2;
-    HandleContextMenuEntries(message.data(), cursor);
-    ASSERT_EQ(g_ContextMenuEntries.size(), 2u);
-    const ContextMenuEntry& first = g_ContextMenuEntries[0];
-    EXPECT_EQ(first.clilocId, 3000005u);
-    EXPECT_EQ(first.extra2, 0xAAAA);
-    EXPECT_EQ(first.extra1, 0xBBBB);
-    EXPECT_EQ(first.colour, 0x7C00);
-    EXPECT_EQ(g_ContextMenuEntries[1].tag, 2);
-    EXPECT_EQ(g_ContextMenuEntries[1].clilocId, 3000006u);
-}
-
 TEST_F(ContextMenuTest, HoverHighlightsARowAndAColouredEntryTurnsWhite) {
     ClickWorldAt(100, 120);
-    HandleReply(Reply(kObject, {{1, 10, 0}, {2, 11, kContextEntryColoured, 0x7C00}}));
+    ShowReply(kObject, {{1, 10, 0}, {2, 11, kContextEntryColoured, 0x7C00}});
     ASSERT_TRUE(IsContextMenuOpen());
     CContextMenuGump* menu = g_ContextMenuGump;
     EXPECT_TRUE(RowHasColour(*menu, 1, 0x7C00));

@@ -1,5 +1,5 @@
 // Damage numbers: the hues, the push below a recent number of the same mobile, the rise,
-// the half blend after one second and the end after one and a half, and both readers.
+// the half blend after one second and the end after one and a half.
 #include <vector>
 
 #include "graphics/world_frame.h"
@@ -23,7 +23,7 @@ protected:
 
 TEST_F(DamageNumbersTest, ASecondHitSoonAfterStartsTwentyPixelsBelowTheFirst) {
     m_Clock.Set(10000);
-    CreateDamageNumber(kTarget, 12);
+    ShowDamageNumber(kTarget, 12);
     ASSERT_EQ(g_DamageNumbers.size(), 1u);
     CDamageNumbersGump* first = g_DamageNumbers[0];
     EXPECT_EQ(first->m_Hue, kOtherDamageHue);
@@ -34,7 +34,7 @@ TEST_F(DamageNumbersTest, ASecondHitSoonAfterStartsTwentyPixelsBelowTheFirst) {
     m_Clock.Set(10100);
     first->Animate();
     EXPECT_EQ(first->m_Y, 200 - first->m_Height - 5); // 1.2 / 24 pixels per millisecond
-    CreateDamageNumber(kTarget, 3);
+    ShowDamageNumber(kTarget, 3);
     ASSERT_EQ(g_DamageNumbers.size(), 2u);
     CDamageNumbersGump* second = g_DamageNumbers[0];
     EXPECT_EQ(second->m_Y, first->m_Y + 20);
@@ -48,13 +48,13 @@ TEST_F(DamageNumbersTest, ASecondHitSoonAfterStartsTwentyPixelsBelowTheFirst) {
     m_Clock.Set(12600);
     PresentGumps();
     EXPECT_TRUE(g_DamageNumbers.empty());
-    CreateDamageNumber(kTarget, 5);
+    ShowDamageNumber(kTarget, 5);
     EXPECT_EQ(g_DamageNumbers[0]->m_StackOffset, 0);
 }
 
 TEST_F(DamageNumbersTest, HalfBlendedAfterOneSecondAndGoneAfterOneAndAHalf) {
     m_Clock.Set(0);
-    CreateDamageNumber(kTarget, 40);
+    ShowDamageNumber(kTarget, 40);
     CDamageNumbersGump* number = g_DamageNumbers[0];
     // The number's first lit pixel, to look at on screen.
     const CPixelBuffer* pixels = number->GetFrameBuffer(0);
@@ -90,28 +90,21 @@ TEST_F(DamageNumbersTest, HalfBlendedAfterOneSecondAndGoneAfterOneAndAHalf) {
     }
 }
 
-TEST_F(DamageNumbersTest, TheReadersTakeTheirFieldsAndZeroShowsNothing) {
+TEST_F(DamageNumbersTest, TheHueTellsThePlayerAndZeroShowsNothing) {
     g_Player = new CPlayerMobile(1);
     g_Player->m_ScreenRect = Rect{100, 100, 140, 160};
-    const uint8_t own[] = {0x0B, 0, 0, 0, 1, 0x01, 0x02};
-    ShowDamageNumber(own);
+    ShowDamageNumber(1, 258);
     ASSERT_EQ(g_DamageNumbers.size(), 1u);
     EXPECT_EQ(g_DamageNumbers[0]->m_Text, "258");
     EXPECT_EQ(g_DamageNumbers[0]->m_Hue, kOwnDamageHue);
-    const uint8_t zero[] = {0x0B, 0, 0, 0, 1, 0, 0};
-    ShowDamageNumber(zero);
+    ShowDamageNumber(1, 0);
     EXPECT_EQ(g_DamageNumbers.size(), 1u);
-    // 0xBF sub-command 0x22 (its length word in host order, as the framer leaves it): one
-    // unused byte, the serial, one damage byte.
-    const uint8_t extended[] = {0xBF, 13, 0, 0, 0x22, 1, 0, 0, 0, kTarget, 77, 0xEE, 0xEE};
-    int32_t cursor = 2;
-    HandleExtendedDamage(extended, cursor);
-    EXPECT_EQ(cursor, 8);
+    ShowDamageNumber(kTarget, 77);
     ASSERT_EQ(g_DamageNumbers.size(), 2u);
     EXPECT_EQ(g_DamageNumbers[0]->m_Text, "77");
     EXPECT_EQ(g_DamageNumbers[0]->m_Hue, kOtherDamageHue);
     // An owner that is not in the world: drawn from the anchor (0, 0), clamped into the view.
-    CreateDamageNumber(12345, 9);
+    ShowDamageNumber(12345, 9);
     EXPECT_EQ(g_DamageNumbers[0]->m_X, 0);
     EXPECT_EQ(g_DamageNumbers[0]->m_Y, 0);
 }

@@ -1,8 +1,8 @@
 // The context help window with the synthetic installation's help index and texts: its layout,
-// the menu bar's help button highlighted while a page waits for a closed window, the server's
-// help requests (open, place, lock), the links the window follows, the search field, the right
-// click that may be refused and the Escape that never is, and pictures of the index, a topic and
-// the search field (help_window.png).
+// the menu bar's help button highlighted while a page waits for a closed window, what the
+// server's help requests do (open, place, lock), the links the window follows, the search
+// field, the right click that may be refused and the Escape that never is, and pictures of the
+// index, a topic and the search field (help_window.png).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -33,8 +33,6 @@
 
 namespace help_window_test {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 class HelpWindow : public GumpTest {
 protected:
@@ -68,18 +66,6 @@ protected:
         std::u16string page;
         ShowHelpHistoryEntry(HelpHistoryEntry{kind, topic, u""}, page);
         return page;
-    }
-    static Bytes HelpRequest(std::initializer_list<uint8_t> fields) {
-        Bytes message{0xBF, 0, 0, 0x00, 0x17};
-        message.insert(message.end(), fields);
-        // The framer hands messages on with the length word in host order.
-        const uint16_t length = static_cast<uint16_t>(message.size());
-        std::memcpy(message.data() + 1, &length, 2);
-        return message;
-    }
-    static void Handle(const Bytes& message) {
-        int32_t cursor = 2;
-        HandleHelpRequest(message.data(), cursor);
     }
     static std::vector<uint16_t> Paint(const CGump* gump) {
         return PaintGumpLayer(
@@ -133,17 +119,17 @@ TEST_F(HelpWindow, APageWaitingForAClosedWindowHighlightsTheHelpButton) {
     CGump::Attach(g_MenubarGump, nullptr, 0);
     ASSERT_NE(g_MenubarHelpButton, nullptr);
     // The server opens hidden topic 13 without making the window.
-    Handle(HelpRequest({1, 0, 0, 0, 13, 0}));
+    OpenHelpTopic(13, false);
     EXPECT_EQ(g_ContextHelpGump, nullptr);
     EXPECT_NE(g_MenubarHelpButton->m_BlinkArt, 0);
     EXPECT_EQ(g_MenubarHelpButton->m_BlinkState, 1);
     EXPECT_EQ(g_HelpRecentTopics.front(), 13);
     EXPECT_EQ(g_HelpHistory.front().topic, 13);
     // Action 2 stops the highlight; another waiting page starts it again.
-    Handle(HelpRequest({2}));
+    StopHelpButtonHighlight();
     EXPECT_EQ(g_MenubarHelpButton->m_BlinkArt, 0);
     EXPECT_EQ(g_MenubarHelpButton->m_BlinkState, 0);
-    Handle(HelpRequest({1, 0, 0, 0, 13, 0}));
+    OpenHelpTopic(13, false);
     EXPECT_NE(g_MenubarHelpButton->m_BlinkArt, 0);
     // F1 shows the waiting topic; the window's making ends the highlight.
     ShowContextHelpPage();
@@ -151,25 +137,25 @@ TEST_F(HelpWindow, APageWaitingForAClosedWindowHighlightsTheHelpButton) {
     EXPECT_EQ(g_ContextHelpGump->PageText(), Page(kHelpTopicPage, 13));
     EXPECT_EQ(g_MenubarHelpButton->m_BlinkArt, 0);
     // With the window open, a request shows the topic at once.
-    Handle(HelpRequest({1, 0, 0, 0, 5, 0}));
+    OpenHelpTopic(5, false);
     EXPECT_EQ(g_ContextHelpGump->PageText(), Page(kHelpTopicPage, 5));
     EXPECT_EQ(g_MenubarHelpButton->m_BlinkArt, 0);
 }
 
 TEST_F(HelpWindow, TheServerOpensPlacesAndLocksTheWindow) {
     // Place, lock and keep need an open window.
-    Handle(HelpRequest({3, 5}));
-    Handle(HelpRequest({4, 1}));
+    PlaceContextHelp(5);
+    SetContextHelpMovable(false);
     EXPECT_EQ(g_ContextHelpGump, nullptr);
     // A create flag set makes the window; a topic not in the index gives an empty page, which
     // leaves the window's text as it is.
-    Handle(HelpRequest({1, 0, 0, 0, 3, 1}));
+    OpenHelpTopic(3, true);
     ASSERT_NE(g_ContextHelpGump, nullptr);
     EXPECT_EQ(g_ContextHelpGump->PageText(), Page(kHelpTopicPage, 3));
-    Handle(HelpRequest({1, 0, 0, 0x30, 0x39, 1}));
+    OpenHelpTopic(0x3039, true);
     EXPECT_EQ(g_ContextHelpGump->PageText(), Page(kHelpTopicPage, 3));
-    // A request cut short reads its missing fields as 0: topic 0 does nothing.
-    Handle(HelpRequest({1}));
+    // Topic 0 does nothing.
+    OpenHelpTopic(0, true);
     EXPECT_EQ(g_HelpHistory.front().topic, 0x3039);
 
     struct Case {
@@ -188,7 +174,7 @@ TEST_F(HelpWindow, TheServerOpensPlacesAndLocksTheWindow) {
         g_BackBufferHeight = c.height;
         g_ContextHelpGump->m_X = 17;
         g_ContextHelpGump->m_Y = 23;
-        Handle(HelpRequest({3, c.position}));
+        PlaceContextHelp(c.position);
         EXPECT_EQ(g_ContextHelpGump->m_X, c.x) << c.width << " " << int(c.position);
         EXPECT_EQ(g_ContextHelpGump->m_Y, c.y) << c.width << " " << int(c.position);
     }
@@ -196,51 +182,19 @@ TEST_F(HelpWindow, TheServerOpensPlacesAndLocksTheWindow) {
     g_BackBufferHeight = height;
 
     CContextHelpGump* window = g_ContextHelpGump;
-    Handle(HelpRequest({4, 1}));
+    SetContextHelpMovable(false);
     EXPECT_EQ(window->m_Movable, 0);
-    Handle(HelpRequest({4, 0}));
+    SetContextHelpMovable(true);
     EXPECT_EQ(window->m_Movable, 1);
-    Handle(HelpRequest({5, 7}));
+    SetContextHelpKeptOnRightClick(true);
     EXPECT_EQ(window->m_KeepOnRightUp, 1);
-    Handle(HelpRequest({6, 1}));
-    Handle(HelpRequest({}));
     EXPECT_EQ(g_ContextHelpGump, window);
-}
-
-TEST_F(HelpWindow, EveryRequestCutAtEveryLengthIsReadInsideItsBuffer) {
-    const std::vector<Bytes> seeds = {
-        HelpRequest({1, 0, 0, 0, 4, 1}),
-        HelpRequest({1, 0xFF, 0xFF, 0xFF, 0xFF, 0}),
-        HelpRequest({2}),
-        HelpRequest({3, 0}),
-        HelpRequest({3, 1}),
-        HelpRequest({3, 5}),
-        HelpRequest({3, 9}),
-        HelpRequest({3, 10}),
-        HelpRequest({4, 1}),
-        HelpRequest({5, 1}),
-        HelpRequest({0xFF, 1, 2}),
-    };
-    for (const Bytes& seed : seeds)
-        for (size_t size = 5; size <= seed.size(); ++size) {
-            // A buffer of exactly the message's length, its length word saying so.
-            auto buffer = std::make_unique<uint8_t[]>(size);
-            std::copy_n(seed.begin(), size, buffer.get());
-            const uint16_t length = static_cast<uint16_t>(size);
-            std::memcpy(buffer.get() + 1, &length, 2);
-            int32_t cursor = 2;
-            HandleHelpRequest(buffer.get(), cursor);
-            EXPECT_LE(static_cast<size_t>(cursor) + 3, size);
-        }
-    // The window the requests opened is still whole and on screen.
-    ASSERT_NE(g_ContextHelpGump, nullptr);
-    EXPECT_GE(g_ContextHelpGump->m_X, 0);
 }
 
 TEST_F(HelpWindow, ALockedWindowStaysButEscapeClosesIt) {
     CContextHelpGump* window = Open();
-    Handle(HelpRequest({4, 1}));
-    Handle(HelpRequest({5, 1}));
+    SetContextHelpMovable(false);
+    SetContextHelpKeptOnRightClick(true);
     const int32_t x = window->m_X;
     window->OnLeftDown(10, 10);
     window->OnMouseDrag(60, 40);

@@ -196,9 +196,7 @@ TEST_F(IconGumpTest, PictureOfTheIcons) {
 
     auto* plain = new CSpelliconGump(0, 0, 5);
     auto* lit = new CSpelliconGump(0, 0, 5);
-    const std::vector<uint8_t> on = ServerMessage(0xBF, {0, 0x25, 0, 5, 1});
-    int32_t cursor = 2;
-    HandleSpellHighlight(on.data(), cursor);
+    SetSpellHighlight(5, true);
     lit->RefreshArt();
     auto* skill = new CSkilliconGump(0, 0, 0);
     g_SelectedAbility = 11;

@@ -4,6 +4,7 @@
 // size switch of a second request.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "base/alias_tables.h"
@@ -157,15 +158,28 @@ TEST_F(RadarTest, HostileStaticsStayInside) {
         {synthetic::kStaticWall, 2, 2, 127, 0},
         {synthetic::kStaticRock, 5, 5, 0, 0},
     };
-    const std::vector<uint8_t> bytes = EncodeStaticsBlock(records);
-    ASSERT_TRUE(WriteDataPatch(kRowStaIdx0, kRowStatics0, static_cast<int32_t>(synthetic::BlockNumber(2, 2)),
-                               0, bytes, static_cast<int32_t>(bytes.size())));
-    CRadarGump* radar = Open(5010);
-    ASSERT_NE(radar, nullptr);
-    const auto height = [radar](int32_t x, int32_t y) {
-        return radar->Heights()[static_cast<size_t>(y - radar->CornerY()) * radar->MapWidth() +
-                                (x - radar->CornerX())];
+    const auto openWith = [](const std::vector<StaticRecord>& block) {
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        const std::vector<uint8_t> bytes = EncodeStaticsBlock(block);
+        EXPECT_TRUE(WriteDataPatch(kRowStaIdx0, kRowStatics0,
+                                   static_cast<int32_t>(synthetic::BlockNumber(2, 2)), 0, bytes,
+                                   static_cast<int32_t>(bytes.size())));
+        return Open(5010);
     };
+    const auto cell = [](const CRadarGump* radar, int32_t x, int32_t y) {
+        const size_t at =
+            static_cast<size_t>(y - radar->CornerY()) * radar->MapWidth() + (x - radar->CornerX());
+        return std::pair<uint16_t, uint8_t>{radar->MapPixels()[at], radar->Heights()[at]};
+    };
+    // The graphic past the colour table is left out: its cell shows what it shows without it.
+    CRadarGump* radar = openWith(std::vector<StaticRecord>(records.begin() + 1, records.end()));
+    ASSERT_NE(radar, nullptr);
+    const std::pair<uint16_t, uint8_t> without = cell(radar, 17, 17);
+    radar = openWith(records);
+    ASSERT_NE(radar, nullptr);
+    EXPECT_EQ(cell(radar, 17, 17), without);
+    const auto height = [radar, &cell](int32_t x, int32_t y) { return cell(radar, x, y).second; };
     // The records at x 200 and y 255 lie at world x 216 and y 271: tested against the window
     // and left out, never used to index it.
     EXPECT_EQ(height(21, 21), RadarHeightByte(0 + GetStaticTileHeight(synthetic::kStaticRock)));

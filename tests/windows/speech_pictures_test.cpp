@@ -134,11 +134,11 @@ TEST_F(SpeechPicture, TheSpeechLineInEmoteAndTellModes) {
 TEST_F(SpeechPicture, StackedDamageNumbers) {
     Figure(7, 32, 32, Rgb(16, 16, 4));
     m_Clock.Set(1000);
-    CreateDamageNumber(7, 12);
+    ShowDamageNumber(7, 12);
     m_Clock.Set(1100);
-    CreateDamageNumber(7, 4);
+    ShowDamageNumber(7, 4);
     m_Clock.Set(1200);
-    CreateDamageNumber(7, 27);
+    ShowDamageNumber(7, 27);
     m_Clock.Set(2150); // the first is half-blended by now
     UpdateGumps();
     EXPECT_TRUE(MatchesCommittedPicture("speech_damage_numbers", 640, 480, Picture()));

@@ -60,10 +60,7 @@ TEST_F(SpellbookPictures, AFirstSchoolIndexAndContentSpread) {
     auto* book = new CSpellbook(0x40000040, 3834, 0, 1);
     book->m_KnownSpells = {1, 4, 5, 7, 9, 12, 16};
     g_LastSpell = 4;
-    // 0xBF sub-command 0x25: spell 4 highlighted.
-    const std::vector<uint8_t> highlight = ServerMessage(0xBF, {0x00, 0x25, 0x00, 0x04, 0x01});
-    int32_t cursor = 2; // counted from the end of the header: after the sub-command
-    HandleSpellHighlight(highlight.data(), cursor);
+    SetSpellHighlight(4, true);
     ASSERT_TRUE(IsSpellHighlighted(4));
     auto* window = new CSpellbookGump(0, 0, book);
     CGump::Attach(window, nullptr, 0);

@@ -1,8 +1,9 @@
-// The spell table and per-spell numbers, a spellbook's spells from the content message, the
+// The spell table and per-spell numbers, a spellbook's spells from the content bits, the
 // highlight map, and the casting and book-opening requests on the wire.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,12 +30,6 @@ protected:
         g_ExtendedFeatures = 0;
         g_EditServerAddress = 0;
         WorldTest::TearDown();
-    }
-    // A 0xBF message as the dispatcher hands it over, and the cursor after its sub-command.
-    static Bytes GeneralInfo(uint16_t subCommand, const Bytes& payload) {
-        Bytes body{static_cast<uint8_t>(subCommand >> 8), static_cast<uint8_t>(subCommand)};
-        body.insert(body.end(), payload.begin(), payload.end());
-        return ServerMessage(0xBF, body);
     }
 };
 
@@ -144,13 +139,10 @@ TEST_F(SpellsTest, PerSpellNumbers) {
     EXPECT_EQ(GetSpellbookSchool(100), 0);
 }
 
-TEST_F(SpellsTest, ContentBytesFillTheBookWithTheirSpells) {
+TEST_F(SpellsTest, ContentBitsFillTheBookWithTheirSpells) {
     auto* book = new CSpellbook(0x40000100, 3834, 0, 1);
     g_ExtendedFeatures = 1;
-    const Bytes message =
-        GeneralInfo(0x1B, {0, 1, 0x40, 0, 0x01, 0, 0x0E, 0xFA, 0, 1, 0x01, 0, 0, 0, 0, 0, 0, 0x80});
-    int32_t cursor = 2;
-    HandleSpellbookContent(message.data(), cursor);
+    SetSpellbookContent(0x40000100, 1, std::array<uint8_t, 8>{0x01, 0, 0, 0, 0, 0, 0, 0x80});
     ASSERT_EQ(book->GetSpellCount(), 2);
     EXPECT_EQ(book->GetSpellAt(0), 1);
     EXPECT_EQ(book->GetSpellAt(1), 64);
@@ -158,17 +150,12 @@ TEST_F(SpellsTest, ContentBytesFillTheBookWithTheirSpells) {
     EXPECT_EQ(book->GetSpellAt(-1), -1);
 
     // A first id near the school's end: bits past its last spell name nothing and are dropped.
-    const Bytes late =
-        GeneralInfo(0x1B, {0, 1, 0x40, 0, 0x01, 0, 0x0E, 0xFA, 0, 113, 0xFF, 0, 0, 0, 0, 0, 0, 0});
-    cursor = 2;
-    HandleSpellbookContent(late.data(), cursor);
+    SetSpellbookContent(0x40000100, 113, std::array<uint8_t, 8>{0xFF, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(book->m_KnownSpells, (std::vector<int32_t>{113, 114, 115, 116, 117}));
 
-    // A serial that is not a spellbook reads the message and drops it.
+    // A serial that is not a spellbook changes nothing.
     auto* bag = new CContainerItem(0x40000101, 9, 0, 1);
-    const Bytes other = GeneralInfo(0x1B, {0, 1, 0x40, 0, 0x01, 0x01, 0x0E, 0xFA, 0, 1, 0xFF});
-    cursor = 2;
-    HandleSpellbookContent(other.data(), cursor);
+    SetSpellbookContent(0x40000101, 1, std::array<uint8_t, 8>{0xFF, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(book->m_KnownSpells.size(), 5u);
     delete bag;
 }
@@ -188,19 +175,13 @@ TEST_F(SpellsTest, WithTheOlderProtocolTheBookCountsItsContents) {
 
 TEST_F(SpellsTest, HighlightsAreRememberedPerSpell) {
     EXPECT_FALSE(IsSpellHighlighted(5));
-    const Bytes on = GeneralInfo(0x25, {0, 5, 1});
-    int32_t cursor = 2;
-    HandleSpellHighlight(on.data(), cursor);
+    SetSpellHighlight(5, true);
     EXPECT_TRUE(IsSpellHighlighted(5));
     EXPECT_FALSE(IsSpellHighlighted(6));
-    const Bytes off = GeneralInfo(0x25, {0, 5, 0});
-    cursor = 2;
-    HandleSpellHighlight(off.data(), cursor);
+    SetSpellHighlight(5, false);
     EXPECT_FALSE(IsSpellHighlighted(5));
     // An id outside the table is neither kept nor highlighted.
-    const Bytes bad = GeneralInfo(0x25, {0x12, 0x34, 1});
-    cursor = 2;
-    HandleSpellHighlight(bad.data(), cursor);
+    SetSpellHighlight(0x1234, true);
     EXPECT_FALSE(IsSpellHighlighted(0x1234));
 }
 

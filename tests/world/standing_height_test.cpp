@@ -107,9 +107,10 @@ TEST_F(StandingHeightTest, SlopedLandTakesTheCornerInTheWalkingDirection) {
     slope->Destroy();
 }
 
-TEST_F(StandingHeightTest, FromASlopeTheEdgeAheadSetsTheClimb) {
+TEST_F(StandingHeightTest, FromASlopeTheEdgeAheadSetsTheClimbFromItsMiddleUp) {
     // The player's cell rises toward the north edge (corners 3, 3, 0, 0): its fold's middle
-    // is 1, its lowest corner 0. The cell north is flat land.
+    // is 1, its lowest corner 0. The cell north is flat land. Below the middle the slope does
+    // not carry the player: the step reaches only 2 above its own height.
     const struct Case {
         const char* name;
         int32_t fromZ;
@@ -118,9 +119,10 @@ TEST_F(StandingHeightTest, FromASlopeTheEdgeAheadSetsTheClimb) {
         int32_t z;
     } cases[] = {
         {"from the middle onto the edge's height", 1, 3, true, 3},
-        {"from the lowest corner, where a server may put the player", 0, 3, true, 3},
-        {"from the lowest corner onto 5: the edge plus the step", 0, 5, true, 5},
-        {"from the lowest corner onto 6 is too high", 0, 6, false, 0},
+        {"from the middle onto 5: the edge plus the step", 1, 5, true, 5},
+        {"from the middle onto 6 is too high", 1, 6, false, 0},
+        {"from the lowest corner the edge's height is out of reach", 0, 3, false, 0},
+        {"from the lowest corner the step alone reaches 2", 0, 2, true, 2},
         {"from below the slope it lifts nothing", -5, 3, false, 0},
         {"down the other way has no limit", 1, -20, true, -20},
     };

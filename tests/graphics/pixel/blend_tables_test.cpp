@@ -117,8 +117,14 @@ TEST_F(RotatedArt, WritesStayInsideTheBufferWhateverTheShift) {
     const auto art = MakeStaticArt(20, 20, image);
     LoadFixtureHues();
     GetRenderModeTable(2);
+    // The target sits between two guard areas of its own size, which no drawing may touch.
+    constexpr uint16_t kGuard = 0x1234;
+    const size_t area = static_cast<size_t>(kWidth) * kHeight;
     for (int32_t shift : {-3000, -100, 0, 100, 3000}) {
-        const TurnedArtTarget target = Target(shift);
+        std::vector<uint16_t> memory(3 * area, kGuard);
+        std::fill(memory.begin() + static_cast<std::ptrdiff_t>(area),
+                  memory.begin() + static_cast<std::ptrdiff_t>(2 * area), uint16_t{0});
+        const TurnedArtTarget target{memory.data() + area, kWidth, kHeight, shift};
         Rect local{0, 0, 20, 20};
         GetRotatedBounds(40, local);
         const Rect everywhere{-1000, -1000, 1000, 1000};
@@ -126,8 +132,18 @@ TEST_F(RotatedArt, WritesStayInsideTheBufferWhateverTheShift) {
         DrawRotatedArtBlended(target, art, local, 60, -5, 40, everywhere);
         DrawRotatedArtHuedBlended(target, art, local, 30, 30, 40, everywhere, 5000);
         DrawRotatedArtGreyHued(target, art, local, 50, 45, 40, everywhere, 12);
+        const auto guardKept = [&](size_t from) {
+            return std::all_of(memory.begin() + static_cast<std::ptrdiff_t>(from),
+                               memory.begin() + static_cast<std::ptrdiff_t>(from + area),
+                               [](uint16_t p) { return p == kGuard; });
+        };
+        EXPECT_TRUE(guardKept(0)) << "before the target, shift " << shift;
+        EXPECT_TRUE(guardKept(2 * area)) << "after the target, shift " << shift;
+        const auto drawn = std::count_if(memory.begin() + static_cast<std::ptrdiff_t>(area),
+                                         memory.begin() + static_cast<std::ptrdiff_t>(2 * area),
+                                         [](uint16_t p) { return p != 0; });
+        EXPECT_GT(drawn, 0) << "some of the art lands inside, shift " << shift;
     }
-    SUCCEED(); // AddressSanitizer watches the buffer's edges
 }
 
 TEST_F(RotatedArt, GreyHuedUsesTheGreyLevel) {
