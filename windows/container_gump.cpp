@@ -449,6 +449,7 @@ void CContainerGump::OnMouseLeave() {
     CItem* old = m_HoverItem;
     m_HoverItem = nullptr;
     if (old && IsValidObject(old)) RenderItems(ItemRect(old));
+    HideItemProps();
     if (m_ClickState == 1) {
         m_ClickState = 0;
         m_HoverItem = old;
