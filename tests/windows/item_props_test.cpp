@@ -219,11 +219,14 @@ TEST_F(ItemPropsTest, TheIconMovesOnlyAfterFourPixelsAndAMoveIsNoClick) {
     EXPECT_EQ(icon->m_X, 111);
     EXPECT_EQ(icon->m_Y, 121);
     icon->OnLeftUp(11, 6);
-    // The press that moved it does not pair with the next click; two quick clicks step the mode.
+    // The press that moved it does not pair with the next click; two quick clicks step the mode
+    // (which takes the icon down).
+    const CObjectHandle<CGump> handle(icon);
     m_Clock.Advance(100);
     icon->OnLeftDown(5, 5);
     icon->OnLeftUp(5, 5);
-    EXPECT_EQ(g_ItemPropsMode, 2);
+    ASSERT_EQ(g_ItemPropsMode, 2);
+    ASSERT_TRUE(IsValidObject(handle));
     m_Clock.Advance(100);
     icon->OnLeftDown(5, 5);
     icon->OnLeftUp(5, 5);
