@@ -66,23 +66,6 @@ void AppendHeaderField(std::u16string& out, const char16_t* text) {
         if (*p != u'\r' && *p != u'\n') out.push_back(*p);
 }
 
-// A body line that is a lone "." would end the mail early on the service's side.
-void AppendStuffedBody(std::u16string& out, const char16_t* body) {
-    if (!body) return;
-    std::u16string_view rest(body);
-    while (true) {
-        const size_t end = rest.find(u'\n');
-        std::u16string_view line = rest.substr(0, end);
-        std::u16string_view bare = line;
-        if (!bare.empty() && bare.back() == u'\r') bare.remove_suffix(1);
-        if (bare == u".") out.push_back(u'.');
-        out += line;
-        if (end == std::u16string_view::npos) break;
-        out.push_back(u'\n');
-        rest.remove_prefix(end + 1);
-    }
-}
-
 } // namespace
 
 CGMSSock::CGMSSock()
@@ -450,6 +433,20 @@ std::u16string MessengerSenderName(bool useAccountName) {
     return sender;
 }
 
+void AppendStuffedBody(std::u16string& out, std::u16string_view rest) {
+    while (true) {
+        const size_t end = rest.find(u'\n');
+        std::u16string_view line = rest.substr(0, end);
+        std::u16string_view bare = line;
+        if (!bare.empty() && bare.back() == u'\r') bare.remove_suffix(1);
+        if (bare == u".") out.push_back(u'.');
+        out += line;
+        if (end == std::u16string_view::npos) break;
+        out.push_back(u'\n');
+        rest.remove_prefix(end + 1);
+    }
+}
+
 std::u16string BuildMessengerMailText(const char16_t* toAddress, const char16_t* toName, bool useAccountName,
                                       const char16_t* subject, const char16_t* body,
                                       const char16_t* fromAddress) {
@@ -472,7 +469,7 @@ std::u16string BuildMessengerMailText(const char16_t* toAddress, const char16_t*
     text += u"\"\r\nSubject: ";
     AppendHeaderField(text, subject);
     text += u"\r\n\r\n";
-    AppendStuffedBody(text, body);
+    if (body) AppendStuffedBody(text, body);
     return text;
 }
 

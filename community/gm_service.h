@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "net/transport/socket.h"
 
@@ -112,6 +113,9 @@ void SendGMServiceWideText(int32_t number, const char16_t* text);
 // The sender's name of a mail: the account name, or the default character's name (its slot
 // on the character list, else the player name setting) + " of " + the shard ("Nowhere").
 std::u16string MessengerSenderName(bool useAccountName);
+// Appends a mail body: a line that is a lone "." goes as ".." (a lone "." line would end the
+// mail early on the service's side).
+void AppendStuffedBody(std::u16string& out, std::u16string_view body);
 // The text SendMessengerMail queues as command 7.
 std::u16string BuildMessengerMailText(const char16_t* toAddress, const char16_t* toName, bool useAccountName,
                                       const char16_t* subject, const char16_t* body,

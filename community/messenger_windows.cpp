@@ -628,9 +628,11 @@ std::u16string CMessengerComposeGump::BuildMailText() const {
     text += u"\r\n\r\n";
     const CHtmlDocument* body = IsLive(m_BodyView) ? m_BodyView->Document() : nullptr;
     if (body && body->RunCount() > 0) {
-        text += body->Run(0).text;
+        std::u16string typed = body->Run(0).text;
         for (int32_t n = 1; m_Quote && n < body->RunCount(); ++n)
-            text += u"<BQ>" + body->Run(n).text + u"\n</BQ>";
+            typed += u"<BQ>" + body->Run(n).text + u"\n</BQ>";
+        // A line of a lone "." goes as "..", as in every mail the client sends.
+        AppendStuffedBody(text, typed);
     }
     return text;
 }

@@ -6,7 +6,9 @@
 #include "base/text_utf8.h"
 #include "frontend/frontend_func.h"
 #include "frontend/login_screens.h"
+#include "gump/button.h"
 #include "gump/message_box.h"
+#include "handlers/login_func.h"
 
 CGump* g_LoginProgressGump = nullptr;
 
@@ -18,14 +20,33 @@ class CLoginNotice : public CWaitingGump {
 public:
     CLoginNotice(const char* text, CGump* owner, const NoticeStyle& style)
         : CWaitingGump(0, 0, text, owner, style.busy ? 1 : 0, style.large ? 1 : 0,
-                       style.logOutOnClose ? 1 : 0, 0, 0) {
-        if (style.buttonShown) return;
-        for (CGump* child = m_FirstChild; child; child = child->m_Next)
-            if (child->IsButtonGump()) child->m_Visible = 0;
+                       style.logOutOnClose ? 1 : 0, 0, 0),
+          m_EntersWorld(style.entersWorld) {
+        for (CGump* child = m_FirstChild; child; child = child->m_Next) {
+            if (!child->IsButtonGump()) continue;
+            if (!style.buttonShown) child->m_Visible = 0;
+            if (m_EntersWorld)
+                static_cast<CButtonGump*>(child)->m_Callback =
+                    static_cast<GumpCallback>(&CLoginNotice::EnterWorldCallback);
+        }
     }
     ~CLoginNotice() override {
         if (g_LoginProgressGump == this) g_LoginProgressGump = nullptr;
     }
+    void OnKey(int32_t key) override {
+        if (key == 13 && m_EntersWorld)
+            EnterWorldCallback();
+        else
+            CWaitingGump::OnKey(key);
+    }
+    // The notice closes as its OK closes it; then the game view opens.
+    void EnterWorldCallback() {
+        CloseNoticeBox();
+        EnterGameView();
+    }
+
+private:
+    bool m_EntersWorld = false;
 };
 
 } // namespace

@@ -18,6 +18,8 @@ struct NoticeStyle {
     // The busy form: a cancel button instead of the OK, and (large) the busy cursor while it
     // is up.
     bool busy = false;
+    // Its OK (or Enter) closes it and goes on into the game view.
+    bool entersWorld = false;
 };
 
 // Opens a notice box over the owner and attaches it at the top level. The text is

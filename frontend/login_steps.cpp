@@ -176,8 +176,10 @@ void ConnectGameServer(uint32_t address, uint16_t port) {
     CShardConnectionRecord* record = FindConnectionRecord(recordId);
     if (address == 0) {
         DeleteLoginProgressGump();
-        // A failure, not a wait: it keeps its OK, or nothing would ever take it down.
-        g_LoginProgressGump = OpenLocalizedNotice(kRelayWithoutAddressText, g_AcctLoginGump, NoticeStyle{});
+        // Shown without a button; Enter closes it as it closes every notice.
+        NoticeStyle style;
+        style.buttonShown = false;
+        g_LoginProgressGump = OpenLocalizedNotice(kRelayWithoutAddressText, g_AcctLoginGump, style);
         // The poll then finds the connection closed and treats it as lost.
         if (record && record->connection) record->connection->Close();
         return;

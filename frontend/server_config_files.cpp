@@ -171,7 +171,8 @@ void CServerConfigFiles::ReceiveFile(int32_t type, std::span<const uint8_t> body
     if (!body.empty()) {
         contents.resize(kServerConfigDownloadLimit);
         uLongf size = static_cast<uLongf>(contents.size());
-        // A damaged stream, or one of more than the limit, keeps the file the client has.
+        // A damaged stream, or one of more than the limit, keeps the file the client has: the
+        // player's settings are not replaced by a single zero byte.
         if (uncompress(contents.data(), &size, body.data(), static_cast<uLong>(body.size())) != Z_OK) return;
         contents.resize(size);
     }

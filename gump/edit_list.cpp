@@ -82,8 +82,10 @@ template <typename Row> int32_t CEditListBase<Row>::Step() const {
 }
 
 template <typename Row> void CEditListBase<Row>::UpdateArrows() {
+    // The list scrolls line by line until its last row stands first: the down arrow shows while
+    // a row follows the first visible one, whether or not that row still fits.
     m_UpButton->m_Visible = m_FirstVisible > 0 ? 1 : 0;
-    m_DownButton->m_Visible = RowsHiddenBelow() ? 1 : 0;
+    m_DownButton->m_Visible = RowCount() > m_FirstVisible + 1 ? 1 : 0;
 }
 
 template <typename Row> void CEditListBase<Row>::TellParent() {
@@ -135,7 +137,10 @@ template <typename Row> void CEditListBase<Row>::RemoveEntry(Row* row) {
     DeleteGumpLater(row);
     MoveRows(static_cast<size_t>(index), -Step());
     m_FirstVisible = std::clamp(m_FirstVisible, 0, std::max(RowCount() - 1, 0));
-    UpdateArrows();
+    m_UpButton->m_Visible = m_FirstVisible > 0 ? 1 : 0;
+    // A removal hides the down arrow once nothing is hidden below; only a new row or a scroll
+    // shows it again.
+    if (!RowsHiddenBelow()) m_DownButton->m_Visible = 0;
     DrawBackground();
     TellParent();
 }
@@ -149,7 +154,7 @@ template <typename Row> void CEditListBase<Row>::ScrollLineUp() {
 }
 
 template <typename Row> void CEditListBase<Row>::ScrollLineDown() {
-    if (!RowsHiddenBelow()) return;
+    if (m_FirstVisible + 1 >= RowCount()) return;
     ++m_FirstVisible;
     MoveRows(0, -Step());
     UpdateArrows();

@@ -229,16 +229,19 @@ void HandleTipWindow(const uint8_t* message) {
     const uint32_t number = in.Dword();
     const uint16_t length = in.Word();
     const std::string text = in.Text(length);
+    // Both settings are signed numbers: the file holds what the setting holds (a number of 2^31
+    // or more is written as the negative value it becomes).
+    const int32_t value = static_cast<int32_t>(number);
     char decimal[16];
-    std::snprintf(decimal, sizeof decimal, "%u", number);
+    std::snprintf(decimal, sizeof decimal, "%d", value);
     if (kind == 0) {
         WriteConfigKey("LastTip", decimal);
         // The next and previous buttons ask from this tip on.
-        g_ConfigLastTip = static_cast<int32_t>(number);
+        g_ConfigLastTip = value;
     }
     if (kind == 1) {
         WriteConfigKey("CurrentVer", decimal);
-        g_ConfigCurrentVer = static_cast<int32_t>(number);
+        g_ConfigCurrentVer = value;
         return;
     }
     std::vector<std::string> lines = BreakTipText(text);

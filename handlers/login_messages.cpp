@@ -834,6 +834,7 @@ void EnterGameView() {
         new CYesNoUnicodeGump(notice.GetText() ? notice.GetText() : u"",
                               static_cast<GumpCallback>(&CGump::DestroyGumpCallback), nullptr);
     }
-    // Servers with property lists get the one item properties window from the start.
-    if (ItemPropsProtocolActive() && !g_ItemPropsWindow) new CNewItemPropGump(-1, -1);
+    // The one item properties window exists from the start; it stays hidden while the server
+    // sends no property lists, and shows once it does.
+    if (!g_ItemPropsWindow) new CNewItemPropGump(-1, -1);
 }

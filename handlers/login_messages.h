@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "handlers/login_func.h"
+
 // Message 0x82.
 void HandleLoginRefused(const uint8_t* message);
 // Message 0xA8.
@@ -28,5 +30,3 @@ void HandleIgrSession(const uint8_t* message);
 void HandleLoginConfirm(const uint8_t* message);
 // Message 0x55.
 void HandleLoginComplete(const uint8_t* message);
-// The switch from the front end to the game view: sets g_GameViewActive.
-void EnterGameView();

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int32_t kJournalArt = 7;
-constexpr int32_t kStatusArt = 8;
 constexpr int32_t kOptionsArt = 5000;
 constexpr int32_t kRadarArt = 5010;
 constexpr uint8_t kStatusRequest = 4;
@@ -52,10 +51,13 @@ void CButtonActionsGump::OpenStatusCallback() {
     CItem* mobile = WindowMobile(this);
     if (!mobile) return;
     const uint32_t serial = mobile->GetSerial();
-    // A bar docked in a group leaves it: it comes back as the full window.
-    if (CStatusGump* open = FindStatusGump(serial)) open->Undock();
-    // An open status window of the mobile is restored, raised and kept on screen.
-    OpenGumpByArt(mobile, kStatusArt, nullptr, 0, 1);
+    if (CStatusGump* open = FindStatusGump(serial)) {
+        open->Reopen();
+    } else {
+        // The player gets the full window; every other mobile only the small bar.
+        auto* gump = new CStatusGump(static_cast<CMobile*>(mobile), mobile->IsPlayer() ? 0 : 1);
+        CGump::Attach(gump, nullptr, 0);
+    }
     uint8_t message[16];
     SendStatusRequest(message, kStatusRequest, serial);
     SendBuiltMessage(message);

@@ -454,6 +454,7 @@ void CContainerGump::OnMouseLeave() {
     const CObjectHandle<CItem> old = m_HoverItem;
     m_HoverItem = nullptr;
     if (CItem* item = old.Live()) RenderItems(ItemRect(item));
+    HideItemProps();
     if (m_ClickState == 1) {
         m_ClickState = 0;
         m_HoverItem = old;

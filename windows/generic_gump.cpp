@@ -535,7 +535,7 @@ private:
             m_Gump.m_Closable = 0;
         } else if (keyword == "group") {
             const int32_t number = CNumbers(args, 1)[0];
-            Add(std::make_unique<CGenericGumpElement>(kElementGroup), number);
+            AddGroup(number);
             m_Group = number;
         } else if (keyword == "endgroup") {
             m_Group = 0;
@@ -705,13 +705,23 @@ private:
         return text.GetText() ? std::u16string(text.GetText()) : std::u16string();
     }
 
-    bool Add(std::unique_ptr<CGenericGumpElement> element, int32_t ownGroup = -1) {
+    bool Add(std::unique_ptr<CGenericGumpElement> element) {
         CGenericGumpElement* raw = element.get();
-        element->m_Group = ownGroup >= 0 ? ownGroup : m_Group;
+        element->m_Group = m_Group;
         if (!m_Gump.AddElement(std::move(element), m_Page, m_Group)) return false;
-        if (ownGroup >= 0) m_Gump.m_Groups.try_emplace(ownGroup, raw);
         m_LastAdded = raw;
         return true;
+    }
+
+    // A group element carries its own number, whatever its sign; it goes into the group that
+    // is open, and the elements after it find it by that number.
+    void AddGroup(int32_t number) {
+        auto group = std::make_unique<CGenericGumpElement>(kElementGroup);
+        CGenericGumpElement* raw = group.get();
+        group->m_Group = number;
+        if (!m_Gump.AddElement(std::move(group), m_Page, m_Group)) return;
+        m_Gump.m_Groups.try_emplace(number, raw);
+        m_LastAdded = raw;
     }
 
     CGenericGump& m_Gump;

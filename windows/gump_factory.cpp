@@ -171,7 +171,8 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
             return status;
         }
         if (!object || !IsValidObject(object) || !object->IsMobile()) return nullptr;
-        gump = new CStatusGump(static_cast<CMobile*>(object), 0);
+        // Only the player's status is a full window; another mobile's starts as its bar.
+        gump = new CStatusGump(static_cast<CMobile*>(object), object->IsPlayer() ? 0 : 1);
         break;
     }
     case 10:

@@ -1,6 +1,7 @@
 #include "windows/item_props.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "base/ascii_case.h"
 #include "base/tick.h"
@@ -331,6 +332,29 @@ void CItemPropertiesIconGump::OnRightUp(int32_t, int32_t) {
     ReleaseGumpCapture();
 }
 
+void CItemPropertiesIconGump::OnLeftDown(int32_t x, int32_t y) {
+    m_DragStarted = 0;
+    CIconGump::OnLeftDown(x, y);
+}
+
+void CItemPropertiesIconGump::OnMouseDrag(int32_t x, int32_t y) {
+    if (!m_MouseDown) return;
+    // A press that wanders a little is still a click; past 4 pixels the icon follows.
+    if (!m_DragStarted && std::abs(x - m_GrabX) <= kDragSlop && std::abs(y - m_GrabY) <= kDragSlop) return;
+    m_DragStarted = 1;
+    MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, 1);
+}
+
+void CItemPropertiesIconGump::OnLeftUp(int32_t x, int32_t y) {
+    if (!m_DragStarted) {
+        CIconGump::OnLeftUp(x, y);
+        return;
+    }
+    // The end of a move is no click.
+    m_DragStarted = m_MouseDown = m_LongPress = m_ClickState = 0;
+    SetMouseCapture(nullptr);
+}
+
 void CItemPropertiesIconGump::Activate() {
     SetItemPropsMode(g_ItemPropsMode + 1, true);
 }
@@ -411,9 +435,12 @@ void RefreshItemPropsWindow(int32_t keepPlace) {
     // A list without bound still fits the screen.
     width = std::clamp(width, 1, std::max(g_BackBufferWidth, 1));
     height = std::clamp(height, 1, std::max(g_BackBufferHeight, 1));
-    window->m_Minimized = 0;
     window->m_Width = window->m_Pitch = width;
     window->m_Height = height;
+    // Outside "Always Up" an expanded window is minimized first, so that the place it is
+    // restored to is where it stands now; the restore frees an icon place it held.
+    if (g_ItemPropsMode != 1 && !window->m_Minimized) window->Minimize();
+    window->Restore();
     if (!keepPlace) {
         int32_t x = 0, y = 0;
         if (window->m_Icon || g_ItemPropsMode >= 2) {

@@ -79,10 +79,14 @@ public:
     CItemPropertiesIconGump(CNewItemPropGump* owner, int32_t x, int32_t y);
     ~CItemPropertiesIconGump() override;
     bool HitTest(int32_t x, int32_t y) override;
+    void OnLeftDown(int32_t x, int32_t y) override;
+    void OnLeftUp(int32_t x, int32_t y) override;
     void OnRightUp(int32_t x, int32_t y) override;
+    void OnMouseDrag(int32_t x, int32_t y) override;
     void Activate() override;
 
     CNewItemPropGump* m_Owner = nullptr;
+    int32_t m_DragStarted = 0;
 };
 
 // The one window, or null.

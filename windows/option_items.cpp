@@ -32,6 +32,13 @@ constexpr int32_t kChoiceOnArt = 209;
 // The colour of a hue that stands for it in swatches.
 constexpr int32_t kHueSwatchLevel = 16;
 
+// The swatch colour of hue number h. The game draws hue h from record h - 1 of the hue
+// table, and so does the hue picker's swatch for h: a row shows, and a colour row takes, what
+// the picker showed, not the next record's colour.
+uint16_t HueSwatchColour(int32_t hue) {
+    return HueColors(static_cast<uint32_t>(hue > 0 ? hue - 1 : 0))[kHueSwatchLevel];
+}
+
 void DrawArt(CPixelBuffer& buffer, int32_t art, int32_t x, int32_t y, const Rect& clip) {
     DrawGumpArtClipped(CopySpan, static_cast<uint32_t>(art), clip, x, y, buffer.Pixels(), buffer.Width(),
                        buffer.Height());
@@ -160,8 +167,7 @@ COptionColor::COptionColor(int32_t page, std::u16string label, std::u16string na
       m_IsHue(isHue ? 1 : 0) {}
 
 uint16_t COptionColor::SwatchColor() const {
-    uint16_t colour = m_IsHue ? HueColors(static_cast<uint32_t>(m_Value))[kHueSwatchLevel]
-                              : static_cast<uint16_t>(m_Value & 0x7FFF);
+    uint16_t colour = m_IsHue ? HueSwatchColour(m_Value) : static_cast<uint16_t>(m_Value & 0x7FFF);
     if (g_Use565) colour = static_cast<uint16_t>((colour >> 5) << 6 | (colour & 31));
     // Never the see-through value.
     return static_cast<uint16_t>(colour | 1);
@@ -214,8 +220,7 @@ void OnOptionsHueChosen(int32_t hue) {
     g_OptionsHueItem = nullptr;
     g_OptionsHuePicker = nullptr;
     if (!row || hue == -1) return;
-    const int32_t value =
-        row->m_IsHue ? hue : HueColors(static_cast<uint32_t>(hue))[kHueSwatchLevel] & 0x7FFF;
+    const int32_t value = row->m_IsHue ? hue : HueSwatchColour(hue) & 0x7FFF;
     if (value == row->m_Value) return;
     row->m_Value = value;
     if (row->m_Owner) row->m_Owner->Render();

@@ -354,7 +354,7 @@ void COptionsGump::SetPage(int32_t page) {
     if (page == kOptionsMacroPage) m_Page = kOptionsMacroPage;
     if (page == kOptionsFilterPage) {
         // While the filter is guarded, its page stays behind the prompt until the password is given.
-        const bool guarded = m_PromptEntry && g_OptionFilterPWOn && !m_FilterUnlocked;
+        const bool guarded = FilterGuarded();
         m_Page = guarded ? kOptionsPasswordPromptPage : kOptionsFilterPage;
         if (guarded) {
             m_PromptEntry->SetText("");
@@ -486,6 +486,10 @@ void COptionsGump::BuildFilterPage() {
     m_ConfirmPassword = AddEntry(this, 212, 193, 2440, true, kOptionsChangePasswordPage);
     m_CancelChangeButton = AddButton(this, 234, 227, 2455, 2454, 2453, 4, kOptionsChangePasswordPage);
     m_ConfirmChangeButton = AddButton(this, 305, 226, 2450, 2451, 2452, 5, kOptionsChangePasswordPage);
+}
+
+bool COptionsGump::FilterGuarded() const {
+    return m_PromptEntry && g_OptionFilterPWOn && !m_FilterUnlocked;
 }
 
 void COptionsGump::CheckPrompt() {
@@ -712,6 +716,9 @@ void COptionsGump::OnCommand(int32_t id) {
 // ---- reset and apply ----------------------------------------------------------------
 
 void COptionsGump::ResetPageToDefaults() {
+    // Behind its prompt the filter page is out of reach: its defaults (the filter off, the
+    // word list empty) would otherwise be taken without the password by the next apply.
+    if (m_CurrentTab == kOptionsFilterPage && FilterGuarded()) return;
     m_NeedsRedraw = 0;
     for (COptionItem* row : RowsOfPage(m_CurrentTab))
         row->ResetToDefault();

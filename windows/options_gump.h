@@ -128,6 +128,9 @@ private:
     void FreeMacros();
     void ReleaseKeyEntryFocus();
     void CheckPrompt();
+    // The filter page stays behind its password prompt: on with a password asked for, and not
+    // given in this window yet.
+    bool FilterGuarded() const;
     void ChangePassword();
 };
 

@@ -14,6 +14,7 @@
 #include "graphics/pixel/span_routines.h"
 #include "gump/back_buffer.h"
 #include "gump/click_tracker.h"
+#include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/gump_manager.h"
 #include "settings/options.h"
@@ -419,6 +420,7 @@ void CRadarGump::OnMouseTick() {
 }
 
 void CRadarGump::OnMouseDrag(int32_t x, int32_t y) {
+    SetCursorType(kNormalCursor);
     if (!m_MouseDown) return;
     if (!m_DragStarted) {
         if (std::abs(x - m_PressX) <= 4 && std::abs(y - m_PressY) <= 4) return;

@@ -788,15 +788,28 @@ bool CStatusGump::GetKeepOnScreenParts(Rect& parts) const {
     return true;
 }
 
+void CStatusGump::RestoreWindow() {
+    Restore();
+    // A bar pulled off near an edge restores to a window that would reach past it.
+    ClampToScreen();
+    ClearFrame(GetFrameBuffer(2));
+    Redraw(1, 1, 1, 1);
+}
+
+void CStatusGump::Reopen() {
+    Undock();
+    if (IsPlayerBar() && m_Minimized) RestoreWindow();
+    ClaimPartySlot();
+    m_Visible = 1;
+    ClampToScreen();
+    BringToFront(0);
+}
+
 void CStatusGump::DoubleClick() {
     if (IsPlayerBar()) {
         if (m_Minimized) {
             Undock();
-            Restore();
-            // A bar pulled off near an edge restores to a window that would reach past it.
-            ClampToScreen();
-            ClearFrame(GetFrameBuffer(2));
-            Redraw(1, 1, 1, 1);
+            RestoreWindow();
         } else {
             Undock();
         }

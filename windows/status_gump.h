@@ -81,6 +81,10 @@ public:
     void AddPartyCastButtons();
     // Out of its group, which is dissolved when one bar is left.
     void Undock();
+    // The status button found this gump open: the player's own minimized one comes back as the
+    // full window (its icon place freed); every one claims a party slot, shows, stays on screen,
+    // comes to the front and leaves its group. Another mobile's bar stays a bar.
+    void Reopen();
     // 0, or where this bar may dock to the other: 1 right of, 2 left of, 4 below, 8 above.
     int32_t SnapSide(const CStatusGump* other) const;
     // The locks of the server's 0xBF 0x19: 0 up, 1 down, 2 locked; shows the lock buttons.
@@ -141,6 +145,8 @@ private:
     void RecomputeExtremes();
     bool IsPartyMember() const;
     bool IsPlayerBar() const;
+    // The player's minimized bar back as the full window, its bar layer cleared.
+    void RestoreWindow();
 };
 
 // The open status gump of a serial (the first in the top-level list), or null.

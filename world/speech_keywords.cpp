@@ -22,6 +22,8 @@ void ParseSpeechKeywords(std::span<const uint8_t> file) {
         at += 4;
         // A length that runs past the end means the rest of the file is not records.
         if (length > file.size() - at) break;
+        // A longer pattern would overrun the matcher's work buffer; it is skipped rather than
+        // cut, since a cut pattern would match other words than the file's.
         if (length <= kSpeechPatternLimit) {
             // The table keeps zero-terminated texts: a zero byte inside ends the pattern.
             const char* text = reinterpret_cast<const char*>(file.data() + at);

@@ -385,7 +385,9 @@ void SetSpellbookContent(uint32_t serial, int32_t first, std::span<const uint8_t
         for (int32_t k = 0; k < 8; ++k)
             for (int32_t b = 0; b < 8; ++b) {
                 const int32_t id = first + 8 * k + b;
-                // A bit past the school's last spell names nothing the book can show.
+                // Only ids of the spell table are kept: the book's pages look a spell's circle,
+                // name and icon up by its id, and an id past the table (a bit past the school's
+                // last spell) names nothing the book could show; such bits are bad data and go.
                 if ((flags[k] >> b & 1) && IsKnownSpell(id)) book->m_KnownSpells.push_back(id);
             }
     }

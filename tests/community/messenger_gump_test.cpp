@@ -399,7 +399,8 @@ TEST_F(Messenger, ComposeByThePickerSendsOnlyAChangedBody) {
     compose->UpdateButtonStates();
     EXPECT_FALSE(compose->IsPartEnabled(6));
     compose->m_BodyView->BeginEdit();
-    for (char16_t c : std::u16string(u"Hi!"))
+    // A line of a lone "." (Enter is key 13) goes as "..", or it would end the mail there.
+    for (char16_t c : std::u16string(u"Hi!\r.\r.."))
         compose->m_BodyView->OnKey(c);
     compose->UpdateButtonStates();
     EXPECT_TRUE(compose->IsPartEnabled(6));
@@ -409,7 +410,7 @@ TEST_F(Messenger, ComposeByThePickerSendsOnlyAChangedBody) {
     const std::vector<std::u16string> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], u"/x\r\nTo: <5@x> \"Zed\" (pal)\r\nFrom: <77@" + g_MessengerMailDomain + u"> \"" +
-                           from + u"\"\r\nSubject: \r\n\r\nHi!\r\n");
+                           from + u"\"\r\nSubject: \r\n\r\nHi!\n..\n..\r\n");
     EXPECT_EQ(g_MessengerComposeGump, nullptr);
 }
 

@@ -58,8 +58,8 @@ TEST_F(FrontEndTest, NoticesThatWaitForTheServerHideTheirButtonAndShowTheBusyCur
         {"account login", [] { RequestAccountLogin("alice", "secret", 0); }, "Verifying Account... ", "OK"},
         {"play", [] { RequestPlayCharacter("Nell", "", 0); }, "Entering Dazezezid...", "OK"},
         {"create", [] { RequestCreateCharacter(); }, "Creating character... ", "none, busy"},
-        // A failure, not a wait: without its OK nothing would take it down.
-        {"relay without address", [] { ConnectGameServer(0, 0); }, "", "OK"},
+        // A failure shown without a button: Enter takes it down (below).
+        {"relay without address", [] { ConnectGameServer(0, 0); }, "", "none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,6 +78,17 @@ TEST_F(FrontEndTest, NoticesThatWaitForTheServerHideTheirButtonAndShowTheBusyCur
         g_GameViewActive = 0;
     }
     g_ConfigAllowWindowResize = 0; // the play request allowed it
+}
+
+TEST_F(FrontEndTest, TheRelayWithoutAnAddressNoticeClosesWithEnter) {
+    CAcctLoginGump* box = OpenStartScreen();
+    ASSERT_NE(box, nullptr);
+    ConnectGameServer(0, 0);
+    ASSERT_NE(g_LoginProgressGump, nullptr);
+    EXPECT_EQ(ProgressForm(), "none");
+    g_LoginProgressGump->OnKey(13);
+    EXPECT_EQ(g_LoginProgressGump, nullptr);
+    EXPECT_EQ(box->m_Visible, 1);
 }
 
 TEST_F(FrontEndTest, TheStartScreenTakes640By480AgainInAWindowAndInFullScreen) {

@@ -220,6 +220,33 @@ TEST_F(ListControls, EditListRowsMeetTheSeparatorsAndScroll) {
     EXPECT_EQ(window->rightUps, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
 }
 
+TEST_F(ListControls, TheDownArrowShowsWhileARowFollowsTheFirstShownOne) {
+    // Whether the rows fit or not: a list scrolls until its last row stands first.
+    struct Case {
+        int32_t rows;
+        bool down;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}, Case{12, true}}) {
+        SCOPED_TRACE(c.rows);
+        auto* window = new CListWindow;
+        auto* list = new CEditListGump(10, 10, 0, 0, 2433, 20);
+        CGump::Attach(list, window, 0);
+        for (int32_t n = 0; n < c.rows; ++n)
+            list->AddEntry("name", n);
+        EXPECT_EQ(list->m_DownButton->m_Visible, c.down ? 1 : 0);
+        for (int32_t n = 1; n < c.rows; ++n)
+            list->ScrollLineDown();
+        EXPECT_EQ(list->m_FirstVisible, c.rows - 1);
+        EXPECT_EQ(list->m_DownButton->m_Visible, 0) << "the last row stands first";
+        EXPECT_EQ(list->m_UpButton->m_Visible, c.rows > 1 ? 1 : 0);
+        list->ScrollLineDown();
+        EXPECT_EQ(list->m_FirstVisible, c.rows - 1);
+        list->ScrollLineUp();
+        EXPECT_EQ(list->m_DownButton->m_Visible, c.rows > 1 ? 1 : 0);
+        delete window;
+    }
+}
+
 TEST_F(ListControls, TypingIntoTheReadyRowAddsOneAndEmptyingARowRemovesIt) {
     auto* window = new CListWindow;
     auto* list = new CUnicodeEditListGump(10, 10, 0, 0, 2431, 20, 30);

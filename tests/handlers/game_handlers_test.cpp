@@ -127,6 +127,24 @@ TEST_F(GameHandlers, TipWindowAndVersionNumber) {
     EXPECT_EQ(window->m_X, kNoticeX);
     EXPECT_EQ(window->m_Y, kNoticeY);
     EXPECT_EQ(g_ConfigLastTip, 17) << "a notice leaves the tip number";
+
+    // Numbers of 2^31 or more: the file holds the signed value the setting holds.
+    struct Case {
+        uint8_t kind;
+        uint32_t number;
+        const char* line;
+        const int32_t* setting;
+        int32_t value;
+    };
+    for (const Case& c :
+         {Case{0, 0xFFFFFFFE, "LastTip=-2\r\n", &g_ConfigLastTip, -2},
+          Case{1, 0x80000000, "CurrentVer=-2147483648\r\n", &g_ConfigCurrentVer, INT32_MIN}}) {
+        SCOPED_TRACE(c.line);
+        Bytes message = CServerMessage(0xA6).Byte(c.kind).Dword(c.number).Word(1).Text("x").Done();
+        HandleTipWindow(message.data());
+        EXPECT_NE(folder.ReadUser("qm.cfg").find(c.line), std::string::npos) << folder.ReadUser("qm.cfg");
+        EXPECT_EQ(*c.setting, c.value);
+    }
 }
 
 TEST_F(GameHandlers, ProfilesOpenOncePerSerialWithTheirFieldsCut) {

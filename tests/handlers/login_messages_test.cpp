@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/crt_random.h"
+#include "gump/button.h"
 #include "gump/gump_list.h"
 #include "login_road_support.h"
 #include "net/transport/message_codec.h"
@@ -16,6 +17,7 @@
 #include "support/fatal_trap.h"
 #include "support/message_box_recorder.h"
 #include "windows/desktop_layout.h"
+#include "windows/item_props.h"
 #include "world/cell_grid.h"
 #include "world/object_lists.h"
 #include "world/player.h"
@@ -455,6 +457,40 @@ TEST_F(LoginMessagesTest, EnteringTheGameViewPlacesTheMainWindowAndATemplatesWin
     }
     platform::DestroyMainWindowSurface();
     platform::ClearEventQueue();
+}
+
+TEST_F(LoginMessagesTest, ALoginNoticeThatGoesOnIntoTheGameEntersTheGameViewOnceClosed) {
+    for (const bool byEnter : {false, true}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "its OK");
+        g_GameViewActive = 0;
+        NoticeStyle style;
+        style.entersWorld = true;
+        CGump* notice = OpenNotice("Welcome back.", nullptr, style);
+        const CObjectHandle<CGump> handle(notice);
+        CButtonGump* ok = nullptr;
+        for (CGump* child = notice->m_FirstChild; child; child = child->m_Next)
+            if (child->IsButtonGump()) ok = static_cast<CButtonGump*>(child);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(g_GameViewActive, 0) << "the notice waits for the player";
+        if (byEnter) {
+            notice->OnKey(13);
+        } else {
+            ok->OnLeftDown(1, 1);
+            ok->OnLeftUp(1, 1);
+        }
+        RunDeferredGumpDeletes();
+        EXPECT_FALSE(IsValidObject(handle));
+        EXPECT_EQ(g_GameViewActive, 1);
+    }
+    g_GameViewActive = 0;
+}
+
+TEST_F(LoginMessagesTest, TheGameViewOpensTheItemPropertiesWindowHiddenWithoutPropertyLists) {
+    g_ExtendedFeatures = 0;
+    EnterGameView();
+    ASSERT_NE(g_ItemPropsWindow, nullptr);
+    EXPECT_EQ(g_ItemPropsWindow->m_Visible, 0);
+    g_GameViewActive = 0;
 }
 
 TEST_F(LoginMessagesTest, HandlersTolerateNoCurrentRecord) {

@@ -25,8 +25,10 @@
 #include "support/scripted_input.h"
 #include "windows/container_gump.h"
 #include "windows/gump_factory.h"
+#include "windows/item_props.h"
 #include "windows/speech_entry.h"
 #include "windows/stack_gump.h"
+#include "world/feature_flags.h"
 #include "world/game_state.h"
 #include "world/mobile.h"
 #include "world/object_pools.h"
@@ -267,6 +269,31 @@ TEST_F(ContainerGump, APressOnAnItemTheServerDeletesActsOnNoItemThatTakesItsPlac
         delete window;
         next->Destroy();
     }
+}
+
+TEST_F(ContainerGump, LeavingTheWindowTakesTheItemPropertiesDown) {
+    g_ExtendedFeatures = 1;
+    SetItemPropsMode(2, false);
+    Put(0x40000020, kPlain, 40, 40);
+    CContainerGump* window = Open();
+    // Left before the hover delay: nothing comes up afterwards.
+    window->OnMouseOver(50, 50);
+    m_Clock.Advance(200);
+    window->OnMouseLeave();
+    m_Clock.Advance(400);
+    TickItemProps();
+    EXPECT_TRUE(!g_ItemPropsWindow || g_ItemPropsWindow->m_Minimized);
+    // Left after it: the shown properties go.
+    window->OnMouseOver(50, 50);
+    m_Clock.Advance(400);
+    TickItemProps();
+    ASSERT_NE(g_ItemPropsWindow, nullptr);
+    EXPECT_FALSE(g_ItemPropsWindow->m_Minimized);
+    window->OnMouseLeave();
+    EXPECT_TRUE(g_ItemPropsWindow->m_Minimized);
+    EXPECT_EQ(g_ItemPropsObject, 0u);
+    delete g_ItemPropsWindow;
+    g_ExtendedFeatures = 0;
 }
 
 TEST_F(ContainerGump, ClosingForgetsTheContentsButNotACorpses) {

@@ -7,6 +7,7 @@
 
 #include "graphics/view_func.h"
 #include "gump/back_buffer.h"
+#include "gump/icon_places.h"
 #include "gump/mouse.h"
 #include "settings/options.h"
 #include "speech_fixture.h"
@@ -177,6 +178,59 @@ TEST_F(ItemPropsTest, SizesAndPlaces) {
         EXPECT_LE(window->m_Y + window->m_Height, g_BackBufferHeight);
         HideItemProps();
     }
+}
+
+TEST_F(ItemPropsTest, ARefreshRestoresTheWindowToWhereItStands) {
+    g_MinimizedPlaces.clear();
+    SetItemPropsMode(0, false);
+    auto* window = new CNewItemPropGump(150, 130);
+    g_ItemPropsPlaceX = 150;
+    g_ItemPropsPlaceY = 130;
+    GiveList(kSword, 1);
+    ShowItemProps(kSword, 0, 1);
+    m_Clock.Advance(400);
+    TickItemProps();
+    ASSERT_TRUE(Shown());
+    // Moved by hand, then the object's list grows: the window stays, and the place it is
+    // restored to is where it stood.
+    window->MoveTo(200, 160, 1, nullptr, 1);
+    GiveList(kSword, 2);
+    RefreshItemPropsWindow(1);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(window->m_X, 200);
+    EXPECT_EQ(window->m_Y, 160);
+    EXPECT_EQ(window->m_RestoreX, 200);
+    EXPECT_EQ(window->m_RestoreY, 160);
+    EXPECT_TRUE(g_MinimizedPlaces.empty()) << "the minimize on the way keeps no icon place";
+}
+
+TEST_F(ItemPropsTest, TheIconMovesOnlyAfterFourPixelsAndAMoveIsNoClick) {
+    SetItemPropsMode(2, false);
+    auto* window = new CNewItemPropGump(100, 120);
+    auto* icon = new CItemPropertiesIconGump(window, 100, 120);
+    window->m_Icon = icon;
+    icon->OnLeftDown(5, 5);
+    icon->OnMouseDrag(9, 1);
+    EXPECT_EQ(icon->m_X, 100) << "4 pixels are still a click";
+    EXPECT_EQ(icon->m_Y, 120);
+    icon->OnMouseDrag(10, 5);
+    EXPECT_EQ(icon->m_X, 105);
+    icon->OnMouseDrag(11, 6); // once moving it follows every pixel
+    EXPECT_EQ(icon->m_X, 111);
+    EXPECT_EQ(icon->m_Y, 121);
+    icon->OnLeftUp(11, 6);
+    // The press that moved it does not pair with the next click; two quick clicks step the mode
+    // (which takes the icon down).
+    const CObjectHandle<CGump> handle(icon);
+    m_Clock.Advance(100);
+    icon->OnLeftDown(5, 5);
+    icon->OnLeftUp(5, 5);
+    ASSERT_EQ(g_ItemPropsMode, 2);
+    ASSERT_TRUE(IsValidObject(handle));
+    m_Clock.Advance(100);
+    icon->OnLeftDown(5, 5);
+    icon->OnLeftUp(5, 5);
+    EXPECT_EQ(g_ItemPropsMode, 3);
 }
 
 TEST_F(ItemPropsTest, ADeletedObjectHidesTheWindowAndTheDesktopKeepsItsPlace) {

@@ -285,7 +285,7 @@ TEST_F(OptionsGumpTest, EachRowKindClickedAndResetThenCancelLeavesOptions) {
     EXPECT_EQ(GetStringOption(u"ItemPropsMode"), "Follow Mouse");
 }
 
-TEST_F(OptionsGumpTest, SwatchColoursIn555And565AndTheHuePickerPath) {
+TEST_F(OptionsGumpTest, AColourRowsSwatchIn555And565) {
     COptionsGump* window = Open();
     ASSERT_NE(window, nullptr);
     COptionColor colour(3, u"Colour", u"ChatColorText", window, false);
@@ -294,23 +294,61 @@ TEST_F(OptionsGumpTest, SwatchColoursIn555And565AndTheHuePickerPath) {
     g_Use565 = true;
     EXPECT_EQ(colour.SwatchColor(), 0xF801);
     g_Use565 = false;
-    COptionColor hue(3, u"Hue", u"PartyMessageColor", window, true);
-    hue.m_Value = 34;
-    EXPECT_EQ(hue.SwatchColor(), HueColors(34)[16] | 1);
+}
 
-    // The picker a colour row opens answers with a colour for a colour row.
+// A swatch picked in the picker that a row opened: the row then shows the colour the picker
+// showed for it, whether the row keeps the hue or its colour.
+TEST_F(OptionsGumpTest, ARowShowsTheColourOfTheSwatchPickedForIt) {
+    COptionsGump* window = Open();
+    ASSERT_NE(window, nullptr);
     ClickTab(window, 3);
-    auto* row = static_cast<COptionColor*>(window->RowsOfPage(3)[1]);
+    const std::vector<COptionItem*> rows = window->RowsOfPage(3);
+    ASSERT_GE(rows.size(), 3u);
+    // A point of the row's swatch art where the colour shows through.
+    int32_t holeX = -1, holeY = -1;
+    for (int32_t y = 0; y < GetGumpArtHeight(212) && holeX < 0; ++y)
+        for (int32_t x = 0; x < GetGumpArtWidth(212) && holeX < 0; ++x)
+            if (GetGumpArtPixel(212u, x, y) == 0) holeX = x, holeY = y;
+    ASSERT_GE(holeX, 0);
+    struct Case {
+        size_t row;
+        int32_t column, line; // the swatch picked
+        bool isHue;
+    };
+    for (const Case& c : {Case{1, 5, 3, false}, Case{2, 11, 6, true}, Case{2, 0, 0, true}}) {
+        SCOPED_TRACE(c.row * 1000 + static_cast<size_t>(c.column * 10 + c.line));
+        auto* row = static_cast<COptionColor*>(rows[c.row]);
+        ASSERT_EQ(row->m_IsHue != 0, c.isHue);
+        int32_t top = kOptionsRowsTop;
+        for (size_t n = 0; n < c.row; ++n)
+            top += rows[n]->Height();
+        Click(window, kOptionRowX + holeX, top + holeY);
+        ASSERT_NE(g_OptionsHuePicker, nullptr);
+        CHueGump* picker = g_OptionsHuePicker;
+        const int32_t x = kHueSwatchLeft + kHueSwatchSize * c.column + 1;
+        const int32_t y = kHueSwatchTop + kHueSwatchSize * c.line + 1;
+        const uint16_t shown = picker->GetFrameBuffer(0)->At(x, y);
+        const int32_t sx = picker->m_X + x, sy = picker->m_Y + y;
+        PlayMouseEvents({MouseEvent(EventKind::MouseMove, sx, sy), MouseEvent(EventKind::MouseDown, sx, sy),
+                         MouseEvent(EventKind::MouseUp, sx, sy)});
+        // Neighbouring hue records differ here, so the comparison below tells them apart.
+        const uint32_t picked = picker->m_Hue;
+        ASSERT_NE(HueColors(picked - 1)[16] | 1, HueColors(picked)[16] | 1);
+        delete picker; // its OK: the row takes the choice
+        EXPECT_EQ(g_OptionsHueItem, nullptr);
+        EXPECT_EQ(row->m_Value, c.isHue ? static_cast<int32_t>(picked) : (shown & 0x7FFF));
+        EXPECT_EQ(window->GetFrameBuffer(0)->At(kOptionRowX + holeX, top + holeY), shown | 1);
+    }
+}
+
+TEST_F(OptionsGumpTest, AHuePickerStillOpenGoesWithTheWindow) {
+    COptionsGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    ClickTab(window, 3);
     const int32_t top = kOptionsRowsTop + window->RowsOfPage(3)[0]->Height();
     Click(window, kOptionRowX + 5, top + 5);
     ASSERT_NE(g_OptionsHuePicker, nullptr);
-    EXPECT_EQ(g_OptionsHueItem, row);
-    OnOptionsHueChosen(34);
-    EXPECT_EQ(row->m_Value, HueColors(34)[16] & 0x7FFF);
-    EXPECT_EQ(g_OptionsHueItem, nullptr);
-    // A picker still open goes with the window.
-    Click(window, kOptionRowX + 5, top + 5);
-    ASSERT_NE(g_OptionsHuePicker, nullptr);
+    EXPECT_EQ(g_OptionsHueItem, window->RowsOfPage(3)[1]);
     CGump* picker = g_OptionsHuePicker;
     window->OnCommand(20);
     EXPECT_FALSE(IsValidObject(picker));
@@ -438,6 +476,31 @@ TEST_F(OptionsGumpTest, GuardedFilterAsksForThePasswordAndChangesIt) {
     char stored[32] = "heath";
     ScrambleConfigString(stored);
     EXPECT_NE(m_Folder.ReadUser("qm.cfg").find(std::string("FilterPassword=") + stored), std::string::npos);
+}
+
+TEST_F(OptionsGumpTest, DefaultsBehindThePromptLeaveTheFilterAsItWas) {
+    g_OptionFilterPWOn = 1;
+    std::snprintf(g_FilterPassword, sizeof g_FilterPassword, "Moor");
+    g_OptionObscenityFilter = 1;
+    std::u16string(u"darn").copy(g_ObscenityWords[0], kObscenityWordSize - 1);
+    g_ObscenityWordCount = 1;
+    COptionsGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    ClickTab(window, 9);
+    ASSERT_EQ(window->m_Page, kOptionsPasswordPromptPage);
+    window->OnCommand(23); // defaults
+    window->OnCommand(22); // apply
+    EXPECT_EQ(g_OptionObscenityFilter, 1);
+    ASSERT_EQ(g_ObscenityWordCount, 1);
+    EXPECT_EQ(std::u16string(g_ObscenityWords[0]), u"darn");
+
+    // With the password given the same two buttons do reset the filter.
+    window->m_PromptEntry->SetText("Moor");
+    window->OnCommand(1);
+    window->OnCommand(23);
+    window->OnCommand(22);
+    EXPECT_EQ(g_OptionObscenityFilter, 0);
+    EXPECT_EQ(g_ObscenityWordCount, 0);
 }
 
 TEST_F(OptionsGumpTest, WordListAndIgnoreListAreAppliedWithinTheirBounds) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -256,13 +257,29 @@ TEST_F(ProfileTips, ClosingSendsTheWholeTextOnceAndOnlyAfterAChange) {
 }
 
 TEST_F(ProfileTips, WithoutAConnectionTheChangeIsNotSent) {
-    ResetNetworkState();
+    // Edited while connected, closed after the connection went: the change is dropped, not kept
+    // for the next connection.
+    auto sent = std::make_unique<CSentMessages>();
     ShowCharacterProfile(kOwn, "Nell", u"", u"ab");
     CProfileGump* window = Profile(kOwn);
     ClickPaper(window);
     window->OnKey('c');
-    delete window; // nothing to send on: the destructor must not fail
-    EXPECT_EQ(g_GameConnection, nullptr);
+    ResetNetworkState();
+    ASSERT_EQ(g_GameConnection, nullptr);
+    delete window;
+    sent.reset();
+    sent = std::make_unique<CSentMessages>();
+    EXPECT_TRUE(sent->Take().empty());
+    ShowCharacterProfile(kOwn, "Nell", u"", u"ab");
+    delete Profile(kOwn);
+    EXPECT_TRUE(sent->Take().empty()) << "an unchanged profile closed later sends nothing either";
+    // The same edit closed while connected is sent: the two closings above were heard.
+    ShowCharacterProfile(kOwn, "Nell", u"", u"ab");
+    window = Profile(kOwn);
+    ClickPaper(window);
+    window->OnKey('c');
+    delete window;
+    EXPECT_EQ(sent->Take().size(), 1u);
 }
 
 TEST_F(ProfileTips, TypingPastTheBottomScrollsAndTheThumbScrollsBack) {

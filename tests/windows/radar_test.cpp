@@ -12,8 +12,10 @@
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "gump/back_buffer.h"
+#include "gump/cursors.h"
 #include "gump/gump_list.h"
 #include "gump_fixture.h"
+#include "net/network_poll.h"
 #include "picture_check.h"
 #include "png_writer.h"
 #include "settings/options.h"
@@ -270,8 +272,13 @@ TEST_F(RadarTest, TheCentreBlinksEveryFifthCall) {
 TEST_F(RadarTest, DraggedOnlyAfterFourPixelsAndKeptPartlyOnScreen) {
     CRadarGump* radar = Open(5010);
     ASSERT_NE(radar, nullptr);
+    // Whatever the pointer showed (a target cursor in the game), the radar's drag shows the normal one.
+    g_GameViewActive = 1;
+    SetCursorType(19); // the target cursor
     radar->OnLeftDown(50, 50);
     radar->OnMouseDrag(53, 54);
+    EXPECT_EQ(GetCursorType(), kNormalCursor);
+    g_GameViewActive = 0;
     EXPECT_EQ(radar->m_X, 0) << "a move of 4 pixels is no drag";
     radar->OnMouseDrag(50 - 5000, 50 - 5000);
     EXPECT_EQ(radar->m_X, 160 - radar->m_Width);

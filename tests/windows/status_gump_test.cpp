@@ -36,6 +36,7 @@
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
 #include "windows/game_area.h"
+#include "windows/paperdoll.h"
 #include "windows/status_gump.h"
 #include "windows/window_func.h"
 #include "world/game_state.h"
@@ -221,6 +222,54 @@ TEST_F(StatusBars, APartyMemberMovesToThePartyEntries) {
     // The player in a party takes a party entry too.
     Bar(g_Player, 200, 10);
     EXPECT_EQ(g_StatusBarTable[1], kPlayer);
+}
+
+TEST_F(StatusBars, ThePaperdollsStatusButtonOpensTheWindowForThePlayerAndABarForOthers) {
+    CMobile* other = Mobile(0x22);
+    auto* theirs = new CPaperdollGump(100, 50, other, 11, "Tam", 0);
+    CGump::Attach(theirs, nullptr, 0);
+    m_Sent.Take();
+    const std::vector<Bytes> request{{0x34, 0xED, 0xED, 0xED, 0xED, 0x04, 0x00, 0x00, 0x00, 0x22}};
+    const auto countOf = [](uint32_t serial) {
+        int32_t count = 0;
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            count += gump->IsStatusGump() && static_cast<CStatusGump*>(gump)->m_Serial == serial ? 1 : 0;
+        return count;
+    };
+
+    theirs->OpenStatusCallback();
+    CStatusGump* bar = FindStatusGump(0x22);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->m_Minimized, 1) << "another mobile gets only the small bar";
+    EXPECT_EQ(g_StatusBarTable[10], 0x22u);
+    EXPECT_EQ(m_Sent.Take(), request);
+
+    // Pressed again with the bar open behind another one, after the mobile joined the party: the
+    // same bar comes to the front, stays a bar and moves to the party's entries.
+    Bar(Mobile(0x23), 300, 10);
+    g_PartyList.m_Entries[0].serial = kPlayer;
+    g_PartyList.m_Entries[1].serial = 0x22;
+    theirs->OpenStatusCallback();
+    EXPECT_EQ(g_GumpListHead, bar);
+    EXPECT_EQ(bar->m_Minimized, 1);
+    EXPECT_EQ(countOf(0x22), 1);
+    EXPECT_EQ(g_StatusBarTable[0], 0x22u);
+    EXPECT_EQ(g_StatusBarTable[10], 0u);
+    EXPECT_EQ(m_Sent.Take(), request);
+
+    // The player's own minimized bar comes back as the full window.
+    CStatusGump* own = Bar(g_Player, 10, 200);
+    auto* mine = new CPaperdollGump(300, 50, g_Player, 10, "Nell", 0);
+    CGump::Attach(mine, nullptr, 0);
+    mine->OpenStatusCallback();
+    EXPECT_EQ(own->m_Minimized, 0);
+    EXPECT_EQ(countOf(kPlayer), 1);
+    g_PartyList.Clear();
+    delete own;
+    mine->OpenStatusCallback();
+    CStatusGump* window = FindStatusGump(kPlayer);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->m_Minimized, 0) << "a new one for the player is the full window";
 }
 
 TEST_F(StatusBars, SnapSides) {
