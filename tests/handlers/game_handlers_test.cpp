@@ -137,8 +137,10 @@ TEST_F(GameHandlers, ATipsLinesFitTheTipsWindowOfTheSyntheticInstallation) {
     ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
     OpenDataFiles();
     LoadFonts();
-    const std::string text = "A tip of the day runs on in one long line from the server, and the client "
-                             "breaks it at the width that the window's text column holds.";
+    // Short words: the handler's lines come close to its 214 pixels.
+    std::string text;
+    for (int word = 0; word < 40; ++word)
+        text += "mm ";
     Bytes tip =
         CServerMessage(0xA6).Byte(0).Dword(5).Word(static_cast<uint16_t>(text.size())).Text(text).Done();
     HandleTipWindow(tip.data());
