@@ -193,8 +193,10 @@ void CreatePlayerObject() {
 }
 
 void StartLogoVideos() {
-    const int step = (g_OptionShowIntroAnim || g_ConfigClientFirstLaunch) ? 1 : 4;
-    StartVideoGump("zvlogo.bik", step, false);
+    const bool intro = g_OptionShowIntroAnim || g_ConfigClientFirstLaunch;
+    // The trace names the chain: a first start can be told from a later one from outside.
+    Trace(intro ? "videos zvlogo.bik dmwlogo.bik intro.bik" : "videos zvlogo.bik dmwlogo.bik");
+    StartVideoGump("zvlogo.bik", intro ? kVideoStepStudioLogoThenIntro : kVideoStepStudioLogo, false);
 }
 
 void StoreFirstLaunchDone() {

@@ -91,6 +91,9 @@ CTipsGump::~CTipsGump() {
         const bool dontShow = m_DontShow && IsValidObject(m_DontShow) && m_DontShow->m_Checked;
         g_ConfigShowTips = dontShow ? 0 : 1;
         WriteConfigKey("ShowTips", dontShow ? "no" : "yes");
+        // The login asks for a tip by the shared settings, read before the character's own
+        // copy: without this the choice would hold only until the program ends.
+        WriteGlobalConfigKey(kKeyShowTips, dontShow ? "no" : "yes");
     }
     m_Thumb = nullptr;
     m_DontShow = nullptr;

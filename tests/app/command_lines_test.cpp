@@ -33,6 +33,9 @@ protected:
     }
     // Runs scripts/run until the client's main loop runs, then ends the client.
     void RunUntilTheMainLoop(const std::vector<std::string>& args) {
+        // An earlier run's trace would say the main loop runs already.
+        std::error_code ignored;
+        std::filesystem::remove(dir + "/trace", ignored);
         std::vector<std::string> scriptArgs{kRunScript};
         scriptArgs.insert(scriptArgs.end(), args.begin(), args.end());
         CChildProcess run = StartChild("/bin/bash", scriptArgs, env, dir);
@@ -58,6 +61,25 @@ TEST_F(RunScriptTest, AnInstallationGivenWithRIsTheOneUsed) {
     ASSERT_TRUE(WriteSyntheticInstallation(dir + "/mine"));
     RunUntilTheMainLoop({"--headless", "-r", dir + "/mine"});
     EXPECT_FALSE(std::filesystem::exists(dir + "/data/quellmoor/synthetic"));
+}
+
+// A new user's first start plays the intro after the two logos, and only that start: the
+// installation's settings said so, and scripts/run's own lines (the GM service's) once hid them
+// behind an empty settings file. The tips stay on and the GM service is named.
+TEST_F(RunScriptTest, OnlyTheFirstStartOfANewUserPlaysTheIntro) {
+    const std::string settings = dir + "/config/quellmoor/qm.cfg";
+    // The videos of the first start, then of the second.
+    for (const std::string videos :
+         {"videos zvlogo.bik dmwlogo.bik intro.bik", "videos zvlogo.bik dmwlogo.bik"}) {
+        RunUntilTheMainLoop({"--headless"});
+        const std::string trace = ReadFileText(dir + "/trace");
+        EXPECT_NE(trace.find(videos + "\n"), std::string::npos) << trace;
+        const std::string text = ReadFileText(settings);
+        EXPECT_NE(text.find("ClientFirstLaunch=no"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ClientFirstLaunch=yes"), std::string::npos) << text;
+        EXPECT_NE(text.find("ShowTips=yes"), std::string::npos) << text;
+        EXPECT_NE(text.find("GMServiceAddress=127.0.0.1,"), std::string::npos) << text;
+    }
 }
 
 TEST(MakeInstallCommandLine, HelpPrintsTheUsageAndAnUnknownOptionWritesNothing) {

@@ -104,7 +104,8 @@ protected:
     // The default scenario with nothing that moves on its own, whose walks and talk would
     // change every picture of the world: its account, servers (with their ping answers),
     // places and things are the new user's. Without people, or with them standing still and
-    // silent where they start (the vendor still sells and the pedlar still trades).
+    // silent where they start (the vendor still sells and the pedlar still trades). No tip of the
+    // day comes at login.
     enum class People { Gone, Still };
     std::string WriteStillHamlet(People people = People::Gone) {
         std::ifstream in(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/example.txt");
@@ -117,6 +118,7 @@ protected:
             std::string word, serial, graphic, place, parent;
             words >> word >> serial >> graphic >> place >> parent;
             if (word == "walk" || word == "say" || word == "answer") continue;
+            if (word == "tip") continue;
             if (people == People::Gone) {
                 if (word == "mobile" || word == "vendor") continue;
                 if (word == "item" && (place == "on" || (place == "in" && dropped.count(parent)))) {

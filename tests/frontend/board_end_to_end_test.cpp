@@ -4,13 +4,15 @@
 // replies and another message, the thread's toggle moves the later row by three rows, a double
 // click on a reply asks for it once (a second double click while the answer is awaited asks
 // nothing, one ten seconds later asks again), and a reply typed into the read message's
-// composer comes back as a fourth reply of the thread.
+// composer comes back as a fourth reply of the thread. The writable book beside the player
+// comes with its pages: they show on opening and on turning, and the client asks for none.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "base/byte_order.h"
+#include "graphics/pixel/art.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/world_frame.h"
@@ -21,6 +23,7 @@
 #include "support/client_requests.h"
 #include "support/fake_clock.h"
 #include "support/scripted_input.h"
+#include "windows/book_gump.h"
 #include "windows/bulletin_board.h"
 #include "world/serial_index.h"
 #include "world/view_centre.h"
@@ -36,6 +39,9 @@ constexpr uint32_t kWolves = 0x40000E01, kMarket = 0x40000E02;
 constexpr uint32_t kReplies[] = {0x40000E03, 0x40000E04, 0x40000E05};
 constexpr uint8_t kWholeMessage = 3;
 constexpr uint8_t kPost = 5;
+constexpr uint32_t kBook = 0x40000E10;
+// What a book draws its page text in.
+constexpr uint16_t kBookInk = 0xC8C6;
 
 class BoardEndToEndTest : public WorldEntryTest {
 protected:
@@ -93,24 +99,42 @@ protected:
         return out;
     }
 
+    // A double click on an object of the world where it stands; the next gesture is another one.
+    void DoubleClickObject(uint32_t serial) {
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ScreenPointOn(FindObjectBySerial(serial), x, y));
+        DoubleClickAt(x, y);
+        m_Clock.Advance(1000);
+    }
+    static CBookGump* Book() {
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            if (gump->IsBookGump()) return static_cast<CBookGump*>(gump);
+        return nullptr;
+    }
+    // The pixels of the page's text area that the book drew in its ink (above the page number).
+    static int32_t InkOnPage(const CBookGump* book, int32_t pageLeft) {
+        const CPixelBuffer* frame = book->GetFrameBuffer(0);
+        int32_t ink = 0;
+        for (int32_t y = CBookGump::kTextTop; y < CBookGump::kTextTop + CBookGump::kPageTextHeight - 10; ++y)
+            for (int32_t x = pageLeft; x < pageLeft + CBookGump::kLineWidth; ++x)
+                if (x < frame->Width() && y < frame->Height() &&
+                    frame->Pixels()[static_cast<size_t>(y) * static_cast<size_t>(frame->Width()) +
+                                    static_cast<size_t>(x)] == kBookInk)
+                    ++ink;
+        return ink;
+    }
+
     CFakeClock m_Clock;
 };
 
 TEST_F(BoardEndToEndTest, AThreadOpensAsksOnceAtATimeAndTakesAReply) {
-    Scenario scenario;
-    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
-    CScriptedServer server(scenario);
-    ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
     m_Clock.Set(100000);
-    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_NO_FATAL_FAILURE(EnterDefaultWorld());
+    CScriptedServer& server = *m_DefaultWorld;
 
     // The board (a crate two tiles east) opens with its five messages, each summary asked for.
-    int32_t x = 0, y = 0;
-    ASSERT_TRUE(ScreenPointOn(FindObjectBySerial(kBoard), x, y));
     size_t mark = server.ReceivedMessages().size();
-    DoubleClickAt(x, y);
-    m_Clock.Advance(1000);
+    ASSERT_NO_FATAL_FAILURE(DoubleClickObject(kBoard));
     ASSERT_TRUE(RunUntil(server, [] { return Board() && Board()->m_Rows.size() == 5; }));
     EXPECT_EQ(SentSince(server, mark, 0x06), std::vector<Bytes>{DoubleClickRequest(kBoard)});
     EXPECT_EQ(BoardRequests(server, mark, 4).size(), 5u) << "one summary request a message";
@@ -208,6 +232,43 @@ TEST_F(BoardEndToEndTest, AThreadOpensAsksOnceAtATimeAndTakesAReply) {
     EXPECT_EQ(added->m_ParentMessage, kWolves);
     EXPECT_TRUE(added->m_Visible) << "the thread is open";
     EXPECT_EQ(market->m_Y, marketY + 4 * CBulletinboardGump::kRowHeight);
+}
+
+TEST_F(BoardEndToEndTest, AWritableBookShowsThePagesThatCameWithItAndAsksForNone) {
+    m_Clock.Set(100000);
+    ASSERT_NO_FATAL_FAILURE(EnterDefaultWorld());
+    CScriptedServer& server = *m_DefaultWorld;
+
+    // A double click on the book (a rock two tiles south-east): the title spread with page 1.
+    const size_t mark = server.ReceivedMessages().size();
+    ASSERT_NO_FATAL_FAILURE(DoubleClickObject(kBook));
+    ASSERT_TRUE(RunUntil(server, [] {
+        const CBookGump* book = Book();
+        return book && book->FindPage(2) && book->FindPage(2)->lineCount == 3;
+    }));
+    CBookGump* book = Book();
+    EXPECT_EQ(book->m_Writable, 1);
+    EXPECT_EQ(book->m_Title, u"Old Tales of the Moor");
+    ASSERT_NE(book->FindPage(1), nullptr);
+    EXPECT_EQ(book->FindPage(1)->lines[0], u"Once upon a");
+    EXPECT_GT(InkOnPage(book, CBookGump::kRightPageX), 0) << "page 1 shows on the title spread";
+
+    // The turn-forward corner: pages 2 and 3, the second written, the third blank.
+    int32_t bookX = 0, bookY = 0;
+    book->GetScreenPosition(bookX, bookY);
+    const int32_t cornerX = bookX + book->m_Width - GetGumpArtWidth(book->m_BookArt + 2) / 2;
+    ClickAt(cornerX, bookY + 4);
+    m_Clock.Advance(1000);
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, cornerX, bookY + 4)});
+    ASSERT_EQ(book->m_Spread, 2);
+    EXPECT_EQ(book->FindPage(2)->lines[0], u"Then came the");
+    EXPECT_GT(InkOnPage(book, CBookGump::kLeftPageX), 0) << "page 2";
+    EXPECT_EQ(InkOnPage(book, CBookGump::kRightPageX), 0) << "page 3 has no text";
+
+    // The pages came with the book: nothing was asked for, on opening or on turning.
+    RunUntil(
+        server, [] { return false; }, 100);
+    EXPECT_TRUE(SentSince(server, mark, 0x66).empty());
 }
 
 } // namespace

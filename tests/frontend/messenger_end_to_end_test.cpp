@@ -6,7 +6,9 @@
 // in order; compose by the picker; closing says goodbye; without the service, the notice. The
 // web window: the start page, an unknown page, the history button, and the goodbye line only
 // while in the game. GM chat: the request and its yes, a line out and back, the GM's end, the
-// close button's one end, and a window that was open reopening from the desktop.
+// close button's one end, and a window that was open reopening from the desktop. The default
+// world's own ways to each: the installation's Alt+M macro opens the mail, and saying "gm" has
+// the test server's GM ask for a chat.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +43,8 @@
 #include "tools/testserver/gm_listener.h"
 #include "tools/testserver/gm_mailbox.h"
 #include "windows/desktop_layout.h"
+#include "windows/macros.h"
+#include "windows/speech_entry.h"
 #include "windows/window_func.h"
 #include "world_entry_support.h"
 
@@ -64,6 +68,8 @@ protected:
         LoadUnicodeFonts();
     }
     void TearDown() override {
+        g_SpeechEntry = nullptr;
+        FreeMacros();
         CloseAllGumps();
         RunDeferredGumpDeletes();
         delete g_GMSSock;
@@ -97,7 +103,11 @@ protected:
             PollConnections();
             if (g_GMSSock) g_GMSSock->Poll();
             m_Server->Pump(1);
+            // As the test server program does: what the player's sayings asked of the service.
+            for (const std::string& line : m_Server->TakeGMServiceLines())
+                m_GM.SendToAll(WidenGMServiceText(line));
             m_GM.Pump(1);
+            RunMacroStep();
             RunDeferredGumpDeletes();
         }
         return done();
@@ -142,6 +152,7 @@ protected:
     CGMServiceListener m_GM;
     testserver::CGMMailbox m_Mailbox{7};
     testserver::CGMChatScript m_Chat;
+    CSpeechEntry m_Speech;
 };
 
 TEST_F(MessengerEndToEnd, TheMailboxListsReadsRepliesDeletesComposesAndSaysGoodbye) {
@@ -373,6 +384,35 @@ TEST_F(MessengerEndToEnd, AGMChatWindowOpenAtLogoutReopensMinimizedAtTheNextLogi
     EXPECT_EQ(g_GMChatGump->m_Height, 260);
     EXPECT_EQ(g_GMChatGump->m_Minimized, 1);
     ASSERT_TRUE(Run([&] { return Sent(u"/i ").size() == 2; }));
+}
+
+TEST_F(MessengerEndToEnd, TheDefaultWorldOpensTheMailOnAltMAndOffersGMChatOnASaying) {
+    EnterWorld();
+    // The installation's macros came with the world: Alt+M opens the mail, which lists the
+    // mailbox's letters.
+    int32_t position = 0;
+    const CMacro* mail = g_MacroList;
+    for (; mail && !(mail->virtualKey == 'M' && mail->alt && !mail->ctrl && !mail->shift); mail = mail->next)
+        ++position;
+    ASSERT_NE(mail, nullptr) << "no Alt+M macro";
+    ASSERT_EQ(mail->actionCount, 1u);
+    StartMacro(position);
+    ASSERT_TRUE(Run([] { return MessengerMessagesWindow() != nullptr && MailMessageCount() == 3; }));
+    EXPECT_EQ(Sent(u"/s "), std::vector<std::u16string>{u"/s \r\n"});
+    CloseAllGumps();
+    RunDeferredGumpDeletes();
+
+    // Saying "gm": the GM asks, yes opens her chat window and she greets.
+    g_SpeechEntry = &m_Speech;
+    Type("gm");
+    Key(13);
+    ASSERT_TRUE(Run([this] { return TopBox<CMessengerQuestionGump>() != nullptr; }));
+    EXPECT_EQ(TopBox<CMessengerQuestionGump>()->BodyText(), u"A GM is requesting a chat session.");
+    Press(TopBox<CMessengerQuestionGump>(), 3);
+    ASSERT_NE(g_GMChatGump, nullptr);
+    CGMChatGump* window = g_GMChatGump;
+    ASSERT_TRUE(Run([&] { return Messages(window).size() == 2; }));
+    EXPECT_EQ(Messages(window)[1], u"Gwen: Hello, how can I help?");
 }
 
 TEST(MessengerSender, TheDefaultCharactersSlotNameComesFirst) {

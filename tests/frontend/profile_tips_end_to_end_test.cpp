@@ -15,6 +15,7 @@
 #include "gump/toggle_control.h"
 #include "net/message_builders.h"
 #include "settings/config_values.h"
+#include "settings/settings_file.h"
 #include "support/fake_clock.h"
 #include "support/journal_texts.h"
 #include "support/scripted_input.h"
@@ -94,13 +95,9 @@ protected:
 };
 
 TEST_F(ProfileTipsEndToEnd, TipsFollowOneAnotherAndTheToggleIsWritten) {
-    Scenario scenario;
-    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
-    CScriptedServer server(scenario);
-    ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
     m_Clock.Set(100000);
-    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_NO_FATAL_FAILURE(EnterDefaultWorld());
+    CScriptedServer& server = *m_DefaultWorld;
 
     // At login the client asks for the tip after "LastTip" and the first one opens.
     ASSERT_TRUE(RunUntil(server, [] { return Tips() != nullptr; }));
@@ -143,13 +140,9 @@ TEST_F(ProfileTipsEndToEnd, TipsFollowOneAnotherAndTheToggleIsWritten) {
 
 TEST_F(ProfileTipsEndToEnd, TheOwnProfileIsEditedAndSentOnce) {
     g_ConfigShowTips = 0;
-    Scenario scenario;
-    ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
-    CScriptedServer server(scenario);
-    ASSERT_TRUE(server.Start());
-    UseLoginServers({server.LoginPort()});
     m_Clock.Set(100000);
-    ASSERT_TRUE(LogInThroughFrontEnd(server, 0));
+    ASSERT_NO_FATAL_FAILURE(EnterDefaultWorld());
+    CScriptedServer& server = *m_DefaultWorld;
     const size_t mark = server.ReceivedMessages().size();
 
     AskForProfile(kNell);
@@ -208,6 +201,39 @@ TEST_F(ProfileTipsEndToEnd, TheOwnProfileIsEditedAndSentOnce) {
     ASSERT_EQ(profiles.size(), 5u) << "two more requests, no update";
     for (size_t i = 3; i < profiles.size(); ++i)
         EXPECT_EQ(profiles[i][3], 0) << i;
+}
+
+// A player without shared settings of their own: the installation's turn the tips on, so the
+// login brings one. Nell has played before (her own settings exist): "Don't show again" goes into
+// hers, as always, and into the shared ones, which the next start reads before any login.
+TEST_F(ProfileTipsEndToEnd, TheInstallationsSettingsBringATipAndDontShowAgainOutlivesTheRun) {
+    g_ConfigShowTips = 0;
+    ASSERT_FALSE(m_Folder.UserExists("qm.cfg"));
+    ASSERT_TRUE(LoadConfigFile(kSettingsFileName, true)); // as the start-up reads them
+    EXPECT_EQ(g_ConfigShowTips, 1);
+    EXPECT_EQ(g_ConfigClientFirstLaunch, 1);
+    const std::string nells = "Desktop/alice/Lakeshore/Nell/qm.cfg";
+    m_Folder.WriteUser(nells, "Sound=on\r\n");
+
+    m_Clock.Set(100000);
+    ASSERT_NO_FATAL_FAILURE(EnterDefaultWorld());
+    CScriptedServer& server = *m_DefaultWorld;
+    ASSERT_TRUE(RunUntil(server, [] { return Tips() != nullptr; }));
+    EXPECT_EQ(Tips()->m_Number, 1u);
+    EXPECT_EQ(Tips()->m_Notice, 0);
+
+    ClickChild(Tips()->m_DontShow);
+    ClickPaper(Tips(), 3);
+    EXPECT_EQ(Tips(), nullptr);
+    EXPECT_NE(m_Folder.ReadUser(nells).find("ShowTips=no"), std::string::npos) << m_Folder.ReadUser(nells);
+    EXPECT_NE(SettingsText().find("ShowTips=no"), std::string::npos) << SettingsText();
+
+    // The next start, before any character is chosen.
+    g_ShardName[0] = g_CharacterName[0] = 0;
+    g_ConfigShowTips = 1;
+    ASSERT_TRUE(LoadConfigFile(kSettingsFileName, true));
+    EXPECT_EQ(g_ConfigShowTips, 0);
+    g_ConfigClientFirstLaunch = 0;
 }
 
 } // namespace

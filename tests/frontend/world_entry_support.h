@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@ protected:
         OpenDataFiles();
     }
     void TearDown() override {
+        m_DefaultWorld.reset();
         ResetWorldState();
         ResetWindowsState();
         TearDownWorldView();
@@ -123,6 +125,18 @@ protected:
             if (line.find(part) != std::string::npos) return true;
         return false;
     }
+
+    // The test server of the default world (scripts/run's) started, and the player logged in to it
+    // through the front end: Nell on the first server. Call it through ASSERT_NO_FATAL_FAILURE.
+    void EnterDefaultWorld() {
+        Scenario scenario;
+        ASSERT_TRUE(LoadTestScenario("example.txt", scenario));
+        m_DefaultWorld = std::make_unique<CScriptedServer>(scenario);
+        ASSERT_TRUE(m_DefaultWorld->Start());
+        UseLoginServers({m_DefaultWorld->LoginPort()});
+        ASSERT_TRUE(LogInThroughFrontEnd(*m_DefaultWorld, 0));
+    }
+    std::unique_ptr<CScriptedServer> m_DefaultWorld;
 
     // As the start-up makes it: the tile data, the view centred on (viewX, viewY), the hidden
     // game area, and the player to be placed by the server.

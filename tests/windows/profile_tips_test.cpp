@@ -20,6 +20,8 @@
 #include "net/network_poll.h"
 #include "sent_messages.h"
 #include "settings/config_values.h"
+#include "settings/settings_file.h"
+#include "settings/user_files.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
 #include "support/text_ink.h"
@@ -58,6 +60,12 @@ protected:
         GumpTest::TearDown();
     }
 
+    // The settings as the client reads them: the player's copy, else the installation's.
+    static std::string SettingsAsRead() {
+        std::string text;
+        ReadUserFile(kSettingsFileName, text);
+        return text;
+    }
     static CProfileGump* Profile(uint32_t serial) {
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
             if (gump->IsProfileGump() && static_cast<CProfileGump*>(gump)->m_Serial == serial)
@@ -356,7 +364,8 @@ TEST_F(ProfileTips, TheTipFormWritesShowTipsFromItsToggle) {
     ASSERT_NE(tip->m_DontShow, nullptr);
     EXPECT_EQ(tip->m_DontShow->m_Checked, 0) << "tips are on";
     delete tip;
-    EXPECT_NE(m_Folder.ReadUser("qm.cfg").find("ShowTips=yes"), std::string::npos);
+    // The installation's settings already say so: the player's copy is made only by a change.
+    EXPECT_NE(SettingsAsRead().find("ShowTips=yes"), std::string::npos);
     EXPECT_EQ(g_ConfigShowTips, 1);
 
     tip = new CTipsGump(200, 100, TipLines(3), 5, false);
@@ -371,6 +380,11 @@ TEST_F(ProfileTips, TheTipFormWritesShowTipsFromItsToggle) {
     tip = new CTipsGump(200, 100, TipLines(3), 5, false);
     CGump::Attach(tip, nullptr, 0);
     EXPECT_EQ(tip->m_DontShow->m_Checked, 1) << "checked while tips are off";
+    ClickChild(tip->m_DontShow);
+    delete tip;
+    EXPECT_NE(m_Folder.ReadUser("qm.cfg").find("ShowTips=yes"), std::string::npos);
+    EXPECT_EQ(m_Folder.ReadUser("qm.cfg").find("ShowTips=no"), std::string::npos);
+    EXPECT_EQ(g_ConfigShowTips, 1);
 }
 
 TEST_F(ProfileTips, NextAndPreviousAskForAnotherTipAndClose) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 // Raised whenever the written installation changes.
-inline constexpr int kSyntheticInstallVersion = 40;
+inline constexpr int kSyntheticInstallVersion = 41;
 // The file in the installation folder that holds the version it was written with.
 inline constexpr const char* kSyntheticVersionFile = "synthetic.version";
 
@@ -352,6 +352,8 @@ bool WriteStringTableFiles(const std::filesystem::path& dir);
 inline constexpr int32_t kTooltipTableFirst = 100000;
 std::span<const CNumberedText> SyntheticTooltipTexts();
 bool WriteLoginConfigFile(const std::filesystem::path& dir);
+// The starting "qm.cfg" (a first start, tips on) and "macros.txt" (Alt+M opens the mail).
+bool WriteStartingSettingsFiles(const std::filesystem::path& dir);
 // "prof.txt": the professions of character creation.
 bool WriteProfessionFile(const std::filesystem::path& dir);
 bool WritePaletteFile(const std::filesystem::path& dir);

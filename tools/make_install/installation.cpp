@@ -25,5 +25,6 @@ bool WriteSyntheticInstallation(const std::filesystem::path& dir) {
     if (!WriteProfessionFile(dir)) return false;
     if (!WriteHousingFiles(dir)) return false;
     if (!WriteVideoFiles(dir)) return false;
+    if (!WriteStartingSettingsFiles(dir)) return false;
     return WriteTextFile(dir / kSyntheticVersionFile, std::to_string(kSyntheticInstallVersion) + "\n");
 }

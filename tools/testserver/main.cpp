@@ -6,9 +6,9 @@
 // otherwise, the port the client's pinger sends to. Point the client's "login.cfg" at
 // 127.0.0.1 and the printed login port (or its "EditServer" at it for a scenario with
 // "direct"). With --gm-port a GM service listens there too (0: a free port), sends the
-// scenario's "gm-line" lines to each client as it connects and logs every line a client
-// sends; the client connects to it with "GMServiceAddress=127.0.0.1,PORT" and a
-// "MessengerAccount" of 0 or more in its "qm.cfg".
+// scenario's "gm-line" lines to each client as it connects and its "gm-on-say" lines when the
+// player says their word, and logs every line a client sends; the client connects to it with
+// "GMServiceAddress=127.0.0.1,PORT" and a "MessengerAccount" of 0 or more in its "qm.cfg".
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +110,9 @@ int main(int argc, char** argv) {
     size_t logged = 0, noted = 0, gmLogged = 0;
     while (!g_Stop) {
         server.Pump(gm ? 25 : 50);
+        // What the player's sayings asked of the GM service (without one, nothing is sent).
+        for (const std::string& line : server.TakeGMServiceLines())
+            if (gm) gmService.SendToAll(WidenGMServiceText(line));
         if (gm) gmService.Pump(25);
         for (; gmLogged < gmService.ClientLines().size(); ++gmLogged) {
             std::string shown;

@@ -324,6 +324,15 @@ bool ParseLine(const std::string& line, Scenario& s) {
         s.gmLines.push_back(std::move(line));
         return true;
     }
+    if (word == "gm-on-say") {
+        ScenarioGMSaying saying;
+        if (!(in >> saying.word)) return false;
+        // The rest of the line as written, spaces inside it kept ("/i  7 Gwen").
+        std::getline(in >> std::ws, saying.line);
+        if (saying.line.empty()) return false;
+        s.gmSayings.push_back(std::move(saying));
+        return true;
+    }
     if (word == "later") {
         std::vector<uint8_t> message;
         if (!(in >> t1) || !ParseNumber(t1, a) || a < 0 || a > 3600000 || !ParseHexBytes(in, message))

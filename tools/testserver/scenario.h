@@ -26,6 +26,9 @@
 //                           every client in the world then
 //   gm-line TEXT...         a line the GM service (qm_testserver --gm-port) sends to each
 //                           client as it connects, e.g. "/K Welcome." (a notice)
+//   gm-on-say WORD TEXT...  a line the GM service sends to every client connected to it each
+//                           time the player says WORD (the whole line, in any letter case),
+//                           e.g. "/i  7 Gwen" (the GM's request for a chat)
 //   accept-walks            every walk request (0x02) is accepted (0x22) with its sequence
 //   item SERIAL GRAPHIC PLACE [art N] [amount N] [hue N] [refuse N]
 //                           an item of the world; PLACE is one of
@@ -166,6 +169,11 @@ struct ScenarioPlace {
 struct ScenarioSaying {
     std::string word;
     std::vector<uint8_t> message;
+};
+// A GM-service line a saying calls up.
+struct ScenarioGMSaying {
+    std::string word;
+    std::string line;
 };
 
 // An item of the scenario's world, as the server keeps it.
@@ -409,6 +417,7 @@ struct Scenario {
     std::vector<ScenarioMahjong> mahjongTables;
     // Lines the GM service (qm_testserver --gm-port) sends to each client as it connects.
     std::vector<std::string> gmLines;
+    std::vector<ScenarioGMSaying> gmSayings;
     std::vector<uint32_t> banks; // the bank boxes saying "bank" opens
     std::vector<ScenarioContextEntry> contextEntries;
 

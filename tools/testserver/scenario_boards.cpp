@@ -2,11 +2,13 @@
 // (0x71 sub-command 0) and puts its messages into it (0x25); the client then asks for each
 // summary (sub-command 4, answered with 1) and, on a double click on a row, for the whole
 // message (3, answered with 2); a post (5) becomes a new message of the board. A double click
-// on a book sends its header (0xD4); page requests (0x66) are answered with the pages, and
-// pages and headers the client sends back are kept.
+// on a book sends its header (0xD4); a writable book's pages follow at once, every page in one
+// 0x66, since the client keeps them all and asks for none; another book's page requests (0x66)
+// are answered with the pages asked for. Pages and headers the client sends back are kept.
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/byte_order.h"
 #include "tools/testserver/message_writer.h"
@@ -40,6 +42,44 @@ CMessageWriter& ShortText(CMessageWriter& writer, const std::string& text) {
     const std::string cut = text.substr(0, 254);
     writer.Byte(static_cast<uint8_t>(cut.size()));
     return writer.Text(cut, cut.size());
+}
+
+// A 0x66 page carries a 16-bit line count: a page with more lines is cut there, and a message
+// that would pass its 16-bit length takes no more pages.
+constexpr size_t kBookMessageLimit = 0xFFFF;
+
+// One page of a 0x66: its number, its line count and each line with its zero.
+void AppendBookPage(std::vector<uint8_t>& page, uint16_t number, const std::vector<std::string>& lines) {
+    const size_t count = std::min<size_t>(lines.size(), 0xFFFF);
+    page = {static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number), static_cast<uint8_t>(count >> 8),
+            static_cast<uint8_t>(count)};
+    for (size_t i = 0; i < count; ++i) {
+        page.insert(page.end(), lines[i].begin(), lines[i].end());
+        page.push_back(0);
+    }
+}
+
+// 0x66 with the book's pages from first to last (the ones it has no text for empty).
+std::vector<uint8_t> BookPagesMessage(const ScenarioBook& book, uint32_t serial, uint16_t first,
+                                      uint16_t last) {
+    static const std::vector<std::string> kNone;
+    std::vector<uint8_t> pages;
+    uint16_t count = 0;
+    constexpr size_t kHeader = 9; // id, length, serial, page count
+    for (uint32_t number = first; number <= last; ++number) {
+        const auto found = book.pages.find(static_cast<uint16_t>(number));
+        std::vector<uint8_t> page;
+        AppendBookPage(page, static_cast<uint16_t>(number),
+                       found == book.pages.end() ? kNone : found->second);
+        if (kHeader + pages.size() + page.size() > kBookMessageLimit) break;
+        pages.insert(pages.end(), page.begin(), page.end());
+        ++count;
+    }
+    CMessageWriter message(0x66);
+    message.Dword(serial).Word(count);
+    for (uint8_t byte : pages)
+        message.Byte(byte);
+    return message.Done();
 }
 
 // A length byte and that many bytes, the zero at their end dropped.
@@ -132,6 +172,8 @@ bool CScriptedServer::AnswerBoardOrBookOpen(size_t index, uint32_t serial) {
         header.Word(static_cast<uint16_t>(book.title.size() + 1)).Text(book.title, book.title.size() + 1);
         header.Word(static_cast<uint16_t>(book.author.size() + 1)).Text(book.author, book.author.size() + 1);
         Send(index, header.Done());
+        if (book.writable && book.pageCount > 0)
+            Send(index, BookPagesMessage(book, serial, 1, book.pageCount));
         return true;
     }
     return false;
@@ -217,14 +259,7 @@ void CScriptedServer::AnswerBookPages(size_t index, const ServerBytes& message) 
             book.pages[page] = std::move(text);
             return;
         }
-        const auto found = book.pages.find(page);
-        const std::vector<std::string> none;
-        const std::vector<std::string>& text = found == book.pages.end() ? none : found->second;
-        CMessageWriter answer(0x66);
-        answer.Dword(serial).Word(1).Word(page).Word(static_cast<uint16_t>(text.size()));
-        for (const std::string& line : text)
-            answer.Text(line, line.size() + 1);
-        Send(index, answer.Done());
+        Send(index, BookPagesMessage(book, serial, page, page));
         return;
     }
 }

@@ -1,5 +1,6 @@
 // The server's dialogs: the messages the player's words call up (the scenario's "on-say"
-// lines), and the answers to them: the menu choice (0x7D), the text entry reply (0xAC) and
+// lines, and the GM-service lines of "gm-on-say" handed to whoever runs the service), and the
+// answers to them: the menu choice (0x7D), the text entry reply (0xAC) and
 // the dye choice (0x95) are each acknowledged with a system line (0x1C) that says what arrived,
 // so a player of the example world sees the dialog answered. The received messages stay in the
 // server's list for tests to read back.
@@ -75,4 +76,12 @@ void CScriptedServer::AnswerDialogReply(size_t index, const ServerBytes& message
 void CScriptedServer::AnswerSaying(size_t index, const std::string& text) {
     for (const ScenarioSaying& saying : m_Scenario.sayings)
         if (EqualsIgnoreCase(saying.word, text)) Send(index, saying.message);
+    for (const ScenarioGMSaying& saying : m_Scenario.gmSayings)
+        if (EqualsIgnoreCase(saying.word, text)) m_GMServiceLines.push_back(saying.line);
+}
+
+std::vector<std::string> CScriptedServer::TakeGMServiceLines() {
+    std::vector<std::string> lines;
+    lines.swap(m_GMServiceLines);
+    return lines;
 }

@@ -158,6 +158,9 @@ public:
     // What the server noted of the client's doings ("design-open 0x40000900", each design
     // command), in order.
     const std::vector<std::string>& Notes() const { return m_Notes; }
+    // The GM-service lines the player's sayings called up since the last call, oldest first
+    // (the scenario's "gm-on-say"): whoever runs the GM service beside this server sends them.
+    std::vector<std::string> TakeGMServiceLines();
 
 private:
     // The world's items, answered as a game server would (in scenario_items.cpp).
@@ -284,6 +287,7 @@ private:
     size_t m_LaterSent = 0;               // later messages sent so far
     std::vector<uint32_t> m_PartyMembers; // the party the player is in, leader first
     std::vector<std::string> m_Notes;
+    std::vector<std::string> m_GMServiceLines;
     std::u16string m_ChatName;       // the player's chat name once told
     std::u16string m_ChatConference; // the conference the player is in, or empty
     bool m_ChatPasserByHere = false;
