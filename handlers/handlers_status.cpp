@@ -142,6 +142,7 @@ void HandleStatus(const uint8_t* message) {
         r.mana = c.Word();
         r.maxMana = c.Word();
         r.gold = c.Dword();
+        if (isPlayer) g_Player->m_Gold = r.gold;
         r.armour = c.Word();
         r.weight = c.Word();
         r.statCap = level >= 2 ? c.Word() : 225;

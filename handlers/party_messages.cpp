@@ -109,10 +109,14 @@ void Speech(FieldReader& in) {
         if (c == 0) break;
         text.push_back(c);
     }
+    // A member's name comes with its status, which may arrive after its first line: until then
+    // the line shows as from an unlisted sender, the text alone, not behind an empty "[]: ".
     std::u16string line;
-    if (const CPartyList::Entry* member = g_PartyList.Find(sender)) {
+    const CPartyList::Entry* member = g_PartyList.Find(sender);
+    const size_t nameLength = member ? strnlen(member->name, sizeof member->name) : 0;
+    if (nameLength > 0) {
         line += u'[';
-        line += WidenString(std::string_view(member->name, strnlen(member->name, sizeof member->name)));
+        line += WidenString(std::string_view(member->name, nameLength));
         line += u"]: ";
     }
     line += text;

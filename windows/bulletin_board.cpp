@@ -1,9 +1,11 @@
 #include "windows/bulletin_board.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "base/text_utf16.h"
 #include "base/text_utf8.h"
 #include "base/tick.h"
 #include "graphics/pixel/art.h"
@@ -22,6 +24,7 @@
 #include "gump/thumb.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
+#include "settings/client_state.h"
 #include "windows/window_func.h"
 #include "world/serial_index.h"
 #include "world/world_objects.h"
@@ -43,6 +46,11 @@ constexpr uint8_t kWholeMessage = 3;
 constexpr int32_t kMessageHeight = 300;
 constexpr int32_t kKeyPageUp = 0xE021;
 constexpr int32_t kKeyPageDown = 0xE022;
+
+// A compose window names its author as the post will: the character who writes it.
+std::u16string ComposerAuthor() {
+    return WidenString(std::string_view(g_CharacterName, strnlen(g_CharacterName, sizeof g_CharacterName)));
+}
 
 // Unicode font 1 for measuring and drawing, the caller's font afterwards.
 class CBoardFont {
@@ -291,7 +299,7 @@ void CBulletinboardGump::OnThumbMoved(int32_t position, int32_t extent, CGump*) 
 void CBulletinboardGump::OpenComposer(uint32_t replyTo, std::u16string subject) {
     CSceneObject* board = m_Object.Get();
     if (!board || !IsValidObject(board)) return;
-    CGump::Attach(new CBbmsgGump(board, replyTo, u"", std::move(subject), u"", 0), nullptr, 0);
+    CGump::Attach(new CBbmsgGump(board, replyTo, ComposerAuthor(), std::move(subject), u"", 0), nullptr, 0);
 }
 
 // ---- rows ----
@@ -599,7 +607,7 @@ void CBbmsgGump::ActionCallback() {
     const uint32_t replyTo = m_ReplyTo ? m_ReplyTo : SerialOf(item);
     std::u16string subject = u"RE: " + m_Subject;
     if (subject.size() > CBulletinboardGump::kTextChars) subject.resize(CBulletinboardGump::kTextChars);
-    CGump::Attach(new CBbmsgGump(board, replyTo, u"", std::move(subject), u"", 0), nullptr, 0);
+    CGump::Attach(new CBbmsgGump(board, replyTo, ComposerAuthor(), std::move(subject), u"", 0), nullptr, 0);
 }
 
 void CBbmsgGump::OnLeftDown(int32_t x, int32_t y) {

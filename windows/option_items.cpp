@@ -39,9 +39,11 @@ uint16_t HueSwatchColour(int32_t hue) {
     return HueColors(static_cast<uint32_t>(hue > 0 ? hue - 1 : 0))[kHueSwatchLevel];
 }
 
+// The see-through pixels of a row's art keep the window's paper under them: copied, they would
+// punch holes through which whatever lies behind the window shows.
 void DrawArt(CPixelBuffer& buffer, int32_t art, int32_t x, int32_t y, const Rect& clip) {
-    DrawGumpArtClipped(CopySpan, static_cast<uint32_t>(art), clip, x, y, buffer.Pixels(), buffer.Width(),
-                       buffer.Height());
+    DrawGumpArtClipped(CopyOpaqueSpan, static_cast<uint32_t>(art), clip, x, y, buffer.Pixels(),
+                       buffer.Width(), buffer.Height());
 }
 
 bool InsideArt(int32_t art, int32_t left, int32_t top, int32_t x, int32_t y) {

@@ -31,6 +31,7 @@
 #include "world/game_state.h"
 #include "world/journal.h"
 #include "world/mobile.h"
+#include "world/player.h"
 #include "world/property_cache.h"
 #include "world/serial_index.h"
 #include "world/tile_data.h"
@@ -265,6 +266,8 @@ void CShopGump::Build(int32_t x, int32_t y, CSceneObject* vendor) {
                                   static_cast<GumpCallback>(&CShopGump::ShopScrollDownCallback), 0),
                   this, 0);
     RegisterWithVendor();
+    // The bill shows the gold the player has now; a status while the window is open updates it.
+    if (g_Player) m_Gold = static_cast<uint16_t>(g_Player->m_Gold & 0xFFFF);
     m_Bill = new CBillGump(this);
     CGump::Attach(m_Bill, nullptr, 0);
     Redraw();

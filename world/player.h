@@ -37,6 +37,8 @@ public:
     int32_t m_FollowOffsetX = 0;
     int32_t m_FollowOffsetY = 0;
     uint32_t m_TithingPoints = 0;
+    // The gold of the player's last full status: a shop opened later starts its bill with it.
+    uint32_t m_Gold = 0;
     // The object the player attacks (message 0x30), 0 for none.
     uint32_t m_AttackTargetSerial = 0;
     uint32_t m_HighlightSerial = 0;

@@ -320,7 +320,7 @@ TEST_F(GMCallMenu, TheMenuStaysOnTheScreenAndItsSubmenuOpensLeftAtTheEdge) {
     g_GMCallPageGump->MoveTo(640 - g_GMCallPageGump->m_Width, 480 - g_GMCallPageGump->m_Height, 1, nullptr,
                              0);
     // Inside the page's text, clear of its scroll bar and borders.
-    const int32_t x = g_GMCallPageGump->m_X + 200, y = g_GMCallPageGump->m_Y + 140;
+    const int32_t x = g_GMCallPageGump->m_X + g_GMCallPageGump->m_Width - 60, y = g_GMCallPageGump->m_Y + 140;
     PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y, 3),
                      MouseEvent(EventKind::MouseUp, x, y, 3)});
     CGMCallMenuGump* menu = g_GMCallMenuGump;

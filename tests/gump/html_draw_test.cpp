@@ -190,7 +190,7 @@ TEST_F(HtmlDrawing, CentredAndRightAlignedLines) {
 }
 
 TEST_F(HtmlDrawing, AOneLineDocumentThatDoesNotFitEndsInThreeDots) {
-    const std::u16string word = u"Wonderfully";
+    const std::u16string word = u"Wonderfullywidewords";
     CExpected expected(1);
     // At the first character whose next three would pass the edge, three dots replace the rest.
     int32_t x = 0;

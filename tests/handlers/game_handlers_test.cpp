@@ -2,8 +2,10 @@
 // paperdoll, help texts, server gumps, death and the messages read and dropped.
 #include <gtest/gtest.h>
 
+#include "base/data_files.h"
 #include "base/languages.h"
 #include "graphics/animating_objects.h"
+#include "graphics/pixel/fonts.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/back_buffer.h"
 #include "gump/popup_help.h"
@@ -145,6 +147,30 @@ TEST_F(GameHandlers, TipWindowAndVersionNumber) {
         EXPECT_NE(folder.ReadUser("qm.cfg").find(c.line), std::string::npos) << folder.ReadUser("qm.cfg");
         EXPECT_EQ(*c.setting, c.value);
     }
+}
+
+// On the synthetic installation a tip's lines, as the handler breaks them, each fit the window's
+// text column: a line the window had to wrap again would be drawn over the line below it.
+TEST_F(GameHandlers, ATipsLinesFitTheTipsWindowOfTheSyntheticInstallation) {
+    ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
+    OpenDataFiles();
+    LoadFonts();
+    // Short words: the handler's lines come close to its 214 pixels.
+    std::string text;
+    for (int word = 0; word < 40; ++word)
+        text += "mm ";
+    Bytes tip =
+        CServerMessage(0xA6).Byte(0).Dword(5).Word(static_cast<uint16_t>(text.size())).Text(text).Done();
+    HandleTipWindow(tip.data());
+    auto* window = dynamic_cast<CTipsGump*>(g_GumpListHead);
+    ASSERT_NE(window, nullptr);
+    ASSERT_GT(window->m_Lines.size(), 2u) << "broken by width";
+    const int32_t column = window->m_TextRect.right - window->m_TextRect.left + 1;
+    for (const std::string& line : window->m_Lines)
+        EXPECT_EQ(FindFontWrapPosition(6, line.c_str(), column), -1) << line << " in " << column;
+    delete window;
+    FreeFonts();
+    CloseDataFiles();
 }
 
 TEST_F(GameHandlers, ProfilesOpenOncePerSerialWithTheirFieldsCut) {

@@ -116,8 +116,9 @@ TEST_F(PartyEndToEnd, FormKickAndLoot) {
     ASSERT_NO_FATAL_FAILURE(Relay(request));
     ASSERT_FALSE(g_PartyChatGump->Lines().empty());
     const std::u16string last = g_PartyChatGump->Lines().back();
-    ASSERT_GE(last.size(), 8u);
-    EXPECT_EQ(last.substr(last.size() - 8), u"]: hello");
+    ASSERT_GE(last.size(), said.size());
+    EXPECT_EQ(last.substr(last.size() - said.size()), said);
+    EXPECT_EQ(last.find(u"[]"), std::u16string::npos) << "no sender without a name";
 
     // Kick Wren: cleared at once, one request; the server's answer ends the party.
     window->OnCommand(21);

@@ -213,6 +213,7 @@ TEST_F(PartyMessages, SpeechAndInvitation) {
     const Case cases[] = {
         {0x2, u"hello", true, u"[Tamsin]: hello"},
         {0x9, u"who", true, u"who"},                  // not in the list: the text alone
+        {0x1, u"me too", true, u"me too"},            // a member whose name has not come yet, too
         {0x2, u"no end", false, u"[Tamsin]: no end"}, // ends with the message
     };
     for (const Case& c : cases) {

@@ -87,6 +87,18 @@ TEST_F(StatusHandlers, ThePlayersGoldReachesAnOpenShopsBill) {
     ResetUnicodeFonts();
 }
 
+TEST_F(StatusHandlers, AShopOpenedAfterThePlayersStatusBillsTheGoldItTold) {
+    for (int font = 0; font < kUnicodeFontCount; ++font)
+        SetUnicodeFontBytes(font, {});
+    Bytes own = StatusMessage(0x1, 1, 77);
+    HandleStatus(own.data());
+    auto* shop = new CShopGump(100, 0, m_Other, {});
+    CGump::Attach(shop, nullptr, 0);
+    EXPECT_EQ(shop->m_Gold, 0x2345);
+    delete shop;
+    ResetUnicodeFonts();
+}
+
 TEST_F(StatusHandlers, FullStatusOfEachLevel) {
     Bytes m = StatusMessage(0x2, 4, 77);
     HandleStatus(m.data());

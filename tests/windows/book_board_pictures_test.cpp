@@ -1,7 +1,8 @@
 // Pictures of a book (its title spread, then a text spread with the caret) and of a bulletin
 // board with an open thread, a read message and a compose window with its caret, drawn with
 // the synthetic installation's art and fonts, against pictures a person has looked at
-// (tests/fixtures/book_spreads.png, board_thread.png, board_messages.png).
+// (tests/fixtures/book_spreads.png, board_thread.png, board_messages.png); and a board line of
+// the default world drawn whole.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "picture_check.h"
 #include "png_writer.h"
 #include "support/settings_folder.h"
+#include "support/text_ink.h"
 #include "windows/book_gump.h"
 #include "windows/bulletin_board.h"
 #include "world/serial_index.h"
@@ -116,6 +118,25 @@ TEST_F(BoardPictures, AReadMessageAndAComposeWindow) {
     ASSERT_EQ(g_FocusGump, compose);
     const int32_t width = read->m_Width * 2, height = read->m_Height;
     EXPECT_TRUE(Matches("board_messages", width, height, PaintGumpLayer(Rect{0, 0, width, height})));
+}
+
+// A line of a message as the default world's board holds it is drawn whole, not cut at the
+// scroll column: it is what a poster typed into one line of the same body.
+TEST_F(BoardPictures, ALineOfTheDefaultWorldsBoardShowsWhole) {
+    constexpr uint16_t kBodyColour = 0x8842;
+    const std::u16string line = u"Three wolves were seen";
+    auto* read =
+        new CBbmsgGump(FindObjectBySerial(kBoard + 1), 0, u"Anna", u"Wolves by the ford", u"Monday", 1);
+    read->AddBodyLine(line.c_str());
+    read->RenderBody();
+    CGump::Attach(read, nullptr, 0);
+    const CPixelBuffer* frame = read->GetFrameBuffer(0);
+    ASSERT_NE(frame, nullptr);
+    const Rect body{0, CBbmsgGump::kBodyTop, frame->Width(), frame->Height()};
+    SetUnicodeFont(1);
+    const int32_t wholeInk = UnclippedUnicodeInk(line.c_str(), 1000, kBodyColour);
+    ASSERT_GT(wholeInk, 0);
+    EXPECT_EQ(CountColourPixels(*frame, body, kBodyColour), wholeInk);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // editor and post.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "gump/input_control.h"
 #include "gump_fixture.h"
 #include "platform/double_click.h"
+#include "settings/client_state.h"
 #include "support/art_fixtures.h"
 #include "support/scripted_input.h"
 #include "support/sent_messages.h"
@@ -231,6 +233,8 @@ TEST_F(MessageWindow, PostingSendsTheBodyAndClosesTheWindow) {
 }
 
 TEST_F(MessageWindow, AReplyJoinsTheThread) {
+    const std::string savedName = g_CharacterName;
+    std::snprintf(g_CharacterName, sizeof g_CharacterName, "Nell");
     auto* read = new CBbmsgGump(FindObjectBySerial(kReplies[0]), kTop, u"Cara", u"Wolves", u"now", 1);
     CGump::Attach(read, nullptr, 0);
     read->AddBodyLine(std::u16string(100, u'a'));
@@ -241,10 +245,22 @@ TEST_F(MessageWindow, AReplyJoinsTheThread) {
     EXPECT_EQ(reply->m_ReadMode, 0);
     EXPECT_EQ(reply->m_ReplyTo, kTop);
     EXPECT_EQ(reply->m_SubjectEntry->GetText(), u"RE: Wolves");
+    EXPECT_EQ(reply->m_Author, u"Nell") << "the composer names the character who writes";
     EXPECT_EQ(reply->m_Object.Get(), m_Board);
+    // Typing goes to the subject, every key of it.
+    ASSERT_EQ(g_FocusGump, reply->m_SubjectEntry);
+    for (char16_t ch : std::u16string(u" too"))
+        g_FocusGump->OnKey(ch);
+    EXPECT_EQ(reply->m_SubjectEntry->GetText(), u"RE: Wolves too");
     // The body thumb without a track keeps the first line.
     read->OnThumbMoved(5, 0, nullptr);
     EXPECT_EQ(read->m_FirstLine, 0);
+    // A new message from the board's own button names its author the same way.
+    m_Window->OpenComposer(0, u"");
+    auto* fresh = dynamic_cast<CBbmsgGump*>(g_GumpListHead);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->m_Author, u"Nell");
+    std::snprintf(g_CharacterName, sizeof g_CharacterName, "%s", savedName.c_str());
 }
 
 } // namespace

@@ -732,6 +732,25 @@ TEST_F(OptionsPictureTest, EveryRowKindIn555And565) {
     ApplyUse565Setting("off");
 }
 
+// Each row's art keeps the paper under its see-through pixels: a pixel of the window left
+// see-through would show whatever lies behind the window (a slider's track showed the world).
+TEST_F(OptionsPictureTest, RowsLeaveNoSeeThroughPixelOnThePaper) {
+    COptionsGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    EveryKind(window);
+    const CPixelBuffer* frame = window->GetFrameBuffer(0);
+    ASSERT_NE(frame, nullptr);
+    int32_t holes = 0, firstX = -1, firstY = -1;
+    // The rows' band: from the first row's top to the page's end, across the paper.
+    for (int32_t y = 104; y < 400; ++y)
+        for (int32_t x = 60; x < 540; ++x)
+            if (frame->At(x, y) == 0 && holes++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+    EXPECT_EQ(holes, 0) << "the first at " << firstX << "," << firstY;
+}
+
 TEST_F(OptionsPictureTest, MacroFilterAndPromptPages) {
     CMacro* macro = AddMacro(0x3F, 1, 0, 0);
     macro->actionCount = 3;

@@ -26,6 +26,7 @@
 #include "settings/user_files.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
+#include "support/text_ink.h"
 #include "windows/profile_gump.h"
 #include "windows/server_windows.h"
 #include "world/player.h"
@@ -141,6 +142,41 @@ TEST_F(ProfileTips, FieldsAreCutAtTheirBuffers) {
     EXPECT_EQ(window->m_FirstText.size(), kProfileFieldChars);
     EXPECT_EQ(window->m_SecondText.size(), kProfileFieldChars);
     EXPECT_EQ(window->m_Caret, static_cast<int32_t>(kProfileFieldChars));
+}
+
+// The own profile of the default world, as its server sends it, shows whole when it opens: the
+// title's letters are not cut by the clip above them, and the lower text (below the player's own
+// text and its divider) is not pushed out of view.
+TEST_F(ProfileTips, TheDefaultWorldsProfileShowsWholeWhenItOpens) {
+    const uint16_t titleColour = 2144, ownColour = 0x001F, lowerColour = 0x7C00;
+    const int32_t savedColours[] = {g_ConfigProfileColor1, g_ConfigProfileColor2};
+    g_ConfigProfileColor1 = lowerColour;
+    g_ConfigProfileColor2 = ownColour;
+    ShowCharacterProfile(kOwn, "Nell of the Hamlet", u"Member of the Beekeepers' Circle.",
+                         u"I keep bees by the mill.\rAsk me for honey.");
+    CProfileGump* own = Profile(kOwn);
+    ASSERT_NE(own, nullptr);
+    const CPixelBuffer* frame = own->GetFrameBuffer(0);
+    ASSERT_NE(frame, nullptr);
+    const Rect whole{0, 0, frame->Width(), frame->Height()};
+    SetUnicodeFont(1);
+    const struct {
+        const char* what;
+        std::u16string text;
+        int32_t wrap;
+        uint16_t colour;
+    } texts[] = {
+        {"title", own->m_Title, own->m_Width - 160, titleColour},
+        {"own text", own->m_SecondText, own->m_Width - 90, ownColour},
+        {"lower text", own->m_FirstText, own->m_Width - 90, lowerColour},
+    };
+    for (const auto& text : texts) {
+        const int32_t wholeInk = UnclippedUnicodeInk(text.text.c_str(), text.wrap, text.colour);
+        ASSERT_GT(wholeInk, 0) << text.what;
+        EXPECT_EQ(CountColourPixels(*frame, whole, text.colour), wholeInk) << text.what;
+    }
+    g_ConfigProfileColor1 = savedColours[0];
+    g_ConfigProfileColor2 = savedColours[1];
 }
 
 TEST_F(ProfileTips, AnotherCharactersProfileIsNotEditable) {

@@ -1,6 +1,7 @@
 // "fonts.mul" and the three Unicode font files, drawn from the built-in pixel font.
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
@@ -114,13 +115,24 @@ CBitmapGlyphDesc MakeBitmapGlyph(const CBitmapStyle& style, char16_t ch) {
     return out;
 }
 
-// How one Unicode font draws the pixel font: scale and the row of the cell's top.
+// How one Unicode font draws the pixel font: the width of a pixel, the height of its rows (two
+// pixels each, or, "stepped", two and one in turn: half as tall again), the row of the cell's
+// top, and a bold stroke (every lit pixel doubled to the right). Fonts 0 and 1 are the text
+// fonts of the windows: about as wide as a real text font (a board's or a profile's line holds
+// what the poster typed in one), with four empty rows above the capitals, which a title drawn a
+// little above its clip rectangle needs, and every glyph inside the 18-pixel line.
 struct CUnicodeStyle {
     int scaleX;
-    int scaleY;
+    bool stepped;
     int top;
+    bool bold;
 };
-const CUnicodeStyle kUnicodeStyles[3] = {{1, 1, 6}, {2, 2, 0}, {1, 2, 0}};
+const CUnicodeStyle kUnicodeStyles[3] = {{1, true, 4, true}, {1, true, 4, false}, {1, false, 0, false}};
+
+// The top of pixel-font row n (n = kPixelFontRows: the bottom of the last row) in a style.
+int RowTop(const CUnicodeStyle& style, int row) {
+    return style.stepped ? row + (row + 1) / 2 : 2 * row;
+}
 
 } // namespace
 
@@ -183,14 +195,25 @@ std::vector<CUnicodeGlyphDesc> SyntheticUnicodeFont(int font) {
             }
         CUnicodeGlyphDesc out;
         out.ch = static_cast<char16_t>(ch);
-        out.width = static_cast<int8_t>((last - first + 1) * style.scaleX);
-        out.height = static_cast<int8_t>((lastRow - firstRow + 1) * style.scaleY);
-        out.yOffset = static_cast<int8_t>(style.top + firstRow * style.scaleY);
+        const int inkWidth = (last - first + 1) * style.scaleX;
+        const int glyphTop = RowTop(style, firstRow);
+        out.width = static_cast<int8_t>(inkWidth + (style.bold ? 1 : 0));
+        out.height = static_cast<int8_t>(RowTop(style, lastRow + 1) - glyphTop);
+        out.yOffset = static_cast<int8_t>(style.top + glyphTop);
         const int rowBytes = (out.width + 7) / 8;
         out.bits.assign(static_cast<size_t>(rowBytes) * out.height, 0);
+        // The pixel-font row each pixel row of the glyph shows.
+        std::vector<int> rowOf(static_cast<size_t>(out.height), lastRow);
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int y = RowTop(style, row); y < RowTop(style, row + 1); ++y)
+                rowOf[static_cast<size_t>(y - glyphTop)] = row;
+        auto lit = [&](int x, int y) {
+            return x >= 0 && x < inkWidth &&
+                   Lit(glyph, first + x / style.scaleX, rowOf[static_cast<size_t>(y)]);
+        };
         for (int y = 0; y < out.height; ++y)
             for (int x = 0; x < out.width; ++x)
-                if (Lit(glyph, first + x / style.scaleX, firstRow + y / style.scaleY))
+                if (lit(x, y) || (style.bold && lit(x - 1, y)))
                     out.bits[static_cast<size_t>(y) * rowBytes + x / 8] |=
                         static_cast<uint8_t>(0x80 >> (x % 8));
         glyphs.push_back(std::move(out));

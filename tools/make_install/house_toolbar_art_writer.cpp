@@ -90,8 +90,13 @@ CImage RightBody(int floors) {
     image.FillRect(left, roof, right - left, 1, kLight);
     image.FillRect(left, roof, 1, 96 - roof, kLight);
     image.FillRect(right, roof, 1, 96 - roof, kLight);
-    image.FillRect(4, 116, 84, 20, kInset);
-    Caption(image, 40, 122, "Designs");
+    // The design count starts at x 524 of the bar (6 here) and grows to the right: its caption
+    // stands at the box's right end, clear of seven digits.
+    constexpr int kCountBoxLeft = 4, kCountBoxWidth = 112;
+    image.FillRect(kCountBoxLeft, 116, kCountBoxWidth, 20, kInset);
+    CPixelTextStyle style;
+    style.shadow = kRim;
+    Caption(image, kCountBoxLeft + kCountBoxWidth - 3 - PixelTextWidth("Designs", style), 122, "Designs");
     return image;
 }
 

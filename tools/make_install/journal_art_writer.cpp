@@ -9,7 +9,12 @@
 
 namespace {
 
-constexpr int kWidth = 280;
+// The windows on this scroll put their thumb at x 256 and their arrows at x 249, and the tips
+// window's text column is the width less 86 pixels, which must hold a tip line of 214 pixels.
+constexpr int kWidth = 300;
+// The scroll column under the arrows and the thumb.
+constexpr int kColumnLeft = 249;
+constexpr int kColumnWidth = 23;
 constexpr uint16_t kParchment = Rgb555(27, 24, 17);
 constexpr uint16_t kParchmentShade = Rgb555(24, 21, 14);
 constexpr uint16_t kWood = Rgb555(11, 7, 3);
@@ -35,7 +40,7 @@ CImage Middle() {
     image.FillRect(20, 0, kWidth - 40, 20, kParchment);
     image.FillRect(20, 0, 3, 20, kParchmentShade);
     image.FillRect(kWidth - 23, 0, 3, 20, kParchmentShade);
-    image.FillRect(kWidth - 30, 0, 8, 20, kParchmentShade);
+    image.FillRect(kColumnLeft, 0, kColumnWidth, 20, kParchmentShade);
     return image;
 }
 

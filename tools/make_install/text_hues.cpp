@@ -1,8 +1,8 @@
-// The hues texts are drawn in by default, made light: the wheel of "hues.mul" gives every
-// hue a saturated colour that fades to black, so a text in the player's speech hue showed
-// dark purple on the grass. Each of these numbers is light in both entries a text may read
-// (texts of bitmap fonts and overhead barks take entry n - 1, the UTF-16 speech line takes
-// entry n itself).
+// The hues texts are drawn in by default, made light, and the notoriety colours made plain:
+// the wheel of "hues.mul" gives every hue a saturated colour that fades to black, so a text in
+// the player's speech hue showed dark purple on the grass. Each of these numbers has its ramp
+// in both entries a reader may take (texts of bitmap fonts and overhead barks take entry
+// n - 1, the UTF-16 speech line takes entry n itself).
 #include "tools/make_install/install_writer.h"
 
 namespace {
@@ -14,10 +14,11 @@ struct CTextHue {
 
 // 690: a character's speech; 995: speech before the character data is read, and emotes;
 // 946: system messages, name labels and the people's speech of the test server.
+// The highlight colours of the notoriety of people (innocent 89, friend 63, murderer 34), which
+// the options window shows side by side and the name labels and target bars draw in: blue,
+// green and red, as the wheel gave friend and murderer the same teal.
 constexpr CTextHue kTextHues[] = {
-    {690, 22, 27, 31},
-    {995, 31, 27, 18},
-    {946, 28, 28, 28},
+    {690, 22, 27, 31}, {995, 31, 27, 18}, {946, 28, 28, 28}, {89, 8, 18, 31}, {63, 6, 26, 6}, {34, 31, 5, 4},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/pixel_state.h"
 #include "graphics/pixel/unicode_fonts.h"
+#include "graphics/pixel/unicode_text_style.h"
 #include "support/fatal_trap.h"
 #include "support/temp_folder.h"
 #include "tools/make_install/install_writer.h"
@@ -30,9 +31,11 @@ TEST(FontsInstallation, WrittenFontsLoadThroughTheSearchPaths) {
     for (int32_t font = 0; font < kUnicodeFontCount; ++font)
         EXPECT_TRUE(IsUnicodeFontMapped(font)) << font;
     EXPECT_FALSE(HasUnicodeGlyph(0x263A));
-    SetTextStyle(0); // font 1, the large one
+    SetTextStyle(0); // font 1, the plain one
     EXPECT_EQ(GetUnicodeFont(), 1);
-    EXPECT_GT(GetUnicodeCharWidth(u'm'), 10);
+    const int32_t plain = GetUnicodeCharWidth(u'm');
+    SetUnicodeFont(0); // the bold one
+    EXPECT_EQ(GetUnicodeCharWidth(u'm'), plain + 1);
     ResetPixelState();
 }
 
