@@ -264,6 +264,17 @@ protected:
         return StartUpPicture::Other;
     }
 
+    // Waits until the window shows that kind of start-up picture.
+    bool WaitForStartUpPicture(StartUpPicture wanted, int timeoutMs) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (Clock::now() < end) {
+            Serve(50);
+            XSync(m_Display, False);
+            if (ReadStartUpPicture() == wanted) return true;
+        }
+        return false;
+    }
+
     // A first start plays the two logos, which take no key or click, and the intro: the logos
     // are waited for and the intro is skipped with a click, as a player in a hurry does (the
     // pointer then goes back where it was). True once the window has shown something else
@@ -298,16 +309,18 @@ protected:
         return false;
     }
 
-    void PressAltEnter() {
+    // A key pressed while a modifier is held, given to the client's window.
+    void KeyWith(KeySym modifier, KeySym symbol) {
         XSetInputFocus(m_Display, ClientWindow(), RevertToPointerRoot, CurrentTime);
-        const KeyCode alt = XKeysymToKeycode(m_Display, XK_Alt_L);
-        const KeyCode enter = XKeysymToKeycode(m_Display, XK_Return);
-        XTestFakeKeyEvent(m_Display, alt, True, 0);
-        XTestFakeKeyEvent(m_Display, enter, True, 0);
-        XTestFakeKeyEvent(m_Display, enter, False, 0);
-        XTestFakeKeyEvent(m_Display, alt, False, 0);
+        const KeyCode held = XKeysymToKeycode(m_Display, modifier);
+        const KeyCode code = XKeysymToKeycode(m_Display, symbol);
+        XTestFakeKeyEvent(m_Display, held, True, 0);
+        XTestFakeKeyEvent(m_Display, code, True, 0);
+        XTestFakeKeyEvent(m_Display, code, False, 0);
+        XTestFakeKeyEvent(m_Display, held, False, 0);
         XSync(m_Display, False);
     }
+    void PressAltEnter() { KeyWith(XK_Alt_L, XK_Return); }
 
     Display* m_Display = nullptr;
     Window m_Root = 0;

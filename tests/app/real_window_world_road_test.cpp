@@ -1,11 +1,13 @@
 // The default world in a real window on a private X server, walked window by window as a new
-// user walks it: scripts/run starts the client and the loopback test server, Bran enters the
-// hamlet, and the menu bar, the mouse and the speech line open the game's windows one after
-// another: paperdoll, status, backpack, spellbook, the amount picker and the secure trade with
-// the pedlar, skills, the baker's shop and bill, the board, the book, the baker's order form
-// (a gump the server describes), help, the house and its designer, and the journal. Each
-// window's picture is compared with a committed one, and each is closed again before the
-// next, so a window that does not close shows in the next picture.
+// user walks it: scripts/run starts the client and the loopback test server, the first start
+// plays the logos and the intro, a tap chooses a server and a skill of a new character, Bran
+// enters the hamlet, and the menu bar, the mouse, the keys and the speech line open the game's
+// windows one after another: paperdoll, status, backpack, spellbook, the amount picker and the
+// secure trade with the pedlar, skills, the baker's shop and bill, the board, the book and its
+// pages, the baker's order form (a gump the server describes), help, the house and its
+// designer, the journal (minimized, opened again and closed) and the mail. Each window's
+// picture is compared with a committed one, and each is closed again before the next, so a
+// window that does not close shows in the next picture.
 //
 // The people of the hamlet stand still and say nothing (their walks and talk would change
 // every picture); what they sell, trade and answer is as on the default world.
@@ -20,6 +22,8 @@
 #include <X11/keysym.h>
 #include <signal.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -44,11 +48,38 @@ constexpr std::initializer_list<CRect> kPeople{
     {340, 205, 65, 80}, // Orrin
     {596, 436, 44, 44}, // the resting pointer, whose shape follows the game's state
 };
+// The journal's first lines come in the order the hamlet's people and the GM service's
+// greeting happened to arrive at login, which the road does not hold still.
+constexpr std::initializer_list<CRect> kPeopleAndFirstJournalLines{
+    {298, 158, 54, 84}, {212, 78, 45, 75}, {365, 98, 40, 60}, {340, 205, 65, 80},
+    {596, 436, 44, 44}, {30, 60, 182, 93}, // the journal's lines above the first the player said
+};
+// The system line of an unread message, which fades.
+constexpr std::initializer_list<CRect> kPeopleAndSystemLine{
+    {298, 158, 54, 84}, {212, 78, 45, 75},  {365, 98, 40, 60},
+    {340, 205, 65, 80}, {596, 436, 44, 44}, {0, 420, 122, 16}, // the system line
+};
 // Where the spellbook opens, away from the people.
 constexpr CRect kSpellbookPlace{420, 130, 80, 100};
+// The book's right page, which a turn of the page changes.
+constexpr CRect kBookPages{220, 30, 180, 60};
+// The journal's minimize button, the plate it leaves, and the mail window's close button.
+constexpr int kJournalMinimizeX = 146, kJournalMinimizeY = 33, kJournalPlateX = 40, kJournalPlateY = 31,
+              kMailCloseX = 492, kMailCloseY = 110;
 // How long a line the player says stays over his head, or a system message on the screen, and
 // a little more.
 constexpr int kSpeechFadeMs = 9000;
+// The intro plays in a band across the middle; its subtitles come below it.
+constexpr CRect kIntroVideo{0, 54, 640, 320}, kIntroSubtitles{0, 374, 640, 106};
+// The character screens: the character list's New, the professions' Advanced, the first
+// skill's "Click here" and Smithing in the list it opens, and the arrow back.
+constexpr int kNewX = 239, kNewY = 407, kAdvancedX = 427, kAdvancedY = 392, kFirstSkillX = 427,
+              kFirstSkillY = 183, kSmithingX = 367, kSmithingY = 227, kBackX = 598, kBackY = 457;
+// Places each character screen changes when the next comes: the list's heading, the first
+// stat or profession, the second skill's box (which the opened list covers), the first
+// skill's box.
+constexpr CRect kScreenHeading{240, 75, 200, 25}, kFirstStat{150, 175, 100, 20},
+    kSecondSkill{330, 250, 180, 40}, kFirstSkillBox{340, 172, 170, 20};
 
 class RealWindowWorldRoad : public RealWindowRoad {
 protected:
@@ -89,12 +120,28 @@ protected:
         for (int attempt = 0; attempt < 3; ++attempt) {
             DoubleClick(x, y);
             RestPointer();
-            for (int waited = 0; waited < 3000; waited += 250) {
-                Serve(250);
-                const CRgbPicture now = ReadPicture();
-                if (now.rgb.size() == before.rgb.size() && !now.SameInside(before, place)) return;
-            }
+            if (ChangesInside(before, place, 3000)) return;
         }
+    }
+    // Waits until the window's picture differs from before inside place.
+    bool ChangesInside(const CRgbPicture& before, const CRect& place, int timeoutMs) {
+        for (int waited = 0; waited < timeoutMs; waited += 100) {
+            Serve(100);
+            const CRgbPicture now = ReadPicture();
+            if (now.rgb.size() == before.rgb.size() && !now.SameInside(before, place)) return true;
+        }
+        return false;
+    }
+    // A click (press and release at once, as a tap gives them) that changes the picture inside
+    // place, waited for; the pointer stays where it clicked, so that only what the click did
+    // changes the place.
+    ::testing::AssertionResult ClickChanges(int x, int y, const CRect& place) {
+        MovePointer(x, y);
+        Serve(200);
+        const CRgbPicture before = ReadPicture();
+        Click(x, y);
+        if (ChangesInside(before, place, 5000)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "a click at " << x << "," << y << " changed nothing";
     }
     // A drag with the left button, in steps, as a hand moves.
     void Drag(int fromX, int fromY, int toX, int toY) {
@@ -120,6 +167,49 @@ protected:
     // The pointer rests where it covers nothing the pictures show.
     void RestPointer() { MovePointer(630, 470); }
 
+    // A first start: the logos, then the intro, whose first subtitle is compared under the
+    // playing video (left out of the picture); a click ends the intro well before its last
+    // frame. The pointer waits inside the video's band.
+    void WatchFirstStart() {
+        MovePointer(590, 250);
+        ASSERT_TRUE(WaitForStartUpPicture(StartUpPicture::Logo, 30000)) << "no logo on a first start";
+        ASSERT_TRUE(WaitForStartUpPicture(StartUpPicture::Intro, 30000)) << "no intro on a first start";
+        EXPECT_TRUE(ShowsIntroSubtitle("world_road_intro"));
+        Click(590, 250);
+        EXPECT_TRUE(WaitForStartUpPicture(StartUpPicture::Other, 1500)) << "a click did not end the intro";
+        ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
+    }
+    // A subtitle stays for under two seconds: the readings are taken as they come, and the
+    // first one with a subtitle is the one written with QM_WRITE_PICTURES.
+    ::testing::AssertionResult ShowsIntroSubtitle(const std::string& name) {
+        const bool writing = std::getenv("QM_WRITE_PICTURES") != nullptr;
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+        ::testing::AssertionResult result = ::testing::AssertionFailure() << name << ": no subtitle came";
+        while (Clock::now() < end && ReadStartUpPicture() == StartUpPicture::Intro) {
+            CRgbPicture now = ReadPicture();
+            if (now.width == 640 && now.height == 480 && !now.Marks(kIntroSubtitles).empty()) {
+                now.Fill(kIntroVideo, kMaskColour);
+                result = MatchesCommittedPicture(name, now.width, now.height, now.rgb);
+                if (result || writing) break;
+            }
+            Serve(50);
+        }
+        return result;
+    }
+
+    // A new character's first skill chosen from the server's list by a tap, and back to the
+    // character list: the tap's press and release come within one frame.
+    void ChooseASkillOfANewCharacter() {
+        ASSERT_TRUE(ClickChanges(kNewX, kNewY, kScreenHeading));
+        ASSERT_TRUE(ClickChanges(kAdvancedX, kAdvancedY, kFirstStat));
+        ASSERT_TRUE(ClickChanges(kFirstSkillX, kFirstSkillY, kSecondSkill));
+        EXPECT_TRUE(ClickChanges(kSmithingX, kSmithingY, kFirstSkillBox)) << "the tap chose no skill";
+        MovePointer(590, 250);
+        EXPECT_TRUE(Shows("world_road_new_character_skill", 640, 480));
+        ASSERT_TRUE(ClickChanges(kBackX, kBackY, kFirstStat));
+        ASSERT_TRUE(ClickChanges(kBackX, kBackY, kScreenHeading));
+    }
+
     // From the start screen to Bran standing on the hamlet's road.
     void EnterWorld() {
         std::vector<std::string> env = ClientEnvironment();
@@ -133,7 +223,8 @@ protected:
         ASSERT_TRUE(WaitForFileText(m_Dir + "/trace", "RunMainLoop", 60000))
             << ReadFileText(m_Client.stderrPath);
         ASSERT_TRUE(WaitForPainted(60000).Painted()) << "the start screen was never drawn";
-        ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
+        WatchFirstStart();
+        if (HasFatalFailure()) return;
         MovePointer(590, 250);
         Key(XK_Tab);
         Type("alice");
@@ -141,11 +232,14 @@ protected:
         Type("secret");
         Key(XK_Return);
         ASSERT_TRUE(WaitForTitle("alice", 20000, title)) << title << ReadFileText(m_Client.stdoutPath);
-        Key(XK_Return);
-        ASSERT_TRUE(WaitForTitle("(Lakeshore)", 20000, title)) << title;
+        // A tap on the server list's third row chooses it.
+        Click(254, 144);
+        ASSERT_TRUE(WaitForTitle("(Saltmarsh)", 20000, title)) << "the tap chose no server: " << title;
+        ChooseASkillOfANewCharacter();
+        if (HasFatalFailure()) return;
         Click(240, 200);
         Click(240, 200);
-        ASSERT_TRUE(WaitForTitle("Bran (Lakeshore)", 20000, title)) << title;
+        ASSERT_TRUE(WaitForTitle("Bran (Saltmarsh)", 20000, title)) << title;
         WaitForWindowToSettle(5000);
         XSetInputFocus(m_Display, ClientWindow(), RevertToPointerRoot, CurrentTime);
         RestPointer();
@@ -217,6 +311,11 @@ TEST_F(RealWindowWorldRoad, EveryWindowOfTheDefaultWorldOpensAndCloses) {
     DoubleClick(318, 342);
     RestPointer();
     EXPECT_TRUE(Shows("world_road_book", 640, 480, nullptr, kPeople));
+    // Its top right corner turns to the next two pages. A lone click waits out the double-click
+    // time on the book, so the pointer stays until the pages have turned.
+    EXPECT_TRUE(ClickChanges(400, 17, kBookPages));
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_book_turned", 640, 480, nullptr, kPeople));
     RightClick(100, 100);
 
     // The baker's order form, a gump the server describes, answered with OK. What the player
@@ -247,15 +346,25 @@ TEST_F(RealWindowWorldRoad, EveryWindowOfTheDefaultWorldOpensAndCloses) {
     // The journal holds what was seen and said.
     Click(kMenuJournal, kMenuY);
     RestPointer();
-    // Its first lines come in the order the hamlet's people and the GM service's greeting
-    // happened to arrive at login, which the road does not hold still.
-    EXPECT_TRUE(Shows("world_road_journal", 640, 480, nullptr,
-                      {{298, 158, 54, 84},
-                       {212, 78, 45, 75},
-                       {365, 98, 40, 60},
-                       {340, 205, 65, 80},
-                       {596, 436, 44, 44},
-                       {30, 60, 182, 72}}));
+    EXPECT_TRUE(Shows("world_road_journal", 640, 480, nullptr, kPeopleAndFirstJournalLines));
+    // Minimized to its plate by its button, opened again as it was by a double click on the
+    // plate, and closed by a right click.
+    Click(kJournalMinimizeX, kJournalMinimizeY);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_journal_minimized", 640, 480, nullptr, kPeople));
+    DoubleClick(kJournalPlateX, kJournalPlateY);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_journal", 640, 480, nullptr, kPeopleAndFirstJournalLines));
+    RightClick(120, 180);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_journal_closed", 640, 480, nullptr, kPeople));
+
+    // The mail by the key the README names; its close button closes it. Opening it asks for
+    // the list again, and its unread message is told again in a system line.
+    KeyWith(XK_Alt_L, XK_m);
+    RestPointer();
+    EXPECT_TRUE(Shows("world_road_mail", 640, 480, nullptr, kPeopleAndSystemLine));
+    Click(kMailCloseX, kMailCloseY);
 
     SignalChild(m_Client, SIGTERM);
     EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
