@@ -61,6 +61,9 @@ constexpr std::initializer_list<CRect> kPeopleAndSystemLine{
 };
 // Where the spellbook opens, away from the people.
 constexpr CRect kSpellbookPlace{420, 130, 80, 100};
+// The skills window's groups, and the rows its first group opens into; the baker's goods.
+constexpr CRect kSkillsGroups{140, 170, 150, 50}, kSkillsFirstGroup{140, 190, 150, 30},
+    kShopGoods{160, 180, 130, 60};
 // The book's right page, which a turn of the page changes.
 constexpr CRect kBookPages{220, 30, 180, 60};
 // The journal's minimize button, the plate it leaves, and the mail window's close button.
@@ -288,14 +291,14 @@ TEST_F(RealWindowWorldRoad, EveryWindowOfTheDefaultWorldOpensAndCloses) {
     RightClick(60, 100);
 
     // The skills window with its first group opened.
-    Click(kMenuSkills, kMenuY);
-    Click(133, 180);
+    ASSERT_TRUE(ClickChanges(kMenuSkills, kMenuY, kSkillsGroups));
+    EXPECT_TRUE(ClickChanges(133, 180, kSkillsFirstGroup));
     RestPointer();
     EXPECT_TRUE(Shows("world_road_skills", 640, 480, nullptr, kPeople));
     RightClick(250, 280);
 
     // The baker's goods and the bill, a cloak put on it, the bill cleared, both closed.
-    DoubleClick(386, 125);
+    OpenByDoubleClick(386, 125, kShopGoods);
     DoubleClick(270, 90);
     RestPointer();
     EXPECT_TRUE(Shows("world_road_shop", 640, 480, nullptr, kPeople));
