@@ -64,8 +64,9 @@ constexpr CRect kSpellbookPlace{420, 130, 80, 100};
 // The skills window's groups, and the rows its first group opens into; the baker's goods.
 constexpr CRect kSkillsGroups{140, 170, 150, 50}, kSkillsFirstGroup{140, 190, 150, 30},
     kShopGoods{160, 180, 130, 60};
-// The book's right page, which a turn of the page changes.
-constexpr CRect kBookPages{220, 30, 180, 60};
+// The book's left page, which shows the title until the pages turn (a press on the right page
+// puts the caret there).
+constexpr CRect kBookLeftPage{30, 30, 160, 60};
 // The journal's minimize button, the plate it leaves, and the mail window's close button.
 constexpr int kJournalMinimizeX = 146, kJournalMinimizeY = 33, kJournalPlateX = 40, kJournalPlateY = 31,
               kMailCloseX = 492, kMailCloseY = 110;
@@ -316,7 +317,7 @@ TEST_F(RealWindowWorldRoad, EveryWindowOfTheDefaultWorldOpensAndCloses) {
     EXPECT_TRUE(Shows("world_road_book", 640, 480, nullptr, kPeople));
     // Its top right corner turns to the next two pages. A lone click waits out the double-click
     // time on the book, so the pointer stays until the pages have turned.
-    EXPECT_TRUE(ClickChanges(400, 17, kBookPages));
+    EXPECT_TRUE(ClickChanges(400, 17, kBookLeftPage));
     RestPointer();
     EXPECT_TRUE(Shows("world_road_book_turned", 640, 480, nullptr, kPeople));
     RightClick(100, 100);
