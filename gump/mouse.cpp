@@ -6,6 +6,7 @@
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
+#include "gump/mouse_tracking.h"
 #include "gump/popup_help.h"
 #include "windows/window_func.h"
 #include "world/cell_grid.h"
@@ -85,6 +86,8 @@ void OnLeftButtonDown(int32_t x, int32_t y) {
     const CDeferredDeletesAfter deletes;
     g_ClickedObject = 0;
     g_LeftButtonHeld = 1;
+    // A new press begins a new click: the last release's window no longer waits on its own.
+    NoteLeftRelease(nullptr);
     SetMousePosition(x, y);
     CloseContextMenuOutside(x, y);
     if (!g_CaptureGump) SetMouseCapture(GumpAtPoint(x, y, nullptr, 1));
@@ -125,6 +128,7 @@ void OnLeftButtonUp(int32_t x, int32_t y) {
     }
     int32_t localX = x, localY = y;
     if (!(captured->m_Parent && IsHelpTextPopup(captured->m_Parent))) ToLocal(captured, localX, localY);
+    NoteLeftRelease(captured);
     captured->OnLeftUp(localX, localY);
 }
 

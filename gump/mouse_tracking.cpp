@@ -1,5 +1,8 @@
 #include "gump/mouse_tracking.h"
 
+#include "base/memory.h"
+#include "base/tick.h"
+
 #include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/focus.h"
@@ -9,6 +12,7 @@
 #include "gump/popup_help.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
+#include "platform/double_click.h"
 #include "settings/config_values.h"
 #include "windows/window_func.h"
 #include "world/cell_grid.h"
@@ -26,6 +30,10 @@ constexpr int64_t kNearPlayerLimit = 409600;
 
 // The previous mouse position of UpdateMouse.
 int32_t g_PreviousX = 0, g_PreviousY = 0;
+
+// The gump that took the last left release, and when.
+CObjectHandle<CGump> g_ReleasedGump;
+uint32_t g_ReleaseTime = 0;
 
 // The dynamic world object under a screen point inside the game area, or null.
 CSceneObject* DynamicObjectAt(int32_t x, int32_t y) {
@@ -103,6 +111,19 @@ void UpdateMouse() {
     // and its held-press repeats and timers count frames.
     if (g_CaptureGump && IsValidObject(g_CaptureGump) && g_CaptureGump != ticked)
         g_CaptureGump->OnMouseTick();
+    // A window that tells a lone click from a double click settles it on its tick: a pointer
+    // that left it before the wait was over must not hold the click back until it returns.
+    if (CGump* released = g_ReleasedGump.Live()) {
+        if (TickDifference(g_TickSource(), g_ReleaseTime) > 2 * platform::GetDoubleClickTime())
+            g_ReleasedGump = nullptr;
+        else if (released != g_HoverGump && released != g_CaptureGump)
+            released->OnMouseTick();
+    }
+}
+
+void NoteLeftRelease(CGump* gump) {
+    g_ReleasedGump = IsValidObject(gump) ? gump : nullptr;
+    g_ReleaseTime = g_TickSource();
 }
 
 void SingleClickObject(CSceneObject* object) {

@@ -14,5 +14,8 @@ bool IsPointNearGameAreaCentre(int32_t dx, int32_t dy);
 void ScreenPointToTile(int32_t x, int32_t y, int32_t& tileX, int32_t& tileY);
 // Per interface step: hover help, the captured gump's drag, hover changes and mouse ticks.
 void UpdateMouse();
+// The gump that took a left release keeps its mouse tick for twice the double-click time,
+// wherever the pointer goes, so that a lone click it waits to settle is not held back.
+void NoteLeftRelease(CGump* gump);
 // A single click on a world object: the name request or the item properties.
 void SingleClickObject(CSceneObject* object);

@@ -12,6 +12,7 @@
 #include "gump/focus.h"
 #include "gump/input_control.h"
 #include "gump_fixture.h"
+#include "platform/double_click.h"
 #include "support/art_fixtures.h"
 #include "support/sent_messages.h"
 #include "windows/book_gump.h"
@@ -256,6 +257,23 @@ TEST_F(BookGump, ClicksMapToTheDrawnLines) {
         ClickPage(book, 230, c.y);
         EXPECT_EQ(book->m_CaretLine, c.line) << c.y;
     }
+}
+
+// A single click on the corner turns the page once the double-click time has passed, also when
+// the pointer has left the book by then; it does not wait for the pointer to come back.
+TEST_F(BookGump, ACornerClickTurnsThePageWhenThePointerHasLeft) {
+    CBookGump* book = Open(6, 0);
+    QuickClickAt(book->m_X + book->m_Width - 5, book->m_Y + 5);
+    PlayMouseFrame({MouseEvent(platform::EventKind::MouseMove, 600, 460)});
+    EXPECT_EQ(book->m_Spread, 0);
+    m_Clock.Advance(platform::GetDoubleClickTime() + 50);
+    PlayMouseFrame({MouseEvent(platform::EventKind::MouseMove, 601, 460)});
+    EXPECT_EQ(book->m_Spread, 2);
+    // Back over the book, nothing more happens.
+    PlayMouseFrame({MouseEvent(platform::EventKind::MouseMove, 200, 100)});
+    m_Clock.Advance(platform::GetDoubleClickTime() + 50);
+    PlayMouseFrame({MouseEvent(platform::EventKind::MouseMove, 201, 100)});
+    EXPECT_EQ(book->m_Spread, 2);
 }
 
 TEST_F(BookGump, TurningSendsChangedPagesAndTheHeader) {
