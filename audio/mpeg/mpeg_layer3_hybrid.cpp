@@ -211,6 +211,15 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
         const int32_t pos = sf.Short[w][b];
         return static_cast<uint8_t>(pos == (lsf ? sf.IllegalShort[w][b] : 7) ? kNoIntensity : pos);
     };
+    // The top band (long 21, short 12) carries no factor of its own: it
+    // shares the band below's position while that band is intensity coded.
+    // In MPEG-2, when the band below still holds right-channel lines, the top
+    // band alone is intensity coded, at the default position 0 (both channels
+    // take the left lines); sharing that band's unused factor would scale the
+    // channels by a position no band of the granule has.
+    auto topPosition = [&](bool belowHoldsLines, uint8_t below) {
+        return static_cast<uint8_t>(lsf && belowHoldsLines ? 0 : below);
+    };
     const int16_t* longBands = kLongBands[m_BandRow];
     const int16_t* shortBands = kShortBands[m_BandRow];
     const float* right = xr[1];
@@ -233,7 +242,8 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
             for (int32_t b = firstBand[w]; b < 13; ++b) {
                 const int32_t width = shortBands[b + 1] - shortBands[b];
                 const int32_t start = 3 * shortBands[b] + w * width;
-                const uint8_t pos = shortPosition(w, b < 12 ? b : 11);
+                const uint8_t pos =
+                    b < 12 ? shortPosition(w, b) : topPosition(firstBand[w] == 12, shortPosition(w, 11));
                 for (int32_t j = 0; j < width; ++j)
                     position[start + j] = pos;
             }
@@ -264,7 +274,8 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
         }
         for (int32_t b = 0; b < 22; ++b) {
             if (longBands[b] <= highest) continue;
-            const uint8_t pos = longPosition(b < 21 ? b : 20);
+            const uint8_t pos =
+                b < 21 ? longPosition(b) : topPosition(longBands[20] <= highest, longPosition(20));
             for (int32_t i = longBands[b]; i < longBands[b + 1]; ++i)
                 position[i] = pos;
         }
