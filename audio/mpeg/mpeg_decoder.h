@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Layer III runs its synthesis in 16-bit fixed point when set (always, after
 // InitMpegAudioModule); Layers I and II always use the float synthesis.
@@ -100,7 +101,21 @@ public:
 
     int32_t DecodeFrame(int16_t* pcm);
     int32_t ParseHeader(uint32_t word);
-    uint32_t GetFrameBits(int32_t n);
+    // The next n bits (0..32) of the frame input; past its end, zeros.
+    uint32_t GetFrameBits(int32_t n) { return static_cast<uint32_t>(GetFrameBitsWide(n)); }
+    // The same for n up to 57.
+    uint64_t GetFrameBitsWide(int32_t n) {
+        const int32_t byte = m_BitPosition >> 3;
+        // Eight whole bytes inside the input: one load, no check per byte.
+        if (byte >= 0 && byte <= m_InputLength - 8 && n > 0) {
+            uint64_t word;
+            std::memcpy(&word, m_Input + byte, sizeof(word));
+            const uint64_t aligned = __builtin_bswap64(word) << (m_BitPosition & 7);
+            m_BitPosition += n;
+            return aligned >> (64 - n);
+        }
+        return GetFrameBitsNearEnd(n);
+    }
     void SetupStream();
     void ClearSynthesis();
 
@@ -184,6 +199,7 @@ private:
     void StepSynthesisPosition() {
         m_SynthesisPosition = static_cast<uint8_t>((m_SynthesisPosition - 1) & 15);
     }
+    uint64_t GetFrameBitsNearEnd(int32_t n);
     bool HeaderIsUsable(uint32_t word) const;
     // After a failed open: nothing to read until the next successful one.
     void ForgetStream();

@@ -181,38 +181,41 @@ void CMpegAudioDecoder::DequantizeLayer2Group(const uint8_t allocations[32][2], 
     const int32_t channels = m_Channels;
     for (int32_t sb = 0; sb < limit; ++sb) {
         const int32_t readers = sb < bound ? channels : 1;
+        // From the bound on one code serves both channels, each scaled by its own factor.
+        const int32_t users = sb < bound ? 1 : channels;
         for (int32_t c = 0; c < readers; ++c) {
             const int32_t a = allocations[sb][c];
-            // From the bound on one code serves both channels, each scaled by its own factor.
-            const int32_t users = sb < bound ? 1 : channels;
             if (a == 0) {
                 for (int32_t u = 0; u < users; ++u)
-                    for (int32_t s = 0; s < 3; ++s)
-                        fractions[s][c + u][sb] = 0.0f;
+                    fractions[0][c + u][sb] = fractions[1][c + u][sb] = fractions[2][c + u][sb] = 0.0f;
                 continue;
             }
             const SAllocEntry entry = alloc.Subbands[sb].Entries[a];
-            uint8_t rows[3];
-            int32_t codes[3] = {0, 0, 0};
             if (entry.D > 0) {
                 const uint32_t code = GetFrameBits(entry.Bits);
                 const uint8_t* digits = entry.D == 3   ? s_Tables.Group3[code & 31]
                                         : entry.D == 5 ? s_Tables.Group5[code & 127]
                                                        : s_Tables.Group9[code & 1023];
-                rows[0] = digits[0];
-                rows[1] = digits[1];
-                rows[2] = digits[2];
-            } else {
-                for (int32_t s = 0; s < 3; ++s)
-                    codes[s] = static_cast<int32_t>(GetFrameBits(entry.Bits)) + entry.D;
-            }
-            for (int32_t u = 0; u < users; ++u) {
-                const int32_t scale = scaleFactors[sb][c + u][part];
-                for (int32_t s = 0; s < 3; ++s) {
-                    fractions[s][c + u][sb] =
-                        entry.D > 0 ? s_Tables.M[rows[s]][scale]
-                                    : static_cast<float>(codes[s]) * s_Tables.M[entry.Bits][scale];
+                for (int32_t u = 0; u < users; ++u) {
+                    const int32_t scale = scaleFactors[sb][c + u][part];
+                    fractions[0][c + u][sb] = s_Tables.M[digits[0]][scale];
+                    fractions[1][c + u][sb] = s_Tables.M[digits[1]][scale];
+                    fractions[2][c + u][sb] = s_Tables.M[digits[2]][scale];
                 }
+                continue;
+            }
+            // Three codes of at most 16 bits in one read.
+            const int32_t bits = entry.Bits;
+            const uint64_t codes = GetFrameBitsWide(3 * bits);
+            const uint64_t mask = (uint64_t{1} << bits) - 1;
+            const float q0 = static_cast<float>(static_cast<int32_t>(codes >> (2 * bits)) + entry.D);
+            const float q1 = static_cast<float>(static_cast<int32_t>((codes >> bits) & mask) + entry.D);
+            const float q2 = static_cast<float>(static_cast<int32_t>(codes & mask) + entry.D);
+            for (int32_t u = 0; u < users; ++u) {
+                const float m = s_Tables.M[bits][scaleFactors[sb][c + u][part]];
+                fractions[0][c + u][sb] = q0 * m;
+                fractions[1][c + u][sb] = q1 * m;
+                fractions[2][c + u][sb] = q2 * m;
             }
         }
     }
