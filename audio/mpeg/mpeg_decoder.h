@@ -42,6 +42,15 @@ public:
     // Keeps the counters small: the ring slots do not move.
     void Rebase(int32_t bytes) { m_BitsRead -= bytes * 8; }
     int32_t Tell() const { return m_BitsRead; }
+    void Seek(int32_t bits) { m_BitsRead = bits; }
+    // The ring for a reader that keeps its position in a local: the 64 bits
+    // at bit position pos, left-aligned (the low 7 bits are not valid).
+    const uint8_t* Ring() const { return m_Ring; }
+    static uint64_t WindowAt(const uint8_t* ring, int32_t pos) {
+        uint64_t word;
+        std::memcpy(&word, ring + ((pos >> 3) & 4095), sizeof(word));
+        return __builtin_bswap64(word) << (pos & 7);
+    }
 
 private:
     int32_t m_WriteIndex = 0;

@@ -72,9 +72,7 @@ void CBitReservoir::PutBytes(const uint8_t* bytes, int32_t count) {
 }
 
 uint64_t CBitReservoir::PeekWindow() const {
-    uint64_t word;
-    std::memcpy(&word, &m_Ring[(m_BitsRead >> 3) & 4095], sizeof(word));
-    return __builtin_bswap64(word) << (m_BitsRead & 7);
+    return WindowAt(m_Ring, m_BitsRead);
 }
 
 uint32_t CBitReservoir::PeekBits(int32_t n) const {
@@ -328,6 +326,10 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
         region2 = bands[std::min(g.Region0Count + g.Region1Count + 2, 22)];
     }
     const int32_t bigEnd = std::min(2 * g.BigValues, 576);
+    // The position lives in a local through the loops: stores to values[]
+    // could otherwise alias the reservoir's counter and force it through memory.
+    const uint8_t* ring = r.Ring();
+    int32_t pos = r.Tell();
     int32_t i = 0;
     for (int32_t region = 0; region < 3; ++region) {
         const int32_t stop = std::min(region == 0 ? region1 : (region == 1 ? region2 : 576), bigEnd);
@@ -339,9 +341,19 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
         }
         const int32_t linbits = table.Linbits;
         if (linbits == 0) {
-            // Code word and both sign bits fit one 32-bit window.
+            // Code word and both sign bits (at most 21) fit one 32-bit window.
+            // The bits come from a 64-bit buffer that holds at least 57 valid
+            // ones when filled and is filled again only when fewer than 21
+            // remain, which keeps the reservoir load off the chain of codes.
+            uint64_t buffer = CBitReservoir::WindowAt(ring, pos);
+            int32_t used = 0;
             for (; i < stop; i += 2) {
-                const uint32_t window = r.PeekBits(32);
+                if (used > 57 - 21) {
+                    pos += used;
+                    used = 0;
+                    buffer = CBitReservoir::WindowAt(ring, pos);
+                }
+                const uint32_t window = static_cast<uint32_t>(buffer >> 32);
                 int32_t length;
                 const uint32_t xy = LookupHuffmanCode(table, window, &length);
                 int32_t x = static_cast<int32_t>(xy >> 4), y = static_cast<int32_t>(xy & 15);
@@ -352,15 +364,17 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
                 sign = -static_cast<int32_t>((window << length) >> 31) & -(y != 0);
                 y = (y ^ sign) - sign;
                 length += y != 0;
-                r.SkipBits(length);
+                buffer <<= length;
+                used += length;
                 values[i] = x;
                 values[i + 1] = y;
             }
+            pos += used;
             continue;
         }
         // Code word, linbits and signs of a pair: at most 19 + 2 x 14 bits.
         for (; i < stop; i += 2) {
-            const uint64_t window = r.PeekWindow();
+            const uint64_t window = CBitReservoir::WindowAt(ring, pos);
             int32_t length;
             const uint32_t xy = LookupHuffmanCode(table, static_cast<uint32_t>(window >> 32), &length);
             int32_t x = static_cast<int32_t>(xy >> 4), y = static_cast<int32_t>(xy & 15);
@@ -378,7 +392,7 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
             sign = -static_cast<int32_t>((window << length) >> 63) & -(y != 0);
             y = (y ^ sign) - sign;
             length += y != 0;
-            r.SkipBits(length);
+            pos += length;
             values[i] = x;
             values[i + 1] = y;
         }
@@ -387,9 +401,17 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
     const int32_t bigValuesEnd = i;
     const SHuffmanTable& count1 = GetHuffmanTable(g.Count1TableSelect ? 33 : 32);
     // A quadruple must fit below line 576.
-    while (r.Tell() < end && i <= 572) {
-        // Code word (at most 6 bits) and four sign bits fit one window.
-        const uint32_t window = r.PeekBits(32);
+    // Code word (at most 6 bits) and four sign bits fit one window; the
+    // buffer as above, filled again when fewer than 10 bits remain.
+    uint64_t buffer = CBitReservoir::WindowAt(ring, pos);
+    int32_t used = 0;
+    while (pos + used < end && i <= 572) {
+        if (used > 57 - 10) {
+            pos += used;
+            used = 0;
+            buffer = CBitReservoir::WindowAt(ring, pos);
+        }
+        const uint32_t window = static_cast<uint32_t>(buffer >> 32);
         int32_t length;
         const uint32_t vwxy = LookupHuffmanCode(count1, window, &length);
         for (int32_t q = 0; q < 4; ++q) {
@@ -398,9 +420,12 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
             values[i + q] = (v ^ sign) - sign;
             length += v;
         }
-        r.SkipBits(length);
+        buffer <<= length;
+        used += length;
         i += 4;
     }
+    pos += used;
+    r.Seek(pos);
     if (r.Tell() != end) ++m_SpectrumMismatches;
     if (r.Tell() > end) {
         // The last quadruple crossed the end of the part 3 data: drop it. Big
