@@ -13,7 +13,7 @@ struct SCodeWord {
     uint32_t Value;
 };
 
-constexpr int32_t kPrimaryBits = 10;
+constexpr int32_t kPrimaryBits = kHuffmanPrimaryBits;
 constexpr int32_t kSubBits = 5;
 
 // Fills the table of `bits` index bits that follows `prefixLength` bits of prefix.

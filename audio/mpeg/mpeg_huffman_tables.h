@@ -27,16 +27,24 @@ struct SHuffmanTable {
 
 const SHuffmanTable& GetHuffmanTable(int32_t select);
 
+// Index bits of every primary lookup table.
+inline constexpr int32_t kHuffmanPrimaryBits = 10;
+
 // Decodes one code word from a 32-bit window that starts at the code word.
-// Returns the value and stores the code length.
-inline uint32_t LookupHuffmanCode(const SHuffmanTable& table, uint32_t window, int32_t* length) {
-    uint32_t entry = table.Lookup[window >> (32 - table.PrimaryBits)];
+// Returns the value and stores the code length. Takes the lookup entries
+// rather than the table so that a loop can hold them in a register.
+inline uint32_t LookupHuffmanCode(const uint32_t* lookup, uint32_t window, int32_t* length) {
+    uint32_t entry = lookup[window >> (32 - kHuffmanPrimaryBits)];
     while (entry & 0x80000000u) {
         const uint32_t offset = entry & 0xFFFFF;
         const uint32_t bits = (entry >> 20) & 31;
         const uint32_t consumed = (entry >> 25) & 63;
-        entry = table.Lookup[offset + ((window << consumed) >> (32 - bits))];
+        entry = lookup[offset + ((window << consumed) >> (32 - bits))];
     }
     *length = static_cast<int32_t>(entry & 0xFF);
     return entry >> 8;
+}
+
+inline uint32_t LookupHuffmanCode(const SHuffmanTable& table, uint32_t window, int32_t* length) {
+    return LookupHuffmanCode(table.Lookup, window, length);
 }

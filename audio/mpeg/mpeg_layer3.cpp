@@ -340,6 +340,7 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
             continue;
         }
         const int32_t linbits = table.Linbits;
+        const uint32_t* lookup = table.Lookup;
         if (linbits == 0) {
             // Code word and both sign bits (at most 21) fit one 32-bit window.
             // The bits come from a 64-bit buffer that holds at least 57 valid
@@ -355,7 +356,7 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
                 }
                 const uint32_t window = static_cast<uint32_t>(buffer >> 32);
                 int32_t length;
-                const uint32_t xy = LookupHuffmanCode(table, window, &length);
+                const uint32_t xy = LookupHuffmanCode(lookup, window, &length);
                 int32_t x = static_cast<int32_t>(xy >> 4), y = static_cast<int32_t>(xy & 15);
                 // A non-zero value takes the next bit as its sign, without branching on it.
                 int32_t sign = -static_cast<int32_t>((window << length) >> 31) & -(x != 0);
@@ -376,7 +377,7 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
         for (; i < stop; i += 2) {
             const uint64_t window = CBitReservoir::WindowAt(ring, pos);
             int32_t length;
-            const uint32_t xy = LookupHuffmanCode(table, static_cast<uint32_t>(window >> 32), &length);
+            const uint32_t xy = LookupHuffmanCode(lookup, static_cast<uint32_t>(window >> 32), &length);
             int32_t x = static_cast<int32_t>(xy >> 4), y = static_cast<int32_t>(xy & 15);
             if (x == 15) {
                 x += static_cast<int32_t>((window << length) >> (64 - linbits));
@@ -399,7 +400,7 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
     }
     i = std::max(i, 0);
     const int32_t bigValuesEnd = i;
-    const SHuffmanTable& count1 = GetHuffmanTable(g.Count1TableSelect ? 33 : 32);
+    const uint32_t* count1Lookup = GetHuffmanTable(g.Count1TableSelect ? 33 : 32).Lookup;
     // A quadruple must fit below line 576.
     // Code word (at most 6 bits) and four sign bits fit one window; the
     // buffer as above, filled again when fewer than 10 bits remain.
@@ -413,7 +414,7 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
         }
         const uint32_t window = static_cast<uint32_t>(buffer >> 32);
         int32_t length;
-        const uint32_t vwxy = LookupHuffmanCode(count1, window, &length);
+        const uint32_t vwxy = LookupHuffmanCode(count1Lookup, window, &length);
         for (int32_t q = 0; q < 4; ++q) {
             const int32_t v = static_cast<int32_t>((vwxy >> (3 - q)) & 1);
             const int32_t sign = -static_cast<int32_t>((window << length) >> 31) & -v;
