@@ -355,18 +355,21 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
                     buffer = CBitReservoir::WindowAt(ring, pos);
                 }
                 const uint32_t window = static_cast<uint32_t>(buffer >> 32);
-                int32_t length;
-                const uint32_t xy = LookupHuffmanCode(lookup, window, &length);
-                int32_t x = static_cast<int32_t>(xy >> 4), y = static_cast<int32_t>(xy & 15);
+                const uint32_t entry = LookupHuffmanEntry(lookup, window);
+                // The entry's total length (code and signs) moves the buffer on
+                // at once; the signs are read beside it.
+                const int32_t total = static_cast<int32_t>((entry >> 16) & 0xFF);
+                int32_t length = static_cast<int32_t>(entry & 0xFF);
+                int32_t x = static_cast<int32_t>((entry >> 12) & 15),
+                        y = static_cast<int32_t>((entry >> 8) & 15);
                 // A non-zero value takes the next bit as its sign, without branching on it.
                 int32_t sign = -static_cast<int32_t>((window << length) >> 31) & -(x != 0);
                 x = (x ^ sign) - sign;
                 length += x != 0;
                 sign = -static_cast<int32_t>((window << length) >> 31) & -(y != 0);
                 y = (y ^ sign) - sign;
-                length += y != 0;
-                buffer <<= length;
-                used += length;
+                buffer <<= total;
+                used += total;
                 values[i] = x;
                 values[i + 1] = y;
             }
@@ -413,16 +416,18 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
             buffer = CBitReservoir::WindowAt(ring, pos);
         }
         const uint32_t window = static_cast<uint32_t>(buffer >> 32);
-        int32_t length;
-        const uint32_t vwxy = LookupHuffmanCode(count1Lookup, window, &length);
+        const uint32_t entry = LookupHuffmanEntry(count1Lookup, window);
+        const int32_t total = static_cast<int32_t>((entry >> 16) & 0xFF);
+        int32_t length = static_cast<int32_t>(entry & 0xFF);
+        const uint32_t vwxy = (entry >> 8) & 15;
         for (int32_t q = 0; q < 4; ++q) {
             const int32_t v = static_cast<int32_t>((vwxy >> (3 - q)) & 1);
             const int32_t sign = -static_cast<int32_t>((window << length) >> 31) & -v;
             values[i + q] = (v ^ sign) - sign;
             length += v;
         }
-        buffer <<= length;
-        used += length;
+        buffer <<= total;
+        used += total;
         i += 4;
     }
     pos += used;
