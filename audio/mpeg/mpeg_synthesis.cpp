@@ -7,6 +7,9 @@
 // stores A = y[16 - r] (rows 0..16) and B = y[16 + r] (rows 0..15) of its DCT
 // values in alternate banks, so that the windowing reads one bank whose row r,
 // taken from column (p | 1) on, holds the values of the last 16 blocks by age.
+//
+// The short loops over vector registers are unrolled on purpose (the pragmas),
+// so that every optimisation level keeps their values in registers.
 #include "audio/mpeg/mpeg_synthesis.h"
 
 #include <cmath>
@@ -345,12 +348,14 @@ template <int N> void DctFloat(const float* x, float* y) {
     } else {
         float a[N / 2], b[N / 2], ya[N / 2], yb[N / 2];
         const float* f = DctFactors(N);
+#pragma GCC unroll 16
         for (int k = 0; k < N / 2; ++k) {
             a[k] = x[k] + x[N - 1 - k];
             b[k] = (x[k] - x[N - 1 - k]) * f[k];
         }
         DctFloat<N / 2>(a, ya);
         DctFloat<N / 2>(b, yb);
+#pragma GCC unroll 16
         for (int m = 0; m < N / 2; ++m) {
             y[2 * m] = ya[m];
             y[2 * m + 1] = m + 1 < N / 2 ? yb[m] + yb[m + 1] : yb[m];
@@ -363,8 +368,10 @@ template <int N> void DctFloat(const float* x, float* y) {
 template <typename T> void StoreDct(T (&history)[2][18][16], const T y[32], int32_t p) {
     const int32_t bankA = p & 1, columnA = (p & 1) ? ((p + 1) & 15) : p;
     const int32_t bankB = 1 - (p & 1), columnB = (p & 1) ? p : p + 1;
+#pragma GCC unroll 16
     for (int32_t r = 0; r <= 16; ++r)
         history[bankA][r][columnA] = y[16 - r];
+#pragma GCC unroll 16
     for (int32_t r = 0; r < 16; ++r)
         history[bankB][r][columnB] = y[16 + r];
 }
@@ -513,12 +520,14 @@ template <int N> inline void DctLanes(const __m128* x, __m128* y) {
     } else {
         __m128 a[N / 2], b[N / 2], ya[N / 2], yb[N / 2];
         const float* f = DctFactors(N);
+#pragma GCC unroll 16
         for (int k = 0; k < N / 2; ++k) {
             a[k] = _mm_add_ps(x[k], x[N - 1 - k]);
             b[k] = _mm_mul_ps(_mm_sub_ps(x[k], x[N - 1 - k]), _mm_set1_ps(f[k]));
         }
         DctLanes<N / 2>(a, ya);
         DctLanes<N / 2>(b, yb);
+#pragma GCC unroll 16
         for (int m = 0; m < N / 2; ++m) {
             y[2 * m] = ya[m];
             y[2 * m + 1] = m + 1 < N / 2 ? _mm_add_ps(yb[m], yb[m + 1]) : yb[m];
@@ -535,6 +544,7 @@ inline __m128 Reverse4(__m128 v) {
 // recombination of the two upper stages.
 void Dct32Sse(const float x[32], float y[32]) {
     alignas(16) float s1[32]; // a in 0..15, b in 16..31
+#pragma GCC unroll 16
     for (int k = 0; k < 16; k += 4) {
         const __m128 lo = _mm_loadu_ps(x + k), hi = Reverse4(_mm_loadu_ps(x + 28 - k));
         _mm_store_ps(s1 + k, _mm_add_ps(lo, hi));
@@ -543,6 +553,7 @@ void Dct32Sse(const float x[32], float y[32]) {
     // Per 16-point transform q: its a and b, transforms 2q and 2q + 1 of eight points.
     alignas(16) float s2[4][8];
     const __m128 f16lo = _mm_loadu_ps(s_Dct.F16), f16hi = _mm_loadu_ps(s_Dct.F16 + 4);
+#pragma GCC unroll 16
     for (int q = 0; q < 2; ++q) {
         const float* p = s1 + 16 * q;
         const __m128 p0 = _mm_load_ps(p), p1 = _mm_load_ps(p + 4);
@@ -553,6 +564,7 @@ void Dct32Sse(const float x[32], float y[32]) {
         _mm_store_ps(s2[2 * q + 1] + 4, _mm_mul_ps(_mm_sub_ps(p1, r1), f16hi));
     }
     __m128 in[8], out[8];
+#pragma GCC unroll 16
     for (int h = 0; h < 2; ++h) {
         in[4 * h] = _mm_load_ps(s2[0] + 4 * h);
         in[4 * h + 1] = _mm_load_ps(s2[1] + 4 * h);
@@ -564,27 +576,33 @@ void Dct32Sse(const float x[32], float y[32]) {
     // The 16-point recombination in the lanes: the b transforms (lanes 1 and
     // 3) add each value to the next one, the a transforms keep theirs.
     const __m128 odd = _mm_castsi128_ps(_mm_set_epi32(-1, 0, -1, 0));
+#pragma GCC unroll 16
     for (int m = 0; m < 7; ++m) {
         const __m128 next = _mm_add_ps(out[m], out[m + 1]);
         out[m] = _mm_or_ps(_mm_and_ps(odd, next), _mm_andnot_ps(odd, out[m]));
     }
     // Back to one transform per register: w[t][h] holds values 4h..4h + 3 of transform t.
     __m128 w[4][2];
+#pragma GCC unroll 16
     for (int h = 0; h < 2; ++h) {
         _MM_TRANSPOSE4_PS(out[4 * h], out[4 * h + 1], out[4 * h + 2], out[4 * h + 3]);
+#pragma GCC unroll 16
         for (int t = 0; t < 4; ++t)
             w[t][h] = out[4 * h + t];
     }
     // The two 16-point results interleave their a and b values.
     alignas(16) float y16[2][20];
     y16[1][16] = 0.0f;
+#pragma GCC unroll 16
     for (int q = 0; q < 2; ++q) {
+#pragma GCC unroll 16
         for (int h = 0; h < 2; ++h) {
             _mm_store_ps(y16[q] + 8 * h, _mm_unpacklo_ps(w[2 * q][h], w[2 * q + 1][h]));
             _mm_store_ps(y16[q] + 8 * h + 4, _mm_unpackhi_ps(w[2 * q][h], w[2 * q + 1][h]));
         }
     }
     // The 32-point recombination likewise; the last odd value has no successor.
+#pragma GCC unroll 16
     for (int m = 0; m < 16; m += 4) {
         const __m128 a = _mm_load_ps(y16[0] + m);
         const __m128 b = _mm_add_ps(_mm_load_ps(y16[1] + m), _mm_loadu_ps(y16[1] + m + 1));
@@ -607,12 +625,14 @@ template <int N> QM_AVX2 inline void DctLanesAvx2(const __m256* x, __m256* y) {
     } else {
         __m256 a[N / 2], b[N / 2], ya[N / 2], yb[N / 2];
         const float* f = DctFactors(N);
+#pragma GCC unroll 16
         for (int k = 0; k < N / 2; ++k) {
             a[k] = _mm256_add_ps(x[k], x[N - 1 - k]);
             b[k] = _mm256_mul_ps(_mm256_sub_ps(x[k], x[N - 1 - k]), _mm256_set1_ps(f[k]));
         }
         DctLanesAvx2<N / 2>(a, ya);
         DctLanesAvx2<N / 2>(b, yb);
+#pragma GCC unroll 16
         for (int m = 0; m < N / 2; ++m) {
             y[2 * m] = ya[m];
             y[2 * m + 1] = m + 1 < N / 2 ? _mm256_add_ps(yb[m], yb[m + 1]) : yb[m];
@@ -626,16 +646,19 @@ QM_AVX2 inline __m256 Reverse8(__m256 v) {
 
 QM_AVX2 inline void Transpose8(__m256 r[8]) {
     __m256 t[8], u[8];
+#pragma GCC unroll 16
     for (int i = 0; i < 8; i += 2) {
         t[i] = _mm256_unpacklo_ps(r[i], r[i + 1]);
         t[i + 1] = _mm256_unpackhi_ps(r[i], r[i + 1]);
     }
+#pragma GCC unroll 16
     for (int i = 0; i < 8; i += 4) {
         u[i] = _mm256_shuffle_ps(t[i], t[i + 2], _MM_SHUFFLE(1, 0, 1, 0));
         u[i + 1] = _mm256_shuffle_ps(t[i], t[i + 2], _MM_SHUFFLE(3, 2, 3, 2));
         u[i + 2] = _mm256_shuffle_ps(t[i + 1], t[i + 3], _MM_SHUFFLE(1, 0, 1, 0));
         u[i + 3] = _mm256_shuffle_ps(t[i + 1], t[i + 3], _MM_SHUFFLE(3, 2, 3, 2));
     }
+#pragma GCC unroll 16
     for (int i = 0; i < 4; ++i) {
         r[i] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x20);
         r[i + 4] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x31);
@@ -648,6 +671,7 @@ QM_AVX2 void Dct32PairAvx2(const float (&x)[2][32], float (&y)[2][32]) {
     __m256 r[8];
     const __m256 f32lo = _mm256_loadu_ps(s_Dct.F32), f32hi = _mm256_loadu_ps(s_Dct.F32 + 8);
     const __m256 f16 = _mm256_loadu_ps(s_Dct.F16);
+#pragma GCC unroll 16
     for (int c = 0; c < 2; ++c) {
         const float* in = x[c];
         const __m256 lo0 = _mm256_loadu_ps(in), lo1 = _mm256_loadu_ps(in + 8);
@@ -664,11 +688,14 @@ QM_AVX2 void Dct32PairAvx2(const float (&x)[2][32], float (&y)[2][32]) {
     Transpose8(r);
     __m256 out[8];
     DctLanesAvx2<8>(r, out);
+#pragma GCC unroll 16
     for (int m = 0; m < 7; ++m)
         out[m] = _mm256_blend_ps(out[m], _mm256_add_ps(out[m], out[m + 1]), 0xAA);
     Transpose8(out);
+#pragma GCC unroll 16
     for (int c = 0; c < 2; ++c) {
         alignas(32) float y16[2][24];
+#pragma GCC unroll 16
         for (int q = 0; q < 2; ++q) {
             const __m256 ya = out[4 * c + 2 * q], yb = out[4 * c + 2 * q + 1];
             const __m256 lo = _mm256_unpacklo_ps(ya, yb), hi = _mm256_unpackhi_ps(ya, yb);
@@ -676,6 +703,7 @@ QM_AVX2 void Dct32PairAvx2(const float (&x)[2][32], float (&y)[2][32]) {
             _mm256_store_ps(y16[q] + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
         }
         y16[1][16] = 0.0f;
+#pragma GCC unroll 16
         for (int m = 0; m < 16; m += 8) {
             const __m256 a = _mm256_load_ps(y16[0] + m);
             const __m256 b = _mm256_add_ps(_mm256_load_ps(y16[1] + m), _mm256_loadu_ps(y16[1] + m + 1));
@@ -734,8 +762,10 @@ QM_AVX2 inline __m256i SumEach(const __m256i p[8]) {
 // x[k] - x[31 - k] for k = 0..15; y[2i] and y[2i + 1] interleaved.
 QM_AVX2 void MatrixRowsAvx2(__m128i s0, __m128i s1, __m128i d0, __m128i d1, int16_t y[32]) {
     const __m256i s = _mm256_set_m128i(s1, s0), d = _mm256_set_m128i(d1, d0);
+#pragma GCC unroll 16
     for (int32_t i = 0; i < 16; i += 8) {
         __m256i even[8], odd[8];
+#pragma GCC unroll 16
         for (int32_t r = 0; r < 8; ++r) {
             even[r] = _mm256_madd_epi16(
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFixedCosEven[i + r])), s);
@@ -755,6 +785,7 @@ QM_AVX2 void MatrixRowsAvx2(__m128i s0, __m128i s1, __m128i d0, __m128i d1, int1
 QM_AVX2 void WindowFixedAvx2(const int16_t (&bank)[18][16], int32_t start, int16_t out[32]) {
     for (int32_t n = 0; n < 32; n += 8) {
         __m256i p[8];
+#pragma GCC unroll 16
         for (int32_t r = 0; r < 8; ++r) {
             const __m256i row = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bank[RowOf(n + r)]));
             const __m256i coef =
@@ -810,8 +841,10 @@ void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
         MatrixRowsAvx2(s0, s1, d0, d1, y);
 #endif
     } else {
+#pragma GCC unroll 16
         for (int32_t i = 0; i < 16; i += 4) {
             __m128i even[4], odd[4];
+#pragma GCC unroll 16
             for (int32_t r = 0; r < 4; ++r) {
                 const __m128i* ce = reinterpret_cast<const __m128i*>(kFixedCosEven[i + r]);
                 const __m128i* co = reinterpret_cast<const __m128i*>(kFixedCosOdd[i + r]);
@@ -843,6 +876,7 @@ namespace {
 QM_AVX2 void WindowFloatAvx2(const float (&bank)[18][16], int32_t start, float out[32]) {
     for (int32_t n = 0; n < 32; n += 8) {
         __m256 acc[8];
+#pragma GCC unroll 16
         for (int32_t r = 0; r < 8; ++r) {
             const float* row = bank[RowOf(n + r)];
             const float* coef = &g_FloatWindow[n + r][16 - start];
@@ -852,6 +886,7 @@ QM_AVX2 void WindowFloatAvx2(const float (&bank)[18][16], int32_t start, float o
         // Output n + r in the low half and n + r + 4 in the high one, each the
         // sum of its taps 0..3 + 8..11 and 4..7 + 12..15.
         __m256 sums[4];
+#pragma GCC unroll 16
         for (int32_t r = 0; r < 4; ++r)
             sums[r] = _mm256_add_ps(_mm256_permute2f128_ps(acc[r], acc[r + 4], 0x20),
                                     _mm256_permute2f128_ps(acc[r], acc[r + 4], 0x31));
@@ -884,6 +919,7 @@ void CMpegAudioDecoder::WindowFloat(int32_t channel, float out[32]) const {
     // (taps 0..3 + 8..11) + (taps 4..7 + 12..15), the order of the AVX2 form.
     for (int32_t n = 0; n < 32; n += 4) {
         __m128 sums[4];
+#pragma GCC unroll 16
         for (int32_t r = 0; r < 4; ++r) {
             const float* row = bank[RowOf(n + r)];
             const float* coef = &g_FloatWindow[n + r][16 - start];
@@ -921,6 +957,7 @@ void CMpegAudioDecoder::WindowFixed(int32_t channel, int16_t* pcm, int32_t strid
 #if defined(__SSE2__)
         for (int32_t n = 0; n < 32; n += 4) {
             __m128i sums[4];
+#pragma GCC unroll 16
             for (int32_t r = 0; r < 4; ++r) {
                 const __m128i* row = reinterpret_cast<const __m128i*>(bank[RowOf(n + r)]);
                 const __m128i* coef = reinterpret_cast<const __m128i*>(&g_FixedWindow[n + r][16 - start]);
@@ -976,6 +1013,7 @@ template <bool Round> void ConvertSamples(const float in[32], int16_t out[32]) {
         // Rounding: nearest, halves to even (the default rounding mode).
         return Round ? _mm_cvtps_epi32(v) : _mm_cvttps_epi32(v);
     };
+#pragma GCC unroll 16
     for (int32_t i = 0; i < 32; i += 8)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_packs_epi32(convert(_mm_loadu_ps(in + i)), convert(_mm_loadu_ps(in + i + 4))));
@@ -1035,6 +1073,7 @@ void CMpegAudioDecoder::SynthesizeFloat(int16_t* pcm, const float samples[2][32]
         return;
     }
 #if defined(__SSE2__)
+#pragma GCC unroll 16
     for (int32_t n = 0; n < 32; n += 8) {
         const __m128i left = _mm_load_si128(reinterpret_cast<const __m128i*>(samples16[0] + n));
         const __m128i right = _mm_load_si128(reinterpret_cast<const __m128i*>(samples16[1] + n));
