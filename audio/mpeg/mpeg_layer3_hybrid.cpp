@@ -9,6 +9,9 @@
 #include "audio/mpeg/mpeg_decoder.h"
 #include "audio/mpeg/mpeg_layer3_tables.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
@@ -103,6 +106,24 @@ inline int32_t SubbandOf(int32_t line) {
     return line / 18;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Requantize's lines eight at a time, by table gathers: the same products and
+// sign flips as the plain loop. Returns the first line left to it.
+__attribute__((target("avx2"))) int32_t RequantizeAvx2(const int32_t* values, float* xr, int32_t start,
+                                                       int32_t stop, const float* pow43, float factor) {
+    const __m256 scale = _mm256_set1_ps(factor);
+    const __m256i signBit = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
+    int32_t i = start;
+    for (; i + 8 <= stop; i += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i));
+        const __m256 m = _mm256_mul_ps(_mm256_i32gather_ps(pow43, _mm256_abs_epi32(v), 4), scale);
+        const __m256i sign = _mm256_and_si256(v, signBit);
+        _mm256_storeu_ps(xr + i, _mm256_xor_ps(m, _mm256_castsi256_ps(sign)));
+    }
+    return i;
+}
+#endif
+
 } // namespace
 
 float Pow43(int32_t x) {
@@ -126,6 +147,9 @@ void CMpegAudioDecoder::Requantize(float xr[576], int32_t channel, int32_t granu
         const float factor = gain * t.Gain2[index < 63 ? index : 63];
         stop = stop < count ? stop : count;
         const float* pow43 = t.Pow43;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (g_UseAvx2 && stop - start >= 8) start = RequantizeAvx2(values, xr, start, stop, pow43, factor);
+#endif
         // Huffman values never exceed 15 + 2^13 - 1, the last entry of the table.
         // Signs are random: applied without branches.
         for (int32_t i = start; i < stop; ++i) {
@@ -181,11 +205,21 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
     const bool is = joint && (m_ModeExtension & 1);
     if (!is) {
         if (ms) {
+#if defined(__SSE2__)
+            // Explicitly in vectors: the lines are independent, each computed as below.
+            const __m128 half = _mm_set1_ps(0.70710677f);
+            for (int32_t i = 0; i < 576; i += 4) {
+                const __m128 a = _mm_loadu_ps(xr[0] + i), b = _mm_loadu_ps(xr[1] + i);
+                _mm_storeu_ps(lr[0] + i, _mm_mul_ps(_mm_add_ps(a, b), half));
+                _mm_storeu_ps(lr[1] + i, _mm_mul_ps(_mm_sub_ps(a, b), half));
+            }
+#else
             for (int32_t i = 0; i < 576; ++i) {
                 const float a = xr[0][i], b = xr[1][i];
                 lr[0][i] = (a + b) * 0.70710677f;
                 lr[1][i] = (a - b) * 0.70710677f;
             }
+#endif
         } else {
             std::memcpy(lr[0], xr[0], sizeof(float) * 576);
             std::memcpy(lr[1], xr[1], sizeof(float) * 576);
