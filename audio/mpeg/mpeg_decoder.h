@@ -59,6 +59,8 @@ private:
     uint8_t m_Ring[4096 + 8] = {};
 };
 
+struct SLayer2Plan;
+
 struct SGranuleInfo {
     int32_t Part23Length = 0;
     int32_t BigValues = 0;
@@ -193,6 +195,9 @@ public:
     // Layer II step: one group of three samples of every subband and channel.
     void DequantizeLayer2Group(const uint8_t allocations[32][2], float fractions[3][2][32],
                                const uint8_t scaleFactors[32][2][3], int32_t part, int32_t table);
+    // The same from the frame's plan (built once for its twelve groups);
+    // writes only the values of allocated subbands.
+    void DequantizeLayer2Planned(const SLayer2Plan& plan, float fractions[3][2][32], int32_t part);
 
     const SGranuleInfo& GetGranuleInfo(int32_t channel, int32_t granule) const {
         return m_Granules[channel][granule];
