@@ -1039,6 +1039,34 @@ void StoreSamples(const int16_t in[32], int16_t* pcm, int32_t stride, int32_t st
 
 } // namespace
 
+#if defined(QM_MPEG_AVX2)
+namespace {
+
+// ClipSample on eight values: NaN to 0, clamped, truncated.
+QM_AVX2 inline __m256i ClipEight(__m256 v) {
+    v = _mm256_and_ps(v, _mm256_cmp_ps(v, v, _CMP_ORD_Q));
+    return _mm256_cvttps_epi32(
+        _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(32767.0f)), _mm256_set1_ps(-32768.0f)));
+}
+
+// ClipSamples of both channels' outputs, written interleaved, eight samples
+// of each at a time.
+QM_AVX2 void ClipInterleaveAvx2(const float (&in)[2][32], int16_t* pcm) {
+    // Per 128-bit half: l0 l1 l2 l3 r0 r1 r2 r3 (16 bits each) to l0 r0 l1 r1 ...
+    const __m256i pairs = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9,
+                                           2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+#pragma GCC unroll 4
+    for (int32_t n = 0; n < 32; n += 8) {
+        const __m256i left = ClipEight(_mm256_loadu_ps(in[0] + n)),
+                      right = ClipEight(_mm256_loadu_ps(in[1] + n));
+        const __m256i packed = _mm256_shuffle_epi8(_mm256_packs_epi32(left, right), pairs);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pcm + 2 * n), packed);
+    }
+}
+
+} // namespace
+#endif
+
 void RoundSamples(const float in[32], int16_t out[32]) {
     ConvertSamples<true>(in, out);
 }
@@ -1057,6 +1085,16 @@ void CMpegAudioDecoder::SynthesizeFloat(int16_t* pcm, const float samples[2][32]
         StoreDct(m_HistoryFloat[0], y[0], m_SynthesisPosition);
         StoreDct(m_HistoryFloat[1], y[1], m_SynthesisPosition);
         transformed = true;
+    }
+#endif
+#if defined(QM_MPEG_AVX2)
+    if (transformed) {
+        if (!pcm) return;
+        alignas(32) float out[2][32];
+        WindowFloat(0, out[0]);
+        WindowFloat(1, out[1]);
+        ClipInterleaveAvx2(out, pcm);
+        return;
     }
 #endif
     alignas(16) int16_t samples16[2][32];
