@@ -208,6 +208,10 @@ private:
     void Dct32Fixed(int32_t channel, const int16_t x[32]);
     void Dct32Float(int32_t channel, const float x[32]);
     void WindowFixed(int32_t channel, int16_t* pcm, int32_t stride, int32_t step);
+    // Both channels of a block, in floating point, through the AVX2 forms
+    // (outputs truncated, or rounded when round is set; full rate). False,
+    // having done nothing, where those forms do not apply.
+    bool SynthesizeFloatPair(int16_t* pcm, const float samples[2][32], bool round);
     // The 32 outputs of the float windowing for the current block.
     void WindowFloat(int32_t channel, float out[32]) const;
     void StepSynthesisPosition() {

@@ -1042,23 +1042,24 @@ void StoreSamples(const int16_t in[32], int16_t* pcm, int32_t stride, int32_t st
 #if defined(QM_MPEG_AVX2)
 namespace {
 
-// ClipSample on eight values: NaN to 0, clamped, truncated.
-QM_AVX2 inline __m256i ClipEight(__m256 v) {
+// ClipSample (or, rounding, RoundSample) on eight values: NaN to 0, clamped,
+// truncated (rounded to nearest, halves to even).
+template <bool Round> QM_AVX2 inline __m256i ConvertEight(__m256 v) {
     v = _mm256_and_ps(v, _mm256_cmp_ps(v, v, _CMP_ORD_Q));
-    return _mm256_cvttps_epi32(
-        _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(32767.0f)), _mm256_set1_ps(-32768.0f)));
+    v = _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(32767.0f)), _mm256_set1_ps(-32768.0f));
+    return Round ? _mm256_cvtps_epi32(v) : _mm256_cvttps_epi32(v);
 }
 
-// ClipSamples of both channels' outputs, written interleaved, eight samples
-// of each at a time.
-QM_AVX2 void ClipInterleaveAvx2(const float (&in)[2][32], int16_t* pcm) {
+// ClipSamples (RoundSamples) of both channels' outputs, written interleaved,
+// eight samples of each at a time.
+template <bool Round> QM_AVX2 void ConvertInterleaveAvx2(const float (&in)[2][32], int16_t* pcm) {
     // Per 128-bit half: l0 l1 l2 l3 r0 r1 r2 r3 (16 bits each) to l0 r0 l1 r1 ...
     const __m256i pairs = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9,
                                            2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
 #pragma GCC unroll 4
     for (int32_t n = 0; n < 32; n += 8) {
-        const __m256i left = ClipEight(_mm256_loadu_ps(in[0] + n)),
-                      right = ClipEight(_mm256_loadu_ps(in[1] + n));
+        const __m256i left = ConvertEight<Round>(_mm256_loadu_ps(in[0] + n));
+        const __m256i right = ConvertEight<Round>(_mm256_loadu_ps(in[1] + n));
         const __m256i packed = _mm256_shuffle_epi8(_mm256_packs_epi32(left, right), pairs);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pcm + 2 * n), packed);
     }
@@ -1075,31 +1076,35 @@ void ClipSamples(const float in[32], int16_t out[32]) {
     ConvertSamples<false>(in, out);
 }
 
-void CMpegAudioDecoder::SynthesizeFloat(int16_t* pcm, const float samples[2][32]) {
-    StepSynthesisPosition();
-    bool transformed = false;
+bool CMpegAudioDecoder::SynthesizeFloatPair(int16_t* pcm, const float samples[2][32], bool round) {
 #if defined(QM_MPEG_AVX2)
-    if (g_UseAvx2 && m_Channels == 2) {
-        float y[2][32];
-        Dct32PairAvx2(reinterpret_cast<const float(&)[2][32]>(*samples), y);
-        StoreDct(m_HistoryFloat[0], y[0], m_SynthesisPosition);
-        StoreDct(m_HistoryFloat[1], y[1], m_SynthesisPosition);
-        transformed = true;
-    }
-#endif
-#if defined(QM_MPEG_AVX2)
-    if (transformed) {
-        if (!pcm) return;
+    if (!g_UseAvx2 || m_Channels != 2) return false;
+    float y[2][32];
+    Dct32PairAvx2(reinterpret_cast<const float(&)[2][32]>(*samples), y);
+    StoreDct(m_HistoryFloat[0], y[0], m_SynthesisPosition);
+    StoreDct(m_HistoryFloat[1], y[1], m_SynthesisPosition);
+    if (pcm) {
         alignas(32) float out[2][32];
         WindowFloat(0, out[0]);
         WindowFloat(1, out[1]);
-        ClipInterleaveAvx2(out, pcm);
-        return;
+        if (round)
+            ConvertInterleaveAvx2<true>(out, pcm);
+        else
+            ConvertInterleaveAvx2<false>(out, pcm);
     }
+    return true;
+#else
+    (void)pcm, (void)samples, (void)round;
+    return false;
 #endif
+}
+
+void CMpegAudioDecoder::SynthesizeFloat(int16_t* pcm, const float samples[2][32]) {
+    StepSynthesisPosition();
+    if (SynthesizeFloatPair(pcm, samples, false)) return;
     alignas(16) int16_t samples16[2][32];
     for (int32_t c = 0; c < m_Channels; ++c) {
-        if (!transformed) Dct32Float(c, samples[c]);
+        Dct32Float(c, samples[c]);
         if (!pcm) continue;
         alignas(32) float out[32];
         WindowFloat(c, out);
@@ -1127,6 +1132,7 @@ void CMpegAudioDecoder::SynthesizeFloat(int16_t* pcm, const float samples[2][32]
 void CMpegAudioDecoder::SynthesizeFloatRounded(int16_t* pcm, const float samples[2][32]) {
     StepSynthesisPosition();
     const int32_t step = g_HalfRateOutput ? 2 : 1;
+    if (step == 1 && SynthesizeFloatPair(pcm, samples, true)) return;
     for (int32_t c = 0; c < m_Channels; ++c) {
         Dct32Float(c, samples[c]);
         if (!pcm) continue;
@@ -1142,6 +1148,8 @@ void CMpegAudioDecoder::SynthesizeLayer3Block(int16_t* pcm, const int16_t fixedS
                                               const float floatSamples[2][32], const bool floatChannel[2]) {
     StepSynthesisPosition();
     const int32_t step = g_HalfRateOutput ? 2 : 1;
+    if (step == 1 && floatChannel[0] && floatChannel[1] && SynthesizeFloatPair(pcm, floatSamples, true))
+        return;
     for (int32_t c = 0; c < m_Channels; ++c) {
         if (floatChannel[c]) {
             Dct32Float(c, floatSamples[c]);
