@@ -124,6 +124,21 @@ __attribute__((target("avx2"))) int32_t RequantizeAvx2(const int32_t* values, fl
 }
 #endif
 
+// Whether a subband's 18 lines are all zero (of either sign).
+inline bool SubbandSilent(const float* x) {
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    __m128 any = _mm_or_ps(_mm_cmpneq_ps(_mm_loadu_ps(x), zero), _mm_cmpneq_ps(_mm_loadu_ps(x + 4), zero));
+    any = _mm_or_ps(
+        any, _mm_or_ps(_mm_cmpneq_ps(_mm_loadu_ps(x + 8), zero), _mm_cmpneq_ps(_mm_loadu_ps(x + 12), zero)));
+    return _mm_movemask_ps(any) == 0 && x[16] == 0.0f && x[17] == 0.0f;
+#else
+    for (int32_t t = 0; t < 18; ++t)
+        if (x[t] != 0.0f) return false;
+    return true;
+#endif
+}
+
 } // namespace
 
 float Pow43(int32_t x) {
@@ -419,6 +434,7 @@ __attribute__((target("avx2"))) void ImdctSumsAvx2(const float in[18], const flo
                                                    float raw[20]) {
     __m256 a = _mm256_setzero_ps(), b = _mm256_setzero_ps();
     __m128 c = _mm_setzero_ps();
+#pragma GCC unroll 18
     for (int32_t k = 0; k < 18; ++k) {
         const __m256 v8 = _mm256_set1_ps(in[k]);
         a = _mm256_add_ps(a, _mm256_mul_ps(v8, _mm256_loadu_ps(half[k])));
@@ -481,10 +497,7 @@ void CMpegAudioDecoder::HybridSynthesis(int32_t channel, int32_t granule, float 
     float* overlap = m_Overlap[channel];
     for (int32_t s = 0; s < 32; ++s) {
         const int32_t type = g.WindowSwitching && g.MixedBlock && s < 2 ? 0 : g.BlockType;
-        bool silent = true;
-        for (int32_t t = 0; t < 18 && silent; ++t)
-            silent = x[18 * s + t] == 0.0f;
-        if (silent) {
+        if (SubbandSilent(x + 18 * s)) {
             // A silent subband only releases what the previous granule left.
             for (int32_t t = 0; t < 18; ++t) {
                 x[18 * s + t] = overlap[18 * s + t];
@@ -494,9 +507,20 @@ void CMpegAudioDecoder::HybridSynthesis(int32_t channel, int32_t granule, float 
         }
         float out[36];
         Imdct(x + 18 * s, out, type);
-        for (int32_t t = 0; t < 18; ++t) {
-            x[18 * s + t] = out[t] + overlap[18 * s + t];
-            overlap[18 * s + t] = out[18 + t];
+        float* line = x + 18 * s;
+        float* kept = overlap + 18 * s;
+        int32_t t = 0;
+#if defined(__SSE2__)
+        // Explicitly in vectors, so that no optimisation level leaves it to single lines.
+#pragma GCC unroll 4
+        for (; t < 16; t += 4) {
+            _mm_storeu_ps(line + t, _mm_add_ps(_mm_loadu_ps(out + t), _mm_loadu_ps(kept + t)));
+            _mm_storeu_ps(kept + t, _mm_loadu_ps(out + 18 + t));
+        }
+#endif
+        for (; t < 18; ++t) {
+            line[t] = out[t] + kept[t];
+            kept[t] = out[18 + t];
         }
     }
     (void)SubbandOf;
