@@ -43,6 +43,33 @@ constexpr uint8_t kLsfPartitions[6][3][4] = {
     {{6, 6, 6, 3}, {12, 9, 9, 6}, {6, 12, 9, 6}},     {{8, 8, 5, 0}, {15, 12, 9, 0}, {6, 18, 9, 0}},
 };
 
+// Bits of the reservoir's ring through a 64-bit buffer that holds at least
+// 57 valid ones when filled and is filled again only when fewer than a code
+// needs remain, which keeps the ring's load off the chain of codes.
+struct SBufferedBits {
+    SBufferedBits(const uint8_t* ring, int32_t pos)
+        : Ring(ring), Pos(pos), Buffer(CBitReservoir::WindowAt(ring, pos)) {}
+    void Ensure(int32_t need) {
+        if (Used > 57 - need) {
+            Pos += Used;
+            Used = 0;
+            Buffer = CBitReservoir::WindowAt(Ring, Pos);
+        }
+    }
+    // The next 32 bits.
+    uint32_t Window() const { return static_cast<uint32_t>(Buffer >> 32); }
+    void Skip(int32_t n) {
+        Buffer <<= n;
+        Used += n;
+    }
+    int32_t Tell() const { return Pos + Used; }
+
+    const uint8_t* Ring;
+    int32_t Pos;
+    uint64_t Buffer;
+    int32_t Used = 0;
+};
+
 } // namespace
 
 CBitReservoir::CBitReservoir() = default;
@@ -343,18 +370,10 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
         const uint32_t* lookup = table.Lookup;
         if (linbits == 0) {
             // Code word and both sign bits (at most 21) fit one 32-bit window.
-            // The bits come from a 64-bit buffer that holds at least 57 valid
-            // ones when filled and is filled again only when fewer than 21
-            // remain, which keeps the reservoir load off the chain of codes.
-            uint64_t buffer = CBitReservoir::WindowAt(ring, pos);
-            int32_t used = 0;
+            SBufferedBits bits(ring, pos);
             for (; i < stop; i += 2) {
-                if (used > 57 - 21) {
-                    pos += used;
-                    used = 0;
-                    buffer = CBitReservoir::WindowAt(ring, pos);
-                }
-                const uint32_t window = static_cast<uint32_t>(buffer >> 32);
+                bits.Ensure(21);
+                const uint32_t window = bits.Window();
                 const uint32_t entry = LookupHuffmanEntry(lookup, window);
                 // The entry's total length (code and signs) moves the buffer on
                 // at once; the signs are read beside it.
@@ -368,12 +387,11 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
                 length += x != 0;
                 sign = -static_cast<int32_t>((window << length) >> 31) & -(y != 0);
                 y = (y ^ sign) - sign;
-                buffer <<= total;
-                used += total;
+                bits.Skip(total);
                 values[i] = x;
                 values[i + 1] = y;
             }
-            pos += used;
+            pos = bits.Tell();
             continue;
         }
         // Code word, linbits and signs of a pair: at most 19 + 2 x 14 bits.
@@ -405,17 +423,11 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
     const int32_t bigValuesEnd = i;
     const uint32_t* count1Lookup = GetHuffmanTable(g.Count1TableSelect ? 33 : 32).Lookup;
     // A quadruple must fit below line 576.
-    // Code word (at most 6 bits) and four sign bits fit one window; the
-    // buffer as above, filled again when fewer than 10 bits remain.
-    uint64_t buffer = CBitReservoir::WindowAt(ring, pos);
-    int32_t used = 0;
-    while (pos + used < end && i <= 572) {
-        if (used > 57 - 10) {
-            pos += used;
-            used = 0;
-            buffer = CBitReservoir::WindowAt(ring, pos);
-        }
-        const uint32_t window = static_cast<uint32_t>(buffer >> 32);
+    // Code word (at most 6 bits) and four sign bits fit one window.
+    SBufferedBits bits(ring, pos);
+    while (bits.Tell() < end && i <= 572) {
+        bits.Ensure(10);
+        const uint32_t window = bits.Window();
         const uint32_t entry = LookupHuffmanEntry(count1Lookup, window);
         const int32_t total = static_cast<int32_t>((entry >> 16) & 0xFF);
         int32_t length = static_cast<int32_t>(entry & 0xFF);
@@ -426,11 +438,10 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
             values[i + q] = (v ^ sign) - sign;
             length += v;
         }
-        buffer <<= total;
-        used += total;
+        bits.Skip(total);
         i += 4;
     }
-    pos += used;
+    pos = bits.Tell();
     r.Seek(pos);
     if (r.Tell() != end) ++m_SpectrumMismatches;
     if (r.Tell() > end) {
