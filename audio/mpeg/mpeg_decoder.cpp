@@ -98,17 +98,18 @@ int32_t CMpegAudioDecoder::ParseHeader(uint32_t word) {
     return 0;
 }
 
-uint32_t CMpegAudioDecoder::GetFrameBits(int32_t n) {
+uint64_t CMpegAudioDecoder::GetFrameBitsNearEnd(int32_t n) {
+    // Bytes past either end of the input read as zeros.
     const int32_t byte = m_BitPosition >> 3;
-    uint32_t word = 0;
-    for (int32_t i = 0; i < 4; ++i) {
+    uint64_t word = 0;
+    for (int32_t i = 0; i < 8; ++i) {
         const int32_t at = byte + i;
-        const uint32_t value = (m_Input && at >= 0 && at < m_InputLength) ? m_Input[at] : 0;
+        const uint64_t value = (m_Input && at >= 0 && at < m_InputLength) ? m_Input[at] : 0;
         word = (word << 8) | value;
     }
-    const int32_t shift = 32 - n - (m_BitPosition & 7);
+    const uint64_t aligned = word << (m_BitPosition & 7);
     m_BitPosition += n;
-    return (word >> shift) & ((1u << n) - 1);
+    return n > 0 ? aligned >> (64 - n) : 0;
 }
 
 int32_t CMpegAudioDecoder::NextFrame() {

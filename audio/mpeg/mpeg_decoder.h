@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Layer III runs its synthesis in 16-bit fixed point when set (always, after
 // InitMpegAudioModule); Layers I and II always use the float synthesis.
@@ -41,6 +42,15 @@ public:
     // Keeps the counters small: the ring slots do not move.
     void Rebase(int32_t bytes) { m_BitsRead -= bytes * 8; }
     int32_t Tell() const { return m_BitsRead; }
+    void Seek(int32_t bits) { m_BitsRead = bits; }
+    // The ring for a reader that keeps its position in a local: the 64 bits
+    // at bit position pos, left-aligned (the low 7 bits are not valid).
+    const uint8_t* Ring() const { return m_Ring; }
+    static uint64_t WindowAt(const uint8_t* ring, int32_t pos) {
+        uint64_t word;
+        std::memcpy(&word, ring + ((pos >> 3) & 4095), sizeof(word));
+        return __builtin_bswap64(word) << (pos & 7);
+    }
 
 private:
     int32_t m_WriteIndex = 0;
@@ -48,6 +58,8 @@ private:
     // The first 8 bytes are mirrored behind the end so that a read never wraps.
     uint8_t m_Ring[4096 + 8] = {};
 };
+
+struct SLayer2Plan;
 
 struct SGranuleInfo {
     int32_t Part23Length = 0;
@@ -100,7 +112,21 @@ public:
 
     int32_t DecodeFrame(int16_t* pcm);
     int32_t ParseHeader(uint32_t word);
-    uint32_t GetFrameBits(int32_t n);
+    // The next n bits (0..32) of the frame input; past its end, zeros.
+    uint32_t GetFrameBits(int32_t n) { return static_cast<uint32_t>(GetFrameBitsWide(n)); }
+    // The same for n up to 57.
+    uint64_t GetFrameBitsWide(int32_t n) {
+        const int32_t byte = m_BitPosition >> 3;
+        // Eight whole bytes inside the input: one load, no check per byte.
+        if (byte >= 0 && byte <= m_InputLength - 8 && n > 0) {
+            uint64_t word;
+            std::memcpy(&word, m_Input + byte, sizeof(word));
+            const uint64_t aligned = __builtin_bswap64(word) << (m_BitPosition & 7);
+            m_BitPosition += n;
+            return aligned >> (64 - n);
+        }
+        return GetFrameBitsNearEnd(n);
+    }
     void SetupStream();
     void ClearSynthesis();
 
@@ -169,6 +195,9 @@ public:
     // Layer II step: one group of three samples of every subband and channel.
     void DequantizeLayer2Group(const uint8_t allocations[32][2], float fractions[3][2][32],
                                const uint8_t scaleFactors[32][2][3], int32_t part, int32_t table);
+    // The same from the frame's plan (built once for its twelve groups);
+    // writes only the values of allocated subbands.
+    void DequantizeLayer2Planned(const SLayer2Plan& plan, float fractions[3][2][32], int32_t part);
 
     const SGranuleInfo& GetGranuleInfo(int32_t channel, int32_t granule) const {
         return m_Granules[channel][granule];
@@ -179,11 +208,16 @@ private:
     void Dct32Fixed(int32_t channel, const int16_t x[32]);
     void Dct32Float(int32_t channel, const float x[32]);
     void WindowFixed(int32_t channel, int16_t* pcm, int32_t stride, int32_t step);
+    // Both channels of a block, in floating point, through the AVX2 forms
+    // (outputs truncated, or rounded when round is set; full rate). False,
+    // having done nothing, where those forms do not apply.
+    bool SynthesizeFloatPair(int16_t* pcm, const float samples[2][32], bool round);
     // The 32 outputs of the float windowing for the current block.
     void WindowFloat(int32_t channel, float out[32]) const;
     void StepSynthesisPosition() {
         m_SynthesisPosition = static_cast<uint8_t>((m_SynthesisPosition - 1) & 15);
     }
+    uint64_t GetFrameBitsNearEnd(int32_t n);
     bool HeaderIsUsable(uint32_t word) const;
     // After a failed open: nothing to read until the next successful one.
     void ForgetStream();

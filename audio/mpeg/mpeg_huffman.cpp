@@ -11,9 +11,10 @@ struct SCodeWord {
     uint32_t Code;
     int32_t Length;
     uint32_t Value;
+    int32_t Signs; // sign bits that follow the code word (one per non-zero value)
 };
 
-constexpr int32_t kPrimaryBits = 10;
+constexpr int32_t kPrimaryBits = kHuffmanPrimaryBits;
 constexpr int32_t kSubBits = 5;
 
 // Fills the table of `bits` index bits that follows `prefixLength` bits of prefix.
@@ -22,13 +23,15 @@ void BuildLevel(std::vector<uint32_t>& out, size_t base, uint32_t prefix, int32_
     const int32_t total = prefixLength + bits;
     for (uint32_t slot = 0; slot < (1u << bits); ++slot) {
         const uint32_t pattern = (prefix << bits) | slot; // total bits
-        uint32_t entry = static_cast<uint32_t>(total);    // a pattern no code covers reads as value 0
+        // A pattern no code covers reads as value 0.
+        uint32_t entry = static_cast<uint32_t>(total) | (static_cast<uint32_t>(total) << 16);
         std::vector<SCodeWord> longer;
         bool leaf = false;
         for (const SCodeWord& w : words) {
             if (w.Length <= total) {
                 if ((pattern >> (total - w.Length)) == w.Code) {
-                    entry = (w.Value << 8) | static_cast<uint32_t>(w.Length);
+                    entry = (static_cast<uint32_t>(w.Length + w.Signs) << 16) | (w.Value << 8) |
+                            static_cast<uint32_t>(w.Length);
                     leaf = true;
                     break;
                 }
@@ -63,7 +66,9 @@ struct SHuffmanTables {
             for (int32_t i = 0; i < count; ++i) {
                 const uint32_t value = t.Id >= 32 ? static_cast<uint32_t>(i)
                                                   : static_cast<uint32_t>((i / t.Dim) * 16 + (i % t.Dim));
-                words.push_back({t.Codes[i], t.Lengths[i], value});
+                const int32_t signs =
+                    t.Id >= 32 ? __builtin_popcount(value) : ((value >> 4) != 0) + ((value & 15) != 0);
+                words.push_back({t.Codes[i], t.Lengths[i], value, signs});
             }
             std::vector<uint32_t>& lookup = Lookups[t.Id];
             lookup.resize(size_t{1} << kPrimaryBits);

@@ -1,5 +1,6 @@
 // Layer I and Layer II frame decoders: bit allocations, scale factors and the
 // dequantisation of the subband samples, which the float synthesis turns into PCM.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -172,53 +173,95 @@ int32_t CMpegAudioDecoder::DecodeLayer1Frame(int16_t* pcm) {
     return 0;
 }
 
-void CMpegAudioDecoder::DequantizeLayer2Group(const uint8_t allocations[32][2], float fractions[3][2][32],
-                                              const uint8_t scaleFactors[32][2][3], int32_t part,
-                                              int32_t table) {
+// What a frame's allocations and scale factors fix for all twelve groups: per
+// code read, in the order of the stream, where its values go and what scales them.
+struct SLayer2Plan {
+    struct SSlot {
+        uint8_t Subband, Channel, Users, Bits; // Users 2: from the bound on, both channels
+        int16_t D;                             // as SAllocEntry
+        uint16_t Mask;                         // grouped: the code's index mask
+        const uint8_t (*Digits)[3];            // grouped: the degrouping table
+        uint8_t Scale[2][3];                   // per user and part
+        float Factor[2][3];                    // ungrouped: M[Bits][scale] per user and part
+    };
+    int32_t Count = 0;
+    SSlot Slots[64];
+};
+
+namespace {
+
+void BuildLayer2Plan(SLayer2Plan& plan, const uint8_t allocations[32][2],
+                     const uint8_t scaleFactors[32][2][3], int32_t table, int32_t limit, int32_t bound,
+                     int32_t channels) {
     const SLayer2Table& alloc = s_Tables.Alloc[table];
-    const int32_t limit = m_Layer2Limit;
-    const int32_t bound = m_JointBound;
-    const int32_t channels = m_Channels;
+    plan.Count = 0;
     for (int32_t sb = 0; sb < limit; ++sb) {
         const int32_t readers = sb < bound ? channels : 1;
+        const int32_t users = sb < bound ? 1 : channels;
         for (int32_t c = 0; c < readers; ++c) {
             const int32_t a = allocations[sb][c];
-            // From the bound on one code serves both channels, each scaled by its own factor.
-            const int32_t users = sb < bound ? 1 : channels;
-            if (a == 0) {
-                for (int32_t u = 0; u < users; ++u)
-                    for (int32_t s = 0; s < 3; ++s)
-                        fractions[s][c + u][sb] = 0.0f;
-                continue;
-            }
+            if (a == 0) continue;
             const SAllocEntry entry = alloc.Subbands[sb].Entries[a];
-            uint8_t rows[3];
-            int32_t codes[3] = {0, 0, 0};
-            if (entry.D > 0) {
-                const uint32_t code = GetFrameBits(entry.Bits);
-                const uint8_t* digits = entry.D == 3   ? s_Tables.Group3[code & 31]
-                                        : entry.D == 5 ? s_Tables.Group5[code & 127]
-                                                       : s_Tables.Group9[code & 1023];
-                rows[0] = digits[0];
-                rows[1] = digits[1];
-                rows[2] = digits[2];
-            } else {
-                for (int32_t s = 0; s < 3; ++s)
-                    codes[s] = static_cast<int32_t>(GetFrameBits(entry.Bits)) + entry.D;
-            }
+            SLayer2Plan::SSlot& slot = plan.Slots[plan.Count++];
+            slot.Subband = static_cast<uint8_t>(sb);
+            slot.Channel = static_cast<uint8_t>(c);
+            slot.Users = static_cast<uint8_t>(users);
+            slot.Bits = static_cast<uint8_t>(entry.Bits);
+            slot.D = entry.D;
+            slot.Mask = entry.D == 3 ? 31 : entry.D == 5 ? 127 : 1023;
+            slot.Digits = entry.D == 3 ? s_Tables.Group3 : entry.D == 5 ? s_Tables.Group5 : s_Tables.Group9;
             for (int32_t u = 0; u < users; ++u) {
-                const int32_t scale = scaleFactors[sb][c + u][part];
-                for (int32_t s = 0; s < 3; ++s) {
-                    fractions[s][c + u][sb] =
-                        entry.D > 0 ? s_Tables.M[rows[s]][scale]
-                                    : static_cast<float>(codes[s]) * s_Tables.M[entry.Bits][scale];
+                for (int32_t part = 0; part < 3; ++part) {
+                    const int32_t scale = scaleFactors[sb][c + u][part];
+                    slot.Scale[u][part] = static_cast<uint8_t>(scale);
+                    slot.Factor[u][part] = s_Tables.M[std::min<int32_t>(entry.Bits, 26)][scale];
                 }
             }
         }
     }
-    for (int32_t sb = limit; sb < 32; ++sb)
-        for (int32_t s = 0; s < 3; ++s)
-            fractions[s][0][sb] = fractions[s][1][sb] = 0.0f;
+}
+
+} // namespace
+
+void CMpegAudioDecoder::DequantizeLayer2Planned(const SLayer2Plan& plan, float fractions[3][2][32],
+                                                int32_t part) {
+    // Values of subbands without a slot are never written: the caller clears them once.
+    for (int32_t i = 0; i < plan.Count; ++i) {
+        const SLayer2Plan::SSlot& slot = plan.Slots[i];
+        const int32_t sb = slot.Subband, c = slot.Channel;
+        if (slot.D > 0) {
+            const uint8_t* digits = slot.Digits[GetFrameBits(slot.Bits) & slot.Mask];
+            for (int32_t u = 0; u < slot.Users; ++u) {
+                const int32_t scale = slot.Scale[u][part];
+                fractions[0][c + u][sb] = s_Tables.M[digits[0]][scale];
+                fractions[1][c + u][sb] = s_Tables.M[digits[1]][scale];
+                fractions[2][c + u][sb] = s_Tables.M[digits[2]][scale];
+            }
+            continue;
+        }
+        // Three codes of at most 16 bits in one read.
+        const int32_t bits = slot.Bits;
+        const uint64_t codes = GetFrameBitsWide(3 * bits);
+        const uint64_t mask = (uint64_t{1} << bits) - 1;
+        const float q0 = static_cast<float>(static_cast<int32_t>(codes >> (2 * bits)) + slot.D);
+        const float q1 = static_cast<float>(static_cast<int32_t>((codes >> bits) & mask) + slot.D);
+        const float q2 = static_cast<float>(static_cast<int32_t>(codes & mask) + slot.D);
+        for (int32_t u = 0; u < slot.Users; ++u) {
+            const float m = slot.Factor[u][part];
+            fractions[0][c + u][sb] = q0 * m;
+            fractions[1][c + u][sb] = q1 * m;
+            fractions[2][c + u][sb] = q2 * m;
+        }
+    }
+}
+
+void CMpegAudioDecoder::DequantizeLayer2Group(const uint8_t allocations[32][2], float fractions[3][2][32],
+                                              const uint8_t scaleFactors[32][2][3], int32_t part,
+                                              int32_t table) {
+    SLayer2Plan plan;
+    BuildLayer2Plan(plan, allocations, scaleFactors, table, m_Layer2Limit, m_JointBound, m_Channels);
+    std::memset(fractions, 0, sizeof(float) * 3 * 2 * 32);
+    DequantizeLayer2Planned(plan, fractions, part);
 }
 
 int32_t CMpegAudioDecoder::DecodeLayer2Frame(int16_t* pcm) {
@@ -281,9 +324,11 @@ int32_t CMpegAudioDecoder::DecodeLayer2Frame(int16_t* pcm) {
         }
     }
 
-    float fractions[3][2][32];
+    SLayer2Plan plan;
+    BuildLayer2Plan(plan, allocation, scale, table, limit, bound, channels);
+    float fractions[3][2][32] = {};
     for (int32_t g = 0; g < 12; ++g) {
-        DequantizeLayer2Group(allocation, fractions, scale, g / 4, table);
+        DequantizeLayer2Planned(plan, fractions, g / 4);
         for (int32_t b = 0; b < 3; ++b) {
             SynthesizeFloat(pcm, fractions[b]);
             pcm += m_OutputStep;

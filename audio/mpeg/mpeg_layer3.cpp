@@ -43,6 +43,33 @@ constexpr uint8_t kLsfPartitions[6][3][4] = {
     {{6, 6, 6, 3}, {12, 9, 9, 6}, {6, 12, 9, 6}},     {{8, 8, 5, 0}, {15, 12, 9, 0}, {6, 18, 9, 0}},
 };
 
+// Bits of the reservoir's ring through a 64-bit buffer that holds at least
+// 57 valid ones when filled and is filled again only when fewer than a code
+// needs remain, which keeps the ring's load off the chain of codes.
+struct SBufferedBits {
+    SBufferedBits(const uint8_t* ring, int32_t pos)
+        : Ring(ring), Pos(pos), Buffer(CBitReservoir::WindowAt(ring, pos)) {}
+    void Ensure(int32_t need) {
+        if (Used > 57 - need) {
+            Pos += Used;
+            Used = 0;
+            Buffer = CBitReservoir::WindowAt(Ring, Pos);
+        }
+    }
+    // The next 32 bits.
+    uint32_t Window() const { return static_cast<uint32_t>(Buffer >> 32); }
+    void Skip(int32_t n) {
+        Buffer <<= n;
+        Used += n;
+    }
+    int32_t Tell() const { return Pos + Used; }
+
+    const uint8_t* Ring;
+    int32_t Pos;
+    uint64_t Buffer;
+    int32_t Used = 0;
+};
+
 } // namespace
 
 CBitReservoir::CBitReservoir() = default;
@@ -72,9 +99,7 @@ void CBitReservoir::PutBytes(const uint8_t* bytes, int32_t count) {
 }
 
 uint64_t CBitReservoir::PeekWindow() const {
-    uint64_t word;
-    std::memcpy(&word, &m_Ring[(m_BitsRead >> 3) & 4095], sizeof(word));
-    return __builtin_bswap64(word) << (m_BitsRead & 7);
+    return WindowAt(m_Ring, m_BitsRead);
 }
 
 uint32_t CBitReservoir::PeekBits(int32_t n) const {
@@ -328,6 +353,10 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
         region2 = bands[std::min(g.Region0Count + g.Region1Count + 2, 22)];
     }
     const int32_t bigEnd = std::min(2 * g.BigValues, 576);
+    // The position lives in a local through the loops: stores to values[]
+    // could otherwise alias the reservoir's counter and force it through memory.
+    const uint8_t* ring = r.Ring();
+    int32_t pos = r.Tell();
     int32_t i = 0;
     for (int32_t region = 0; region < 3; ++region) {
         const int32_t stop = std::min(region == 0 ? region1 : (region == 1 ? region2 : 576), bigEnd);
@@ -338,31 +367,38 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
             continue;
         }
         const int32_t linbits = table.Linbits;
+        const uint32_t* lookup = table.Lookup;
         if (linbits == 0) {
-            // Code word and both sign bits fit one 32-bit window.
+            // Code word and both sign bits (at most 21) fit one 32-bit window.
+            SBufferedBits bits(ring, pos);
             for (; i < stop; i += 2) {
-                const uint32_t window = r.PeekBits(32);
-                int32_t length;
-                const uint32_t xy = LookupHuffmanCode(table, window, &length);
-                int32_t x = static_cast<int32_t>(xy >> 4), y = static_cast<int32_t>(xy & 15);
+                bits.Ensure(21);
+                const uint32_t window = bits.Window();
+                const uint32_t entry = LookupHuffmanEntry(lookup, window);
+                // The entry's total length (code and signs) moves the buffer on
+                // at once; the signs are read beside it.
+                const int32_t total = static_cast<int32_t>((entry >> 16) & 0xFF);
+                int32_t length = static_cast<int32_t>(entry & 0xFF);
+                int32_t x = static_cast<int32_t>((entry >> 12) & 15),
+                        y = static_cast<int32_t>((entry >> 8) & 15);
                 // A non-zero value takes the next bit as its sign, without branching on it.
                 int32_t sign = -static_cast<int32_t>((window << length) >> 31) & -(x != 0);
                 x = (x ^ sign) - sign;
                 length += x != 0;
                 sign = -static_cast<int32_t>((window << length) >> 31) & -(y != 0);
                 y = (y ^ sign) - sign;
-                length += y != 0;
-                r.SkipBits(length);
+                bits.Skip(total);
                 values[i] = x;
                 values[i + 1] = y;
             }
+            pos = bits.Tell();
             continue;
         }
         // Code word, linbits and signs of a pair: at most 19 + 2 x 14 bits.
         for (; i < stop; i += 2) {
-            const uint64_t window = r.PeekWindow();
+            const uint64_t window = CBitReservoir::WindowAt(ring, pos);
             int32_t length;
-            const uint32_t xy = LookupHuffmanCode(table, static_cast<uint32_t>(window >> 32), &length);
+            const uint32_t xy = LookupHuffmanCode(lookup, static_cast<uint32_t>(window >> 32), &length);
             int32_t x = static_cast<int32_t>(xy >> 4), y = static_cast<int32_t>(xy & 15);
             if (x == 15) {
                 x += static_cast<int32_t>((window << length) >> (64 - linbits));
@@ -378,29 +414,35 @@ void CMpegAudioDecoder::DecodeHuffmanSpectrum(int32_t channel, int32_t granule, 
             sign = -static_cast<int32_t>((window << length) >> 63) & -(y != 0);
             y = (y ^ sign) - sign;
             length += y != 0;
-            r.SkipBits(length);
+            pos += length;
             values[i] = x;
             values[i + 1] = y;
         }
     }
     i = std::max(i, 0);
     const int32_t bigValuesEnd = i;
-    const SHuffmanTable& count1 = GetHuffmanTable(g.Count1TableSelect ? 33 : 32);
+    const uint32_t* count1Lookup = GetHuffmanTable(g.Count1TableSelect ? 33 : 32).Lookup;
     // A quadruple must fit below line 576.
-    while (r.Tell() < end && i <= 572) {
-        // Code word (at most 6 bits) and four sign bits fit one window.
-        const uint32_t window = r.PeekBits(32);
-        int32_t length;
-        const uint32_t vwxy = LookupHuffmanCode(count1, window, &length);
+    // Code word (at most 6 bits) and four sign bits fit one window.
+    SBufferedBits bits(ring, pos);
+    while (bits.Tell() < end && i <= 572) {
+        bits.Ensure(10);
+        const uint32_t window = bits.Window();
+        const uint32_t entry = LookupHuffmanEntry(count1Lookup, window);
+        const int32_t total = static_cast<int32_t>((entry >> 16) & 0xFF);
+        int32_t length = static_cast<int32_t>(entry & 0xFF);
+        const uint32_t vwxy = (entry >> 8) & 15;
         for (int32_t q = 0; q < 4; ++q) {
             const int32_t v = static_cast<int32_t>((vwxy >> (3 - q)) & 1);
             const int32_t sign = -static_cast<int32_t>((window << length) >> 31) & -v;
             values[i + q] = (v ^ sign) - sign;
             length += v;
         }
-        r.SkipBits(length);
+        bits.Skip(total);
         i += 4;
     }
+    pos = bits.Tell();
+    r.Seek(pos);
     if (r.Tell() != end) ++m_SpectrumMismatches;
     if (r.Tell() > end) {
         // The last quadruple crossed the end of the part 3 data: drop it. Big

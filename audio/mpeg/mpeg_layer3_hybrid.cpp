@@ -9,6 +9,9 @@
 #include "audio/mpeg/mpeg_decoder.h"
 #include "audio/mpeg/mpeg_layer3_tables.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
@@ -103,6 +106,39 @@ inline int32_t SubbandOf(int32_t line) {
     return line / 18;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Requantize's lines eight at a time, by table gathers: the same products and
+// sign flips as the plain loop. Returns the first line left to it.
+__attribute__((target("avx2"))) int32_t RequantizeAvx2(const int32_t* values, float* xr, int32_t start,
+                                                       int32_t stop, const float* pow43, float factor) {
+    const __m256 scale = _mm256_set1_ps(factor);
+    const __m256i signBit = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
+    int32_t i = start;
+    for (; i + 8 <= stop; i += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + i));
+        const __m256 m = _mm256_mul_ps(_mm256_i32gather_ps(pow43, _mm256_abs_epi32(v), 4), scale);
+        const __m256i sign = _mm256_and_si256(v, signBit);
+        _mm256_storeu_ps(xr + i, _mm256_xor_ps(m, _mm256_castsi256_ps(sign)));
+    }
+    return i;
+}
+#endif
+
+// Whether a subband's 18 lines are all zero (of either sign).
+inline bool SubbandSilent(const float* x) {
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    __m128 any = _mm_or_ps(_mm_cmpneq_ps(_mm_loadu_ps(x), zero), _mm_cmpneq_ps(_mm_loadu_ps(x + 4), zero));
+    any = _mm_or_ps(
+        any, _mm_or_ps(_mm_cmpneq_ps(_mm_loadu_ps(x + 8), zero), _mm_cmpneq_ps(_mm_loadu_ps(x + 12), zero)));
+    return _mm_movemask_ps(any) == 0 && x[16] == 0.0f && x[17] == 0.0f;
+#else
+    for (int32_t t = 0; t < 18; ++t)
+        if (x[t] != 0.0f) return false;
+    return true;
+#endif
+}
+
 } // namespace
 
 float Pow43(int32_t x) {
@@ -126,6 +162,9 @@ void CMpegAudioDecoder::Requantize(float xr[576], int32_t channel, int32_t granu
         const float factor = gain * t.Gain2[index < 63 ? index : 63];
         stop = stop < count ? stop : count;
         const float* pow43 = t.Pow43;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (g_UseAvx2 && stop - start >= 8) start = RequantizeAvx2(values, xr, start, stop, pow43, factor);
+#endif
         // Huffman values never exceed 15 + 2^13 - 1, the last entry of the table.
         // Signs are random: applied without branches.
         for (int32_t i = start; i < stop; ++i) {
@@ -181,11 +220,21 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
     const bool is = joint && (m_ModeExtension & 1);
     if (!is) {
         if (ms) {
+#if defined(__SSE2__)
+            // Explicitly in vectors: the lines are independent, each computed as below.
+            const __m128 half = _mm_set1_ps(0.70710677f);
+            for (int32_t i = 0; i < 576; i += 4) {
+                const __m128 a = _mm_loadu_ps(xr[0] + i), b = _mm_loadu_ps(xr[1] + i);
+                _mm_storeu_ps(lr[0] + i, _mm_mul_ps(_mm_add_ps(a, b), half));
+                _mm_storeu_ps(lr[1] + i, _mm_mul_ps(_mm_sub_ps(a, b), half));
+            }
+#else
             for (int32_t i = 0; i < 576; ++i) {
                 const float a = xr[0][i], b = xr[1][i];
                 lr[0][i] = (a + b) * 0.70710677f;
                 lr[1][i] = (a - b) * 0.70710677f;
             }
+#endif
         } else {
             std::memcpy(lr[0], xr[0], sizeof(float) * 576);
             std::memcpy(lr[1], xr[1], sizeof(float) * 576);
@@ -211,6 +260,15 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
         const int32_t pos = sf.Short[w][b];
         return static_cast<uint8_t>(pos == (lsf ? sf.IllegalShort[w][b] : 7) ? kNoIntensity : pos);
     };
+    // The top band (long 21, short 12) carries no factor of its own: it
+    // shares the band below's position while that band is intensity coded.
+    // In MPEG-2, when the band below still holds right-channel lines, the top
+    // band alone is intensity coded, at the default position 0 (both channels
+    // take the left lines); sharing that band's unused factor would scale the
+    // channels by a position no band of the granule has.
+    auto topPosition = [&](bool belowHoldsLines, uint8_t below) {
+        return static_cast<uint8_t>(lsf && belowHoldsLines ? 0 : below);
+    };
     const int16_t* longBands = kLongBands[m_BandRow];
     const int16_t* shortBands = kShortBands[m_BandRow];
     const float* right = xr[1];
@@ -233,7 +291,8 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
             for (int32_t b = firstBand[w]; b < 13; ++b) {
                 const int32_t width = shortBands[b + 1] - shortBands[b];
                 const int32_t start = 3 * shortBands[b] + w * width;
-                const uint8_t pos = shortPosition(w, b < 12 ? b : 11);
+                const uint8_t pos =
+                    b < 12 ? shortPosition(w, b) : topPosition(firstBand[w] == 12, shortPosition(w, 11));
                 for (int32_t j = 0; j < width; ++j)
                     position[start + j] = pos;
             }
@@ -264,7 +323,8 @@ void CMpegAudioDecoder::ProcessStereo(int32_t granule, float lr[2][576], const f
         }
         for (int32_t b = 0; b < 22; ++b) {
             if (longBands[b] <= highest) continue;
-            const uint8_t pos = longPosition(b < 21 ? b : 20);
+            const uint8_t pos =
+                b < 21 ? longPosition(b) : topPosition(longBands[20] <= highest, longPosition(20));
             for (int32_t i = longBands[b]; i < longBands[b + 1]; ++i)
                 position[i] = pos;
         }
@@ -374,6 +434,7 @@ __attribute__((target("avx2"))) void ImdctSumsAvx2(const float in[18], const flo
                                                    float raw[20]) {
     __m256 a = _mm256_setzero_ps(), b = _mm256_setzero_ps();
     __m128 c = _mm_setzero_ps();
+#pragma GCC unroll 18
     for (int32_t k = 0; k < 18; ++k) {
         const __m256 v8 = _mm256_set1_ps(in[k]);
         a = _mm256_add_ps(a, _mm256_mul_ps(v8, _mm256_loadu_ps(half[k])));
@@ -436,10 +497,7 @@ void CMpegAudioDecoder::HybridSynthesis(int32_t channel, int32_t granule, float 
     float* overlap = m_Overlap[channel];
     for (int32_t s = 0; s < 32; ++s) {
         const int32_t type = g.WindowSwitching && g.MixedBlock && s < 2 ? 0 : g.BlockType;
-        bool silent = true;
-        for (int32_t t = 0; t < 18 && silent; ++t)
-            silent = x[18 * s + t] == 0.0f;
-        if (silent) {
+        if (SubbandSilent(x + 18 * s)) {
             // A silent subband only releases what the previous granule left.
             for (int32_t t = 0; t < 18; ++t) {
                 x[18 * s + t] = overlap[18 * s + t];
@@ -449,9 +507,20 @@ void CMpegAudioDecoder::HybridSynthesis(int32_t channel, int32_t granule, float 
         }
         float out[36];
         Imdct(x + 18 * s, out, type);
-        for (int32_t t = 0; t < 18; ++t) {
-            x[18 * s + t] = out[t] + overlap[18 * s + t];
-            overlap[18 * s + t] = out[18 + t];
+        float* line = x + 18 * s;
+        float* kept = overlap + 18 * s;
+        int32_t t = 0;
+#if defined(__SSE2__)
+        // Explicitly in vectors, so that no optimisation level leaves it to single lines.
+#pragma GCC unroll 4
+        for (; t < 16; t += 4) {
+            _mm_storeu_ps(line + t, _mm_add_ps(_mm_loadu_ps(out + t), _mm_loadu_ps(kept + t)));
+            _mm_storeu_ps(kept + t, _mm_loadu_ps(out + 18 + t));
+        }
+#endif
+        for (; t < 18; ++t) {
+            line[t] = out[t] + kept[t];
+            kept[t] = out[18 + t];
         }
     }
     (void)SubbandOf;

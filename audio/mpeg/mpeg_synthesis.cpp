@@ -7,6 +7,9 @@
 // stores A = y[16 - r] (rows 0..16) and B = y[16 + r] (rows 0..15) of its DCT
 // values in alternate banks, so that the windowing reads one bank whose row r,
 // taken from column (p | 1) on, holds the values of the last 16 blocks by age.
+//
+// The short loops over vector registers are unrolled on purpose (the pragmas),
+// so that every optimisation level keeps their values in registers.
 #include "audio/mpeg/mpeg_synthesis.h"
 
 #include <cmath>
@@ -345,12 +348,14 @@ template <int N> void DctFloat(const float* x, float* y) {
     } else {
         float a[N / 2], b[N / 2], ya[N / 2], yb[N / 2];
         const float* f = DctFactors(N);
+#pragma GCC unroll 16
         for (int k = 0; k < N / 2; ++k) {
             a[k] = x[k] + x[N - 1 - k];
             b[k] = (x[k] - x[N - 1 - k]) * f[k];
         }
         DctFloat<N / 2>(a, ya);
         DctFloat<N / 2>(b, yb);
+#pragma GCC unroll 16
         for (int m = 0; m < N / 2; ++m) {
             y[2 * m] = ya[m];
             y[2 * m + 1] = m + 1 < N / 2 ? yb[m] + yb[m + 1] : yb[m];
@@ -363,8 +368,10 @@ template <int N> void DctFloat(const float* x, float* y) {
 template <typename T> void StoreDct(T (&history)[2][18][16], const T y[32], int32_t p) {
     const int32_t bankA = p & 1, columnA = (p & 1) ? ((p + 1) & 15) : p;
     const int32_t bankB = 1 - (p & 1), columnB = (p & 1) ? p : p + 1;
+#pragma GCC unroll 16
     for (int32_t r = 0; r <= 16; ++r)
         history[bankA][r][columnA] = y[16 - r];
+#pragma GCC unroll 16
     for (int32_t r = 0; r < 16; ++r)
         history[bankB][r][columnB] = y[16 + r];
 }
@@ -502,9 +509,222 @@ int16_t RoundSample(float x) {
     return static_cast<int16_t>(static_cast<int32_t>(std::nearbyint(x)));
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// The same butterflies as DctFloat, on four independent transforms at once
+// (one per lane): every lane takes the scalar steps, so the bits agree.
+template <int N> inline void DctLanes(const __m128* x, __m128* y) {
+    if constexpr (N == 1) {
+        y[0] = x[0];
+    } else {
+        __m128 a[N / 2], b[N / 2], ya[N / 2], yb[N / 2];
+        const float* f = DctFactors(N);
+#pragma GCC unroll 16
+        for (int k = 0; k < N / 2; ++k) {
+            a[k] = _mm_add_ps(x[k], x[N - 1 - k]);
+            b[k] = _mm_mul_ps(_mm_sub_ps(x[k], x[N - 1 - k]), _mm_set1_ps(f[k]));
+        }
+        DctLanes<N / 2>(a, ya);
+        DctLanes<N / 2>(b, yb);
+#pragma GCC unroll 16
+        for (int m = 0; m < N / 2; ++m) {
+            y[2 * m] = ya[m];
+            y[2 * m + 1] = m + 1 < N / 2 ? _mm_add_ps(yb[m], yb[m + 1]) : yb[m];
+        }
+    }
+}
+
+inline __m128 Reverse4(__m128 v) {
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3));
+}
+
+// DctFloat<32>: the first two butterfly stages on the vector of lines, the
+// four 8-point transforms that remain side by side in the lanes, and the
+// recombination of the two upper stages.
+void Dct32Sse(const float x[32], float y[32]) {
+    alignas(16) float s1[32]; // a in 0..15, b in 16..31
+#pragma GCC unroll 16
+    for (int k = 0; k < 16; k += 4) {
+        const __m128 lo = _mm_loadu_ps(x + k), hi = Reverse4(_mm_loadu_ps(x + 28 - k));
+        _mm_store_ps(s1 + k, _mm_add_ps(lo, hi));
+        _mm_store_ps(s1 + 16 + k, _mm_mul_ps(_mm_sub_ps(lo, hi), _mm_loadu_ps(s_Dct.F32 + k)));
+    }
+    // Per 16-point transform q: its a and b, transforms 2q and 2q + 1 of eight points.
+    alignas(16) float s2[4][8];
+    const __m128 f16lo = _mm_loadu_ps(s_Dct.F16), f16hi = _mm_loadu_ps(s_Dct.F16 + 4);
+#pragma GCC unroll 16
+    for (int q = 0; q < 2; ++q) {
+        const float* p = s1 + 16 * q;
+        const __m128 p0 = _mm_load_ps(p), p1 = _mm_load_ps(p + 4);
+        const __m128 r0 = Reverse4(_mm_load_ps(p + 12)), r1 = Reverse4(_mm_load_ps(p + 8));
+        _mm_store_ps(s2[2 * q], _mm_add_ps(p0, r0));
+        _mm_store_ps(s2[2 * q] + 4, _mm_add_ps(p1, r1));
+        _mm_store_ps(s2[2 * q + 1], _mm_mul_ps(_mm_sub_ps(p0, r0), f16lo));
+        _mm_store_ps(s2[2 * q + 1] + 4, _mm_mul_ps(_mm_sub_ps(p1, r1), f16hi));
+    }
+    __m128 in[8], out[8];
+#pragma GCC unroll 16
+    for (int h = 0; h < 2; ++h) {
+        in[4 * h] = _mm_load_ps(s2[0] + 4 * h);
+        in[4 * h + 1] = _mm_load_ps(s2[1] + 4 * h);
+        in[4 * h + 2] = _mm_load_ps(s2[2] + 4 * h);
+        in[4 * h + 3] = _mm_load_ps(s2[3] + 4 * h);
+        _MM_TRANSPOSE4_PS(in[4 * h], in[4 * h + 1], in[4 * h + 2], in[4 * h + 3]);
+    }
+    DctLanes<8>(in, out);
+    // The 16-point recombination in the lanes: the b transforms (lanes 1 and
+    // 3) add each value to the next one, the a transforms keep theirs.
+    const __m128 odd = _mm_castsi128_ps(_mm_set_epi32(-1, 0, -1, 0));
+#pragma GCC unroll 16
+    for (int m = 0; m < 7; ++m) {
+        const __m128 next = _mm_add_ps(out[m], out[m + 1]);
+        out[m] = _mm_or_ps(_mm_and_ps(odd, next), _mm_andnot_ps(odd, out[m]));
+    }
+    // Back to one transform per register: w[t][h] holds values 4h..4h + 3 of transform t.
+    __m128 w[4][2];
+#pragma GCC unroll 16
+    for (int h = 0; h < 2; ++h) {
+        _MM_TRANSPOSE4_PS(out[4 * h], out[4 * h + 1], out[4 * h + 2], out[4 * h + 3]);
+#pragma GCC unroll 16
+        for (int t = 0; t < 4; ++t)
+            w[t][h] = out[4 * h + t];
+    }
+    // The two 16-point results interleave their a and b values.
+    alignas(16) float y16[2][20];
+    y16[1][16] = 0.0f;
+#pragma GCC unroll 16
+    for (int q = 0; q < 2; ++q) {
+#pragma GCC unroll 16
+        for (int h = 0; h < 2; ++h) {
+            _mm_store_ps(y16[q] + 8 * h, _mm_unpacklo_ps(w[2 * q][h], w[2 * q + 1][h]));
+            _mm_store_ps(y16[q] + 8 * h + 4, _mm_unpackhi_ps(w[2 * q][h], w[2 * q + 1][h]));
+        }
+    }
+    // The 32-point recombination likewise; the last odd value has no successor.
+#pragma GCC unroll 16
+    for (int m = 0; m < 16; m += 4) {
+        const __m128 a = _mm_load_ps(y16[0] + m);
+        const __m128 b = _mm_add_ps(_mm_load_ps(y16[1] + m), _mm_loadu_ps(y16[1] + m + 1));
+        _mm_storeu_ps(y + 2 * m, _mm_unpacklo_ps(a, b));
+        _mm_storeu_ps(y + 2 * m + 4, _mm_unpackhi_ps(a, b));
+    }
+    y[31] = y16[1][15];
+}
+
+} // namespace
+#endif
+
+#if defined(QM_MPEG_AVX2)
+namespace {
+
+// DctLanes on eight transforms at once.
+template <int N> QM_AVX2 inline void DctLanesAvx2(const __m256* x, __m256* y) {
+    if constexpr (N == 1) {
+        y[0] = x[0];
+    } else {
+        __m256 a[N / 2], b[N / 2], ya[N / 2], yb[N / 2];
+        const float* f = DctFactors(N);
+#pragma GCC unroll 16
+        for (int k = 0; k < N / 2; ++k) {
+            a[k] = _mm256_add_ps(x[k], x[N - 1 - k]);
+            b[k] = _mm256_mul_ps(_mm256_sub_ps(x[k], x[N - 1 - k]), _mm256_set1_ps(f[k]));
+        }
+        DctLanesAvx2<N / 2>(a, ya);
+        DctLanesAvx2<N / 2>(b, yb);
+#pragma GCC unroll 16
+        for (int m = 0; m < N / 2; ++m) {
+            y[2 * m] = ya[m];
+            y[2 * m + 1] = m + 1 < N / 2 ? _mm256_add_ps(yb[m], yb[m + 1]) : yb[m];
+        }
+    }
+}
+
+QM_AVX2 inline __m256 Reverse8(__m256 v) {
+    return _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+}
+
+QM_AVX2 inline void Transpose8(__m256 r[8]) {
+    __m256 t[8], u[8];
+#pragma GCC unroll 16
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = _mm256_unpacklo_ps(r[i], r[i + 1]);
+        t[i + 1] = _mm256_unpackhi_ps(r[i], r[i + 1]);
+    }
+#pragma GCC unroll 16
+    for (int i = 0; i < 8; i += 4) {
+        u[i] = _mm256_shuffle_ps(t[i], t[i + 2], _MM_SHUFFLE(1, 0, 1, 0));
+        u[i + 1] = _mm256_shuffle_ps(t[i], t[i + 2], _MM_SHUFFLE(3, 2, 3, 2));
+        u[i + 2] = _mm256_shuffle_ps(t[i + 1], t[i + 3], _MM_SHUFFLE(1, 0, 1, 0));
+        u[i + 3] = _mm256_shuffle_ps(t[i + 1], t[i + 3], _MM_SHUFFLE(3, 2, 3, 2));
+    }
+#pragma GCC unroll 16
+    for (int i = 0; i < 4; ++i) {
+        r[i] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x20);
+        r[i + 4] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x31);
+    }
+}
+
+// Dct32Sse for both channels of a block: their eight 8-point transforms
+// side by side in the lanes, every lane taking the scalar steps.
+QM_AVX2 void Dct32PairAvx2(const float (&x)[2][32], float (&y)[2][32]) {
+    __m256 r[8];
+    const __m256 f32lo = _mm256_loadu_ps(s_Dct.F32), f32hi = _mm256_loadu_ps(s_Dct.F32 + 8);
+    const __m256 f16 = _mm256_loadu_ps(s_Dct.F16);
+#pragma GCC unroll 16
+    for (int c = 0; c < 2; ++c) {
+        const float* in = x[c];
+        const __m256 lo0 = _mm256_loadu_ps(in), lo1 = _mm256_loadu_ps(in + 8);
+        const __m256 hi0 = Reverse8(_mm256_loadu_ps(in + 24)), hi1 = Reverse8(_mm256_loadu_ps(in + 16));
+        const __m256 a0 = _mm256_add_ps(lo0, hi0), a1 = _mm256_add_ps(lo1, hi1);
+        const __m256 b0 = _mm256_mul_ps(_mm256_sub_ps(lo0, hi0), f32lo);
+        const __m256 b1 = _mm256_mul_ps(_mm256_sub_ps(lo1, hi1), f32hi);
+        const __m256 ra = Reverse8(a1), rb = Reverse8(b1);
+        r[4 * c] = _mm256_add_ps(a0, ra);
+        r[4 * c + 1] = _mm256_mul_ps(_mm256_sub_ps(a0, ra), f16);
+        r[4 * c + 2] = _mm256_add_ps(b0, rb);
+        r[4 * c + 3] = _mm256_mul_ps(_mm256_sub_ps(b0, rb), f16);
+    }
+    Transpose8(r);
+    __m256 out[8];
+    DctLanesAvx2<8>(r, out);
+#pragma GCC unroll 16
+    for (int m = 0; m < 7; ++m)
+        out[m] = _mm256_blend_ps(out[m], _mm256_add_ps(out[m], out[m + 1]), 0xAA);
+    Transpose8(out);
+#pragma GCC unroll 16
+    for (int c = 0; c < 2; ++c) {
+        alignas(32) float y16[2][24];
+#pragma GCC unroll 16
+        for (int q = 0; q < 2; ++q) {
+            const __m256 ya = out[4 * c + 2 * q], yb = out[4 * c + 2 * q + 1];
+            const __m256 lo = _mm256_unpacklo_ps(ya, yb), hi = _mm256_unpackhi_ps(ya, yb);
+            _mm256_store_ps(y16[q], _mm256_permute2f128_ps(lo, hi, 0x20));
+            _mm256_store_ps(y16[q] + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
+        }
+        y16[1][16] = 0.0f;
+#pragma GCC unroll 16
+        for (int m = 0; m < 16; m += 8) {
+            const __m256 a = _mm256_load_ps(y16[0] + m);
+            const __m256 b = _mm256_add_ps(_mm256_load_ps(y16[1] + m), _mm256_loadu_ps(y16[1] + m + 1));
+            const __m256 lo = _mm256_unpacklo_ps(a, b), hi = _mm256_unpackhi_ps(a, b);
+            _mm256_storeu_ps(y[c] + 2 * m, _mm256_permute2f128_ps(lo, hi, 0x20));
+            _mm256_storeu_ps(y[c] + 2 * m + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
+        }
+        y[c][31] = y16[1][15];
+    }
+}
+
+} // namespace
+#endif
+
 void CMpegAudioDecoder::Dct32Float(int32_t channel, const float x[32]) {
     float y[32];
+#if defined(__SSE2__)
+    Dct32Sse(x, y);
+#else
     DctFloat<32>(x, y);
+#endif
     StoreDct(m_HistoryFloat[channel], y, m_SynthesisPosition);
 }
 
@@ -542,8 +762,10 @@ QM_AVX2 inline __m256i SumEach(const __m256i p[8]) {
 // x[k] - x[31 - k] for k = 0..15; y[2i] and y[2i + 1] interleaved.
 QM_AVX2 void MatrixRowsAvx2(__m128i s0, __m128i s1, __m128i d0, __m128i d1, int16_t y[32]) {
     const __m256i s = _mm256_set_m128i(s1, s0), d = _mm256_set_m128i(d1, d0);
+#pragma GCC unroll 16
     for (int32_t i = 0; i < 16; i += 8) {
         __m256i even[8], odd[8];
+#pragma GCC unroll 16
         for (int32_t r = 0; r < 8; ++r) {
             even[r] = _mm256_madd_epi16(
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFixedCosEven[i + r])), s);
@@ -563,6 +785,7 @@ QM_AVX2 void MatrixRowsAvx2(__m128i s0, __m128i s1, __m128i d0, __m128i d1, int1
 QM_AVX2 void WindowFixedAvx2(const int16_t (&bank)[18][16], int32_t start, int16_t out[32]) {
     for (int32_t n = 0; n < 32; n += 8) {
         __m256i p[8];
+#pragma GCC unroll 16
         for (int32_t r = 0; r < 8; ++r) {
             const __m256i row = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bank[RowOf(n + r)]));
             const __m256i coef =
@@ -618,8 +841,10 @@ void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
         MatrixRowsAvx2(s0, s1, d0, d1, y);
 #endif
     } else {
+#pragma GCC unroll 16
         for (int32_t i = 0; i < 16; i += 4) {
             __m128i even[4], odd[4];
+#pragma GCC unroll 16
             for (int32_t r = 0; r < 4; ++r) {
                 const __m128i* ce = reinterpret_cast<const __m128i*>(kFixedCosEven[i + r]);
                 const __m128i* co = reinterpret_cast<const __m128i*>(kFixedCosOdd[i + r]);
@@ -641,21 +866,68 @@ void CMpegAudioDecoder::Dct32Fixed(int32_t channel, const int16_t x[32]) {
     StoreDct(m_HistoryFixed[channel], y, m_SynthesisPosition);
 }
 
+#if defined(QM_MPEG_AVX2)
+namespace {
+
+// The float windowing eight outputs at a time. Each output's sixteen products
+// fill two registers, taps 0..7 and 8..15, which are added lane by lane and
+// then half onto half: every output is summed exactly as the SSE2 form sums
+// it, so the bits agree.
+QM_AVX2 void WindowFloatAvx2(const float (&bank)[18][16], int32_t start, float out[32]) {
+    for (int32_t n = 0; n < 32; n += 8) {
+        __m256 acc[8];
+#pragma GCC unroll 16
+        for (int32_t r = 0; r < 8; ++r) {
+            const float* row = bank[RowOf(n + r)];
+            const float* coef = &g_FloatWindow[n + r][16 - start];
+            acc[r] = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(coef), _mm256_loadu_ps(row)),
+                                   _mm256_mul_ps(_mm256_loadu_ps(coef + 8), _mm256_loadu_ps(row + 8)));
+        }
+        // Output n + r in the low half and n + r + 4 in the high one, each the
+        // sum of its taps 0..3 + 8..11 and 4..7 + 12..15.
+        __m256 sums[4];
+#pragma GCC unroll 16
+        for (int32_t r = 0; r < 4; ++r)
+            sums[r] = _mm256_add_ps(_mm256_permute2f128_ps(acc[r], acc[r + 4], 0x20),
+                                    _mm256_permute2f128_ps(acc[r], acc[r + 4], 0x31));
+        // The 4 x 4 transpose of each half.
+        const __m256 t0 = _mm256_unpacklo_ps(sums[0], sums[1]), t1 = _mm256_unpackhi_ps(sums[0], sums[1]);
+        const __m256 t2 = _mm256_unpacklo_ps(sums[2], sums[3]), t3 = _mm256_unpackhi_ps(sums[2], sums[3]);
+        const __m256 c0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m256 c1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+        const __m256 c2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m256 c3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+        _mm256_storeu_ps(out + n, _mm256_add_ps(_mm256_add_ps(c0, c1), _mm256_add_ps(c2, c3)));
+    }
+}
+
+} // namespace
+#endif
+
 void CMpegAudioDecoder::WindowFloat(int32_t channel, float out[32]) const {
     const int32_t p = m_SynthesisPosition;
     const int32_t start = p | 1;
     const auto& bank = m_HistoryFloat[channel][1 - (p & 1)];
+#if defined(QM_MPEG_AVX2)
+    if (g_UseAvx2) {
+        WindowFloatAvx2(bank, start, out);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
-    // Four outputs at a time, each as four partial sums of four products.
+    // Four outputs at a time, each as four partial sums of four products:
+    // (taps 0..3 + 8..11) + (taps 4..7 + 12..15), the order of the AVX2 form.
     for (int32_t n = 0; n < 32; n += 4) {
         __m128 sums[4];
+#pragma GCC unroll 16
         for (int32_t r = 0; r < 4; ++r) {
             const float* row = bank[RowOf(n + r)];
             const float* coef = &g_FloatWindow[n + r][16 - start];
-            __m128 acc = _mm_mul_ps(_mm_loadu_ps(coef), _mm_load_ps(row));
-            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(coef + 4), _mm_load_ps(row + 4)));
-            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(coef + 8), _mm_load_ps(row + 8)));
-            sums[r] = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(coef + 12), _mm_load_ps(row + 12)));
+            const __m128 low = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(coef), _mm_load_ps(row)),
+                                          _mm_mul_ps(_mm_loadu_ps(coef + 8), _mm_load_ps(row + 8)));
+            const __m128 high = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(coef + 4), _mm_load_ps(row + 4)),
+                                           _mm_mul_ps(_mm_loadu_ps(coef + 12), _mm_load_ps(row + 12)));
+            sums[r] = _mm_add_ps(low, high);
         }
         _MM_TRANSPOSE4_PS(sums[0], sums[1], sums[2], sums[3]);
         _mm_storeu_ps(out + n, _mm_add_ps(_mm_add_ps(sums[0], sums[1]), _mm_add_ps(sums[2], sums[3])));
@@ -685,6 +957,7 @@ void CMpegAudioDecoder::WindowFixed(int32_t channel, int16_t* pcm, int32_t strid
 #if defined(__SSE2__)
         for (int32_t n = 0; n < 32; n += 4) {
             __m128i sums[4];
+#pragma GCC unroll 16
             for (int32_t r = 0; r < 4; ++r) {
                 const __m128i* row = reinterpret_cast<const __m128i*>(bank[RowOf(n + r)]);
                 const __m128i* coef = reinterpret_cast<const __m128i*>(&g_FixedWindow[n + r][16 - start]);
@@ -740,6 +1013,7 @@ template <bool Round> void ConvertSamples(const float in[32], int16_t out[32]) {
         // Rounding: nearest, halves to even (the default rounding mode).
         return Round ? _mm_cvtps_epi32(v) : _mm_cvttps_epi32(v);
     };
+#pragma GCC unroll 16
     for (int32_t i = 0; i < 32; i += 8)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_packs_epi32(convert(_mm_loadu_ps(in + i)), convert(_mm_loadu_ps(in + i + 4))));
@@ -765,6 +1039,35 @@ void StoreSamples(const int16_t in[32], int16_t* pcm, int32_t stride, int32_t st
 
 } // namespace
 
+#if defined(QM_MPEG_AVX2)
+namespace {
+
+// ClipSample (or, rounding, RoundSample) on eight values: NaN to 0, clamped,
+// truncated (rounded to nearest, halves to even).
+template <bool Round> QM_AVX2 inline __m256i ConvertEight(__m256 v) {
+    v = _mm256_and_ps(v, _mm256_cmp_ps(v, v, _CMP_ORD_Q));
+    v = _mm256_max_ps(_mm256_min_ps(v, _mm256_set1_ps(32767.0f)), _mm256_set1_ps(-32768.0f));
+    return Round ? _mm256_cvtps_epi32(v) : _mm256_cvttps_epi32(v);
+}
+
+// ClipSamples (RoundSamples) of both channels' outputs, written interleaved,
+// eight samples of each at a time.
+template <bool Round> QM_AVX2 void ConvertInterleaveAvx2(const float (&in)[2][32], int16_t* pcm) {
+    // Per 128-bit half: l0 l1 l2 l3 r0 r1 r2 r3 (16 bits each) to l0 r0 l1 r1 ...
+    const __m256i pairs = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9,
+                                           2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+#pragma GCC unroll 4
+    for (int32_t n = 0; n < 32; n += 8) {
+        const __m256i left = ConvertEight<Round>(_mm256_loadu_ps(in[0] + n));
+        const __m256i right = ConvertEight<Round>(_mm256_loadu_ps(in[1] + n));
+        const __m256i packed = _mm256_shuffle_epi8(_mm256_packs_epi32(left, right), pairs);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pcm + 2 * n), packed);
+    }
+}
+
+} // namespace
+#endif
+
 void RoundSamples(const float in[32], int16_t out[32]) {
     ConvertSamples<true>(in, out);
 }
@@ -773,22 +1076,63 @@ void ClipSamples(const float in[32], int16_t out[32]) {
     ConvertSamples<false>(in, out);
 }
 
+bool CMpegAudioDecoder::SynthesizeFloatPair(int16_t* pcm, const float samples[2][32], bool round) {
+#if defined(QM_MPEG_AVX2)
+    if (!g_UseAvx2 || m_Channels != 2) return false;
+    float y[2][32];
+    Dct32PairAvx2(reinterpret_cast<const float(&)[2][32]>(*samples), y);
+    StoreDct(m_HistoryFloat[0], y[0], m_SynthesisPosition);
+    StoreDct(m_HistoryFloat[1], y[1], m_SynthesisPosition);
+    if (pcm) {
+        alignas(32) float out[2][32];
+        WindowFloat(0, out[0]);
+        WindowFloat(1, out[1]);
+        if (round)
+            ConvertInterleaveAvx2<true>(out, pcm);
+        else
+            ConvertInterleaveAvx2<false>(out, pcm);
+    }
+    return true;
+#else
+    (void)pcm, (void)samples, (void)round;
+    return false;
+#endif
+}
+
 void CMpegAudioDecoder::SynthesizeFloat(int16_t* pcm, const float samples[2][32]) {
     StepSynthesisPosition();
+    if (SynthesizeFloatPair(pcm, samples, false)) return;
+    alignas(16) int16_t samples16[2][32];
     for (int32_t c = 0; c < m_Channels; ++c) {
         Dct32Float(c, samples[c]);
         if (!pcm) continue;
-        alignas(16) float out[32];
-        int16_t samples16[32];
+        alignas(32) float out[32];
         WindowFloat(c, out);
-        ClipSamples(out, samples16);
-        StoreSamples(samples16, pcm + c, m_Channels, 1);
+        ClipSamples(out, samples16[c]);
     }
+    if (!pcm) return;
+    if (m_Channels == 1) {
+        StoreSamples(samples16[0], pcm, 1, 1);
+        return;
+    }
+#if defined(__SSE2__)
+#pragma GCC unroll 16
+    for (int32_t n = 0; n < 32; n += 8) {
+        const __m128i left = _mm_load_si128(reinterpret_cast<const __m128i*>(samples16[0] + n));
+        const __m128i right = _mm_load_si128(reinterpret_cast<const __m128i*>(samples16[1] + n));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pcm + 2 * n), _mm_unpacklo_epi16(left, right));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pcm + 2 * n + 8), _mm_unpackhi_epi16(left, right));
+    }
+#else
+    StoreSamples(samples16[0], pcm, 2, 1);
+    StoreSamples(samples16[1], pcm + 1, 2, 1);
+#endif
 }
 
 void CMpegAudioDecoder::SynthesizeFloatRounded(int16_t* pcm, const float samples[2][32]) {
     StepSynthesisPosition();
     const int32_t step = g_HalfRateOutput ? 2 : 1;
+    if (step == 1 && SynthesizeFloatPair(pcm, samples, true)) return;
     for (int32_t c = 0; c < m_Channels; ++c) {
         Dct32Float(c, samples[c]);
         if (!pcm) continue;
@@ -804,6 +1148,8 @@ void CMpegAudioDecoder::SynthesizeLayer3Block(int16_t* pcm, const int16_t fixedS
                                               const float floatSamples[2][32], const bool floatChannel[2]) {
     StepSynthesisPosition();
     const int32_t step = g_HalfRateOutput ? 2 : 1;
+    if (step == 1 && floatChannel[0] && floatChannel[1] && SynthesizeFloatPair(pcm, floatSamples, true))
+        return;
     for (int32_t c = 0; c < m_Channels; ++c) {
         if (floatChannel[c]) {
             Dct32Float(c, floatSamples[c]);

@@ -1,8 +1,10 @@
 // Decoding speed of our MPEG audio decoder (with its AVX2 forms and with SSE2
 // alone) against the reference library (its default decoder and its portable
-// "generic" one), on 60-second files made at run time with sox and lame and
-// decoded from memory. Reports "x realtime": seconds of audio decoded per
-// second; and, from both decoders taking turns, "ours / default".
+// "generic" one), on 60-second files made at run time with sox and lame
+// (Layer III) or twolame (Layer II) and decoded from memory. Reports
+// "x realtime": seconds of audio decoded per second; and, from the decoders
+// taking turns, "ours / default" and "ours / fastest" (against the fastest of
+// the reference library's decoders on this processor, named in the label).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <mpg123.h>
@@ -81,8 +83,11 @@ const SFile& File(const std::string& name) {
     if (name == "cbr320") options = {"-b", "320"};
     if (name == "vbr") options = {"-V", "2"};
     if (name == "mpeg2_24k_64k") options = {"-b", "64"};
-    const std::string mp3 = WorkDir() + "/" + name + ".mp3";
-    std::vector<std::string> args = {"lame", "--quiet"};
+    if (name == "l2_cbr192") options = {"-b", "192"};
+    if (name == "l2_cbr384") options = {"-b", "384"};
+    const bool layer2 = name.rfind("l2_", 0) == 0;
+    const std::string mp3 = WorkDir() + "/" + name + (layer2 ? ".mp2" : ".mp3");
+    std::vector<std::string> args = {layer2 ? "twolame" : "lame", "--quiet"};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(wav);
     args.push_back(mp3);
@@ -149,7 +154,7 @@ int64_t DecodeReference(const SFile& file, const char* name, const char* decoder
 void Ours(benchmark::State& state, const char* name, bool avx2) {
     const SFile& file = File(name);
     if (file.Data.empty()) {
-        state.SkipWithError("sox or lame failed");
+        state.SkipWithError("sox or the encoder failed");
         return;
     }
     if (avx2 && !ProcessorHasAvx2()) {
@@ -172,7 +177,7 @@ void Ours(benchmark::State& state, const char* name, bool avx2) {
 void Reference(benchmark::State& state, const char* name, const char* decoder) {
     const SFile& file = File(name);
     if (file.Data.empty()) {
-        state.SkipWithError("sox or lame failed");
+        state.SkipWithError("sox or the encoder failed");
         return;
     }
     std::vector<uint8_t> pcm(1 << 16);
@@ -186,28 +191,54 @@ void Reference(benchmark::State& state, const char* name, const char* decoder) {
     state.SetBytesProcessed(bytes);
 }
 
-// Ours against the reference library's default decoder, in turn within each iteration and timed
-// by the thread's CPU clock: "ours / default" is the reference's time over ours (above 1: ours
-// is faster).
+// The reference library's decoders on this processor, its default first (the dithering one,
+// which only adds noise to the generic one, left out).
+const std::vector<std::string>& ReferenceDecoders() {
+    static const std::vector<std::string> s_Names = [] {
+        mpg123_init();
+        std::vector<std::string> names = {""};
+        for (const char** d = mpg123_supported_decoders(); d && *d; ++d)
+            if (std::string(*d) != "generic_dither") names.emplace_back(*d);
+        return names;
+    }();
+    return s_Names;
+}
+
+// Ours against each of the reference library's decoders, in turn within each iteration and
+// timed by the thread's CPU clock: "ours / default" and "ours / fastest" are the reference's
+// time over ours (above 1: ours is faster), the fastest being the decoder with the least time.
 void Compare(benchmark::State& state, const char* name) {
     const SFile& file = File(name);
     if (file.Data.empty()) {
-        state.SkipWithError("sox or lame failed");
+        state.SkipWithError("sox or the encoder failed");
         return;
     }
     auto box = std::make_unique<SDecoderBox>();
     std::vector<uint8_t> ours(4608), reference(1 << 16);
-    double oursSeconds = 0.0, referenceSeconds = 0.0;
+    const std::vector<std::string>& decoders = ReferenceDecoders();
+    std::vector<double> referenceSeconds(decoders.size(), 0.0);
+    double oursSeconds = 0.0;
     for (auto _ : state) {
-        const double a = ThreadSeconds();
+        double a = ThreadSeconds();
         DecodeOurs(file, *box, ours);
-        const double b = ThreadSeconds();
-        DecodeReference(file, name, nullptr, reference);
-        const double c = ThreadSeconds();
+        double b = ThreadSeconds();
         oursSeconds += b - a;
-        referenceSeconds += c - b;
+        for (size_t i = 0; i < decoders.size(); ++i) {
+            a = ThreadSeconds();
+            DecodeReference(file, name, decoders[i].empty() ? nullptr : decoders[i].c_str(), reference);
+            b = ThreadSeconds();
+            referenceSeconds[i] += b - a;
+        }
     }
-    state.counters["ours / default"] = oursSeconds > 0.0 ? referenceSeconds / oursSeconds : 0.0;
+    size_t fastest = 0;
+    for (size_t i = 1; i < decoders.size(); ++i)
+        if (referenceSeconds[i] < referenceSeconds[fastest]) fastest = i;
+    std::string used;
+    DecodeReference(file, name, decoders[fastest].empty() ? nullptr : decoders[fastest].c_str(), reference,
+                    &used);
+    state.SetLabel("fastest " + used);
+    state.counters["ours / default"] = oursSeconds > 0.0 ? referenceSeconds[0] / oursSeconds : 0.0;
+    state.counters["ours / fastest"] = oursSeconds > 0.0 ? referenceSeconds[fastest] / oursSeconds : 0.0;
     state.counters["ours x realtime"] =
         oursSeconds > 0.0 ? file.Seconds * state.iterations() / oursSeconds : 0.0;
 }
@@ -227,5 +258,7 @@ QM_MPEG_BENCH(cbr128)
 QM_MPEG_BENCH(cbr320)
 QM_MPEG_BENCH(vbr)
 QM_MPEG_BENCH(mpeg2_24k_64k)
+QM_MPEG_BENCH(l2_cbr192)
+QM_MPEG_BENCH(l2_cbr384)
 
 } // namespace

@@ -74,13 +74,8 @@ class Layer2Conformance : public ::testing::TestWithParam<SLayer2Case> {};
 
 TEST_P(Layer2Conformance, WithinLimitedAccuracy) {
     const SLayer2Case& c = GetParam();
-    const std::string wav = SignalFixture(c.Signal, c.Rate, c.Channels);
-    ASSERT_FALSE(wav.empty());
-    std::vector<std::string> args = {"twolame", "--quiet"};
-    args.insert(args.end(), c.Options.begin(), c.Options.end());
-    args.push_back(wav);
-    const std::string path = MakeFixture(std::string(c.Name) + ".mp2", args);
-    ASSERT_FALSE(path.empty()) << "twolame failed for " << c.Name;
+    const std::string path = TwolameFixture(c.Name, c.Signal, c.Rate, c.Channels, c.Options);
+    ASSERT_FALSE(path.empty()) << "sox or twolame failed for " << c.Name;
     const SComparison r = MeasureAgainstReference(ReadFileBytes(path), c.Name, true);
     EXPECT_LT(r.Rms, kLimitedAccuracyRms) << c.Name;
     EXPECT_LE(r.Max, 2) << c.Name;

@@ -122,12 +122,26 @@ std::string SignalFixture(const std::string& kind, int32_t rate, int32_t channel
     return path;
 }
 
-std::string LameFixture(const std::string& name, const std::string& signal, int32_t rate, int32_t channels,
-                        const std::vector<std::string>& options) {
+namespace {
+
+std::string EncodedFixture(const char* tool, const std::string& file, const std::string& signal, int32_t rate,
+                           int32_t channels, const std::vector<std::string>& options) {
     const std::string wav = SignalFixture(signal, rate, channels);
     if (wav.empty()) return {};
-    std::vector<std::string> args = {"lame", "--quiet"};
+    std::vector<std::string> args = {tool, "--quiet"};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(wav);
-    return MakeFixture(name + ".mp3", args);
+    return MakeFixture(file, args);
+}
+
+} // namespace
+
+std::string LameFixture(const std::string& name, const std::string& signal, int32_t rate, int32_t channels,
+                        const std::vector<std::string>& options) {
+    return EncodedFixture("lame", name + ".mp3", signal, rate, channels, options);
+}
+
+std::string TwolameFixture(const std::string& name, const std::string& signal, int32_t rate, int32_t channels,
+                           const std::vector<std::string>& options) {
+    return EncodedFixture("twolame", name + ".mp2", signal, rate, channels, options);
 }

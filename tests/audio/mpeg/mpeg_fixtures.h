@@ -59,3 +59,6 @@ std::string SignalFixture(const std::string& kind, int32_t rate, int32_t channel
 // The signal encoded by lame with the given options, cached by name.
 std::string LameFixture(const std::string& name, const std::string& signal, int32_t rate, int32_t channels,
                         const std::vector<std::string>& options);
+// The same encoded as Layer II by twolame.
+std::string TwolameFixture(const std::string& name, const std::string& signal, int32_t rate, int32_t channels,
+                           const std::vector<std::string>& options);

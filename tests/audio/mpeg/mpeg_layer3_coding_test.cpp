@@ -658,4 +658,111 @@ TEST(MpegLayer3Lsf, IntensityStereoFollowsAFloatModel) {
     EXPECT_GT(sevenAtFour, 0);
 }
 
+// The top band (long 21, short 12 of each window) has no factor of its own.
+// Written MPEG-2 frames whose right channel still holds lines in the band
+// below it (long band 20, short band 11 of a window) against a float model:
+// the top band alone is intensity coded, at position 0 (both channels take
+// the left lines, without the middle/side scaling); when the band below is
+// intensity coded too, the top band shares its position. Every position sent
+// is legal and not 0, so a top band that takes the band below's unused
+// factor scales a channel.
+TEST(MpegLayer3Lsf, TheTopBandBesideACodedBandTakesTheDefaultPosition) {
+    // Per case: block kind (0 long, 1 short, 2 mixed) and the highest band
+    // with right-channel lines (-1: none), per window for short blocks.
+    const struct {
+        int32_t Kind;
+        int32_t Top[3];
+    } cases[] = {{0, {20, 0, 0}}, {0, {19, 0, 0}}, {1, {11, 10, -1}}, {1, {-1, 11, 11}}, {2, {11, 4, 10}}};
+    const int16_t* longBands = Layer3LongBands(true, 1);
+    const int16_t* shortBands = Layer3ShortBands(true, 1);
+    int32_t checkedDefault = 0, checkedShared = 0;
+    for (const auto& c : cases) {
+        for (const int32_t extension : {1, 3}) {
+            for (const int32_t scale : {0, 1}) {
+                const std::string name = "kind " + std::to_string(c.Kind) + " top " +
+                                         std::to_string(c.Top[0]) + " extension " +
+                                         std::to_string(extension) + " scale " + std::to_string(scale);
+                SLayer3FrameLayout layout;
+                layout.Lsf = true;
+                layout.Mode = 1;
+                layout.ModeExtension = extension;
+                for (int32_t ch = 0; ch < 2; ++ch) {
+                    SLayer3GranuleLayout& g = layout.Granules[0][ch];
+                    g.BlockType = c.Kind == 0 ? 0 : 2;
+                    g.MixedBlock = c.Kind == 2 ? 1 : 0;
+                    g.GlobalGain = 150;
+                    // Right: lengths 3, 3, 3 (position 7 is the illegal one).
+                    g.ScalefacCompress = ch == 0 ? 202 : 2 * 129 + scale;
+                }
+                SLayer3GranuleLayout& right = layout.Granules[0][1];
+                for (int32_t b = 0; b < 21; ++b)
+                    right.Long[b] = 1 + b % 5;
+                for (int32_t b = 0; b < 12; ++b)
+                    for (int32_t w = 0; w < 3; ++w)
+                        right.Short[w][b] = 1 + (b + w) % 5;
+                // Band and window of each line, as the stereo step sees them.
+                auto locate = [&](int32_t i, int32_t& band, int32_t& window) {
+                    band = 0;
+                    window = -1;
+                    if (c.Kind == 0 || (c.Kind == 2 && i < 36)) {
+                        while (band < 21 && longBands[band + 1] <= i)
+                            ++band;
+                        return;
+                    }
+                    while (band < 12 && 3 * shortBands[band + 1] <= i)
+                        ++band;
+                    window = (i - 3 * shortBands[band]) / (shortBands[band + 1] - shortBands[band]);
+                };
+                static float xr[2][576], lr[2][576], k[2][576];
+                for (int32_t i = 0; i < 576; ++i) {
+                    int32_t band, window;
+                    locate(i, band, window);
+                    // A mixed block's long part lies below every window's lines.
+                    const bool holds = window < 0 ? c.Kind == 2 || band <= c.Top[0] : band <= c.Top[window];
+                    xr[0][i] = static_cast<float>(std::sin(0.37 * i)) * 1000.0f;
+                    xr[1][i] = holds ? 300.0f + static_cast<float>(i % 7) : 0.0f;
+                    right.Values[i] = holds ? 1 : 0;
+                }
+                const std::vector<uint8_t> stream = WriteLayer3Frame(layout);
+                ASSERT_FALSE(stream.empty()) << name;
+                auto box = MakeDecoder();
+                CMpegAudioDecoder& d = box->Decoder;
+                ASSERT_EQ(d.Open(stream.data(), static_cast<int32_t>(stream.size())), 0) << name;
+                std::vector<int16_t> pcm(2304);
+                ASSERT_EQ(d.DecodeFrame(pcm.data()), 0) << name;
+                d.ProcessStereo(0, lr, xr, k);
+
+                auto factor = [&](int32_t n) {
+                    return static_cast<float>(std::pow(2.0, (scale ? -0.5 : -0.25) * n));
+                };
+                for (int32_t i = 0; i < 576; ++i) {
+                    int32_t band, window;
+                    locate(i, band, window);
+                    const float a = xr[0][i], b = xr[1][i];
+                    const int32_t top = window < 0 ? (c.Kind == 2 ? 99 : c.Top[0]) : c.Top[window];
+                    float left, rightOut;
+                    if (band <= top) {
+                        left = extension == 3 ? (a + b) * 0.70710677f : a;
+                        rightOut = extension == 3 ? (a - b) * 0.70710677f : b;
+                    } else {
+                        const int32_t last = window < 0 ? 21 : 12;
+                        const int32_t below = window < 0 ? right.Long[20] : right.Short[window][11];
+                        const int32_t pos = band < last
+                                                ? (window < 0 ? right.Long[band] : right.Short[window][band])
+                                            : top == last - 1 ? 0
+                                                              : below;
+                        if (band == last) ++(pos == 0 ? checkedDefault : checkedShared);
+                        left = pos & 1 ? a * factor((pos + 1) / 2) : a;
+                        rightOut = pos & 1 || pos == 0 ? a : a * factor(pos / 2);
+                    }
+                    ASSERT_EQ(lr[0][i], left) << name << " line " << i;
+                    ASSERT_EQ(lr[1][i], rightOut) << name << " line " << i;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checkedDefault, 0);
+    EXPECT_GT(checkedShared, 0);
+}
+
 } // namespace

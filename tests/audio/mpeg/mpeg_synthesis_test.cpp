@@ -97,7 +97,9 @@ TEST(MpegSynthesis, FixedPointIsBitExactAgainstTheModelIncludingOverload) {
 
 // Whole streams through the AVX2 forms of the matrixing, the windowing and the
 // IMDCT give the bits of the SSE2 forms: ordinary, loud (float synthesis and
-// the exact matrixing), short-block and MPEG-2 streams, fixed and float.
+// the exact matrixing), short-block and MPEG-2 streams, fixed and float; and
+// Layer II streams (two channels, one, and loud enough to clip) through the
+// float synthesis.
 TEST(MpegSynthesis, Avx2FormsGiveTheSameBitsAsTheOthers) {
     if (!ProcessorHasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
     const std::string files[] = {
@@ -105,6 +107,9 @@ TEST(MpegSynthesis, Avx2FormsGiveTheSameBitsAsTheOthers) {
         LameFixture("loud_44k_cbr192", "loud", 44100, 2, {"-b", "192"}),
         LameFixture("clicks_44k_cbr128_nores", "clicks", 44100, 2, {"-b", "128", "--nores"}),
         LameFixture("sweep_22k_cbr64_lsf", "sweep", 22050, 2, {"-b", "64"}),
+        TwolameFixture("l2_sweep_44k_192_joint", "sweep", 44100, 2, {"-b", "192", "-m", "j"}),
+        TwolameFixture("l2_noise_48k_96_mono", "noise", 48000, 1, {"-b", "96", "-m", "m"}),
+        TwolameFixture("l2_loud_44k_384", "loud", 44100, 2, {"-b", "384"}),
     };
     const int32_t savedAvx2 = g_UseAvx2, savedFixed = g_UseFixedSynthesis;
     for (const std::string& path : files) {
