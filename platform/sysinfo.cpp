@@ -58,7 +58,9 @@ void PciQuiet(char*, ...) {}
 thread_local std::jmp_buf* t_PciEscape = nullptr;
 std::atomic<bool> g_PciGivenUp{false};
 
-[[noreturn]] void PciFatal(char*, ...) {
+// Declared never to return as part of its type, as libpci's member is (the standard attribute
+// is not part of the type, and some compilers refuse the assignment then).
+__attribute__((noreturn)) void PciFatal(char*, ...) {
     if (!t_PciEscape) std::abort();
     std::longjmp(*t_PciEscape, 1);
 }
