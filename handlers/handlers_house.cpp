@@ -25,7 +25,8 @@ namespace {
 
 constexpr uint8_t kPlainList = 0;
 constexpr uint8_t kCompressedList = 1;
-constexpr uint8_t kNoComponents = 2;
+// Encoding 2 carries no components: nothing reads it by name.
+[[maybe_unused]] constexpr uint8_t kNoComponents = 2;
 constexpr uint8_t kPlanes = 3;
 constexpr uint16_t kDesignStoredCommand = 0x0F;
 constexpr size_t kListRecordBytes = 5;
