@@ -49,12 +49,13 @@ struct CallReader {
         at += size;
         return value;
     }
-    // A length byte and that many bytes; the first capacity - 1 are kept.
+    // A length byte and that many bytes; the first capacity - 1 are kept. Past the end there
+    // is nothing to point at: no address is formed there, not even for an empty copy.
     void Text(char* out, size_t capacity) {
         const size_t stated = Read(1);
         const size_t length = std::min(stated, Left());
         const size_t kept = std::min(length, capacity - 1);
-        std::memcpy(out, bytes.data() + at, kept);
+        if (kept) std::memcpy(out, bytes.subspan(at, kept).data(), kept);
         out[kept] = 0;
         at += length;
     }

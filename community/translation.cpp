@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 uint8_t g_TranslationEnabled = 0;
@@ -42,14 +43,28 @@ CTranslationReplyStream g_ReplyStream;
 CTranslationRequests g_Requests;
 constexpr uint32_t kConnectRetryMs = 1000;
 uint32_t g_LastConnectTry = 0;
-// Requests made while the connection was still being opened.
-std::vector<std::vector<uint8_t>> g_Unsent;
+// Requests made while the connection was still being opened, by id.
+std::vector<std::pair<int32_t, std::vector<uint8_t>>> g_Unsent;
 
 void CloseTranslationSocket() {
     platform::CloseSocket(g_TranslationSocket);
     g_TranslationSocket = platform::kInvalidSocket;
     g_TranslationConnected = 0;
     g_ReplyStream.Clear();
+}
+
+// The requests held back for a connection that did not come are never sent: their lines show
+// as written at once, and a later connection carries none of them.
+void DropUnsent() {
+    auto dropped = std::move(g_Unsent);
+    g_Unsent.clear();
+    for (const auto& [id, block] : dropped)
+        g_Requests.GiveUp(id);
+}
+
+void FailConnection() {
+    CloseTranslationSocket();
+    DropUnsent();
 }
 
 // Opens the connection without waiting; Poll sees it finish.
@@ -60,7 +75,7 @@ void ConnectTranslationServer() {
     platform::SetSocketBlocking(g_TranslationSocket, false);
     const platform::ConnectStatus status =
         platform::StartConnect(g_TranslationSocket, g_TranslationServerAddress, g_TranslationServerPort);
-    if (status == platform::ConnectStatus::Failed) CloseTranslationSocket();
+    if (status == platform::ConnectStatus::Failed) FailConnection();
     g_TranslationConnected = status == platform::ConnectStatus::Connected ? 1 : 0;
 }
 
@@ -96,14 +111,20 @@ void PollTranslationClient() {
     if (!g_TranslationConnected) {
         const platform::ConnectStatus status = platform::FinishConnect(g_TranslationSocket);
         if (status == platform::ConnectStatus::Failed) {
-            CloseTranslationSocket();
+            FailConnection();
             return;
         }
         if (status == platform::ConnectStatus::InProgress) return;
         g_TranslationConnected = 1;
-        for (const std::vector<uint8_t>& block : g_Unsent)
-            if (g_TranslationConnected) SendBlock(block);
+        auto queued = std::move(g_Unsent);
         g_Unsent.clear();
+        for (const auto& [id, block] : queued) {
+            if (g_TranslationConnected)
+                SendBlock(block);
+            else
+                g_Requests.GiveUp(id);
+        }
+        if (g_TranslationSocket == platform::kInvalidSocket) return;
     }
     uint8_t buffer[1024];
     for (;;) {
@@ -127,6 +148,8 @@ int32_t RequestTranslation(const char16_t* prefix, const char16_t* text, Transla
         return -1;
     ConnectTranslationServer();
     if (g_TranslationSocket == platform::kInvalidSocket) return -1;
+    // A connection slow to open holds back only so many lines.
+    if (!g_TranslationConnected && g_Unsent.size() >= kTranslationUnsentLimit) return -1;
     const std::u16string line = text;
     const int32_t id = g_Requests.Add(
         u"", line,
@@ -140,7 +163,7 @@ int32_t RequestTranslation(const char16_t* prefix, const char16_t* text, Transla
     if (g_TranslationConnected)
         SendBlock(block);
     else
-        g_Unsent.push_back(std::move(block));
+        g_Unsent.emplace_back(id, std::move(block));
     return id;
 }
 

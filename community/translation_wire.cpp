@@ -99,3 +99,12 @@ void CTranslationRequests::Expire(uint32_t now) {
     for (Request& request : late)
         if (request.callback) request.callback(request.id, request.prefix + request.text);
 }
+
+void CTranslationRequests::GiveUp(int32_t id) {
+    const auto found = std::find_if(m_Requests.begin(), m_Requests.end(),
+                                    [id](const Request& request) { return request.id == id; });
+    if (found == m_Requests.end()) return;
+    Request request = std::move(*found);
+    m_Requests.erase(found);
+    if (request.callback) request.callback(request.id, request.prefix + request.text);
+}

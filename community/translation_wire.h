@@ -14,6 +14,8 @@ inline constexpr size_t kTranslationHeaderSize = 12;
 inline constexpr size_t kTranslationStreamLimit = 4096;
 // An unanswered request calls back with its own text after this long.
 inline constexpr uint32_t kTranslationTimeoutMs = 10000;
+// Requests held back while a connection is being opened; more are refused.
+inline constexpr size_t kTranslationUnsentLimit = 32;
 
 // The language word of the wire: the language id of the code in bits 0-7, its third letter in
 // bits 16-23.
@@ -54,6 +56,8 @@ public:
     bool Answer(const TranslationReply& reply);
     // Every request older than the timeout calls back with its own text and is dropped.
     void Expire(uint32_t now);
+    // The request will not be answered: it calls back with its own text at once and is dropped.
+    void GiveUp(int32_t id);
     size_t Pending() const { return m_Requests.size(); }
     void Clear() {
         m_Requests.clear();

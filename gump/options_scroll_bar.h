@@ -11,7 +11,7 @@ public:
     // Attaches itself to parent; Resize gives it its place and height.
     explicit COptionsScrollBarGump(CGump* parent);
 
-    void Resize(int32_t x, int32_t y, int32_t height);
+    void Resize(int32_t x, int32_t y, int32_t height) override;
 
     // Handed to the window the bar scrolls.
     void OnThumbMoved(int32_t position, int32_t extent, CGump* thumb) override;

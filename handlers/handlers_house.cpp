@@ -25,7 +25,8 @@ namespace {
 
 constexpr uint8_t kPlainList = 0;
 constexpr uint8_t kCompressedList = 1;
-constexpr uint8_t kNoComponents = 2;
+// Encoding 2 carries no components: nothing reads it by name.
+[[maybe_unused]] constexpr uint8_t kNoComponents = 2;
 constexpr uint8_t kPlanes = 3;
 constexpr uint16_t kDesignStoredCommand = 0x0F;
 constexpr size_t kListRecordBytes = 5;
@@ -208,7 +209,9 @@ void HandleHouseDesign(const uint8_t* message) {
         std::make_unique<CHouseDesignCacheEntry>(serial, revision, static_cast<int32_t>(components.size()),
                                                  PackPosition(house->m_X, house->m_Y), house->m_Z);
     std::copy(components.begin(), components.end(), entry->m_Components.begin());
-    // The same house arriving again replaces its entry (adding evicts the old one).
+    // The same house arriving again replaces its entry at this place; its designs at other
+    // places stay.
+    g_HouseDesignCache.EvictHouse(serial);
     g_HouseDesignCache.Add(std::move(entry));
     g_HouseDesignCache.ApplyToHouse(serial);
     RefreshDesigner(serial);

@@ -106,10 +106,12 @@ struct MessageView {
     // the end of the message, and is cut to maxChars. The cursor moves past the field.
     std::string FixedText(int32_t& cursor, size_t width, size_t maxChars) const {
         const size_t available = Available(cursor, width);
-        const char* text = reinterpret_cast<const char*>(At(cursor));
-        const size_t n = available ? strnlen(text, std::min(available, maxChars)) : 0;
+        const int32_t start = cursor;
         cursor += static_cast<int32_t>(width);
-        return std::string(text, n);
+        // A field past the end has no address to form, even for an empty text.
+        if (!available) return {};
+        const char* text = reinterpret_cast<const char*>(At(start));
+        return std::string(text, strnlen(text, std::min(available, maxChars)));
     }
 
     // A fixed-width field whose width lies wholly inside the message.
@@ -583,8 +585,8 @@ void HandleDeleteRefused(const uint8_t* message) {
         "That character password is invalid.",
         "That character does not exist.",
         "That character is being played right now.",
-        "That character is not old enough to delete. The character must be 7 days old before it can be "
-        "deleted.",
+        ("That character is not old enough to delete. The character must be 7 days old before it can be "
+         "deleted."),
         "That character is currently queued for backup and cannot be deleted.",
     };
     const uint8_t reason = ReadByte(message, cursor);

@@ -1,6 +1,7 @@
 #include "housing/design_cache.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <span>
 
@@ -25,8 +26,12 @@ constexpr const char* kDesignCacheFile = "Multicache.dat";
 constexpr long kDesignCacheVersion = 5;
 // Longer lines are cut here, as a reader with a line buffer of this size would.
 constexpr size_t kDesignCacheLineLimit = 254;
-// A use count from the file never counts for more than lookups can make it.
-constexpr long kUseCountCeiling = 50;
+// Lookups raise a use count up to here.
+constexpr int32_t kUseCountCeiling = 50;
+// A use count from the file is taken as written within these bounds: the lowest leaves room
+// for every save's decrement without running out of range.
+constexpr long kUseCountFloor = INT32_MIN + 1;
+constexpr long kUseCountTop = INT32_MAX;
 
 // A house that may carry a design: a top-level item, never a mobile.
 CItem* FindHouse(uint32_t serial) {
@@ -59,7 +64,11 @@ CHouseDesignCacheEntry* CHouseDesignCache::Find(uint32_t serial) {
 }
 
 void CHouseDesignCache::EvictHouse(uint32_t serial) {
-    std::erase_if(m_Entries, [serial](const auto& entry) { return entry->m_Serial == serial; });
+    // Only the design standing where the house stands goes: the same house seen elsewhere
+    // keeps its other designs, so coming back there asks the server for nothing.
+    const CHouseDesignCacheEntry* entry = Lookup(serial);
+    if (!entry) return;
+    std::erase_if(m_Entries, [entry](const auto& candidate) { return candidate.get() == entry; });
 }
 
 void CHouseDesignCache::Evict(uint32_t serial) {
@@ -83,8 +92,6 @@ void CHouseDesignCache::Evict(uint32_t serial) {
 
 void CHouseDesignCache::Add(std::unique_ptr<CHouseDesignCacheEntry> entry, bool atFront) {
     if (!entry) return;
-    // One entry per house: a house that moved leaves no stale design behind.
-    EvictHouse(entry->m_Serial);
     if (atFront)
         m_Entries.push_front(std::move(entry));
     else
@@ -166,7 +173,7 @@ void CHouseDesignCache::Parse(std::string_view text) {
             const int read = std::sscanf(line.c_str(), "%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld", &v[0], &v[1],
                                          &v[2], &v[3], &v[4], &v[5], &v[6]);
             if (read < 3 || v[2] <= 0) continue;
-            const long useCount = read >= 7 ? std::min(v[6], kUseCountCeiling) : 1;
+            const long useCount = read >= 7 ? std::clamp(v[6], kUseCountFloor, kUseCountTop) : 1;
             // The components are taken line by line: a count the file does not back with
             // lines sizes nothing.
             pending = std::make_unique<CHouseDesignCacheEntry>(
@@ -193,7 +200,7 @@ std::string CHouseDesignCache::Encode() {
     std::string out = " ver 5\n";
     char line[128];
     for (const auto& entry : m_Entries) {
-        --entry->m_UseCount;
+        if (entry->m_UseCount > kUseCountFloor) --entry->m_UseCount;
         const size_t count =
             std::min(entry->m_Components.size(), static_cast<size_t>(std::max(entry->m_Count, 0)));
         std::snprintf(line, sizeof line, "%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\n",

@@ -34,13 +34,13 @@ public:
     CHouseDesignCacheEntry* Find(uint32_t serial);
     // The same without counting a use.
     CHouseDesignCacheEntry* Lookup(uint32_t serial);
-    // Drops the house's entries; kEvictLeastUsed drops the least used entry instead.
+    // Drops the house's entry at the place the house stands now (nothing when the house is
+    // not in the world); kEvictLeastUsed drops the least used entry instead.
     void Evict(uint32_t serial);
-    // Drops the house's entries, whatever the serial: for serials that came from outside,
-    // where a house serial of all ones must not evict some other house's design.
+    // The same whatever the serial: for serials that came from outside, where a house serial
+    // of all ones must not evict some other house's design.
     void EvictHouse(uint32_t serial);
-    // Puts the entry at the front or the end (dropping any older one of the same house) and
-    // evicts down to the size limit.
+    // Puts the entry at the front or the end and evicts down to the size limit.
     void Add(std::unique_ptr<CHouseDesignCacheEntry> entry, bool atFront = true);
     // Gives the cached components to the house object (a lookup that counts as a use);
     // false when either is missing.

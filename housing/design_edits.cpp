@@ -99,21 +99,25 @@ CItem* CHouseDesigner::FindHouseAt(int32_t x, int32_t y) {
     return nullptr;
 }
 
-void CHouseDesigner::AddComponent(uint32_t serial, const HouseDesignComponent& component, bool local) {
+void CHouseDesigner::AddComponent(uint32_t serial, const HouseDesignComponent& component) {
     CItem* house = FindObjectBySerial(serial);
     if (!house || !house->m_Multi) return;
+    // A piece already there is looked for at the height it came with, before any raise.
+    if (house->m_Multi->FindComponent(PackPosition(component.x, component.y), component.z, component.graphic))
+        return;
+    // While the roof page is open every piece added (placed here or by the server) goes in
+    // at the roof offset.
     HouseDesignComponent placed = component;
-    if (local && m_RoofPlacement)
+    if (m_RoofPlacement)
         placed.z =
             static_cast<int16_t>(placed.z + m_RoofZOffset - (IsLowClipGraphic(placed.graphic) ? 3 : 0));
-    if (house->m_Multi->FindComponent(PackPosition(placed.x, placed.y), placed.z, placed.graphic)) return;
     AddMultiComponent(house, placed);
     g_HouseDesignCache.AddComponent(serial, placed);
     RefreshHouse(house);
     // Another house's pieces leave the designed house's counts, markers and grid alone.
     if (serial != m_HouseSerial) return;
-    if (!IsTall(placed.graphic))
-        RemoveFloorMarker(house->m_X + placed.x, house->m_Y + placed.y, house->m_Z + placed.z);
+    if (!IsTall(component.graphic))
+        RemoveFloorMarker(house->m_X + component.x, house->m_Y + component.y, house->m_Z + component.z);
     if (placed.graphic > 1) {
         ++m_ComponentCount;
         if (IsDoorPiece(placed.graphic)) ++m_DoorPieceCount;
@@ -158,7 +162,7 @@ void CHouseDesigner::PlaceComponentLocally(int32_t dx, int32_t dy, int32_t dz, u
     }
     for (const HouseDesignComponent& old : replaced)
         RemoveComponent(m_HouseSerial, old);
-    AddComponent(m_HouseSerial, Component(graphic, dx, dy, dz), true);
+    AddComponent(m_HouseSerial, Component(graphic, dx, dy, dz));
 }
 
 void CHouseDesigner::PlaceMultiLocally(int32_t multiId, int32_t dx, int32_t dy, int32_t dz) {

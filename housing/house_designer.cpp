@@ -85,10 +85,9 @@ void CHouseDesigner::ExitDesign() {
     m_LastShownCounts[0] = m_LastShownCounts[1] = -1;
     std::fill(std::begin(m_Bounds), std::end(m_Bounds), 0);
     m_Grid.reset();
-    // A client that is closing tells the server nothing more, and leaves the markers to the
-    // world that is taken down.
-    if (g_SuppressDisconnect) return;
-    DeleteFloorMarkers();
+    // A client that is closing leaves the markers to the world that is taken down; the server
+    // still hears that the design was left.
+    if (!g_SuppressDisconnect) DeleteFloorMarkers();
     if (!g_Player) return;
     SendDesignCommand(12);
 }

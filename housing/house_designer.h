@@ -52,8 +52,8 @@ public:
     void BeginDesign(uint32_t serial);
     // The server ended the design.
     void EndDesign();
-    // The design is left: everything of the house forgotten, and the server told so (unless
-    // the client is closing).
+    // The design is left: everything of the house forgotten and the server told so (the floor
+    // markers are left to the world while the client is closing).
     void ExitDesign();
     void SetMode(int32_t mode);
     // The roof pieces' height offset moved by delta, kept within -3..12.
@@ -97,9 +97,9 @@ public:
 
     // ---- edits (housing/design_edits.cpp) ----
     // A component (house-relative) joins or leaves the house's multi and its cached design;
-    // counts, floor markers and the grid follow. A local placement in roof mode raises the
-    // piece by the roof offset.
-    void AddComponent(uint32_t serial, const HouseDesignComponent& component, bool local = false);
+    // counts, floor markers and the grid follow. While the roof page is open an added piece
+    // is raised by the roof offset.
+    void AddComponent(uint32_t serial, const HouseDesignComponent& component);
     void RemoveComponent(uint32_t serial, const HouseDesignComponent& component);
     // The tools' clicks: the tile under the cursor (SetCursorTile) or the clicked object.
     void PlaceComponent();

@@ -4,8 +4,11 @@
 
 #include "platform/window.h"
 
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -49,23 +52,55 @@ uint32_t ReadHexFile(const std::string& path) {
 #if defined(QM_HAVE_LIBPCI)
 void PciQuiet(char*, ...) {}
 
-// The card's name from the PCI id list; empty when the list or the ids are unknown.
-std::string PciName(uint32_t vendor, uint32_t device) {
-    pci_access* access = pci_alloc();
-    if (!access) return {};
-    access->error = PciQuiet;
+// libpci calls its error handler for what it counts as fatal and never expects it back (a
+// damaged id list is one such error): the handler leaves through a jump to the lookup that
+// was running, which gives the card up.
+thread_local std::jmp_buf* t_PciEscape = nullptr;
+std::atomic<bool> g_PciGivenUp{false};
+
+// Declared never to return as part of its type, as libpci's member is (the standard attribute
+// is not part of the type, and some compilers refuse the assignment then).
+__attribute__((noreturn)) void PciFatal(char*, ...) {
+    if (!t_PciEscape) std::abort();
+    std::longjmp(*t_PciEscape, 1);
+}
+
+// Holds no object with a destructor between the jump's two ends: the jump would skip it.
+bool PciLookup(uint32_t vendor, uint32_t device, const char* idFile, char* name, size_t size) {
+    if (g_PciGivenUp.load()) return false;
+    pci_access* const access = pci_alloc();
+    if (!access) return false;
+    access->error = PciFatal;
     access->warning = PciQuiet;
+    access->debug = PciQuiet;
     access->debugging = 0;
-    char name[256] = {};
-    const char* found = pci_lookup_name(access, name, sizeof name,
+    std::jmp_buf escape;
+    std::jmp_buf* const outer = t_PciEscape;
+    if (setjmp(escape) != 0) {
+        t_PciEscape = outer;
+        // A list that failed once fails again: the survey stops asking for the card's name.
+        g_PciGivenUp.store(true);
+        pci_cleanup(access);
+        return false;
+    }
+    t_PciEscape = &escape;
+    if (idFile) pci_set_name_list_path(access, const_cast<char*>(idFile), 0);
+    const char* found = pci_lookup_name(access, name, static_cast<int>(size),
                                         PCI_LOOKUP_VENDOR | PCI_LOOKUP_DEVICE | PCI_LOOKUP_NO_NUMBERS,
                                         static_cast<int>(vendor), static_cast<int>(device));
-    std::string out = found ? found : "";
+    t_PciEscape = outer;
+    if (found && found != name) std::snprintf(name, size, "%s", found);
     pci_cleanup(access);
-    return out;
+    return found != nullptr;
+}
+
+std::string PciName(uint32_t vendor, uint32_t device, const char* idFile) {
+    char name[256] = {};
+    if (!PciLookup(vendor, device, idFile, name, sizeof name)) return {};
+    return name;
 }
 #else
-std::string PciName(uint32_t, uint32_t) {
+std::string PciName(uint32_t, uint32_t, const char*) {
     return {};
 }
 #endif
@@ -186,7 +221,7 @@ VideoCardFacts CSystemProbe::VideoCard() const {
         facts.deviceId = ReadHexFile(dir + "/device") & 0xFFFF;
         if (boot) break;
     }
-    if (facts.found) facts.description = PciName(facts.vendorId, facts.deviceId);
+    if (facts.found) facts.description = PciName(facts.vendorId, facts.deviceId, nullptr);
     return facts;
 }
 
@@ -195,6 +230,10 @@ int32_t CSystemProbe::TimeZoneBiasMinutes() const {
     std::tm local{};
     if (!localtime_r(&now, &local)) return 0;
     return static_cast<int32_t>(-local.tm_gmtoff / 60);
+}
+
+std::string PciCardName(uint32_t vendor, uint32_t device, const char* idFile) {
+    return PciName(vendor, device, idFile);
 }
 
 const CSystemProbe& LiveSystemProbe() {

@@ -56,6 +56,10 @@ public:
 // The machine's own facts.
 const CSystemProbe& LiveSystemProbe();
 
+// The card's name from the PCI id list (idFile, or the system's own when null); empty when the
+// list or the ids are unknown, or the list is damaged (then no name is looked up again).
+std::string PciCardName(uint32_t vendor, uint32_t device, const char* idFile);
+
 // The readers' parsers, on the texts the files hold.
 // "6.1.0-18-amd64" gives 6, 1, 0; missing numbers are 0.
 OsVersion ParseKernelRelease(std::string_view release);

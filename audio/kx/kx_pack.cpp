@@ -90,7 +90,9 @@ void KxWidenBytes(const uint8_t* source, uint32_t* destination, size_t countByte
 }
 
 void KxCopyBlocks(const KxBlockCopy& copy, KxFrameBuffer frame) {
-    if (!copy.indexes || !frame.pixels || copy.pitch < copy.blocksPerRow * 4) return;
+    // Divided rather than multiplied: a grid width near 2^62 blocks would wrap to a small
+    // product and let the rows run past the frame.
+    if (!copy.indexes || !frame.pixels || copy.blocksPerRow > copy.pitch / 4) return;
     // The grid must lie inside the frame; the last row of blocks ends 4 rows down.
     if (copy.blockRows == 0 || copy.blocksPerRow == 0) return;
     if (copy.blockRows > (frame.bytes / copy.pitch) / 4) return;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -137,9 +138,7 @@ public:
         m_Window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     m_WindowedWidth, m_WindowedHeight, flags);
         if (!m_Window) return false;
-        m_Renderer = SDL_CreateRenderer(m_Window, -1, 0);
-        if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
-        if (!m_Renderer) {
+        if (!CreateRenderer()) {
             DestroyWindow();
             return false;
         }
@@ -154,6 +153,30 @@ public:
         int width = 0, height = 0;
         SDL_GetWindowSize(m_Window, &width, &height);
         PostNewWindowEvents(width, height);
+        return true;
+    }
+
+    // The accelerated renderer where the machine has one; else SDL's software renderer, said
+    // once a run. A display without a working GL driver answers the GL context with an X error
+    // that would end the program: caught, it counts as no accelerated renderer.
+    bool CreateRenderer() {
+        const bool xErrors =
+            X11CatchErrors(m_Window, [this] { m_Renderer = SDL_CreateRenderer(m_Window, -1, 0); });
+        SDL_RendererInfo info{};
+        const bool software =
+            m_Renderer && SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        if (m_Renderer && xErrors && !software) {
+            SDL_DestroyRenderer(m_Renderer);
+            m_Renderer = nullptr;
+        }
+        if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+        if (!m_Renderer) return false;
+        if (SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+            !m_SaidSoftware) {
+            m_SaidSoftware = true;
+            std::fprintf(stderr,
+                         "quellmoor: no accelerated drawing here; drawing with the software renderer\n");
+        }
         return true;
     }
 
@@ -456,6 +479,7 @@ private:
     }
 
     bool m_VideoUp = false;
+    bool m_SaidSoftware = false;
     std::thread::id m_VideoThread;
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_Renderer = nullptr;

@@ -66,6 +66,12 @@ int IgnoreError(Display*, XErrorEvent*) {
     return 0;
 }
 
+int g_CaughtErrors = 0;
+int CountError(Display*, XErrorEvent*) {
+    ++g_CaughtErrors;
+    return 0;
+}
+
 class CIgnoredErrors {
 public:
     CIgnoredErrors(const CXlib& xlib, Display* display)
@@ -155,6 +161,24 @@ bool X11WindowManagerDoesFullScreen(SDL_Window* window) {
         ReadList(*xlib, display, root, xlib->InternAtom(display, "_NET_SUPPORTED", False), XA_ATOM);
     const Atom fullScreen = xlib->InternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     return std::find(supported.begin(), supported.end(), fullScreen) != supported.end();
+}
+
+bool X11CatchErrors(SDL_Window* window, const std::function<void()>& make) {
+    const CXlib* xlib = Xlib();
+    Display* display = xlib ? DisplayOf(window) : nullptr;
+    if (!display) {
+        make();
+        return false;
+    }
+    std::lock_guard lock(g_ErrorHandlerMutex);
+    // Errors of earlier requests are not make's.
+    xlib->Sync(display, False);
+    g_CaughtErrors = 0;
+    const XErrorHandler previous = xlib->SetErrorHandler(CountError);
+    make();
+    xlib->Sync(display, False);
+    xlib->SetErrorHandler(previous);
+    return g_CaughtErrors > 0;
 }
 
 bool X11SizeRefused(const SDL_Event& event, SDL_Window* window, int& width, int& height) {
@@ -256,6 +280,10 @@ void CX11Desk::BringForward(unsigned long window, bool keepAbove) {
 
 int X11ConnectionFd(SDL_Window*) {
     return -1;
+}
+bool X11CatchErrors(SDL_Window*, const std::function<void()>& make) {
+    make();
+    return false;
 }
 bool X11SizeRefused(const SDL_Event&, SDL_Window*, int&, int&) {
     return false;

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ bool X11WindowManagerDoesFullScreen(SDL_Window* window);
 // size is not the one SDL takes the window to have. SDL keeps the asked size then, and would
 // draw every frame for it; the window's real size goes to width and height.
 bool X11SizeRefused(const SDL_Event& event, SDL_Window* window, int& width, int& height);
+
+// Runs make with the X errors of the window's display caught (Xlib's own handler would end the
+// program); true when any arrived. Off X11 make only runs.
+bool X11CatchErrors(SDL_Window* window, const std::function<void()>& make);
 
 // A connection of its own to the display of $DISPLAY, for any one thread.
 class CX11Desk {

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -377,6 +378,35 @@ TEST_F(RealWindowTest, BlackFromTheStartThenTheStartScreenAfterUncoverResizeAndF
 
     SignalChild(m_Client, SIGTERM);
     EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
+}
+
+// No GL driver to be found: the accelerated renderer cannot be made (the display answers its
+// context with an X error), and the client draws with SDL's software renderer, says so once,
+// and reaches the start screen.
+TEST_F(RealWindowTest, WithoutGLDriversTheSoftwareRendererShowsTheStartScreen) {
+    BecomeWindowManager();
+    const std::string noDrivers = m_Dir + "/no-gl-drivers";
+    std::filesystem::create_directories(noDrivers);
+    std::vector<std::string> env = ClientEnvironment();
+    env.push_back("QM_STARTUP_TRACE=" + m_Dir + "/trace");
+    env.push_back("LIBGL_DRIVERS_PATH=" + noDrivers);
+    // The GL libraries of the failed attempt are unloaded long before the end, where the leak
+    // checker can no longer name (and so pass over) what they keep.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    m_Client = StartChild(QuellmoorBinary(), {"-r", m_Dir + "/install"}, env, m_Dir);
+    ASSERT_GT(m_Client.pid, 0);
+    ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
+    ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
+    const CWindowPicture picture = WaitForPainted(5000);
+    EXPECT_TRUE(picture.Painted()) << Describe(picture);
+    EXPECT_EQ(picture.width, 640);
+    SignalChild(m_Client, SIGTERM);
+    EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
+    const std::string said = ReadFileText(m_Client.stderrPath);
+    const std::string notice = "drawing with the software renderer";
+    const size_t first = said.find(notice);
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(notice, first + 1), std::string::npos) << "said once";
 }
 
 // The second copy's box ("Another copy of QM is already running!") is up and nobody answers

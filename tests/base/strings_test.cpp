@@ -177,7 +177,8 @@ TEST(Strings, OwnTextCanBeAppendedAndAssigned) {
     EXPECT_EQ(TextOf(roomy), u"abab");
     roomy.Assign(roomy.CharAt(1));
     EXPECT_EQ(TextOf(roomy), u"bab");
-    roomy = roomy;
+    const CWideString& itself = roomy; // assigned to itself, by another name
+    roomy = itself;
     EXPECT_EQ(TextOf(roomy), u"bab");
 
     CNarrowString narrow("ab");

@@ -107,6 +107,38 @@ TEST(GMCalls, FieldsAreBoundedByTheirRecordAndTheMessage) {
     EXPECT_FALSE(ParseGMCall(CallPayload(none), record));
 }
 
+// Every cut of a call whose texts claim more than is there, each in a buffer of exactly its
+// own bytes (none at all for the empty cut): the texts are the beginnings of the whole call's,
+// and the numbers cut away read 0.
+TEST(GMCalls, EveryCutReadsOnlyTheBytesThereAre) {
+    CallFields f;
+    f.callId = kGMCallIdByText;
+    f.idText = "ID";
+    f.nameLengthByte = 200;
+    const std::vector<uint8_t> whole = CallPayload(f);
+    CGMCallRecord full;
+    ASSERT_TRUE(ParseGMCall(whole, full));
+    auto startsWith = [](const char* whole, const char* part) {
+        return std::string(whole).rfind(part, 0) == 0;
+    };
+    for (size_t cut = 0; cut <= whole.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        auto buffer = std::make_unique<uint8_t[]>(cut);
+        std::copy(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut), buffer.get());
+        CGMCallRecord record;
+        ASSERT_TRUE(ParseGMCall({cut ? buffer.get() : nullptr, cut}, record));
+        if (record.callId == kGMCallIdByText) {
+            EXPECT_TRUE(startsWith(full.idText, record.idText));
+        }
+        EXPECT_TRUE(startsWith(full.customerName, record.customerName));
+        EXPECT_TRUE(startsWith(full.shardName, record.shardName));
+        EXPECT_EQ(full.text.substr(0, record.text.size()), record.text);
+        if (cut < whole.size()) {
+            EXPECT_EQ(record.type, 0u);
+        }
+    }
+}
+
 TEST(GMCalls, ThePageShowsTheCallsTextsAsText) {
     CallFields f;
     f.callId = kGMCallIdByText;

@@ -151,6 +151,38 @@ TEST_F(TranslationClient, ASilentPeerLetsTheLineShowAsWritten) {
     EXPECT_EQ(g_Shown[0], (std::pair<int32_t, std::u16string>{id, u"bonjour"}));
 }
 
+// Lines asked for while the connection is being opened wait for it, only so many of them; when
+// it fails they show as written at once, and the next connection carries none of them.
+TEST_F(TranslationClient, AFailedConnectionDropsTheLinesHeldForIt) {
+    ASSERT_TRUE(CheckForeignLanguage("DEU"));
+    platform::CloseSocket(m_Listener); // the companion is not listening yet
+    m_Listener = platform::kInvalidSocket;
+    const int32_t first = RequestTranslation(u"Wren", u"hallo", Show, 1, 0);
+    ASSERT_EQ(first, 1);
+    PollUntilShown(1);
+    ASSERT_EQ(g_Shown.size(), 1u);
+    EXPECT_EQ(g_Shown[0], (std::pair<int32_t, std::u16string>{1, u"hallo"}));
+    EXPECT_EQ(g_Prefixes[0], u"Wren");
+    EXPECT_EQ(PendingTranslationCount(), 0u);
+
+    // The companion listens now: the next line connects, and the peer hears only that line.
+    uint16_t port = 0;
+    m_Listener = platform::ListenTcpLoopback(m_Port, &port);
+    ASSERT_NE(m_Listener, platform::kInvalidSocket);
+    const int32_t second = RequestTranslation(nullptr, u"danke", Show, 2, 0);
+    ASSERT_GT(second, first);
+    ASSERT_NO_FATAL_FAILURE(AcceptClient());
+    EXPECT_EQ(PeerReads(24), EncodeTranslationRequest(second, "DEU", "ENU", u"danke"));
+}
+
+TEST_F(TranslationClient, AConnectionBeingOpenedHoldsBackOnlySoManyLines) {
+    ASSERT_TRUE(CheckForeignLanguage("DEU"));
+    for (size_t i = 0; i < kTranslationUnsentLimit; ++i)
+        ASSERT_GT(RequestTranslation(nullptr, u"hallo", Show, 1, 0), 0) << i;
+    EXPECT_EQ(RequestTranslation(nullptr, u"hallo", Show, 1, 0), -1);
+    EXPECT_EQ(PendingTranslationCount(), kTranslationUnsentLimit);
+}
+
 TEST(TranslationClientStart, ARemoteServerIsRefusedWithABox) {
     ResetCommunityState();
     std::vector<std::string> boxes;

@@ -136,8 +136,10 @@ TEST(CreationSliders, Balance) {
                         const int32_t rest = total - kept;
                         if (rest < 2 * minimum || rest > 2 * maximum) continue;
                         BalanceSliders(v, moved, total, minimum, maximum);
-                        const bool inRange = std::all_of(
-                            v.begin(), v.end(), [&](int32_t x) { return x >= minimum && x <= maximum; });
+                        const bool inRange =
+                            std::all_of(v.begin(), v.end(), [low = minimum, high = maximum](int32_t x) {
+                                return x >= low && x <= high;
+                            });
                         if (v[moved] != kept || v[0] + v[1] + v[2] != total || !inRange) ++wrong;
                     }
         EXPECT_EQ(wrong, 0) << "total " << total;

@@ -312,7 +312,7 @@ TEST_F(MessengerEndToEnd, AGMChatFromRequestToEnd) {
     EnterWorld();
     // The GM asks; yes opens the window, which tells the service once; the GM greets.
     m_GM.SendToAll(m_Chat.RequestLine());
-    ASSERT_TRUE(Run([this] { return TopBox<CMessengerQuestionGump>() != nullptr; }));
+    ASSERT_TRUE(Run([] { return TopBox<CMessengerQuestionGump>() != nullptr; }));
     CMessengerQuestionGump* question = TopBox<CMessengerQuestionGump>();
     EXPECT_EQ(question->BodyText(), u"A GM is requesting a chat session.");
     Press(question, 3);
@@ -349,7 +349,7 @@ TEST_F(MessengerEndToEnd, AGMChatFromRequestToEnd) {
 
     // A second session closed by its close button ends it once.
     m_GM.SendToAll(m_Chat.RequestLine());
-    ASSERT_TRUE(Run([this] { return TopBox<CMessengerQuestionGump>() != nullptr; }));
+    ASSERT_TRUE(Run([] { return TopBox<CMessengerQuestionGump>() != nullptr; }));
     Press(TopBox<CMessengerQuestionGump>(), 3);
     ASSERT_NE(g_GMChatGump, nullptr);
     Click(g_GMChatGump->m_CloseButton);
@@ -363,7 +363,7 @@ TEST_F(MessengerEndToEnd, AGMChatFromRequestToEnd) {
 TEST_F(MessengerEndToEnd, AGMChatWindowOpenAtLogoutReopensMinimizedAtTheNextLogin) {
     EnterWorld();
     m_GM.SendToAll(m_Chat.RequestLine());
-    ASSERT_TRUE(Run([this] { return TopBox<CMessengerQuestionGump>() != nullptr; }));
+    ASSERT_TRUE(Run([] { return TopBox<CMessengerQuestionGump>() != nullptr; }));
     Press(TopBox<CMessengerQuestionGump>(), 3);
     ASSERT_NE(g_GMChatGump, nullptr);
     g_GMChatGump->MoveTo(30, 20, 1, nullptr, 0);
@@ -406,7 +406,7 @@ TEST_F(MessengerEndToEnd, TheDefaultWorldOpensTheMailOnAltMAndOffersGMChatOnASay
     g_SpeechEntry = &m_Speech;
     Type("gm");
     Key(13);
-    ASSERT_TRUE(Run([this] { return TopBox<CMessengerQuestionGump>() != nullptr; }));
+    ASSERT_TRUE(Run([] { return TopBox<CMessengerQuestionGump>() != nullptr; }));
     EXPECT_EQ(TopBox<CMessengerQuestionGump>()->BodyText(), u"A GM is requesting a chat session.");
     Press(TopBox<CMessengerQuestionGump>(), 3);
     ASSERT_NE(g_GMChatGump, nullptr);

@@ -9,6 +9,7 @@
 
 #include "byte_fields.h"
 #include "handlers/dispatcher.h"
+#include "handlers/general_info.h"
 #include "handlers/handlers_house.h"
 #include "handlers/handlers_target.h"
 #include "housing/design_cache.h"
@@ -317,6 +318,49 @@ TEST_F(HouseDesignTest, TheSameHouseTwiceReplacesItsEntryAndTheAnswerIsSent) {
     g_OptionHouseCacheSize = 0;
     g_HouseDesignCache.TrimToSize();
     EXPECT_EQ(g_OptionHouseCacheSize, 1);
+    g_OptionHouseCacheSize = oldSize;
+}
+
+// A house seen at one place, then another, then the first again: each place keeps its design,
+// so the return asks for nothing; a newer revision at one place drops only that place's.
+TEST_F(HouseDesignTest, EachPlaceOfAHouseKeepsItsOwnDesign) {
+    CSentMessages sent;
+    auto revision = [](uint32_t number) {
+        Bytes payload{0x00, 0x1D};
+        PutU32BE(payload, kHouse);
+        PutU32BE(payload, number);
+        const Bytes message = ServerMessage(0xBF, payload);
+        HandleGeneralInfo(message.data());
+    };
+    auto moveTo = [](int32_t x) {
+        WorldObjectRecord record;
+        record.serial = kHouse;
+        record.graphic = static_cast<uint16_t>(0x4000 + synthetic::kMultiHouse);
+        record.x = x;
+        record.y = kY;
+        record.z = 2;
+        UpdateWorldObject(record);
+    };
+    const int32_t oldSize = g_OptionHouseCacheSize;
+    g_OptionHouseCacheSize = 300;
+    revision(1);
+    EXPECT_EQ(sent.Take().size(), 1u) << "first seen: asked for";
+    Receive(Design(0, 0, kHouse, 1, 1, List({{0x900, 1, 0, 0}})));
+    moveTo(kX + 8);
+    ASSERT_NE(House(), nullptr);
+    revision(1);
+    EXPECT_EQ(sent.Take().size(), 1u) << "a new place: asked for";
+    Receive(Design(0, 0, kHouse, 1, 1, List({{0x901, 1, 0, 0}})));
+    EXPECT_EQ(g_HouseDesignCache.Size(), 2u);
+    moveTo(kX);
+    revision(1);
+    EXPECT_TRUE(sent.Take().empty()) << "back at the first place: nothing asked";
+    EXPECT_EQ(House()->m_Multi->m_Head->piece->m_Graphic, 0x900);
+
+    revision(2);
+    EXPECT_EQ(sent.Take().size(), 1u);
+    ASSERT_EQ(g_HouseDesignCache.Size(), 1u);
+    EXPECT_EQ(g_HouseDesignCache.Entries().front()->m_Position, PackPosition(kX + 8, kY));
     g_OptionHouseCacheSize = oldSize;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -230,6 +231,28 @@ TEST_F(LoginMessagesTest, TheCharacterListReadsFiveEntriesAndNoMoreThanSixSlots)
     EXPECT_EQ(std::string(g_CharacterSlotNames[5]), std::string(29, 'f'));
     ASSERT_EQ(g_StartingPlaces.size(), 1u);
     EXPECT_EQ(g_StartingPlaces[0].text, "Fenwick: Mill");
+}
+
+// The character list cut at every length, each in a buffer of exactly its own bytes: a name
+// is read up to the cut, and the fields past it as empty.
+TEST_F(LoginMessagesTest, ACharacterListCutAnywhereReadsOnlyWhatIsThere) {
+    ListMainConnection();
+    CServerMessage list(0xA9);
+    list.Byte(3).Text("Nell", 30).Text("", 30).Text("Bran", 30).Text("", 30).Text("Ivo", 30).Text("", 30);
+    list.Text("", 60).Text("", 60).Byte(1).Byte(0).Text("Fenwick", 31).Text("Mill", 31).Dword(0);
+    const Bytes whole = list.Done();
+    const char* names[] = {"Nell", "Bran", "Ivo"};
+    for (size_t cut = 4; cut <= whole.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        auto buffer = std::make_unique<uint8_t[]>(cut);
+        std::copy(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut), buffer.get());
+        StoreHostLengthWord(buffer.get(), static_cast<uint16_t>(cut));
+        GetServerMessageHandler(0xA9)(buffer.get());
+        for (int slot = 0; slot < 3; ++slot) {
+            const std::string read = g_CharacterSlotNames[slot];
+            EXPECT_EQ(std::string(names[slot]).rfind(read, 0), 0u) << slot << " " << read;
+        }
+    }
 }
 
 TEST_F(LoginMessagesTest, AnAccountWithoutCharactersGoesOnToTheCreationScreen) {

@@ -2,6 +2,7 @@
 // version line, hostile and damaged files, the size limit, and the character's own file.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -97,9 +98,16 @@ TEST_F(DesignCacheFile, VersionsAndDamagedFiles) {
         {"a line that converts nothing is skipped",
          "junk\n5\t1\t1\t10\t20\t0\t3\nmore junk\n1\t2\t3\t4\t5\n",
          {{5, 1, 1, 10, 20, 0, 3}}},
-        {"a use count past the lookups' ceiling",
+        {"a use count past the lookups' ceiling is taken as written",
          "5\t1\t1\t10\t20\t0\t999999\n1\t2\t3\t4\t5\n",
-         {{5, 1, 1, 10, 20, 0, 50}}},
+         {{5, 1, 1, 10, 20, 0, 999999}}},
+        {"use counts past 32 bits are held at its ends",
+         "5\t1\t1\t10\t20\t0\t-9999999999\n1\t2\t3\t4\t5\n"
+         "6\t1\t1\t10\t20\t0\t9999999999\n1\t2\t3\t4\t5\n",
+         {{5, 1, 1, 10, 20, 0, INT32_MIN + 1}, {6, 1, 1, 10, 20, 0, INT32_MAX}}},
+        {"one house at two places gives two designs",
+         one + "5\t2\t1\t11\t20\t0\t3\n1\t2\t3\t4\t5\n",
+         {{5, 1, 1, 10, 20, 0, 3}, {5, 2, 1, 11, 20, 0, 3}}},
         {"a count the file does not back is dropped at the end",
          one + "7\t1\t2000000000\t0\t0\t0\t3\n1\t2\t3\t4\t5\n",
          {{5, 1, 1, 10, 20, 0, 3}}},
@@ -114,6 +122,16 @@ TEST_F(DesignCacheFile, VersionsAndDamagedFiles) {
         g_HouseDesignCache.Parse(c.text);
         EXPECT_EQ(Headers(), c.expected) << "the file replaces the cache";
     }
+}
+
+TEST_F(DesignCacheFile, TheLowestUseCountSurvivesEverySave) {
+    g_HouseDesignCache.Parse("5\t1\t1\t10\t20\t0\t-2147483648\n1\t2\t3\t4\t5\n"
+                             "6\t1\t1\t10\t20\t0\t-2147483646\n1\t2\t3\t4\t5\n");
+    for (int save = 0; save < 3; ++save)
+        std::ignore = g_HouseDesignCache.Encode();
+    const std::string text = g_HouseDesignCache.Encode();
+    EXPECT_NE(text.find("5\t1\t1\t10\t20\t0\t-2147483647\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("6\t1\t1\t10\t20\t0\t-2147483647\n"), std::string::npos) << text;
 }
 
 TEST_F(DesignCacheFile, ReadingKeepsToTheSizeLimit) {
@@ -189,6 +207,24 @@ TEST_F(DesignCacheFile, LookupsCountUpToFiftyAndFollowTheHouse) {
     house->m_X = 64;
     EXPECT_EQ(g_HouseDesignCache.Find(0x40000100), nullptr) << "a moved house misses";
     EXPECT_FALSE(g_HouseDesignCache.ApplyToHouse(0x40000100));
+}
+
+TEST_F(DesignCacheFile, EvictingAHouseTakesOnlyItsDesignWhereItStands) {
+    auto* house = new CItem(0x40000100, 0x4001, 0);
+    house->m_X = 63;
+    house->m_Y = 70;
+    AddEntry(0x40000100, 63, 70, 0, {{0x64, 0, 1, 2, 0}}, 1);
+    AddEntry(0x40000100, 80, 70, 0, {{0x65, 0, 1, 2, 0}}, 1);
+    ASSERT_EQ(g_HouseDesignCache.Size(), 2u) << "adding keeps the house's design at another place";
+    g_HouseDesignCache.Evict(0x40000100);
+    ASSERT_EQ(g_HouseDesignCache.Size(), 1u);
+    EXPECT_EQ(g_HouseDesignCache.Entries().front()->m_Position, PackPosition(80, 70));
+    // A house that is not in the world evicts nothing.
+    house->m_X = 80;
+    ResetWorldState();
+    g_HouseDesignCache.Evict(0x40000100);
+    g_HouseDesignCache.EvictHouse(0x40000100);
+    EXPECT_EQ(g_HouseDesignCache.Size(), 1u);
 }
 
 } // namespace

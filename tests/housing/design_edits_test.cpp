@@ -228,6 +228,26 @@ TEST_F(DesignEditsTest, APlacementChangesTheHouseAtOnce) {
     EXPECT_EQ(g_MultiPreviewList->pieces[0].hue, 38);
 }
 
+// The server's added pieces go in like the player's own: raised by the roof offset while the
+// roof page is open, and refused when the house has the piece at the height it came with.
+TEST_F(DesignEditsTest, APieceTheServerAddsOnTheRoofPageTakesTheRoofOffset) {
+    AddHouseDesignComponent(kHouse, kWall, 2, 1, 27);
+    Designer().m_RoofPlacement = true;
+    Designer().m_RoofZOffset = 6;
+    const int32_t count = Designer().m_ComponentCount;
+    AddHouseDesignComponent(kHouse, kRoof, 1, 1, 27);
+    AddHouseDesignComponent(kHouse, kLowClipRoof, 1, 2, 27);
+    EXPECT_EQ(At(1, 1, 33), std::vector<uint16_t>{kRoof});
+    EXPECT_EQ(At(1, 2, 30), std::vector<uint16_t>{kLowClipRoof});
+    EXPECT_TRUE(At(1, 1, 27).empty());
+    EXPECT_EQ(Cached().m_Components.back().z, 30) << "the cached design holds the raised height";
+    // Already there at the height received: nothing is added, raised or not.
+    AddHouseDesignComponent(kHouse, kWall, 2, 1, 27);
+    EXPECT_EQ(At(2, 1, 27), std::vector<uint16_t>{kWall});
+    EXPECT_TRUE(At(2, 1, 33).empty());
+    EXPECT_EQ(Designer().m_ComponentCount, count + 2);
+}
+
 TEST_F(DesignEditsTest, AnErasedFirstStoreyFloorLeavesTheBaseFloorPiece) {
     MovePlayer(kX, kY, kZ + 7);
     Choose(CHouseDesigner::kModePlace, kFloor);

@@ -246,7 +246,7 @@ TEST_F(HouseDesignerTest, WallsOnTheWestColumnAndCornerNeedTheirFlags) {
     EXPECT_FALSE(m_Designer.CanPlaceAt(1000, 1000));
 }
 
-TEST_F(HouseDesignerTest, LeavingTheDesignTellsTheServerUnlessTheClientCloses) {
+TEST_F(HouseDesignerTest, LeavingTheDesignTellsTheServerEvenWhileTheClientCloses) {
     CSentMessages sent;
     g_PlayerSerial = 0x01020304;
     OpenHouse(kSmallFoundation);
@@ -258,11 +258,16 @@ TEST_F(HouseDesignerTest, LeavingTheDesignTellsTheServerUnlessTheClientCloses) {
     EXPECT_EQ(m_Designer.m_HouseSerial, 0u);
     EXPECT_EQ(m_Designer.m_Grid, nullptr);
 
+    // Closing, the markers are left to the world's own ending; the server still hears it.
     OpenHouse(kSmallFoundation);
+    m_Designer.RebuildFloorMarkers();
+    const size_t markers = m_Designer.FloorMarkers().size();
+    ASSERT_GT(markers, 0u);
     g_SuppressDisconnect = true;
     m_Designer.ExitDesign();
     g_SuppressDisconnect = false;
-    EXPECT_TRUE(sent.Take().empty());
+    EXPECT_EQ(sent.Take(), std::vector<CSentMessages::Bytes>{exit});
+    EXPECT_EQ(m_Designer.FloorMarkers().size(), markers);
 }
 
 TEST_F(HouseDesignerTest, TheServerOpensAndEndsTheDesign) {

@@ -6,3 +6,7 @@ endif()
 if(FLUIDSYNTH_FOUND)
   target_compile_definitions(test_platform PRIVATE QM_HAVE_FLUIDSYNTH_TEST=1)
 endif()
+# The video card's name is looked up where the PCI id library is built in.
+if(LIBPCI_FOUND)
+  target_compile_definitions(test_platform PRIVATE QM_HAVE_LIBPCI_TEST=1)
+endif()

@@ -239,5 +239,28 @@ TEST(KxCopyBlocks, MotionCodebookAndRefusedBlocks) {
     EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](uint8_t b) { return b == 0xEE; }));
 }
 
+TEST(KxCopyBlocks, AGridWiderThanItsRowsIsRefusedWhole) {
+    // A 64-byte frame of four 16-byte rows inside a larger buffer: nothing may land past byte
+    // 64, nor anywhere when the grid does not fit its rows.
+    constexpr size_t kPitch = 16, kFrame = 64;
+    std::vector<uint8_t> codebook(16, 0x11);
+    const std::vector<uint8_t> indexes(64, 0);
+    for (const size_t blocksPerRow : {size_t{5}, size_t{1} << 62, (size_t{1} << 62) + 1, SIZE_MAX}) {
+        SCOPED_TRACE(blocksPerRow);
+        std::vector<uint8_t> buffer(kFrame * 16, 0xEE);
+        const KxBlockCopy copy{indexes.data(), indexes.size(), nullptr, 0, 0, nullptr, 0, codebook.data(), 1,
+                               kPitch,         blocksPerRow,   1};
+        KxCopyBlocks(copy, {buffer.data(), kFrame});
+        EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b == 0xEE; }));
+    }
+    // Exactly four blocks a row fit.
+    std::vector<uint8_t> buffer(kFrame * 16, 0xEE);
+    KxCopyBlocks(
+        {indexes.data(), indexes.size(), nullptr, 0, 0, nullptr, 0, codebook.data(), 1, kPitch, 4, 1},
+        {buffer.data(), kFrame});
+    EXPECT_EQ(std::count(buffer.begin(), buffer.begin() + kFrame, 0x11), 64);
+    EXPECT_TRUE(std::all_of(buffer.begin() + kFrame, buffer.end(), [](uint8_t b) { return b == 0xEE; }));
+}
+
 } // namespace
 } // namespace kx_pack_test
