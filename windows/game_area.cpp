@@ -51,7 +51,6 @@ constexpr int32_t kCursorTarget = 19;
 constexpr int32_t kCursorGameArea = 0;
 constexpr int32_t kDragSlop = 4;
 constexpr uint16_t kOverheadFont = 3;
-constexpr uint32_t kPaperdollRequestBit = 0x80000000;
 constexpr int32_t kInnocentNotoriety = 1;
 
 // The serials the two warning boxes wait with.

@@ -209,7 +209,6 @@ private:
     std::vector<std::unique_ptr<CGenericGumpElement>> m_Elements;
     // The first group element of each number, for adding elements to it.
     std::unordered_map<int32_t, CGenericGumpElement*> m_Groups;
-    CGenericGumpElement* m_LastAdded = nullptr;
     int32_t m_ElementCount = 0;
 };
 

@@ -179,8 +179,8 @@ std::vector<uint8_t> EncodeCourseLandImage(int32_t width, int32_t height,
 }
 
 bool WriteCourseLandFile(const std::filesystem::path& dir) {
-    const int32_t writtenWidth = synthetic::kMapColumns * 8;
-    const auto isLand = [writtenWidth](int32_t x, int32_t y) {
+    constexpr int32_t writtenWidth = synthetic::kMapColumns * 8;
+    const auto isLand = [](int32_t x, int32_t y) {
         const int worldX = x * kUnitsPerPixel + kUnitsPerPixel / 2,
                   worldY = y * kUnitsPerPixel + kUnitsPerPixel / 2;
         if (worldX >= writtenWidth) return false;

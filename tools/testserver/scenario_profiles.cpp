@@ -18,7 +18,6 @@ constexpr size_t kRequestSize = 8;    // id, length, mode, serial
 constexpr size_t kUpdateHeader = 12;  // ... then the unknown word and the character count
 constexpr size_t kTipRequestSize = 4; // id, number, next
 constexpr size_t kMostProfileChars = 4000;
-constexpr size_t kNameField = 30;
 
 std::string Trimmed(const std::string& text) {
     const size_t start = text.find_first_not_of(' ');
