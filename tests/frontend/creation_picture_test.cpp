@@ -160,13 +160,15 @@ TEST_F(CreationPicture, ThePageButtonsStandLeftOfThePanelsAndTheMap) {
     g_CityMapGump = map;
     CGump::Attach(map, nullptr, 0);
     AddFrontEndButtons(map);
-    for (const auto& [screen, left] : {std::pair<CGump*, int32_t>{look, 82}, std::pair<CGump*, int32_t>{map, 57}}) {
+    for (const auto& [screen, left] :
+         {std::pair<CGump*, int32_t>{look, 82}, std::pair<CGump*, int32_t>{map, 57}}) {
         int32_t pageButtons = 0;
         for (CGump* child = screen->m_FirstChild; child; child = child->m_Next) {
             if (!child->IsButtonGump() || child->m_X != 14) continue;
             ++pageButtons;
             EXPECT_GT(child->m_Width, 0);
-            EXPECT_LE(child->m_X + child->m_Width, left) << screen->GetTypeName() << " button at y " << child->m_Y;
+            EXPECT_LE(child->m_X + child->m_Width, left)
+                << screen->GetTypeName() << " button at y " << child->m_Y;
         }
         EXPECT_EQ(pageButtons, 4) << screen->GetTypeName();
     }

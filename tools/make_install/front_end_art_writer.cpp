@@ -101,7 +101,8 @@ void PersonSign(CImage& image, int left, int top) {
 }
 
 void PageButton(AddGumpArt add, uint32_t normal, const std::function<void(CImage&, int, int)>& sign) {
-    ButtonStatesWith(add, normal, normal + 1, normal + 2, kPageButtonWidth, kPageButtonHeight, 8, 12, 20, sign);
+    ButtonStatesWith(add, normal, normal + 1, normal + 2, kPageButtonWidth, kPageButtonHeight, 8, 12, 20,
+                     sign);
 }
 
 void AddPageButtons(AddGumpArt add) {
@@ -110,7 +111,9 @@ void AddPageButtons(AddGumpArt add) {
     // Registration: a person and a plus.
     PageButton(add, 5522, [](CImage& image, int dx, int dy) {
         PersonSign(image, 8 + dx, 3 + dy);
-        Sign(image, [](int x, int y) { return (y >= 3 && y < 5) || (x >= 3 && x < 5); }, 23 + dx, 6 + dy, 8, 8);
+        Sign(
+            image, [](int x, int y) { return (y >= 3 && y < 5) || (x >= 3 && x < 5); }, 23 + dx, 6 + dy, 8,
+            8);
     });
     // Support: a question mark.
     PageButton(add, 5525, [](CImage& image, int dx, int dy) {
@@ -118,7 +121,8 @@ void AddPageButtons(AddGumpArt add) {
     });
     // The intro again: a play sign.
     PageButton(add, 5510, [](CImage& image, int dx, int dy) {
-        Sign(image, [](int x, int y) { return x <= (y < 6 ? y : 12 - y) * 2; }, 15 + dx, 5 + dy, 12, 13);
+        Sign(
+            image, [](int x, int y) { return x <= (y < 6 ? y : 12 - y) * 2; }, 15 + dx, 5 + dy, 12, 13);
     });
     // Credits: the lines of a scroll.
     PageButton(add, 5507, [](CImage& image, int dx, int dy) {
