@@ -146,6 +146,8 @@ CMailRowGump::CMailRowGump(CGump* list, int32_t index, int32_t flags)
 void CMailRowGump::OnLeftDown(int32_t x, int32_t y) {
     CGump* list = m_Parent;
     if (!IsLive(list)) return;
+    const CObjectHandle<CGump> listHandle(list);
+    const bool held = g_CaptureGump == this;
     // The list is rebuilt by the click: this row goes by deferred deletion.
     list->OnLeftDown(x + m_X, y + m_Y);
     if (m_Kind == 2) {
@@ -155,6 +157,10 @@ void CMailRowGump::OnLeftDown(int32_t x, int32_t y) {
     } else {
         static_cast<CMailListGump*>(list)->ClickMessage(m_Index);
     }
+    // The list keeps the press the row leaves behind, so that its release reaches the window;
+    // a window left pressed would follow the pointer at the next right press.
+    if (held && (!g_CaptureGump || g_CaptureGump == this) && IsValidObject(listHandle))
+        SetMouseCapture(listHandle.Get());
 }
 
 // ---- the message list ----
@@ -350,6 +356,11 @@ void CMailListGump::OnMouseDrag(int32_t x, int32_t y) {
     if (CGump* window = WindowOf(this)) window->OnMouseDrag(x + m_X, y + m_Y);
 }
 
+// A right click on the list, or on a row of it, closes the window as it does elsewhere on it.
+void CMailListGump::OnRightUp(int32_t x, int32_t y) {
+    if (CGump* window = WindowOf(this)) window->OnRightUp(x + m_X, y + m_Y);
+}
+
 void CMailListGump::OnKey(int32_t key) {
     if (key == 27) ReleaseGumpFocus();
 }
@@ -447,6 +458,10 @@ void CMailAddressListGump::OnLeftUp(int32_t x, int32_t y) {
 
 void CMailAddressListGump::OnMouseDrag(int32_t x, int32_t y) {
     if (CGump* window = WindowOf(this)) window->OnMouseDrag(x + m_X, y + m_Y);
+}
+
+void CMailAddressListGump::OnRightUp(int32_t x, int32_t y) {
+    if (CGump* window = WindowOf(this)) window->OnRightUp(x + m_X, y + m_Y);
 }
 
 void CMailAddressListGump::OnKey(int32_t key) {

@@ -65,6 +65,7 @@ public:
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnMouseDrag(int32_t x, int32_t y) override;
+    void OnRightUp(int32_t x, int32_t y) override;
     void OnKey(int32_t key) override;
     void OnScrollBarMoved(int32_t position, int32_t range, CGump* bar) override;
     bool OnScrollBarStep(int32_t down, CGump* bar) override;
@@ -101,6 +102,7 @@ public:
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnMouseDrag(int32_t x, int32_t y) override;
+    void OnRightUp(int32_t x, int32_t y) override;
     void OnKey(int32_t key) override;
     void OnScrollBarMoved(int32_t position, int32_t range, CGump* bar) override;
     bool OnScrollBarStep(int32_t down, CGump* bar) override;

@@ -111,8 +111,8 @@ void EndTargetCursor() {
     if (!g_MultiPreviewList || !CancelMultiPreview()) ClearPlacedStatics();
 }
 
-void ForgetTargetRequest() {
-    if (g_TargetMode) EndTargetCursor();
+void ClearTargetRequest() {
+    g_TargetMode = 0;
     g_TargetCallback = nullptr;
     g_TargetRequestId = 0;
     g_TargetType = 0;
@@ -121,6 +121,11 @@ void ForgetTargetRequest() {
     g_TextCommandText = nullptr;
     g_TextCommandKind = 0;
     g_TextCommandNumber = 0;
+}
+
+void ForgetTargetRequest() {
+    if (g_TargetMode) EndTargetCursor();
+    ClearTargetRequest();
 }
 
 void BeginTextCommandTarget(const char* text, int32_t kind, int32_t number) {

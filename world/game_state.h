@@ -60,6 +60,8 @@ void EndTargetCursor();
 // Drops a pending target request without an answer: the server that asked is gone (a lost
 // connection, a logout, another login), and a later click must not answer it elsewhere.
 void ForgetTargetRequest();
+// The pending request's fields alone, cursor and previews untouched (the world's reset).
+void ClearTargetRequest();
 void BeginTextCommandTarget(const char* text, int32_t kind, int32_t number);
 void CompleteTextCommandTarget(CSceneObject* object);
 // The "scroll" text command for an object: at once (mode 0) or for a target.

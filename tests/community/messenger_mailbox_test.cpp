@@ -17,6 +17,7 @@
 #include "gump/html_fixture.h"
 #include "gump/html_gump.h"
 #include "platform/net.h"
+#include "support/scripted_input.h"
 #include "tools/testserver/gm_mailbox.h"
 
 namespace messenger_mailbox_test {
@@ -183,6 +184,32 @@ TEST_F(MailboxPeer, TheAddressBookAndTheWebWindow) {
     SendGMServiceWideText(1, u"http://elsewhere/");
     Pump();
     EXPECT_EQ(g_MessengerWebGump->m_BodyView->GetText(), u"Cannot load the requested page.");
+}
+
+// A quick click on a group row rebuilds the rows under the pointer: the release must still reach
+// the window, or it goes on following the pointer and takes every later press for itself.
+TEST_F(MailboxPeer, AQuickClickOnAGroupRowLeavesTheWindowWhereItWas) {
+    ShowMessengerMessagesWindow();
+    Pump();
+    CMessengerMessagesGump* window = MessengerMessagesWindow();
+    ASSERT_NE(window, nullptr);
+    CMailRowGump* group = nullptr;
+    for (CGump* child = window->m_MailList->m_FirstChild; child; child = child->m_Next)
+        if (auto* row = dynamic_cast<CMailRowGump*>(child); row && row->m_Kind == 1) group = row;
+    ASSERT_NE(group, nullptr);
+    const int32_t x = window->m_X + window->m_MailList->m_X + group->m_X + 20;
+    const int32_t y = window->m_Y + window->m_MailList->m_Y + group->m_Y + 5;
+    const int32_t windowX = window->m_X, windowY = window->m_Y;
+    QuickClickAt(x, y);
+    RunDeferredGumpDeletes();
+    // A right press on a row of the opened group, held while the pointer moves, then let go.
+    PlayMouseFrame({MouseEvent(platform::EventKind::MouseDown, x, y + 20, 3)});
+    PlayMouseFrame({MouseEvent(platform::EventKind::MouseMove, x + 90, y + 100)});
+    EXPECT_EQ(window->m_X, windowX);
+    EXPECT_EQ(window->m_Y, windowY);
+    PlayMouseFrame({MouseEvent(platform::EventKind::MouseUp, x + 90, y + 100, 3)});
+    RunDeferredGumpDeletes();
+    EXPECT_EQ(MessengerMessagesWindow(), nullptr);
 }
 
 } // namespace

@@ -412,6 +412,9 @@ TEST_F(DefaultWorldEndToEndTest, AMinuteInTheHamletThroughEveryWindow) {
         Say("party");
         ASSERT_TRUE(RunUntil(server, [] { return g_PartyInvitePending != 0; }));
         EXPECT_EQ(g_PartyInviter, kCarter);
+        // The invitation alone shows nothing: the carter says how to answer it.
+        ASSERT_TRUE(RunUntil(server, [] { return JournalHas("Say /accept or /decline."); }))
+            << ::testing::PrintToString(JournalTexts());
         const size_t mark = server.ReceivedMessages().size();
         Say("/accept");
         ASSERT_TRUE(RunUntil(

@@ -63,12 +63,13 @@ TEST(ScenarioFile, TheExampleNamesAccountsServersPlacesAndTheWorld) {
     EXPECT_GE(onTheGround, 3);
     // The player's words call up the baker's offer to buy and the server's dialogs: a sell list,
     // two menus, a question and a dye tub; a GM call and the queue's count; then two profiles
-    // and a notice; a party invitation and a target request. The GM service greets each client.
+    // and a notice; a party invitation with the carter's word on it and a target request. The GM service
+    // greets each client.
     std::vector<uint8_t> dialogs;
     for (const ScenarioSaying& saying : scenario.sayings)
         dialogs.push_back(saying.message[0]);
-    EXPECT_EQ(dialogs,
-              (std::vector<uint8_t>{0x9E, 0x7C, 0x7C, 0xAB, 0x95, 0xC3, 0xCB, 0xB8, 0xB8, 0xA6, 0xBF, 0x6C}));
+    EXPECT_EQ(dialogs, (std::vector<uint8_t>{0x9E, 0x7C, 0x7C, 0xAB, 0x95, 0xC3, 0xCB, 0xB8, 0xB8, 0xA6, 0xBF,
+                                             0x1C, 0x6C}));
     EXPECT_EQ(scenario.gmLines,
               (std::vector<std::string>{"/K Welcome to the GM service of the hamlet.", "/p"}));
     EXPECT_EQ(scenario.profiles.size(), 2u);
