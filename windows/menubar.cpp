@@ -131,11 +131,12 @@ void UpdateMenubar() {
     }
     // Outside the game view the bar is hidden: it is first made for the game view's first frame.
     if (!g_MenubarGump && g_GameViewActive) {
-        // Attached in front of every other window; a raise would also take the keyboard focus
-        // from a window that holds it.
         g_MenubarGump = new CMenubarGump;
         CGump::Attach(g_MenubarGump, nullptr, 0);
     }
+    // Every window opened or raised since the last repaint goes behind it again, so its buttons
+    // are never covered; the raise leaves the keyboard focus where it is.
+    if (g_MenubarGump) g_MenubarGump->BringToFront(1);
     // Shown or hidden before the walk saves the backgrounds, so that what it covered is always
     // saved and restored.
     if (g_MenubarGump) g_MenubarGump->m_Visible = g_GameViewActive ? 1 : 0;

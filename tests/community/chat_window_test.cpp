@@ -480,6 +480,15 @@ TEST_F(ChatWindow, TheIconIsMarkedOnceAndClosingTellsTheServerInTheGameOnly) {
     EXPECT_EQ(chat->m_NewMessage, 1);
     const std::vector<uint16_t> marked = Paint(chat, chat->m_MinimizedWidth, chat->m_MinimizedHeight);
     EXPECT_NE(marked, plain);
+    // The lamp shows at the first icon place, below the 27 rows of the menu bar, which stays in front.
+    constexpr int32_t kMenubarHeight = 27;
+    ASSERT_EQ(chat->m_Y, 16);
+    int32_t underTheBar = 0;
+    for (size_t i = 0; i < marked.size(); ++i)
+        if (marked[i] != plain[i] &&
+            chat->m_Y + static_cast<int32_t>(i) / chat->m_MinimizedWidth < kMenubarHeight)
+            ++underTheBar;
+    EXPECT_EQ(underTheBar, 0);
     Event(37, u"0Wren", u"not private");
     Event(39, u"0Wren", u"again");
     EXPECT_EQ(Paint(chat, chat->m_MinimizedWidth, chat->m_MinimizedHeight), marked);

@@ -144,7 +144,34 @@ TEST_F(CreationPicture, TheMapWithAChosenCity) {
     map->OnLeftDown(corvel.x + 1, corvel.y);
     map->OnLeftUp(corvel.x + 1, corvel.y);
     map->OnMouseOver(GetStartCity(5).x + 1, GetStartCity(5).y);
+    // The page buttons down the left edge come with the map, as when creation shows it.
+    AddFrontEndButtons(map);
     ExpectPicture("creation_city_map");
+}
+
+TEST_F(CreationPicture, ThePageButtonsStandLeftOfThePanelsAndTheMap) {
+    // Where each screen's own drawing begins on the left: the appearance panels at x 82, the
+    // start map's picture at x 57.
+    auto* look = new CCharCreationGump;
+    g_CharCreationGump = look;
+    CGump::Attach(look, nullptr, 0);
+    g_CustomProfession = true;
+    auto* map = new CCityMapGump(nullptr, 5528);
+    g_CityMapGump = map;
+    CGump::Attach(map, nullptr, 0);
+    AddFrontEndButtons(map);
+    for (const auto& [screen, left] :
+         {std::pair<CGump*, int32_t>{look, 82}, std::pair<CGump*, int32_t>{map, 57}}) {
+        int32_t pageButtons = 0;
+        for (CGump* child = screen->m_FirstChild; child; child = child->m_Next) {
+            if (!child->IsButtonGump() || child->m_X != 14) continue;
+            ++pageButtons;
+            EXPECT_GT(child->m_Width, 0);
+            EXPECT_LE(child->m_X + child->m_Width, left)
+                << screen->GetTypeName() << " button at y " << child->m_Y;
+        }
+        EXPECT_EQ(pageButtons, 4) << screen->GetTypeName();
+    }
 }
 
 } // namespace

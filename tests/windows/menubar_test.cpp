@@ -140,6 +140,29 @@ TEST_F(MenubarTest, ItComesWithTheRepaintAndGoesWithTheOption) {
     EXPECT_NE(g_MenubarGump, nullptr);
 }
 
+TEST_F(MenubarTest, WindowsOpenedOverItGoBehindItAtTheNextRepaint) {
+    Repaint();
+    // The radar opens at the top left, over the bar, and holds the keyboard focus.
+    ClickButton(0);
+    ASSERT_NE(g_RadarGump, nullptr);
+    ASSERT_EQ(g_RadarGump->m_Y, 0);
+    EXPECT_EQ(g_GumpListHead, g_RadarGump);
+    SetGumpFocus(g_RadarGump);
+    Repaint();
+    EXPECT_EQ(g_GumpListHead, g_MenubarGump);
+    EXPECT_EQ(g_FocusGump, g_RadarGump);
+    // Every button of the bar still takes the pointer where the radar lies under it.
+    for (int32_t left : kButtonLeft) {
+        CGump* hit = GumpAtPoint(left + 10, 12, nullptr, 0);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->m_Parent, g_MenubarGump) << left;
+    }
+    // A window raised by a click goes behind it again too.
+    g_RadarGump->BringToFront(0);
+    Repaint();
+    EXPECT_EQ(g_GumpListHead, g_MenubarGump);
+}
+
 TEST_F(MenubarTest, EveryButtonThroughTheSendSink) {
     auto* backpack = new CContainerItem(kBackpack, 0x0E75, 0, 0);
     ASSERT_TRUE(backpack->EquipOn(g_Player, 21));

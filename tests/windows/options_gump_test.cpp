@@ -751,6 +751,26 @@ TEST_F(OptionsPictureTest, RowsLeaveNoSeeThroughPixelOnThePaper) {
     EXPECT_EQ(holes, 0) << "the first at " << firstX << "," << firstY;
 }
 
+// The chosen tab covers the whole place of the tab it replaces: a smaller picture left the
+// window see-through around it, showing whatever lay behind the window.
+TEST_F(OptionsPictureTest, EveryChosenTabCoversItsWholePlace) {
+    COptionsGump* window = Open();
+    ASSERT_NE(window, nullptr);
+    for (int32_t tab : {0, 1, 3, 4, 5, 6, 7, 8, 9}) {
+        ClickTab(window, tab);
+        ASSERT_EQ(window->m_CurrentTab, tab);
+        const CPixelBuffer* frame = window->GetFrameBuffer(0);
+        ASSERT_NE(frame, nullptr);
+        int32_t x = 0, y = 0;
+        window->TabPosition(tab, x, y);
+        int32_t holes = 0;
+        for (int32_t dy = 0; dy < 60; ++dy)
+            for (int32_t dx = 0; dx < 46; ++dx)
+                if (frame->At(x + dx, y + dy) == 0) ++holes;
+        EXPECT_EQ(holes, 0) << "tab " << tab;
+    }
+}
+
 TEST_F(OptionsPictureTest, MacroFilterAndPromptPages) {
     CMacro* macro = AddMacro(0x3F, 1, 0, 0);
     macro->actionCount = 3;

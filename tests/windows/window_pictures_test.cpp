@@ -17,6 +17,7 @@
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
 #include "gump/gump_layer.h"
+#include "gump/gump_list.h"
 #include "gump_fixture.h"
 #include "net/network_poll.h"
 #include "picture_check.h"
@@ -160,6 +161,26 @@ TEST_F(WindowPictures, ThreeMinimizedWindowsOnTheGrid) {
         window->Minimize();
     EXPECT_EQ(windows[2]->m_Y, 144);
     EXPECT_TRUE(Matches("minimized_icons", 160, 200, Paint(Rect{0, 0, 160, 200})));
+}
+
+// The first grid place lies partly under the menu bar, which stays in front: the minimized
+// journal there still shows most of itself below the bar and answers the pointer.
+TEST_F(WindowPictures, TheMinimizedJournalShowsBelowTheMenubar) {
+    g_OptionAutoArrangeMinimized = 1;
+    CGump* journal = OpenGumpByArt(nullptr, 7, nullptr, 0, 0);
+    ASSERT_NE(journal, nullptr);
+    journal->Minimize();
+    RepaintGumps(Rect{0, 0, 640, 480}, 0);
+    ASSERT_NE(g_MenubarGump, nullptr);
+    EXPECT_EQ(g_GumpListHead, g_MenubarGump);
+    ASSERT_EQ(journal->m_X, 16);
+    ASSERT_EQ(journal->m_Y, 16);
+    const int32_t barBottom = g_MenubarGump->m_Y + g_MenubarGump->m_Height;
+    const int32_t below = journal->m_Y + journal->m_MinimizedHeight - barBottom;
+    EXPECT_GT(below * 2, journal->m_MinimizedHeight)
+        << below << " of " << journal->m_MinimizedHeight << " rows";
+    EXPECT_EQ(GumpAtPoint(journal->m_X + journal->m_MinimizedWidth / 2, barBottom + below / 2, nullptr, 0),
+              journal);
 }
 
 } // namespace

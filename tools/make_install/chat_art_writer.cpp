@@ -1,7 +1,8 @@
 // The gump art of conference chat: the minimized window's icon (2642), the mark drawn over it when
-// a private message arrives (2643, see-through but for a lamp in its top right corner), and the
-// prompt's OK button (2714 normal, 2715 pressed). The window's strips, grips, menu arrows and
-// minimize button come from the other control sets; its close button from the messenger's.
+// a private message arrives (2643, see-through but for a lamp in its bottom right corner, which
+// shows below the menu bar at the first icon place), and the prompt's OK button (2714 normal,
+// 2715 pressed). The window's strips, grips, menu arrows and minimize button come from the other
+// control sets; its close button from the messenger's.
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/pixel_font.h"
@@ -22,7 +23,8 @@ CImage Lamp() {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
             if ((x - 4.5) * (x - 4.5) + (y - 4.5) * (y - 4.5) < 22)
-                image.At(kIconWidth - 12 + x, 2 + y) = (x + y < 7) ? Rgb555(31, 31, 20) : Rgb555(31, 22, 2);
+                image.At(kIconWidth - 12 + x, kIconHeight - 12 + y) =
+                    (x + y < 7) ? Rgb555(31, 31, 20) : Rgb555(31, 22, 2);
     return image;
 }
 

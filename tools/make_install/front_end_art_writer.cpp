@@ -36,10 +36,11 @@ void NinePieces(AddGumpArt add, uint32_t id, int piece, uint16_t face, uint16_t 
     }
 }
 
-// Three states of a plain button with its caption: normal, then lighter (hover) and darker
-// (pressed, the caption one pixel down and right) in the order the ids run.
-void ButtonStates(AddGumpArt add, uint32_t normal, uint32_t hover, uint32_t pressed, int w, int h, int r,
-                  int g, int b, std::string_view caption) {
+// Three states of a plain button with what paint puts on its face (ink, then dx, dy): normal,
+// then lighter (hover) and darker (pressed, the face one pixel down and right) in the order the
+// ids run.
+void ButtonStatesWith(AddGumpArt add, uint32_t normal, uint32_t hover, uint32_t pressed, int w, int h, int r,
+                      int g, int b, const std::function<void(CImage&, int, int)>& paint) {
     const auto make = [&](int shift) {
         const auto tone = [&](int lift) {
             return Rgb555(std::clamp(r + shift + lift, 1, 31), std::clamp(g + shift + lift, 1, 31),
@@ -51,13 +52,84 @@ void ButtonStates(AddGumpArt add, uint32_t normal, uint32_t hover, uint32_t pres
         image.FillRect(2, 2, 1, h - 4, tone(5));
         image.FillRect(2, h - 3, w - 4, 1, tone(-4));
         image.FillRect(w - 3, 2, 1, h - 4, tone(-4));
-        const CPixelTextStyle style{Rgb555(31, 30, 24), Rgb555(2, 2, 3)};
-        DrawCentredPixelText(image, caption, style, shift < 0 ? 1 : 0, shift < 0 ? 1 : 0);
+        paint(image, shift < 0 ? 1 : 0, shift < 0 ? 1 : 0);
         return image;
     };
     add(normal, make(0));
     add(hover, make(5));
     add(pressed, make(-4));
+}
+
+void ButtonStates(AddGumpArt add, uint32_t normal, uint32_t hover, uint32_t pressed, int w, int h, int r,
+                  int g, int b, std::string_view caption) {
+    ButtonStatesWith(add, normal, hover, pressed, w, h, r, g, b, [caption](CImage& image, int dx, int dy) {
+        DrawCentredPixelText(image, caption, CPixelTextStyle{Rgb555(31, 30, 24), Rgb555(2, 2, 3)}, dx, dy);
+    });
+}
+
+// The page buttons down the left edge of every login screen stand left of the creation
+// panels (x 82) and the start map (x 57): too narrow for words, they carry a sign each and
+// their tooltips say the rest.
+constexpr int kPageButtonWidth = 40;
+constexpr int kPageButtonHeight = 22;
+constexpr uint16_t kSignInk = Rgb555(31, 30, 24);
+constexpr uint16_t kSignShadow = Rgb555(2, 2, 3);
+
+// Plots a shape with its shadow one step down and to the right.
+void Sign(CImage& image, const std::function<bool(int, int)>& inside, int left, int top, int w, int h) {
+    for (int pass = 0; pass < 2; ++pass)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (inside(x, y)) {
+                    const int px = left + x + (pass == 0 ? 1 : 0), py = top + y + (pass == 0 ? 1 : 0);
+                    if (px >= 0 && py >= 0 && px < image.width && py < image.height)
+                        image.At(px, py) = pass == 0 ? kSignShadow : kSignInk;
+                }
+}
+
+// Head and shoulders, 13 x 15, with its top left at (left, top).
+void PersonSign(CImage& image, int left, int top) {
+    Sign(
+        image,
+        [](int x, int y) {
+            const int hx = x - 6, hy = y - 3;
+            if (y < 8) return hx * hx + hy * hy <= 10;
+            const int sx = x - 6, sy = y - 15;
+            return y >= 9 && sx * sx * 49 + sy * sy * 36 <= 36 * 49;
+        },
+        left, top, 13, 15);
+}
+
+void PageButton(AddGumpArt add, uint32_t normal, const std::function<void(CImage&, int, int)>& sign) {
+    ButtonStatesWith(add, normal, normal + 1, normal + 2, kPageButtonWidth, kPageButtonHeight, 8, 12, 20,
+                     sign);
+}
+
+void AddPageButtons(AddGumpArt add) {
+    // The account page: a person.
+    PageButton(add, 5519, [](CImage& image, int dx, int dy) { PersonSign(image, 13 + dx, 3 + dy); });
+    // Registration: a person and a plus.
+    PageButton(add, 5522, [](CImage& image, int dx, int dy) {
+        PersonSign(image, 8 + dx, 3 + dy);
+        Sign(
+            image, [](int x, int y) { return (y >= 3 && y < 5) || (x >= 3 && x < 5); }, 23 + dx, 6 + dy, 8,
+            8);
+    });
+    // Support: a question mark.
+    PageButton(add, 5525, [](CImage& image, int dx, int dy) {
+        DrawCentredPixelText(image, "?", CPixelTextStyle{kSignInk, kSignShadow, 2, 2}, dx, dy);
+    });
+    // The intro again: a play sign.
+    PageButton(add, 5510, [](CImage& image, int dx, int dy) {
+        Sign(
+            image, [](int x, int y) { return x <= (y < 6 ? y : 12 - y) * 2; }, 15 + dx, 5 + dy, 12, 13);
+    });
+    // Credits: the lines of a scroll.
+    PageButton(add, 5507, [](CImage& image, int dx, int dy) {
+        Sign(
+            image, [](int x, int y) { return y % 4 < 2 && (y / 4 != 1 || (x >= 2 && x < 12)); }, 13 + dx,
+            6 + dy, 14, 10);
+    });
 }
 
 // An arrow in a round-cornered square, pointing right (or left).
@@ -119,11 +191,7 @@ void AddFrontEndGumpArt(AddGumpArt add) {
     add(5537, Arrow(false, Rgb555(16, 8, 8), Rgb555(30, 26, 20)));
     add(5538, Arrow(false, Rgb555(22, 12, 12), Rgb555(31, 30, 24)));
     add(5539, Arrow(false, Rgb555(11, 5, 5), Rgb555(26, 22, 16)));
-    ButtonStates(add, 5519, 5520, 5521, 96, 22, 8, 12, 20, "My Account");
-    ButtonStates(add, 5522, 5523, 5524, 96, 22, 8, 12, 20, "Register");
-    ButtonStates(add, 5525, 5526, 5527, 96, 22, 8, 12, 20, "Support");
-    ButtonStates(add, 5510, 5511, 5512, 96, 22, 8, 12, 20, "Intro");
-    ButtonStates(add, 5507, 5508, 5509, 96, 22, 8, 12, 20, "Credits");
+    AddPageButtons(add);
     ButtonStates(add, 5513, 5514, 5515, 80, 30, 20, 6, 6, "Quit");
     ButtonStates(add, 5533, 5534, 5535, 80, 26, 10, 18, 10, "New");
     ButtonStates(add, 5530, 5531, 5532, 80, 26, 20, 8, 8, "Delete");

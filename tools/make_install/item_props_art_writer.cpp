@@ -1,7 +1,12 @@
 // The gump art of the item properties window: its dark tiled body (9274), the lighter title
 // strip and bottom edge (9204), the side edges (9203), the minimize button (2710, 2711), and its
-// minimized forms: the plain plate (227), the Follow Mouse eye (225) and the Single Click hand
-// (236), each captioned so that a new user can tell them apart.
+// minimized forms: the plain one (227), Follow Mouse (225) and Single Click (236). Those three
+// ids are also the selected looks of the options window's Highlights, Display and Macro keys
+// tabs, so each is a tab-sized tile in the selected tabs' colours with a sign that serves both:
+// coloured lines (a list of properties; the highlight colours), an eye (looking at what lies
+// under the pointer; how the world is shown) and a key cap (a press; the macro keys).
+#include <functional>
+
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/pixel_font.h"
@@ -23,16 +28,56 @@ CImage Tile(int w, int h, uint16_t a, uint16_t b) {
     return image;
 }
 
-CImage CaptionPlate(int w, int h, std::string_view caption) {
-    CImage image(w, h, kFace);
-    image.FillRect(0, 0, w, 1, kRim);
-    image.FillRect(0, h - 1, w, 1, kRim);
-    image.FillRect(0, 0, 1, h, kRim);
-    image.FillRect(w - 1, 0, 1, h, kRim);
-    CPixelTextStyle style;
-    style.colour = Rgb555(30, 28, 18);
-    DrawCentredPixelText(image, caption, style);
+constexpr int kTileWidth = 46;
+constexpr int kTileHeight = 60;
+constexpr uint16_t kTileFace = Rgb555(26, 22, 14);
+constexpr uint16_t kTileBorder = Rgb555(8, 5, 2);
+constexpr uint16_t kSignInk = Rgb555(2, 2, 3);
+
+CImage SignTile(const std::function<void(CImage&)>& sign) {
+    CImage image(kTileWidth, kTileHeight, kTileFace);
+    image.FillRect(0, 0, kTileWidth, 1, kTileBorder);
+    image.FillRect(0, kTileHeight - 1, kTileWidth, 1, kTileBorder);
+    image.FillRect(0, 0, 1, kTileHeight, kTileBorder);
+    image.FillRect(kTileWidth - 1, 0, 1, kTileHeight, kTileBorder);
+    sign(image);
     return image;
+}
+
+// Four short lines, each led by a coloured mark.
+void ListSign(CImage& image) {
+    const uint16_t marks[4] = {Rgb555(4, 12, 26), Rgb555(4, 20, 6), Rgb555(26, 6, 4), Rgb555(24, 18, 2)};
+    for (int i = 0; i < 4; ++i) {
+        const int y = 17 + i * 7;
+        image.FillRect(10, y, 5, 4, marks[i]);
+        image.FillRect(18, y + 1, i % 2 ? 12 : 18, 2, kSignInk);
+    }
+}
+
+// An open eye: the lids' outline and a dark pupil.
+void EyeSign(CImage& image) {
+    const int cx = kTileWidth / 2, cy = kTileHeight / 2;
+    for (int y = -8; y <= 8; ++y)
+        for (int x = -15; x <= 15; ++x) {
+            const int lid = 8 - (x * x) * 8 / 225; // the lids' height at this column
+            const bool inside = y >= -lid && y <= lid;
+            const bool edge = inside && (y <= -lid + 1 || y >= lid - 1);
+            const bool pupil = x * x + y * y <= 20;
+            if (edge || pupil)
+                image.At(cx + x, cy + y) = kSignInk;
+            else if (inside && x * x + y * y <= 42)
+                image.At(cx + x, cy + y) = Rgb555(4, 12, 26);
+            else if (inside)
+                image.At(cx + x, cy + y) = Rgb555(31, 31, 29);
+        }
+}
+
+// A key cap seen from above, pressed a little.
+void KeyCapSign(CImage& image) {
+    image.FillRect(10, 17, 26, 26, kSignInk);
+    image.FillRect(12, 19, 22, 22, Rgb555(18, 16, 12));
+    image.FillRect(14, 20, 18, 17, Rgb555(30, 29, 26));
+    DrawCentredPixelText(image, "K", CPixelTextStyle{kSignInk}, 0, -2);
 }
 
 CImage MinimizeButton(bool pressed) {
@@ -53,7 +98,7 @@ void AddItemPropsGumpArt(const std::function<void(uint32_t, const CImage&)>& add
     add(9203, Tile(4, 16, kEdge, kStrip));
     add(2710, MinimizeButton(false));
     add(2711, MinimizeButton(true));
-    add(227, CaptionPlate(44, 20, "Props"));
-    add(225, CaptionPlate(44, 20, "Hover"));
-    add(236, CaptionPlate(44, 20, "Click"));
+    add(227, SignTile(ListSign));
+    add(225, SignTile(EyeSign));
+    add(236, SignTile(KeyCapSign));
 }

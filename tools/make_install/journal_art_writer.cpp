@@ -5,6 +5,7 @@
 
 #include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
+#include "tools/make_install/pixel_font.h"
 #include "tools/make_install/plate_art.h"
 
 namespace {
@@ -53,6 +54,27 @@ CImage Arrow(bool up) {
     return image;
 }
 
+// The minimized journal: a small rolled scroll with its name. Minimized windows line up from
+// (16, 16), under the menu bar's 27 rows, so it is tall enough to show most of itself below it.
+CImage MinimizedScroll() {
+    constexpr int w = 60, h = 44;
+    CImage image(w, h, 0);
+    image.FillRect(4, 5, w - 8, h - 10, kParchment);
+    image.FillRect(4, 5, 2, h - 10, kParchmentShade);
+    image.FillRect(w - 6, 5, 2, h - 10, kParchmentShade);
+    for (const int top : {0, h - 8}) {
+        image.FillRect(0, top, w, 8, kWood);
+        image.FillRect(0, top + 2, w, 2, kWoodLight);
+        image.FillRect(0, top + 1, 3, 6, kBrass);
+        image.FillRect(w - 3, top + 1, 3, 6, kBrass);
+    }
+    DrawPixelText(image, (w - PixelTextWidth("Journal", CPixelTextStyle{kInk})) / 2, 12, "Journal",
+                  CPixelTextStyle{kInk});
+    image.FillRect(12, 26, w - 24, 1, kParchmentShade);
+    image.FillRect(12, 30, w - 30, 1, kParchmentShade);
+    return image;
+}
+
 } // namespace
 
 void AddJournalGumpArt(const std::function<void(uint32_t, const CImage&)>& add) {
@@ -77,6 +99,6 @@ void AddJournalGumpArt(const std::function<void(uint32_t, const CImage&)>& add) 
     add(2093, FramedPlate(20, 14, kBrass, kWood));
     add(2094, FramedPlate(20, 10, kWoodLight, kWood));
     add(2095, FramedPlate(20, 10, kBrass, kWood));
-    add(2096, FramedPlate(60, 20, kParchment, kWood));
+    add(2096, MinimizedScroll());
     add(31, FramedPlate(14, 16, kBrass, kWood));
 }

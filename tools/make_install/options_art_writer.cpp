@@ -2,8 +2,8 @@
 // marks (5000, 5001), the ten tabs (217 to 237), the bottom buttons (238 to 249), the rows'
 // pieces (208, 209, 212 to 216), the switches (2151 to 2154), the entries (2440) and the
 // buttons of the filter and macro pages (2450 to 2474). Plain shapes with captions, so that a
-// new user can tell every part apart. The ids 225, 227 and 236 belong to the item properties
-// window and are left to it.
+// new user can tell every part apart. The selected looks of three tabs (225, 227, 236) are
+// also the item properties window's minimized forms and are drawn with it.
 #include <algorithm>
 #include <functional>
 #include <string_view>
@@ -72,7 +72,7 @@ void AddOptionsGumpArt(AddGumpArt add) {
         {229, 230, "Help", ""},      {231, 232, "Re-", "start"}, {234, 235, "Filter", ""},
     };
     for (const TabArt& tab : kTabs) {
-        // The selected look of these three is the item properties window's.
+        // The selected look of these three is drawn with the item properties window's art.
         if (tab.current != 225 && tab.current != 227 && tab.current != 236)
             add(tab.current, Tab(true, tab.first, tab.second));
         add(tab.other, Tab(false, tab.first, tab.second));
