@@ -37,7 +37,7 @@ namespace {
 // The menu bar's buttons along the top of the window.
 constexpr int kMenuY = 11;
 constexpr int kMenuPaperdoll = 133, kMenuInventory = 232, kMenuJournal = 333, kMenuSkills = 410,
-              kMenuHelpIndex = 585;
+              kMenuHelpIndex = 585, kMenuFold = 17;
 // Where the people of the hamlet stand, Bran in the middle: standing idle they fidget now and
 // then, so these places are left out of every picture (painted over in both), and so is the
 // pointer where it rests.
@@ -315,12 +315,15 @@ TEST_F(RealWindowWorldRoad, EveryWindowOfTheDefaultWorldOpensAndCloses) {
     DoubleClick(318, 342);
     RestPointer();
     EXPECT_TRUE(Shows("world_road_book", 640, 480, nullptr, kPeople));
-    // Its top right corner turns to the next two pages. A lone click waits out the double-click
-    // time on the book, so the pointer stays until the pages have turned.
+    // Its top right corner turns to the next two pages. The book opens at the screen's corner,
+    // under the menu bar, which folds to its stub to uncover the corner. A lone click waits out
+    // the double-click time on the book, so the pointer stays until the pages have turned.
+    Click(kMenuFold, kMenuY);
     EXPECT_TRUE(ClickChanges(400, 17, kBookLeftPage));
     RestPointer();
     EXPECT_TRUE(Shows("world_road_book_turned", 640, 480, nullptr, kPeople));
     RightClick(100, 100);
+    Click(kMenuFold, kMenuY);
 
     // The baker's order form, a gump the server describes, answered with OK. What the player
     // says hangs over his head for a while: the picture is taken once it has gone.
