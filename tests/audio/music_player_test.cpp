@@ -33,7 +33,8 @@ TEST(MusicConfig, LinesTokensAndEntries) {
     EXPECT_EQ(files.at(4), (Entries{"forest,loop", "forest2", "again.MP3"}));
     EXPECT_EQ(files.at(5), (Entries{"tone"})); // a tab is part of the id's token
     EXPECT_EQ(files.at(0), (Entries{"seven"}));
-    EXPECT_EQ(files.at(7), (Entries{"noext", "LOOPED.mp3,LOOP"}));
+    // Kept as written, playable or not: what cannot play fails when it is picked.
+    EXPECT_EQ(files.at(7), (Entries{"song.wav", "noext", "../up", "a/b", "c\\d", "up..", "LOOPED.mp3,LOOP"}));
     EXPECT_EQ(files.count(8), 0u);
     EXPECT_EQ(files.at(9), (Entries{std::string(509, 'z')}));
     EXPECT_EQ(files.count(108), 0u);
@@ -57,6 +58,10 @@ TEST(MusicConfig, LinesTokensAndEntries) {
         {"", false, "", false},
         {"x.mp", false, "", false},
         {"noext", true, "noext.mp3", false},
+        // Short names are judged with the end of the folder's path: the dot is seen.
+        {"a.b", false, "", false},
+        {".b", false, "", false},
+        {"ab", true, "ab.mp3", false},
     };
     for (const auto& s : cases) {
         std::string name;
