@@ -256,7 +256,13 @@ void CMusicPlayer::Worker() {
         lock.unlock();
         Update();
         lock.lock();
-        m_Wake.wait_for(lock, std::chrono::milliseconds(15), [this] { return !m_Running; });
+        // With no track to stream the worker sleeps until one starts, rather than waking every
+        // 15 ms for nothing all the time the client runs.
+        if (m_Playing.empty()) {
+            m_Wake.wait(lock, [this] { return !m_Running || !m_Playing.empty(); });
+        } else {
+            m_Wake.wait_for(lock, std::chrono::milliseconds(15), [this] { return !m_Running; });
+        }
     }
 }
 
@@ -268,6 +274,7 @@ void CMusicPlayer::RemoveTrack(CMusicTrack* track) {
 
 void CMusicPlayer::Update() {
     std::lock_guard lock(m_Lock);
+    ++m_Steps;
     const uint64_t now = m_Clock();
     for (auto it = m_Playing.begin(); it != m_Playing.end();) {
         CMusicTrack* track = *it++;
@@ -301,6 +308,7 @@ CMusicTrack* CMusicPlayer::PlayFile(const std::string& entry, bool isIdZero) {
     }
     m_Current = track.release();
     m_Playing.insert(m_Current);
+    m_Wake.notify_all();
     return m_Current;
 }
 

@@ -94,6 +94,11 @@ public:
     // For tests: tracks in the playing set and their states (0 steady, 1 in, 2 out).
     std::vector<int32_t> TrackStates();
     void SetClock(MusicClock clock) { m_Clock = clock; }
+    // For tests: how many steps the tracks were given.
+    uint64_t StepCount() {
+        std::lock_guard lock(m_Lock);
+        return m_Steps;
+    }
 
 private:
     void Worker();
@@ -108,6 +113,7 @@ private:
     std::set<CMusicTrack*> m_Playing;
     std::map<int32_t, std::vector<std::string>> m_Files;
     MusicClock m_Clock;
+    uint64_t m_Steps = 0;
 };
 
 class CMusicTrack {

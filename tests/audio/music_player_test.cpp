@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/audio_state.h"
@@ -213,7 +215,14 @@ TEST_F(MusicPlayerTest, TheWorkerThreadStepsTracksOnItsOwn) {
     m_Player.reset();
     CMusicPlayer threaded(true);
     threaded.SetVolume(255);
+    // With nothing to stream it sleeps: at most the one step it takes when it starts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LE(threaded.StepCount(), 1u);
     ASSERT_NE(threaded.Play(0), nullptr);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (threaded.StepCount() < 3 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(threaded.StepCount(), 3u);
     for (int i = 0; i < 50; ++i) {
         platform::HeadlessPullAudio(441);
         EXPECT_TRUE(threaded.IsPlaying());
