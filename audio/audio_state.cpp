@@ -1,6 +1,7 @@
 #include "audio/audio_state.h"
 
 #include <chrono>
+#include <ctime>
 #include <random>
 
 #include "audio/music.h"
@@ -16,7 +17,21 @@ std::minstd_rand& AudioRandom() {
     return random;
 }
 
+int64_t SystemSeconds() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+AudioSecondsFn g_AudioSeconds = SystemSeconds;
+
 } // namespace
+
+void SetAudioSecondsSource(AudioSecondsFn source) {
+    g_AudioSeconds = source ? source : SystemSeconds;
+}
+
+int64_t AudioSecondsNow() {
+    return g_AudioSeconds();
+}
 
 void SeedAudioRandom(uint32_t seed) {
     AudioRandom().seed(seed);
@@ -35,4 +50,5 @@ void ResetAudioState() {
     g_SoundVolume = 255;
     g_MusicEnabled = 1;
     g_MusicVolume = 255;
+    SetAudioSecondsSource(nullptr);
 }

@@ -13,3 +13,8 @@ void ResetAudioState();
 void SeedAudioRandom(uint32_t seed);
 // 0 to n - 1; 0 for n of 0 or less.
 int32_t AudioRandomBelow(int32_t n);
+// Seconds of the calendar clock, which picks the MIDI file of track 0; tests put in their own
+// (nullptr: the system's).
+using AudioSecondsFn = int64_t (*)();
+void SetAudioSecondsSource(AudioSecondsFn source);
+int64_t AudioSecondsNow();

@@ -240,7 +240,8 @@ int32_t PlayMusicTrack(int32_t track, bool closeExisting, bool force) {
         VolumeFromOption();
         result = 1;
     } else {
-        if (track == 0) track = AudioRandomBelow(9);
+        // Track 0 as MIDI is one of the tracks 0 to 8, by the clock's second.
+        if (track == 0) track = static_cast<int32_t>(((AudioSecondsNow() % 9) + 9) % 9);
         result = PlayMidiFile(kMidiFileNames[track], closeExisting);
     }
     ReleaseBusyFlag();
@@ -320,7 +321,8 @@ void EnableMusic(bool on) {
         return;
     }
     // The track kept while music was off (a video plays, the player switched it off) starts
-    // again rather than being answered as already playing.
+    // again rather than being answered as already playing: nothing would sound until another
+    // track is asked for, while the track is taken for playing.
     if (!was && g_CurrentMusicTrack != kNoMusicTrack) {
         const uint16_t track = g_CurrentMusicTrack;
         g_CurrentMusicTrack = kNoMusicTrack;

@@ -60,7 +60,10 @@ bool ParseMusicFileEntry(std::string_view entry, std::string* name, bool* loop) 
     if (file.empty() || file.find("..") != std::string::npos ||
         file.find_first_of("/\\:") != std::string::npos)
         return false;
-    if (file.size() < 4 || file.substr(file.size() - 4).find('.') == std::string::npos) file += ".mp3";
+    // The test looks at the end of the whole path, so a name shorter than four characters is
+    // seen together with the folder in front of it: "a.b" keeps its own extension.
+    const std::string path = std::string(kDigitalFolder) + file;
+    if (path.substr(path.size() - 4).find('.') == std::string::npos) file += ".mp3";
     const size_t dot = file.rfind('.');
     if (dot == std::string::npos || !EqualsIgnoreCase(std::string_view(file).substr(dot + 1), "mp3"))
         return false;
@@ -94,8 +97,10 @@ std::map<int32_t, std::vector<std::string>> ParseMusicConfig(std::string_view te
         }
         if (tokens.empty()) continue;
         const int32_t id = LeadingNumber(tokens[0]);
+        // Every entry is kept as written: one that cannot play fails when it is picked, and the
+        // track then falls back to its MIDI file.
         for (size_t t = 1; t < tokens.size(); ++t)
-            if (ParseMusicFileEntry(tokens[t], nullptr, nullptr)) files[id].emplace_back(tokens[t]);
+            files[id].emplace_back(tokens[t]);
     }
     return files;
 }
@@ -251,7 +256,13 @@ void CMusicPlayer::Worker() {
         lock.unlock();
         Update();
         lock.lock();
-        m_Wake.wait_for(lock, std::chrono::milliseconds(15), [this] { return !m_Running; });
+        // With no track to stream the worker sleeps until one starts, rather than waking every
+        // 15 ms for nothing all the time the client runs.
+        if (m_Playing.empty()) {
+            m_Wake.wait(lock, [this] { return !m_Running || !m_Playing.empty(); });
+        } else {
+            m_Wake.wait_for(lock, std::chrono::milliseconds(15), [this] { return !m_Running; });
+        }
     }
 }
 
@@ -263,6 +274,7 @@ void CMusicPlayer::RemoveTrack(CMusicTrack* track) {
 
 void CMusicPlayer::Update() {
     std::lock_guard lock(m_Lock);
+    ++m_Steps;
     const uint64_t now = m_Clock();
     for (auto it = m_Playing.begin(); it != m_Playing.end();) {
         CMusicTrack* track = *it++;
@@ -296,6 +308,7 @@ CMusicTrack* CMusicPlayer::PlayFile(const std::string& entry, bool isIdZero) {
     }
     m_Current = track.release();
     m_Playing.insert(m_Current);
+    m_Wake.notify_all();
     return m_Current;
 }
 

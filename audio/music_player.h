@@ -60,11 +60,12 @@ private:
 // to the first 0xFF byte; the size when there is none.
 size_t SkipMp3Preamble(const uint8_t* data, size_t size);
 
-// One line's worth of "CONFIG.TXT": music id to its file entries, in the order read. Entries whose
-// file name climbs folders or names another folder are dropped.
+// "CONFIG.TXT": music id to its file entries, in the order read, each kept as written (whether
+// it can play is asked when it is picked).
 std::map<int32_t, std::vector<std::string>> ParseMusicConfig(std::string_view text);
-// An entry's file name and whether it loops; the name gets ".mp3" when its last four characters
-// hold no "."; false when the name is not an ".mp3" file (any letter case).
+// An entry's file name and whether it loops; the name gets ".mp3" when the last four characters
+// of its path in the music folder hold no "."; false when the name climbs folders, names another
+// folder or is not an ".mp3" file (any letter case).
 bool ParseMusicFileEntry(std::string_view entry, std::string* name, bool* loop);
 
 class CMusicTrack;
@@ -93,6 +94,11 @@ public:
     // For tests: tracks in the playing set and their states (0 steady, 1 in, 2 out).
     std::vector<int32_t> TrackStates();
     void SetClock(MusicClock clock) { m_Clock = clock; }
+    // For tests: how many steps the tracks were given.
+    uint64_t StepCount() {
+        std::lock_guard lock(m_Lock);
+        return m_Steps;
+    }
 
 private:
     void Worker();
@@ -107,6 +113,7 @@ private:
     std::set<CMusicTrack*> m_Playing;
     std::map<int32_t, std::vector<std::string>> m_Files;
     MusicClock m_Clock;
+    uint64_t m_Steps = 0;
 };
 
 class CMusicTrack {
@@ -129,7 +136,8 @@ public:
     std::unique_ptr<CMp3Stream> m_Stream;
     int32_t m_Volume = -2500;
     // Bytes of silence written after the stream ended; the track goes when a whole ring of them
-    // has been written, so that what was queued plays out.
+    // has been written, so that what was queued plays out (going at once would cut up to 0.74 s
+    // off the end of every track that does not loop).
     uint32_t m_SilenceWritten = 0;
     bool m_Ended = false;
 };

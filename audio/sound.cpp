@@ -36,7 +36,8 @@ public:
     bool m_Loop = false;
     float m_Master = 1.0f;
     // The voice's own attenuation and pan, so that a master change is applied to them rather
-    // than to the last volume.
+    // than to the last volume: applied to the last volume, every change would compound, and a
+    // slider moved down and up again would leave the sounds quieter than before.
     int32_t m_Attenuation = 0;
     int32_t m_Pan = 0;
 
@@ -189,7 +190,8 @@ int32_t g_SoundEffectCount = 0;
 int32_t g_AmbientSoundId = 0;
 
 int32_t ComputeVoiceVolume(int32_t attenuation, float master) {
-    // Volume 0 is silence rather than the quietest audible step.
+    // Volume 0 is silence rather than the quietest step (-2500, still plainly heard): a player
+    // who turns the sound down all the way means to hear none.
     if (master <= 0.0f) return platform::kAudioVolumeSilent;
     return static_cast<int32_t>(-2500.0f *
                                 (1.0f - (1.0f + 0.0004f * static_cast<float>(attenuation)) * master));
@@ -241,7 +243,10 @@ int32_t PlaySoundEffect(int32_t id, int32_t pan, int32_t attenuation, int32_t lo
     if (!g_SoundEnabled || id < 0 || id >= kSoundIdCount || !g_OutputOpen) return -1;
     const bool looping = loop != 0;
     if (!forceNewVoice) {
-        // Only a voice that still sounds this sound the same way counts as playing it.
+        // Only a voice that still sounds this sound the same way counts as playing it: a voice
+        // draining the silence behind its end would swallow the new sound, and a one-shot
+        // answering a looping request would leave the ambient silent once it ends (the request
+        // with the other loop flag gets a voice of its own).
         for (int32_t i = 0; i < kSoundVoiceCount; ++i) {
             const CSoundVoice* voice = g_SoundVoices[i];
             if (voice->m_SoundId == id && voice->m_Loop == looping && voice->IsInData()) return i;
@@ -306,6 +311,9 @@ void UpdateSoundVoices() {
 
 void StepSoundVoices() {
     UpdateSoundVoices();
+    // The ambient fades step here, on the world step, and not with every window message or
+    // main-loop pass: those come as fast as input arrives, and a fade meant to take 15 steps
+    // would be over in an instant while the pointer moves.
     if (!g_SoundEnabled || !g_OutputOpen) return;
     if (g_FadingAmbientVoice != -1) {
         CSoundVoice* voice = g_SoundVoices[g_FadingAmbientVoice];

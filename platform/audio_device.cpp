@@ -47,6 +47,8 @@ std::atomic<bool> g_OutputPlaying{false};
 bool g_SdlOutput = false;
 // A caller of HeadlessPullAudio has drawn the mix out since the device opened.
 std::atomic<bool> g_Pulled{false};
+std::atomic<bool> g_Heard{true};
+std::atomic<bool> g_HeadlessHeard{true};
 
 CAudioBuffer* Slot(int32_t buffer) {
     if (buffer < 0 || buffer >= kAudioMaxBuffers) return nullptr;
@@ -109,12 +111,47 @@ void MixBuffer(CAudioBuffer& b, int32_t* mix, int frameCount) {
     b.mixed.fetch_add(static_cast<uint64_t>(i), std::memory_order_release);
 }
 
+// What MixBuffer does to the buffer's cursors and state, without a sample: for an output
+// nobody hears.
+void AdvanceBuffer(CAudioBuffer& b, int frameCount) {
+    if (!b.playing.load(std::memory_order_acquire) || b.frames == 0) return;
+    const uint64_t step =
+        (static_cast<uint64_t>(b.rate.load(std::memory_order_relaxed)) << 16) / kAudioMixRate;
+    const uint64_t end = static_cast<uint64_t>(b.frames) << 16;
+    uint64_t pos = b.position.load(std::memory_order_relaxed);
+    uint64_t frames = static_cast<uint64_t>(frameCount);
+    pos += step * frames;
+    if (pos >= end) {
+        if (b.looping.load(std::memory_order_relaxed)) {
+            pos %= end;
+        } else {
+            // The frame that reached the end is the last one mixed.
+            const uint64_t before = pos - step * frames;
+            frames = step == 0 ? frames : std::min<uint64_t>(frames, (end - before + step - 1) / step);
+            b.playing.store(false, std::memory_order_release);
+            pos = 0;
+        }
+    }
+    b.position.store(pos, std::memory_order_release);
+    b.mixed.fetch_add(frames, std::memory_order_release);
+}
+
 void MixChunk(int16_t* out, int frameCount) {
     int32_t mix[kAudioMixChunk * 2] = {};
     if (g_OutputPlaying.load(std::memory_order_acquire)) {
-        for (CAudioBuffer* b : g_Live)
-            if (b) MixBuffer(*b, mix, frameCount);
+        const bool heard = g_Heard.load(std::memory_order_relaxed);
+        for (CAudioBuffer* b : g_Live) {
+            if (!b) continue;
+            if (heard) {
+                MixBuffer(*b, mix, frameCount);
+            } else {
+                AdvanceBuffer(*b, frameCount);
+            }
+        }
+        // A synthesizer keeps its time by what it renders: it runs heard or not, and renders
+        // no notes when nobody hears them.
         if (g_Source) g_Source(g_SourceContext, mix, frameCount);
+        if (!heard) std::fill(mix, mix + 2 * frameCount, 0);
     }
     for (int i = 0; i < frameCount * 2; ++i)
         out[i] = Clamp16(mix[i]);
@@ -156,6 +193,7 @@ bool OpenAudioDevice() {
         if (!OpenAudioOutput(kAudioMixRate, kAudioMixChunk, Mix)) return false;
         g_SdlOutput = true;
     }
+    g_Heard.store(g_SdlOutput ? IsAudioOutputAudible() : g_HeadlessHeard.load());
     g_OutputPlaying.store(false);
     g_Pulled.store(false);
     g_Open.store(true);
@@ -309,6 +347,15 @@ void SetAudioSource(AudioSourceFn source, void* context) {
     std::lock_guard lock(g_Mutex);
     g_Source = source;
     g_SourceContext = context;
+}
+
+bool IsAudioOutputHeard() {
+    return g_Open.load() && g_Heard.load();
+}
+
+void HeadlessSetOutputHeard(bool heard) {
+    g_HeadlessHeard.store(heard);
+    if (!g_SdlOutput) g_Heard.store(heard);
 }
 
 bool IsAudioOutputPulled() {

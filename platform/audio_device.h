@@ -78,6 +78,13 @@ void AudioPanGains(int32_t volume, int32_t pan, int32_t* left, int32_t* right);
 // clock read from play cursors stands still otherwise.
 bool IsAudioOutputPulled();
 
+// Whether someone may hear the output: not on SDL's dummy driver, which only draws the mix out
+// at its pace. Unheard, the mixer moves every cursor as far as it would have but mixes nothing,
+// and synthesizers render no notes.
+bool IsAudioOutputHeard();
+// For tests: whether the headless output counts as heard (it does unless a test says not).
+void HeadlessSetOutputHeard(bool heard);
+
 // Mixes frameCount frames as the audio thread would and returns them interleaved (silence when
 // no device is open). For the headless backend and tests.
 std::vector<int16_t> HeadlessPullAudio(int frameCount);

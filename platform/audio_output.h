@@ -10,5 +10,7 @@ using AudioMixFn = void (*)(int16_t* out, int frameCount);
 // False when there is no sound device (or SDL is not built in).
 bool OpenAudioOutput(int rate, int chunk, AudioMixFn mix);
 void CloseAudioOutput();
+// False when the open output is one nobody hears (SDL's dummy driver).
+bool IsAudioOutputAudible();
 
 } // namespace platform

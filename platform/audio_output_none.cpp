@@ -8,6 +8,9 @@ bool OpenAudioOutput(int, int, AudioMixFn) {
     return false;
 }
 void CloseAudioOutput() {}
+bool IsAudioOutputAudible() {
+    return false;
+}
 
 } // namespace platform
 #endif

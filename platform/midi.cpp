@@ -6,8 +6,11 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/audio_device.h"
@@ -42,15 +45,67 @@ bool Readable(const std::string& path) {
     return !path.empty() && std::ifstream(path, std::ios::binary).good();
 }
 
+// Debian lists every installed General MIDI SoundFont as a choice of its "default-GM" links:
+// after the header, each choice is a line with its path and one with its priority.
+void AddAlternatives(const char* listing, std::vector<std::string>& paths) {
+    std::ifstream file(listing, std::ios::binary);
+    if (!file) return;
+    std::string line;
+    for (int lines = 0; lines < 1000 && std::getline(file, line); ++lines) {
+        if (line.size() < 5 || line.size() > 4096 || line[0] != '/') continue;
+        const std::string_view tail = std::string_view(line).substr(line.size() - 4);
+        if (tail == ".sf2" || tail == ".sf3") paths.push_back(line);
+    }
+}
+
+std::vector<std::string> InstalledGeneralMidiSoundFonts() {
+    std::vector<std::string> paths;
+    AddAlternatives("/var/lib/dpkg/alternatives/default-GM.sf2", paths);
+    AddAlternatives("/var/lib/dpkg/alternatives/default-GM.sf3", paths);
+    for (const char* known : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                              "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3"})
+        paths.emplace_back(known);
+    return SoundFontsSmallestFirst(paths);
+}
+
+// The SoundFonts to try in turn: the user's, or the installed ones smallest first.
+std::vector<std::string> SoundFontCandidates() {
+    if (const char* chosen = std::getenv("QM_SOUNDFONT"))
+        return Readable(chosen) ? std::vector<std::string>{chosen} : std::vector<std::string>{};
+    if (CurrentBackend() == Backend::Headless) return {};
+    return InstalledGeneralMidiSoundFonts();
+}
+
 } // namespace
 
+std::vector<std::string> SoundFontsSmallestFirst(const std::vector<std::string>& paths) {
+    struct Found {
+        uintmax_t size;
+        std::string path;
+        std::filesystem::path real;
+    };
+    std::vector<Found> found;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error) || !Readable(path)) continue;
+        const uintmax_t size = std::filesystem::file_size(path, error);
+        if (error) continue;
+        std::filesystem::path real = std::filesystem::canonical(path, error);
+        if (error) continue;
+        if (std::any_of(found.begin(), found.end(), [&](const Found& f) { return f.real == real; })) continue;
+        found.push_back({size, path, std::move(real)});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.size < b.size; });
+    std::vector<std::string> result;
+    for (Found& f : found)
+        result.push_back(std::move(f.path));
+    return result;
+}
+
 std::string MidiSoundFontPath() {
-    if (const char* chosen = std::getenv("QM_SOUNDFONT")) return Readable(chosen) ? chosen : "";
-    if (CurrentBackend() == Backend::Headless) return "";
-    for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-                             "/usr/share/sounds/sf2/TimGM6mb.sf2"})
-        if (Readable(path)) return path;
-    return "";
+    const std::vector<std::string> candidates = SoundFontCandidates();
+    return candidates.empty() ? std::string() : candidates.front();
 }
 
 bool MidiTakeEndNotice() {
@@ -65,6 +120,13 @@ struct CMidiSynth {
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
     bool playing = false;
+    // The SoundFont is tried once, the first time a file plays where it can be heard.
+    bool fontTried = false;
+    bool fontLoaded = false;
+    // Notes are synthesized and mixed: a SoundFont, an output someone hears and a volume above
+    // 0. Otherwise the player goes on through the file (its time is the samples rendered) and
+    // passes every event but the notes to the synthesizer, which then renders only silence.
+    std::atomic<bool> audible{false};
     float scratch[kAudioMixChunk * 2] = {};
 };
 
@@ -83,9 +145,11 @@ void Render(void* context, int32_t* mix, int frameCount) {
     if (!lock.owns_lock() || !s->player) return;
     // Floats rather than the library's 16-bit output, which adds dither noise to silence.
     fluid_synth_write_float(s->synth, frameCount, s->scratch, 0, 2, s->scratch, 1, 2);
-    for (int i = 0; i < frameCount * 2; ++i) {
-        const auto v = static_cast<int32_t>(std::clamp(s->scratch[i], -1.0f, 1.0f) * 32767.0f);
-        mix[i] += (v * g_Gain + 8192) >> 14;
+    if (s->audible.load(std::memory_order_relaxed)) {
+        for (int i = 0; i < frameCount * 2; ++i) {
+            const auto v = static_cast<int32_t>(std::clamp(s->scratch[i], -1.0f, 1.0f) * 32767.0f);
+            mix[i] += (v * g_Gain + 8192) >> 14;
+        }
     }
     // The player keeps counting ticks after its last event without saying it is done: the
     // file ends when it passes its last tick.
@@ -97,6 +161,48 @@ void Render(void* context, int32_t* mix, int frameCount) {
     }
 }
 
+// The player's events on their way to the synthesizer. Unheard, a note is not started; the
+// programs, controllers and bends still go through, so the notes after them sound right once
+// the music is heard again.
+int PassEvent(void* context, fluid_midi_event_t* event) {
+    auto* s = static_cast<CMidiSynth*>(context);
+    if (!s->audible.load(std::memory_order_relaxed) && (fluid_midi_event_get_type(event) & 0xF0) == 0x90)
+        return FLUID_OK;
+    return fluid_synth_handle_midi_event(s->synth, event);
+}
+
+// Under g_Mutex.
+void UpdateAudible(CMidiSynth& s) {
+    const bool audible = s.fontLoaded && g_Gain > 0 && IsAudioOutputHeard();
+    if (audible == s.audible.load()) return;
+    s.audible.store(audible);
+    // Reverb and chorus run on every block, silent or not; nothing to colour, they are off.
+    fluid_synth_reverb_on(s.synth, -1, audible ? 1 : 0);
+    fluid_synth_chorus_on(s.synth, -1, audible ? 1 : 0);
+    if (!audible) fluid_synth_all_sounds_off(s.synth, -1);
+}
+
+// On the main thread, without g_Mutex: the first time a file plays where it can be heard. The
+// mix goes on without the synthesizer while the SoundFont loads (a large one takes a second
+// or more), and the file then goes on from where it was.
+void LoadSoundFontWhenHeard(CMidiSynth& s) {
+    {
+        std::lock_guard lock(g_Mutex);
+        if (s.fontTried || !s.playing || g_Gain == 0 || !IsAudioOutputHeard()) return;
+        s.fontTried = true;
+    }
+    SetAudioSource(nullptr, nullptr);
+    for (const std::string& font : SoundFontCandidates()) {
+        if (fluid_synth_sfload(s.synth, font.c_str(), 1) != FLUID_FAILED) {
+            s.fontLoaded = true;
+            break;
+        }
+    }
+    SetAudioSource(Render, &s);
+    std::lock_guard lock(g_Mutex);
+    UpdateAudible(s);
+}
+
 void DropPlayer(CMidiSynth& s) {
     if (!s.player) return;
     fluid_player_stop(s.player);
@@ -106,7 +212,7 @@ void DropPlayer(CMidiSynth& s) {
     fluid_synth_all_sounds_off(s.synth, -1);
 }
 
-// The synthesizer is made once per device opening: loading a SoundFont takes a while.
+// The synthesizer is made once per device opening, without a SoundFont until one is heard.
 CMidiSynth* Synth() {
     if (g_Synth) return g_Synth;
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
@@ -121,8 +227,8 @@ CMidiSynth* Synth() {
         delete s;
         return nullptr;
     }
-    const std::string font = MidiSoundFontPath();
-    if (!font.empty()) fluid_synth_sfload(s->synth, font.c_str(), 1);
+    fluid_synth_reverb_on(s->synth, -1, 0);
+    fluid_synth_chorus_on(s->synth, -1, 0);
     g_Synth = s;
     return s;
 }
@@ -159,14 +265,19 @@ bool MidiOpen(const std::string& path) {
         s->player = nullptr;
         return false;
     }
+    fluid_player_set_playback_callback(s->player, PassEvent, s);
+    UpdateAudible(*s);
     return true;
 }
 
 bool MidiPlay() {
-    std::lock_guard lock(g_Mutex);
-    if (!g_Synth || !g_Synth->player) return false;
-    if (fluid_player_play(g_Synth->player) != FLUID_OK) return false;
-    g_Synth->playing = true;
+    {
+        std::lock_guard lock(g_Mutex);
+        if (!g_Synth || !g_Synth->player) return false;
+        if (fluid_player_play(g_Synth->player) != FLUID_OK) return false;
+        g_Synth->playing = true;
+    }
+    LoadSoundFontWhenHeard(*g_Synth);
     return true;
 }
 
@@ -196,9 +307,23 @@ bool MidiIsPlaying() {
 
 bool MidiSetVolume(int volume0to255) {
     const int v = volume0to255 < 0 ? 0 : volume0to255 > 255 ? 255 : volume0to255;
-    std::lock_guard lock(g_Mutex);
-    g_Gain = v * 16384 / 255;
+    {
+        std::lock_guard lock(g_Mutex);
+        g_Gain = v * 16384 / 255;
+        if (g_Synth) UpdateAudible(*g_Synth);
+    }
+    if (g_Synth) LoadSoundFontWhenHeard(*g_Synth);
     return true;
+}
+
+bool MidiSoundFontLoaded() {
+    std::lock_guard lock(g_Mutex);
+    return g_Synth && g_Synth->fontLoaded;
+}
+
+int MidiActiveVoices() {
+    std::lock_guard lock(g_Mutex);
+    return g_Synth ? fluid_synth_get_active_voice_count(g_Synth->synth) : 0;
 }
 
 #else
@@ -217,6 +342,12 @@ bool MidiIsPlaying() {
 }
 bool MidiSetVolume(int) {
     return true;
+}
+bool MidiSoundFontLoaded() {
+    return false;
+}
+int MidiActiveVoices() {
+    return 0;
 }
 
 #endif

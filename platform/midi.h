@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -21,8 +22,16 @@ bool MidiSetVolume(int volume0to255);
 // True once after the open file played to its end (not after a stop or close).
 bool MidiTakeEndNotice();
 // The SoundFont the synthesizer plays with: QM_SOUNDFONT when set (empty for none), else the
-// first General MIDI SoundFont installed; none on the headless backend unless QM_SOUNDFONT names
-// one, so tests hear the same whatever is installed.
+// smallest General MIDI SoundFont installed (a large one costs its size in memory for little
+// a game's tunes gain from it); none on the headless backend unless QM_SOUNDFONT names one, so
+// tests hear the same whatever is installed. It is loaded the first time a file plays where it
+// can be heard (an output someone listens to, a volume above 0), not before: music nobody hears
+// keeps its time without it, and without synthesizing a note.
 std::string MidiSoundFontPath();
+// Of these files, the readable ones, each once (a link and its file are one), smallest first.
+std::vector<std::string> SoundFontsSmallestFirst(const std::vector<std::string>& paths);
+// For tests: whether the SoundFont is loaded, and how many notes the synthesizer sounds.
+bool MidiSoundFontLoaded();
+int MidiActiveVoices();
 
 } // namespace platform

@@ -36,6 +36,11 @@ bool OpenAudioOutput(int rate, int chunk, AudioMixFn mix) {
     return true;
 }
 
+bool IsAudioOutputAudible() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return g_Device != 0 && !(driver && SDL_strcmp(driver, "dummy") == 0);
+}
+
 void CloseAudioOutput() {
     if (g_Device == 0) return;
     if (SDL_WasInit(SDL_INIT_AUDIO)) {

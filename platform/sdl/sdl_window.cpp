@@ -12,7 +12,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -40,6 +42,15 @@ void PinLoadedLibraries() {
 #else
 void PinLoadedLibraries() {}
 #endif
+
+// A GPU shows itself as a render node; a display without one (a virtual machine, a
+// framebuffer-only X server) draws GL in software.
+bool HasGraphicsDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
 
 // SDL shows a box that has no window of ours to stand on from a process of its own, and a
 // window manager may put such a window beneath the focused one (or a full-screen one): it is
@@ -114,6 +125,13 @@ public:
         }
         m_VideoUp = true;
         m_VideoThread = std::this_thread::get_id();
+        // Without a graphics device, GL is drawn in software by Mesa: eight threads and some
+        // 60 MB of compiled code to show one frame. SDL's own software renderer copies the frame
+        // into the window directly (a setting of the user's in the environment still wins).
+        if (!HasGraphicsDevice()) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         return true;
     }
 
@@ -194,6 +212,8 @@ public:
         m_FullScreen = false;
         m_DisplayFd = -1;
         m_Shown.clear();
+        m_WholeShown = false;
+        m_KeepsPicture = -1;
     }
 
     bool WindowExists() override {
@@ -332,7 +352,7 @@ public:
         const SDL_Rect rows{0, first, width, last - first + 1};
         SDL_UpdateTexture(m_Texture, &rows, m_Shown.data() + static_cast<size_t>(first) * width,
                           static_cast<int>(rowBytes));
-        Render();
+        if (!sameShape || !RenderRows(first, last)) Render();
     }
 
     void Pump() override {
@@ -347,6 +367,7 @@ public:
                 SDL_DestroyTexture(m_Texture); // lost with the device; made again on the next frame
                 m_Texture = nullptr;
                 m_Shown.clear();
+                m_WholeShown = false;
             }
             int keptWidth = 0, keptHeight = 0;
             if (X11SizeRefused(event, m_Window, keptWidth, keptHeight)) {
@@ -476,6 +497,40 @@ private:
         SDL_RenderClear(m_Renderer);
         SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &map.dest);
         SDL_RenderPresent(m_Renderer);
+        m_WholeShown = true;
+    }
+
+    // Whether the renderer draws into the window's own picture, which keeps what was drawn
+    // from one frame to the next (a GL back buffer does not).
+    bool KeepsPicture() {
+        if (m_KeepsPicture < 0) {
+            SDL_RendererInfo info{};
+            m_KeepsPicture = SDL_GetRendererInfo(m_Renderer, &info) == 0 && info.name &&
+                             SDL_strcmp(info.name, "software") == 0;
+        }
+        return m_KeepsPicture == 1;
+    }
+
+    // Draws only the frame's rows first to last over the picture the window keeps, and sends
+    // only them to the display: a frame where a few rows changed costs a few rows. False
+    // where the whole frame must be drawn: a renderer that keeps nothing, a window whose size
+    // changed since the whole frame was drawn, or a scale with smoothing (which blends rows).
+    bool RenderRows(int first, int last) {
+        if (!m_WholeShown || !KeepsPicture()) return false;
+        const CSdlMouseMap& map = m_Map;
+        int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+        SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
+        if (SDL_GetRendererOutputSize(m_Renderer, &outputWidth, &outputHeight) != 0) return false;
+        if (windowWidth != map.windowWidth || windowHeight != map.windowHeight ||
+            outputWidth != windowWidth || outputHeight != windowHeight || map.frameWidth <= 0 ||
+            map.frameHeight <= 0 || map.dest.w % map.frameWidth != 0 || map.dest.h % map.frameHeight != 0)
+            return false;
+        const int scale = map.dest.h / map.frameHeight;
+        const SDL_Rect source{0, first, map.frameWidth, last - first + 1};
+        const SDL_Rect target{map.dest.x, map.dest.y + first * scale, map.dest.w, source.h * scale};
+        if (SDL_RenderCopy(m_Renderer, m_Texture, &source, &target) != 0 || SDL_RenderFlush(m_Renderer) != 0)
+            return false;
+        return SDL_UpdateWindowSurfaceRects(m_Window, &target, 1) == 0;
     }
 
     bool m_VideoUp = false;
@@ -494,6 +549,11 @@ private:
     int m_DisplayFd = -1;
     // The frame the texture holds, as it was presented.
     std::vector<uint16_t> m_Shown;
+    // The window shows the whole of that frame (drawn by Render, since the last change of size
+    // or renderer).
+    bool m_WholeShown = false;
+    // KeepsPicture's answer: -1 not asked yet.
+    int m_KeepsPicture = -1;
     CSdlMouseMap m_Map;
 };
 

@@ -44,7 +44,7 @@ std::string RandomConfig(std::mt19937& random) {
     return text;
 }
 
-TEST(MusicConfigFuzz, RandomTextsGiveOnlyPlayableEntries) {
+TEST(MusicConfigFuzz, RandomTextsGiveTokensAndOnlySafeNamesPlay) {
     std::mt19937 random(kFuzzSeed);
     for (int32_t round = 0; round < 3000; ++round) {
         const std::string made = RandomConfig(random);
@@ -55,14 +55,15 @@ TEST(MusicConfigFuzz, RandomTextsGiveOnlyPlayableEntries) {
         for (const auto& [id, entries] : ParseMusicConfig(text)) {
             ASSERT_FALSE(entries.empty()) << id;
             for (const std::string& entry : entries) {
-                // Every entry is one token of one line and names an ".mp3" file that stays
-                // inside the music folder (what follows its comma is only an option).
+                // Every entry is one token of one line; one that is taken for a file names an
+                // ".mp3" file that stays inside the music folder (what follows its comma is
+                // only an option).
                 ASSERT_FALSE(entry.empty());
                 ASSERT_EQ(entry.find_first_of(" \n"), std::string::npos) << entry;
                 ASSERT_LE(entry.size(), 510u);
                 std::string name;
                 bool loop = false;
-                ASSERT_TRUE(ParseMusicFileEntry(entry, &name, &loop)) << entry;
+                if (!ParseMusicFileEntry(entry, &name, &loop)) continue;
                 ASSERT_GE(name.size(), 4u);
                 // No separator, so no other folder: a name of dots only could still climb.
                 ASSERT_EQ(name.find_first_of("/\\:,"), std::string::npos) << name;

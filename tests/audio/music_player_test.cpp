@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/audio_state.h"
@@ -33,7 +35,8 @@ TEST(MusicConfig, LinesTokensAndEntries) {
     EXPECT_EQ(files.at(4), (Entries{"forest,loop", "forest2", "again.MP3"}));
     EXPECT_EQ(files.at(5), (Entries{"tone"})); // a tab is part of the id's token
     EXPECT_EQ(files.at(0), (Entries{"seven"}));
-    EXPECT_EQ(files.at(7), (Entries{"noext", "LOOPED.mp3,LOOP"}));
+    // Kept as written, playable or not: what cannot play fails when it is picked.
+    EXPECT_EQ(files.at(7), (Entries{"song.wav", "noext", "../up", "a/b", "c\\d", "up..", "LOOPED.mp3,LOOP"}));
     EXPECT_EQ(files.count(8), 0u);
     EXPECT_EQ(files.at(9), (Entries{std::string(509, 'z')}));
     EXPECT_EQ(files.count(108), 0u);
@@ -57,6 +60,10 @@ TEST(MusicConfig, LinesTokensAndEntries) {
         {"", false, "", false},
         {"x.mp", false, "", false},
         {"noext", true, "noext.mp3", false},
+        // Short names are judged with the end of the folder's path: the dot is seen.
+        {"a.b", false, "", false},
+        {".b", false, "", false},
+        {"ab", true, "ab.mp3", false},
     };
     for (const auto& s : cases) {
         std::string name;
@@ -208,7 +215,14 @@ TEST_F(MusicPlayerTest, TheWorkerThreadStepsTracksOnItsOwn) {
     m_Player.reset();
     CMusicPlayer threaded(true);
     threaded.SetVolume(255);
+    // With nothing to stream it sleeps: at most the one step it takes when it starts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LE(threaded.StepCount(), 1u);
     ASSERT_NE(threaded.Play(0), nullptr);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (threaded.StepCount() < 3 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(threaded.StepCount(), 3u);
     for (int i = 0; i < 50; ++i) {
         platform::HeadlessPullAudio(441);
         EXPECT_TRUE(threaded.IsPlaying());

@@ -105,6 +105,19 @@ TEST_F(MusicTest, RequestsAndTheTenSecondRule) {
     EXPECT_FALSE(GetMusicState().midiOpen);
 }
 
+TEST_F(MusicTest, TrackZeroAsMidiIsTheClocksSecondModuloNine) {
+    static int64_t s_Seconds = 0;
+    SetAudioSecondsSource([] { return s_Seconds; });
+    for (const int64_t seconds :
+         {int64_t{1765000000}, int64_t{1765000004}, int64_t{1765000008}, int64_t{9}}) {
+        s_Seconds = seconds;
+        StopMusic();
+        ASSERT_EQ(PlayMusicTrack(0, true, true), 1) << seconds;
+        EXPECT_EQ(Current(), static_cast<uint16_t>(seconds % 9)) << seconds;
+    }
+    SetAudioSecondsSource(nullptr);
+}
+
 TEST_F(MusicTest, OnlyANaturalEndMovesTheSequenceOn) {
     const MusicState start = GetMusicState();
     EXPECT_EQ(start.sequence, 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -139,6 +140,45 @@ TEST_F(AudioDeviceTest, OneShotStopsAtItsEndAndMixesClamp) {
     ReleaseAudioBuffer(loud);
     EXPECT_FALSE(IsAudioBufferPlaying(loud));
     EXPECT_EQ(HeadlessPullAudio(10), std::vector<int16_t>(20, 0));
+}
+
+TEST_F(AudioDeviceTest, UnheardTheCursorsMoveAsFarAndNothingIsMixed) {
+    // Odd rates and pulls of odd sizes, so that ends and wraps fall inside a chunk.
+    struct Outcome {
+        uint32_t loopPlay, shotPlay;
+        uint64_t loopMixed, shotMixed;
+        bool shotPlaying;
+        int32_t peak;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto run = [this](bool heard, int pulls) {
+        HeadlessSetOutputHeard(heard);
+        const int32_t looping = Constant(1, 22048, 4096, 1000), shot = Constant(2, 31000, 8192, 2000);
+        SetAudioBufferFrequency(looping, 23311);
+        PlayAudioBuffer(looping, true);
+        PlayAudioBuffer(shot, false);
+        Outcome o{};
+        for (int i = 0; i < pulls; ++i)
+            for (int16_t v : HeadlessPullAudio(333 + 7 * i))
+                o.peak = std::max<int32_t>(o.peak, v);
+        GetAudioBufferCursors(looping, &o.loopPlay, nullptr);
+        GetAudioBufferCursors(shot, &o.shotPlay, nullptr);
+        o.loopMixed = GetAudioBufferMixedFrames(looping);
+        o.shotMixed = GetAudioBufferMixedFrames(shot);
+        o.shotPlaying = IsAudioBufferPlaying(shot);
+        ReleaseAudioBuffer(looping);
+        ReleaseAudioBuffer(shot);
+        HeadlessSetOutputHeard(true);
+        return o;
+    };
+    for (int pulls : {1, 3, 9}) {
+        Outcome heard = run(true, pulls), unheard = run(false, pulls);
+        EXPECT_GT(heard.peak, 1000) << pulls;
+        EXPECT_EQ(unheard.peak, 0) << pulls;
+        heard.peak = unheard.peak = 0;
+        EXPECT_EQ(heard, unheard) << pulls;
+    }
+    EXPECT_FALSE(run(false, 9).shotPlaying); // the one-shot reached its end
 }
 
 TEST_F(AudioDeviceTest, ASourceAddsToTheMix) {

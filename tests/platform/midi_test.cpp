@@ -53,6 +53,8 @@ protected:
     void TearDown() override {
         MidiShutdown();
         CloseAudioDevice();
+        HeadlessSetOutputHeard(true);
+        MidiSetVolume(255);
     }
 
     // Plays the file, pulling the mix in 10 ms pieces: its loudest sample and the time in
@@ -90,14 +92,46 @@ TEST_F(MidiTest, HeardWithASoundFontAndDoneAtItsLength) {
     ASSERT_TRUE(MidiOpen(m_Path));
     ASSERT_TRUE(MidiPlay());
     EXPECT_GT(Peak(HeadlessPullAudio(4410)), 500);
-    // Volume 0 silences it; a stop is not an end.
+    // Volume 0 silences it, and no note is synthesized any more; a stop is not an end.
+    ASSERT_GT(MidiActiveVoices(), 0);
     MidiSetVolume(0);
     EXPECT_EQ(Peak(HeadlessPullAudio(441)), 0);
+    EXPECT_EQ(MidiActiveVoices(), 0);
     MidiSetVolume(255);
     MidiStop();
     EXPECT_FALSE(MidiIsPlaying());
     HeadlessPullAudio(44100);
     EXPECT_FALSE(MidiTakeEndNotice());
+}
+
+TEST_F(MidiTest, UnheardItKeepsItsTimeWithoutLoadingTheSoundFont) {
+    if (!std::filesystem::exists(kSmallSoundFont)) GTEST_SKIP() << "no " << kSmallSoundFont;
+    CScopedEnv font("QM_SOUNDFONT", kSmallSoundFont);
+    const struct {
+        bool heard;
+        int volume;
+    } cases[] = {{false, 255}, {true, 0}, {false, 0}};
+    for (const auto& c : cases) {
+        HeadlessSetOutputHeard(c.heard);
+        MidiSetVolume(c.volume);
+        int32_t peak = 1, endMs = 0;
+        PlayThrough(&peak, &endMs);
+        EXPECT_EQ(peak, 0) << c.heard << c.volume;
+        EXPECT_GE(endMs, 500) << c.heard << c.volume;
+        EXPECT_LE(endMs, 600) << c.heard << c.volume;
+        EXPECT_FALSE(MidiSoundFontLoaded()) << c.heard << c.volume;
+    }
+    // Heard again while a file plays, the SoundFont comes and the notes after it sound.
+    ASSERT_TRUE(MidiOpen(m_Path));
+    ASSERT_TRUE(MidiPlay());
+    HeadlessPullAudio(441);
+    HeadlessSetOutputHeard(true);
+    EXPECT_EQ(Peak(HeadlessPullAudio(441)), 0); // still at volume 0
+    MidiSetVolume(255);
+    EXPECT_TRUE(MidiSoundFontLoaded());
+    ASSERT_TRUE(MidiOpen(m_Path));
+    ASSERT_TRUE(MidiPlay());
+    EXPECT_GT(Peak(HeadlessPullAudio(4410)), 500);
 }
 
 TEST_F(MidiTest, SilentWithoutASoundFontButTimed) {
@@ -120,5 +154,31 @@ TEST_F(MidiTest, WhatIsNoMidiFileIsRefused) {
 }
 
 #endif
+
+TEST(MidiSoundFonts, TheSmallestInstalledIsTheDefault) {
+    CTempDir dir;
+    const auto put = [&dir](const char* name, size_t bytes) {
+        std::ofstream(dir / name, std::ios::binary) << std::string(bytes, 'x');
+        return dir / name;
+    };
+    const std::string big = put("big.sf2", 300), middle = put("middle.sf2", 200),
+                      small = put("small.sf2", 100);
+    const std::string link = dir / "link.sf2";
+    std::filesystem::create_symlink(small, link);
+    std::filesystem::create_directory(dir / "folder.sf2");
+    // A link and its file are one font (the first named); what is no readable file is left out.
+    EXPECT_EQ(SoundFontsSmallestFirst({big, link, dir / "missing.sf2", small, dir / "folder.sf2", middle}),
+              (std::vector<std::string>{link, middle, big}));
+
+    // On the real backend with both of Debian's installed, the small one is taken.
+    const char* large = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+    if (!std::filesystem::exists(kSmallSoundFont) || !std::filesystem::exists(large))
+        GTEST_SKIP() << "needs " << kSmallSoundFont << " and " << large;
+    CScopedEnv unset("QM_SOUNDFONT", nullptr);
+    SetBackend(Backend::Sdl);
+    const std::string chosen = MidiSoundFontPath();
+    SetBackend(Backend::Headless);
+    EXPECT_EQ(chosen, kSmallSoundFont);
+}
 
 } // namespace
