@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "graphics/cell_index.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/pixel_state.h"
 #include "graphics/pixel/span_routines.h"
@@ -92,6 +93,28 @@ TEST_F(WorldFramePaint, AScrolledRingShowsTheSamePictureAsAFreshOne) {
     EXPECT_FALSE(CTestSceneObject::s_WroteOutside);
     for (uint16_t pixel : fresh)
         ASSERT_NE(pixel, 0); // the land covers the view
+}
+
+// Many small changes in one frame: each rectangle looks only into the cells whose objects reach
+// it, and the picture is the one a full repaint gives.
+TEST_F(WorldFramePaint, ManySmallChangesVisitOnlyTheirCellsAndMatchAFullRepaint) {
+    BuildScene();
+    RenderFresh();
+    // Land tiles three apart each way: rectangles that do not meet.
+    for (CTestSceneObject* object : CTestSceneObject::s_Live)
+        if (object->m_Land && object->m_X % 3 == 0 && object->m_Y % 3 == 0) {
+            object->m_Seed ^= 0x2A5;
+            InvalidateSceneObject(object);
+        }
+    const int32_t rectangles = g_DirtyRectCount;
+    ASSERT_GE(rectangles, 8);
+    const int64_t visits = g_PaintedCellVisits;
+    ComposeWorldFrame();
+    // Walking every visible cell for each would be rectangles x g_VisibleCellCount.
+    EXPECT_LT(g_PaintedCellVisits - visits, int64_t{rectangles} * g_VisibleCellCount / 10);
+    const std::vector<uint16_t> changed = ReadViewPixels();
+    EXPECT_EQ(changed, RenderFresh());
+    EXPECT_FALSE(CTestSceneObject::s_WroteOutside);
 }
 
 TEST_F(WorldFramePaint, EachCellIsPaintedBackToFrontAndInListOrder) {

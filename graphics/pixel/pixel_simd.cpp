@@ -1,0 +1,253 @@
+#include "graphics/pixel/pixel_simd.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define QM_PIXEL_SSE2 1
+#else
+#define QM_PIXEL_SSE2 0
+#endif
+
+namespace {
+
+bool g_UseSimd = QM_PIXEL_SSE2 != 0;
+
+// ---- the plain loops -------------------------------------------------------------------------
+
+inline uint16_t Scale(uint16_t pixel, int32_t shift, uint16_t scale) {
+    const auto channel = static_cast<uint16_t>((pixel >> shift) & 31);
+    return static_cast<uint16_t>(static_cast<uint16_t>(channel * scale) >> 5);
+}
+
+inline uint16_t Pack(uint16_t r, uint16_t g, uint16_t b, bool as565) {
+    return as565 ? static_cast<uint16_t>(static_cast<uint16_t>(r << 11) | static_cast<uint16_t>(g << 6) | b)
+                 : static_cast<uint16_t>(static_cast<uint16_t>(r << 10) | static_cast<uint16_t>(g << 5) | b);
+}
+
+void DarkenPlain(uint16_t* pixels, const uint8_t* dr, const uint8_t* dg, const uint8_t* db, int32_t count,
+                 bool as565) {
+    for (int32_t j = 0; j < count; ++j) {
+        const uint16_t p = pixels[j];
+        pixels[j] = Pack(Scale(p, 10, static_cast<uint16_t>(32 - dr[j])),
+                         Scale(p, 5, static_cast<uint16_t>(32 - dg[j])),
+                         Scale(p, 0, static_cast<uint16_t>(32 - db[j])), as565);
+    }
+}
+
+void ScalePlain(uint16_t* pixels, const uint16_t* scales, int32_t count) {
+    for (int32_t j = 0; j < count; ++j) {
+        const uint16_t p = pixels[j], s = scales[j];
+        pixels[j] = Pack(Scale(p, 10, s), Scale(p, 5, s), Scale(p, 0, s), false);
+    }
+}
+
+inline uint8_t ClampedIntensity(uint8_t raw) {
+    return static_cast<uint8_t>(std::clamp<int32_t>(static_cast<int8_t>(raw), 0, 31));
+}
+
+#if QM_PIXEL_SSE2
+// ---- SSE2: eight pixels or sixteen bytes at a time -----------------------------------------
+
+inline __m128i ScaleLanes(__m128i pixels, int shift, __m128i scale) {
+    const __m128i five = _mm_set1_epi16(31);
+    const __m128i channel = _mm_and_si128(_mm_srli_epi16(pixels, shift), five);
+    return _mm_srli_epi16(_mm_mullo_epi16(channel, scale), 5);
+}
+
+inline __m128i PackLanes(__m128i r, __m128i g, __m128i b, bool as565) {
+    return as565 ? _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 6)), b)
+                 : _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 10), _mm_slli_epi16(g, 5)), b);
+}
+
+// 32 - eight darkness bytes, as 16-bit lanes.
+inline __m128i ScalesOf(const uint8_t* darkness) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(darkness));
+    return _mm_sub_epi16(_mm_set1_epi16(32), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+}
+
+inline __m128i Load(const uint16_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+inline void Store(uint16_t* at, __m128i value) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
+}
+
+int32_t DarkenSse2(uint16_t* pixels, const uint8_t* dr, const uint8_t* dg, const uint8_t* db, int32_t count,
+                   bool as565) {
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const __m128i p = Load(pixels + j);
+        Store(pixels + j, PackLanes(ScaleLanes(p, 10, ScalesOf(dr + j)), ScaleLanes(p, 5, ScalesOf(dg + j)),
+                                    ScaleLanes(p, 0, ScalesOf(db + j)), as565));
+    }
+    return j;
+}
+
+int32_t DarkenEvenlySse2(uint16_t* pixels, uint16_t darkness, int32_t count, bool as565) {
+    const __m128i scale = _mm_set1_epi16(static_cast<short>(32 - darkness));
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const __m128i p = Load(pixels + j);
+        Store(pixels + j,
+              PackLanes(ScaleLanes(p, 10, scale), ScaleLanes(p, 5, scale), ScaleLanes(p, 0, scale), as565));
+    }
+    return j;
+}
+
+int32_t ScaleSse2(uint16_t* pixels, const uint16_t* scales, int32_t count) {
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const __m128i p = Load(pixels + j), s = Load(scales + j);
+        Store(pixels + j, PackLanes(ScaleLanes(p, 10, s), ScaleLanes(p, 5, s), ScaleLanes(p, 0, s), false));
+    }
+    return j;
+}
+
+int32_t MaskSse2(uint16_t* pixels, uint16_t mask, int32_t count) {
+    const __m128i m = _mm_set1_epi16(static_cast<short>(mask));
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8)
+        Store(pixels + j, _mm_and_si128(Load(pixels + j), m));
+    return j;
+}
+
+// Sixteen intensity bytes clamped as signed values to 0..31.
+inline __m128i ClampedIntensities(const uint8_t* raw) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
+    const __m128i negative = _mm_cmplt_epi8(v, _mm_setzero_si128());
+    return _mm_min_epu8(_mm_andnot_si128(negative, v), _mm_set1_epi8(31));
+}
+
+int32_t LightAmountsSse2(uint8_t* amounts, const uint8_t* intensities, int32_t count, LightAmount kind) {
+    int32_t j = 0;
+    for (; j + 16 <= count; j += 16) {
+        __m128i a = ClampedIntensities(intensities + j);
+        // Bytes shifted as 16-bit lanes: the bit that crosses into a byte from above is masked off.
+        if (kind == LightAmount::Half) a = _mm_and_si128(_mm_srli_epi16(a, 1), _mm_set1_epi8(0x7F));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(amounts + j), a);
+    }
+    return j;
+}
+
+int32_t SubtractSse2(uint8_t* plane, const uint8_t* amounts, int32_t count) {
+    int32_t j = 0;
+    for (; j + 16 <= count; j += 16) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + j));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(amounts + j));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(plane + j), _mm_subs_epu8(p, a));
+    }
+    return j;
+}
+
+int32_t CopyNonZeroSse2(uint16_t* destination, const uint16_t* source, int32_t count) {
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const __m128i s = Load(source + j), d = Load(destination + j);
+        const __m128i keep = _mm_cmpeq_epi16(s, _mm_setzero_si128());
+        Store(destination + j, _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s)));
+    }
+    return j;
+}
+
+int32_t CopySse2(uint16_t* destination, const uint16_t* source, int32_t count) {
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8)
+        Store(destination + j, Load(source + j));
+    return j;
+}
+#endif
+
+} // namespace
+
+bool PixelSimdAvailable() {
+    return QM_PIXEL_SSE2 != 0;
+}
+
+void SetPixelSimd(bool on) {
+    g_UseSimd = on && PixelSimdAvailable();
+}
+
+bool PixelSimdEnabled() {
+    return g_UseSimd;
+}
+
+// Each routine runs its wide loop over whole vectors and the plain loop over what is left.
+void DarkenPixels(uint16_t* pixels, const uint8_t* darkRed, const uint8_t* darkGreen, const uint8_t* darkBlue,
+                  int32_t count, bool as565) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_UseSimd) done = DarkenSse2(pixels, darkRed, darkGreen, darkBlue, count, as565);
+#endif
+    DarkenPlain(pixels + done, darkRed + done, darkGreen + done, darkBlue + done, count - done, as565);
+}
+
+void DarkenPixelsEvenly(uint16_t* pixels, uint16_t darkness, int32_t count, bool as565) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_UseSimd) done = DarkenEvenlySse2(pixels, darkness, count, as565);
+#endif
+    const auto scale = static_cast<uint16_t>(32 - darkness);
+    for (int32_t j = done; j < count; ++j) {
+        const uint16_t p = pixels[j];
+        pixels[j] = Pack(Scale(p, 10, scale), Scale(p, 5, scale), Scale(p, 0, scale), as565);
+    }
+}
+
+void ScalePixels(uint16_t* pixels, const uint16_t* scales, int32_t count) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_UseSimd) done = ScaleSse2(pixels, scales, count);
+#endif
+    ScalePlain(pixels + done, scales + done, count - done);
+}
+
+void MaskPixels(uint16_t* pixels, uint16_t mask, int32_t count) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_UseSimd) done = MaskSse2(pixels, mask, count);
+#endif
+    for (int32_t j = done; j < count; ++j)
+        pixels[j] &= mask;
+}
+
+void LightAmounts(uint8_t* amounts, const uint8_t* intensities, int32_t count, LightAmount kind,
+                  const uint8_t* table) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_UseSimd && kind != LightAmount::Table) done = LightAmountsSse2(amounts, intensities, count, kind);
+#endif
+    for (int32_t j = done; j < count; ++j) {
+        const uint8_t l = ClampedIntensity(intensities[j]);
+        amounts[j] = kind == LightAmount::Whole  ? l
+                     : kind == LightAmount::Half ? static_cast<uint8_t>(l >> 1)
+                                                 : table[l];
+    }
+}
+
+void SubtractSaturated(uint8_t* plane, const uint8_t* amounts, int32_t count) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_UseSimd) done = SubtractSse2(plane, amounts, count);
+#endif
+    for (int32_t j = done; j < count; ++j)
+        plane[j] = static_cast<uint8_t>(plane[j] > amounts[j] ? plane[j] - amounts[j] : 0);
+}
+
+void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_UseSimd) done = CopySse2(destination, source, count);
+#endif
+    for (int32_t j = done; j < count; ++j)
+        destination[j] = source[j];
+}
+
+void CopyNonZeroPixels(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_UseSimd) done = CopyNonZeroSse2(destination, source, count);
+#endif
+    for (int32_t j = done; j < count; ++j)
+        if (source[j]) destination[j] = source[j];
+}

@@ -1,0 +1,38 @@
+// The hot pixel loops of the world frame, written for SSE2 (every x86-64 has it) with a plain
+// loop beside each for other processors. The compiler widens such loops by itself only at its
+// highest optimisation level; here they are wide at every level. Both paths give the same
+// pixels; SetPixelSimd switches to the plain loops so that tests can hold one to the other.
+#pragma once
+
+#include <cstdint>
+
+// Whether the SSE2 loops are built in, and whether they are used (on by default where built).
+bool PixelSimdAvailable();
+void SetPixelSimd(bool on);
+bool PixelSimdEnabled();
+
+// Each channel c of count pixels (read at bits 10, 5 and 0, five bits each) scaled to
+// c x scale / 32, 16-bit arithmetic throughout, and packed back at bits 10, 5 and 0 (555) or
+// 11, 6 and 0 (565). Scales per channel and pixel are 32 minus the darkness bytes.
+void DarkenPixels(uint16_t* pixels, const uint8_t* darkRed, const uint8_t* darkGreen, const uint8_t* darkBlue,
+                  int32_t count, bool as565);
+// The same by one darkness for all.
+void DarkenPixelsEvenly(uint16_t* pixels, uint16_t darkness, int32_t count, bool as565);
+// The 555 packing with a scale per pixel (shaded texels).
+void ScalePixels(uint16_t* pixels, const uint16_t* scales, int32_t count);
+// pixels[i] &= mask.
+void MaskPixels(uint16_t* pixels, uint16_t mask, int32_t count);
+
+// How a light's intensity byte (signed, clamped to 0..31) becomes the amount it lightens by.
+enum class LightAmount : uint8_t { Whole, Half, Table };
+// amounts[i] = the amount of intensities[i]: the clamped intensity, its half, or table[it].
+void LightAmounts(uint8_t* amounts, const uint8_t* intensities, int32_t count, LightAmount kind,
+                  const uint8_t* table);
+// plane[i] = max(plane[i] - amounts[i], 0).
+void SubtractSaturated(uint8_t* plane, const uint8_t* amounts, int32_t count);
+
+// Copies count pixels, the rows not overlapping (short art runs: no library call).
+void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count);
+// Copies the source pixels that are not 0, the rows not overlapping (the destination's other
+// pixels are read and written back unchanged).
+void CopyNonZeroPixels(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count);
