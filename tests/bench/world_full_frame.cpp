@@ -249,9 +249,11 @@ CCrowd& GetCrowd() {
     return crowd;
 }
 
-// One world step of a walking crowd: every mobile moves a tile (its old and new rectangles
-// become dirty) and the frame is composed and lit. The counters tell the cells the painter
-// looked into and the rectangles painted per step.
+// One world step of a walking crowd (every mobile moves a tile: its old and new rectangles become
+// dirty, and the frame is composed and lit) and the full repaint of the same view, in turn within
+// each iteration and each timed on the thread's CPU clock, so that both see the same load. The
+// counters: the milliseconds of each and their ratio, the cells the painter looked into, the
+// rectangles painted and the share of the view they cover per step.
 void CrowdStep(benchmark::State& state) {
     CCrowd& crowd = GetCrowd();
     const auto count = static_cast<int32_t>(state.range(0));
@@ -261,49 +263,38 @@ void CrowdStep(benchmark::State& state) {
     RepaintAll();
     ComposeWorldFrame();
     int32_t dx = 1;
-    int64_t rectangles = 0, full = 0, pixels = 0;
-    const int64_t visits = g_PaintedCellVisits;
+    int64_t rectangles = 0, pixels = 0, cells = 0;
+    double seconds[2] = {};
     for (auto _ : state) {
+        double start = ThreadSeconds();
         crowd.Step(count, dx);
         dx = -dx;
         rectangles += g_DirtyRectCount;
-        full += g_FullRepaintPending;
         for (int32_t i = 0; i < g_DirtyRectCount; ++i)
             pixels += int64_t{g_DirtyRects[i].right - g_DirtyRects[i].left} *
                       (g_DirtyRects[i].bottom - g_DirtyRects[i].top);
+        const int64_t visits = g_PaintedCellVisits;
         ComposeWorldFrame();
+        cells += g_PaintedCellVisits - visits;
+        seconds[0] += ThreadSeconds() - start;
+        start = ThreadSeconds();
+        RepaintAll();
+        ComposeWorldFrame();
+        seconds[1] += ThreadSeconds() - start;
         benchmark::DoNotOptimize(g_BackBufferBase[1234]);
     }
     const auto steps = static_cast<double>(state.iterations());
-    state.counters["cells_per_step"] = static_cast<double>(g_PaintedCellVisits - visits) / steps;
+    state.counters["step_ms"] = 1e3 * seconds[0] / steps;
+    state.counters["full_ms"] = 1e3 * seconds[1] / steps;
+    state.counters["step_over_full"] = seconds[0] / seconds[1];
+    state.counters["cells_per_step"] = static_cast<double>(cells) / steps;
     state.counters["rects_per_step"] = static_cast<double>(rectangles) / steps;
-    state.counters["full_repaints"] = static_cast<double>(full) / steps;
     state.counters["view_share"] = static_cast<double>(pixels) / steps / (double{kWidth} * kHeight);
     crowd.Unlink(count);
     ComposeWorldFrame();
     g_OverallLightLevel = 0;
 }
-// The full repaint of the same view with the same crowd standing: the yardstick of a step.
-void CrowdFullRepaint(benchmark::State& state) {
-    CCrowd& crowd = GetCrowd();
-    const auto count = static_cast<int32_t>(state.range(0));
-    g_OverallLightLevel = static_cast<uint8_t>(state.range(1));
-    g_OptionColoredLighting = 1;
-    crowd.Link(count);
-    for (auto _ : state) {
-        RepaintAll();
-        ComposeWorldFrame();
-        benchmark::DoNotOptimize(g_BackBufferBase[1234]);
-    }
-    crowd.Unlink(count);
-    ComposeWorldFrame();
-    g_OverallLightLevel = 0;
-}
 BENCHMARK(CrowdStep)
-    ->ArgNames({"mobiles", "darkness"})
-    ->ArgsProduct({{10, 100, 500}, {0, 24}})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(CrowdFullRepaint)
     ->ArgNames({"mobiles", "darkness"})
     ->ArgsProduct({{10, 100, 500}, {0, 24}})
     ->Unit(benchmark::kMillisecond);
