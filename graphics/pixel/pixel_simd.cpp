@@ -9,9 +9,9 @@
 #define QM_PIXEL_SSE2 0
 #endif
 
-namespace {
+bool g_PixelSimd = QM_PIXEL_SSE2 != 0;
 
-bool g_UseSimd = QM_PIXEL_SSE2 != 0;
+namespace {
 
 // ---- the plain loops -------------------------------------------------------------------------
 
@@ -40,10 +40,6 @@ void ScalePlain(uint16_t* pixels, const uint16_t* scales, int32_t count) {
         const uint16_t p = pixels[j], s = scales[j];
         pixels[j] = Pack(Scale(p, 10, s), Scale(p, 5, s), Scale(p, 0, s), false);
     }
-}
-
-inline uint8_t ClampedIntensity(uint8_t raw) {
-    return static_cast<uint8_t>(std::clamp<int32_t>(static_cast<int8_t>(raw), 0, 31));
 }
 
 #if QM_PIXEL_SSE2
@@ -112,34 +108,6 @@ int32_t MaskSse2(uint16_t* pixels, uint16_t mask, int32_t count) {
     return j;
 }
 
-// Sixteen intensity bytes clamped as signed values to 0..31.
-inline __m128i ClampedIntensities(const uint8_t* raw) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
-    const __m128i negative = _mm_cmplt_epi8(v, _mm_setzero_si128());
-    return _mm_min_epu8(_mm_andnot_si128(negative, v), _mm_set1_epi8(31));
-}
-
-int32_t LightAmountsSse2(uint8_t* amounts, const uint8_t* intensities, int32_t count, LightAmount kind) {
-    int32_t j = 0;
-    for (; j + 16 <= count; j += 16) {
-        __m128i a = ClampedIntensities(intensities + j);
-        // Bytes shifted as 16-bit lanes: the bit that crosses into a byte from above is masked off.
-        if (kind == LightAmount::Half) a = _mm_and_si128(_mm_srli_epi16(a, 1), _mm_set1_epi8(0x7F));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(amounts + j), a);
-    }
-    return j;
-}
-
-int32_t SubtractSse2(uint8_t* plane, const uint8_t* amounts, int32_t count) {
-    int32_t j = 0;
-    for (; j + 16 <= count; j += 16) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + j));
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(amounts + j));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(plane + j), _mm_subs_epu8(p, a));
-    }
-    return j;
-}
-
 int32_t CopyNonZeroSse2(uint16_t* destination, const uint16_t* source, int32_t count) {
     int32_t j = 0;
     for (; j + 8 <= count; j += 8) {
@@ -165,11 +133,7 @@ bool PixelSimdAvailable() {
 }
 
 void SetPixelSimd(bool on) {
-    g_UseSimd = on && PixelSimdAvailable();
-}
-
-bool PixelSimdEnabled() {
-    return g_UseSimd;
+    g_PixelSimd = on && PixelSimdAvailable();
 }
 
 // Each routine runs its wide loop over whole vectors and the plain loop over what is left.
@@ -177,7 +141,7 @@ void DarkenPixels(uint16_t* pixels, const uint8_t* darkRed, const uint8_t* darkG
                   int32_t count, bool as565) {
     int32_t done = 0;
 #if QM_PIXEL_SSE2
-    if (g_UseSimd) done = DarkenSse2(pixels, darkRed, darkGreen, darkBlue, count, as565);
+    if (g_PixelSimd) done = DarkenSse2(pixels, darkRed, darkGreen, darkBlue, count, as565);
 #endif
     DarkenPlain(pixels + done, darkRed + done, darkGreen + done, darkBlue + done, count - done, as565);
 }
@@ -185,7 +149,7 @@ void DarkenPixels(uint16_t* pixels, const uint8_t* darkRed, const uint8_t* darkG
 void DarkenPixelsEvenly(uint16_t* pixels, uint16_t darkness, int32_t count, bool as565) {
     int32_t done = 0;
 #if QM_PIXEL_SSE2
-    if (g_UseSimd) done = DarkenEvenlySse2(pixels, darkness, count, as565);
+    if (g_PixelSimd) done = DarkenEvenlySse2(pixels, darkness, count, as565);
 #endif
     const auto scale = static_cast<uint16_t>(32 - darkness);
     for (int32_t j = done; j < count; ++j) {
@@ -197,7 +161,7 @@ void DarkenPixelsEvenly(uint16_t* pixels, uint16_t darkness, int32_t count, bool
 void ScalePixels(uint16_t* pixels, const uint16_t* scales, int32_t count) {
     int32_t done = 0;
 #if QM_PIXEL_SSE2
-    if (g_UseSimd) done = ScaleSse2(pixels, scales, count);
+    if (g_PixelSimd) done = ScaleSse2(pixels, scales, count);
 #endif
     ScalePlain(pixels + done, scales + done, count - done);
 }
@@ -205,39 +169,16 @@ void ScalePixels(uint16_t* pixels, const uint16_t* scales, int32_t count) {
 void MaskPixels(uint16_t* pixels, uint16_t mask, int32_t count) {
     int32_t done = 0;
 #if QM_PIXEL_SSE2
-    if (g_UseSimd) done = MaskSse2(pixels, mask, count);
+    if (g_PixelSimd) done = MaskSse2(pixels, mask, count);
 #endif
     for (int32_t j = done; j < count; ++j)
         pixels[j] &= mask;
 }
 
-void LightAmounts(uint8_t* amounts, const uint8_t* intensities, int32_t count, LightAmount kind,
-                  const uint8_t* table) {
-    int32_t done = 0;
-#if QM_PIXEL_SSE2
-    if (g_UseSimd && kind != LightAmount::Table) done = LightAmountsSse2(amounts, intensities, count, kind);
-#endif
-    for (int32_t j = done; j < count; ++j) {
-        const uint8_t l = ClampedIntensity(intensities[j]);
-        amounts[j] = kind == LightAmount::Whole  ? l
-                     : kind == LightAmount::Half ? static_cast<uint8_t>(l >> 1)
-                                                 : table[l];
-    }
-}
-
-void SubtractSaturated(uint8_t* plane, const uint8_t* amounts, int32_t count) {
-    int32_t done = 0;
-#if QM_PIXEL_SSE2
-    if (g_UseSimd) done = SubtractSse2(plane, amounts, count);
-#endif
-    for (int32_t j = done; j < count; ++j)
-        plane[j] = static_cast<uint8_t>(plane[j] > amounts[j] ? plane[j] - amounts[j] : 0);
-}
-
 void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count) {
     int32_t done = 0;
 #if QM_PIXEL_SSE2
-    if (g_UseSimd) done = CopySse2(destination, source, count);
+    if (g_PixelSimd) done = CopySse2(destination, source, count);
 #endif
     for (int32_t j = done; j < count; ++j)
         destination[j] = source[j];
@@ -246,7 +187,7 @@ void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restric
 void CopyNonZeroPixels(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count) {
     int32_t done = 0;
 #if QM_PIXEL_SSE2
-    if (g_UseSimd) done = CopyNonZeroSse2(destination, source, count);
+    if (g_PixelSimd) done = CopyNonZeroSse2(destination, source, count);
 #endif
     for (int32_t j = done; j < count; ++j)
         if (source[j]) destination[j] = source[j];
