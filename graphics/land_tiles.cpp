@@ -142,7 +142,12 @@ void DrawRow(const LandTexture& texture, const Edge& left, const Edge& right, in
     if (StaysWithin(u, u + du * steps, last) && StaysWithin(v, v + dv * steps, last) &&
         StaysWithin(level, level + dlevel * steps, 31)) {
         // Nearly every row: no coordinate leaves the texture and no level leaves the shades, so
-        // the texels are fetched first and shaded in a second pass the compiler can widen.
+        // the texels are fetched and shaded without clamps, eight at a time.
+        if constexpr (!kGrey) {
+            DrawTexelRow(destination, texels, shift, u, du, v, dv, level, dlevel, count);
+            return;
+        }
+        // Grey (out of range, or a ghost): through the grey table first, shaded after.
         uint16_t scales[kLandTileSize * 2];
         for (int32_t done = 0; done < count;) {
             const int32_t run = std::min<int32_t>(count - done, static_cast<int32_t>(std::size(scales)));

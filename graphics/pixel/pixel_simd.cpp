@@ -100,6 +100,45 @@ int32_t ScaleSse2(uint16_t* pixels, const uint16_t* scales, int32_t count) {
     return j;
 }
 
+// Eight texels at a time: the indices and levels in 32-bit lanes, the texels fetched one by one
+// (SSE2 has no gather) and shaded in 16-bit lanes.
+int32_t TexelRowSse2(uint16_t* pixels, const uint16_t* texels, int32_t shift, int64_t u, int64_t du,
+                     int64_t v, int64_t dv, int64_t level, int64_t dlevel, int32_t count) {
+    if (count < 8) return 0;
+    const auto lanes = [](int64_t start, int64_t step) {
+        return _mm_setr_epi32(static_cast<int32_t>(start), static_cast<int32_t>(start + step),
+                              static_cast<int32_t>(start + 2 * step), static_cast<int32_t>(start + 3 * step));
+    };
+    __m128i us = lanes(u, du), vs = lanes(v, dv), ls = lanes(level, dlevel);
+    const __m128i u4 = _mm_set1_epi32(static_cast<int32_t>(4 * du)),
+                  v4 = _mm_set1_epi32(static_cast<int32_t>(4 * dv)),
+                  l4 = _mm_set1_epi32(static_cast<int32_t>(4 * dlevel));
+    const __m128i shiftBy = _mm_cvtsi32_si128(shift), thirtyTwo = _mm_set1_epi32(32);
+    alignas(16) int32_t at[8];
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        __m128i scale[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i index =
+                _mm_add_epi32(_mm_sll_epi32(_mm_srai_epi32(vs, 12), shiftBy), _mm_srai_epi32(us, 12));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at + 4 * half), index);
+            scale[half] = _mm_sub_epi32(thirtyTwo, _mm_srai_epi32(ls, 12));
+            us = _mm_add_epi32(us, u4);
+            vs = _mm_add_epi32(vs, v4);
+            ls = _mm_add_epi32(ls, l4);
+        }
+        const __m128i p =
+            _mm_setr_epi16(static_cast<short>(texels[at[0]]), static_cast<short>(texels[at[1]]),
+                           static_cast<short>(texels[at[2]]), static_cast<short>(texels[at[3]]),
+                           static_cast<short>(texels[at[4]]), static_cast<short>(texels[at[5]]),
+                           static_cast<short>(texels[at[6]]), static_cast<short>(texels[at[7]]));
+        // The scales are 1..32: packing with signed saturation keeps them.
+        const __m128i s = _mm_packs_epi32(scale[0], scale[1]);
+        Store(pixels + j, PackLanes(ScaleLanes(p, 10, s), ScaleLanes(p, 5, s), ScaleLanes(p, 0, s), false));
+    }
+    return j;
+}
+
 int32_t MaskSse2(uint16_t* pixels, uint16_t mask, int32_t count) {
     const __m128i m = _mm_set1_epi16(static_cast<short>(mask));
     int32_t j = 0;
@@ -164,6 +203,22 @@ void ScalePixels(uint16_t* pixels, const uint16_t* scales, int32_t count) {
     if (g_PixelSimd) done = ScaleSse2(pixels, scales, count);
 #endif
     ScalePlain(pixels + done, scales + done, count - done);
+}
+
+void DrawTexelRow(uint16_t* pixels, const uint16_t* texels, int32_t shift, int64_t u, int64_t du, int64_t v,
+                  int64_t dv, int64_t level, int64_t dlevel, int32_t count) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_PixelSimd) done = TexelRowSse2(pixels, texels, shift, u, du, v, dv, level, dlevel, count);
+#endif
+    u += du * done;
+    v += dv * done;
+    level += dlevel * done;
+    for (int32_t j = done; j < count; ++j, u += du, v += dv, level += dlevel) {
+        const uint16_t texel = texels[((v >> 12) << shift) + (u >> 12)];
+        const auto scale = static_cast<uint16_t>(32 - (level >> 12));
+        pixels[j] = Pack(Scale(texel, 10, scale), Scale(texel, 5, scale), Scale(texel, 0, scale), false);
+    }
 }
 
 void MaskPixels(uint16_t* pixels, uint16_t mask, int32_t count) {
