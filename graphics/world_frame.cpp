@@ -211,6 +211,7 @@ void ComposeWorldFrame(LightingPath lighting) {
         // objects' extents, made once for the frame, so that each visits only what it meets.
         static CCellIndex index;
         bool indexed = false;
+        bool fullRepaint = g_FullRepaintPending != 0;
         // The list may grow while it is painted; what is added is painted in this frame too.
         for (int32_t i = 0; i < g_DirtyRectCount; ++i) {
             g_DirtyRectsPainted = i + 1;
@@ -234,6 +235,13 @@ void ComposeWorldFrame(LightingPath lighting) {
                 ApplyColoredLighting(rect, lighting);
             else
                 ApplyPlainLighting(rect, lighting);
+            if (!fullRepaint && g_FullRepaintPending) {
+                // The list overflowed while this rectangle was painted: the view was cleared and
+                // listed whole, ahead of the rectangles painted so far. Paint it from its start,
+                // or the frame would show the cleared view.
+                fullRepaint = true;
+                i = -1;
+            }
         }
     }
     g_FullRepaintPending = 0;

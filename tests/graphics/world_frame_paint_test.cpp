@@ -117,6 +117,35 @@ TEST_F(WorldFramePaint, ManySmallChangesVisitOnlyTheirCellsAndMatchAFullRepaint)
     EXPECT_FALSE(CTestSceneObject::s_WroteOutside);
 }
 
+// An object whose drawing marks so many places dirty, once, that the list overflows while the
+// frame is painted.
+class CRestlessObject : public CTestSceneObject {
+public:
+    using CTestSceneObject::CTestSceneObject;
+    void Draw(const Rect& clip) override {
+        CTestSceneObject::Draw(clip);
+        if (!m_Burst) return;
+        m_Burst = false;
+        for (int32_t i = 0; i < 600; ++i)
+            AddDirtyRect(Rect{(i * 7) % 300, (i * 13) % 220, (i * 7) % 300 + 1, (i * 13) % 220 + 1});
+    }
+    bool m_Burst = false;
+};
+
+// The full repaint the overflow begins is painted in the same frame, not left as a cleared view.
+TEST_F(WorldFramePaint, AListOverflowingWhileTheFrameIsPaintedRepaintsTheViewThen) {
+    BuildScene();
+    auto* restless = new CRestlessObject(kCentre, kCentre, 0, 9);
+    restless->LinkIntoCell();
+    const std::vector<uint16_t> fresh = RenderFresh();
+    restless->m_Burst = true;
+    InvalidateSceneObject(restless);
+    ComposeWorldFrame();
+    EXPECT_FALSE(restless->m_Burst);
+    EXPECT_EQ(ReadViewPixels(), fresh);
+    EXPECT_EQ(g_DirtyRectCount, 0);
+}
+
 TEST_F(WorldFramePaint, EachCellIsPaintedBackToFrontAndInListOrder) {
     auto* back = new CTestSceneObject(kCentre, kCentre, 0, 1);
     auto* front = new CTestSceneObject(kCentre + 1, kCentre + 1, 0, 2); // one row further down
