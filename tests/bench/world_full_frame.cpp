@@ -221,12 +221,19 @@ public:
         for (int32_t n = 0; n < count; ++n)
             Place(m_Mobiles[static_cast<size_t>(n)]);
     }
+    // Unlinked at home: a run of the benchmark that ends a step away leaves no drift to the next.
     void Unlink(int32_t count) {
-        for (int32_t n = 0; n < count; ++n)
-            m_Mobiles[static_cast<size_t>(n)]->UnlinkFromCell();
+        for (int32_t n = 0; n < count; ++n) {
+            CMobile* mobile = m_Mobiles[static_cast<size_t>(n)];
+            mobile->UnlinkFromCell();
+            if (m_Away) mobile->m_X = static_cast<int16_t>(mobile->m_X - 1);
+        }
+        m_Away = false;
     }
     // Every mobile of the crowd one tile east, or back west.
-    void Step(int32_t count, int32_t dx) {
+    void Step(int32_t count) {
+        const int32_t dx = m_Away ? -1 : 1;
+        m_Away = !m_Away;
         for (int32_t n = 0; n < count; ++n) {
             CMobile* mobile = m_Mobiles[static_cast<size_t>(n)];
             mobile->m_X = static_cast<int16_t>(mobile->m_X + dx);
@@ -241,6 +248,7 @@ private:
         mobile->LinkIntoCell();
     }
     std::vector<CMobile*> m_Mobiles;
+    bool m_Away = false;
 };
 
 CCrowd& GetCrowd() {
@@ -262,13 +270,11 @@ void CrowdStep(benchmark::State& state) {
     crowd.Link(count);
     RepaintAll();
     ComposeWorldFrame();
-    int32_t dx = 1;
     int64_t rectangles = 0, pixels = 0, cells = 0;
     double seconds[2] = {};
     for (auto _ : state) {
         double start = ThreadSeconds();
-        crowd.Step(count, dx);
-        dx = -dx;
+        crowd.Step(count);
         rectangles += g_DirtyRectCount;
         for (int32_t i = 0; i < g_DirtyRectCount; ++i)
             pixels += int64_t{g_DirtyRects[i].right - g_DirtyRects[i].left} *
