@@ -1,8 +1,11 @@
 #include "graphics/animation_frames.h"
 
+#include <algorithm>
+
 #include "base/byte_order.h"
 #include "base/data_files.h"
 #include "graphics/mobile_draw_inputs.h"
+#include "graphics/pixel/art.h"
 #include "graphics/pixel/blend_tables.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/pixel_buffer.h"
@@ -26,6 +29,27 @@ uint16_t Darken(uint16_t destination, int32_t red) {
     const uint16_t g = shade[(destination >> 5) & 0x1F];
     const uint16_t b = shade[destination & 0x1F];
     return static_cast<uint16_t>(r << 10 | g << 5 | b);
+}
+
+// Calls put(i, pixel) for every pixel i of a run of length pixels whose column (first + i, or
+// first - i backward) lies in the clip and in the art target, with its target pixel. The row's
+// pixels are found once when the whole row lies in the target, else pixel by pixel.
+template <class Put>
+void ForEachRunPixel(int32_t first, bool backward, int32_t row, int32_t length, const Rect& clip, Put&& put) {
+    if (!g_ArtTargetPixels || g_ArtTargetPitch <= 0) return;
+    const int64_t left = std::max(clip.left, 0), right = std::min(clip.right, g_ArtTargetPitch);
+    const int64_t from = std::max<int64_t>(0, backward ? first - right + 1 : left - first);
+    const int64_t to = std::min<int64_t>(length, backward ? first - left + 1 : right - first);
+    if (from >= to) return;
+    const int64_t rowStart = g_ArtTargetOrigin + int64_t{row} * g_ArtTargetPitch;
+    const bool wholeRow =
+        rowStart >= 0 && rowStart + g_ArtTargetPitch <= int64_t{g_ArtTargetPitch} * g_ArtTargetRows;
+    for (int64_t i = from; i < to; ++i) {
+        const int64_t column = backward ? first - i : first + i;
+        uint16_t* p = wholeRow ? g_ArtTargetPixels + rowStart + column
+                               : ArtTargetPixel(static_cast<int32_t>(column), row);
+        if (p) put(static_cast<int32_t>(i), p);
+    }
 }
 
 bool IsGrey(uint16_t c) {
@@ -96,11 +120,9 @@ void DrawShadowRuns(bool mirrored, int32_t anchorX, int32_t anchorY, const Rect&
         if (row >= clip.bottom) return false;
         const int32_t length = static_cast<int32_t>(pixels.size());
         const int32_t first = mirrored ? anchorX - x - half - length : anchorX + x - half;
-        for (int32_t i = 0; i < length; ++i) {
-            const int32_t column = first + i;
-            if (column < clip.left || column >= clip.right) continue;
-            if (uint16_t* p = ArtTargetPixel(column, row)) *p = static_cast<uint16_t>((*p >> 1) & g_HalfMask);
-        }
+        const uint16_t mask = g_HalfMask;
+        ForEachRunPixel(first, false, row, length, clip,
+                        [mask](int32_t, uint16_t* p) { *p = static_cast<uint16_t>((*p >> 1) & mask); });
         return true;
     });
 }
@@ -118,26 +140,23 @@ void DrawHuedFrameRuns(bool mirrored, uint16_t hue, int32_t anchorX, int32_t anc
         if (row < clip.top) return true;
         if (row >= clip.bottom) return false;
         const int32_t length = static_cast<int32_t>(pixels.size());
-        for (int32_t i = 0; i < length; ++i) {
-            const int32_t column = RunColumn(mirrored, anchorX, x, i);
-            if (column < clip.left || column >= clip.right) continue;
-            uint16_t* p = ArtTargetPixel(column, row);
-            if (!p) continue;
-            const uint16_t c = palette[pixels[i]];
-            const int32_t red = (c >> 10) & 0x1F;
-            if (!colours) {
-                *p = c;
-            } else if (darken) {
-                if (!partial || IsGrey(c))
-                    *p = Darken(*p, red);
-                else
-                    *p = c;
-            } else if (partial) {
-                *p = IsGrey(c) ? colours[red] : c;
-            } else {
-                *p = colours[(c >> g_RedShift) & 0x1F];
-            }
-        }
+        ForEachRunPixel(RunColumn(mirrored, anchorX, x, 0), mirrored, row, length, clip,
+                        [&](int32_t i, uint16_t* p) {
+                            const uint16_t c = palette[pixels[i]];
+                            const int32_t red = (c >> 10) & 0x1F;
+                            if (!colours) {
+                                *p = c;
+                            } else if (darken) {
+                                if (!partial || IsGrey(c))
+                                    *p = Darken(*p, red);
+                                else
+                                    *p = c;
+                            } else if (partial) {
+                                *p = IsGrey(c) ? colours[red] : c;
+                            } else {
+                                *p = colours[(c >> g_RedShift) & 0x1F];
+                            }
+                        });
         return true;
     });
 }

@@ -12,6 +12,7 @@ Rect g_DirtyRects[kWideDirtyRectLimit];
 int32_t g_DirtyRectCount = 0;
 int32_t g_WideDirtyRectLimit = 0;
 int32_t g_FullRepaintPending = 0;
+int32_t g_DirtyRectsPainted = 0;
 
 namespace {
 
@@ -23,6 +24,118 @@ bool Overlaps(const Rect& r, const Rect& e) {
     return r.right > e.left && r.left < e.right && r.bottom > e.top && r.top < e.bottom;
 }
 
+int64_t Area(const Rect& r) {
+    return int64_t{r.right - r.left} * (r.bottom - r.top);
+}
+
+bool CrossesWrap(const Rect& r) {
+    const int64_t width = g_BackBufferWidth, height = g_BackBufferHeight;
+    if (width <= 0 || height <= 0) return false;
+    const int64_t wrap = width * height - g_RingOffset;
+    return (r.top * width + r.left < wrap) != ((r.bottom - 1) * width + r.right - 1 < wrap);
+}
+
+// Two overlapping rectangles are better painted as the one that holds both when it adds few
+// pixels (a mobile's rectangles before and after a step): cutting the new one around the old
+// leaves up to four slivers, and a crowd's slivers fill the list.
+bool WorthJoining(const Rect& r, const Rect& e, const Rect& joined) {
+    const Rect shared = IntersectRect(r, e);
+    const int64_t covered = Area(r) + Area(e) - (shared.IsEmpty() ? 0 : Area(shared));
+    return Area(joined) * 4 <= covered * 5 && !CrossesWrap(joined);
+}
+
+// Calls add(piece) for the pieces of a view rectangle on either side of the ring's wrap point.
+template <class Add> void CutAtWrap(const Rect& r, Add&& add) {
+    const int64_t width = g_BackBufferWidth, height = g_BackBufferHeight;
+    if (width <= 0 || height <= 0) {
+        add(r);
+        return;
+    }
+    const int64_t start = r.top * width + r.left;
+    const int64_t end = (r.bottom - 1) * width + r.right - 1;
+    const int64_t wrap = width * height - g_RingOffset;
+    if ((start < wrap) == (end < wrap)) {
+        add(r);
+        return;
+    }
+    const int32_t wrapRow = static_cast<int32_t>(wrap / width);
+    const int32_t wrapColumn = static_cast<int32_t>(wrap % width);
+    if (wrapColumn <= r.left) {
+        add(Rect{r.left, r.top, r.right, wrapRow});
+        add(Rect{r.left, wrapRow, r.right, r.bottom});
+    } else if (wrapColumn >= r.right) {
+        add(Rect{r.left, r.top, r.right, wrapRow + 1});
+        add(Rect{r.left, wrapRow + 1, r.right, r.bottom});
+    } else {
+        add(Rect{r.left, r.top, wrapColumn, wrapRow + 1});
+        add(Rect{wrapColumn, r.top, r.right, wrapRow});
+        add(Rect{wrapColumn, wrapRow, r.right, r.bottom});
+        add(Rect{r.left, wrapRow + 1, wrapColumn, r.bottom});
+    }
+}
+
+// A full list is coarsened instead of giving up the whole view: every block of the view that a
+// listed rectangle meets becomes dirty as a whole, and the blocks are listed again as runs
+// along their rows, runs of equal columns in neighbouring rows joined. That is far fewer
+// rectangles (at most a few dozen at 800 x 600), so merging goes on. A view mostly dirty anyway
+// is repainted whole, one pass being cheaper than many pieces of it.
+constexpr int32_t kCoarseWidth = 64, kCoarseHeight = 48;
+
+bool CoarsenDirtyRects(int32_t limit) {
+    const int32_t viewWidth = GetViewWidth(), viewHeight = GetViewHeight();
+    const int32_t columns = (viewWidth + kCoarseWidth - 1) / kCoarseWidth;
+    const int32_t rows = (viewHeight + kCoarseHeight - 1) / kCoarseHeight;
+    if (columns <= 0 || rows <= 0) return false;
+    static std::vector<uint8_t> dirty;
+    dirty.assign(static_cast<size_t>(columns) * rows, 0);
+    for (int32_t i = 0; i < g_DirtyRectCount; ++i) {
+        const Rect& r = g_DirtyRects[i];
+        for (int32_t y = r.top / kCoarseHeight; y <= (r.bottom - 1) / kCoarseHeight; ++y)
+            for (int32_t x = r.left / kCoarseWidth; x <= (r.right - 1) / kCoarseWidth; ++x)
+                dirty[static_cast<size_t>(y) * columns + x] = 1;
+    }
+    int32_t marked = 0;
+    for (uint8_t cell : dirty)
+        marked += cell;
+    if (marked * 4 >= columns * rows * 3) return false;
+    static std::vector<Rect> runs;
+    runs.clear();
+    for (int32_t y = 0; y < rows; ++y) {
+        const int32_t top = y * kCoarseHeight, bottom = std::min(top + kCoarseHeight, viewHeight);
+        for (int32_t x = 0; x < columns;) {
+            if (!dirty[static_cast<size_t>(y) * columns + x]) {
+                ++x;
+                continue;
+            }
+            const int32_t first = x;
+            while (x < columns && dirty[static_cast<size_t>(y) * columns + x])
+                ++x;
+            const Rect run{first * kCoarseWidth, top, std::min(x * kCoarseWidth, viewWidth), bottom};
+            auto above = std::find_if(runs.begin(), runs.end(), [&run](const Rect& e) {
+                return e.bottom == run.top && e.left == run.left && e.right == run.right;
+            });
+            if (above != runs.end())
+                above->bottom = run.bottom;
+            else
+                runs.push_back(run);
+        }
+    }
+    int32_t count = 0;
+    bool fits = true;
+    for (const Rect& run : runs)
+        CutAtWrap(run, [&](const Rect& piece) {
+            if (piece.IsEmpty()) return;
+            if (count < limit)
+                g_DirtyRects[count++] = piece;
+            else
+                fits = false;
+        });
+    // Pieces of the old list are covered by the blocks, so the new list stands for it whole.
+    if (!fits) return false;
+    g_DirtyRectCount = count;
+    return count < limit;
+}
+
 } // namespace
 
 void AddDirtyRect(const Rect& rect) {
@@ -30,32 +143,7 @@ void AddDirtyRect(const Rect& rect) {
     const Rect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, GetViewWidth()),
                  std::min(rect.bottom, GetViewHeight())};
     if (r.IsEmpty()) return;
-    const int64_t width = g_BackBufferWidth, height = g_BackBufferHeight;
-    if (width <= 0 || height <= 0) {
-        MergeDirtyRect(r);
-        return;
-    }
-    const int64_t start = r.top * width + r.left;
-    const int64_t end = (r.bottom - 1) * width + r.right - 1;
-    const int64_t wrap = width * height - g_RingOffset;
-    if ((start < wrap) == (end < wrap)) {
-        MergeDirtyRect(r);
-        return;
-    }
-    const int32_t wrapRow = static_cast<int32_t>(wrap / width);
-    const int32_t wrapColumn = static_cast<int32_t>(wrap % width);
-    if (wrapColumn <= r.left) {
-        MergeDirtyRect(Rect{r.left, r.top, r.right, wrapRow});
-        MergeDirtyRect(Rect{r.left, wrapRow, r.right, r.bottom});
-    } else if (wrapColumn >= r.right) {
-        MergeDirtyRect(Rect{r.left, r.top, r.right, wrapRow + 1});
-        MergeDirtyRect(Rect{r.left, wrapRow + 1, r.right, r.bottom});
-    } else {
-        MergeDirtyRect(Rect{r.left, r.top, wrapColumn, wrapRow + 1});
-        MergeDirtyRect(Rect{wrapColumn, r.top, r.right, wrapRow});
-        MergeDirtyRect(Rect{wrapColumn, wrapRow, r.right, r.bottom});
-        MergeDirtyRect(Rect{r.left, wrapRow + 1, wrapColumn, r.bottom});
-    }
+    CutAtWrap(r, [](const Rect& piece) { MergeDirtyRect(piece); });
 }
 
 void MergeDirtyRect(const Rect& rect) {
@@ -70,18 +158,27 @@ void MergeDirtyRect(const Rect& rect) {
         if (g_FullRepaintPending) break;
         if (r.right <= r.left || r.bottom <= r.top || OutsideView(r)) continue;
         const int32_t limit = g_WideDirtyRectLimit ? kWideDirtyRectLimit : kDirtyRectLimit;
-        if (g_DirtyRectCount >= limit) {
+        // While a frame is painted the list is only added to: entries move only before.
+        if (g_DirtyRectCount >= limit && (g_DirtyRectsPainted > 0 || !CoarsenDirtyRects(limit))) {
             RepaintAll();
             continue;
         }
-        const Rect* hit = nullptr;
-        for (int32_t i = 0; i < g_DirtyRectCount && !hit; ++i)
-            if (Overlaps(r, g_DirtyRects[i])) hit = &g_DirtyRects[i];
-        if (!hit) {
+        int32_t hit = -1;
+        for (int32_t i = 0; i < g_DirtyRectCount && hit < 0; ++i)
+            if (Overlaps(r, g_DirtyRects[i])) hit = i;
+        if (hit < 0) {
             g_DirtyRects[g_DirtyRectCount++] = r;
             continue;
         }
-        const Rect e = *hit;
+        const Rect e = g_DirtyRects[hit];
+        const Rect joined{std::min(r.left, e.left), std::min(r.top, e.top), std::max(r.right, e.right),
+                          std::max(r.bottom, e.bottom)};
+        if (hit >= g_DirtyRectsPainted && WorthJoining(r, e, joined)) {
+            // The joined rectangle replaces the entry and is merged again, as it may now meet others.
+            g_DirtyRects[hit] = g_DirtyRects[--g_DirtyRectCount];
+            pending.push_back(joined);
+            continue;
+        }
         const int32_t top = std::max(r.top, e.top), bottom = std::min(r.bottom, e.bottom);
         if (e.bottom < r.bottom) pending.push_back(Rect{r.left, e.bottom, r.right, r.bottom});
         if (e.top > r.top) pending.push_back(Rect{r.left, r.top, r.right, e.top});

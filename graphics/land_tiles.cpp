@@ -12,6 +12,7 @@
 #include "graphics/art_fallback.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/blend_tables.h"
+#include "graphics/pixel/pixel_simd.h"
 #include "graphics/pixel/span_routines.h"
 #include "graphics/world_frame.h"
 #include "gump/palette.h"
@@ -36,21 +37,26 @@ uint16_t* TargetRow(int32_t x, int32_t y, int32_t count) {
     return g_ArtTargetPixels + start;
 }
 
-// The 1012 stored pixels of a land art entry; a short entry leaves its missing pixels 0.
-void ReadLandPixels(ArtData art, uint16_t (&pixels)[kLandArtPixels]) {
+// The 1012 stored pixels of a land art entry: straight from the entry when it holds them all as
+// aligned little-endian words (every tile of a frame; copying them cost more than drawing), else
+// copied into the scratch, a short entry leaving its missing pixels 0.
+const uint16_t* LandPixels(ArtData art, uint16_t (&scratch)[kLandArtPixels]) {
     if constexpr (std::endian::native == std::endian::little) {
-        const size_t bytes = std::min(art.size(), sizeof pixels);
-        std::memset(pixels, 0, sizeof pixels);
-        if (bytes >= 2) std::memcpy(pixels, art.data(), bytes & ~size_t{1});
+        if (art.size() >= sizeof scratch && reinterpret_cast<uintptr_t>(art.data()) % alignof(uint16_t) == 0)
+            return reinterpret_cast<const uint16_t*>(art.data());
+        const size_t bytes = std::min(art.size(), sizeof scratch);
+        std::memset(scratch, 0, sizeof scratch);
+        if (bytes >= 2) std::memcpy(scratch, art.data(), bytes & ~size_t{1});
     } else {
         for (int32_t n = 0; n < kLandArtPixels; ++n)
-            pixels[n] = GetLandArtPixel(art, n);
+            scratch[n] = GetLandArtPixel(art, n);
     }
+    return scratch;
 }
 
 void BlitFlatLand(uint32_t landId, int32_t x, int32_t y, const Rect& clip, bool grey) {
-    uint16_t pixels[kLandArtPixels];
-    ReadLandPixels(GetArtOrDefault(static_cast<int32_t>(landId & 0x3FFF)), pixels);
+    uint16_t scratch[kLandArtPixels];
+    const uint16_t* pixels = LandPixels(GetArtOrDefault(static_cast<int32_t>(landId & 0x3FFF)), scratch);
     const int32_t left = std::max(clip.left - x, 0), right = std::min(clip.right - x, kLandTileSize);
     const int32_t top = std::max(clip.top - y, 0), bottom = std::min(clip.bottom - y, kLandTileSize - 1);
     uint16_t row[kLandTileSize];
@@ -136,7 +142,12 @@ void DrawRow(const LandTexture& texture, const Edge& left, const Edge& right, in
     if (StaysWithin(u, u + du * steps, last) && StaysWithin(v, v + dv * steps, last) &&
         StaysWithin(level, level + dlevel * steps, 31)) {
         // Nearly every row: no coordinate leaves the texture and no level leaves the shades, so
-        // the texels are fetched first and shaded in a second pass the compiler can widen.
+        // the texels are fetched and shaded without clamps, eight at a time.
+        if constexpr (!kGrey) {
+            DrawTexelRow(destination, texels, shift, u, du, v, dv, level, dlevel, count);
+            return;
+        }
+        // Grey (out of range, or a ghost): through the grey table first, shaded after.
         uint16_t scales[kLandTileSize * 2];
         for (int32_t done = 0; done < count;) {
             const int32_t run = std::min<int32_t>(count - done, static_cast<int32_t>(std::size(scales)));
@@ -146,8 +157,7 @@ void DrawRow(const LandTexture& texture, const Edge& left, const Edge& right, in
                 destination[i] = texel;
                 scales[i] = static_cast<uint16_t>(32 - (level >> 12));
             }
-            for (int32_t i = 0; i < run; ++i)
-                destination[i] = ShadeTexel(destination[i], scales[i]);
+            ScalePixels(destination, scales, run);
             destination += run;
             done += run;
         }

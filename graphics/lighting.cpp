@@ -9,6 +9,7 @@
 #include "graphics/dirty_rects.h"
 #include "graphics/pixel/blend_tables.h"
 #include "graphics/pixel/pixel_buffer.h"
+#include "graphics/pixel/pixel_simd.h"
 #include "graphics/pixel/rect.h"
 #include "graphics/view_projection.h"
 #include "graphics/world_frame.h"
@@ -118,36 +119,22 @@ int32_t ClampDarkness(int32_t level) {
     return std::clamp(level, 0, kDarkest);
 }
 
-int32_t Intensity(uint8_t raw) {
-    return ClampDarkness(static_cast<int8_t>(raw));
-}
-
 // The light buffer of one block: a darkness plane per channel (red, green, blue), so that
-// combining and darkening run along rows the compiler can widen. The plain pass uses the first
+// combining and darkening run along rows, sixteen cells at a time. The plain pass uses the first
 // plane for all three channels.
 struct BlockCells {
     uint8_t plane[3][kLightBlockWidth * kLightBlockHeight];
 };
 
-struct Identity {
-    uint8_t operator()(int32_t l) const { return static_cast<uint8_t>(l); }
-};
-struct Half {
-    uint8_t operator()(int32_t l) const { return static_cast<uint8_t>(l >> 1); }
-};
-struct Curve {
-    const uint8_t* table;
-    uint8_t operator()(int32_t l) const { return table[l]; }
-};
-
-// darkness[i] = max(darkness[i] - amount(L), 0) along a run of cells and their light
-// intensities, in each of the planes given (the channels that share the amount).
-template <class Amount, class... Planes>
-void ReduceRun(const uint8_t* intensities, int32_t count, Amount amount, Planes*... planes) {
-    for (int32_t i = 0; i < count; ++i) {
-        const uint8_t a = amount(Intensity(intensities[i]));
-        ((planes[i] = static_cast<uint8_t>(planes[i] > a ? planes[i] - a : 0)), ...);
-    }
+// darkness[i] = max(darkness[i] - amount(L), 0) along a run of cells (at most a block row) and
+// their light intensities, in each of the planes given (the channels that share the amount).
+template <class... Planes>
+void ReduceRun(const uint8_t* intensities, int32_t count, LightAmount kind, const uint8_t* table,
+               Planes*... planes) {
+    uint8_t amounts[kLightBlockWidth];
+    count = std::min(count, kLightBlockWidth);
+    LightAmounts(amounts, intensities, count, kind, table);
+    (SubtractSaturated(planes, amounts, count), ...);
 }
 
 // The light's blend on one run of cells: each named channel's darkness is reduced by its amount.
@@ -158,33 +145,33 @@ void BlendColoredRun(BlockCells& cells, int32_t at, const uint8_t* intensities, 
     uint8_t* b = cells.plane[2] + at;
     switch (blend) {
     case LightBlend::White:
-        ReduceRun(intensities, count, Identity{}, r, g, b);
+        ReduceRun(intensities, count, LightAmount::Whole, nullptr, r, g, b);
         break;
     case LightBlend::SoftWhite:
-        ReduceRun(intensities, count, Curve{kCurveC}, r, g, b);
+        ReduceRun(intensities, count, LightAmount::Table, kCurveC, r, g, b);
         break;
     case LightBlend::Blue:
-        ReduceRun(intensities, count, Half{}, r, g);
-        ReduceRun(intensities, count, Identity{}, b);
+        ReduceRun(intensities, count, LightAmount::Half, nullptr, r, g);
+        ReduceRun(intensities, count, LightAmount::Whole, nullptr, b);
         break;
     case LightBlend::Green:
-        ReduceRun(intensities, count, Curve{kCurveD}, g);
+        ReduceRun(intensities, count, LightAmount::Table, kCurveD, g);
         break;
     case LightBlend::Purple:
-        ReduceRun(intensities, count, Curve{kCurveE}, r);
-        ReduceRun(intensities, count, Curve{kCurveD}, b);
+        ReduceRun(intensities, count, LightAmount::Table, kCurveE, r);
+        ReduceRun(intensities, count, LightAmount::Table, kCurveD, b);
         break;
     case LightBlend::WarmA:
-        ReduceRun(intensities, count, Curve{kCurveA}, r, g);
+        ReduceRun(intensities, count, LightAmount::Table, kCurveA, r, g);
         break;
     case LightBlend::WarmD:
-        ReduceRun(intensities, count, Curve{kCurveD}, r, g);
+        ReduceRun(intensities, count, LightAmount::Table, kCurveD, r, g);
         break;
     case LightBlend::Red:
-        ReduceRun(intensities, count, Identity{}, r);
+        ReduceRun(intensities, count, LightAmount::Whole, nullptr, r);
         break;
     case LightBlend::WarmC:
-        ReduceRun(intensities, count, Curve{kCurveC}, r, g);
+        ReduceRun(intensities, count, LightAmount::Table, kCurveC, r, g);
         break;
     }
 }
@@ -251,45 +238,6 @@ void AddLightSources(const Block& block, const std::vector<ActiveLight>& lights,
     }
 }
 
-// A channel scaled: c x scale / 32 with scale = 32 - darkness, the shade table's rule, as
-// arithmetic so that a row of pixels is darkened eight at a time. The product (at most 31 x 32)
-// fits 16 bits, and keeping every step in 16 bits lets the compiler stay in 16-bit lanes.
-inline uint16_t ScaleChannel(uint16_t channel, uint16_t scale) {
-    return static_cast<uint16_t>(static_cast<uint16_t>(channel * scale) >> 5);
-}
-
-template <bool k565> inline uint16_t Pack(uint16_t r, uint16_t g, uint16_t b) {
-    if constexpr (k565)
-        return static_cast<uint16_t>(static_cast<uint16_t>(r << 11) | static_cast<uint16_t>(g << 6) | b);
-    else
-        return static_cast<uint16_t>(static_cast<uint16_t>(r << 10) | static_cast<uint16_t>(g << 5) | b);
-}
-
-inline uint16_t Channel(uint16_t pixel, int32_t shift) {
-    return static_cast<uint16_t>((pixel >> shift) & 31);
-}
-
-// Darkens count pixels by one darkness per channel and pixel.
-template <bool k565>
-void DarkenRun(uint16_t* pixels, const uint8_t* dr, const uint8_t* dg, const uint8_t* db, int32_t count) {
-    for (int32_t j = 0; j < count; ++j) {
-        const uint16_t p = pixels[j];
-        pixels[j] = Pack<k565>(ScaleChannel(Channel(p, 10), static_cast<uint16_t>(32 - dr[j])),
-                               ScaleChannel(Channel(p, 5), static_cast<uint16_t>(32 - dg[j])),
-                               ScaleChannel(Channel(p, 0), static_cast<uint16_t>(32 - db[j])));
-    }
-}
-
-// Darkens count pixels by the same darkness.
-template <bool k565> void DarkenRunEvenly(uint16_t* pixels, uint16_t darkness, int32_t count) {
-    const auto scale = static_cast<uint16_t>(32 - darkness);
-    for (int32_t j = 0; j < count; ++j) {
-        const uint16_t p = pixels[j];
-        pixels[j] = Pack<k565>(ScaleChannel(Channel(p, 10), scale), ScaleChannel(Channel(p, 5), scale),
-                               ScaleChannel(Channel(p, 0), scale));
-    }
-}
-
 // Calls darken(k, first, pixels, count) for the pixels of each block row k that lie inside the
 // ring buffer (columns first to first + count of the block); the rest is left as it is.
 template <class Darken> void ForEachBlockRow(const Block& block, Darken darken) {
@@ -308,19 +256,17 @@ template <bool k565> void DarkenBlock(const Block& block, const BlockCells& cell
     const int32_t g = colored ? 1 : 0, b = colored ? 2 : 0;
     ForEachBlockRow(block, [&](int32_t k, int32_t first, uint16_t* pixels, int32_t count) {
         const int32_t at = k * kLightBlockWidth + first;
-        DarkenRun<k565>(pixels, cells.plane[0] + at, cells.plane[g] + at, cells.plane[b] + at, count);
+        DarkenPixels(pixels, cells.plane[0] + at, cells.plane[g] + at, cells.plane[b] + at, count, k565);
     });
 }
 
 template <bool k565> void DarkenBlockEvenly(const Block& block, int32_t darkness) {
     ForEachBlockRow(block, [darkness](int32_t, int32_t, uint16_t* pixels, int32_t count) {
-        if (darkness == 0 && !k565) {
+        if (darkness == 0 && !k565)
             // Full light in 555 changes no channel; only the unused top bit is cleared.
-            for (int32_t j = 0; j < count; ++j)
-                pixels[j] &= 0x7FFF;
-        } else {
-            DarkenRunEvenly<k565>(pixels, static_cast<uint16_t>(darkness), count);
-        }
+            MaskPixels(pixels, 0x7FFF, count);
+        else
+            DarkenPixelsEvenly(pixels, static_cast<uint16_t>(darkness), count, k565);
     });
 }
 
@@ -351,13 +297,13 @@ template <bool kColored> void ApplyLighting(const Rect& rect, int32_t base, Ligh
         const int32_t planes = kColored ? 3 : 1;
         for (int32_t c = 0; c < planes; ++c)
             std::fill(std::begin(cells.plane[c]), std::end(cells.plane[c]), static_cast<uint8_t>(base));
-        AddLightSources(block, lights,
-                        [&cells](int32_t at, const uint8_t* intensities, int32_t count, LightBlend blend) {
-                            if (kColored)
-                                BlendColoredRun(cells, at, intensities, count, blend);
-                            else
-                                ReduceRun(intensities, count, Identity{}, cells.plane[0] + at);
-                        });
+        AddLightSources(
+            block, lights, [&cells](int32_t at, const uint8_t* intensities, int32_t count, LightBlend blend) {
+                if (kColored)
+                    BlendColoredRun(cells, at, intensities, count, blend);
+                else
+                    ReduceRun(intensities, count, LightAmount::Whole, nullptr, cells.plane[0] + at);
+            });
         as565 ? DarkenBlock<true>(block, cells, kColored) : DarkenBlock<false>(block, cells, kColored);
     });
 }

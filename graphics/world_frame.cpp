@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/scoped_value.h"
+#include "graphics/cell_index.h"
 #include "graphics/death_fade.h"
 #include "graphics/lighting.h"
 #include "graphics/pixel/art.h"
@@ -161,6 +162,10 @@ void ClearViewRect(const Rect& rect) {
 }
 
 void PaintDirtyRect(const Rect& rect) {
+    PaintDirtyRectCells(rect, nullptr);
+}
+
+void PaintDirtyRectCells(const Rect& rect, const CCellIndex* index) {
     if (!g_BackBuffer) return;
     const int32_t width = g_BackBufferWidth;
     SetArtTarget(g_BackBufferBase, width, g_BackBufferHeight, g_BackBufferShift);
@@ -176,21 +181,25 @@ void PaintDirtyRect(const Rect& rect) {
     }
     const Rect world{rect.left + g_ViewScrollX, rect.top + g_ViewScrollY, rect.right + g_ViewScrollX,
                      rect.bottom + g_ViewScrollY};
-    for (int32_t n = 0; n < g_VisibleCellCount; ++n) {
+    auto paintCell = [&world, &rect](int32_t n) {
+        ++g_PaintedCellVisits;
         int32_t column = 0, row = 0;
         GetVisibleCell(n, column, row);
         CSceneObject* next = nullptr;
         for (CSceneObject* object = g_CellGrid.Head(column, row); object; object = next) {
             next = object->m_Next;
-            const Rect& r = object->m_ScreenRect;
-            if (r.top > world.bottom || r.bottom < world.top || r.left > world.right || r.right < world.left)
-                continue;
+            if (!TouchesClosed(object->m_ScreenRect, world)) continue;
             if (!object->IsHidden())
                 DrawObject(object, rect);
             else if (IsFoliage(object))
                 DrawHiddenFoliage(object, rect);
         }
-    }
+    };
+    if (index)
+        index->ForEachCellMeeting(world, paintCell);
+    else
+        for (int32_t n = 0; n < g_VisibleCellCount; ++n)
+            paintCell(n);
 }
 
 void ComposeWorldFrame(LightingPath lighting) {
@@ -198,8 +207,14 @@ void ComposeWorldFrame(LightingPath lighting) {
     if (g_BackBuffer) {
         CArtTargetScope target;
         const int64_t width = g_BackBufferWidth, size = RingSize();
+        // One rectangle walks the cells directly; more look their cells up in an index of the
+        // objects' extents, made once for the frame, so that each visits only what it meets.
+        static CCellIndex index;
+        bool indexed = false;
+        bool fullRepaint = g_FullRepaintPending != 0;
         // The list may grow while it is painted; what is added is painted in this frame too.
         for (int32_t i = 0; i < g_DirtyRectCount; ++i) {
+            g_DirtyRectsPainted = i + 1;
             Rect rect = g_DirtyRects[i];
             rect.left = std::max(rect.left, 0);
             rect.top = std::max(rect.top, 0);
@@ -211,15 +226,27 @@ void ComposeWorldFrame(LightingPath lighting) {
             const bool afterWrap = rect.top * width + rect.left >= size - g_RingOffset;
             CScopedValue shift(g_BackBufferShift,
                                static_cast<int32_t>(afterWrap ? g_RingOffset - size : g_RingOffset));
-            PaintDirtyRect(rect);
+            if (!indexed && g_DirtyRectCount > 1) {
+                index.Build();
+                indexed = true;
+            }
+            PaintDirtyRectCells(rect, indexed ? &index : nullptr);
             if (g_OptionColoredLighting)
                 ApplyColoredLighting(rect, lighting);
             else
                 ApplyPlainLighting(rect, lighting);
+            if (!fullRepaint && g_FullRepaintPending) {
+                // The list overflowed while this rectangle was painted: the view was cleared and
+                // listed whole, ahead of the rectangles painted so far. Paint it from its start,
+                // or the frame would show the cleared view.
+                fullRepaint = true;
+                i = -1;
+            }
         }
     }
     g_FullRepaintPending = 0;
     g_DirtyRectCount = 0;
+    g_DirtyRectsPainted = 0;
     if (PreviewActive()) {
         CScopedValue wide(g_WideDirtyRectLimit, 1);
         ClearPlacedStatics();

@@ -5,6 +5,7 @@
 #include "graphics/pixel/blend_tables.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/pixel_buffer.h"
+#include "graphics/pixel/pixel_simd.h"
 
 int32_t g_DrawHue = 0;
 const uint16_t* g_BlendTable = g_RenderModeTables[7];
@@ -58,16 +59,17 @@ void CopySpan(uint16_t* d, const uint16_t* s, int32_t count) {
     if (count <= 0) return;
     // Art runs are short: an inline copy beats a library call for them.
     if (count <= 64 && !Overlap(d, s, count)) {
-        uint16_t* __restrict out = d;
-        const uint16_t* __restrict in = s;
-        for (int32_t i = 0; i < count; ++i)
-            out[i] = in[i];
+        CopyPixelsShort(d, s, count);
         return;
     }
     std::memmove(d, s, static_cast<size_t>(count) * sizeof(uint16_t));
 }
 
 void CopyOpaqueSpan(uint16_t* d, const uint16_t* s, int32_t count) {
+    if (count > 0 && !Overlap(d, s, count)) {
+        CopyNonZeroPixels(d, s, count);
+        return;
+    }
     SelectSpan<true>(d, s, count, [](uint16_t source, uint16_t) { return source; });
 }
 

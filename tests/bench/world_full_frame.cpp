@@ -1,8 +1,12 @@
 // A whole frame of the game at 800 x 600: the world view repainted in full (land, statics and
 // items of the land scene, 64 lights, 8 mobiles in cloaks, two of them mounted), lit, and the
 // gump layer with two container windows drawn over it and taken off again; by day and by
-// night, through the lighting pass's skipping path and through its every-pixel path.
+// night, through the lighting pass's skipping path and through its every-pixel path. Beside it
+// a crowd walking in the same view (each step beside a full repaint with the same crowd), and
+// the gump layer of 50 open windows while nothing changes.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <memory>
@@ -10,7 +14,10 @@
 #include <vector>
 
 #include "disc_light.h"
+#include "graphics/cell_index.h"
 #include "graphics/lighting.h"
+#include "graphics/pixel/pixel_simd.h"
+#include "graphics/world_frame.h"
 #include "gump/gump.h"
 #include "gump/gump_layer.h"
 #include "land_scene.h"
@@ -62,8 +69,9 @@ public:
         SetLightData(m_Files.index, m_Files.data);
         for (int32_t n = 0; n < kLights; ++n) {
             auto* light = new CStaticObject;
-            light->m_X = static_cast<int16_t>(kCentre - 6 + (n * 7) % 13);
-            light->m_Y = static_cast<int16_t>(kCentre - 6 + (n * 5) % 13);
+            // An 8 x 8 grid two tiles apart: 64 places, each light at its own.
+            light->m_X = static_cast<int16_t>(kCentre - 7 + (n % 8) * 2);
+            light->m_Y = static_cast<int16_t>(kCentre - 7 + (n / 8) * 2);
             light->m_Z = bench::Height(light->m_X, light->m_Y);
             light->m_Direction = 1;
             // Half of them blue, the others lamps and torches of the synthetic art.
@@ -103,11 +111,6 @@ public:
 
     int64_t Lights() const { return kLights; }
 
-private:
-    void Link(CSceneObject* object) {
-        object->LinkIntoCell();
-        m_Scene.objects.push_back(object);
-    }
     void OpenWindow(uint32_t serial, int32_t art, int32_t width, int32_t height, int32_t x, int32_t y,
                     int32_t items) {
         auto* container = new CContainerItem(serial, 0x0E75, 0, 1);
@@ -120,6 +123,11 @@ private:
         CGump::Attach(new CContainerGump(x, y, 0, container, 1, width, height, art, 0), nullptr, 0);
     }
 
+private:
+    void Link(CSceneObject* object) {
+        object->LinkIntoCell();
+        m_Scene.objects.push_back(object);
+    }
     bench::Scene m_Scene;
     bench::DiscLightFiles m_Files;
     std::vector<CMobile*> m_Mobiles;
@@ -151,5 +159,175 @@ BENCHMARK(FullFrame)
     ->ArgNames({"darkness", "every_pixel"})
     ->ArgsProduct({{0, 24}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The night frame through the wide pixel loops and through the plain ones in turn within each
+// iteration, each timed on the thread's CPU clock, so that both see the same load: the counters
+// are the milliseconds of each and the plain ones' share of the wide ones' time.
+void FullFrameWideAgainstPlain(benchmark::State& state) {
+    GetFrame();
+    g_OverallLightLevel = 24;
+    g_OptionColoredLighting = 1;
+    const Rect screen{0, 0, g_BackBufferWidth, g_BackBufferHeight};
+    double seconds[2] = {};
+    for (auto _ : state) {
+        for (int32_t plain = 0; plain < 2; ++plain) {
+            SetPixelSimd(plain == 0);
+            const double start = ThreadSeconds();
+            RepaintAll();
+            ComposeWorldFrame();
+            RepaintGumps(screen, 0);
+            RestoreGumpLayer();
+            seconds[plain] += ThreadSeconds() - start;
+            benchmark::DoNotOptimize(g_BackBufferBase[1234]);
+        }
+    }
+    SetPixelSimd(true);
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["wide_ms"] = 1e3 * seconds[0] / frames;
+    state.counters["plain_ms"] = 1e3 * seconds[1] / frames;
+    state.counters["plain_over_wide"] = seconds[1] / seconds[0];
+    g_OverallLightLevel = 0;
+}
+BENCHMARK(FullFrameWideAgainstPlain)->Unit(benchmark::kMillisecond);
+
+// A crowd: up to 500 cloaked mobiles, made once. A benchmark links the
+// first `count` of them and unlinks them again when it ends.
+class CCrowd {
+public:
+    static constexpr int32_t kMost = 500;
+    CCrowd() {
+        // Gathered as crowds gather, on a square of 10 x 10 tiles at the centre of the view
+        // (five to a tile at 500), each in a place of its own up to 100.
+        for (int32_t n = 0; n < kMost; ++n) {
+            const auto serial = static_cast<uint32_t>(n);
+            auto* mobile = new CMobile(0x10000 + serial, 400, 0);
+            const int32_t place = (n * 37) % 100;
+            mobile->m_X = static_cast<int16_t>(kCentre - 5 + place % 10);
+            mobile->m_Y = static_cast<int16_t>(kCentre - 5 + place / 10);
+            mobile->m_Direction = 2;
+            auto* cloak = new CItem(0x40400000u + serial, kCloakGraphic, 0);
+            cloak->m_Hue = static_cast<uint16_t>(n % 3 ? 0 : 33);
+            cloak->EquipOn(mobile, 20);
+            m_Mobiles.push_back(mobile);
+        }
+    }
+    void Link(int32_t count) {
+        for (int32_t n = 0; n < count; ++n)
+            Place(m_Mobiles[static_cast<size_t>(n)]);
+    }
+    // Unlinked at home: a run of the benchmark that ends a step away leaves no drift to the next.
+    void Unlink(int32_t count) {
+        for (int32_t n = 0; n < count; ++n) {
+            CMobile* mobile = m_Mobiles[static_cast<size_t>(n)];
+            mobile->UnlinkFromCell();
+            if (m_Away) mobile->m_X = static_cast<int16_t>(mobile->m_X - 1);
+        }
+        m_Away = false;
+    }
+    // Every mobile of the crowd one tile east, or back west.
+    void Step(int32_t count) {
+        const int32_t dx = m_Away ? -1 : 1;
+        m_Away = !m_Away;
+        for (int32_t n = 0; n < count; ++n) {
+            CMobile* mobile = m_Mobiles[static_cast<size_t>(n)];
+            mobile->m_X = static_cast<int16_t>(mobile->m_X + dx);
+            mobile->m_Direction = static_cast<uint8_t>(dx > 0 ? 2 : 6);
+            Place(mobile);
+        }
+    }
+
+private:
+    static void Place(CMobile* mobile) {
+        mobile->m_Z = bench::Height(mobile->m_X, mobile->m_Y);
+        mobile->LinkIntoCell();
+    }
+    std::vector<CMobile*> m_Mobiles;
+    bool m_Away = false;
+};
+
+CCrowd& GetCrowd() {
+    GetFrame();
+    static CCrowd crowd;
+    return crowd;
+}
+
+// One world step of a walking crowd (every mobile moves a tile: its old and new rectangles become
+// dirty, and the frame is composed and lit) and the full repaint of the same view, in turn within
+// each iteration and each timed on the thread's CPU clock, so that both see the same load. The
+// counters: the milliseconds of each and their ratio, the cells the painter looked into, the
+// rectangles painted and the share of the view they cover per step.
+void CrowdStep(benchmark::State& state) {
+    CCrowd& crowd = GetCrowd();
+    const auto count = static_cast<int32_t>(state.range(0));
+    g_OverallLightLevel = static_cast<uint8_t>(state.range(1));
+    g_OptionColoredLighting = 1;
+    crowd.Link(count);
+    RepaintAll();
+    ComposeWorldFrame();
+    int64_t rectangles = 0, pixels = 0, cells = 0;
+    double seconds[2] = {};
+    for (auto _ : state) {
+        double start = ThreadSeconds();
+        crowd.Step(count);
+        rectangles += g_DirtyRectCount;
+        for (int32_t i = 0; i < g_DirtyRectCount; ++i)
+            pixels += int64_t{g_DirtyRects[i].right - g_DirtyRects[i].left} *
+                      (g_DirtyRects[i].bottom - g_DirtyRects[i].top);
+        const int64_t visits = g_PaintedCellVisits;
+        ComposeWorldFrame();
+        cells += g_PaintedCellVisits - visits;
+        seconds[0] += ThreadSeconds() - start;
+        start = ThreadSeconds();
+        RepaintAll();
+        ComposeWorldFrame();
+        seconds[1] += ThreadSeconds() - start;
+        benchmark::DoNotOptimize(g_BackBufferBase[1234]);
+    }
+    const auto steps = static_cast<double>(state.iterations());
+    state.counters["step_ms"] = 1e3 * seconds[0] / steps;
+    state.counters["full_ms"] = 1e3 * seconds[1] / steps;
+    state.counters["step_over_full"] = seconds[0] / seconds[1];
+    state.counters["cells_per_step"] = static_cast<double>(cells) / steps;
+    state.counters["rects_per_step"] = static_cast<double>(rectangles) / steps;
+    state.counters["view_share"] = static_cast<double>(pixels) / steps / (double{kWidth} * kHeight);
+    crowd.Unlink(count);
+    ComposeWorldFrame();
+    g_OverallLightLevel = 0;
+}
+BENCHMARK(CrowdStep)
+    ->ArgNames({"mobiles", "darkness"})
+    ->ArgsProduct({{10, 100, 500}, {0, 24}})
+    ->Unit(benchmark::kMillisecond);
+
+// The gump layer of a frame in which nothing changed, with 50 container windows open (the two
+// of the full frame and 48 more, cascading over the view): the world composes nothing, and the
+// windows are drawn over the view and taken off again as every frame does.
+void IdleWindows(benchmark::State& state) {
+    GetFrame();
+    static bool opened = false;
+    if (!opened) {
+        for (uint32_t n = 0; n < 48; ++n)
+            GetFrame().OpenWindow(0x40500000 + n * 0x10000, n % 2 ? kChestArt : kPackArt, n % 2 ? 230 : 180,
+                                  n % 2 ? 200 : 220, static_cast<int32_t>(20 + (n * 67) % 560),
+                                  static_cast<int32_t>(10 + (n * 41) % 360), 4);
+        opened = true;
+    }
+    const Rect screen{0, 0, g_BackBufferWidth, g_BackBufferHeight};
+    RepaintAll();
+    ComposeWorldFrame();
+    for (auto _ : state) {
+        ComposeWorldFrame();
+        RepaintGumps(screen, 0);
+        RestoreGumpLayer();
+        benchmark::DoNotOptimize(g_BackBufferBase[1234]);
+    }
+}
+BENCHMARK(IdleWindows)->Unit(benchmark::kMicrosecond);
 
 } // namespace

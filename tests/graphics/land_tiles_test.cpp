@@ -13,6 +13,7 @@
 #include "graphics/land_tiles.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/blend_tables.h"
+#include "graphics/pixel/pixel_simd.h"
 #include "graphics/world_frame.h"
 #include "support/scene_fixtures.h"
 #include "world/tile_data.h"
@@ -120,6 +121,36 @@ TEST_F(LandTarget, EachChannelIsDarkenedByTheLevel) {
     std::fill(m_Pixels.begin(), m_Pixels.end(), uint16_t{0});
     Triangle(texels, {{0, 0, 1}, {40, 0, 2}, {0, 40, 4}}, 0);
     EXPECT_EQ(At(5, 5), colour);
+}
+
+// Random triangles of a texture of a colour per texel, levels differing per corner, clipped or
+// not: the wide texel rows give the pixels of the plain ones.
+TEST_F(LandTarget, TheWideTexelRowsGiveThePixelsOfThePlainOnes) {
+    std::vector<uint16_t> texels(64 * 64);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
+    uint32_t seed = 75;
+    auto next = [&seed](int32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 16) % static_cast<uint32_t>(below));
+    };
+    for (int32_t n = 0; n < 200; ++n) {
+        const Vertices v = {{next(80) - 8, next(80) - 8, 1},
+                            {next(80) - 8, next(80) - 8, 2},
+                            {next(80) - 8, next(80) - 8, 3 + next(2)}};
+        const int32_t levels[3] = {next(32), next(32), next(16)};
+        const Rect clip = n % 3 ? kAll : Rect{next(20), next(20), 30 + next(34), 30 + next(34)};
+        std::vector<uint16_t> drawn[2];
+        for (int32_t plain = 0; plain < 2; ++plain) {
+            SetPixelSimd(plain == 0);
+            std::fill(m_Pixels.begin(), m_Pixels.end(), uint16_t{0});
+            DrawTexturedTriangle(LandTexture{texels, 0}, v, levels, clip);
+            drawn[plain] = m_Pixels;
+        }
+        SetPixelSimd(true);
+        ASSERT_EQ(drawn[0], drawn[1]) << "triangle " << n;
+        ASSERT_GT(std::count(drawn[0].begin(), drawn[0].end(), 0), 0);
+    }
 }
 
 TEST_F(LandTarget, TheTextureCornersFollowTheirVertices) {

@@ -9,6 +9,7 @@
 
 #include "graphics/lighting.h"
 #include "graphics/pixel/pixel_buffer.h"
+#include "graphics/pixel/pixel_simd.h"
 #include "graphics/roof.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
@@ -311,7 +312,8 @@ struct PathCase {
 };
 
 // Whatever the levels, lights and rectangle, skipping the blocks lighting cannot change gives
-// the pixels that lighting every pixel gives, and neither touches a pixel outside the rectangle.
+// the pixels that lighting every pixel gives, and so do the plain loops beside the wide ones;
+// none touches a pixel outside the rectangle.
 TEST_F(Lighting, TheSkippingPathGivesThePixelsOfTheFullPath) {
     const Rect all{0, 0, kWidth, kHeight};
     const PathCase cases[] = {
@@ -352,17 +354,20 @@ TEST_F(Lighting, TheSkippingPathGivesThePixelsOfTheFullPath) {
         for (bool as565 : {false, true})
             for (bool colored : {false, true}) {
                 g_Use565 = as565;
-                std::vector<uint16_t> results[2];
-                for (LightingPath path : {LightingPath::Skipping, LightingPath::EveryPixel}) {
+                // [0] skipping, [1] every pixel, [2] skipping through the plain loops.
+                std::vector<uint16_t> results[3];
+                for (int32_t run = 0; run < 3; ++run) {
+                    const LightingPath path = run == 1 ? LightingPath::EveryPixel : LightingPath::Skipping;
+                    SetPixelSimd(run != 2);
                     std::copy(original.begin(), original.end(), g_BackBufferBase);
                     g_BackBufferShift = g_RingOffset + c.shift;
                     if (colored)
                         ApplyColoredLighting(c.rect, path);
                     else
                         ApplyPlainLighting(c.rect, path);
-                    results[path == LightingPath::EveryPixel].assign(g_BackBufferBase,
-                                                                     g_BackBufferBase + size);
+                    results[run].assign(g_BackBufferBase, g_BackBufferBase + size);
                 }
+                SetPixelSimd(true);
                 const std::string where =
                     std::string(c.what) + (as565 ? ", 565" : ", 555") + (colored ? ", coloured" : ", plain");
                 int32_t differing = 0, outside = 0;
@@ -373,7 +378,7 @@ TEST_F(Lighting, TheSkippingPathGivesThePixelsOfTheFullPath) {
                         if (index >= 0 && index < size) inside[static_cast<size_t>(index)] = true;
                     }
                 for (size_t i = 0; i < static_cast<size_t>(size); ++i) {
-                    differing += results[0][i] != results[1][i];
+                    differing += results[0][i] != results[1][i] || results[0][i] != results[2][i];
                     outside += !inside[i] && results[0][i] != original[i];
                 }
                 EXPECT_EQ(differing, 0) << where;

@@ -1,6 +1,8 @@
-// Dirty rectangles: clipping, the split at the ring's wrap, merging, the limit, scrolling.
+// Dirty rectangles: clipping, the split at the ring's wrap, merging and joining, the full list,
+// scrolling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -25,10 +27,25 @@ protected:
         return area;
     }
     static bool CrossesWrap(const Rect& r) {
-        const int64_t wrap = int64_t{kWidth} * kHeight - g_RingOffset;
-        const int64_t start = int64_t{r.top} * kWidth + r.left,
-                      end = int64_t{r.bottom - 1} * kWidth + r.right - 1;
+        const int64_t width = g_BackBufferWidth, wrap = width * g_BackBufferHeight - g_RingOffset;
+        const int64_t start = int64_t{r.top} * width + r.left,
+                      end = int64_t{r.bottom - 1} * width + r.right - 1;
         return (start < wrap) != (end < wrap);
+    }
+    // The list's pixels, each counted once; fails on an empty, outside, overlapping or
+    // wrap-crossing entry.
+    static std::vector<uint8_t> Covered() {
+        const int32_t width = GetViewWidth(), height = GetViewHeight();
+        std::vector<uint8_t> covered(static_cast<size_t>(width) * height, 0);
+        for (const Rect& r : List()) {
+            EXPECT_FALSE(r.IsEmpty());
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height);
+            EXPECT_FALSE(CrossesWrap(r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+            for (int32_t py = std::max(r.top, 0); py < std::min(r.bottom, height); ++py)
+                for (int32_t px = std::max(r.left, 0); px < std::min(r.right, width); ++px)
+                    EXPECT_EQ(covered[static_cast<size_t>(py) * width + px]++, 0) << "overlap";
+        }
+        return covered;
     }
 
     static constexpr int32_t kWidth = 64, kHeight = 48;
@@ -36,6 +53,7 @@ protected:
 
 TEST_F(DirtyRects, RandomRectanglesMergeIntoDisjointPiecesThatCoverTheUnion) {
     std::mt19937 random(20240611);
+    int64_t wantedArea = 0, coveredArea = 0;
     for (int32_t round = 0; round < 300; ++round) {
         SetRingOffset(std::uniform_int_distribution<int32_t>(0, kWidth * kHeight - 1)(random));
         g_DirtyRectCount = 0;
@@ -51,17 +69,15 @@ TEST_F(DirtyRects, RandomRectanglesMergeIntoDisjointPiecesThatCoverTheUnion) {
                     wanted[py * kWidth + px] = 1;
         }
         ASSERT_FALSE(g_FullRepaintPending); // far below the limit
-        std::vector<uint8_t> covered(kWidth * kHeight, 0);
-        for (const Rect& r : List()) {
-            ASSERT_FALSE(r.IsEmpty());
-            ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= kWidth && r.bottom <= kHeight);
-            ASSERT_FALSE(CrossesWrap(r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
-            for (int32_t py = r.top; py < r.bottom; ++py)
-                for (int32_t px = r.left; px < r.right; ++px)
-                    ASSERT_EQ(covered[py * kWidth + px]++, 0) << "overlap";
-        }
-        ASSERT_EQ(covered, wanted) << "round " << round;
+        const std::vector<uint8_t> covered = Covered();
+        ASSERT_FALSE(HasFailure()) << "round " << round;
+        // Everything asked for is covered; joining may add a few pixels around it.
+        for (size_t i = 0; i < wanted.size(); ++i)
+            ASSERT_TRUE(!wanted[i] || covered[i]) << "round " << round << " pixel " << i;
+        wantedArea += std::count(wanted.begin(), wanted.end(), 1);
+        coveredArea += std::count(covered.begin(), covered.end(), 1);
     }
+    EXPECT_LE(coveredArea * 4, wantedArea * 5);
 }
 
 TEST_F(DirtyRects, ARectangleAcrossTheWrapIsCutIntoPiecesOnEitherSide) {
@@ -84,24 +100,67 @@ TEST_F(DirtyRects, OnlyTheUncoveredPartsAreAdded) {
     AddDirtyRect(Rect{10, 10, 30, 30});
     AddDirtyRect(Rect{12, 12, 20, 20});
     EXPECT_EQ(g_DirtyRectCount, 1);
-    AddDirtyRect(Rect{20, 5, 40, 25});
-    EXPECT_EQ(Area(), 20 * 20 + 20 * 20 - 10 * 15);
+    AddDirtyRect(Rect{25, 5, 45, 15}); // joined they would add 300 pixels to 575
+    EXPECT_EQ(Area(), 20 * 20 + 20 * 10 - 5 * 5);
     AddDirtyRect(Rect{-50, -50, 0, 10}); // outside
     AddDirtyRect(Rect{5, 5, 5, 40});     // empty
-    EXPECT_EQ(Area(), 650);
+    EXPECT_EQ(Area(), 575);
 }
 
-TEST_F(DirtyRects, TooManyRectanglesBecomeAFullRepaint) {
+// A mobile's rectangles before and after a step overlap mostly: one rectangle holding both is
+// listed instead of the old one and slivers of the new. Not with one already painted this frame.
+TEST_F(DirtyRects, RectanglesThatOverlapMostlyAreJoined) {
+    AddDirtyRect(Rect{10, 10, 40, 40});
+    AddDirtyRect(Rect{14, 12, 44, 42});
+    ASSERT_EQ(g_DirtyRectCount, 1);
+    EXPECT_EQ(List()[0].left, 10);
+    EXPECT_EQ(List()[0].top, 10);
+    EXPECT_EQ(List()[0].right, 44);
+    EXPECT_EQ(List()[0].bottom, 42);
+    // The joined one is merged again: it takes in what it now meets.
+    AddDirtyRect(Rect{40, 14, 60, 44});
+    AddDirtyRect(Rect{8, 8, 58, 44});
+    EXPECT_EQ(g_DirtyRectCount, 1);
+    g_DirtyRectCount = 0;
+    g_DirtyRectsPainted = 1;
+    AddDirtyRect(Rect{10, 10, 40, 40});
+    AddDirtyRect(Rect{14, 12, 44, 42});
+    EXPECT_EQ(List()[0].right, 40);
+    EXPECT_EQ(Area(), 30 * 30 + 30 * 30 - 26 * 28);
+    g_DirtyRectsPainted = 0;
+}
+
+// A full list is coarsened to whole blocks of the view, so that merging goes on; only a view
+// mostly dirty anyway becomes a full repaint. The blocks are cut at the ring's wrap like any
+// rectangle.
+TEST_F(DirtyRects, AFullListIsCoarsenedToBlocksAndAMostlyDirtyViewRepaintsWhole) {
     for (int32_t wide = 0; wide < 2; ++wide) {
         SCOPED_TRACE(wide);
         ResetWorldView(640, 480);
+        SetRingOffset(640 * 480 - (130 * 640 + 300)); // the wrap at view row 130, column 300
         g_WideDirtyRectLimit = wide;
         const int32_t limit = wide ? kWideDirtyRectLimit : kDirtyRectLimit;
-        for (int32_t i = 0; i < limit; ++i)
-            AddDirtyRect(Rect{(i % 32) * 20, (i / 32) * 10, (i % 32) * 20 + 1, (i / 32) * 10 + 1});
-        ASSERT_EQ(g_DirtyRectCount, limit);
+        // Single pixels along the top 240 rows, too many for the list.
+        std::vector<Rect> added;
+        for (int32_t i = 0; i <= limit; ++i) {
+            const int32_t x = (i % 32) * 20, y = (i / 32) * (240 / (limit / 32 + 1));
+            added.push_back(Rect{x, y, x + 1, y + 1});
+            AddDirtyRect(added.back());
+        }
         ASSERT_FALSE(g_FullRepaintPending);
-        AddDirtyRect(Rect{5, 5, 6, 6});
+        EXPECT_LT(g_DirtyRectCount, 40);
+        const std::vector<uint8_t> covered = Covered();
+        for (const Rect& r : added)
+            ASSERT_TRUE(covered[static_cast<size_t>(r.top) * 640 + r.left]) << r.left << "," << r.top;
+        // Whole 64 x 48 blocks of the top five rows of blocks (the pixel that overflowed the list
+        // merged after them), and nothing below.
+        EXPECT_GE(Area(), 640 * 192);
+        EXPECT_LE(Area(), 640 * 240);
+        // Pixels all over the rest: the blocks would cover the view, so it is repainted whole.
+        for (int32_t i = 0; i <= limit && !g_FullRepaintPending; ++i) {
+            const int32_t x = (i * 37) % 640, y = 240 + (i * 11) % 240;
+            AddDirtyRect(Rect{x, y, x + 1, y + 1});
+        }
         EXPECT_TRUE(g_FullRepaintPending);
         ASSERT_EQ(g_DirtyRectCount, 1);
         AddDirtyRect(Rect{7, 7, 8, 8}); // ignored from now on

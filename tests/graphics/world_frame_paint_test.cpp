@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "graphics/cell_index.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/pixel_state.h"
 #include "graphics/pixel/span_routines.h"
@@ -92,6 +93,57 @@ TEST_F(WorldFramePaint, AScrolledRingShowsTheSamePictureAsAFreshOne) {
     EXPECT_FALSE(CTestSceneObject::s_WroteOutside);
     for (uint16_t pixel : fresh)
         ASSERT_NE(pixel, 0); // the land covers the view
+}
+
+// Many small changes in one frame: each rectangle looks only into the cells whose objects reach
+// it, and the picture is the one a full repaint gives.
+TEST_F(WorldFramePaint, ManySmallChangesVisitOnlyTheirCellsAndMatchAFullRepaint) {
+    BuildScene();
+    RenderFresh();
+    // Land tiles three apart each way: rectangles that do not meet.
+    for (CTestSceneObject* object : CTestSceneObject::s_Live)
+        if (object->m_Land && object->m_X % 3 == 0 && object->m_Y % 3 == 0) {
+            object->m_Seed ^= 0x2A5;
+            InvalidateSceneObject(object);
+        }
+    const int32_t rectangles = g_DirtyRectCount;
+    ASSERT_GE(rectangles, 8);
+    const int64_t visits = g_PaintedCellVisits;
+    ComposeWorldFrame();
+    // Walking every visible cell for each would be rectangles x g_VisibleCellCount.
+    EXPECT_LT(g_PaintedCellVisits - visits, int64_t{rectangles} * g_VisibleCellCount / 10);
+    const std::vector<uint16_t> changed = ReadViewPixels();
+    EXPECT_EQ(changed, RenderFresh());
+    EXPECT_FALSE(CTestSceneObject::s_WroteOutside);
+}
+
+// An object whose drawing marks so many places dirty, once, that the list overflows while the
+// frame is painted.
+class CRestlessObject : public CTestSceneObject {
+public:
+    using CTestSceneObject::CTestSceneObject;
+    void Draw(const Rect& clip) override {
+        CTestSceneObject::Draw(clip);
+        if (!m_Burst) return;
+        m_Burst = false;
+        for (int32_t i = 0; i < 600; ++i)
+            AddDirtyRect(Rect{(i * 7) % 300, (i * 13) % 220, (i * 7) % 300 + 1, (i * 13) % 220 + 1});
+    }
+    bool m_Burst = false;
+};
+
+// The full repaint the overflow begins is painted in the same frame, not left as a cleared view.
+TEST_F(WorldFramePaint, AListOverflowingWhileTheFrameIsPaintedRepaintsTheViewThen) {
+    BuildScene();
+    auto* restless = new CRestlessObject(kCentre, kCentre, 0, 9);
+    restless->LinkIntoCell();
+    const std::vector<uint16_t> fresh = RenderFresh();
+    restless->m_Burst = true;
+    InvalidateSceneObject(restless);
+    ComposeWorldFrame();
+    EXPECT_FALSE(restless->m_Burst);
+    EXPECT_EQ(ReadViewPixels(), fresh);
+    EXPECT_EQ(g_DirtyRectCount, 0);
 }
 
 TEST_F(WorldFramePaint, EachCellIsPaintedBackToFrontAndInListOrder) {

@@ -1,0 +1,249 @@
+#include "graphics/pixel/pixel_simd.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define QM_PIXEL_SSE2 1
+#else
+#define QM_PIXEL_SSE2 0
+#endif
+
+bool g_PixelSimd = QM_PIXEL_SSE2 != 0;
+
+namespace {
+
+// ---- the plain loops -------------------------------------------------------------------------
+
+inline uint16_t Scale(uint16_t pixel, int32_t shift, uint16_t scale) {
+    const auto channel = static_cast<uint16_t>((pixel >> shift) & 31);
+    return static_cast<uint16_t>(static_cast<uint16_t>(channel * scale) >> 5);
+}
+
+inline uint16_t Pack(uint16_t r, uint16_t g, uint16_t b, bool as565) {
+    return as565 ? static_cast<uint16_t>(static_cast<uint16_t>(r << 11) | static_cast<uint16_t>(g << 6) | b)
+                 : static_cast<uint16_t>(static_cast<uint16_t>(r << 10) | static_cast<uint16_t>(g << 5) | b);
+}
+
+void DarkenPlain(uint16_t* pixels, const uint8_t* dr, const uint8_t* dg, const uint8_t* db, int32_t count,
+                 bool as565) {
+    for (int32_t j = 0; j < count; ++j) {
+        const uint16_t p = pixels[j];
+        pixels[j] = Pack(Scale(p, 10, static_cast<uint16_t>(32 - dr[j])),
+                         Scale(p, 5, static_cast<uint16_t>(32 - dg[j])),
+                         Scale(p, 0, static_cast<uint16_t>(32 - db[j])), as565);
+    }
+}
+
+void ScalePlain(uint16_t* pixels, const uint16_t* scales, int32_t count) {
+    for (int32_t j = 0; j < count; ++j) {
+        const uint16_t p = pixels[j], s = scales[j];
+        pixels[j] = Pack(Scale(p, 10, s), Scale(p, 5, s), Scale(p, 0, s), false);
+    }
+}
+
+#if QM_PIXEL_SSE2
+// ---- SSE2: eight pixels or sixteen bytes at a time -----------------------------------------
+
+inline __m128i ScaleLanes(__m128i pixels, int shift, __m128i scale) {
+    const __m128i five = _mm_set1_epi16(31);
+    const __m128i channel = _mm_and_si128(_mm_srli_epi16(pixels, shift), five);
+    return _mm_srli_epi16(_mm_mullo_epi16(channel, scale), 5);
+}
+
+inline __m128i PackLanes(__m128i r, __m128i g, __m128i b, bool as565) {
+    return as565 ? _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 6)), b)
+                 : _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 10), _mm_slli_epi16(g, 5)), b);
+}
+
+// 32 - eight darkness bytes, as 16-bit lanes.
+inline __m128i ScalesOf(const uint8_t* darkness) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(darkness));
+    return _mm_sub_epi16(_mm_set1_epi16(32), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+}
+
+inline __m128i Load(const uint16_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+inline void Store(uint16_t* at, __m128i value) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
+}
+
+int32_t DarkenSse2(uint16_t* pixels, const uint8_t* dr, const uint8_t* dg, const uint8_t* db, int32_t count,
+                   bool as565) {
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const __m128i p = Load(pixels + j);
+        Store(pixels + j, PackLanes(ScaleLanes(p, 10, ScalesOf(dr + j)), ScaleLanes(p, 5, ScalesOf(dg + j)),
+                                    ScaleLanes(p, 0, ScalesOf(db + j)), as565));
+    }
+    return j;
+}
+
+int32_t DarkenEvenlySse2(uint16_t* pixels, uint16_t darkness, int32_t count, bool as565) {
+    const __m128i scale = _mm_set1_epi16(static_cast<short>(32 - darkness));
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const __m128i p = Load(pixels + j);
+        Store(pixels + j,
+              PackLanes(ScaleLanes(p, 10, scale), ScaleLanes(p, 5, scale), ScaleLanes(p, 0, scale), as565));
+    }
+    return j;
+}
+
+int32_t ScaleSse2(uint16_t* pixels, const uint16_t* scales, int32_t count) {
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const __m128i p = Load(pixels + j), s = Load(scales + j);
+        Store(pixels + j, PackLanes(ScaleLanes(p, 10, s), ScaleLanes(p, 5, s), ScaleLanes(p, 0, s), false));
+    }
+    return j;
+}
+
+// Eight texels at a time: the indices and levels in 32-bit lanes, the texels fetched one by one
+// (SSE2 has no gather) and shaded in 16-bit lanes.
+int32_t TexelRowSse2(uint16_t* pixels, const uint16_t* texels, int32_t shift, int64_t u, int64_t du,
+                     int64_t v, int64_t dv, int64_t level, int64_t dlevel, int32_t count) {
+    if (count < 8) return 0;
+    const auto lanes = [](int64_t start, int64_t step) {
+        return _mm_setr_epi32(static_cast<int32_t>(start), static_cast<int32_t>(start + step),
+                              static_cast<int32_t>(start + 2 * step), static_cast<int32_t>(start + 3 * step));
+    };
+    __m128i us = lanes(u, du), vs = lanes(v, dv), ls = lanes(level, dlevel);
+    const __m128i u4 = _mm_set1_epi32(static_cast<int32_t>(4 * du)),
+                  v4 = _mm_set1_epi32(static_cast<int32_t>(4 * dv)),
+                  l4 = _mm_set1_epi32(static_cast<int32_t>(4 * dlevel));
+    const __m128i shiftBy = _mm_cvtsi32_si128(shift), thirtyTwo = _mm_set1_epi32(32);
+    alignas(16) int32_t at[8];
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        __m128i scale[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i index =
+                _mm_add_epi32(_mm_sll_epi32(_mm_srai_epi32(vs, 12), shiftBy), _mm_srai_epi32(us, 12));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at + 4 * half), index);
+            scale[half] = _mm_sub_epi32(thirtyTwo, _mm_srai_epi32(ls, 12));
+            us = _mm_add_epi32(us, u4);
+            vs = _mm_add_epi32(vs, v4);
+            ls = _mm_add_epi32(ls, l4);
+        }
+        const __m128i p =
+            _mm_setr_epi16(static_cast<short>(texels[at[0]]), static_cast<short>(texels[at[1]]),
+                           static_cast<short>(texels[at[2]]), static_cast<short>(texels[at[3]]),
+                           static_cast<short>(texels[at[4]]), static_cast<short>(texels[at[5]]),
+                           static_cast<short>(texels[at[6]]), static_cast<short>(texels[at[7]]));
+        // The scales are 1..32: packing with signed saturation keeps them.
+        const __m128i s = _mm_packs_epi32(scale[0], scale[1]);
+        Store(pixels + j, PackLanes(ScaleLanes(p, 10, s), ScaleLanes(p, 5, s), ScaleLanes(p, 0, s), false));
+    }
+    return j;
+}
+
+int32_t MaskSse2(uint16_t* pixels, uint16_t mask, int32_t count) {
+    const __m128i m = _mm_set1_epi16(static_cast<short>(mask));
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8)
+        Store(pixels + j, _mm_and_si128(Load(pixels + j), m));
+    return j;
+}
+
+int32_t CopyNonZeroSse2(uint16_t* destination, const uint16_t* source, int32_t count) {
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const __m128i s = Load(source + j), d = Load(destination + j);
+        const __m128i keep = _mm_cmpeq_epi16(s, _mm_setzero_si128());
+        Store(destination + j, _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s)));
+    }
+    return j;
+}
+
+int32_t CopySse2(uint16_t* destination, const uint16_t* source, int32_t count) {
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8)
+        Store(destination + j, Load(source + j));
+    return j;
+}
+#endif
+
+} // namespace
+
+bool PixelSimdAvailable() {
+    return QM_PIXEL_SSE2 != 0;
+}
+
+void SetPixelSimd(bool on) {
+    g_PixelSimd = on && PixelSimdAvailable();
+}
+
+// Each routine runs its wide loop over whole vectors and the plain loop over what is left.
+void DarkenPixels(uint16_t* pixels, const uint8_t* darkRed, const uint8_t* darkGreen, const uint8_t* darkBlue,
+                  int32_t count, bool as565) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_PixelSimd) done = DarkenSse2(pixels, darkRed, darkGreen, darkBlue, count, as565);
+#endif
+    DarkenPlain(pixels + done, darkRed + done, darkGreen + done, darkBlue + done, count - done, as565);
+}
+
+void DarkenPixelsEvenly(uint16_t* pixels, uint16_t darkness, int32_t count, bool as565) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_PixelSimd) done = DarkenEvenlySse2(pixels, darkness, count, as565);
+#endif
+    const auto scale = static_cast<uint16_t>(32 - darkness);
+    for (int32_t j = done; j < count; ++j) {
+        const uint16_t p = pixels[j];
+        pixels[j] = Pack(Scale(p, 10, scale), Scale(p, 5, scale), Scale(p, 0, scale), as565);
+    }
+}
+
+void ScalePixels(uint16_t* pixels, const uint16_t* scales, int32_t count) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_PixelSimd) done = ScaleSse2(pixels, scales, count);
+#endif
+    ScalePlain(pixels + done, scales + done, count - done);
+}
+
+void DrawTexelRow(uint16_t* pixels, const uint16_t* texels, int32_t shift, int64_t u, int64_t du, int64_t v,
+                  int64_t dv, int64_t level, int64_t dlevel, int32_t count) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_PixelSimd) done = TexelRowSse2(pixels, texels, shift, u, du, v, dv, level, dlevel, count);
+#endif
+    u += du * done;
+    v += dv * done;
+    level += dlevel * done;
+    for (int32_t j = done; j < count; ++j, u += du, v += dv, level += dlevel) {
+        const uint16_t texel = texels[((v >> 12) << shift) + (u >> 12)];
+        const auto scale = static_cast<uint16_t>(32 - (level >> 12));
+        pixels[j] = Pack(Scale(texel, 10, scale), Scale(texel, 5, scale), Scale(texel, 0, scale), false);
+    }
+}
+
+void MaskPixels(uint16_t* pixels, uint16_t mask, int32_t count) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_PixelSimd) done = MaskSse2(pixels, mask, count);
+#endif
+    for (int32_t j = done; j < count; ++j)
+        pixels[j] &= mask;
+}
+
+void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_PixelSimd) done = CopySse2(destination, source, count);
+#endif
+    for (int32_t j = done; j < count; ++j)
+        destination[j] = source[j];
+}
+
+void CopyNonZeroPixels(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count) {
+    int32_t done = 0;
+#if QM_PIXEL_SSE2
+    if (g_PixelSimd) done = CopyNonZeroSse2(destination, source, count);
+#endif
+    for (int32_t j = done; j < count; ++j)
+        if (source[j]) destination[j] = source[j];
+}

@@ -1,0 +1,91 @@
+// The hot pixel loops of the world frame, written for SSE2 (every x86-64 has it) with a plain
+// loop beside each for other processors. The compiler widens such loops by itself only at its
+// highest optimisation level; here they are wide at every level. Both paths give the same
+// pixels; SetPixelSimd switches to the plain loops so that tests can hold one to the other.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Whether the SSE2 loops are built in, and whether they are used (on by default where built).
+bool PixelSimdAvailable();
+void SetPixelSimd(bool on);
+extern bool g_PixelSimd; // set through SetPixelSimd
+inline bool PixelSimdEnabled() {
+    return g_PixelSimd;
+}
+
+// Each channel c of count pixels (read at bits 10, 5 and 0, five bits each) scaled to
+// c x scale / 32, 16-bit arithmetic throughout, and packed back at bits 10, 5 and 0 (555) or
+// 11, 6 and 0 (565). Scales per channel and pixel are 32 minus the darkness bytes.
+void DarkenPixels(uint16_t* pixels, const uint8_t* darkRed, const uint8_t* darkGreen, const uint8_t* darkBlue,
+                  int32_t count, bool as565);
+// The same by one darkness for all.
+void DarkenPixelsEvenly(uint16_t* pixels, uint16_t darkness, int32_t count, bool as565);
+// The 555 packing with a scale per pixel (shaded texels).
+void ScalePixels(uint16_t* pixels, const uint16_t* scales, int32_t count);
+// A row of sloped land: pixel i takes the texel at ((v_i >> 12) << shift) + (u_i >> 12), shaded
+// as ScalePixels does by 32 - (level_i >> 12), where each of u, v and level steps by its delta
+// per pixel. The caller has made sure every index lies in the texture and every level in 0..31.
+void DrawTexelRow(uint16_t* pixels, const uint16_t* texels, int32_t shift, int64_t u, int64_t du, int64_t v,
+                  int64_t dv, int64_t level, int64_t dlevel, int32_t count);
+// pixels[i] &= mask.
+void MaskPixels(uint16_t* pixels, uint16_t mask, int32_t count);
+
+// How a light's intensity byte (signed, clamped to 0..31) becomes the amount it lightens by.
+enum class LightAmount : uint8_t { Whole, Half, Table };
+// amounts[i] = the amount of intensities[i]: the clamped intensity, its half, or table[it].
+// Inline, as the lighting pass calls it for every row of every light.
+inline void LightAmounts(uint8_t* amounts, const uint8_t* intensities, int32_t count, LightAmount kind,
+                         const uint8_t* table);
+// plane[i] = max(plane[i] - amounts[i], 0). Inline likewise.
+inline void SubtractSaturated(uint8_t* plane, const uint8_t* amounts, int32_t count);
+
+// Copies count pixels, the rows not overlapping (short art runs: no library call).
+void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count);
+// Copies the source pixels that are not 0, the rows not overlapping (the destination's other
+// pixels are read and written back unchanged).
+void CopyNonZeroPixels(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count);
+
+inline void LightAmounts(uint8_t* amounts, const uint8_t* intensities, int32_t count, LightAmount kind,
+                         const uint8_t* table) {
+    int32_t j = 0;
+#if defined(__SSE2__)
+    if (g_PixelSimd && kind != LightAmount::Table) {
+        for (; j + 16 <= count; j += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(intensities + j));
+            // Signed bytes: the negative ones give 0, the others at most 31.
+            const __m128i negative = _mm_cmplt_epi8(v, _mm_setzero_si128());
+            __m128i a = _mm_min_epu8(_mm_andnot_si128(negative, v), _mm_set1_epi8(31));
+            // Halved as 16-bit lanes: the bit that crosses into a byte from above is masked off.
+            if (kind == LightAmount::Half) a = _mm_and_si128(_mm_srli_epi16(a, 1), _mm_set1_epi8(0x7F));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(amounts + j), a);
+        }
+    }
+#endif
+    for (; j < count; ++j) {
+        const auto l = static_cast<uint8_t>(std::clamp<int32_t>(static_cast<int8_t>(intensities[j]), 0, 31));
+        amounts[j] = kind == LightAmount::Whole  ? l
+                     : kind == LightAmount::Half ? static_cast<uint8_t>(l >> 1)
+                                                 : table[l];
+    }
+}
+
+inline void SubtractSaturated(uint8_t* plane, const uint8_t* amounts, int32_t count) {
+    int32_t j = 0;
+#if defined(__SSE2__)
+    if (g_PixelSimd) {
+        for (; j + 16 <= count; j += 16) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + j));
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(amounts + j));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(plane + j), _mm_subs_epu8(p, a));
+        }
+    }
+#endif
+    for (; j < count; ++j)
+        plane[j] = static_cast<uint8_t>(plane[j] > amounts[j] ? plane[j] - amounts[j] : 0);
+}
