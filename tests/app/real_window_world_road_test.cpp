@@ -63,7 +63,9 @@ constexpr std::initializer_list<CRect> kPeopleAndSystemLine{
 constexpr CRect kSpellbookPlace{420, 130, 80, 100};
 // The skills window's groups, and the rows its first group opens into; the baker's goods.
 constexpr CRect kSkillsGroups{140, 170, 150, 50}, kSkillsFirstGroup{140, 190, 150, 30},
-    kShopGoods{160, 180, 130, 60};
+    kShopGoods{160, 180, 130, 60},
+    // The bill's first row.
+    kBillFirstRow{350, 286, 110, 22};
 // The book's left page, which shows the title until the pages turn (a press on the right page
 // puts the caret there).
 constexpr CRect kBookLeftPage{30, 30, 160, 60};
@@ -300,7 +302,7 @@ TEST_F(RealWindowWorldRoad, EveryWindowOfTheDefaultWorldOpensAndCloses) {
 
     // The baker's goods and the bill, a cloak put on it, the bill cleared, both closed.
     OpenByDoubleClick(386, 125, kShopGoods);
-    DoubleClick(270, 90);
+    OpenByDoubleClick(270, 90, kBillFirstRow);
     RestPointer();
     EXPECT_TRUE(Shows("world_road_shop", 640, 480, nullptr, kPeople));
     Click(535, 425);
