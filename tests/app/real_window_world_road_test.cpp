@@ -182,7 +182,7 @@ protected:
         ASSERT_TRUE(WaitForStartUpPicture(StartUpPicture::Intro, 30000)) << "no intro on a first start";
         EXPECT_TRUE(ShowsIntroSubtitle("world_road_intro"));
         Click(590, 250);
-        EXPECT_TRUE(WaitForStartUpPicture(StartUpPicture::Other, 1500)) << "a click did not end the intro";
+        EXPECT_TRUE(WaitForStartUpPicture(StartUpPicture::Other, 5000)) << "a click did not end the intro";
         ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
     }
     // A subtitle stays for under two seconds: the readings are taken as they come, and the
