@@ -151,7 +151,7 @@ TEST_F(AudioDeviceTest, UnheardTheCursorsMoveAsFarAndNothingIsMixed) {
         int32_t peak;
         bool operator==(const Outcome&) const = default;
     };
-    const auto run = [this](bool heard, int pulls) {
+    const auto run = [](bool heard, int pulls) {
         HeadlessSetOutputHeard(heard);
         const int32_t looping = Constant(1, 22048, 4096, 1000), shot = Constant(2, 31000, 8192, 2000);
         SetAudioBufferFrequency(looping, 23311);
