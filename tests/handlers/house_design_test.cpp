@@ -95,14 +95,18 @@ protected:
         g_ViewX = kX;
         g_ViewY = kY;
         g_PlayerSerial = kPlayerSerial;
+        PlaceHouseAt(kX);
+        ASSERT_NE(FindObjectBySerial(kHouse), nullptr);
+    }
+    // The house multi, put (or moved) to x on the view's row.
+    static void PlaceHouseAt(int32_t x) {
         WorldObjectRecord house;
         house.serial = kHouse;
         house.graphic = static_cast<uint16_t>(0x4000 + synthetic::kMultiHouse);
-        house.x = kX;
+        house.x = x;
         house.y = kY;
         house.z = 2;
         UpdateWorldObject(house);
-        ASSERT_NE(FindObjectBySerial(kHouse), nullptr);
     }
     void TearDown() override {
         g_HouseDesignCache.Clear();
@@ -332,27 +336,18 @@ TEST_F(HouseDesignTest, EachPlaceOfAHouseKeepsItsOwnDesign) {
         const Bytes message = ServerMessage(0xBF, payload);
         HandleGeneralInfo(message.data());
     };
-    auto moveTo = [](int32_t x) {
-        WorldObjectRecord record;
-        record.serial = kHouse;
-        record.graphic = static_cast<uint16_t>(0x4000 + synthetic::kMultiHouse);
-        record.x = x;
-        record.y = kY;
-        record.z = 2;
-        UpdateWorldObject(record);
-    };
     const int32_t oldSize = g_OptionHouseCacheSize;
     g_OptionHouseCacheSize = 300;
     revision(1);
     EXPECT_EQ(sent.Take().size(), 1u) << "first seen: asked for";
     Receive(Design(0, 0, kHouse, 1, 1, List({{0x900, 1, 0, 0}})));
-    moveTo(kX + 8);
+    PlaceHouseAt(kX + 8);
     ASSERT_NE(House(), nullptr);
     revision(1);
     EXPECT_EQ(sent.Take().size(), 1u) << "a new place: asked for";
     Receive(Design(0, 0, kHouse, 1, 1, List({{0x901, 1, 0, 0}})));
     EXPECT_EQ(g_HouseDesignCache.Size(), 2u);
-    moveTo(kX);
+    PlaceHouseAt(kX);
     revision(1);
     EXPECT_TRUE(sent.Take().empty()) << "back at the first place: nothing asked";
     EXPECT_EQ(House()->m_Multi->m_Head->piece->m_Graphic, 0x900);
