@@ -32,23 +32,26 @@ uint16_t Darken(uint16_t destination, int32_t red) {
 }
 
 // Calls put(i, pixel) for every pixel i of a run of length pixels whose column (first + i, or
-// first - i backward) lies in the clip and in the art target, with its target pixel. The row's
-// pixels are found once when the whole row lies in the target, else pixel by pixel.
-template <class Put>
-void ForEachRunPixel(int32_t first, bool backward, int32_t row, int32_t length, const Rect& clip, Put&& put) {
+// first - i backward) lies in the clip and in the art target, with its target pixel. A row wholly
+// inside the target goes to span(from, to, pixel of from) instead, its pixels one apart (backward:
+// one back), so that the common case runs as one plain loop.
+template <class Span, class Put>
+void ForEachRunPixel(int32_t first, bool backward, int32_t row, int32_t length, const Rect& clip, Span&& span,
+                     Put&& put) {
     if (!g_ArtTargetPixels || g_ArtTargetPitch <= 0) return;
     const int64_t left = std::max(clip.left, 0), right = std::min(clip.right, g_ArtTargetPitch);
     const int64_t from = std::max<int64_t>(0, backward ? first - right + 1 : left - first);
     const int64_t to = std::min<int64_t>(length, backward ? first - left + 1 : right - first);
     if (from >= to) return;
     const int64_t rowStart = g_ArtTargetOrigin + int64_t{row} * g_ArtTargetPitch;
-    const bool wholeRow =
-        rowStart >= 0 && rowStart + g_ArtTargetPitch <= int64_t{g_ArtTargetPitch} * g_ArtTargetRows;
+    if (rowStart >= 0 && rowStart + g_ArtTargetPitch <= int64_t{g_ArtTargetPitch} * g_ArtTargetRows) {
+        span(static_cast<int32_t>(from), static_cast<int32_t>(to),
+             g_ArtTargetPixels + rowStart + (backward ? first - from : first + from));
+        return;
+    }
     for (int64_t i = from; i < to; ++i) {
         const int64_t column = backward ? first - i : first + i;
-        uint16_t* p = wholeRow ? g_ArtTargetPixels + rowStart + column
-                               : ArtTargetPixel(static_cast<int32_t>(column), row);
-        if (p) put(static_cast<int32_t>(i), p);
+        if (uint16_t* p = ArtTargetPixel(static_cast<int32_t>(column), row)) put(static_cast<int32_t>(i), p);
     }
 }
 
@@ -112,6 +115,7 @@ void DrawShadowRuns(bool mirrored, int32_t anchorX, int32_t anchorY, const Rect&
                     std::span<const uint8_t> runs) {
     anchorX -= g_ViewScrollX;
     anchorY -= g_ViewScrollY;
+    const uint16_t mask = g_HalfMask;
     ForEachRun(runs, [&](int32_t x, int32_t y, std::span<const uint8_t> pixels) {
         if (y & 1) return true;
         const int32_t half = y >> 1; // floor
@@ -120,9 +124,13 @@ void DrawShadowRuns(bool mirrored, int32_t anchorX, int32_t anchorY, const Rect&
         if (row >= clip.bottom) return false;
         const int32_t length = static_cast<int32_t>(pixels.size());
         const int32_t first = mirrored ? anchorX - x - half - length : anchorX + x - half;
-        const uint16_t mask = g_HalfMask;
-        ForEachRunPixel(first, false, row, length, clip,
-                        [mask](int32_t, uint16_t* p) { *p = static_cast<uint16_t>((*p >> 1) & mask); });
+        ForEachRunPixel(
+            first, false, row, length, clip,
+            [mask](int32_t from, int32_t to, uint16_t* p) {
+                for (int32_t i = 0; i < to - from; ++i)
+                    p[i] = static_cast<uint16_t>((p[i] >> 1) & mask);
+            },
+            [mask](int32_t, uint16_t* p) { *p = static_cast<uint16_t>((*p >> 1) & mask); });
         return true;
     });
 }
@@ -135,28 +143,53 @@ void DrawHuedFrameRuns(bool mirrored, uint16_t hue, int32_t anchorX, int32_t anc
     const bool partial = (hue & 0x8000) != 0;
     const bool darken = (hue & 0x4000) != 0;
     const uint16_t* colours = number ? HueColors(number - 1) : nullptr;
+    // Every colour but a darkening one depends on the palette index alone: looked up once per
+    // index instead of once per pixel.
+    uint16_t hued[256];
+    const uint16_t* table = palette;
+    if (colours && !darken) {
+        for (int32_t index = 0; index < 256; ++index) {
+            const uint16_t c = palette[index];
+            hued[index] =
+                partial ? (IsGrey(c) ? colours[(c >> 10) & 0x1F] : c) : colours[(c >> g_RedShift) & 0x1F];
+        }
+        table = hued;
+    }
+    auto colour = [&](uint16_t* p, uint8_t index) {
+        const uint16_t c = palette[index];
+        if (!partial || IsGrey(c))
+            *p = Darken(*p, (c >> 10) & 0x1F);
+        else
+            *p = c;
+    };
     ForEachRun(runs, [&](int32_t x, int32_t y, std::span<const uint8_t> pixels) {
         const int32_t row = anchorY + y;
         if (row < clip.top) return true;
         if (row >= clip.bottom) return false;
         const int32_t length = static_cast<int32_t>(pixels.size());
-        ForEachRunPixel(RunColumn(mirrored, anchorX, x, 0), mirrored, row, length, clip,
-                        [&](int32_t i, uint16_t* p) {
-                            const uint16_t c = palette[pixels[i]];
-                            const int32_t red = (c >> 10) & 0x1F;
-                            if (!colours) {
-                                *p = c;
-                            } else if (darken) {
-                                if (!partial || IsGrey(c))
-                                    *p = Darken(*p, red);
-                                else
-                                    *p = c;
-                            } else if (partial) {
-                                *p = IsGrey(c) ? colours[red] : c;
-                            } else {
-                                *p = colours[(c >> g_RedShift) & 0x1F];
-                            }
-                        });
+        const uint8_t* indexes = pixels.data();
+        ForEachRunPixel(
+            RunColumn(mirrored, anchorX, x, 0), mirrored, row, length, clip,
+            [&](int32_t from, int32_t to, uint16_t* p) {
+                const uint8_t* source = indexes + from;
+                const int32_t count = to - from;
+                if (colours && darken) {
+                    for (int32_t k = 0; k < count; ++k)
+                        colour(mirrored ? p - k : p + k, source[k]);
+                } else if (mirrored) {
+                    for (int32_t k = 0; k < count; ++k)
+                        p[-k] = table[source[k]];
+                } else {
+                    for (int32_t k = 0; k < count; ++k)
+                        p[k] = table[source[k]];
+                }
+            },
+            [&](int32_t i, uint16_t* p) {
+                if (colours && darken)
+                    colour(p, indexes[i]);
+                else
+                    *p = table[indexes[i]];
+            });
         return true;
     });
 }

@@ -15,8 +15,11 @@
 #include "graphics/mobile_drawing.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/hues.h"
+#include "graphics/roof.h"
 #include "graphics/seated_mobiles.h"
+#include "graphics/view_func.h"
 #include "graphics/world_frame.h"
+#include "gump/gump_func.h"
 #include "settings/options.h"
 #include "support/art_fixtures.h"
 #include "support/picture_check.h"
@@ -315,6 +318,70 @@ TEST_F(MobileDrawing, PickObjectAtFindsAFigureExactlyWhereItIsDrawn) {
     g_Player = nullptr;
     player->Destroy();
     TearDownWorldView();
+}
+
+// A crowd walking over grass: each step composed from its dirty rectangles shows what a full
+// repaint of the same state shows, whether the mobiles stand close together (their rectangles
+// joined) or apart (many rectangles), with the ring's wrap point running through them.
+TEST_F(MobileDrawing, ACrowdsStepsComposeThePictureOfAFullRepaint) {
+    constexpr int32_t kWidth = 640, kHeight = 480;
+    const struct {
+        const char* name;
+        int32_t perRow;
+        int32_t spacing;
+        int32_t leastRectangles;
+    } cases[] = {{"close", 10, 1, 1}, {"apart", 5, 4, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetWorldView(kWidth, kHeight);
+        LayGrassField();
+        g_RoofZ = g_RoofCutZ = kNoRoof;
+        auto* player = new CPlayerMobile(0x77, 400);
+        player->m_X = player->m_Y = 32;
+        g_Player = player;
+        std::vector<CMobile*> crowd;
+        for (int32_t n = 0; n < c.perRow * c.perRow; ++n) {
+            // Hued cloaks, riders and bare figures among them.
+            CMobile* mobile = MakeMobile(400, n % 5 != 4, n % 7 == 3, static_cast<uint16_t>(n % 3 ? 0 : 33));
+            const int32_t first = 32 - c.perRow * c.spacing / 2;
+            mobile->m_X = static_cast<int16_t>(first + (n % c.perRow) * c.spacing);
+            mobile->m_Y = static_cast<int16_t>(first + (n / c.perRow) * c.spacing);
+            mobile->m_Direction = 2;
+            mobile->LinkIntoCell();
+            crowd.push_back(mobile);
+        }
+        for (int32_t step = 0; step < 4; ++step) {
+            // The picture as it stands, through a ring whose wrap lies at the view's centre.
+            SetRingOffset(int64_t{kWidth} * kHeight - (int64_t{kHeight / 2} * kWidth + kWidth / 2));
+            g_DirtyRectCount = 0;
+            AddDirtyRect(Rect{0, 0, kWidth, kHeight});
+            ComposeWorldFrame();
+            // Everyone a tile east, then back west (mirrored).
+            const int32_t dx = step % 2 ? -1 : 1;
+            for (CMobile* mobile : crowd) {
+                mobile->m_X = static_cast<int16_t>(mobile->m_X + dx);
+                mobile->m_Direction = static_cast<uint8_t>(dx > 0 ? 2 : 6);
+                mobile->m_FrameCounter = static_cast<uint8_t>(step + 1);
+                mobile->LinkIntoCell();
+            }
+            EXPECT_GE(g_DirtyRectCount, c.leastRectangles);
+            EXPECT_FALSE(g_FullRepaintPending);
+            ComposeWorldFrame();
+            const std::vector<uint16_t> stepped = ReadViewPixels();
+            RepaintAll();
+            ComposeWorldFrame();
+            const std::vector<uint16_t> fresh = ReadViewPixels();
+            int32_t differing = 0;
+            for (size_t i = 0; i < fresh.size(); ++i)
+                differing += stepped[i] != fresh[i];
+            EXPECT_EQ(differing, 0) << "step " << step;
+        }
+        for (CMobile* mobile : crowd)
+            mobile->Destroy();
+        g_Player = nullptr;
+        player->Destroy();
+        TearDownWorldView();
+    }
 }
 
 TEST_F(MobileDrawing, OnlyTheMountTableTurnsTheRidersActionIntoTheMounts) {
