@@ -1,6 +1,7 @@
 #include "graphics/animation_frames.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/byte_order.h"
 #include "base/data_files.h"
@@ -68,12 +69,34 @@ CAnimationEntry::CAnimationEntry(std::span<const uint8_t> bytes) {
     if (uint64_t{kAnimHeaderBytes} + uint64_t{4} * count > bytes.size()) return;
     m_Bytes = bytes;
     m_FrameCount = static_cast<uint16_t>(count);
-    for (int i = 0; i < 256; ++i)
-        m_Palette[i] = LoadU16LE<uint8_t>(bytes.data() + 2 * i);
+}
+
+CAnimationEntry::CAnimationEntry(const CAnimationEntry& other)
+    : m_Bytes(other.m_Bytes), m_FrameCount(other.m_FrameCount), m_PaletteRead(other.m_PaletteRead) {
+    if (m_PaletteRead) std::copy(std::begin(other.m_Palette), std::end(other.m_Palette), m_Palette);
+}
+
+CAnimationEntry& CAnimationEntry::operator=(const CAnimationEntry& other) {
+    if (this == &other) return *this;
+    m_Bytes = other.m_Bytes;
+    m_FrameCount = other.m_FrameCount;
+    m_PaletteRead = other.m_PaletteRead;
+    if (m_PaletteRead) std::copy(std::begin(other.m_Palette), std::end(other.m_Palette), m_Palette);
+    return *this;
+}
+
+const uint16_t* CAnimationEntry::Palette() const {
+    if (!m_PaletteRead) {
+        // A valid entry holds the whole palette (its header is checked when it is made).
+        for (int i = 0; i < 256; ++i)
+            m_Palette[i] = IsValid() ? LoadU16LE<uint8_t>(m_Bytes.data() + 2 * i) : uint16_t{0};
+        m_PaletteRead = true;
+    }
+    return m_Palette;
 }
 
 uint16_t CAnimationEntry::PaletteColour(uint8_t index) const {
-    return m_Palette[index];
+    return Palette()[index];
 }
 
 uint32_t CAnimationEntry::FrameOffset(int32_t frame) const {

@@ -29,13 +29,17 @@ public:
     CAnimationEntry() = default;
     // Checks the header and the frame table; an entry too short for them is empty.
     explicit CAnimationEntry(std::span<const uint8_t> bytes);
+    // Most entries are looked up for a frame's size or position and never drawn: the palette
+    // is read on first use and copied along only once read.
+    CAnimationEntry(const CAnimationEntry& other);
+    CAnimationEntry& operator=(const CAnimationEntry& other);
 
     bool IsValid() const { return !m_Bytes.empty(); }
     // The low 16 bits of the stored count.
     uint16_t FrameCount() const { return m_FrameCount; }
-    // The palette: 256 RGB555 colours, read little-endian.
+    // The palette: 256 RGB555 colours, read little-endian (all 0 for an empty entry).
     uint16_t PaletteColour(uint8_t index) const;
-    const uint16_t* Palette() const { return m_Palette; }
+    const uint16_t* Palette() const;
     // False for a missing frame (offset 0), a frame past the count or a header that leaves
     // the entry.
     bool GetFrame(int32_t frame, AnimFrame& out) const;
@@ -45,7 +49,8 @@ public:
 private:
     std::span<const uint8_t> m_Bytes;
     uint16_t m_FrameCount = 0;
-    uint16_t m_Palette[256] = {};
+    mutable bool m_PaletteRead = false;
+    mutable uint16_t m_Palette[256]; // valid once m_PaletteRead
 };
 
 // Index entry n of the animation files (of the file set just announced); an invalid entry
