@@ -7,6 +7,7 @@
 #include "world/view_size.h"
 
 int64_t g_PaintedCellVisits = 0;
+int64_t g_PaintedObjectDraws = 0;
 
 void CCellIndex::Build() {
     // The world pixels any dirty rectangle can reach, edges included: the view's.

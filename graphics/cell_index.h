@@ -39,9 +39,11 @@ private:
 // Paints the objects that meet one dirty rectangle, as PaintDirtyRect does, the cells looked up
 // in the index when one is given.
 void PaintDirtyRectCells(const Rect& rect, const CCellIndex* index);
-// Visible cells the painter has looked into, counted from the start (tests and benchmarks read
-// how much a frame walked).
+// Visible cells the painter has looked into, and the objects it has drawn (once per dirty
+// rectangle each meets), counted from the start (tests and benchmarks read how much a frame
+// walked and drew).
 extern int64_t g_PaintedCellVisits;
+extern int64_t g_PaintedObjectDraws;
 
 template <class Visit> void CCellIndex::ForEachCellMeeting(const Rect& world, Visit&& visit) const {
     if (!TouchesClosed(world, m_Area)) return;

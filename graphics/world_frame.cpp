@@ -59,6 +59,7 @@ bool IsFoliage(const CSceneObject* object) {
 
 // One object's Draw; whatever drawing state it changes stays its own.
 void DrawObject(CSceneObject* object, const Rect& rect) {
+    ++g_PaintedObjectDraws;
     CScopedValue hue(g_DrawHue);
     CScopedValue blend(g_BlendTable);
     CArtTargetScope target;

@@ -261,7 +261,8 @@ CCrowd& GetCrowd() {
 // dirty, and the frame is composed and lit) and the full repaint of the same view, in turn within
 // each iteration and each timed on the thread's CPU clock, so that both see the same load. The
 // counters: the milliseconds of each and their ratio, the cells the painter looked into, the
-// rectangles painted and the share of the view they cover per step.
+// objects it drew in a step and in a full repaint, the rectangles painted and the share of the
+// view they cover per step.
 void CrowdStep(benchmark::State& state) {
     CCrowd& crowd = GetCrowd();
     const auto count = static_cast<int32_t>(state.range(0));
@@ -270,7 +271,7 @@ void CrowdStep(benchmark::State& state) {
     crowd.Link(count);
     RepaintAll();
     ComposeWorldFrame();
-    int64_t rectangles = 0, pixels = 0, cells = 0;
+    int64_t rectangles = 0, pixels = 0, cells = 0, stepDraws = 0, fullDraws = 0;
     double seconds[2] = {};
     for (auto _ : state) {
         double start = ThreadSeconds();
@@ -279,14 +280,17 @@ void CrowdStep(benchmark::State& state) {
         for (int32_t i = 0; i < g_DirtyRectCount; ++i)
             pixels += int64_t{g_DirtyRects[i].right - g_DirtyRects[i].left} *
                       (g_DirtyRects[i].bottom - g_DirtyRects[i].top);
-        const int64_t visits = g_PaintedCellVisits;
+        const int64_t visits = g_PaintedCellVisits, draws = g_PaintedObjectDraws;
         ComposeWorldFrame();
         cells += g_PaintedCellVisits - visits;
+        stepDraws += g_PaintedObjectDraws - draws;
         seconds[0] += ThreadSeconds() - start;
         start = ThreadSeconds();
+        const int64_t fullStart = g_PaintedObjectDraws;
         RepaintAll();
         ComposeWorldFrame();
         seconds[1] += ThreadSeconds() - start;
+        fullDraws += g_PaintedObjectDraws - fullStart;
         benchmark::DoNotOptimize(g_BackBufferBase[1234]);
     }
     const auto steps = static_cast<double>(state.iterations());
@@ -294,6 +298,8 @@ void CrowdStep(benchmark::State& state) {
     state.counters["full_ms"] = 1e3 * seconds[1] / steps;
     state.counters["step_over_full"] = seconds[0] / seconds[1];
     state.counters["cells_per_step"] = static_cast<double>(cells) / steps;
+    state.counters["draws_per_step"] = static_cast<double>(stepDraws) / steps;
+    state.counters["draws_per_full"] = static_cast<double>(fullDraws) / steps;
     state.counters["rects_per_step"] = static_cast<double>(rectangles) / steps;
     state.counters["view_share"] = static_cast<double>(pixels) / steps / (double{kWidth} * kHeight);
     crowd.Unlink(count);
