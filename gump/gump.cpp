@@ -647,6 +647,18 @@ void CGump::ActivateOnEnter(int32_t key) {
     if (key == 13) OnEnterKey();
 }
 
+uint64_t MixDrawnState(uint64_t hash, uint64_t value) {
+    uint64_t z = hash ^ (value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2));
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint64_t MixDrawnBuffer(uint64_t hash, const CPixelBuffer* buffer) {
+    if (!buffer) return MixDrawnState(hash, 0);
+    return MixDrawnState(MixDrawnState(hash, buffer->Identity()), buffer->Changes());
+}
+
 void UnionGumpRect(Rect* a, const Rect* b) {
     if (!a || !b) return;
     if (a->left == 0 && a->top == 0 && a->right == 0 && a->bottom == 0) {

@@ -16,6 +16,7 @@ public:
               const uint16_t* pixels, int32_t gumpArt);
 
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t, int32_t) override { return false; }
     bool IsAutoClosable() const override { return false; }
 
