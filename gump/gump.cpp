@@ -1,6 +1,7 @@
 #include "gump/gump.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "graphics/pixel/art.h"
@@ -657,6 +658,20 @@ uint64_t MixDrawnState(uint64_t hash, uint64_t value) {
 uint64_t MixDrawnBuffer(uint64_t hash, const CPixelBuffer* buffer) {
     if (!buffer) return MixDrawnState(hash, 0);
     return MixDrawnState(MixDrawnState(hash, buffer->Identity()), buffer->Changes());
+}
+
+uint64_t HashDrawnPixels(const uint16_t* pixels, size_t count) {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint64_t word = 0;
+        std::memcpy(&word, pixels + i, sizeof word);
+        hash = (hash ^ word) * 0x100000001B3ull;
+        hash ^= hash >> 29;
+    }
+    for (; i < count; ++i)
+        hash = (hash ^ pixels[i]) * 0x100000001B3ull;
+    return MixDrawnState(hash, count);
 }
 
 void UnionGumpRect(Rect* a, const Rect* b) {

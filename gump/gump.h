@@ -374,6 +374,8 @@ extern CGump* g_GumpListTail;
 // count of changes (null: none).
 uint64_t MixDrawnState(uint64_t hash, uint64_t value);
 uint64_t MixDrawnBuffer(uint64_t hash, const CPixelBuffer* buffer);
+// A hash of count pixels, for drawn state read from pixels outside the gump's buffers.
+uint64_t HashDrawnPixels(const uint16_t* pixels, size_t count);
 
 // a becomes the bounding box of a and b; an all-zero a takes b; null leaves a alone.
 void UnionGumpRect(Rect* a, const Rect* b);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/scoped_value.h"
@@ -125,12 +126,21 @@ constexpr size_t kMostMarks = 64;
 std::vector<Rect> g_Marks;
 bool g_MarkAll = false;
 
+// A frame buffer of a window as last seen: its pixels' hash, made again only when the buffer
+// was written since (some windows write the same pixels again in every frame).
+struct BufferSeen {
+    uint64_t identity = 0;
+    uint64_t changes = 0;
+    uint64_t pixels = 0;
+};
+
 // What the last kept frame drew of each top-level window, front to back.
 struct WindowState {
     uint64_t id = 0;
     uint64_t hash = 0;
     Rect box{}; // the screen pixels its visible gumps may cover
     bool everyFrame = false;
+    std::vector<BufferSeen> buffers; // in the order the tree is walked
 };
 std::vector<WindowState> g_Windows, g_WindowsNow;
 Rect g_TooltipRect{};
@@ -155,9 +165,29 @@ void JoinRect(Rect& box, const Rect& rect) {
                std::max(box.bottom, rect.bottom)};
 }
 
+uint64_t HashPixels(const CPixelBuffer& buffer) {
+    return Mix(HashDrawnPixels(buffer.Pixels(), buffer.PixelCount()), Pack(buffer.Width(), buffer.Height()));
+}
+
+// The hash of the pixels of the walk's next buffer: the last frame's when that buffer was not
+// written since.
+uint64_t BufferHash(const CPixelBuffer* buffer, const WindowState* before, WindowState& state) {
+    if (!buffer) return 0;
+    const size_t n = state.buffers.size();
+    BufferSeen seen{buffer->Identity(), buffer->Changes(), 0};
+    if (before && n < before->buffers.size() && before->buffers[n].identity == seen.identity &&
+        before->buffers[n].changes == seen.changes)
+        seen.pixels = before->buffers[n].pixels;
+    else
+        seen.pixels = HashPixels(*buffer);
+    state.buffers.push_back(seen);
+    return seen.pixels;
+}
+
 // Everything of a window's tree that CGump::Draw reads, hashed, and the box of its shown gumps:
 // each at its place, as large as its size, its minimized size and its largest frame.
-void DescribeTree(const CGump* gump, uint64_t depth, bool shown, WindowState& state) {
+void DescribeTree(const CGump* gump, uint64_t depth, bool shown, const WindowState* before,
+                  WindowState& state) {
     int32_t x = 0, y = 0;
     gump->GetScreenPosition(x, y);
     uint64_t hash = Mix(state.hash, gump->ObjectId() ^ (depth << 56));
@@ -173,7 +203,7 @@ void DescribeTree(const CGump* gump, uint64_t depth, bool shown, WindowState& st
     int32_t height = std::max(gump->m_Height, gump->m_MinimizedHeight);
     for (int32_t n = 0; n < gump->m_FrameCount; ++n) {
         const CPixelBuffer* frame = gump->GetFrameBuffer(n);
-        hash = MixDrawnBuffer(hash, frame);
+        hash = Mix(hash, BufferHash(frame, before, state));
         if (!frame) continue;
         width = std::max<int32_t>(width, frame->Width());
         height = std::max<int32_t>(height, frame->Height());
@@ -186,7 +216,15 @@ void DescribeTree(const CGump* gump, uint64_t depth, bool shown, WindowState& st
     if (shown || everyFrame) JoinRect(state.box, Rect{x, y, x + width, y + height});
     state.everyFrame = state.everyFrame || everyFrame;
     for (const CGump* child = gump->m_FirstChild; child && IsValidObject(child); child = child->m_Next)
-        DescribeTree(child, depth + 1, shown, state);
+        DescribeTree(child, depth + 1, shown, before, state);
+}
+
+// The last frame's state of a window: mostly at the same place in the stack.
+const WindowState* WindowBefore(uint64_t id, size_t index) {
+    if (index < g_Windows.size() && g_Windows[index].id == id) return &g_Windows[index];
+    for (const WindowState& state : g_Windows)
+        if (state.id == id) return &state;
+    return nullptr;
 }
 
 // Marks where the windows changed since the last kept frame: a window that is not the one the
@@ -197,8 +235,8 @@ void FindWindowChanges() {
     for (const CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next) {
         WindowState state;
         state.id = gump->ObjectId();
-        DescribeTree(gump, 0, true, state);
-        g_WindowsNow.push_back(state);
+        DescribeTree(gump, 0, true, WindowBefore(state.id, g_WindowsNow.size()), state);
+        g_WindowsNow.push_back(std::move(state));
     }
     const size_t count = std::max(g_Windows.size(), g_WindowsNow.size());
     for (size_t i = 0; i < count; ++i) {

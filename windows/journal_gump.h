@@ -38,7 +38,6 @@ public:
 
     // Minimized, the journal is its small art alone, restored by a double click.
     void Draw(const Rect& update) override;
-    bool DrawsEveryFrame() const override { return true; }
     // The window's own pixels and its controls: the minimize button stands above the frame's
     // top edge.
     bool HitTest(int32_t x, int32_t y) override;

@@ -55,7 +55,6 @@ public:
     ~CStatusGump() override;
 
     void Draw(const Rect& update) override;
-    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
@@ -160,7 +159,6 @@ public:
     ~CTargetGump() override;
 
     void Draw(const Rect& update) override;
-    bool DrawsEveryFrame() const override { return true; }
     void OnLeftDown(int32_t, int32_t) override { ReleaseGumpCapture(); }
     void OnLeftUp(int32_t, int32_t) override { ReleaseGumpCapture(); }
     void OnRightDown(int32_t, int32_t) override { ReleaseGumpCapture(); }

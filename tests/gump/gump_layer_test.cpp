@@ -354,13 +354,6 @@ protected:
         GumpLayer::TearDown();
         RemoveControlFonts();
     }
-    // The frame as RepaintGumps draws it over the whole screen, without presenting it.
-    static std::vector<uint16_t> WholeRepaint() {
-        RepaintGumps(Rect{0, 0, kW, kH}, 0);
-        std::vector<uint16_t> screen = ScreenPixels();
-        RestoreGumpLayer();
-        return screen;
-    }
     static size_t Presented() { return platform::HeadlessPresentedFrames().size(); }
 
 public:
@@ -372,7 +365,7 @@ public:
 
 TEST_F(KeptFrame, AFrameInWhichNothingChangedDrawsNoWindowAndPresentsNothing) {
     EXPECT_TRUE(DrawGumpLayerFrame());
-    EXPECT_EQ(LastFrame(), WholeRepaint());
+    EXPECT_EQ(LastFrame(), PaintGumpLayerOverWorld());
     for (int32_t frame = 0; frame < 3; ++frame) {
         m_Back->draws = m_Front->draws = 0;
         const int64_t painted = GetGumpLayerPaintedPixels();
@@ -446,7 +439,7 @@ TEST_F(KeptFrame, EachChangeShowsInTheNextFrameAndOnlyAroundIt) {
         EXPECT_TRUE(DrawGumpLayerFrame());
         const std::vector<uint16_t> after = LastFrame();
         EXPECT_NE(after, before);
-        EXPECT_EQ(after, WholeRepaint());
+        EXPECT_EQ(after, PaintGumpLayerOverWorld());
         const bool scrolled = std::string(c.name).find("scrolled") != std::string::npos;
         if (!scrolled) {
             EXPECT_LT(GetGumpLayerPaintedPixels() - painted, int64_t{kW} * kH / 2);
