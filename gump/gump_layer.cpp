@@ -50,6 +50,8 @@ void EnsureGumpLayer() {
 // Set while the kept frame is painted: the windows draw into it, and nothing is saved for
 // putting back (the world in the back buffer is not touched).
 bool g_PaintingKeptFrame = false;
+// Set while PresentFrame presents the kept frame.
+bool g_PresentingKeptFrame = false;
 
 // Saves and draws every gump over one piece of the screen that lies in one run of the ring.
 void DrawPiece(const Rect& rect, int32_t shift) {
@@ -474,7 +476,23 @@ void PresentGumpLayer() {
     CScopedValue<uint16_t*> buffer(g_BackBuffer, g_KeptFrame.data());
     CScopedValue<uint16_t*> base(g_BackBufferBase, g_KeptFrame.data());
     CScopedValue<uint16_t*> end(g_BackBufferEnd, g_KeptFrame.data() + total);
+    CScopedValue presenting(g_PresentingKeptFrame, true);
     PresentFrame();
+}
+
+void PresentShownFrame() {
+    const bool kept = g_KeptValid && g_BackBuffer && g_KeptWorld == g_BackBuffer &&
+                      g_KeptWidth == g_BackBufferWidth && g_KeptHeight == g_BackBufferHeight &&
+                      g_KeptRingStart == ComputeRingStart(g_RingOffset, g_BackBufferWidth, g_BackBufferHeight,
+                                                          g_GameAreaOffsetX, g_GameAreaOffsetY);
+    if (kept)
+        PresentGumpLayer();
+    else
+        PresentFrame();
+}
+
+void NoteFramePresented() {
+    if (!g_PresentingKeptFrame) g_KeptValid = false;
 }
 
 bool DrawGumpLayerFrame() {

@@ -59,6 +59,12 @@ void NoteWorldViewRect(const Rect& rect);
 bool UpdateGumpLayer();
 // Presents the kept frame (the cursor drawn over it as over every frame).
 void PresentGumpLayer();
+// The picture shown again (an uncovered window): the kept frame while it is up to date, else
+// the back buffer.
+void PresentShownFrame();
+// Called by PresentFrame: anything it presents but the kept frame makes the next kept frame
+// draw everything.
+void NoteFramePresented();
 // One frame of the world: UpdateGumpLayer, the animations stepped and the status windows
 // redrawn (shown in the next frame), and the kept frame presented when it changed or the
 // cursor needs drawing. Returns whether it presented.

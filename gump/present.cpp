@@ -107,6 +107,9 @@ void CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring,
 }
 
 void PresentFrame() {
+    // A picture presented past the kept frame (the back buffer without windows, a credits
+    // screen) is replaced by the next kept frame whole.
+    NoteFramePresented();
     std::lock_guard lock(g_PresentLock);
     BeginCursorOverlay();
     if (!g_BackBuffer) return;

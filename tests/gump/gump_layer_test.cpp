@@ -381,6 +381,17 @@ TEST_F(KeptFrame, AFrameInWhichNothingChangedDrawsNoWindowAndPresentsNothing) {
     EXPECT_EQ(ScreenPixels()[120 * kW + 120], WorldColour(120, 120));
 }
 
+TEST_F(KeptFrame, APictureShownPastTheKeptFrameIsReplacedWholeAndAnUncoveredWindowShowsTheKeptFrame) {
+    DrawGumpLayerFrame();
+    const std::vector<uint16_t> kept = LastFrame();
+    PresentFrame(); // the back buffer: the world without the windows
+    EXPECT_NE(LastFrame(), kept);
+    EXPECT_TRUE(DrawGumpLayerFrame());
+    EXPECT_EQ(LastFrame(), kept);
+    PresentShownFrame();
+    EXPECT_EQ(LastFrame(), kept);
+}
+
 TEST_F(KeptFrame, EachChangeShowsInTheNextFrameAndOnlyAroundIt) {
     struct Case {
         const char* name;
