@@ -211,12 +211,11 @@ void DescribeTree(const CGump* gump, uint64_t depth, bool shown, const WindowSta
         height = std::max<int32_t>(height, frame->Height());
     }
     state.hash = hash;
-    const bool everyFrame = gump->DrawsEveryFrame();
     shown = shown && gump->m_Visible;
-    // A gump that draws in every frame is drawn over its place even while hidden: its Draw
-    // may show or end it.
-    if (shown || everyFrame) JoinRect(state.box, Rect{x, y, x + width, y + height});
-    state.everyFrame = state.everyFrame || everyFrame;
+    if (shown) {
+        JoinRect(state.box, Rect{x, y, x + width, y + height});
+        state.everyFrame = state.everyFrame || gump->DrawsEveryFrame();
+    }
     for (const CGump* child = gump->m_FirstChild; child && IsValidObject(child); child = child->m_Next)
         DescribeTree(child, depth + 1, shown, before, state);
 }
