@@ -1,7 +1,7 @@
 // The window layer's kept frame in the default world: with the paperdoll, status, journal,
-// backpack and radar open over the hamlet, where people walk and talk, every frame presented
-// shows what drawing every window over the whole world shows, and frames in which nothing moved
-// present nothing.
+// skills, chat name prompt, backpack and radar open over the hamlet, where people walk and
+// talk, every frame presented shows what drawing every window over the whole world shows, and
+// frames in which nothing moved present nothing.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -62,8 +62,9 @@ TEST_F(KeptFrameEndToEndTest, EveryPresentedFrameIsTheWholeRepaintAndQuietFrames
     ASSERT_NO_FATAL_FAILURE(EnterDefaultWorld());
     // Frames are presented as in a window (the test has no drawing context to wait for).
     g_GumpDCPending = false;
-    // The paperdoll, the status, the journal, the backpack and the radar, as their macros open them.
-    for (const int32_t window : {1, 2, 3, 7, 8}) {
+    // The paperdoll, the status, the journal, the skills, the chat's name prompt, the backpack and
+    // the radar, as their macros open them.
+    for (const int32_t window : {1, 2, 3, 4, 6, 7, 8}) {
         OpenMacroWindow(window);
         for (int32_t tick = 0; tick < 10; ++tick)
             Tick();
