@@ -32,7 +32,6 @@ public:
     void FitToParent();
 
     void Draw(const Rect& update) override;
-    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t x, int32_t y) override;
     void OnRightUp(int32_t x, int32_t y) override;
     void OnContentScrolled(int32_t position, int32_t maximum, int32_t listId) override;

@@ -25,7 +25,6 @@ public:
     ~CContextMenuGump() override;
 
     void Draw(const Rect& update) override;
-    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnRightUp(int32_t x, int32_t y) override;

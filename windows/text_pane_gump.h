@@ -24,7 +24,6 @@ public:
     ~CTextPaneGump() override;
 
     void Draw(const Rect& update) override;
-    bool DrawsEveryFrame() const override { return true; }
     // Text pixels, the children and the scroll track hit; the see-through rest does not.
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
