@@ -285,8 +285,11 @@ void ForgetKeptFrame() {
     g_TooltipRect = Rect{};
 }
 
+// A frame shows a new cursor shape, and a cursor the frames draw at the pointer's new place
+// (without the cursor timer nothing else moves it).
 bool CursorNeedsFrame() {
     if (IsCursorChanged()) return true;
+    if (!IsCursorDrawnInFrames()) return false;
     int32_t pointerX = 0, pointerY = 0, placedX = 0, placedY = 0;
     GetSystemPointer(pointerX, pointerY);
     GetMousePosition(placedX, placedY);

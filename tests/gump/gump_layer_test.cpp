@@ -392,6 +392,20 @@ TEST_F(KeptFrame, APictureShownPastTheKeptFrameIsReplacedWholeAndAnUncoveredWind
     EXPECT_EQ(LastFrame(), kept);
 }
 
+TEST_F(KeptFrame, APointerThatMovedIsPresentedOnlyWhileTheFramesDrawTheCursor) {
+    DrawGumpLayerFrame();
+    NoteSystemPointer(200, 200); // a move the cursor timer did not follow
+    EnableSoftwareCursor(false);
+    EXPECT_FALSE(DrawGumpLayerFrame()) << "the system draws its own cursor";
+    EnableSoftwareCursor(true);
+    NotePointerInWindow(false);
+    EXPECT_FALSE(DrawGumpLayerFrame()) << "outside the window no cursor is drawn";
+    NotePointerInWindow(true);
+    EXPECT_TRUE(DrawGumpLayerFrame());
+    EXPECT_FALSE(DrawGumpLayerFrame()) << "drawn where the pointer is";
+    EnableSoftwareCursor(false);
+}
+
 TEST_F(KeptFrame, EachChangeShowsInTheNextFrameAndOnlyAroundIt) {
     struct Case {
         const char* name;
