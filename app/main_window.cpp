@@ -384,7 +384,7 @@ void HideSystemCursor() {
 void ShowWindowPicture() {
     if (!g_MainWindow || !platform::MainWindowExists()) return;
     if (g_BackBuffer && g_BackBufferWidth > 0 && g_BackBufferHeight > 0) {
-        PresentFrame();
+        PresentShownFrame();
         return;
     }
     int width = 0, height = 0;

@@ -28,6 +28,7 @@ public:
 
     CGump* ChildAt(int32_t x, int32_t y, CGump* exclude) override;
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;

@@ -46,6 +46,7 @@ public:
     CPartyGump();
     ~CPartyGump() override;
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
@@ -84,6 +85,7 @@ public:
     CPartyChatGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* title);
     ~CPartyChatGump() override;
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;

@@ -41,6 +41,7 @@ public:
     ~CCharCreationGump() override;
 
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t x, int32_t y) override { return HitTestFrameRect(x, y); }
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override { EndGumpDrag(); }

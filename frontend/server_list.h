@@ -24,6 +24,7 @@ public:
     // still chooses.
     void BringToFront(int32_t keepFocus) override;
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t x, int32_t y) override { return HitTestWithMargin(x, y); }
     void OnLeftUp(int32_t x, int32_t y) override { ReleaseGumpCapture(); }
     void OnKey(int32_t key) override { ActivateOnEnter(key); }

@@ -1,6 +1,7 @@
 #include "graphics/world_frame.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "base/scoped_value.h"
@@ -254,6 +255,23 @@ void ComposeWorldFrame(LightingPath lighting) {
     }
 }
 
+void ComposeWorldUnderGumps() {
+    // The composition paints the listed rectangles and those added while it paints, which land
+    // in the entries after them; the entries past the count are marked unused beforehand, so
+    // that whatever was written into them is found afterwards.
+    constexpr Rect kUnused{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+    const auto unused = [&kUnused](const Rect& rect) {
+        return rect.left == kUnused.left && rect.top == kUnused.top && rect.right == kUnused.right &&
+               rect.bottom == kUnused.bottom;
+    };
+    if (g_FullRepaintPending) MarkGumpLayerAll();
+    const int32_t listed = std::clamp(g_DirtyRectCount, 0, kWideDirtyRectLimit);
+    std::fill(g_DirtyRects + listed, g_DirtyRects + kWideDirtyRectLimit, kUnused);
+    ComposeWorldFrame();
+    for (const Rect& rect : g_DirtyRects)
+        if (!unused(rect)) NoteWorldViewRect(rect);
+}
+
 void DrawWorldFrame() {
     if (!g_GameConnection) {
         // No world to compose on the front-end screens, but their gumps still change (caret,
@@ -264,8 +282,8 @@ void DrawWorldFrame() {
     if (g_DeathFadeFrame)
         StepDeathFade();
     else
-        ComposeWorldFrame();
-    RepaintGumps(Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight}, 1);
+        ComposeWorldUnderGumps();
+    DrawGumpLayerFrame();
     RefreshSpeechLineFrame();
 }
 
@@ -287,6 +305,7 @@ void InvalidateRangeChanges(int32_t x1, int32_t y1, int32_t range1, int32_t x2, 
 }
 
 void ClearBackBuffer() {
+    MarkGumpLayerAll();
     if (g_BackBufferBase) std::fill(g_BackBufferBase, g_BackBufferBase + RingSize(), uint16_t{0});
 }
 
@@ -295,6 +314,8 @@ void ClearBackBufferRows() {
 }
 
 void ForEachViewRowPiece(void (*routine)(uint16_t* pixels, int32_t count)) {
+    // The rows change outside the world's composition (a clear, the death fade).
+    MarkGumpLayerAll();
     if (!g_BackBufferBase) return;
     const int64_t size = RingSize();
     const int32_t width = std::min(GetViewWidth(), g_BackBufferWidth);

@@ -30,7 +30,7 @@ void PaintDirtyRect(const Rect& rect);
 // the tests and benchmarks that hold the skipping path to the full one.
 void ComposeWorldFrame(LightingPath lighting = LightingPath::Skipping);
 // The frame of one world step: nothing without a game connection; a step of the death fade
-// or the composed world; then the gump layer over everything, presented.
+// or the composed world; then the gump layer over what changed, presented when anything did.
 void DrawWorldFrame();
 
 // All W * H pixels to 0.

@@ -5,6 +5,7 @@
 
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/view_func.h"
+#include "gump/gump_layer.h"
 #include "world/view_size.h"
 
 uint16_t* g_BackBuffer = nullptr;
@@ -61,6 +62,7 @@ void ResizeBackBuffer() {
     g_BackBufferBase = g_BackBuffer;
     g_BackBufferEnd = g_BackBuffer + pixels;
     g_BackBufferShift = 0;
+    MarkGumpLayerAll();
     if (g_ScratchBuffer.size() < pixels) g_ScratchBuffer.resize(pixels);
     ClearBackgroundAndRepaint();
 }

@@ -62,6 +62,15 @@ int32_t CButtonGump::CurrentUpArt() const {
     return m_ArtId;
 }
 
+uint64_t CButtonGump::DrawnState() const {
+    uint64_t hash = MixDrawnState(0, (uint64_t{static_cast<uint32_t>(CurrentUpArt())} << 32) |
+                                         static_cast<uint32_t>(m_PressedArt));
+    hash = MixDrawnState(hash, (uint64_t{static_cast<uint32_t>(m_Disabled)} << 32) |
+                                   static_cast<uint32_t>(m_DrawSurface));
+    hash = MixDrawnState(hash, static_cast<uint32_t>(m_ServesMinimized));
+    return MixDrawnBuffer(MixDrawnBuffer(hash, m_Surfaces[0].get()), m_Surfaces[1].get());
+}
+
 void CButtonGump::Draw(const Rect& update) {
     if (!m_Visible) return;
     if (!m_ServesMinimized && m_Parent && m_Parent->m_Minimized) return;
@@ -221,6 +230,15 @@ void CButtonCaptionGump::Render(int32_t state) {
     if (const char16_t* text = m_Caption.GetText())
         DrawUnicodeText(buffer.Pixels(), buffer.Width(), text, m_CaptionX, m_CaptionY + dy,
                         static_cast<uint16_t>(colour), Rect{0, 0, buffer.Width(), buffer.Height()});
+}
+
+uint64_t CButtonCaptionGump::DrawnState() const {
+    uint64_t hash =
+        MixDrawnState(CButtonGump::DrawnState(),
+                      (uint64_t{static_cast<uint32_t>(m_Hover)} << 32) | static_cast<uint32_t>(m_BlinkState));
+    hash = MixDrawnState(hash, (uint64_t{static_cast<uint32_t>(m_HoverArt)} << 32) |
+                                   static_cast<uint32_t>(m_DrawnState));
+    return MixDrawnBuffer(hash, m_CaptionBuffer.get());
 }
 
 void CButtonCaptionGump::Draw(const Rect& update) {

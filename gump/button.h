@@ -25,6 +25,7 @@ public:
                 int32_t initialFrame, GumpCallback callback, int32_t servesMinimized);
 
     void Draw(const Rect& update) override;
+    uint64_t DrawnState() const override;
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
@@ -77,6 +78,7 @@ public:
                        GumpCallback callback, int32_t normalArt, int32_t pressedArt, int32_t servesMinimized);
 
     void Draw(const Rect& update) override;
+    uint64_t DrawnState() const override;
     void Tick() override;
 
     void SetCaption(const char16_t* text);

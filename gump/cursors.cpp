@@ -398,6 +398,10 @@ bool IsPointerInWindow() {
     return g_PointerInWindow.load();
 }
 
+bool IsCursorDrawnInFrames() {
+    return g_SoftwareCursorOn.load() && g_PointerInWindow.load();
+}
+
 void DrawSoftwareCursor(int32_t takeLock) {
     if (g_SuppressDisconnect || !g_SoftwareCursorOn.load()) return;
     std::unique_lock<std::recursive_mutex> present(g_PresentLock, std::defer_lock);

@@ -96,3 +96,5 @@ void DrawSoftwareCursor(int32_t takeLock);
 // picture and is not drawn until the pointer is back.
 void NotePointerInWindow(bool inside);
 bool IsPointerInWindow();
+// Whether the frames draw the cursor now: the software cursor is on and the pointer in the window.
+bool IsCursorDrawnInFrames();

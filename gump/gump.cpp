@@ -1,6 +1,7 @@
 #include "gump/gump.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "graphics/pixel/art.h"
@@ -645,6 +646,32 @@ void CGump::DrawVisibleGumpSurface(const Rect& update) {
 
 void CGump::ActivateOnEnter(int32_t key) {
     if (key == 13) OnEnterKey();
+}
+
+uint64_t MixDrawnState(uint64_t hash, uint64_t value) {
+    uint64_t z = hash ^ (value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2));
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint64_t MixDrawnBuffer(uint64_t hash, const CPixelBuffer* buffer) {
+    if (!buffer) return MixDrawnState(hash, 0);
+    return MixDrawnState(MixDrawnState(hash, buffer->Identity()), buffer->Changes());
+}
+
+uint64_t HashDrawnPixels(const uint16_t* pixels, size_t count) {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint64_t word = 0;
+        std::memcpy(&word, pixels + i, sizeof word);
+        hash = (hash ^ word) * 0x100000001B3ull;
+        hash ^= hash >> 29;
+    }
+    for (; i < count; ++i)
+        hash = (hash ^ pixels[i]) * 0x100000001B3ull;
+    return MixDrawnState(hash, count);
 }
 
 void UnionGumpRect(Rect* a, const Rect* b) {

@@ -88,6 +88,15 @@ public:
     virtual bool AcceptsDrop() { return false; }
     // True when x, y are relative to the game area instead of the screen.
     virtual bool IsGameAreaRelative() const { return false; }
+    // The window layer keeps the drawn windows between frames and draws a window again when its
+    // place, size, stacking, visibility, shown frame or frame pixels changed (gump/gump_layer.h).
+    // That is all CGump::Draw reads. A class whose Draw reads anything else (the clock, the
+    // world, a list of its own) answers true, and is drawn in every frame; so does every class
+    // that overrides Draw until its Draw has been checked.
+    virtual bool DrawsEveryFrame() const { return false; }
+    // What a Draw of the class's own reads beyond that state (art ids, hover and press states,
+    // buffers of its own), as a number that changes whenever any of it does.
+    virtual uint64_t DrawnState() const { return 0; }
 
     // The house designer's buttons; only its tool bar overrides them.
     virtual void OnDesignNextPage() {}
@@ -360,6 +369,13 @@ using GumpCallback = void (CGump::*)();
 // The front (topmost) and back top-level gumps.
 extern CGump* g_GumpListHead;
 extern CGump* g_GumpListTail;
+
+// Folds a value into a running hash of drawn state (DrawnState), and a buffer's identity and
+// count of changes (null: none).
+uint64_t MixDrawnState(uint64_t hash, uint64_t value);
+uint64_t MixDrawnBuffer(uint64_t hash, const CPixelBuffer* buffer);
+// A hash of count pixels, for drawn state read from pixels outside the gump's buffers.
+uint64_t HashDrawnPixels(const uint16_t* pixels, size_t count);
 
 // a becomes the bounding box of a and b; an all-zero a takes b; null leaves a alone.
 void UnionGumpRect(Rect* a, const Rect* b);

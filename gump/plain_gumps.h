@@ -16,6 +16,11 @@ public:
               const uint16_t* pixels, int32_t gumpArt);
 
     void Draw(const Rect& update) override;
+    uint64_t DrawnState() const override {
+        return MixDrawnState((uint64_t{static_cast<uint32_t>(m_ArtMode)} << 32) |
+                                 static_cast<uint32_t>(m_StaticArt),
+                             static_cast<uint32_t>(m_Translucent));
+    }
     bool HitTest(int32_t, int32_t) override { return false; }
     bool IsAutoClosable() const override { return false; }
 

@@ -9,6 +9,7 @@
 #include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/cursors.h"
+#include "gump/gump_layer.h"
 #include "gump/mouse.h"
 #include "platform/display.h"
 #include "platform/timer.h"
@@ -53,6 +54,7 @@ int32_t ComputeRingStart(int32_t ringOffset, int32_t width, int32_t height, int3
 
 void CopyPictureToBackBuffer(const uint16_t* picture, int32_t pitch, int32_t columns, int32_t rows) {
     if (!picture || !g_BackBufferBase || g_BackBufferWidth <= 0 || g_BackBufferHeight <= 0) return;
+    MarkGumpLayerAll();
     const int64_t width = g_BackBufferWidth, size = width * g_BackBufferHeight;
     const int64_t start = ComputeRingStart(g_RingOffset, g_BackBufferWidth, g_BackBufferHeight,
                                            g_GameAreaOffsetX, g_GameAreaOffsetY);
@@ -105,6 +107,9 @@ void CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring,
 }
 
 void PresentFrame() {
+    // A picture presented past the kept frame (the back buffer without windows, a credits
+    // screen) is replaced by the next kept frame whole.
+    NoteFramePresented();
     std::lock_guard lock(g_PresentLock);
     BeginCursorOverlay();
     if (!g_BackBuffer) return;

@@ -21,6 +21,7 @@ public:
 
     // The art of the moment straight at the button's place (not from its frame).
     void Draw(const Rect& update) override;
+    uint64_t DrawnState() const override { return static_cast<uint32_t>(CurrentArt()); }
     bool HitTest(int32_t x, int32_t y) override { return HitTestInterior(x, y); }
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;

@@ -13,6 +13,9 @@ public:
     CThumbGump(int32_t x, int32_t y, int32_t vertical, int32_t trackEnd, CGump* owner, int32_t art);
 
     void Draw(const Rect& update) override;
+    uint64_t DrawnState() const override {
+        return (uint64_t{static_cast<uint32_t>(m_Hover)} << 32) | m_HoverArt;
+    }
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;

@@ -43,6 +43,7 @@ public:
     virtual bool IsSingleByteText() const { return true; }
 
     void Draw(const Rect& update) override;
+    uint64_t DrawnState() const override { return IsOverlappedByBark() ? 1 : 0; }
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnRightUp(int32_t x, int32_t y) override;

@@ -39,6 +39,7 @@ public:
     ~CBulletinboardGump() override;
     bool IsBulletinboardGump() const override { return true; }
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t x, int32_t y) override { return HitTestBookFrame(x, y); }
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
@@ -92,6 +93,7 @@ public:
     ~CBblineGump() override;
     bool IsBblineGump() const override { return true; }
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
@@ -135,6 +137,7 @@ public:
     ~CBbmsgGump() override;
     bool IsBbmsgGump() const override { return true; }
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t x, int32_t y) override { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;

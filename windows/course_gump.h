@@ -53,6 +53,7 @@ public:
     ~CCourseGump() override;
     bool IsCourseGump() const override { return true; }
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;

@@ -21,6 +21,7 @@ public:
     ~CDamageNumbersGump() override;
 
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     bool IsDamageNumbersGump() const override { return true; }
 
     // Per frame: the anchor follows the owner while it exists, then Animate.

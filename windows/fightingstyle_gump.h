@@ -21,6 +21,7 @@ public:
     ~CFightingstyleGump() override;
     bool IsFightingstyleGump() const override { return true; }
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t x, int32_t y) override { return HitTestBookFrame(x, y); }
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;

@@ -112,6 +112,10 @@ void CMenubarGump::Draw(const Rect& update) {
         child->Draw(update);
 }
 
+uint64_t CMenubarGump::DrawnState() const {
+    return (IsUnfolded() ? 1 : 0) | (g_GameViewActive ? 2 : 0);
+}
+
 bool CMenubarGump::HitTest(int32_t x, int32_t y) {
     const CPixelBuffer* frame = GetFrameBuffer(IsUnfolded() ? 0 : 1);
     if (!frame || x < 0 || y < 0 || x >= frame->Width() || y >= frame->Height()) return false;

@@ -26,6 +26,7 @@ public:
 
     // Hidden outside the game view; folded, the stub and the toggle alone.
     void Draw(const Rect& update) override;
+    uint64_t DrawnState() const override;
     // Inside the frame shown (the bar or the stub), on an opaque pixel.
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;

@@ -27,6 +27,7 @@ public:
     ~CPaperdollGump() override;
 
     void Draw(const Rect& update) override;
+    uint64_t DrawnState() const override { return static_cast<uint32_t>(m_NeedsRepaint); }
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;

@@ -49,6 +49,7 @@ public:
     ~CObjpickerGump() override;
 
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnRightUp(int32_t, int32_t) override { CloseOnRightUp(); }

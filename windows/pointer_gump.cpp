@@ -33,6 +33,10 @@ void CPointerGump::Draw(const Rect& update) {
     if (m_Visible && g_GameViewActive) DrawFrameToLayer(update, 0, true);
 }
 
+uint64_t CPointerGump::DrawnState() const {
+    return g_GameViewActive ? 1 : 0;
+}
+
 bool CPointerGump::HitTest(int32_t x, int32_t y) {
     const CPixelBuffer* frame = GetFrameBuffer(0);
     return frame && x >= 0 && y >= 0 && x < frame->Width() && y < frame->Height() && frame->At(x, y) != 0;

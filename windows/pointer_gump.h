@@ -20,6 +20,7 @@ public:
 
     // Only while visible and the game view is shown.
     void Draw(const Rect& update) override;
+    uint64_t DrawnState() const override;
     // On the arrow's opaque pixels.
     bool HitTest(int32_t x, int32_t y) override;
     // Left: 0xBF 0x07 with 0; right: with 1.

@@ -258,6 +258,13 @@ void CSkillLockButtonGump::RefreshArt() {
     m_ArtId = m_PressedArt = m_HoverArt = LockArt(m_Lock);
 }
 
+uint64_t CSkillLockButtonGump::DrawnState() const {
+    // The lock the next Draw shows: the player's table as it stands, or the list's own copy.
+    const int32_t lock =
+        !m_SeparateList && m_Skill >= 0 && m_Skill < kSkillCount ? g_SkillLocks[m_Skill] : m_Lock;
+    return MixDrawnState(CButtonGump::DrawnState(), static_cast<uint32_t>(lock));
+}
+
 void CSkillLockButtonGump::Draw(const Rect& update) {
     RefreshArt();
     CButtonGump::Draw(update);

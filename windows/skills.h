@@ -102,6 +102,7 @@ public:
     // A button of a separate list shows that list's lock and never writes the player's table.
     CSkillLockButtonGump(int32_t x, int32_t y, int32_t skill, uint8_t lock, bool separateList);
     void Draw(const Rect& update) override;
+    uint64_t DrawnState() const override;
     bool HitTest(int32_t x, int32_t y) override { return HitTestInterior(x, y); }
     // Sends 0x3A: the next lock of the player's skill, or (in a separate list) the player's
     // lock as it stands.

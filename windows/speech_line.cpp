@@ -128,6 +128,10 @@ void CSpeechLineGump::Draw(const Rect& update) {
     BlitToGumpLayer(clip, source, m_Width, true);
 }
 
+uint64_t CSpeechLineGump::DrawnState() const {
+    return HashDrawnPixels(g_SpeechLinePixels.data(), g_SpeechLinePixels.size());
+}
+
 void CSpeechLineGump::OnLeftDown(int32_t, int32_t) {
     SetMouseCapture(nullptr);
 }

@@ -18,6 +18,7 @@ public:
     CSpeechLineGump(const char16_t* text, uint16_t hue, uint16_t font);
 
     void Draw(const Rect& update) override;
+    uint64_t DrawnState() const override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnRightDown(int32_t x, int32_t y) override;

@@ -25,6 +25,7 @@ public:
     CVideoGump(const char* fileName, int32_t nextStep, bool skippable);
     ~CVideoGump() override;
     void Draw(const Rect& update) override;
+    bool DrawsEveryFrame() const override { return true; }
     bool HitTest(int32_t, int32_t) override { return true; }
     void OnLeftDown(int32_t, int32_t) override { Skip(); }
     void OnRightDown(int32_t, int32_t) override { Skip(); }

@@ -1,6 +1,7 @@
 #include "graphics/pixel/pixel_buffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "base/ascii_case.h"
@@ -107,4 +108,9 @@ int32_t CopySurfaceLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, CPixelBu
         if (index < source.PixelCount()) destination.Pixels()[index] = source.Pixels()[index];
     });
     return 1;
+}
+
+uint64_t CPixelBuffer::NewIdentity() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }

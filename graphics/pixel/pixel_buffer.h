@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // RGB555: blue bits 0-4, green 5-9, red 10-14, bit 15 clear. In a source image 0
@@ -32,22 +33,63 @@ inline uint16_t ToScreenFormat(uint16_t colour) {
 // Width x height pixels, row-major, top row first; the pitch equals the width.
 class CPixelBuffer {
 public:
-    CPixelBuffer() = default;
+    CPixelBuffer() : m_Identity(NewIdentity()) {}
     CPixelBuffer(uint16_t width, uint16_t height)
-        : m_Width(width), m_Height(height), m_Pixels(static_cast<size_t>(width) * height) {}
+        : m_Width(width), m_Height(height), m_Pixels(static_cast<size_t>(width) * height),
+          m_Identity(NewIdentity()) {}
+    // A copy is another buffer: its changes are told apart from the original's.
+    CPixelBuffer(const CPixelBuffer& other)
+        : m_Width(other.m_Width), m_Height(other.m_Height), m_Pixels(other.m_Pixels),
+          m_Identity(NewIdentity()) {}
+    CPixelBuffer& operator=(const CPixelBuffer& other) {
+        m_Width = other.m_Width;
+        m_Height = other.m_Height;
+        m_Pixels = other.m_Pixels;
+        m_Identity = NewIdentity();
+        return *this;
+    }
+    CPixelBuffer(CPixelBuffer&& other) noexcept
+        : m_Width(other.m_Width), m_Height(other.m_Height), m_Pixels(std::move(other.m_Pixels)),
+          m_Identity(NewIdentity()) {
+        ++other.m_Changes;
+    }
+    CPixelBuffer& operator=(CPixelBuffer&& other) noexcept {
+        m_Width = other.m_Width;
+        m_Height = other.m_Height;
+        m_Pixels = std::move(other.m_Pixels);
+        m_Identity = NewIdentity();
+        ++other.m_Changes;
+        return *this;
+    }
 
     uint16_t Width() const { return m_Width; }
     uint16_t Height() const { return m_Height; }
-    uint16_t* Pixels() { return m_Pixels.data(); }
+    uint16_t* Pixels() {
+        ++m_Changes;
+        return m_Pixels.data();
+    }
     const uint16_t* Pixels() const { return m_Pixels.data(); }
     size_t PixelCount() const { return m_Pixels.size(); }
-    uint16_t& At(int32_t x, int32_t y) { return m_Pixels[static_cast<size_t>(y) * m_Width + x]; }
+    uint16_t& At(int32_t x, int32_t y) {
+        ++m_Changes;
+        return m_Pixels[static_cast<size_t>(y) * m_Width + x];
+    }
     uint16_t At(int32_t x, int32_t y) const { return m_Pixels[static_cast<size_t>(y) * m_Width + x]; }
+    // Together they tell whether the pixels may have changed since they were last looked at:
+    // no two buffers share an identity (a copy is another buffer), and every write goes
+    // through the non-const accessors, which count. The window layer redraws a window whose
+    // buffers changed since the last frame.
+    uint64_t Identity() const { return m_Identity; }
+    uint64_t Changes() const { return m_Changes; }
 
 private:
+    static uint64_t NewIdentity();
+
     uint16_t m_Width = 0;
     uint16_t m_Height = 0;
     std::vector<uint16_t> m_Pixels;
+    uint64_t m_Identity = 0;
+    uint64_t m_Changes = 0;
 };
 
 // Rows top to bottom inclusive, written as pairs starting at the even column at or

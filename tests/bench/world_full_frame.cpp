@@ -311,29 +311,54 @@ BENCHMARK(CrowdStep)
     ->ArgsProduct({{10, 100, 500}, {0, 24}})
     ->Unit(benchmark::kMillisecond);
 
-// The gump layer of a frame in which nothing changed, with 50 container windows open (the two
-// of the full frame and 48 more, cascading over the view): the world composes nothing, and the
-// windows are drawn over the view and taken off again as every frame does.
-void IdleWindows(benchmark::State& state) {
+// 50 container windows open (the two of the full frame and 48 more, cascading over the view).
+void OpenFiftyWindows() {
     GetFrame();
     static bool opened = false;
-    if (!opened) {
-        for (uint32_t n = 0; n < 48; ++n)
-            GetFrame().OpenWindow(0x40500000 + n * 0x10000, n % 2 ? kChestArt : kPackArt, n % 2 ? 230 : 180,
-                                  n % 2 ? 200 : 220, static_cast<int32_t>(20 + (n * 67) % 560),
-                                  static_cast<int32_t>(10 + (n * 41) % 360), 4);
-        opened = true;
-    }
-    const Rect screen{0, 0, g_BackBufferWidth, g_BackBufferHeight};
+    if (opened) return;
+    for (uint32_t n = 0; n < 48; ++n)
+        GetFrame().OpenWindow(0x40500000 + n * 0x10000, n % 2 ? kChestArt : kPackArt, n % 2 ? 230 : 180,
+                              n % 2 ? 200 : 220, static_cast<int32_t>(20 + (n * 67) % 560),
+                              static_cast<int32_t>(10 + (n * 41) % 360), 4);
+    opened = true;
+}
+
+// The gump layer of a frame in which nothing changed, with 50 container windows open: the world
+// composes nothing, and the kept frame finds that no window changed (presenting is the
+// platform's and not timed; an unchanged frame presents nothing). The counter is the share of
+// the screen drawn again per frame.
+void IdleWindows(benchmark::State& state) {
+    OpenFiftyWindows();
     RepaintAll();
-    ComposeWorldFrame();
+    ComposeWorldUnderGumps();
+    UpdateGumpLayer();
+    const int64_t painted = GetGumpLayerPaintedPixels();
     for (auto _ : state) {
-        ComposeWorldFrame();
-        RepaintGumps(screen, 0);
-        RestoreGumpLayer();
-        benchmark::DoNotOptimize(g_BackBufferBase[1234]);
+        ComposeWorldUnderGumps();
+        benchmark::DoNotOptimize(UpdateGumpLayer());
     }
+    state.counters["screen_share"] = static_cast<double>(GetGumpLayerPaintedPixels() - painted) /
+                                     static_cast<double>(state.iterations()) / (double{kWidth} * kHeight);
 }
 BENCHMARK(IdleWindows)->Unit(benchmark::kMicrosecond);
+
+// The same 50 windows while the world changes under a few of them: three 64 x 64 rectangles of
+// the view repainted and lit each frame, and the windows drawn again over those alone.
+void IdleWindowsWorldUnder(benchmark::State& state) {
+    OpenFiftyWindows();
+    RepaintAll();
+    ComposeWorldUnderGumps();
+    UpdateGumpLayer();
+    const int64_t painted = GetGumpLayerPaintedPixels();
+    for (auto _ : state) {
+        for (const Rect& rect : {Rect{60, 80, 124, 144}, Rect{300, 200, 364, 264}, Rect{560, 380, 624, 444}})
+            AddDirtyRect(rect);
+        ComposeWorldUnderGumps();
+        benchmark::DoNotOptimize(UpdateGumpLayer());
+    }
+    state.counters["screen_share"] = static_cast<double>(GetGumpLayerPaintedPixels() - painted) /
+                                     static_cast<double>(state.iterations()) / (double{kWidth} * kHeight);
+}
+BENCHMARK(IdleWindowsWorldUnder)->Unit(benchmark::kMicrosecond);
 
 } // namespace

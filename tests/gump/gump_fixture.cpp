@@ -110,6 +110,13 @@ std::vector<uint16_t> GumpTest::PaintGumpLayer(const Rect& cut) {
     return out;
 }
 
+std::vector<uint16_t> GumpTest::PaintGumpLayerOverWorld() {
+    RepaintGumps(Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight}, 0);
+    std::vector<uint16_t> screen = ScreenPixels();
+    RestoreGumpLayer();
+    return screen;
+}
+
 std::vector<uint16_t> GumpTest::LastFrame() {
     const auto& frames = platform::HeadlessPresentedFrames();
     return frames.empty() ? std::vector<uint16_t>{} : frames.back().pixels;

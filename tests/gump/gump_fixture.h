@@ -54,5 +54,8 @@ protected:
     static std::vector<uint16_t> LastFrame();
     // The gump layer alone over a black screen, cut to the rectangle (0 outside the screen).
     static std::vector<uint16_t> PaintGumpLayer(const Rect& cut);
+    // The screen as RepaintGumps draws the gump layer over the world in the back buffer, which
+    // it leaves as it was.
+    static std::vector<uint16_t> PaintGumpLayerOverWorld();
     CFakeClock m_Clock;
 };

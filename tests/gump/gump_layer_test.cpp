@@ -1,7 +1,9 @@
 // The gump layer over the world frame: world pixels saved and put back exactly, the cut at
-// the ring's wrap, tooltips with their delay, placement and texts.
+// the ring's wrap, tooltips with their delay, placement and texts; the kept frame, drawn again
+// only where something changed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "base/string_tables.h"
@@ -9,8 +11,10 @@
 #include "control_fonts.h"
 #include "graphics/view_func.h"
 #include "gump/back_buffer.h"
+#include "gump/button.h"
 #include "gump/cursors.h"
 #include "gump/gump_manager.h"
+#include "gump/input_control.h"
 #include "gump/mouse.h"
 #include "gump/present.h"
 #include "gump/tooltip.h"
@@ -307,6 +311,165 @@ TEST(TooltipTexts, ComeFromTheTablesByIdRange) {
     EXPECT_EQ(std::u16string(gump.GetTooltipText(0, 0).GetText()), u"Skills");
     ForgetTooltipTables();
     DestroyStringTables();
+}
+
+// ---- The kept frame ----
+
+// A window that counts its draws.
+class CCountingGump : public CTestGump {
+public:
+    using CTestGump::CTestGump;
+    void Draw(const Rect& update) override {
+        ++draws;
+        CTestGump::Draw(update);
+    }
+    int32_t draws = 0;
+};
+
+class KeptFrame : public GumpLayer {
+protected:
+    void SetUp() override {
+        GumpLayer::SetUp();
+        InstallControlFonts();
+        InstallPlainGumpArt(100, 20, 10, 0x001F);
+        InstallPlainGumpArt(101, 20, 10, 0x03E0);
+        InstallPlainGumpArt(102, 20, 10, 0x7FE0);
+        g_OptionUseToolTips = 0;
+        SetRingOffset(1234);
+        ComposeWorldUnderGumps(); // the repaint the new view asked for
+        PaintWorld();
+        // The back window, a front one over part of it, a button on the back one and a text
+        // field on the front one.
+        m_Back = new CCountingGump(100, 100, 200, 150, 0x7C00);
+        CGump::Attach(m_Back, nullptr, 0);
+        m_Front = new CCountingGump(250, 180, 200, 150, 0x0210);
+        CGump::Attach(m_Front, nullptr, 0);
+        m_Button = new CButtonGump(20, 20, 0, kPushButton, 0, nullptr, 100, 101, 0);
+        m_Button->m_HoverArt = 102;
+        CGump::Attach(m_Button, m_Back, 0);
+        m_Field = new CInputControlGump(20, 100, 0, 150, 20, 0, 40, 1, 0, 1, 0, 0);
+        CGump::Attach(m_Field, m_Front, 0);
+    }
+    void TearDown() override {
+        GumpLayer::TearDown();
+        RemoveControlFonts();
+    }
+    static size_t Presented() { return platform::HeadlessPresentedFrames().size(); }
+
+public:
+    CCountingGump* m_Back = nullptr;
+    CCountingGump* m_Front = nullptr;
+    CButtonGump* m_Button = nullptr;
+    CInputControlGump* m_Field = nullptr;
+};
+
+TEST_F(KeptFrame, AFrameInWhichNothingChangedDrawsNoWindowAndPresentsNothing) {
+    EXPECT_TRUE(DrawGumpLayerFrame());
+    EXPECT_EQ(LastFrame(), PaintGumpLayerOverWorld());
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        m_Back->draws = m_Front->draws = 0;
+        const int64_t painted = GetGumpLayerPaintedPixels();
+        const size_t presented = Presented();
+        EXPECT_FALSE(DrawGumpLayerFrame());
+        EXPECT_TRUE(GumpLayerFrameUnchanged());
+        EXPECT_EQ(m_Back->draws + m_Front->draws, 0);
+        EXPECT_EQ(GetGumpLayerPaintedPixels(), painted);
+        EXPECT_EQ(Presented(), presented);
+    }
+    // The world under the windows was never touched.
+    RestoreGumpLayer();
+    EXPECT_EQ(ScreenPixels()[120 * kW + 120], WorldColour(120, 120));
+}
+
+TEST_F(KeptFrame, APictureShownPastTheKeptFrameIsReplacedWholeAndAnUncoveredWindowShowsTheKeptFrame) {
+    DrawGumpLayerFrame();
+    const std::vector<uint16_t> kept = LastFrame();
+    PresentFrame(); // the back buffer: the world without the windows
+    EXPECT_NE(LastFrame(), kept);
+    EXPECT_TRUE(DrawGumpLayerFrame());
+    EXPECT_EQ(LastFrame(), kept);
+    PresentShownFrame();
+    EXPECT_EQ(LastFrame(), kept);
+}
+
+TEST_F(KeptFrame, APointerThatMovedIsPresentedOnlyWhileTheFramesDrawTheCursor) {
+    DrawGumpLayerFrame();
+    NoteSystemPointer(200, 200); // a move the cursor timer did not follow
+    EnableSoftwareCursor(false);
+    EXPECT_FALSE(DrawGumpLayerFrame()) << "the system draws its own cursor";
+    EnableSoftwareCursor(true);
+    NotePointerInWindow(false);
+    EXPECT_FALSE(DrawGumpLayerFrame()) << "outside the window no cursor is drawn";
+    NotePointerInWindow(true);
+    EXPECT_TRUE(DrawGumpLayerFrame());
+    EXPECT_FALSE(DrawGumpLayerFrame()) << "drawn where the pointer is";
+    EnableSoftwareCursor(false);
+}
+
+TEST_F(KeptFrame, EachChangeShowsInTheNextFrameAndOnlyAroundIt) {
+    struct Case {
+        const char* name;
+        std::function<void(KeptFrame&)> change;
+    };
+    const Case cases[] = {
+        {"a window moved", [](KeptFrame& t) { t.m_Front->MoveBy(30, -40, 1, nullptr, 0); }},
+        {"a window closed", [](KeptFrame& t) { delete t.m_Front; }},
+        {"a window hidden", [](KeptFrame& t) { t.m_Front->m_Visible = 0; }},
+        {"a window raised", [](KeptFrame& t) { t.m_Back->BringToFront(0); }},
+        {"a window opened",
+         [](KeptFrame&) { CGump::Attach(new CTestGump(500, 20, 60, 60, 0x4210), nullptr, 0); }},
+        {"a window's pixels rewritten",
+         [](KeptFrame& t) {
+             CPixelBuffer* frame = t.m_Back->GetFrameBuffer(0);
+             std::fill(frame->Pixels() + 4000, frame->Pixels() + 6000, uint16_t{0x1111});
+         }},
+        {"a text field typed into", [](KeptFrame& t) { t.m_Field->OnKey('w'); }},
+        {"a button hovered", [](KeptFrame& t) { t.m_Button->OnMouseOver(2, 2); }},
+        {"a button pressed", [](KeptFrame& t) { t.m_Button->OnLeftDown(2, 2); }},
+        {"the world changed under a window",
+         [](KeptFrame&) {
+             // The world paints a rectangle under both windows (and a view pixel the windows
+             // leave free), listed as the composition lists what it paints.
+             const Rect rect{240, 170, 320, 260};
+             const int64_t total = int64_t{kW} * kH;
+             const int64_t ring =
+                 ComputeRingStart(g_RingOffset, kW, kH, g_GameAreaOffsetX, g_GameAreaOffsetY);
+             for (int32_t y = rect.top; y < rect.bottom; ++y)
+                 for (int32_t x = rect.left; x < rect.right; ++x)
+                     g_BackBufferBase[(int64_t{y} * kW + x + ring) % total] = 0x5555;
+             AddDirtyRect(Rect{rect.left - g_GameAreaOffsetX, rect.top - g_GameAreaOffsetY,
+                               rect.right - g_GameAreaOffsetX, rect.bottom - g_GameAreaOffsetY});
+             ComposeWorldUnderGumps();
+         }},
+        {"the view scrolled under the windows",
+         [](KeptFrame&) {
+             // The world moves 17 pixels left and 3 up; what comes into view is painted.
+             SetRingOffset(g_RingOffset + 3 * kW + 17);
+             const int64_t total = int64_t{kW} * kH;
+             const int64_t ring =
+                 ComputeRingStart(g_RingOffset, kW, kH, g_GameAreaOffsetX, g_GameAreaOffsetY);
+             for (int32_t y = 0; y < kH; ++y)
+                 for (int32_t x = 0; x < kW; ++x)
+                     g_BackBufferBase[(int64_t{y} * kW + x + ring) % total] = WorldColour(x + 17, y + 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(DrawGumpLayerFrame());
+        const std::vector<uint16_t> before = LastFrame();
+        const int64_t painted = GetGumpLayerPaintedPixels();
+        c.change(*this);
+        EXPECT_TRUE(DrawGumpLayerFrame());
+        const std::vector<uint16_t> after = LastFrame();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, PaintGumpLayerOverWorld());
+        const bool scrolled = std::string(c.name).find("scrolled") != std::string::npos;
+        if (!scrolled) {
+            EXPECT_LT(GetGumpLayerPaintedPixels() - painted, int64_t{kW} * kH / 2);
+        }
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "graphics/pixel/span_routines.h"
 #include "gump/button.h"
 #include "gump/focus.h"
+#include "gump/gump_layer.h"
 #include "gump/mouse.h"
 #include "gump/thumb.h"
 #include "gump_fixture.h"
@@ -326,6 +327,30 @@ TEST_F(ContainerGump, PictureOfABackpackWithPilesHuesAndAHoveredItem) {
     const std::vector<uint8_t> rgb =
         PixelsToRgb(std::span<const uint16_t>(frame->Pixels(), frame->PixelCount()), false);
     EXPECT_TRUE(MatchesCommittedPicture("container_backpack", frame->Width(), frame->Height(), rgb));
+}
+
+TEST_F(ContainerGump, AnItemTheServerPutsInShowsInTheNextKeptFrame) {
+    Put(0x40000001, kPlain, 40, 40, 0);
+    Open();
+    DrawGumpLayerFrame();
+    const std::vector<uint16_t> before = LastFrame();
+    const int64_t painted = GetGumpLayerPaintedPixels();
+    EXPECT_FALSE(DrawGumpLayerFrame()) << "nothing changed";
+    // The record a 0x25 message carries, taken into the model as its handler does.
+    ContainerItemRecord record;
+    record.serial = 0x40000002;
+    record.graphic = kPlain;
+    record.amount = 1;
+    record.x = 90;
+    record.y = 70;
+    record.containerSerial = kChest;
+    AddItemToContainer(record);
+    EXPECT_TRUE(DrawGumpLayerFrame());
+    const std::vector<uint16_t> after = LastFrame();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, PaintGumpLayerOverWorld());
+    // Only the window was drawn again.
+    EXPECT_LE(GetGumpLayerPaintedPixels() - painted, 160 * 140);
 }
 
 TEST_F(ContainerGump, PictureOfABoardWithPieces) {
