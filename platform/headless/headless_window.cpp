@@ -132,9 +132,17 @@ public:
 
     void BringOthersForward(const std::string&) override {}
 
-    void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) override {
+    void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format,
+                 const ChangedRows* changed) override {
         std::lock_guard lock(m_Mutex);
         if (!m_Exists) return;
+        // A frame that changed nothing is the newest one kept: counted, not copied again.
+        if (changed && changed->first > changed->last && !m_Frames.empty() &&
+            m_Frames.back().width == width && m_Frames.back().height == height &&
+            m_Frames.back().format == format) {
+            ++m_PresentedCount;
+            return;
+        }
         // At the limit the oldest frame's storage takes the new one.
         if (m_Frames.size() >= m_FrameLimit)
             std::rotate(m_Frames.begin(), m_Frames.begin() + 1, m_Frames.end());
