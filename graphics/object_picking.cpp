@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "graphics/death_fade.h"
 #include "graphics/dirty_rects.h"
 #include "graphics/mobile_drawing.h"
 #include "graphics/pixel/art.h"
@@ -74,8 +75,12 @@ struct CPointerPick {
 };
 CPointerPick g_PointerPick;
 
+// Only a point of the view is listed when the picture changes there, and nothing is listed
+// while the death fade runs.
 bool ChangedAt(int32_t x, int32_t y) {
-    if (g_FullRepaintPending) return true;
+    if (g_FullRepaintPending || g_DeathFadeFrame || x < 0 || y < 0 || x >= GetViewWidth() ||
+        y >= GetViewHeight())
+        return true;
     for (int32_t i = 0; i < g_DirtyRectCount && i < kWideDirtyRectLimit; ++i) {
         const Rect& rect = g_DirtyRects[i];
         if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return true;
