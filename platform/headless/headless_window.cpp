@@ -135,9 +135,12 @@ public:
     void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format,
                  const ChangedRows* changed) override {
         std::lock_guard lock(m_Mutex);
-        if (!m_Exists) return;
+        if (!m_Exists) {
+            m_NewestIsLast = false;
+            return;
+        }
         // A frame that changed nothing is the newest one kept: counted, not copied again.
-        if (changed && changed->first > changed->last && !m_Frames.empty() &&
+        if (changed && changed->first > changed->last && m_NewestIsLast && !m_Frames.empty() &&
             m_Frames.back().width == width && m_Frames.back().height == height &&
             m_Frames.back().format == format) {
             ++m_PresentedCount;
@@ -158,6 +161,7 @@ public:
             std::copy(source, source + width, frame.pixels.begin() + static_cast<ptrdiff_t>(row) * width);
         }
         ++m_PresentedCount;
+        m_NewestIsLast = true;
     }
 
     void Pump() override {}
@@ -247,6 +251,7 @@ public:
         std::lock_guard lock(m_Mutex);
         m_Frames.clear();
         m_PresentedCount = 0;
+        m_NewestIsLast = false;
     }
     uint64_t PresentedCount() {
         std::lock_guard lock(m_Mutex);
@@ -295,6 +300,8 @@ private:
     std::vector<PresentedFrame> m_Frames;
     size_t m_FrameLimit = kDefaultFrameLimit;
     uint64_t m_PresentedCount = 0;
+    // The newest kept frame is the one presented last (none was dropped since).
+    bool m_NewestIsLast = false;
 
     std::mutex m_BoxMutex;
     std::condition_variable m_BoxChanged;
