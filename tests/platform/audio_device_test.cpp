@@ -259,3 +259,48 @@ TEST_F(ClockedAudioTest, TheClockDrawsTheMixOutAsADeviceWouldAndNobodyHearsIt) {
 }
 
 } // namespace
+
+#ifdef QM_TEST_SDL
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform_test_util.h"
+
+namespace {
+
+// The names of this process's threads.
+std::vector<std::string> ThreadNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// SDL's dummy sound driver: no device thread, and the mix is drawn out at its pace all the same.
+TEST(SdlAudioOutput, TheDummyDriverOpensNoDeviceAndTheMixKeepsTime) {
+    CScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    SetBackend(Backend::Sdl);
+    ASSERT_TRUE(OpenAudioDevice());
+    SetAudioOutputPlaying(true);
+    EXPECT_TRUE(IsAudioOutputPulled());
+    EXPECT_FALSE(IsAudioOutputHeard());
+    for (const std::string& name : ThreadNames())
+        EXPECT_EQ(name.rfind("SDLAudio", 0), std::string::npos) << name;
+    const int32_t buffer = CreateAudioBuffer(2, kAudioMixRate, kAudioMixRate * 4);
+    ASSERT_GE(buffer, 0);
+    PlayAudioBuffer(buffer, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GE(GetAudioBufferMixedFrames(buffer), static_cast<uint64_t>(kAudioMixRate / 10));
+    CloseAudioDevice();
+    SetBackend(Backend::Headless);
+}
+
+} // namespace
+#endif
