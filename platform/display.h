@@ -13,9 +13,10 @@ enum class PixelFormat : uint8_t { Rgb555, Rgb565 };
 // window. Does nothing when there is no window.
 void PresentPixels(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format);
 // The same for a caller that knows what changed: the frame differs from the one presented last
-// (PresentCount() ago, same size and format) only in rows firstRow to lastRow, none when lastRow
-// < firstRow. The backend then neither compares nor copies the other rows, and a frame that
-// changed nothing costs nothing.
+// (same size and format) only in rows firstRow to lastRow, none when lastRow < firstRow; the
+// caller knows it when PresentCount() says nobody else presented since its own frame. The
+// backend then neither compares nor copies the other rows, and a frame that changed nothing
+// costs nothing.
 void PresentPixelRows(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format,
                       int firstRow, int lastRow);
 // Frames presented so far, either way: a caller tells by it whether another presented since.
