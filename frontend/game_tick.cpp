@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "audio/video.h"
 #include "base/tick.h"
+#include "graphics/view_func.h"
 #include "graphics/weather.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
@@ -64,6 +65,8 @@ constexpr WorldStage kWorldStages[] = {
     {"weapon", TrackCurrentWeapon, false},
     {"properties", RequestPendingProperties, false},
     {"arm countdown", CountDownArmDisarm, false},
+    // Last before the frame is drawn and its dirty rectangles are forgotten.
+    {"pointer", NoteWorldChangesForPointerPick, false},
     {"draw", DrawWorldFrame, true},
     {"keep-alive", [] { SendKeepAlive(GetTickSeconds()); }, false},
     {"container reopen", ReopenContainers, false},

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "graphics/death_fade.h"
+#include "graphics/dirty_rects.h"
 #include "graphics/mobile_drawing.h"
 #include "graphics/pixel/art.h"
 #include "graphics/transparency_circle.h"
@@ -61,7 +63,53 @@ bool Hits(CSceneObject* object, int32_t px, int32_t py, bool skipLand) {
     return HitsStatic(item, px, py);
 }
 
+// The last pick under the pointer and what it was picked with. Picking walks every visible
+// cell; a pointer at rest over a world at rest would pick the same object every tick.
+struct CPointerPick {
+    bool known = false;
+    // Something was drawn anew at the point since the pick.
+    bool stale = false;
+    int32_t x = 0, y = 0;
+    int32_t scrollX = 0, scrollY = 0, viewWidth = 0, viewHeight = 0, cells = 0;
+    CObjectHandle<CSceneObject> object;
+};
+CPointerPick g_PointerPick;
+
+// Only a point of the view is listed when the picture changes there, and nothing is listed
+// while the death fade runs.
+bool ChangedAt(int32_t x, int32_t y) {
+    if (g_FullRepaintPending || g_DeathFadeFrame || x < 0 || y < 0 || x >= GetViewWidth() ||
+        y >= GetViewHeight())
+        return true;
+    for (int32_t i = 0; i < g_DirtyRectCount && i < kWideDirtyRectLimit; ++i) {
+        const Rect& rect = g_DirtyRects[i];
+        if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return true;
+    }
+    return false;
+}
+
 } // namespace
+
+CSceneObject* PickObjectUnderPointer(int32_t x, int32_t y) {
+    CPointerPick& last = g_PointerPick;
+    if (last.known && !last.stale && last.x == x && last.y == y && last.scrollX == g_ViewScrollX &&
+        last.scrollY == g_ViewScrollY && last.viewWidth == GetViewWidth() &&
+        last.viewHeight == GetViewHeight() && last.cells == g_VisibleCellCount && !ChangedAt(x, y)) {
+        if (!last.object.Get()) return nullptr;
+        // Gone without a change of the picture there: picked again.
+        if (CSceneObject* object = last.object.Live()) return object;
+    }
+    CSceneObject* object = PickObjectAt(x, y, true);
+    last = CPointerPick{
+        true,  false, x, y, g_ViewScrollX, g_ViewScrollY, GetViewWidth(), GetViewHeight(), g_VisibleCellCount,
+        object};
+    return object;
+}
+
+void NoteWorldChangesForPointerPick() {
+    CPointerPick& last = g_PointerPick;
+    if (last.known && ChangedAt(last.x, last.y)) last.stale = true;
+}
 
 CSceneObject* PickObjectAt(int32_t x, int32_t y, bool skipLand) {
     const int32_t px = x + g_ViewScrollX, py = y + g_ViewScrollY;
@@ -104,6 +152,6 @@ CSceneObject* FindLandTileAt(int32_t x, int32_t y) {
 }
 
 CSceneObject* GetWorldObjectAt(int32_t x, int32_t y) {
-    CSceneObject* object = PickObjectAt(x, y, true);
+    CSceneObject* object = PickObjectUnderPointer(x, y);
     return object && IsValidObject(object) ? object : nullptr;
 }

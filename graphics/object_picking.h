@@ -8,6 +8,6 @@
 
 class CSceneObject;
 
-// PickObjectAt and FindLandTileAt are declared in graphics/view_func.h.
+// PickObjectAt, PickObjectUnderPointer and FindLandTileAt are declared in graphics/view_func.h.
 // The object under a point in view pixels, or null.
 CSceneObject* GetWorldObjectAt(int32_t x, int32_t y);

@@ -74,6 +74,13 @@ bool IsDeathFadeRunning();
 void StepAnimations();
 // The object under a point in view pixels, or null.
 CSceneObject* PickObjectAt(int32_t x, int32_t y, bool skipLand);
+// PickObjectAt(x, y, true) for the point under the pointer, asked every tick: the last answer
+// is kept while the point, the view and what is drawn at the point stay as they were (whatever
+// changes the picture lists a dirty rectangle there before the frame is drawn).
+CSceneObject* PickObjectUnderPointer(int32_t x, int32_t y);
+// A world step's look at what changed at the kept point, before the frame is drawn and its
+// dirty rectangles are forgotten.
+void NoteWorldChangesForPointerPick();
 // The land object whose rectangle holds the point (view pixels) with its centre nearest.
 CSceneObject* FindLandTileAt(int32_t x, int32_t y);
 // Moves every missile gump by the view's scroll.

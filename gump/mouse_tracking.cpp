@@ -42,7 +42,7 @@ CSceneObject* DynamicObjectAt(int32_t x, int32_t y) {
     if (x < g_GameAreaOffsetX || y < g_GameAreaOffsetY || x >= g_GameAreaOffsetX + GetViewWidth() ||
         y >= g_GameAreaOffsetY + GetViewHeight())
         return nullptr;
-    CSceneObject* object = PickObjectAt(x - g_GameAreaOffsetX, y - g_GameAreaOffsetY, true);
+    CSceneObject* object = PickObjectUnderPointer(x - g_GameAreaOffsetX, y - g_GameAreaOffsetY);
     return object && object->IsWorldObject() && object->IsDynamic() ? object : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "gump/present.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -25,6 +26,9 @@ namespace {
 std::vector<uint16_t> g_PresentPicture;
 int32_t g_PresentWidth = 0, g_PresentHeight = 0;
 platform::PixelFormat g_PresentFormat = platform::PixelFormat::Rgb555;
+// The window's present count just after it was last given the picture: while it stays, the
+// window shows the picture as it is, and a frame need tell it only the rows that changed.
+uint64_t g_PictureShownAt = UINT64_MAX;
 // Set while a redraw request is queued: at most one waits at a time.
 std::atomic<bool> g_CursorRedrawPending{false};
 // Set when the system pointer moved since the cursor was last redrawn between frames.
@@ -88,22 +92,34 @@ int32_t ComputeRingPieces(int32_t width, int32_t height, int32_t ringStart, CRin
     return count;
 }
 
-void CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring, int32_t width,
-                    int32_t height, int32_t ringStart) {
+CPictureRows CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring, int32_t width,
+                            int32_t height, int32_t ringStart) {
+    CPictureRows changed;
     const size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (width <= 0 || height <= 0 || picture.size() < total || ring.size() < total) return;
+    if (width <= 0 || height <= 0 || picture.size() < total || ring.size() < total) return changed;
     CRingPiece pieces[4];
     const int32_t count = ComputeRingPieces(width, height, ringStart, pieces);
+    // Reading both is cheaper than writing: most rows of a frame at rest are as they were.
     for (int32_t i = 0; i < count; ++i) {
         const CRingPiece& piece = pieces[i];
+        const size_t bytes = static_cast<size_t>(piece.width) * sizeof(uint16_t);
         for (int32_t row = 0; row < piece.height; ++row) {
             const uint16_t* from =
                 ring.data() + static_cast<size_t>(piece.sourceY + row) * width + piece.sourceX;
             uint16_t* to =
                 picture.data() + static_cast<size_t>(piece.destinationY + row) * width + piece.destinationX;
-            std::copy(from, from + piece.width, to);
+            if (std::memcmp(to, from, bytes) == 0) continue;
+            std::memcpy(to, from, bytes);
+            const int32_t y = piece.destinationY + row;
+            if (changed.first > changed.last) {
+                changed.first = changed.last = y;
+            } else {
+                changed.first = std::min(changed.first, y);
+                changed.last = std::max(changed.last, y);
+            }
         }
     }
+    return changed;
 }
 
 void PresentFrame() {
@@ -118,12 +134,19 @@ void PresentFrame() {
     const std::span<const uint16_t> ring(g_BackBuffer, total);
     const int32_t d = ComputeRingStart(g_RingOffset, width, height, g_GameAreaOffsetX, g_GameAreaOffsetY);
     // The picture is kept as shown, so that the cursor can be moved on it between frames.
+    const platform::PixelFormat shownFormat = g_PresentFormat;
+    const bool sameShape =
+        g_PresentPicture.size() == total && g_PresentWidth == width && g_PresentHeight == height;
     g_PresentPicture.resize(total);
     g_PresentWidth = width;
     g_PresentHeight = height;
+    // The window shows the picture as it was, when nothing else was presented since: then only
+    // the rows that changed need telling.
+    bool shown = sameShape && g_PictureShownAt == platform::PresentCount();
+    CPictureRows changed{0, height - 1};
     if (!g_FullScreenActive || g_OptionGDIFullScreen) {
         // The window's copy: the ring rotated in one or four pieces.
-        CopyRingPieces(g_PresentPicture, ring, width, height, d);
+        changed = CopyRingPieces(g_PresentPicture, ring, width, height, d);
         g_PresentFormat = BackBufferFormat();
     } else {
         // The surface's copy: two runs in picture order, converted for a 5-6-5
@@ -134,8 +157,14 @@ void PresentFrame() {
         copy(g_PresentPicture, ring, 0, d, width, all - d, width);
         copy(g_PresentPicture, ring, all - d, 0, width, d, width);
         g_PresentFormat = convert ? platform::PixelFormat::Rgb565 : BackBufferFormat();
+        shown = false;
     }
-    platform::PresentPixels(g_PresentPicture.data(), width, height, width, g_PresentFormat);
+    if (shown && g_PresentFormat == shownFormat)
+        platform::PresentPixelRows(g_PresentPicture.data(), width, height, width, g_PresentFormat,
+                                   changed.first, changed.last);
+    else
+        platform::PresentPixels(g_PresentPicture.data(), width, height, width, g_PresentFormat);
+    g_PictureShownAt = platform::PresentCount();
     EndCursorOverlay();
 }
 
@@ -153,6 +182,7 @@ void PresentPictureAgain() {
     if (g_PresentPicture.empty()) return;
     platform::PresentPixels(g_PresentPicture.data(), g_PresentWidth, g_PresentHeight, g_PresentWidth,
                             g_PresentFormat);
+    g_PictureShownAt = platform::PresentCount();
 }
 
 void CursorTimerProc(uint32_t timerId, uint32_t, uintptr_t user, uintptr_t, uintptr_t) {

@@ -33,9 +33,14 @@ struct CRingPiece {
 // starts at 0, else up to four pieces (empty ones left out). Returns the count.
 int32_t ComputeRingPieces(int32_t width, int32_t height, int32_t ringStart, CRingPiece (&pieces)[4]);
 // Applies the pieces: screen pixel (x, y) of `picture` becomes ring pixel
-// (ringStart + y * width + x) modulo width * height.
-void CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring, int32_t width,
-                    int32_t height, int32_t ringStart);
+// (ringStart + y * width + x) modulo width * height. Returns the picture's rows that changed
+// (first > last: none); only they are written.
+struct CPictureRows {
+    int32_t first = 0;
+    int32_t last = -1;
+};
+CPictureRows CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring, int32_t width,
+                            int32_t height, int32_t ringStart);
 
 // Copies the back buffer to the window, under g_PresentLock.
 void PresentFrame();

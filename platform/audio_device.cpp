@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -49,6 +50,27 @@ bool g_SdlOutput = false;
 std::atomic<bool> g_Pulled{false};
 std::atomic<bool> g_Heard{true};
 std::atomic<bool> g_HeadlessHeard{true};
+
+// An output nobody hears has no device to pull the mix: the mix is drawn out by a clock
+// instead, on whatever thread next looks at or changes the mixer, as far as the clock went.
+// The start and the frames mixed are under g_Mutex.
+std::atomic<bool> g_Clocked{false};
+uint64_t g_ClockStart = 0;
+uint64_t g_ClockFrames = 0;
+AudioClockFn g_HeadlessClock = nullptr;
+// A clock that jumped further (a machine waking from sleep) leaves the rest out, as a device
+// held up that long would, rather than stalling its caller on hours of mixing.
+constexpr uint64_t kMostClockFrames = uint64_t{kAudioMixRate} * 10;
+
+uint64_t SteadyMicroseconds() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+uint64_t ClockMicroseconds() {
+    return g_HeadlessClock ? g_HeadlessClock() : SteadyMicroseconds();
+}
 
 CAudioBuffer* Slot(int32_t buffer) {
     if (buffer < 0 || buffer >= kAudioMaxBuffers) return nullptr;
@@ -167,6 +189,27 @@ void Mix(int16_t* out, int frameCount) {
     }
 }
 
+// Mixes what the clock says is due and throws it away (nobody hears it).
+void MixWhatIsDue() {
+    if (!g_Clocked.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(g_Mutex);
+    const uint64_t elapsed = ClockMicroseconds() - g_ClockStart;
+    const uint64_t due = elapsed / 1000000 * kAudioMixRate + elapsed % 1000000 * kAudioMixRate / 1000000;
+    if (due <= g_ClockFrames) return;
+    uint64_t owed = due - g_ClockFrames;
+    if (owed > kMostClockFrames) {
+        g_ClockFrames += owed - kMostClockFrames;
+        owed = kMostClockFrames;
+    }
+    int16_t discarded[kAudioMixChunk * 2];
+    while (owed > 0) {
+        const int n = static_cast<int>(std::min<uint64_t>(owed, kAudioMixChunk));
+        MixChunk(discarded, n);
+        owed -= static_cast<uint64_t>(n);
+        g_ClockFrames += static_cast<uint64_t>(n);
+    }
+}
+
 } // namespace
 
 int32_t AudioVolumeGain(int32_t volume) {
@@ -189,11 +232,28 @@ bool OpenAudioDevice() {
     static const bool s_ClosedAtExit = std::atexit([] { CloseAudioDevice(); }) == 0;
     (void)s_ClosedAtExit;
     g_SdlOutput = false;
+    bool clocked = false;
     if (CurrentBackend() == Backend::Sdl) {
-        if (!OpenAudioOutput(kAudioMixRate, kAudioMixChunk, Mix)) return false;
-        g_SdlOutput = true;
+        switch (OpenAudioOutput(kAudioMixRate, kAudioMixChunk, Mix)) {
+        case AudioOutputOpening::None:
+            return false;
+        case AudioOutputOpening::Device:
+            g_SdlOutput = true;
+            break;
+        case AudioOutputOpening::Unheard:
+            clocked = true;
+            break;
+        }
+    } else {
+        clocked = g_HeadlessClock != nullptr;
     }
-    g_Heard.store(g_SdlOutput ? IsAudioOutputAudible() : g_HeadlessHeard.load());
+    g_Heard.store(g_SdlOutput || (!clocked && g_HeadlessHeard.load()));
+    {
+        std::lock_guard lock(g_Mutex);
+        g_ClockStart = ClockMicroseconds();
+        g_ClockFrames = 0;
+    }
+    g_Clocked.store(clocked, std::memory_order_release);
     g_OutputPlaying.store(false);
     g_Pulled.store(false);
     g_Open.store(true);
@@ -204,6 +264,7 @@ void CloseAudioDevice() {
     if (!g_Open.load()) return;
     if (g_SdlOutput) CloseAudioOutput();
     g_SdlOutput = false;
+    g_Clocked.store(false);
     std::unique_ptr<CAudioBuffer> gone[kAudioMaxBuffers];
     {
         std::lock_guard lock(g_Mutex);
@@ -223,6 +284,7 @@ bool IsAudioDeviceOpen() {
 }
 
 void SetAudioOutputPlaying(bool playing) {
+    MixWhatIsDue();
     g_OutputPlaying.store(playing && g_Open.load(), std::memory_order_release);
 }
 
@@ -231,6 +293,7 @@ bool IsAudioOutputPlaying() {
 }
 
 int32_t CreateAudioBuffer(int32_t channels, int32_t rate, uint32_t bytes) {
+    MixWhatIsDue();
     if (!g_Open.load() || (channels != 1 && channels != 2) || rate < 100 || rate > 200000) return -1;
     const uint32_t align = static_cast<uint32_t>(channels) * 2;
     if (bytes == 0 || bytes % align != 0 || bytes > (1u << 24)) return -1;
@@ -255,6 +318,7 @@ int32_t CreateAudioBuffer(int32_t channels, int32_t rate, uint32_t bytes) {
 }
 
 void ReleaseAudioBuffer(int32_t buffer) {
+    MixWhatIsDue();
     std::unique_ptr<CAudioBuffer> gone;
     std::lock_guard lock(g_Mutex);
     if (buffer < 0 || buffer >= kAudioMaxBuffers) return;
@@ -276,6 +340,7 @@ void UnlockAudioBuffer(int32_t buffer) {
 }
 
 bool PlayAudioBuffer(int32_t buffer, bool looping) {
+    MixWhatIsDue();
     CAudioBuffer* b = Slot(buffer);
     if (!b) return false;
     b->looping.store(looping);
@@ -284,6 +349,7 @@ bool PlayAudioBuffer(int32_t buffer, bool looping) {
 }
 
 bool StopAudioBuffer(int32_t buffer) {
+    MixWhatIsDue();
     CAudioBuffer* b = Slot(buffer);
     if (!b) return false;
     b->playing.store(false, std::memory_order_release);
@@ -291,11 +357,13 @@ bool StopAudioBuffer(int32_t buffer) {
 }
 
 bool IsAudioBufferPlaying(int32_t buffer) {
+    MixWhatIsDue();
     CAudioBuffer* b = Slot(buffer);
     return b && b->playing.load();
 }
 
 bool GetAudioBufferCursors(int32_t buffer, uint32_t* play, uint32_t* write) {
+    MixWhatIsDue();
     CAudioBuffer* b = Slot(buffer);
     if (!b) return false;
     const uint32_t frame = static_cast<uint32_t>(b->position.load(std::memory_order_acquire) >> 16);
@@ -306,11 +374,13 @@ bool GetAudioBufferCursors(int32_t buffer, uint32_t* play, uint32_t* write) {
 }
 
 uint64_t GetAudioBufferMixedFrames(int32_t buffer) {
+    MixWhatIsDue();
     CAudioBuffer* b = Slot(buffer);
     return b ? b->mixed.load(std::memory_order_acquire) : 0;
 }
 
 bool SetAudioBufferVolume(int32_t buffer, int32_t volume) {
+    MixWhatIsDue();
     CAudioBuffer* b = Slot(buffer);
     if (!b) return false;
     b->volume.store(std::clamp(volume, kAudioVolumeSilent, 0));
@@ -325,6 +395,7 @@ bool GetAudioBufferVolume(int32_t buffer, int32_t* volume) {
 }
 
 bool SetAudioBufferPan(int32_t buffer, int32_t pan) {
+    MixWhatIsDue();
     CAudioBuffer* b = Slot(buffer);
     if (!b) return false;
     b->pan.store(std::clamp(pan, -10000, 10000));
@@ -332,6 +403,7 @@ bool SetAudioBufferPan(int32_t buffer, int32_t pan) {
 }
 
 bool SetAudioBufferFrequency(int32_t buffer, int32_t rate) {
+    MixWhatIsDue();
     CAudioBuffer* b = Slot(buffer);
     if (!b || (rate != 0 && (rate < 100 || rate > 200000))) return false;
     b->rate.store(rate == 0 ? b->ownRate : rate);
@@ -344,6 +416,7 @@ int32_t GetAudioBufferFrequency(int32_t buffer) {
 }
 
 void SetAudioSource(AudioSourceFn source, void* context) {
+    MixWhatIsDue();
     std::lock_guard lock(g_Mutex);
     g_Source = source;
     g_SourceContext = context;
@@ -355,11 +428,19 @@ bool IsAudioOutputHeard() {
 
 void HeadlessSetOutputHeard(bool heard) {
     g_HeadlessHeard.store(heard);
-    if (!g_SdlOutput) g_Heard.store(heard);
+    if (!g_SdlOutput && !g_Clocked.load()) g_Heard.store(heard);
+}
+
+void CatchUpAudioOutput() {
+    MixWhatIsDue();
+}
+
+void HeadlessSetOutputClock(AudioClockFn microseconds) {
+    g_HeadlessClock = microseconds;
 }
 
 bool IsAudioOutputPulled() {
-    return g_Open.load() && (g_SdlOutput || g_Pulled.load());
+    return g_Open.load() && (g_SdlOutput || g_Clocked.load() || g_Pulled.load());
 }
 
 std::vector<int16_t> HeadlessPullAudio(int frameCount) {

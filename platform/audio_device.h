@@ -7,6 +7,8 @@
 //
 // The SDL backend pulls the mix on SDL's audio thread; the headless backend pulls it only
 // when a test asks (HeadlessPullAudio), so cursors move exactly as far as the test pulled.
+// Where the only sound driver is one nobody hears, no device is opened: the mix is drawn out
+// by the clock, on the thread that next calls one of these functions, as far as the clock went.
 #pragma once
 
 #include <cstdint>
@@ -78,12 +80,21 @@ void AudioPanGains(int32_t volume, int32_t pan, int32_t* left, int32_t* right);
 // clock read from play cursors stands still otherwise.
 bool IsAudioOutputPulled();
 
-// Whether someone may hear the output: not on SDL's dummy driver, which only draws the mix out
-// at its pace. Unheard, the mixer moves every cursor as far as it would have but mixes nothing,
-// and synthesizers render no notes.
+// Whether someone may hear the output: not where the only driver is SDL's dummy one, whose mix
+// the clock draws out. Unheard, the mixer moves every cursor as far as it would have but mixes
+// nothing, and synthesizers render no notes.
 bool IsAudioOutputHeard();
 // For tests: whether the headless output counts as heard (it does unless a test says not).
 void HeadlessSetOutputHeard(bool heard);
+
+// Mixes what the clock says is due on an output nobody hears (nothing otherwise). The buffer and
+// source functions above do it themselves; a reader of what a source keeps (a synthesizer's
+// end of file) calls it first. Never while holding a lock the source takes.
+void CatchUpAudioOutput();
+// For tests: a clock in microseconds, or null. Set, the headless device opens as the output
+// nobody hears, drawn out by that clock.
+using AudioClockFn = uint64_t (*)();
+void HeadlessSetOutputClock(AudioClockFn microseconds);
 
 // Mixes frameCount frames as the audio thread would and returns them interleaved (silence when
 // no device is open). For the headless backend and tests.

@@ -7,10 +7,13 @@
 namespace platform {
 
 using AudioMixFn = void (*)(int16_t* out, int frameCount);
-// False when there is no sound device (or SDL is not built in).
-bool OpenAudioOutput(int rate, int chunk, AudioMixFn mix);
+
+enum class AudioOutputOpening {
+    None,    // no sound device (or SDL is not built in)
+    Device,  // a device someone may hear pulls the mix on its own thread
+    Unheard, // the only driver is one nobody hears (SDL's dummy): no device was opened
+};
+AudioOutputOpening OpenAudioOutput(int rate, int chunk, AudioMixFn mix);
 void CloseAudioOutput();
-// False when the open output is one nobody hears (SDL's dummy driver).
-bool IsAudioOutputAudible();
 
 } // namespace platform

@@ -4,13 +4,10 @@
 
 namespace platform {
 
-bool OpenAudioOutput(int, int, AudioMixFn) {
-    return false;
+AudioOutputOpening OpenAudioOutput(int, int, AudioMixFn) {
+    return AudioOutputOpening::None;
 }
 void CloseAudioOutput() {}
-bool IsAudioOutputAudible() {
-    return false;
-}
 
 } // namespace platform
 #endif

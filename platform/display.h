@@ -12,6 +12,15 @@ enum class PixelFormat : uint8_t { Rgb555, Rgb565 };
 // Shows a width x height frame whose rows are pitch pixels apart, scaled to the
 // window. Does nothing when there is no window.
 void PresentPixels(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format);
+// The same for a caller that knows what changed: the frame differs from the one presented last
+// (same size and format) only in rows firstRow to lastRow, none when lastRow < firstRow; the
+// caller knows it when PresentCount() says nobody else presented since its own frame. The
+// backend then neither compares nor copies the other rows, and a frame that changed nothing
+// costs nothing.
+void PresentPixelRows(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format,
+                      int firstRow, int lastRow);
+// Frames presented so far, either way: a caller tells by it whether another presented since.
+uint64_t PresentCount();
 
 // Where a frame is shown in a window of outWidth x outHeight pixels: as large as fits with
 // the frame's own shape, centred; the bars beside or above it are black. The frame's own
@@ -24,7 +33,8 @@ struct FrameFit {
 };
 FrameFit FitFrame(int frameWidth, int frameHeight, int outWidth, int outHeight);
 
-// The headless backend keeps every presented frame for inspection.
+// The headless backend keeps the presented frames for inspection; a frame that changed no row
+// (PresentPixelRows) is the newest one kept again, counted but not kept twice.
 struct PresentedFrame {
     int width = 0;
     int height = 0;

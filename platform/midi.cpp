@@ -109,6 +109,8 @@ std::string MidiSoundFontPath() {
 }
 
 bool MidiTakeEndNotice() {
+    // An output nobody hears renders the file's end only when it is asked.
+    CatchUpAudioOutput();
     return g_EndNotice.exchange(false);
 }
 
@@ -301,6 +303,7 @@ void MidiShutdown() {
 }
 
 bool MidiIsPlaying() {
+    CatchUpAudioOutput(); // before the lock: the rendering tries it
     std::lock_guard lock(g_Mutex);
     return g_Synth && g_Synth->playing;
 }

@@ -3,6 +3,9 @@
 
 #include "platform/window_backend.h"
 
+#include <algorithm>
+#include <atomic>
+
 namespace platform {
 
 char16_t ControlCharOfKey(uint32_t key, uint32_t mods) {
@@ -107,9 +110,26 @@ void GetDesktopWorkArea(int& x, int& y, int& width, int& height) {
     ActiveWindowBackend().GetWorkArea(x, y, width, height);
 }
 
+namespace {
+std::atomic<uint64_t> g_PresentCount{0};
+} // namespace
+
 void PresentPixels(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) {
     if (!pixels || width <= 0 || height <= 0 || pitch < width) return;
-    ActiveWindowBackend().Present(pixels, width, height, pitch, format);
+    ++g_PresentCount;
+    ActiveWindowBackend().Present(pixels, width, height, pitch, format, nullptr);
+}
+
+void PresentPixelRows(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format,
+                      int firstRow, int lastRow) {
+    if (!pixels || width <= 0 || height <= 0 || pitch < width) return;
+    ++g_PresentCount;
+    CWindowBackend::ChangedRows changed{std::max(firstRow, 0), std::min(lastRow, height - 1)};
+    ActiveWindowBackend().Present(pixels, width, height, pitch, format, &changed);
+}
+
+uint64_t PresentCount() {
+    return g_PresentCount.load();
 }
 
 } // namespace platform

@@ -37,7 +37,14 @@ public:
     // Brings the shown windows of other programs with the title forward (window.h).
     virtual void BringOthersForward(const std::string& title) = 0;
 
-    virtual void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) = 0;
+    // changed: the rows that differ from the last frame presented (first > last: none), as its
+    // caller vouches; null when any row may have.
+    struct ChangedRows {
+        int first = 0;
+        int last = -1;
+    };
+    virtual void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format,
+                         const ChangedRows* changed) = 0;
 
     // Turns input the backend has gathered into queued events (main thread only).
     virtual void Pump() = 0;

@@ -132,9 +132,20 @@ public:
 
     void BringOthersForward(const std::string&) override {}
 
-    void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) override {
+    void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format,
+                 const ChangedRows* changed) override {
         std::lock_guard lock(m_Mutex);
-        if (!m_Exists) return;
+        if (!m_Exists) {
+            m_NewestIsLast = false;
+            return;
+        }
+        // A frame that changed nothing is the newest one kept: counted, not copied again.
+        if (changed && changed->first > changed->last && m_NewestIsLast && !m_Frames.empty() &&
+            m_Frames.back().width == width && m_Frames.back().height == height &&
+            m_Frames.back().format == format) {
+            ++m_PresentedCount;
+            return;
+        }
         // At the limit the oldest frame's storage takes the new one.
         if (m_Frames.size() >= m_FrameLimit)
             std::rotate(m_Frames.begin(), m_Frames.begin() + 1, m_Frames.end());
@@ -150,6 +161,7 @@ public:
             std::copy(source, source + width, frame.pixels.begin() + static_cast<ptrdiff_t>(row) * width);
         }
         ++m_PresentedCount;
+        m_NewestIsLast = true;
     }
 
     void Pump() override {}
@@ -239,6 +251,7 @@ public:
         std::lock_guard lock(m_Mutex);
         m_Frames.clear();
         m_PresentedCount = 0;
+        m_NewestIsLast = false;
     }
     uint64_t PresentedCount() {
         std::lock_guard lock(m_Mutex);
@@ -287,6 +300,8 @@ private:
     std::vector<PresentedFrame> m_Frames;
     size_t m_FrameLimit = kDefaultFrameLimit;
     uint64_t m_PresentedCount = 0;
+    // The newest kept frame is the one presented last (none was dropped since).
+    bool m_NewestIsLast = false;
 
     std::mutex m_BoxMutex;
     std::condition_variable m_BoxChanged;

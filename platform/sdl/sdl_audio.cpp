@@ -16,9 +16,15 @@ void Callback(void*, Uint8* stream, int len) {
 
 } // namespace
 
-bool OpenAudioOutput(int rate, int chunk, AudioMixFn mix) {
-    if (g_Device != 0 || !mix) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+AudioOutputOpening OpenAudioOutput(int rate, int chunk, AudioMixFn mix) {
+    if (g_Device != 0 || !mix) return AudioOutputOpening::None;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return AudioOutputOpening::None;
+    // The dummy driver's thread would wake some 40 times a second to throw the mix away.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver && SDL_strcmp(driver, "dummy") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return AudioOutputOpening::Unheard;
+    }
     SDL_AudioSpec want{};
     want.freq = rate;
     want.format = AUDIO_S16SYS;
@@ -30,15 +36,10 @@ bool OpenAudioOutput(int rate, int chunk, AudioMixFn mix) {
     g_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (g_Device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return AudioOutputOpening::None;
     }
     SDL_PauseAudioDevice(g_Device, 0);
-    return true;
-}
-
-bool IsAudioOutputAudible() {
-    const char* driver = SDL_GetCurrentAudioDriver();
-    return g_Device != 0 && !(driver && SDL_strcmp(driver, "dummy") == 0);
+    return AudioOutputOpening::Device;
 }
 
 void CloseAudioOutput() {

@@ -318,7 +318,8 @@ public:
         if (m_VideoUp) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
     }
 
-    void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format) override {
+    void Present(const uint16_t* pixels, int width, int height, int pitch, PixelFormat format,
+                 const ChangedRows* changed) override {
         if (!m_Renderer) return;
         const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
         const bool sameShape = m_Texture && width == m_Map.frameWidth && height == m_Map.frameHeight &&
@@ -337,13 +338,16 @@ public:
         }
         // Only the rows that changed since the last frame go to the texture; a frame that
         // changed nothing costs neither an upload nor drawing (the window's own changes show
-        // the texture again as they come).
+        // the texture again as they come). Where the caller says which rows changed, no row is
+        // compared.
         int first = sameShape ? -1 : 0, last = sameShape ? -1 : height - 1;
         const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
-        for (int row = 0; row < height; ++row) {
+        const bool told = sameShape && changed;
+        const int from = told ? changed->first : 0, to = told ? changed->last : height - 1;
+        for (int row = from; row <= to; ++row) {
             uint16_t* shown = m_Shown.data() + static_cast<size_t>(row) * width;
             const uint16_t* source = pixels + static_cast<size_t>(row) * pitch;
-            if (sameShape && std::memcmp(shown, source, rowBytes) == 0) continue;
+            if (sameShape && !told && std::memcmp(shown, source, rowBytes) == 0) continue;
             std::memcpy(shown, source, rowBytes);
             if (first < 0) first = row;
             last = row;

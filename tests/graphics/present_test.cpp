@@ -163,6 +163,30 @@ TEST_F(Presenting, FullScreenCopiesInTwoRunsAndConvertsForA565Display) {
     EXPECT_EQ(Last().format, platform::PixelFormat::Rgb555);
 }
 
+// A frame tells the window only what changed since the picture it last gave it; the headless
+// window keeps a frame that changed nothing once, and counts it.
+TEST_F(Presenting, AFrameThatChangedNothingIsCountedAndAChangedOneShows) {
+    PresentFrame();
+    PresentFrame();
+    ASSERT_EQ(platform::HeadlessPresentedFrames().size(), 1u);
+    EXPECT_EQ(platform::HeadlessPresentedFrameCount(), 2u);
+    EXPECT_EQ(Last().pixels, m_Ring);
+    g_BackBuffer[23] = 0x1234;
+    m_Ring[23] = 0x1234;
+    PresentFrame();
+    ASSERT_EQ(platform::HeadlessPresentedFrames().size(), 2u);
+    EXPECT_EQ(Last().pixels, m_Ring);
+    // Another picture shown meanwhile: the next frame is given whole, changed or not.
+    const std::vector<uint16_t> black(40, 0);
+    platform::PresentPixels(black.data(), 10, 4, 10, platform::PixelFormat::Rgb555);
+    PresentFrame();
+    EXPECT_EQ(Last().pixels, m_Ring);
+    platform::HeadlessClearPresentedFrames();
+    PresentFrame();
+    ASSERT_EQ(platform::HeadlessPresentedFrames().size(), 1u);
+    EXPECT_EQ(Last().pixels, m_Ring);
+}
+
 TEST_F(Presenting, NothingWithoutABackBuffer) {
     DestroyBackBuffer();
     PresentFrame();

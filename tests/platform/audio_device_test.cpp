@@ -199,3 +199,108 @@ TEST_F(AudioDeviceTest, ASourceAddsToTheMix) {
 }
 
 } // namespace
+
+namespace {
+
+// The output nobody hears, drawn out by a clock the test moves.
+class ClockedAudioTest : public ::testing::Test {
+protected:
+    static inline uint64_t s_Now = 0;
+    static inline int s_SourceFrames = 0;
+    void SetUp() override {
+        SetBackend(Backend::Headless);
+        s_Now = 5'000'000;
+        s_SourceFrames = 0;
+        HeadlessSetOutputClock([] { return s_Now; });
+        ASSERT_TRUE(OpenAudioDevice());
+    }
+    void TearDown() override {
+        CloseAudioDevice();
+        HeadlessSetOutputClock(nullptr);
+    }
+    static void Pass(uint64_t ms) { s_Now += ms * 1000; }
+};
+
+TEST_F(ClockedAudioTest, TheClockDrawsTheMixOutAsADeviceWouldAndNobodyHearsIt) {
+    EXPECT_TRUE(IsAudioOutputPulled());
+    EXPECT_FALSE(IsAudioOutputHeard());
+    SetAudioOutputPlaying(true);
+    SetAudioSource([](void*, int32_t*, int frames) { s_SourceFrames += frames; }, nullptr);
+    const int32_t looping = CreateAudioBuffer(2, 44100, 44100 * 4);
+    const int32_t shot = CreateAudioBuffer(1, 22050, 22050 * 2 / 10); // a tenth of a second
+    ASSERT_GE(looping, 0);
+    ASSERT_GE(shot, 0);
+    PlayAudioBuffer(looping, true);
+    PlayAudioBuffer(shot, false);
+    Pass(50);
+    EXPECT_TRUE(IsAudioBufferPlaying(shot));
+    EXPECT_EQ(GetAudioBufferMixedFrames(looping), 2205u);
+    Pass(60);
+    EXPECT_FALSE(IsAudioBufferPlaying(shot)); // its end came with the time
+    // Silence: while the output is off the time passes without moving anything.
+    SetAudioOutputPlaying(false);
+    const uint64_t before = GetAudioBufferMixedFrames(looping);
+    Pass(1000);
+    EXPECT_EQ(GetAudioBufferMixedFrames(looping), before);
+    // And it plays again from where it was, with the shot played anew.
+    SetAudioOutputPlaying(true);
+    PlayAudioBuffer(shot, false);
+    Pass(50);
+    EXPECT_EQ(GetAudioBufferMixedFrames(looping), before + 2205);
+    EXPECT_TRUE(IsAudioBufferPlaying(shot));
+    EXPECT_EQ(s_SourceFrames, 4851 + 2205); // not while the output was off
+    uint32_t play = 0;
+    GetAudioBufferCursors(looping, &play, nullptr);
+    EXPECT_EQ(play, (4851u + 2205u) * 4);
+    // A clock that jumps hours ahead (a machine that slept) is not mixed to the last frame.
+    Pass(3'600'000);
+    EXPECT_EQ(GetAudioBufferMixedFrames(looping), before + 2205 + 441000);
+    SetAudioSource(nullptr, nullptr);
+}
+
+} // namespace
+
+#ifdef QM_TEST_SDL
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform_test_util.h"
+
+namespace {
+
+// The names of this process's threads.
+std::vector<std::string> ThreadNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// SDL's dummy sound driver: no device thread, and the mix is drawn out at its pace all the same.
+TEST(SdlAudioOutput, TheDummyDriverOpensNoDeviceAndTheMixKeepsTime) {
+    CScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    SetBackend(Backend::Sdl);
+    ASSERT_TRUE(OpenAudioDevice());
+    SetAudioOutputPlaying(true);
+    EXPECT_TRUE(IsAudioOutputPulled());
+    EXPECT_FALSE(IsAudioOutputHeard());
+    for (const std::string& name : ThreadNames())
+        EXPECT_EQ(name.rfind("SDLAudio", 0), std::string::npos) << name;
+    const int32_t buffer = CreateAudioBuffer(2, kAudioMixRate, kAudioMixRate * 4);
+    ASSERT_GE(buffer, 0);
+    PlayAudioBuffer(buffer, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GE(GetAudioBufferMixedFrames(buffer), static_cast<uint64_t>(kAudioMixRate / 10));
+    CloseAudioDevice();
+    SetBackend(Backend::Headless);
+}
+
+} // namespace
+#endif

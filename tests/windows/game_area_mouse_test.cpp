@@ -6,9 +6,11 @@
 
 #include <vector>
 
+#include "graphics/dirty_rects.h"
 #include "graphics/object_picking.h"
 #include "graphics/world_frame.h"
 #include "gump/mouse.h"
+#include "gump/mouse_tracking.h"
 #include "net/network_poll.h"
 #include "net/transport/traffic_cipher.h"
 #include "platform/double_click.h"
@@ -207,6 +209,56 @@ TEST_F(GameAreaMouseTest, AnItemOutOfThePoolWhereTheHoveredOneLayIsNotHovered) {
     CItem* next = CreatePooledItem(0x40000011, 0x0F00, 0);
     next->PlaceInWorld(PackPosition(101, 101), 0);
     ASSERT_EQ(static_cast<const void*>(next), place) << "the pool hands the same object out again";
+    EXPECT_EQ(GetGameAreaHoveredObject(), nullptr);
+}
+
+// The pointer rests while an item comes under it, goes and comes back: the hover follows
+// whether the change is drawn before the pointer's next look or not.
+TEST_F(GameAreaMouseTest, TheHoverFollowsAnItemMovingUnderAPointerAtRest) {
+    CItem* item = CreatePooledItem(0x40000020, 0x0F00, 0);
+    const auto place = [item](int32_t x, int32_t y) { item->PlaceInWorld(PackPosition(x, y), 0); };
+    const auto draw = [] {
+        NoteWorldChangesForPointerPick(); // the world step's look, then its frame
+        ComposeWorldFrame();
+    };
+    CentreScrollOn(100, 100);
+    place(90, 90);
+    draw();
+    // The pointer rests where the item will lie.
+    place(102, 102);
+    const int32_t x = item->m_ScreenRect.left + 22 - g_ViewScrollX + g_GameAreaOffsetX;
+    const int32_t y = item->m_ScreenRect.top + 22 - g_ViewScrollY + g_GameAreaOffsetY;
+    place(90, 90);
+    draw();
+    SetMousePosition(x, y);
+    UpdateMouse();
+    ASSERT_EQ(GetGameAreaHoveredObject(), nullptr);
+    UpdateMouse();
+    struct Step {
+        int32_t tileX, tileY;
+        bool drawnFirst; // the frame is drawn between the move and the next look
+        bool hovered;
+    } steps[] = {{102, 102, false, true},
+                 {90, 90, true, false},
+                 {102, 102, true, true},
+                 {90, 90, false, false},
+                 {102, 102, false, true}};
+    for (const Step& step : steps) {
+        place(step.tileX, step.tileY);
+        if (step.drawnFirst) draw();
+        UpdateMouse();
+        UpdateMouse(); // at rest
+        EXPECT_EQ(GetGameAreaHoveredObject(), step.hovered ? item : nullptr)
+            << step.tileX << " " << step.drawnFirst;
+        draw();
+        UpdateMouse();
+        EXPECT_EQ(GetGameAreaHoveredObject(), step.hovered ? item : nullptr)
+            << step.tileX << " " << step.drawnFirst;
+    }
+    // Gone from the world: not hovered, though nothing was drawn since.
+    item->Destroy();
+    g_DirtyRectCount = 0;
+    UpdateMouse();
     EXPECT_EQ(GetGameAreaHoveredObject(), nullptr);
 }
 
