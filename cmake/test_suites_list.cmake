@@ -1,11 +1,14 @@
 # Run by CTest (see test_suites.cmake): adds one test per suite of QM_SUITES_PROGRAM, listing
-# the suites again only when the program is newer than the kept list.
+# the suites again only when the program (or this file, which writes the list) is newer than
+# the kept list.
 if(NOT EXISTS "${QM_SUITES_PROGRAM}")
   # Not built: a test that says so instead of silently running nothing.
   add_test("${QM_SUITES_NAME}:not-built" "${QM_SUITES_PROGRAM}")
+  set_tests_properties("${QM_SUITES_NAME}:not-built" PROPERTIES RESOURCE_GROUPS "cpus:1")
   return()
 endif()
-if("${QM_SUITES_PROGRAM}" IS_NEWER_THAN "${QM_SUITES_LIST}")
+if("${QM_SUITES_PROGRAM}" IS_NEWER_THAN "${QM_SUITES_LIST}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${QM_SUITES_LIST}")
   execute_process(
     COMMAND "${QM_SUITES_PROGRAM}" --gtest_list_tests
     WORKING_DIRECTORY "${QM_SUITES_WORKING_DIRECTORY}"
@@ -16,6 +19,7 @@ if("${QM_SUITES_PROGRAM}" IS_NEWER_THAN "${QM_SUITES_LIST}")
     # A program that cannot even list its tests fails as a test of its own, with its output.
     file(REMOVE "${QM_SUITES_LIST}")
     add_test("${QM_SUITES_NAME}:list" "${QM_SUITES_PROGRAM}" --gtest_list_tests)
+    set_tests_properties("${QM_SUITES_NAME}:list" PROPERTIES RESOURCE_GROUPS "cpus:1")
     return()
   endif()
   set(script "")
@@ -37,6 +41,7 @@ if("${QM_SUITES_PROGRAM}" IS_NEWER_THAN "${QM_SUITES_LIST}")
         "  WORKING_DIRECTORY [==[${QM_SUITES_WORKING_DIRECTORY}]==]\n"
         "  ENVIRONMENT [==[${QM_SUITES_ENVIRONMENT}]==]\n"
         "  TIMEOUT [==[${QM_SUITES_TIMEOUT}]==]\n"
+        "  RESOURCE_GROUPS [==[cpus:1]==]\n"
         "  LABELS [==[${QM_SUITES_NAME}]==])\n")
     endif()
   endforeach()

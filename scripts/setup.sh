@@ -45,3 +45,18 @@ qm_build() {
     cmake -S "$QM_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
+
+# Real-window tests run at once beside the others: they mostly wait on a client, a server and
+# an X server of their own, so they get lanes of their own instead of taking the cores'.
+QM_WINDOW_LANES=2
+
+# qm_ctest BUILD_DIR [extra ctest args...]: every CTest test of the build, qm_jobs of them at
+# once on the cores, and beside them up to QM_WINDOW_LANES real-window tests (label
+# real_window). The lanes are CTest resources, written for this run into the build folder.
+qm_ctest() {
+    local dir="$1" jobs; shift
+    jobs="$(qm_jobs)"
+    printf '{"version": {"major": 1, "minor": 0},\n "local": [{"cpus": [{"id": "0", "slots": %d}],\n            "windows": [{"id": "0", "slots": %d}]}]}\n' \
+        "$jobs" "$QM_WINDOW_LANES" > "$dir/ctest_resources.json"
+    (cd "$dir" && ctest -j "$((jobs + QM_WINDOW_LANES))" --resource-spec-file ctest_resources.json "$@")
+}
