@@ -53,8 +53,14 @@ protected:
     void TearDown() override {
         RealWindowFixture::TearDown();
         if (m_Openbox.pid > 0) {
+            // The next test's openbox must not meet this one still holding the screen: a map
+            // request sent to a window manager on its way out is never answered, and SDL then
+            // waits for its window to be mapped for ever.
             SignalChild(m_Openbox, SIGTERM);
-            WaitChild(m_Openbox, 5000);
+            if (WaitChild(m_Openbox, 5000) < 0) {
+                SignalChild(m_Openbox, SIGKILL);
+                WaitChild(m_Openbox, 5000);
+            }
         }
     }
 
@@ -63,8 +69,12 @@ protected:
     bool StartOpenbox() {
         std::vector<std::string> env = ClientEnvironment();
         env.push_back("HOME=" + m_Dir);
-        m_Openbox = StartChild("/usr/bin/openbox", {"--sm-disable"}, env, m_Dir);
+        // A window manager that has ended leaves its check window named on the root: only the
+        // new one's counts as running.
         const Atom check = XInternAtom(m_Display, "_NET_SUPPORTING_WM_CHECK", False);
+        XDeleteProperty(m_Display, m_Root, check);
+        XSync(m_Display, False);
+        m_Openbox = StartChild("/usr/bin/openbox", {"--sm-disable"}, env, m_Dir);
         for (const Clock::time_point end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
             Atom type = 0;
             int format = 0;
