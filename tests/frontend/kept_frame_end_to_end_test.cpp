@@ -38,8 +38,15 @@ protected:
     }
     // One tick of the game (a world step, and its frame, every other tick) and the traffic.
     void Tick() {
+        Frame();
+        Traffic();
+    }
+    void Frame() {
         m_Clock.Advance(kStepMs);
         GameTick(0);
+    }
+    // What the server sends changes windows after the frame: the next frame shows it.
+    void Traffic() {
         PollConnections();
         m_DefaultWorld->Pump(0);
         PollConnections();
@@ -72,9 +79,10 @@ TEST_F(KeptFrameEndToEndTest, EveryPresentedFrameIsTheWholeRepaintAndQuietFrames
     int32_t presented = 0, quiet = 0;
     for (int32_t tick = 0; tick < 60; ++tick) {
         const int64_t painted = GetGumpLayerPaintedPixels();
-        Tick();
+        Frame();
         if (GetGumpLayerPaintedPixels() == painted) {
             quiet += GumpLayerFrameUnchanged() ? 1 : 0;
+            Traffic();
             continue;
         }
         ++presented;
@@ -82,6 +90,7 @@ TEST_F(KeptFrameEndToEndTest, EveryPresentedFrameIsTheWholeRepaintAndQuietFrames
         bool is565 = false;
         const std::span<uint16_t> shown = GetPresentedPicture(width, height, is565);
         EXPECT_TRUE(std::vector<uint16_t>(shown.begin(), shown.end()) == WholeRepaint()) << tick;
+        Traffic();
     }
     EXPECT_GT(presented, 0);
     EXPECT_GT(quiet, 0);
