@@ -259,8 +259,8 @@ void ComposeWorldUnderGumps() {
     // The composition paints the listed rectangles and those added while it paints, which land
     // in the entries after them; the entries past the count are marked unused beforehand, so
     // that whatever was written into them is found afterwards.
-    constexpr Rect kUnused{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
-    const auto unused = [&kUnused](const Rect& rect) {
+    static constexpr Rect kUnused{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+    const auto unused = [](const Rect& rect) {
         return rect.left == kUnused.left && rect.top == kUnused.top && rect.right == kUnused.right &&
                rect.bottom == kUnused.bottom;
     };
