@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -323,41 +324,36 @@ void OpenFiftyWindows() {
     opened = true;
 }
 
-// The gump layer of a frame in which nothing changed, with 50 container windows open: the world
-// composes nothing, and the kept frame finds that no window changed (presenting is the
-// platform's and not timed; an unchanged frame presents nothing). The counter is the share of
-// the screen drawn again per frame.
-void IdleWindows(benchmark::State& state) {
+// Frames over the 50 open windows, the world repainting the given view rectangles in each (none:
+// an idle frame). The counter is the share of the screen drawn again per frame.
+void WindowFrames(benchmark::State& state, std::initializer_list<Rect> worldChanges) {
     OpenFiftyWindows();
     RepaintAll();
     ComposeWorldUnderGumps();
     UpdateGumpLayer();
     const int64_t painted = GetGumpLayerPaintedPixels();
     for (auto _ : state) {
-        ComposeWorldUnderGumps();
-        benchmark::DoNotOptimize(UpdateGumpLayer());
-    }
-    state.counters["screen_share"] = static_cast<double>(GetGumpLayerPaintedPixels() - painted) /
-                                     static_cast<double>(state.iterations()) / (double{kWidth} * kHeight);
-}
-BENCHMARK(IdleWindows)->Unit(benchmark::kMicrosecond);
-
-// The same 50 windows while the world changes under a few of them: three 64 x 64 rectangles of
-// the view repainted and lit each frame, and the windows drawn again over those alone.
-void IdleWindowsWorldUnder(benchmark::State& state) {
-    OpenFiftyWindows();
-    RepaintAll();
-    ComposeWorldUnderGumps();
-    UpdateGumpLayer();
-    const int64_t painted = GetGumpLayerPaintedPixels();
-    for (auto _ : state) {
-        for (const Rect& rect : {Rect{60, 80, 124, 144}, Rect{300, 200, 364, 264}, Rect{560, 380, 624, 444}})
+        for (const Rect& rect : worldChanges)
             AddDirtyRect(rect);
         ComposeWorldUnderGumps();
         benchmark::DoNotOptimize(UpdateGumpLayer());
     }
     state.counters["screen_share"] = static_cast<double>(GetGumpLayerPaintedPixels() - painted) /
                                      static_cast<double>(state.iterations()) / (double{kWidth} * kHeight);
+}
+
+// The gump layer of a frame in which nothing changed, with 50 container windows open: the world
+// composes nothing, and the kept frame finds that no window changed (presenting is the
+// platform's and not timed; an unchanged frame presents nothing).
+void IdleWindows(benchmark::State& state) {
+    WindowFrames(state, {});
+}
+BENCHMARK(IdleWindows)->Unit(benchmark::kMicrosecond);
+
+// The same 50 windows while the world changes under a few of them: three 64 x 64 rectangles of
+// the view repainted and lit each frame, and the windows drawn again over those alone.
+void IdleWindowsWorldUnder(benchmark::State& state) {
+    WindowFrames(state, {Rect{60, 80, 124, 144}, Rect{300, 200, 364, 264}, Rect{560, 380, 624, 444}});
 }
 BENCHMARK(IdleWindowsWorldUnder)->Unit(benchmark::kMicrosecond);
 
