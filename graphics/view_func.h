@@ -32,8 +32,9 @@ void ScrollWeatherParticles(int32_t dx, int32_t dy);
 // within the second range. Hidden objects count only when they are foliage.
 void InvalidateRangeChanges(int32_t x1, int32_t y1, int32_t range1, int32_t x2, int32_t y2, int32_t range2,
                             bool alsoOutside);
-// Composes the dirty view rectangles of this frame, telling the gump layer's kept frame which
-// view pixels it painted.
+// Composes the dirty view rectangles of this frame (which, as every composition, tells the gump
+// layer's kept frame the view pixels it painted), and a pending full repaint marks the whole
+// kept frame.
 void ComposeWorldUnderGumps();
 // The view's rows to 0, following the ring.
 void ClearBackBufferRows();

@@ -12,6 +12,7 @@
 #include "graphics/pixel/span_routines.h"
 #include "gump/back_buffer.h"
 #include "gump/cursors.h"
+#include "gump/gump_layer.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "housing/house_designer.h"
@@ -237,6 +238,8 @@ void ComposeWorldFrame(LightingPath lighting) {
                 ApplyColoredLighting(rect, lighting);
             else
                 ApplyPlainLighting(rect, lighting);
+            // The kept frame of the windows takes these pixels again.
+            NoteWorldViewRect(rect);
             if (!fullRepaint && g_FullRepaintPending) {
                 // The list overflowed while this rectangle was painted: the view was cleared and
                 // listed whole, ahead of the rectangles painted so far. Paint it from its start,
@@ -256,20 +259,8 @@ void ComposeWorldFrame(LightingPath lighting) {
 }
 
 void ComposeWorldUnderGumps() {
-    // The composition paints the listed rectangles and those added while it paints, which land
-    // in the entries after them; the entries past the count are marked unused beforehand, so
-    // that whatever was written into them is found afterwards.
-    static constexpr Rect kUnused{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
-    const auto unused = [](const Rect& rect) {
-        return rect.left == kUnused.left && rect.top == kUnused.top && rect.right == kUnused.right &&
-               rect.bottom == kUnused.bottom;
-    };
     if (g_FullRepaintPending) MarkGumpLayerAll();
-    const int32_t listed = std::clamp(g_DirtyRectCount, 0, kWideDirtyRectLimit);
-    std::fill(g_DirtyRects + listed, g_DirtyRects + kWideDirtyRectLimit, kUnused);
     ComposeWorldFrame();
-    for (const Rect& rect : g_DirtyRects)
-        if (!unused(rect)) NoteWorldViewRect(rect);
 }
 
 void DrawWorldFrame() {

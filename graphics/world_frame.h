@@ -26,8 +26,9 @@ void ClearViewRect(const Rect& rect);
 // Paints the objects that meet one dirty rectangle (view pixels), the ring shift of the
 // rectangle already in g_BackBufferShift.
 void PaintDirtyRect(const Rect& rect);
-// Paints and lights every dirty rectangle, then empties the list. The lighting path is for
-// the tests and benchmarks that hold the skipping path to the full one.
+// Paints and lights every dirty rectangle, telling the kept frame of the windows each one, then
+// empties the list. The lighting path is for the tests and benchmarks that hold the skipping
+// path to the full one.
 void ComposeWorldFrame(LightingPath lighting = LightingPath::Skipping);
 // The frame of one world step: nothing without a game connection; a step of the death fade
 // or the composed world; then the gump layer over what changed, presented when anything did.
