@@ -8,6 +8,7 @@
 #include "base/byte_order.h"
 #include "base/data_files.h"
 #include "graphics/pixel/pixel_buffer.h"
+#include "graphics/pixel/pixel_simd.h"
 
 uint16_t* g_ArtTargetPixels = nullptr;
 int32_t g_ArtTargetPitch = 0;
@@ -69,10 +70,24 @@ inline const uint16_t* RunPixels(const uint8_t* bytes, int32_t count) {
     return g_RunCopy.data();
 }
 
+// Static art drawn plainly, most of the world, copies its runs without a call through the span
+// pointer: the runs are a few dozen pixels, and the call and the library copy behind it cost
+// more than the copy. Overlapping rows still go to the span routine.
+struct CopyRuns {
+    void operator()(uint16_t* destination, const uint16_t* source, int32_t count) const {
+        const auto d = reinterpret_cast<uintptr_t>(destination), s = reinterpret_cast<uintptr_t>(source);
+        const uintptr_t bytes = static_cast<uintptr_t>(count) * sizeof(uint16_t);
+        if (d < s + bytes && s < d + bytes)
+            CopySpan(destination, source, count);
+        else
+            CopyPixelsShort(destination, source, count);
+    }
+};
+
 // One span call at a linear index of the art target, cut to the target's
 // `total` pixels.
-inline void WriteTargetSpan(SpanRoutine span, int64_t index, const uint8_t* runBytes, int32_t count,
-                            int64_t total) {
+template <class Span>
+inline void WriteTargetSpan(Span span, int64_t index, const uint8_t* runBytes, int32_t count, int64_t total) {
     if (index >= 0 && index + count <= total) { // the usual case: wholly inside
         span(g_ArtTargetPixels + index, RunPixels(runBytes, count), count);
         return;
@@ -178,6 +193,50 @@ void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const Rec
     }
 }
 
+template <class Span> void DrawStaticArt(Span span, const ArtData art, int32_t x, int32_t y) {
+    StaticArt image;
+    if (!OpenStaticArt(art, image) || !ArtTargetReady()) return;
+    const int64_t total = ArtTargetPixelCount();
+    for (int32_t row = 0; row < image.height; ++row) {
+        const int64_t rowStart = g_ArtTargetOrigin + (static_cast<int64_t>(y) + row) * g_ArtTargetPitch + x;
+        WalkStaticRow(image, row, [&](int64_t column, size_t pos, int32_t count) {
+            // A run never reaches past the image's width.
+            if (column >= image.width) return false;
+            count = static_cast<int32_t>(std::min<int64_t>(count, image.width - column));
+            WriteTargetSpan(span, rowStart + column, image.bytes + pos, count, total);
+            return true;
+        });
+    }
+}
+
+template <class Span>
+void DrawStaticArtClipped(Span span, const ArtData art, const Rect& clip, int32_t x, int32_t y) {
+    StaticArt image;
+    if (!OpenStaticArt(art, image) || !ArtTargetReady()) return;
+    const int64_t left = clip.left > x ? static_cast<int64_t>(clip.left) - x : 0;
+    const int64_t right = clip.right < static_cast<int64_t>(x) + image.width
+                              ? static_cast<int64_t>(clip.right) - x
+                              : image.width;
+    const int64_t top = clip.top > y ? static_cast<int64_t>(clip.top) - y : 0;
+    const int64_t bottom = clip.bottom < static_cast<int64_t>(y) + image.height
+                               ? static_cast<int64_t>(clip.bottom) - y
+                               : image.height;
+    if (left >= right || top >= bottom) return;
+    const int64_t total = ArtTargetPixelCount();
+    for (int64_t row = top; row < bottom; ++row) {
+        const int64_t rowStart = g_ArtTargetOrigin + (y + row) * g_ArtTargetPitch + x;
+        WalkStaticRow(image, static_cast<int32_t>(row), [&](int64_t start, size_t pos, int32_t count) {
+            if (start >= right) return false;
+            const int64_t end = std::min<int64_t>(start + count, right);
+            const int64_t from = std::max(start, left);
+            if (end > from)
+                WriteTargetSpan(span, rowStart + from, image.bytes + pos + 2 * (from - start),
+                                static_cast<int32_t>(end - from), total);
+            return true;
+        });
+    }
+}
+
 } // namespace
 
 void SetArtTarget(uint16_t* pixels, int32_t pitch, int32_t rows, int64_t origin) {
@@ -211,46 +270,17 @@ bool GetArtSize(ArtData art, int32_t& width, int32_t& height) {
 }
 
 void DrawArt(SpanRoutine span, ArtData art, int32_t x, int32_t y) {
-    StaticArt image;
-    if (!OpenStaticArt(art, image) || !ArtTargetReady()) return;
-    const int64_t total = ArtTargetPixelCount();
-    for (int32_t row = 0; row < image.height; ++row) {
-        const int64_t rowStart = g_ArtTargetOrigin + (static_cast<int64_t>(y) + row) * g_ArtTargetPitch + x;
-        WalkStaticRow(image, row, [&](int64_t column, size_t pos, int32_t count) {
-            // A run never reaches past the image's width.
-            if (column >= image.width) return false;
-            count = static_cast<int32_t>(std::min<int64_t>(count, image.width - column));
-            WriteTargetSpan(span, rowStart + column, image.bytes + pos, count, total);
-            return true;
-        });
-    }
+    if (span == &CopySpan)
+        DrawStaticArt(CopyRuns{}, art, x, y);
+    else
+        DrawStaticArt(span, art, x, y);
 }
 
 void DrawArtClipped(SpanRoutine span, ArtData art, const Rect& clip, int32_t x, int32_t y) {
-    StaticArt image;
-    if (!OpenStaticArt(art, image) || !ArtTargetReady()) return;
-    const int64_t left = clip.left > x ? static_cast<int64_t>(clip.left) - x : 0;
-    const int64_t right = clip.right < static_cast<int64_t>(x) + image.width
-                              ? static_cast<int64_t>(clip.right) - x
-                              : image.width;
-    const int64_t top = clip.top > y ? static_cast<int64_t>(clip.top) - y : 0;
-    const int64_t bottom = clip.bottom < static_cast<int64_t>(y) + image.height
-                               ? static_cast<int64_t>(clip.bottom) - y
-                               : image.height;
-    if (left >= right || top >= bottom) return;
-    const int64_t total = ArtTargetPixelCount();
-    for (int64_t row = top; row < bottom; ++row) {
-        const int64_t rowStart = g_ArtTargetOrigin + (y + row) * g_ArtTargetPitch + x;
-        WalkStaticRow(image, static_cast<int32_t>(row), [&](int64_t start, size_t pos, int32_t count) {
-            if (start >= right) return false;
-            const int64_t end = std::min<int64_t>(start + count, right);
-            const int64_t from = std::max(start, left);
-            if (end > from)
-                WriteTargetSpan(span, rowStart + from, image.bytes + pos + 2 * (from - start),
-                                static_cast<int32_t>(end - from), total);
-            return true;
-        });
-    }
+    if (span == &CopySpan)
+        DrawStaticArtClipped(CopyRuns{}, art, clip, x, y);
+    else
+        DrawStaticArtClipped(span, art, clip, x, y);
 }
 
 uint16_t GetArtPixel(ArtData art, int32_t x, int32_t y) {

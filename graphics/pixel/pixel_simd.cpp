@@ -157,12 +157,6 @@ int32_t CopyNonZeroSse2(uint16_t* destination, const uint16_t* source, int32_t c
     return j;
 }
 
-int32_t CopySse2(uint16_t* destination, const uint16_t* source, int32_t count) {
-    int32_t j = 0;
-    for (; j + 8 <= count; j += 8)
-        Store(destination + j, Load(source + j));
-    return j;
-}
 #endif
 
 } // namespace
@@ -228,15 +222,6 @@ void MaskPixels(uint16_t* pixels, uint16_t mask, int32_t count) {
 #endif
     for (int32_t j = done; j < count; ++j)
         pixels[j] &= mask;
-}
-
-void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count) {
-    int32_t done = 0;
-#if QM_PIXEL_SSE2
-    if (g_PixelSimd) done = CopySse2(destination, source, count);
-#endif
-    for (int32_t j = done; j < count; ++j)
-        destination[j] = source[j];
 }
 
 void CopyNonZeroPixels(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -45,8 +46,10 @@ inline void LightAmounts(uint8_t* amounts, const uint8_t* intensities, int32_t c
 // plane[i] = max(plane[i] - amounts[i], 0). Inline likewise.
 inline void SubtractSaturated(uint8_t* plane, const uint8_t* amounts, int32_t count);
 
-// Copies count pixels, the rows not overlapping (short art runs: no library call).
-void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count);
+// Copies count pixels, the rows not overlapping (short art runs: no library call). Inline, as
+// static art calls it for every run.
+inline void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restrict source,
+                            int32_t count);
 // Copies the source pixels that are not 0, the rows not overlapping (the destination's other
 // pixels are read and written back unchanged).
 void CopyNonZeroPixels(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count);
@@ -73,6 +76,42 @@ inline void LightAmounts(uint8_t* amounts, const uint8_t* intensities, int32_t c
                      : kind == LightAmount::Half ? static_cast<uint8_t>(l >> 1)
                                                  : table[l];
     }
+}
+
+inline void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restrict source,
+                            int32_t count) {
+#if defined(__SSE2__)
+    if (g_PixelSimd) {
+        // Whole vectors, then the last vector of the row again, overlapping what is copied: the
+        // rows do not overlap, so writing a pixel twice writes the same value. Shorter rows take
+        // two overlapping words of four or two pixels. No loop is left for the compiler to turn
+        // into a library call.
+        if (count >= 8) {
+            const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + count - 8));
+            for (int32_t j = 0; j + 8 < count; j += 8)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + j),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + j)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + count - 8), last);
+        } else if (count >= 4) {
+            uint64_t first, last;
+            std::memcpy(&first, source, 8);
+            std::memcpy(&last, source + count - 4, 8);
+            std::memcpy(destination, &first, 8);
+            std::memcpy(destination + count - 4, &last, 8);
+        } else if (count >= 2) {
+            uint32_t first, last;
+            std::memcpy(&first, source, 4);
+            std::memcpy(&last, source + count - 2, 4);
+            std::memcpy(destination, &first, 4);
+            std::memcpy(destination + count - 2, &last, 4);
+        } else if (count == 1) {
+            destination[0] = source[0];
+        }
+        return;
+    }
+#endif
+    for (int32_t j = 0; j < count; ++j)
+        destination[j] = source[j];
 }
 
 inline void SubtractSaturated(uint8_t* plane, const uint8_t* amounts, int32_t count) {
