@@ -1,6 +1,7 @@
 #include "graphics/pixel/pixel_simd.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -100,11 +101,23 @@ int32_t ScaleSse2(uint16_t* pixels, const uint16_t* scales, int32_t count) {
     return j;
 }
 
-// Eight texels at a time: the indices and levels in 32-bit lanes, the texels fetched one by one
-// (SSE2 has no gather) and shaded in 16-bit lanes.
-int32_t TexelRowSse2(uint16_t* pixels, const uint16_t* texels, int32_t shift, int64_t u, int64_t du,
-                     int64_t v, int64_t dv, int64_t level, int64_t dlevel, int32_t count) {
-    if (count < 8) return 0;
+// Shades eight 555 texels by their scales (1..32): each channel c becomes c x scale / 32. Red and
+// green are taken in place, high in their lanes, and the high half of the product drops the
+// fraction; blue has no room above it for the scale 32 and takes the low product instead.
+inline __m128i ShadeTexels(__m128i texels, __m128i scales) {
+    const __m128i red = _mm_mulhi_epu16(_mm_and_si128(texels, _mm_set1_epi16(0x7C00)), _mm_slli_epi16(scales, 1));
+    const __m128i green =
+        _mm_mulhi_epu16(_mm_and_si128(texels, _mm_set1_epi16(0x03E0)), _mm_slli_epi16(scales, 6));
+    const __m128i blue = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texels, _mm_set1_epi16(31)), scales), 5);
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(red, 10), _mm_slli_epi16(green, 5)), blue);
+}
+
+// Eight texels at a time, the last group of a row too: the indices and levels in 32-bit lanes,
+// the texels fetched one by one (SSE2 has no gather) and shaded in 16-bit lanes. Most rows of a
+// land triangle are shorter than 24 pixels, so the last group is no plain tail: its lanes past
+// the row fetch texel 0, which always exists, and only the row's pixels are stored.
+void TexelRowSse2(uint16_t* pixels, const uint16_t* texels, int32_t shift, int64_t u, int64_t du, int64_t v,
+                  int64_t dv, int64_t level, int64_t dlevel, int32_t count) {
     const auto lanes = [](int64_t start, int64_t step) {
         return _mm_setr_epi32(static_cast<int32_t>(start), static_cast<int32_t>(start + step),
                               static_cast<int32_t>(start + 2 * step), static_cast<int32_t>(start + 3 * step));
@@ -114,29 +127,51 @@ int32_t TexelRowSse2(uint16_t* pixels, const uint16_t* texels, int32_t shift, in
                   v4 = _mm_set1_epi32(static_cast<int32_t>(4 * dv)),
                   l4 = _mm_set1_epi32(static_cast<int32_t>(4 * dlevel));
     const __m128i shiftBy = _mm_cvtsi32_si128(shift), thirtyTwo = _mm_set1_epi32(32);
+    const __m128i lowLanes = _mm_setr_epi32(0, 1, 2, 3), highLanes = _mm_setr_epi32(4, 5, 6, 7);
     alignas(16) int32_t at[8];
-    int32_t j = 0;
-    for (; j + 8 <= count; j += 8) {
-        __m128i scale[2];
+    for (int32_t j = 0; j < count; j += 8) {
+        const int32_t left = count - j;
+        __m128i index[2], scale[2];
         for (int half = 0; half < 2; ++half) {
-            const __m128i index =
-                _mm_add_epi32(_mm_sll_epi32(_mm_srai_epi32(vs, 12), shiftBy), _mm_srai_epi32(us, 12));
-            _mm_store_si128(reinterpret_cast<__m128i*>(at + 4 * half), index);
+            index[half] = _mm_add_epi32(_mm_sll_epi32(_mm_srai_epi32(vs, 12), shiftBy), _mm_srai_epi32(us, 12));
             scale[half] = _mm_sub_epi32(thirtyTwo, _mm_srai_epi32(ls, 12));
             us = _mm_add_epi32(us, u4);
             vs = _mm_add_epi32(vs, v4);
             ls = _mm_add_epi32(ls, l4);
         }
+        if (left < 8) {
+            // Lanes past the row may hold any index: they fetch texel 0.
+            const __m128i n = _mm_set1_epi32(left);
+            index[0] = _mm_and_si128(index[0], _mm_cmpgt_epi32(n, lowLanes));
+            index[1] = _mm_and_si128(index[1], _mm_cmpgt_epi32(n, highLanes));
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), index[0]);
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), index[1]);
         const __m128i p =
             _mm_setr_epi16(static_cast<short>(texels[at[0]]), static_cast<short>(texels[at[1]]),
                            static_cast<short>(texels[at[2]]), static_cast<short>(texels[at[3]]),
                            static_cast<short>(texels[at[4]]), static_cast<short>(texels[at[5]]),
                            static_cast<short>(texels[at[6]]), static_cast<short>(texels[at[7]]));
-        // The scales are 1..32: packing with signed saturation keeps them.
-        const __m128i s = _mm_packs_epi32(scale[0], scale[1]);
-        Store(pixels + j, PackLanes(ScaleLanes(p, 10, s), ScaleLanes(p, 5, s), ScaleLanes(p, 0, s), false));
+        // The scales are 1..32 in the row's lanes (and may be anything past it): packing with
+        // signed saturation keeps the row's.
+        const __m128i shaded = ShadeTexels(p, _mm_packs_epi32(scale[0], scale[1]));
+        if (left >= 8) {
+            Store(pixels + j, shaded);
+            continue;
+        }
+        alignas(16) uint16_t out[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), shaded);
+        int32_t i = 0;
+        if (left & 4) {
+            std::memcpy(pixels + j, out, 8);
+            i = 4;
+        }
+        if (left & 2) {
+            std::memcpy(pixels + j + i, out + i, 4);
+            i += 2;
+        }
+        if (left & 1) pixels[j + i] = out[i];
     }
-    return j;
 }
 
 int32_t MaskSse2(uint16_t* pixels, uint16_t mask, int32_t count) {
@@ -201,14 +236,13 @@ void ScalePixels(uint16_t* pixels, const uint16_t* scales, int32_t count) {
 
 void DrawTexelRow(uint16_t* pixels, const uint16_t* texels, int32_t shift, int64_t u, int64_t du, int64_t v,
                   int64_t dv, int64_t level, int64_t dlevel, int32_t count) {
-    int32_t done = 0;
 #if QM_PIXEL_SSE2
-    if (g_PixelSimd) done = TexelRowSse2(pixels, texels, shift, u, du, v, dv, level, dlevel, count);
+    if (g_PixelSimd) {
+        TexelRowSse2(pixels, texels, shift, u, du, v, dv, level, dlevel, count);
+        return;
+    }
 #endif
-    u += du * done;
-    v += dv * done;
-    level += dlevel * done;
-    for (int32_t j = done; j < count; ++j, u += du, v += dv, level += dlevel) {
+    for (int32_t j = 0; j < count; ++j, u += du, v += dv, level += dlevel) {
         const uint16_t texel = texels[((v >> 12) << shift) + (u >> 12)];
         const auto scale = static_cast<uint16_t>(32 - (level >> 12));
         pixels[j] = Pack(Scale(texel, 10, scale), Scale(texel, 5, scale), Scale(texel, 0, scale), false);

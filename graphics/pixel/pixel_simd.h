@@ -84,13 +84,16 @@ inline void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __
     if (g_PixelSimd) {
         // Whole vectors, then the last vector of the row again, overlapping what is copied: the
         // rows do not overlap, so writing a pixel twice writes the same value. Shorter rows take
-        // two overlapping words of four or two pixels. No loop is left for the compiler to turn
-        // into a library call.
+        // two overlapping words of four or two pixels.
         if (count >= 8) {
             const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + count - 8));
-            for (int32_t j = 0; j + 8 < count; j += 8)
+            for (int32_t j = 0; j + 8 < count; j += 8) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + j),
                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + j)));
+                // GCC sees a copy in this loop and calls the library for it, which is what the
+                // loop is here to avoid; the empty statement hides the counter from it.
+                __asm__("" : "+r"(j));
+            }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + count - 8), last);
         } else if (count >= 4) {
             uint64_t first, last;

@@ -131,6 +131,29 @@ TEST_F(PixelSimd, WideAndPlainLoopsGiveTheReferencePixels) {
                             << where;
                     }
                 }
+                // A row of sloped land over a 64 x 64 texture, each coordinate and the level
+                // stepped from a random start to a random end inside their ranges.
+                std::vector<uint16_t> texture(64 * 64), land = pixels, expected = pixels;
+                for (uint16_t& t : texture)
+                    t = static_cast<uint16_t>(random());
+                const auto steps = [&](int64_t limit, int64_t& start, int64_t& step) {
+                    start = static_cast<int64_t>(random() % (limit << 12 | 4095));
+                    const auto end = static_cast<int64_t>(random() % (limit << 12 | 4095));
+                    step = count > 1 ? (end - start) / (count - 1) : end - start;
+                };
+                int64_t u, du, v, dv, level, dlevel;
+                steps(63, u, du);
+                steps(63, v, dv);
+                steps(31, level, dlevel);
+                DrawTexelRow(land.data() + offset, texture.data(), 6, u, du, v, dv, level, dlevel, count);
+                for (int32_t i = 0; i < count; ++i) {
+                    const uint16_t t = texture[static_cast<size_t>(((v + dv * i) >> 12) << 6) +
+                                               static_cast<size_t>((u + du * i) >> 12)];
+                    const auto scale = static_cast<uint16_t>(32 - ((level + dlevel * i) >> 12));
+                    expected[static_cast<size_t>(offset + i)] = static_cast<uint16_t>(
+                        RefScale(t, 10, scale) << 10 | RefScale(t, 5, scale) << 5 | RefScale(t, 0, scale));
+                }
+                ASSERT_EQ(land, expected) << where;
                 for (size_t i = 0; i < pixels.size(); ++i) {
                     const bool inside =
                         i >= static_cast<size_t>(offset) && i < static_cast<size_t>(offset + count);
