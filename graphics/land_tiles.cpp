@@ -2,6 +2,7 @@
 #include "graphics/land_tiles.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -121,12 +122,22 @@ inline bool StaysWithin(int64_t first, int64_t last, int64_t limit) {
     return std::min(first, last) >= 0 && (std::max(first, last) >> 12) <= limit;
 }
 
+// 4096 / width for the widths of land rows (a tile is 44 pixels across), without a division
+// per row; wider rows, from wild corner heights, divide.
+constexpr int32_t kReciprocalWidths = 128;
+constexpr auto kReciprocal = [] {
+    std::array<int32_t, kReciprocalWidths> r{};
+    for (int32_t width = 1; width < kReciprocalWidths; ++width)
+        r[width] = 4096 / width;
+    return r;
+}();
+
 template <bool kGrey>
 void DrawRow(const LandTexture& texture, const Edge& left, const Edge& right, int32_t y, const Rect& clip) {
     const int64_t xl = left.x >> 12, xr = right.x >> 12;
     const int64_t width = xr - xl + 1;
     if (width <= 0) return;
-    const int64_t r = 4096 / width;
+    const int64_t r = width < kReciprocalWidths ? kReciprocal[width] : 4096 / width;
     const int64_t du = ((right.u - left.u) * r) >> 12, dv = ((right.v - left.v) * r) >> 12;
     const int64_t dlevel = ((right.level - left.level) * r) >> 12;
     const int64_t from = std::max<int64_t>(xl, clip.left), to = std::min<int64_t>(xr, clip.right);
