@@ -122,56 +122,66 @@ int32_t ClampDarkness(int32_t level) {
 // The light buffer of one block: a darkness plane per channel (red, green, blue), so that
 // combining and darkening run along rows, sixteen cells at a time. The plain pass uses the first
 // plane for all three channels.
+// The planes lie one after another, with room after the last for the wide loops to run past a
+// row's end (they write back what they read there).
 struct BlockCells {
-    uint8_t plane[3][kLightBlockWidth * kLightBlockHeight];
+    static constexpr int32_t kCells = kLightBlockWidth * kLightBlockHeight;
+    uint8_t cells[3 * kCells + kLightRunSlack];
+    uint8_t* Plane(int32_t c) { return cells + c * kCells; }
+    const uint8_t* Plane(int32_t c) const { return cells + c * kCells; }
+};
+
+// A run of a light's intensities over a row of block cells: readable counts the intensities
+// that may be read from its start (the run's and those after it in the light's shape).
+struct LightRun {
+    const uint8_t* intensities;
+    int32_t count;
+    int64_t readable;
 };
 
 // darkness[i] = max(darkness[i] - amount(L), 0) along a run of cells (at most a block row) and
 // their light intensities, in each of the planes given (the channels that share the amount).
 template <class... Planes>
-void ReduceRun(const uint8_t* intensities, int32_t count, LightAmount kind, const uint8_t* table,
-               Planes*... planes) {
-    uint8_t amounts[kLightBlockWidth];
-    count = std::min(count, kLightBlockWidth);
-    LightAmounts(amounts, intensities, count, kind, table);
-    (SubtractSaturated(planes, amounts, count), ...);
+void ReduceRun(const LightRun& run, LightAmount kind, const uint8_t* table, Planes*... planes) {
+    uint8_t* const list[] = {planes...};
+    ReduceByLight(list, static_cast<int32_t>(sizeof...(Planes)), run.intensities,
+                  std::min(run.count, kLightBlockWidth), run.readable, kind, table);
 }
 
 // The light's blend on one run of cells: each named channel's darkness is reduced by its amount.
-void BlendColoredRun(BlockCells& cells, int32_t at, const uint8_t* intensities, int32_t count,
-                     LightBlend blend) {
-    uint8_t* r = cells.plane[0] + at;
-    uint8_t* g = cells.plane[1] + at;
-    uint8_t* b = cells.plane[2] + at;
+void BlendColoredRun(BlockCells& cells, int32_t at, const LightRun& run, LightBlend blend) {
+    uint8_t* r = cells.Plane(0) + at;
+    uint8_t* g = cells.Plane(1) + at;
+    uint8_t* b = cells.Plane(2) + at;
     switch (blend) {
     case LightBlend::White:
-        ReduceRun(intensities, count, LightAmount::Whole, nullptr, r, g, b);
+        ReduceRun(run, LightAmount::Whole, nullptr, r, g, b);
         break;
     case LightBlend::SoftWhite:
-        ReduceRun(intensities, count, LightAmount::Table, kCurveC, r, g, b);
+        ReduceRun(run, LightAmount::Table, kCurveC, r, g, b);
         break;
     case LightBlend::Blue:
-        ReduceRun(intensities, count, LightAmount::Half, nullptr, r, g);
-        ReduceRun(intensities, count, LightAmount::Whole, nullptr, b);
+        ReduceRun(run, LightAmount::Half, nullptr, r, g);
+        ReduceRun(run, LightAmount::Whole, nullptr, b);
         break;
     case LightBlend::Green:
-        ReduceRun(intensities, count, LightAmount::Table, kCurveD, g);
+        ReduceRun(run, LightAmount::Table, kCurveD, g);
         break;
     case LightBlend::Purple:
-        ReduceRun(intensities, count, LightAmount::Table, kCurveE, r);
-        ReduceRun(intensities, count, LightAmount::Table, kCurveD, b);
+        ReduceRun(run, LightAmount::Table, kCurveE, r);
+        ReduceRun(run, LightAmount::Table, kCurveD, b);
         break;
     case LightBlend::WarmA:
-        ReduceRun(intensities, count, LightAmount::Table, kCurveA, r, g);
+        ReduceRun(run, LightAmount::Table, kCurveA, r, g);
         break;
     case LightBlend::WarmD:
-        ReduceRun(intensities, count, LightAmount::Table, kCurveD, r, g);
+        ReduceRun(run, LightAmount::Table, kCurveD, r, g);
         break;
     case LightBlend::Red:
-        ReduceRun(intensities, count, LightAmount::Whole, nullptr, r);
+        ReduceRun(run, LightAmount::Whole, nullptr, r);
         break;
     case LightBlend::WarmC:
-        ReduceRun(intensities, count, LightAmount::Table, kCurveC, r, g);
+        ReduceRun(run, LightAmount::Table, kCurveC, r, g);
         break;
     }
 }
@@ -218,8 +228,7 @@ bool AnyLightMeets(const Block& block, const std::vector<ActiveLight>& lights) {
                        [&area](const ActiveLight& light) { return RectsIntersect(light.rect, area); });
 }
 
-// Calls combine(cellIndex, intensities, count, blend) for every run of block cells a light
-// covers.
+// Calls combine(cellIndex, run, blend) for every run of block cells a light covers.
 template <class Combine>
 void AddLightSources(const Block& block, const std::vector<ActiveLight>& lights, Combine combine) {
     for (const ActiveLight& active : lights) {
@@ -230,10 +239,11 @@ void AddLightSources(const Block& block, const std::vector<ActiveLight>& lights,
                       right = std::min(light.right, block.left + block.width);
         if (top >= bottom || left >= right) continue;
         for (int32_t r = top; r < bottom; ++r) {
-            const uint8_t* row =
-                active.shape.intensities.data() + size_t(r - light.top) * size_t(active.shape.width);
-            combine((r - block.top) * kLightBlockWidth + (left - block.left), row + (left - light.left),
-                    right - left, active.blend);
+            const size_t start =
+                size_t(r - light.top) * size_t(active.shape.width) + size_t(left - light.left);
+            const LightRun run{active.shape.intensities.data() + start, right - left,
+                               static_cast<int64_t>(active.shape.intensities.size() - start)};
+            combine((r - block.top) * kLightBlockWidth + (left - block.left), run, active.blend);
         }
     }
 }
@@ -256,7 +266,7 @@ template <bool k565> void DarkenBlock(const Block& block, const BlockCells& cell
     const int32_t g = colored ? 1 : 0, b = colored ? 2 : 0;
     ForEachBlockRow(block, [&](int32_t k, int32_t first, uint16_t* pixels, int32_t count) {
         const int32_t at = k * kLightBlockWidth + first;
-        DarkenPixels(pixels, cells.plane[0] + at, cells.plane[g] + at, cells.plane[b] + at, count, k565);
+        DarkenPixels(pixels, cells.Plane(0) + at, cells.Plane(g) + at, cells.Plane(b) + at, count, k565);
     });
 }
 
@@ -295,15 +305,13 @@ template <bool kColored> void ApplyLighting(const Rect& rect, int32_t base, Ligh
         }
         BlockCells cells;
         const int32_t planes = kColored ? 3 : 1;
-        for (int32_t c = 0; c < planes; ++c)
-            std::fill(std::begin(cells.plane[c]), std::end(cells.plane[c]), static_cast<uint8_t>(base));
-        AddLightSources(
-            block, lights, [&cells](int32_t at, const uint8_t* intensities, int32_t count, LightBlend blend) {
-                if (kColored)
-                    BlendColoredRun(cells, at, intensities, count, blend);
-                else
-                    ReduceRun(intensities, count, LightAmount::Whole, nullptr, cells.plane[0] + at);
-            });
+        std::fill_n(cells.cells, planes * BlockCells::kCells + kLightRunSlack, static_cast<uint8_t>(base));
+        AddLightSources(block, lights, [&cells](int32_t at, const LightRun& run, LightBlend blend) {
+            if (kColored)
+                BlendColoredRun(cells, at, run, blend);
+            else
+                ReduceRun(run, LightAmount::Whole, nullptr, cells.Plane(0) + at);
+        });
         as565 ? DarkenBlock<true>(block, cells, kColored) : DarkenBlock<false>(block, cells, kColored);
     });
 }

@@ -105,10 +105,12 @@ int32_t ScaleSse2(uint16_t* pixels, const uint16_t* scales, int32_t count) {
 // green are taken in place, high in their lanes, and the high half of the product drops the
 // fraction; blue has no room above it for the scale 32 and takes the low product instead.
 inline __m128i ShadeTexels(__m128i texels, __m128i scales) {
-    const __m128i red = _mm_mulhi_epu16(_mm_and_si128(texels, _mm_set1_epi16(0x7C00)), _mm_slli_epi16(scales, 1));
+    const __m128i red =
+        _mm_mulhi_epu16(_mm_and_si128(texels, _mm_set1_epi16(0x7C00)), _mm_slli_epi16(scales, 1));
     const __m128i green =
         _mm_mulhi_epu16(_mm_and_si128(texels, _mm_set1_epi16(0x03E0)), _mm_slli_epi16(scales, 6));
-    const __m128i blue = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texels, _mm_set1_epi16(31)), scales), 5);
+    const __m128i blue =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(texels, _mm_set1_epi16(31)), scales), 5);
     return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(red, 10), _mm_slli_epi16(green, 5)), blue);
 }
 
@@ -133,7 +135,8 @@ void TexelRowSse2(uint16_t* pixels, const uint16_t* texels, int32_t shift, int64
         const int32_t left = count - j;
         __m128i index[2], scale[2];
         for (int half = 0; half < 2; ++half) {
-            index[half] = _mm_add_epi32(_mm_sll_epi32(_mm_srai_epi32(vs, 12), shiftBy), _mm_srai_epi32(us, 12));
+            index[half] =
+                _mm_add_epi32(_mm_sll_epi32(_mm_srai_epi32(vs, 12), shiftBy), _mm_srai_epi32(us, 12));
             scale[half] = _mm_sub_epi32(thirtyTwo, _mm_srai_epi32(ls, 12));
             us = _mm_add_epi32(us, u4);
             vs = _mm_add_epi32(vs, v4);

@@ -46,6 +46,16 @@ inline void LightAmounts(uint8_t* amounts, const uint8_t* intensities, int32_t c
 // plane[i] = max(plane[i] - amounts[i], 0). Inline likewise.
 inline void SubtractSaturated(uint8_t* plane, const uint8_t* amounts, int32_t count);
 
+// The bytes past a run that ReduceByLight's wide loop may touch.
+inline constexpr int32_t kLightRunSlack = 15;
+// For each of planeCount planes, plane[i] = max(plane[i] - amount(intensities[i]), 0), i below
+// count: LightAmounts and SubtractSaturated in one pass. Each plane must hold kLightRunSlack
+// bytes past the run, which the wide loop reads and writes back unchanged; it reads readable
+// intensities from the start (count or more), and past the run only when they reach its last
+// vector. Inline, as the lighting pass calls it for every row of every light.
+inline void ReduceByLight(uint8_t* const* planes, int32_t planeCount, const uint8_t* intensities,
+                          int32_t count, int64_t readable, LightAmount kind, const uint8_t* table);
+
 // Copies count pixels, the rows not overlapping (short art runs: no library call). Inline, as
 // static art calls it for every run.
 inline void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restrict source,
@@ -54,6 +64,25 @@ inline void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __
 // pixels are read and written back unchanged).
 void CopyNonZeroPixels(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count);
 
+inline uint8_t LightAmountOf(uint8_t intensity, LightAmount kind, const uint8_t* table) {
+    const auto l = static_cast<uint8_t>(std::clamp<int32_t>(static_cast<int8_t>(intensity), 0, 31));
+    return kind == LightAmount::Whole  ? l
+           : kind == LightAmount::Half ? static_cast<uint8_t>(l >> 1)
+                                       : table[l];
+}
+
+#if defined(__SSE2__)
+// The amounts of sixteen intensities, whole or halved.
+inline __m128i LightAmountLanes(__m128i intensities, LightAmount kind) {
+    // Signed bytes: the negative ones give 0, the others at most 31.
+    const __m128i negative = _mm_cmplt_epi8(intensities, _mm_setzero_si128());
+    __m128i a = _mm_min_epu8(_mm_andnot_si128(negative, intensities), _mm_set1_epi8(31));
+    // Halved as 16-bit lanes: the bit that crosses into a byte from above is masked off.
+    if (kind == LightAmount::Half) a = _mm_and_si128(_mm_srli_epi16(a, 1), _mm_set1_epi8(0x7F));
+    return a;
+}
+#endif
+
 inline void LightAmounts(uint8_t* amounts, const uint8_t* intensities, int32_t count, LightAmount kind,
                          const uint8_t* table) {
     int32_t j = 0;
@@ -61,20 +90,48 @@ inline void LightAmounts(uint8_t* amounts, const uint8_t* intensities, int32_t c
     if (g_PixelSimd && kind != LightAmount::Table) {
         for (; j + 16 <= count; j += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(intensities + j));
-            // Signed bytes: the negative ones give 0, the others at most 31.
-            const __m128i negative = _mm_cmplt_epi8(v, _mm_setzero_si128());
-            __m128i a = _mm_min_epu8(_mm_andnot_si128(negative, v), _mm_set1_epi8(31));
-            // Halved as 16-bit lanes: the bit that crosses into a byte from above is masked off.
-            if (kind == LightAmount::Half) a = _mm_and_si128(_mm_srli_epi16(a, 1), _mm_set1_epi8(0x7F));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(amounts + j), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(amounts + j), LightAmountLanes(v, kind));
+        }
+    }
+#endif
+    for (; j < count; ++j)
+        amounts[j] = LightAmountOf(intensities[j], kind, table);
+}
+
+inline void ReduceByLight(uint8_t* const* planes, int32_t planeCount, const uint8_t* intensities,
+                          int32_t count, int64_t readable, LightAmount kind, const uint8_t* table) {
+    int32_t j = 0;
+#if defined(__SSE2__)
+    // Most runs end inside a vector: its lanes past the run lighten by 0, so the run needs no
+    // plain tail unless the intensities end with it.
+    if (g_PixelSimd) {
+        const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        for (; j < count; j += 16) {
+            const int32_t left = count - j;
+            __m128i a;
+            if (kind == LightAmount::Table) {
+                alignas(16) uint8_t amounts[16] = {};
+                for (int32_t i = 0; i < std::min(left, 16); ++i)
+                    amounts[i] = LightAmountOf(intensities[j + i], kind, table);
+                a = _mm_load_si128(reinterpret_cast<const __m128i*>(amounts));
+            } else {
+                if (left < 16 && j + 16 > readable) break;
+                a = LightAmountLanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(intensities + j)),
+                                     kind);
+                if (left < 16)
+                    a = _mm_and_si128(a, _mm_cmplt_epi8(lane, _mm_set1_epi8(static_cast<char>(left))));
+            }
+            for (int32_t k = 0; k < planeCount; ++k) {
+                auto* at = reinterpret_cast<__m128i*>(planes[k] + j);
+                _mm_storeu_si128(at, _mm_subs_epu8(_mm_loadu_si128(at), a));
+            }
         }
     }
 #endif
     for (; j < count; ++j) {
-        const auto l = static_cast<uint8_t>(std::clamp<int32_t>(static_cast<int8_t>(intensities[j]), 0, 31));
-        amounts[j] = kind == LightAmount::Whole  ? l
-                     : kind == LightAmount::Half ? static_cast<uint8_t>(l >> 1)
-                                                 : table[l];
+        const uint8_t a = LightAmountOf(intensities[j], kind, table);
+        for (int32_t k = 0; k < planeCount; ++k)
+            planes[k][j] = static_cast<uint8_t>(planes[k][j] > a ? planes[k][j] - a : 0);
     }
 }
 

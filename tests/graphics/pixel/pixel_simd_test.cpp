@@ -130,6 +130,29 @@ TEST_F(PixelSimd, WideAndPlainLoopsGiveTheReferencePixels) {
                         ASSERT_EQ(plane[i], inside ? std::max(bytes[3][i] - bytes[1][i], 0) : bytes[3][i])
                             << where;
                     }
+                    // Two planes lightened at once, the intensities ending with the run (so the
+                    // wide loop may not read past it) or going on for a vector.
+                    for (int64_t readable : {int64_t{count}, int64_t{count} + 16}) {
+                        std::vector<uint8_t> intensities(bytes[0].begin() + offset,
+                                                         bytes[0].begin() + offset + count);
+                        while (static_cast<int64_t>(intensities.size()) < readable)
+                            intensities.push_back(static_cast<uint8_t>(random()));
+                        std::vector<uint8_t> first(pixels.size() + kLightRunSlack), second = first;
+                        for (size_t i = 0; i < first.size(); ++i) {
+                            first[i] = static_cast<uint8_t>(random() % 40);
+                            second[i] = static_cast<uint8_t>(random() % 40);
+                        }
+                        const std::vector<uint8_t> firstBefore = first, secondBefore = second;
+                        uint8_t* const planes[] = {first.data() + offset, second.data() + offset};
+                        ReduceByLight(planes, 2, intensities.data(), count, readable, kind, table);
+                        for (size_t i = 0; i < first.size(); ++i) {
+                            const bool inside =
+                                i >= static_cast<size_t>(offset) && i < static_cast<size_t>(offset + count);
+                            const int32_t amount = inside ? RefAmount(bytes[0][i], kind, table) : 0;
+                            ASSERT_EQ(first[i], std::max(firstBefore[i] - amount, 0)) << where;
+                            ASSERT_EQ(second[i], std::max(secondBefore[i] - amount, 0)) << where;
+                        }
+                    }
                 }
                 // A row of sloped land over a 64 x 64 texture, each coordinate and the level
                 // stepped from a random start to a random end inside their ranges.
