@@ -70,24 +70,10 @@ inline const uint16_t* RunPixels(const uint8_t* bytes, int32_t count) {
     return g_RunCopy.data();
 }
 
-// Static art drawn plainly, most of the world, copies its runs without a call through the span
-// pointer: the runs are a few dozen pixels, and the call and the library copy behind it cost
-// more than the copy. Overlapping rows still go to the span routine.
-struct CopyRuns {
-    void operator()(uint16_t* destination, const uint16_t* source, int32_t count) const {
-        const auto d = reinterpret_cast<uintptr_t>(destination), s = reinterpret_cast<uintptr_t>(source);
-        const uintptr_t bytes = static_cast<uintptr_t>(count) * sizeof(uint16_t);
-        if (d < s + bytes && s < d + bytes)
-            CopySpan(destination, source, count);
-        else
-            CopyPixelsShort(destination, source, count);
-    }
-};
-
 // One span call at a linear index of the art target, cut to the target's
 // `total` pixels.
-template <class Span>
-inline void WriteTargetSpan(Span span, int64_t index, const uint8_t* runBytes, int32_t count, int64_t total) {
+inline void WriteTargetSpan(SpanRoutine span, int64_t index, const uint8_t* runBytes, int32_t count,
+                            int64_t total) {
     if (index >= 0 && index + count <= total) { // the usual case: wholly inside
         span(g_ArtTargetPixels + index, RunPixels(runBytes, count), count);
         return;
@@ -193,36 +179,11 @@ void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const Rec
     }
 }
 
-template <class Span> void DrawStaticArt(Span span, const ArtData art, int32_t x, int32_t y) {
-    StaticArt image;
-    if (!OpenStaticArt(art, image) || !ArtTargetReady()) return;
-    const int64_t total = ArtTargetPixelCount();
-    for (int32_t row = 0; row < image.height; ++row) {
-        const int64_t rowStart = g_ArtTargetOrigin + (static_cast<int64_t>(y) + row) * g_ArtTargetPitch + x;
-        WalkStaticRow(image, row, [&](int64_t column, size_t pos, int32_t count) {
-            // A run never reaches past the image's width.
-            if (column >= image.width) return false;
-            count = static_cast<int32_t>(std::min<int64_t>(count, image.width - column));
-            WriteTargetSpan(span, rowStart + column, image.bytes + pos, count, total);
-            return true;
-        });
-    }
-}
-
-template <class Span>
-void DrawStaticArtClipped(Span span, const ArtData art, const Rect& clip, int32_t x, int32_t y) {
-    StaticArt image;
-    if (!OpenStaticArt(art, image) || !ArtTargetReady()) return;
-    const int64_t left = clip.left > x ? static_cast<int64_t>(clip.left) - x : 0;
-    const int64_t right = clip.right < static_cast<int64_t>(x) + image.width
-                              ? static_cast<int64_t>(clip.right) - x
-                              : image.width;
-    const int64_t top = clip.top > y ? static_cast<int64_t>(clip.top) - y : 0;
-    const int64_t bottom = clip.bottom < static_cast<int64_t>(y) + image.height
-                               ? static_cast<int64_t>(clip.bottom) - y
-                               : image.height;
-    if (left >= right || top >= bottom) return;
-    const int64_t total = ArtTargetPixelCount();
+// The rows [top, bottom) and columns [left, right) of a static image at (x, y): write(target
+// index, run bytes, count) for each piece of a run inside them.
+template <class Write>
+void DrawStaticRows(const StaticArt& image, int32_t x, int32_t y, int64_t left, int64_t right, int64_t top,
+                    int64_t bottom, Write&& write) {
     for (int64_t row = top; row < bottom; ++row) {
         const int64_t rowStart = g_ArtTargetOrigin + (y + row) * g_ArtTargetPitch + x;
         WalkStaticRow(image, static_cast<int32_t>(row), [&](int64_t start, size_t pos, int32_t count) {
@@ -230,11 +191,45 @@ void DrawStaticArtClipped(Span span, const ArtData art, const Rect& clip, int32_
             const int64_t end = std::min<int64_t>(start + count, right);
             const int64_t from = std::max(start, left);
             if (end > from)
-                WriteTargetSpan(span, rowStart + from, image.bytes + pos + 2 * (from - start),
-                                static_cast<int32_t>(end - from), total);
+                write(rowStart + from, image.bytes + pos + 2 * (from - start),
+                      static_cast<int32_t>(end - from));
             return true;
         });
     }
+}
+
+// Static art drawn plainly, most of the world, has its runs copied straight from the entry,
+// without a call through the span pointer and the checks of each run, when the checks hold for
+// the whole image at once: the drawn area lies inside the target, the entry's pixels are aligned
+// little-endian words, and the entry lies outside the target.
+bool CopiesDirectly(const StaticArt& image, int32_t x, int32_t y, int64_t left, int64_t right, int64_t top,
+                    int64_t bottom) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    if ((reinterpret_cast<uintptr_t>(image.bytes) & 1) != 0) return false;
+    const int64_t first = g_ArtTargetOrigin + (y + top) * g_ArtTargetPitch + x + left;
+    const int64_t last = g_ArtTargetOrigin + (y + bottom - 1) * g_ArtTargetPitch + x + right;
+    if (first < 0 || last > ArtTargetPixelCount()) return false;
+    const auto entry = reinterpret_cast<uintptr_t>(image.bytes);
+    const auto target = reinterpret_cast<uintptr_t>(g_ArtTargetPixels);
+    return entry + image.size <= target ||
+           target + static_cast<uintptr_t>(ArtTargetPixelCount()) * sizeof(uint16_t) <= entry;
+}
+
+void DrawStaticArea(SpanRoutine span, const StaticArt& image, int32_t x, int32_t y, int64_t left,
+                    int64_t right, int64_t top, int64_t bottom) {
+    if (span == &CopySpan && CopiesDirectly(image, x, y, left, right, top, bottom)) {
+        uint16_t* target = g_ArtTargetPixels;
+        DrawStaticRows(image, x, y, left, right, top, bottom,
+                       [target](int64_t index, const uint8_t* run, int32_t count) {
+                           CopyPixelsShort(target + index, reinterpret_cast<const uint16_t*>(run), count);
+                       });
+        return;
+    }
+    const int64_t total = ArtTargetPixelCount();
+    DrawStaticRows(image, x, y, left, right, top, bottom,
+                   [span, total](int64_t index, const uint8_t* run, int32_t count) {
+                       WriteTargetSpan(span, index, run, count, total);
+                   });
 }
 
 } // namespace
@@ -270,17 +265,25 @@ bool GetArtSize(ArtData art, int32_t& width, int32_t& height) {
 }
 
 void DrawArt(SpanRoutine span, ArtData art, int32_t x, int32_t y) {
-    if (span == &CopySpan)
-        DrawStaticArt(CopyRuns{}, art, x, y);
-    else
-        DrawStaticArt(span, art, x, y);
+    StaticArt image;
+    if (!OpenStaticArt(art, image) || !ArtTargetReady()) return;
+    // A run never reaches past the image's width.
+    DrawStaticArea(span, image, x, y, 0, image.width, 0, image.height);
 }
 
 void DrawArtClipped(SpanRoutine span, ArtData art, const Rect& clip, int32_t x, int32_t y) {
-    if (span == &CopySpan)
-        DrawStaticArtClipped(CopyRuns{}, art, clip, x, y);
-    else
-        DrawStaticArtClipped(span, art, clip, x, y);
+    StaticArt image;
+    if (!OpenStaticArt(art, image) || !ArtTargetReady()) return;
+    const int64_t left = clip.left > x ? static_cast<int64_t>(clip.left) - x : 0;
+    const int64_t right = clip.right < static_cast<int64_t>(x) + image.width
+                              ? static_cast<int64_t>(clip.right) - x
+                              : image.width;
+    const int64_t top = clip.top > y ? static_cast<int64_t>(clip.top) - y : 0;
+    const int64_t bottom = clip.bottom < static_cast<int64_t>(y) + image.height
+                               ? static_cast<int64_t>(clip.bottom) - y
+                               : image.height;
+    if (left >= right || top >= bottom) return;
+    DrawStaticArea(span, image, x, y, left, right, top, bottom);
 }
 
 uint16_t GetArtPixel(ArtData art, int32_t x, int32_t y) {
