@@ -181,11 +181,14 @@ void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const Rec
 
 // The rows [top, bottom) and columns [left, right) of a static image at (x, y): write(target
 // index, run bytes, count) for each piece of a run inside them.
+// The image and the target are taken by value: the copies' stores may alias anything the
+// compiler cannot see is local, and it would read them again for every run.
 template <class Write>
-void DrawStaticRows(const StaticArt& image, int32_t x, int32_t y, int64_t left, int64_t right, int64_t top,
+void DrawStaticRows(const StaticArt image, int32_t x, int32_t y, int64_t left, int64_t right, int64_t top,
                     int64_t bottom, Write&& write) {
+    const int64_t origin = g_ArtTargetOrigin, pitch = g_ArtTargetPitch;
     for (int64_t row = top; row < bottom; ++row) {
-        const int64_t rowStart = g_ArtTargetOrigin + (y + row) * g_ArtTargetPitch + x;
+        const int64_t rowStart = origin + (y + row) * pitch + x;
         WalkStaticRow(image, static_cast<int32_t>(row), [&](int64_t start, size_t pos, int32_t count) {
             if (start >= right) return false;
             const int64_t end = std::min<int64_t>(start + count, right);
@@ -219,9 +222,11 @@ void DrawStaticArea(SpanRoutine span, const StaticArt& image, int32_t x, int32_t
                     int64_t right, int64_t top, int64_t bottom) {
     if (span == &CopySpan && CopiesDirectly(image, x, y, left, right, top, bottom)) {
         uint16_t* target = g_ArtTargetPixels;
+        const bool wide = PixelSimdEnabled();
         DrawStaticRows(image, x, y, left, right, top, bottom,
-                       [target](int64_t index, const uint8_t* run, int32_t count) {
-                           CopyPixelsShort(target + index, reinterpret_cast<const uint16_t*>(run), count);
+                       [target, wide](int64_t index, const uint8_t* run, int32_t count) {
+                           CopyPixelsShort(target + index, reinterpret_cast<const uint16_t*>(run), count,
+                                           wide);
                        });
         return;
     }

@@ -57,9 +57,9 @@ inline void ReduceByLight(uint8_t* const* planes, int32_t planeCount, const uint
                           int32_t count, int64_t readable, LightAmount kind, const uint8_t* table);
 
 // Copies count pixels, the rows not overlapping (short art runs: no library call). Inline, as
-// static art calls it for every run.
+// static art calls it for every run, with the wide loop chosen once for a whole image.
 inline void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restrict source,
-                            int32_t count);
+                            int32_t count, bool wide = PixelSimdEnabled());
 // Copies the source pixels that are not 0, the rows not overlapping (the destination's other
 // pixels are read and written back unchanged).
 void CopyNonZeroPixels(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count);
@@ -136,9 +136,9 @@ inline void ReduceByLight(uint8_t* const* planes, int32_t planeCount, const uint
 }
 
 inline void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restrict source,
-                            int32_t count) {
+                            int32_t count, bool wide) {
 #if defined(__SSE2__)
-    if (g_PixelSimd) {
+    if (wide) {
         // Whole vectors, then the last vector of the row again, overlapping what is copied: the
         // rows do not overlap, so writing a pixel twice writes the same value. Shorter rows take
         // two overlapping words of four or two pixels.
