@@ -129,32 +129,32 @@ void TexelRowSse2(uint16_t* pixels, const uint16_t* texels, int32_t shift, int64
                   v4 = _mm_set1_epi32(static_cast<int32_t>(4 * dv)),
                   l4 = _mm_set1_epi32(static_cast<int32_t>(4 * dlevel));
     const __m128i shiftBy = _mm_cvtsi32_si128(shift), thirtyTwo = _mm_set1_epi32(32);
-    const __m128i lowLanes = _mm_setr_epi32(0, 1, 2, 3), highLanes = _mm_setr_epi32(4, 5, 6, 7);
-    alignas(16) int32_t at[8];
+    const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
     for (int32_t j = 0; j < count; j += 8) {
         const int32_t left = count - j;
         __m128i index[2], scale[2];
-        for (int half = 0; half < 2; ++half) {
-            index[half] =
-                _mm_add_epi32(_mm_sll_epi32(_mm_srai_epi32(vs, 12), shiftBy), _mm_srai_epi32(us, 12));
-            scale[half] = _mm_sub_epi32(thirtyTwo, _mm_srai_epi32(ls, 12));
+        const auto step = [&](__m128i& i, __m128i& sc) {
+            i = _mm_add_epi32(_mm_sll_epi32(_mm_srai_epi32(vs, 12), shiftBy), _mm_srai_epi32(us, 12));
+            sc = _mm_sub_epi32(thirtyTwo, _mm_srai_epi32(ls, 12));
             us = _mm_add_epi32(us, u4);
             vs = _mm_add_epi32(vs, v4);
             ls = _mm_add_epi32(ls, l4);
-        }
-        if (left < 8) {
-            // Lanes past the row may hold any index: they fetch texel 0.
-            const __m128i n = _mm_set1_epi32(left);
-            index[0] = _mm_and_si128(index[0], _mm_cmpgt_epi32(n, lowLanes));
-            index[1] = _mm_and_si128(index[1], _mm_cmpgt_epi32(n, highLanes));
-        }
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), index[0]);
-        _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), index[1]);
-        const __m128i p =
-            _mm_setr_epi16(static_cast<short>(texels[at[0]]), static_cast<short>(texels[at[1]]),
-                           static_cast<short>(texels[at[2]]), static_cast<short>(texels[at[3]]),
-                           static_cast<short>(texels[at[4]]), static_cast<short>(texels[at[5]]),
-                           static_cast<short>(texels[at[6]]), static_cast<short>(texels[at[7]]));
+        };
+        step(index[0], scale[0]);
+        step(index[1], scale[1]);
+        // The texture has at most 128 x 128 texels (shift 7): the row's indices fit 16-bit lanes,
+        // from which they are taken straight into address registers. Lanes past the row may hold any index:
+        // they fetch texel 0.
+        __m128i at = _mm_packs_epi32(index[0], index[1]);
+        if (left < 8) at = _mm_and_si128(at, _mm_cmplt_epi16(lane, _mm_set1_epi16(static_cast<short>(left))));
+        __m128i p = _mm_cvtsi32_si128(texels[_mm_extract_epi16(at, 0)]);
+        p = _mm_insert_epi16(p, texels[_mm_extract_epi16(at, 1)], 1);
+        p = _mm_insert_epi16(p, texels[_mm_extract_epi16(at, 2)], 2);
+        p = _mm_insert_epi16(p, texels[_mm_extract_epi16(at, 3)], 3);
+        p = _mm_insert_epi16(p, texels[_mm_extract_epi16(at, 4)], 4);
+        p = _mm_insert_epi16(p, texels[_mm_extract_epi16(at, 5)], 5);
+        p = _mm_insert_epi16(p, texels[_mm_extract_epi16(at, 6)], 6);
+        p = _mm_insert_epi16(p, texels[_mm_extract_epi16(at, 7)], 7);
         // The scales are 1..32 in the row's lanes (and may be anything past it): packing with
         // signed saturation keeps the row's.
         const __m128i shaded = ShadeTexels(p, _mm_packs_epi32(scale[0], scale[1]));
@@ -240,7 +240,7 @@ void ScalePixels(uint16_t* pixels, const uint16_t* scales, int32_t count) {
 void DrawTexelRow(uint16_t* pixels, const uint16_t* texels, int32_t shift, int64_t u, int64_t du, int64_t v,
                   int64_t dv, int64_t level, int64_t dlevel, int32_t count) {
 #if QM_PIXEL_SSE2
-    if (g_PixelSimd) {
+    if (g_PixelSimd && shift <= 7) {
         TexelRowSse2(pixels, texels, shift, u, du, v, dv, level, dlevel, count);
         return;
     }

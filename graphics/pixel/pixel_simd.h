@@ -32,6 +32,7 @@ void ScalePixels(uint16_t* pixels, const uint16_t* scales, int32_t count);
 // A row of sloped land: pixel i takes the texel at ((v_i >> 12) << shift) + (u_i >> 12), shaded
 // as ScalePixels does by 32 - (level_i >> 12), where each of u, v and level steps by its delta
 // per pixel. The caller has made sure every index lies in the texture and every level in 0..31.
+// The wide loop takes textures of up to 128 texels a side (shift 7).
 void DrawTexelRow(uint16_t* pixels, const uint16_t* texels, int32_t shift, int64_t u, int64_t du, int64_t v,
                   int64_t dv, int64_t level, int64_t dlevel, int32_t count);
 // pixels[i] &= mask.
