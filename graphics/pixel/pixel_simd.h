@@ -40,20 +40,13 @@ void MaskPixels(uint16_t* pixels, uint16_t mask, int32_t count);
 
 // How a light's intensity byte (signed, clamped to 0..31) becomes the amount it lightens by.
 enum class LightAmount : uint8_t { Whole, Half, Table };
-// amounts[i] = the amount of intensities[i]: the clamped intensity, its half, or table[it].
-// Inline, as the lighting pass calls it for every row of every light.
-inline void LightAmounts(uint8_t* amounts, const uint8_t* intensities, int32_t count, LightAmount kind,
-                         const uint8_t* table);
-// plane[i] = max(plane[i] - amounts[i], 0). Inline likewise.
-inline void SubtractSaturated(uint8_t* plane, const uint8_t* amounts, int32_t count);
-
 // The bytes past a run that ReduceByLight's wide loop may touch.
 inline constexpr int32_t kLightRunSlack = 15;
 // For each of planeCount planes, plane[i] = max(plane[i] - amount(intensities[i]), 0), i below
-// count: LightAmounts and SubtractSaturated in one pass. Each plane must hold kLightRunSlack
-// bytes past the run, which the wide loop reads and writes back unchanged; it reads readable
-// intensities from the start (count or more), and past the run only when they reach its last
-// vector. Inline, as the lighting pass calls it for every row of every light.
+// count, where the amount is the clamped intensity, its half, or table[it]. Each plane must hold
+// kLightRunSlack bytes past the run, which the wide loop reads and writes back unchanged; it
+// reads readable intensities from the start (count or more), and past the run only when they
+// reach its last vector. Inline, as the lighting pass calls it for every row of every light.
 inline void ReduceByLight(uint8_t* const* planes, int32_t planeCount, const uint8_t* intensities,
                           int32_t count, int64_t readable, LightAmount kind, const uint8_t* table);
 
@@ -83,21 +76,6 @@ inline __m128i LightAmountLanes(__m128i intensities, LightAmount kind) {
     return a;
 }
 #endif
-
-inline void LightAmounts(uint8_t* amounts, const uint8_t* intensities, int32_t count, LightAmount kind,
-                         const uint8_t* table) {
-    int32_t j = 0;
-#if defined(__SSE2__)
-    if (g_PixelSimd && kind != LightAmount::Table) {
-        for (; j + 16 <= count; j += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(intensities + j));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(amounts + j), LightAmountLanes(v, kind));
-        }
-    }
-#endif
-    for (; j < count; ++j)
-        amounts[j] = LightAmountOf(intensities[j], kind, table);
-}
 
 inline void ReduceByLight(uint8_t* const* planes, int32_t planeCount, const uint8_t* intensities,
                           int32_t count, int64_t readable, LightAmount kind, const uint8_t* table) {
@@ -173,19 +151,4 @@ inline void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __
 #endif
     for (int32_t j = 0; j < count; ++j)
         destination[j] = source[j];
-}
-
-inline void SubtractSaturated(uint8_t* plane, const uint8_t* amounts, int32_t count) {
-    int32_t j = 0;
-#if defined(__SSE2__)
-    if (g_PixelSimd) {
-        for (; j + 16 <= count; j += 16) {
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + j));
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(amounts + j));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(plane + j), _mm_subs_epu8(p, a));
-        }
-    }
-#endif
-    for (; j < count; ++j)
-        plane[j] = static_cast<uint8_t>(plane[j] > amounts[j] ? plane[j] - amounts[j] : 0);
 }

@@ -46,20 +46,19 @@ TEST_F(PixelSimd, WorkedValues) {
     EXPECT_EQ(row[8], row[0]);
     // Intensities are signed: 0x80 and above give nothing, above 31 gives 31.
     const uint8_t intensities[17] = {0, 1, 31, 32, 127, 128, 255, 7, 8, 9, 10, 11, 12, 13, 14, 15, 200};
-    uint8_t amounts[17];
-    LightAmounts(amounts, intensities, 17, LightAmount::Whole, nullptr);
-    EXPECT_EQ(amounts[3], 31);
-    EXPECT_EQ(amounts[4], 31);
-    EXPECT_EQ(amounts[5], 0);
-    EXPECT_EQ(amounts[6], 0);
-    EXPECT_EQ(amounts[16], 0);
-    LightAmounts(amounts, intensities, 17, LightAmount::Half, nullptr);
-    EXPECT_EQ(amounts[2], 15);
-    EXPECT_EQ(amounts[4], 15);
-    uint8_t plane[17] = {};
+    uint8_t plane[17 + kLightRunSlack];
+    uint8_t* const planes[] = {plane};
+    std::fill(std::begin(plane), std::end(plane), uint8_t{40});
+    ReduceByLight(planes, 1, intensities, 17, 17, LightAmount::Whole, nullptr);
+    EXPECT_EQ(plane[3], 9);
+    EXPECT_EQ(plane[4], 9);
+    EXPECT_EQ(plane[5], 40);
+    EXPECT_EQ(plane[6], 40);
+    EXPECT_EQ(plane[16], 40);
     std::fill(std::begin(plane), std::end(plane), uint8_t{20});
-    SubtractSaturated(plane, amounts, 17);
+    ReduceByLight(planes, 1, intensities, 17, 17, LightAmount::Half, nullptr);
     EXPECT_EQ(plane[2], 5);
+    EXPECT_EQ(plane[4], 5);
     EXPECT_EQ(plane[5], 20);
 }
 
@@ -80,7 +79,7 @@ TEST_F(PixelSimd, WideAndPlainLoopsGiveTheReferencePixels) {
                                           std::to_string(count) + " offset " + std::to_string(offset);
                 std::vector<uint16_t> pixels(static_cast<size_t>(count + offset + kGuard)),
                     scales(pixels.size());
-                std::vector<uint8_t> bytes[4];
+                std::vector<uint8_t> bytes[3];
                 for (uint16_t& p : pixels)
                     p = static_cast<uint16_t>(random());
                 for (uint16_t& s : scales)
@@ -120,16 +119,6 @@ TEST_F(PixelSimd, WideAndPlainLoopsGiveTheReferencePixels) {
                 CopyPixelsShort(copied.data() + offset, at, count);
                 CopyNonZeroPixels(opaque.data() + offset, holes.data() + offset, count);
                 for (LightAmount kind : {LightAmount::Whole, LightAmount::Half, LightAmount::Table}) {
-                    std::vector<uint8_t> amounts(pixels.size(), 0xEE), plane = bytes[3];
-                    LightAmounts(amounts.data() + offset, bytes[0].data() + offset, count, kind, table);
-                    SubtractSaturated(plane.data() + offset, bytes[1].data() + offset, count);
-                    for (size_t i = 0; i < pixels.size(); ++i) {
-                        const bool inside =
-                            i >= static_cast<size_t>(offset) && i < static_cast<size_t>(offset + count);
-                        ASSERT_EQ(amounts[i], inside ? RefAmount(bytes[0][i], kind, table) : 0xEE) << where;
-                        ASSERT_EQ(plane[i], inside ? std::max(bytes[3][i] - bytes[1][i], 0) : bytes[3][i])
-                            << where;
-                    }
                     // Two planes lightened at once, the intensities ending with the run (so the
                     // wide loop may not read past it) or going on for a vector.
                     for (int64_t readable : {int64_t{count}, int64_t{count} + 16}) {
