@@ -121,9 +121,8 @@ int32_t ClampDarkness(int32_t level) {
 
 // The light buffer of one block: a darkness plane per channel (red, green, blue), so that
 // combining and darkening run along rows, sixteen cells at a time. The plain pass uses the first
-// plane for all three channels.
-// The planes lie one after another, with room after the last for the wide loops to run past a
-// row's end (they write back what they read there).
+// plane for all three channels. The planes lie one after another, with room after the last for
+// the wide loops to run past a row's end (they write back what they read there).
 struct BlockCells {
     static constexpr int32_t kCells = kLightBlockWidth * kLightBlockHeight;
     uint8_t cells[3 * kCells + kLightRunSlack];

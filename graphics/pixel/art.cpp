@@ -180,9 +180,9 @@ void DrawTurned(SpanRoutine span, RowOf&& rowOf, int32_t w, int32_t h, const Rec
 }
 
 // The rows [top, bottom) and columns [left, right) of a static image at (x, y): write(target
-// index, run bytes, count) for each piece of a run inside them.
-// The image and the target are taken by value: the copies' stores may alias anything the
-// compiler cannot see is local, and it would read them again for every run.
+// index, run bytes, count) for each piece of a run inside them. The image and the target's
+// place are taken into locals: the writes' vector stores may alias anything the compiler cannot
+// see is local, and it would read them again for every run.
 template <class Write>
 void DrawStaticRows(const StaticArt image, int32_t x, int32_t y, int64_t left, int64_t right, int64_t top,
                     int64_t bottom, Write&& write) {
