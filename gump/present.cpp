@@ -45,6 +45,15 @@ void WakeRestingTimer() {
 // The id the running timer was given, for its callback to compare.
 std::atomic<uint32_t> g_StartedTimerId{0};
 
+void NoteChangedRow(CPictureRows& changed, int32_t y) {
+    if (changed.first > changed.last) {
+        changed.first = changed.last = y;
+    } else {
+        changed.first = std::min(changed.first, y);
+        changed.last = std::max(changed.last, y);
+    }
+}
+
 platform::PixelFormat BackBufferFormat() {
     return g_Use565 ? platform::PixelFormat::Rgb565 : platform::PixelFormat::Rgb555;
 }
@@ -113,13 +122,7 @@ CPictureRows CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_
                 picture.data() + static_cast<size_t>(piece.destinationY + row) * width + piece.destinationX;
             if (std::memcmp(to, from, bytes) == 0) continue;
             std::memcpy(to, from, bytes);
-            const int32_t y = piece.destinationY + row;
-            if (changed.first > changed.last) {
-                changed.first = changed.last = y;
-            } else {
-                changed.first = std::min(changed.first, y);
-                changed.last = std::max(changed.last, y);
-            }
+            NoteChangedRow(changed, piece.destinationY + row);
         }
     }
     return changed;
@@ -149,12 +152,7 @@ CPictureRows CopyRingRects(std::span<uint16_t> picture, std::span<const uint16_t
                 continue;
             std::memcpy(to, from, firstBytes);
             if (restBytes) std::memcpy(to + first, ring.data(), restBytes);
-            if (changed.first > changed.last) {
-                changed.first = changed.last = y;
-            } else {
-                changed.first = std::min(changed.first, y);
-                changed.last = std::max(changed.last, y);
-            }
+            NoteChangedRow(changed, y);
         }
     }
     return changed;
