@@ -44,6 +44,9 @@ void PaintDirtyRectCells(const Rect& rect, const CCellIndex* index);
 // walked and drew).
 extern int64_t g_PaintedCellVisits;
 extern int64_t g_PaintedObjectDraws;
+// The rectangles painted and their pixels, counted from the start.
+extern int64_t g_PaintedRects;
+extern int64_t g_PaintedRectPixels;
 
 template <class Visit> void CCellIndex::ForEachCellMeeting(const Rect& world, Visit&& visit) const {
     if (!TouchesClosed(world, m_Area)) return;
