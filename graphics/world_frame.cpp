@@ -299,8 +299,7 @@ void PaintBands(int32_t count) {
                 return;
             }
         }
-        for (size_t k = 0; k < met.size(); ++k) {
-            const Rect rect = met[k];
+        for (const Rect& rect : met) {
             const int32_t rectShift = RingShift(rect);
             CScopedValue shifted(g_BackBufferShift, rectShift);
             SetArtTarget(g_BackBufferBase, width, g_BackBufferHeight, rectShift);
@@ -332,7 +331,8 @@ void ComposeWorldFrame(LightingPath lighting) {
     if (PreviewActive()) PlacePreviewAtMouse();
     if (g_BackBuffer) {
         CArtTargetScope target;
-        // One rectangle walks the cells directly; more look their cells up in an index of the
+        // Bands made of a joined list walk the cells once for all of them. Otherwise one
+        // rectangle walks the cells directly; more look their cells up in an index of the
         // objects' extents, made once for the frame, so that each visits only what it meets.
         static CCellIndex index;
         bool indexed = false;

@@ -210,6 +210,16 @@ TEST_F(WorldFramePaint, AJoinedChangePaintedAsBandsShowsThePictureOfAFullRepaint
         const std::vector<uint16_t> changed = ReadViewPixels();
         EXPECT_EQ(changed, RenderFresh());
     }
+    // The list overflowing while the bands are painted: the view is painted whole in that frame.
+    auto* restless = new CRestlessObject(kCentre + 1, kCentre, 1, 9);
+    restless->LinkIntoCell();
+    const std::vector<uint16_t> fresh = RenderFresh();
+    for (CTestSceneObject* figure : figures)
+        InvalidateSceneObject(figure);
+    restless->m_Burst = true;
+    ComposeWorldFrame();
+    EXPECT_FALSE(restless->m_Burst);
+    EXPECT_EQ(ReadViewPixels(), fresh);
     EXPECT_FALSE(CTestSceneObject::s_WroteOutside);
 }
 
