@@ -255,59 +255,47 @@ void PaintBands(int32_t count) {
             ++k;
         firstOfRow[static_cast<size_t>(y - area.top)] = k;
     }
-    // The band rectangles an object meets (edges counted as inside).
-    static std::vector<Rect> met;
+    // The band rectangles an object meets (edges counted as inside), with their ring shifts.
+    static std::vector<std::pair<Rect, int32_t>> met;
+    auto drawInto = [width](CSceneObject* object, bool foliage, const Rect& clip, int32_t shift) {
+        CScopedValue shifted(g_BackBufferShift, shift);
+        SetArtTarget(g_BackBufferBase, width, g_BackBufferHeight, shift);
+        if (foliage)
+            DrawHiddenFoliage(object, clip);
+        else
+            DrawObject(object, clip);
+    };
     auto draw = [&](CSceneObject* object, bool foliage) {
         const Rect& r = object->m_ScreenRect;
         const Rect view{r.left - scrollX, r.top - scrollY, r.right - scrollX, r.bottom - scrollY};
         met.clear();
-        int32_t shift = 0;
-        bool oneSide = true;
         for (int32_t k =
                  firstOfRow[static_cast<size_t>(std::clamp(view.top, area.top, area.bottom) - area.top)];
-             k < count && g_DirtyRects[k].top <= view.bottom; ++k) {
-            const Rect& rect = g_DirtyRects[k];
-            if (!TouchesClosed(view, rect)) continue;
-            if (met.empty())
-                shift = shifts[static_cast<size_t>(k)];
-            else if (shift != shifts[static_cast<size_t>(k)])
-                oneSide = false;
-            met.push_back(rect);
+             k < count && g_DirtyRects[k].top <= view.bottom; ++k)
+            if (TouchesClosed(view, g_DirtyRects[k]))
+                met.emplace_back(g_DirtyRects[k], shifts[static_cast<size_t>(k)]);
+        if (met.size() == 1) {
+            drawInto(object, foliage, met.front().first, met.front().second);
+            return;
         }
-        if (met.empty()) return;
-        if (oneSide && met.size() > 1) {
-            Rect bounds = met.front();
-            for (const Rect& rect : met)
-                bounds = Rect{std::min(bounds.left, rect.left), std::min(bounds.top, rect.top),
-                              std::max(bounds.right, rect.right), std::max(bounds.bottom, rect.bottom)};
-            // Where the bands hold all of the object's rectangle inside their bounds, one draw
-            // clipped to that part of the rectangle puts the pixels of a draw per band.
-            const Rect inside = IntersectRect(view, bounds);
-            int64_t covered = 0;
-            for (const Rect& rect : met)
-                if (const Rect shared = IntersectRect(rect, inside); !shared.IsEmpty())
-                    covered += int64_t{shared.right - shared.left} * (shared.bottom - shared.top);
-            const bool whole = !inside.IsEmpty() &&
-                               covered == int64_t{inside.right - inside.left} * (inside.bottom - inside.top);
-            if (whole) {
-                CScopedValue shifted(g_BackBufferShift, shift);
-                SetArtTarget(g_BackBufferBase, width, g_BackBufferHeight, shift);
-                if (foliage)
-                    DrawHiddenFoliage(object, inside);
-                else
-                    DrawObject(object, inside);
-                return;
+        // An object's pixels lie in its rectangle: its parts in the bands are all it draws there.
+        // Parts of neighbouring bands that make one rectangle (the object wholly inside bands,
+        // or as wide inside each) are drawn at once instead of a draw per band.
+        Rect part{};
+        int32_t partShift = 0;
+        for (const auto& [rect, shift] : met) {
+            const Rect piece = IntersectRect(view, rect);
+            if (piece.IsEmpty()) continue;
+            if (!part.IsEmpty() && piece.top == part.bottom && piece.left == part.left &&
+                piece.right == part.right && shift == partShift) {
+                part.bottom = piece.bottom;
+                continue;
             }
+            if (!part.IsEmpty()) drawInto(object, foliage, part, partShift);
+            part = piece;
+            partShift = shift;
         }
-        for (const Rect& rect : met) {
-            const int32_t rectShift = RingShift(rect);
-            CScopedValue shifted(g_BackBufferShift, rectShift);
-            SetArtTarget(g_BackBufferBase, width, g_BackBufferHeight, rectShift);
-            if (foliage)
-                DrawHiddenFoliage(object, rect);
-            else
-                DrawObject(object, rect);
-        }
+        if (!part.IsEmpty()) drawInto(object, foliage, part, partShift);
     };
     for (int32_t n = 0; n < g_VisibleCellCount; ++n) {
         ++g_PaintedCellVisits;
