@@ -261,10 +261,10 @@ CCrowd& GetCrowd() {
 // One world step of a walking crowd (every mobile moves a tile: its old and new rectangles become
 // dirty, and the frame is composed and lit) and the full repaint of the same view, in turn within
 // each iteration and each timed on the thread's CPU clock, so that both see the same load. The
-// counters: the milliseconds of each and their ratio, the cells the painter looked into, the
-// objects it drew in a step and in a full repaint, the rectangles listed and the share of the
-// view they cover per step, and the rectangles painted and their share (the list made tighter
-// before painting).
+// counters: the milliseconds of each and their ratio (and of the step's linking of the moved
+// crowd, a part of the step's), the cells the painter looked into, the objects it drew in a step
+// and in a full repaint, the rectangles listed and the share of the view they cover per step, and
+// the rectangles painted and their share (the list made tighter before painting).
 void CrowdStep(benchmark::State& state) {
     CCrowd& crowd = GetCrowd();
     const auto count = static_cast<int32_t>(state.range(0));
