@@ -154,12 +154,17 @@ public:
         const int32_t left = std::max(r.left, 0) / kBlock, top = std::max(r.top, 0) / kBlock;
         const int32_t right = std::min((std::max(r.right, 1) - 1) / kBlock + 1, m_Columns);
         const int32_t bottom = std::min((std::max(r.bottom, 1) - 1) / kBlock + 1, m_Rows);
+        // Locals: a byte store could alias the members.
+        uint8_t* blocks = m_Blocks.data();
+        const size_t columns = static_cast<size_t>(m_Columns);
+        int64_t marked = 0;
         for (int32_t y = top; y < bottom; ++y)
             for (int32_t x = left; x < right; ++x) {
-                uint8_t& block = m_Blocks[static_cast<size_t>(y) * m_Columns + x];
-                m_Marked += 1 - block;
+                uint8_t& block = blocks[static_cast<size_t>(y) * columns + x];
+                marked += 1 - block;
                 block = 1;
             }
+        m_Marked += marked;
     }
     void Forget() { m_Valid = false; }
     // Replaces the list by the recorded blocks when they cover much less of the view; returns how
