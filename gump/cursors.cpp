@@ -46,6 +46,20 @@ std::vector<uint16_t> g_Compose;
 Rect g_SavedRect;
 bool g_SavedValid = false;
 bool g_OverlayDrawn = false;
+// The part of the shown picture the cursor drew on and no frame has looked at since (guarded
+// by g_CursorImageLock).
+Rect g_CursorDrawn;
+
+void AddCursorDrawn(const Rect& rect) {
+    if (rect.IsEmpty()) return;
+    if (g_CursorDrawn.IsEmpty()) {
+        g_CursorDrawn = rect;
+        return;
+    }
+    g_CursorDrawn =
+        Rect{std::min(g_CursorDrawn.left, rect.left), std::min(g_CursorDrawn.top, rect.top),
+             std::max(g_CursorDrawn.right, rect.right), std::max(g_CursorDrawn.bottom, rect.bottom)};
+}
 
 // The image numbers of a type: first and last.
 void TypeImages(int32_t type, int32_t& first, int32_t& last) {
@@ -345,6 +359,16 @@ void BeginCursorOverlay() {
     g_SavedRect = rect;
     g_SavedValid = true;
     g_OverlayDrawn = true;
+    AddCursorDrawn(rect);
+}
+
+Rect TakeCursorPictureRect() {
+    std::lock_guard lock(g_CursorImageLock);
+    const Rect drawn = g_CursorDrawn;
+    g_CursorDrawn = Rect{};
+    // The overlay goes onto the picture with this frame: the next one looks at it again.
+    if (g_OverlayDrawn) AddCursorDrawn(g_SavedRect);
+    return drawn;
 }
 
 void EndCursorOverlay() {
@@ -441,6 +465,7 @@ void DrawSoftwareCursor(int32_t takeLock) {
                 }
                 g_SavedRect = rect;
                 g_SavedValid = true;
+                AddCursorDrawn(rect);
             }
             PresentPictureAgain();
         }

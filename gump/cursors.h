@@ -3,6 +3,7 @@
 // buffer just before a frame is presented and onto the shown picture between frames.
 #pragma once
 
+#include "graphics/pixel/rect.h"
 #include "gump/gump_func.h"
 #include <atomic>
 #include <cstdint>
@@ -90,6 +91,10 @@ void EnableSoftwareCursor(bool on);
 // them back afterwards.
 void BeginCursorOverlay();
 void EndCursorOverlay();
+// The part of the shown picture the cursor has drawn on since the last call (between frames,
+// and the overlay of the frame being presented): a frame presented from known changes looks
+// at it too. What stays on the picture after this frame (the overlay) is kept for the next call.
+Rect TakeCursorPictureRect();
 // Between frames: moves the cursor on the shown picture (1 takes the present lock).
 void DrawSoftwareCursor(int32_t takeLock);
 // The window saw the system pointer leave or enter it. Outside, the cursor comes off the shown

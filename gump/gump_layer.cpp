@@ -52,6 +52,10 @@ void EnsureGumpLayer() {
 bool g_PaintingKeptFrame = false;
 // Set while PresentFrame presents the kept frame.
 bool g_PresentingKeptFrame = false;
+// What of the kept frame was drawn again since it was last presented (one whole-screen
+// rectangle once there are many).
+std::vector<Rect> g_KeptDrawnSincePresent;
+constexpr size_t kMostKeptDrawn = 64;
 
 // Saves and draws every gump over one piece of the screen that lies in one run of the ring.
 void DrawPiece(const Rect& rect, int32_t shift) {
@@ -457,6 +461,10 @@ bool UpdateGumpLayer() {
         CScopedValue<uint16_t*> base(g_BackBufferBase, g_KeptFrame.data());
         CScopedValue<uint16_t*> end(g_BackBufferEnd, g_KeptFrame.data() + total);
         for (const Rect& rect : g_Marks) {
+            if (g_KeptDrawnSincePresent.size() < kMostKeptDrawn)
+                g_KeptDrawnSincePresent.push_back(rect);
+            else
+                g_KeptDrawnSincePresent.assign(1, Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
             CopyWorldRect(world, rect, ring);
             ForEachRingPiece(rect, DrawPiece);
             g_PaintedPixels += int64_t{rect.right - rect.left} * (rect.bottom - rect.top);
@@ -479,7 +487,8 @@ void PresentGumpLayer() {
     CScopedValue<uint16_t*> base(g_BackBufferBase, g_KeptFrame.data());
     CScopedValue<uint16_t*> end(g_BackBufferEnd, g_KeptFrame.data() + total);
     CScopedValue presenting(g_PresentingKeptFrame, true);
-    PresentFrame();
+    PresentFrame(&g_KeptDrawnSincePresent);
+    g_KeptDrawnSincePresent.clear();
 }
 
 void PresentShownFrame() {

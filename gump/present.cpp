@@ -29,6 +29,9 @@ platform::PixelFormat g_PresentFormat = platform::PixelFormat::Rgb555;
 // The window's present count just after it was last given the picture: while it stays, the
 // window shows the picture as it is, and a frame need tell it only the rows that changed.
 uint64_t g_PictureShownAt = UINT64_MAX;
+// Whether the picture was last made from a back buffer whose changes since are told: then the
+// rectangles told (and the cursor's) are all that can differ.
+bool g_PictureFromToldChanges = false;
 // Set while a redraw request is queued: at most one waits at a time.
 std::atomic<bool> g_CursorRedrawPending{false};
 // Set when the system pointer moved since the cursor was last redrawn between frames.
@@ -41,6 +44,15 @@ void WakeRestingTimer() {
 }
 // The id the running timer was given, for its callback to compare.
 std::atomic<uint32_t> g_StartedTimerId{0};
+
+void NoteChangedRow(CPictureRows& changed, int32_t y) {
+    if (changed.first > changed.last) {
+        changed.first = changed.last = y;
+    } else {
+        changed.first = std::min(changed.first, y);
+        changed.last = std::max(changed.last, y);
+    }
+}
 
 platform::PixelFormat BackBufferFormat() {
     return g_Use565 ? platform::PixelFormat::Rgb565 : platform::PixelFormat::Rgb555;
@@ -110,19 +122,43 @@ CPictureRows CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_
                 picture.data() + static_cast<size_t>(piece.destinationY + row) * width + piece.destinationX;
             if (std::memcmp(to, from, bytes) == 0) continue;
             std::memcpy(to, from, bytes);
-            const int32_t y = piece.destinationY + row;
-            if (changed.first > changed.last) {
-                changed.first = changed.last = y;
-            } else {
-                changed.first = std::min(changed.first, y);
-                changed.last = std::max(changed.last, y);
-            }
+            NoteChangedRow(changed, piece.destinationY + row);
         }
     }
     return changed;
 }
 
-void PresentFrame() {
+CPictureRows CopyRingRects(std::span<uint16_t> picture, std::span<const uint16_t> ring, int32_t width,
+                           int32_t height, int32_t ringStart, std::span<const Rect> rects) {
+    CPictureRows changed;
+    const int64_t total = int64_t{width} * height;
+    if (width <= 0 || height <= 0 || static_cast<int64_t>(picture.size()) < total ||
+        static_cast<int64_t>(ring.size()) < total || ringStart < 0 || ringStart >= total)
+        return changed;
+    for (const Rect& r : rects) {
+        const Rect clipped = IntersectRect(r, Rect{0, 0, width, height});
+        if (clipped.IsEmpty()) continue;
+        const int32_t count = clipped.right - clipped.left;
+        for (int32_t y = clipped.top; y < clipped.bottom; ++y) {
+            uint16_t* to = picture.data() + static_cast<size_t>(y) * width + clipped.left;
+            const int64_t at = (ringStart + int64_t{y} * width + clipped.left) % total;
+            // A span of the picture is one run of the ring, or two where it passes the ring's end.
+            const auto first = static_cast<int32_t>(std::min<int64_t>(count, total - at));
+            const uint16_t* from = ring.data() + at;
+            const size_t firstBytes = static_cast<size_t>(first) * sizeof(uint16_t);
+            const size_t restBytes = static_cast<size_t>(count - first) * sizeof(uint16_t);
+            if (std::memcmp(to, from, firstBytes) == 0 &&
+                (restBytes == 0 || std::memcmp(to + first, ring.data(), restBytes) == 0))
+                continue;
+            std::memcpy(to, from, firstBytes);
+            if (restBytes) std::memcpy(to + first, ring.data(), restBytes);
+            NoteChangedRow(changed, y);
+        }
+    }
+    return changed;
+}
+
+void PresentFrame(const std::vector<Rect>* mayDiffer) {
     // A picture presented past the kept frame (the back buffer without windows, a credits
     // screen) is replaced by the next kept frame whole.
     NoteFramePresented();
@@ -144,7 +180,18 @@ void PresentFrame() {
     // the rows that changed need telling.
     bool shown = sameShape && g_PictureShownAt == platform::PresentCount();
     CPictureRows changed{0, height - 1};
-    if (!g_FullScreenActive || g_OptionGDIFullScreen) {
+    // Taken in every frame, so that what the cursor drew is never carried past one.
+    const Rect cursorDrawn = TakeCursorPictureRect();
+    const bool windowed = !g_FullScreenActive || g_OptionGDIFullScreen;
+    if (windowed && mayDiffer && g_PictureFromToldChanges && shown && g_PresentFormat == BackBufferFormat()) {
+        // A picture made from told changes and still shown as it is differs from the back
+        // buffer only inside the rectangles told since and where the cursor drew: most of a
+        // frame at rest is not even looked at.
+        static std::vector<Rect> look; // under g_PresentLock
+        look.assign(mayDiffer->begin(), mayDiffer->end());
+        look.push_back(cursorDrawn);
+        changed = CopyRingRects(g_PresentPicture, ring, width, height, d, look);
+    } else if (windowed) {
         // The window's copy: the ring rotated in one or four pieces.
         changed = CopyRingPieces(g_PresentPicture, ring, width, height, d);
         g_PresentFormat = BackBufferFormat();
@@ -165,6 +212,7 @@ void PresentFrame() {
     else
         platform::PresentPixels(g_PresentPicture.data(), width, height, width, g_PresentFormat);
     g_PictureShownAt = platform::PresentCount();
+    g_PictureFromToldChanges = mayDiffer != nullptr && windowed;
     EndCursorOverlay();
 }
 

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <span>
+#include <vector>
+
+#include "graphics/pixel/rect.h"
 
 // The cursor timer's id, 0 when none runs. Read on the timer's thread.
 extern std::atomic<uint32_t> g_CursorTimerId;
@@ -41,9 +44,16 @@ struct CPictureRows {
 };
 CPictureRows CopyRingPieces(std::span<uint16_t> picture, std::span<const uint16_t> ring, int32_t width,
                             int32_t height, int32_t ringStart);
+// The same within the given screen rectangles only (they may overlap; parts outside the
+// picture are left out).
+CPictureRows CopyRingRects(std::span<uint16_t> picture, std::span<const uint16_t> ring, int32_t width,
+                           int32_t height, int32_t ringStart, std::span<const Rect> rects);
 
-// Copies the back buffer to the window, under g_PresentLock.
-void PresentFrame();
+// Copies the back buffer to the window, under g_PresentLock. `mayDiffer`, when given, holds the
+// screen rectangles of the back buffer that may differ from what the last frame presented with
+// such rectangles showed (the kept frame's changes): nothing else is compared or copied. A
+// frame presented without them, or after one presented without them, looks at every pixel.
+void PresentFrame(const std::vector<Rect>* mayDiffer = nullptr);
 // The picture last presented, in screen order and in the format it was shown in (is565);
 // empty before the first. The software cursor draws on it between frames.
 std::span<uint16_t> GetPresentedPicture(int32_t& width, int32_t& height, bool& is565);

@@ -44,7 +44,9 @@ public:
     ~CTipsGump() override;
 
     void Draw(const Rect& update) override;
-    bool DrawsEveryFrame() const override { return true; }
+    // Draw reads the window's own frame (its text drawn by RedrawText) or, minimized, an art
+    // chosen by the form: the layer's state of the window and this.
+    uint64_t DrawnState() const override { return m_Notice; }
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;

@@ -169,6 +169,70 @@ TEST_F(DirtyRects, AFullListIsCoarsenedToBlocksAndAMostlyDirtyViewRepaintsWhole)
     }
 }
 
+// A crowd's rectangles join into their bounding box. Before the frame is painted the list becomes
+// bands of rows of the blocks the rectangles met: still covering each, not overlapping, not
+// crossing the ring's wrap, in order of rows with the pieces of a band sharing their rows, and far
+// smaller than the box. A list the record no longer matches stays as it is.
+TEST_F(DirtyRects, AJoinedCrowdBecomesBandsOfTheBlocksItsRectanglesMet) {
+    constexpr int32_t kViewWidth = 640, kViewHeight = 480;
+    ResetWorldView(kViewWidth, kViewHeight);
+    std::mt19937 random(76);
+    for (int32_t round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        SetRingOffset(std::uniform_int_distribution<int32_t>(0, kViewWidth * kViewHeight - 1)(random));
+        g_DirtyRectCount = 0;
+        std::vector<uint8_t> wanted(static_cast<size_t>(kViewWidth) * kViewHeight, 0);
+        // Figures on a square of 8 x 8 tiles, a diamond on screen: each one's rectangle holds it
+        // and its shadow between two tiles.
+        std::uniform_int_distribution<int32_t> jitter(-6, 6);
+        for (int32_t n = 0; n < 64; ++n) {
+            const int32_t x = 262 + (n % 8 - n / 8) * 22 + jitter(random);
+            const int32_t y = 20 + (n % 8 + n / 8) * 22 + jitter(random);
+            const Rect r{x, y, x + 116, y + 97};
+            AddDirtyRect(r);
+            for (int32_t py = r.top; py < r.bottom; ++py)
+                for (int32_t px = r.left; px < r.right; ++px)
+                    wanted[static_cast<size_t>(py) * kViewWidth + px] = 1;
+        }
+        ASSERT_FALSE(g_FullRepaintPending);
+        const int64_t listed = Area();
+        const int32_t count = TightenDirtyRects();
+        ASSERT_GT(count, 1);
+        ASSERT_EQ(count, g_DirtyRectCount);
+        const std::vector<uint8_t> covered = Covered();
+        ASSERT_FALSE(HasFailure());
+        for (size_t i = 0; i < wanted.size(); ++i)
+            ASSERT_TRUE(!wanted[i] || covered[i]) << "pixel " << i;
+        EXPECT_LT(Area(), listed);
+        const std::vector<Rect> bands = List();
+        for (size_t k = 1; k < bands.size(); ++k) {
+            const Rect &above = bands[k - 1], &r = bands[k];
+            if (r.top == above.top)
+                EXPECT_TRUE(r.bottom == above.bottom && r.left >= above.right) << k;
+            else
+                EXPECT_GE(r.top, above.bottom) << k;
+        }
+    }
+    auto crowd = [] {
+        g_DirtyRectCount = 0;
+        for (int32_t n = 0; n < 64; ++n)
+            AddDirtyRect(Rect{262 + (n % 8 - n / 8) * 22, 20 + (n % 8 + n / 8) * 22,
+                              378 + (n % 8 - n / 8) * 22, 117 + (n % 8 + n / 8) * 22});
+    };
+    crowd();
+    ScrollBackBuffer(22, 11);
+    EXPECT_EQ(TightenDirtyRects(), 0); // the rectangles moved from under the record
+    crowd();
+    g_DirtyRectsPainted = 1;
+    EXPECT_EQ(TightenDirtyRects(), 0); // painted entries stay where they are
+    g_DirtyRectsPainted = 0;
+    RepaintAll();
+    EXPECT_EQ(TightenDirtyRects(), 0);
+    g_FullRepaintPending = 0;
+    crowd();
+    EXPECT_GT(TightenDirtyRects(), 0); // an emptied list starts the record anew
+}
+
 TEST_F(DirtyRects, NothingIsTakenWhileTheDeathFadeRuns) {
     g_BackBufferBase[0] = 0x1234;
     g_DeathFadeFrame = 5;

@@ -257,6 +257,56 @@ TEST_F(SoftwareCursor, OffThePictureWhileThePointerIsOutsideTheWindow) {
     EXPECT_EQ(LastFrame()[196 * 640 + 297], world[196 * 640 + 297]);
 }
 
+// A frame presented from told rectangles looks only at them and at what the cursor drew on;
+// it must show what a frame that looks at every pixel shows, wherever the cursor went meanwhile.
+TEST_F(SoftwareCursor, AFrameFromToldRectanglesShowsWhatALookAtEveryPixelShows) {
+    SetRingOffset(640 * 100 + 17); // the told rectangles pass the ring's end
+    SetMousePosition(100, 100);
+    SetMousePosition(100, 100);
+    NoteSystemPointer(100, 100);
+    EnableCursorDrawing(1);
+    const std::vector<Rect> none;
+    PresentFrame(&none); // the first looks at every pixel
+    const auto paint = [](const Rect& r, uint16_t colour) {
+        const int64_t start = ComputeRingStart(g_RingOffset, 640, 480, 0, 0);
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                g_BackBufferBase[(start + y * 640 + x) % (640 * 480)] = colour;
+    };
+    // Each step changes the back buffer inside what it tells (and moves or hides the cursor),
+    // then the told frame is held to a frame that looks at every pixel.
+    struct Step {
+        const char* name;
+        std::vector<Rect> told;
+        void (*change)();
+    } steps[] = {
+        {"told, cursor still", {{600, 375, 640, 385}, {0, 200, 30, 210}}, [] {}},
+        {"cursor moved by the timer", {{10, 50, 20, 51}}, [] { RedrawCursorFromTimer(300, 200); }},
+        {"cursor moved, seen by the frame", {}, [] { NoteSystemPointer(400, 300); }},
+        {"cursor moved over what is told", {{410, 290, 440, 330}}, [] { NoteSystemPointer(420, 310); }},
+        {"cursor off", {}, [] { EnableCursorDrawing(0); }},
+    };
+    uint16_t colour = 0x1234;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (const Rect& r : step.told)
+            paint(r, colour++);
+        step.change();
+        PresentFrame(&step.told);
+        const std::vector<uint16_t> told = LastFrame();
+        PresentFrame();
+        EXPECT_EQ(told, LastFrame());
+        PresentFrame(&none); // after a frame that looked at every pixel, told ones count again
+    }
+    // What is not told is not looked at: a change there waits for a frame that looks at it.
+    const std::vector<uint16_t> before = LastFrame();
+    paint(Rect{0, 10, 640, 11}, 0x0F0F);
+    PresentFrame(&none);
+    EXPECT_EQ(LastFrame(), before);
+    PresentFrame();
+    EXPECT_EQ(LastFrame()[10 * 640 + 5], 0x0F0F);
+}
+
 TEST_F(SoftwareCursor, TheTimerAndThePresenterShareTheCursorWithoutDeadlock) {
     SetMousePosition(100, 100);
     NoteSystemPointer(100, 100);

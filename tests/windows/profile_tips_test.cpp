@@ -15,6 +15,7 @@
 #include "graphics/pixel/unicode_text_style.h"
 #include "gump/button.h"
 #include "gump/focus.h"
+#include "gump/gump_layer.h"
 #include "gump/input_control.h"
 #include "gump/thumb.h"
 #include "gump/toggle_control.h"
@@ -512,6 +513,36 @@ TEST_F(ProfileTips, AHeldPressBelowTheThumbPagesEveryOtherFrame) {
     const int32_t before = tip->m_FirstLine;
     tip->PageStep(40, y);
     EXPECT_EQ(tip->m_FirstLine, before);
+}
+
+// The tips window is kept between frames like any other: at rest it is not drawn again, and
+// each change shows in the next frame as a whole repaint shows it.
+TEST_F(ProfileTips, TheTipsWindowIsDrawnAgainOnlyWhenItChanges) {
+    auto* tip = new CTipsGump(200, 100, TipLines(45), 1, false);
+    CGump::Attach(tip, nullptr, 0);
+    DrawGumpLayerFrame();
+    EXPECT_FALSE(DrawGumpLayerFrame()) << "nothing changed";
+    const int32_t x = tip->m_Width - 36, y = tip->m_TextRect.bottom - 2;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"paged", [&] { tip->PageStep(x, y); }},
+        {"thumb moved", [&] { tip->OnThumbMoved(1, 100, tip->m_Thumb); }},
+        {"toggle checked", [&] { ClickChild(tip->m_DontShow); }},
+        {"minimized", [&] { tip->Minimize(); }},
+        {"restored", [&] { tip->Restore(); }},
+        {"resized", [&] { tip->Resize(tip->m_Width, tip->m_Height + 40, 0); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint16_t> before = LastFrame();
+        c.change();
+        DrawGumpLayerFrame();
+        EXPECT_NE(LastFrame(), before);
+        EXPECT_EQ(LastFrame(), PaintGumpLayerOverWorld());
+        EXPECT_FALSE(DrawGumpLayerFrame()) << "at rest again";
+    }
 }
 
 TEST_F(ProfileTips, OneLineOrNoneGivesTheThumbNoRange) {
