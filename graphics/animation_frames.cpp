@@ -1,8 +1,6 @@
 #include "graphics/animation_frames.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <iterator>
 
 #include "base/byte_order.h"
@@ -88,11 +86,6 @@ CAnimationEntry& CAnimationEntry::operator=(const CAnimationEntry& other) {
 }
 
 const uint16_t* CAnimationEntry::Palette() const {
-    if constexpr (std::endian::native == std::endian::little) {
-        // Little-endian words at an even address are the colours as they stand: nothing to read.
-        if (IsValid() && (reinterpret_cast<uintptr_t>(m_Bytes.data()) & 1) == 0)
-            return reinterpret_cast<const uint16_t*>(m_Bytes.data());
-    }
     if (!m_PaletteRead) {
         // A valid entry holds the whole palette (its header is checked when it is made).
         for (int i = 0; i < 256; ++i)

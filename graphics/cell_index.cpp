@@ -8,8 +8,6 @@
 
 int64_t g_PaintedCellVisits = 0;
 int64_t g_PaintedObjectDraws = 0;
-int64_t g_PaintedRects = 0;
-int64_t g_PaintedRectPixels = 0;
 
 void CCellIndex::Build() {
     // The world pixels any dirty rectangle can reach, edges included: the view's.

@@ -40,13 +40,10 @@ private:
 // in the index when one is given.
 void PaintDirtyRectCells(const Rect& rect, const CCellIndex* index);
 // Visible cells the painter has looked into, and the objects it has drawn (once per dirty
-// rectangle each meets, or once for the bands that hold it whole), counted from the start (tests and
-// benchmarks read how much a frame walked and drew).
+// rectangle each meets), counted from the start (tests and benchmarks read how much a frame
+// walked and drew).
 extern int64_t g_PaintedCellVisits;
 extern int64_t g_PaintedObjectDraws;
-// The rectangles painted and their pixels, counted from the start.
-extern int64_t g_PaintedRects;
-extern int64_t g_PaintedRectPixels;
 
 template <class Visit> void CCellIndex::ForEachCellMeeting(const Rect& world, Visit&& visit) const {
     if (!TouchesClosed(world, m_Area)) return;

@@ -136,157 +136,7 @@ bool CoarsenDirtyRects(int32_t limit) {
     return count < limit;
 }
 
-// Beside the list, which joins and coarsens what it is given, a record of the blocks of the view
-// that the given rectangles met: a crowd's rectangles join into their bounding box, much of which
-// has not changed. Before a frame is painted, a list that covers much more than its record is
-// replaced by the record's blocks as bands of rows. The record starts anew when the list empties,
-// and is given up until then when the list changes otherwise (a scroll moves the rectangles from
-// under it; a full repaint lists the whole view).
-class CDirtyBlocks {
-public:
-    // Measured with a crowd: smaller blocks fit its rectangles hardly closer, and every band
-    // more draws the objects across its edges again.
-    static constexpr int32_t kBlock = 16, kBandHeight = 16;
-
-    void Note(const Rect& r) {
-        if (g_DirtyRectCount == 0) Reset();
-        if (!m_Valid) return;
-        const int32_t left = std::max(r.left, 0) / kBlock, top = std::max(r.top, 0) / kBlock;
-        const int32_t right = std::min((std::max(r.right, 1) - 1) / kBlock + 1, m_Columns);
-        const int32_t bottom = std::min((std::max(r.bottom, 1) - 1) / kBlock + 1, m_Rows);
-        // Locals: a byte store could alias the members.
-        uint8_t* blocks = m_Blocks.data();
-        const size_t columns = static_cast<size_t>(m_Columns);
-        int64_t marked = 0;
-        for (int32_t y = top; y < bottom; ++y)
-            for (int32_t x = left; x < right; ++x) {
-                uint8_t& block = blocks[static_cast<size_t>(y) * columns + x];
-                marked += 1 - block;
-                block = 1;
-            }
-        m_Marked += marked;
-    }
-    void Forget() { m_Valid = false; }
-    // Replaces the list by the recorded blocks when they cover much less of the view; returns how
-    // many rectangles the new list holds (0: the list stays).
-    int32_t Tighten(int32_t limit);
-
-private:
-    void Reset() {
-        m_Width = GetViewWidth();
-        m_Height = GetViewHeight();
-        m_Columns = std::max((m_Width + kBlock - 1) / kBlock, 0);
-        m_Rows = std::max((m_Height + kBlock - 1) / kBlock, 0);
-        m_Valid = m_Columns > 0 && m_Rows > 0;
-        const size_t size = static_cast<size_t>(m_Columns) * m_Rows;
-        if (m_Marked > 0 || m_Blocks.size() != size) m_Blocks.assign(size, 0);
-        m_Marked = 0;
-    }
-
-    std::vector<uint8_t> m_Blocks;
-    int32_t m_Width = 0, m_Height = 0, m_Columns = 0, m_Rows = 0;
-    int64_t m_Marked = 0;
-    bool m_Valid = false;
-};
-
-CDirtyBlocks& DirtyBlocks() {
-    static CDirtyBlocks blocks;
-    return blocks;
-}
-
-int32_t CDirtyBlocks::Tighten(int32_t limit) {
-    if (!m_Valid || m_Marked == 0 || m_Width != GetViewWidth() || m_Height != GetViewHeight()) return 0;
-    int64_t listed = 0;
-    for (int32_t i = 0; i < g_DirtyRectCount; ++i)
-        listed += Area(g_DirtyRects[i]);
-    if (listed * 10 <= m_Marked * kBlock * kBlock * 11) return 0;
-    // Bands of rows, each with the runs of blocks any of its rows holds; a band whose runs are
-    // those of the band above joins it.
-    const int32_t bandRows = std::max(kBandHeight / kBlock, 1);
-    static std::vector<uint8_t> band;
-    static std::vector<Rect> bands;
-    bands.clear();
-    size_t previous = 0; // where the runs of the band above start
-    for (int32_t first = 0; first < m_Rows; first += bandRows) {
-        const int32_t last = std::min(first + bandRows, m_Rows);
-        band.assign(static_cast<size_t>(m_Columns), 0);
-        for (int32_t y = first; y < last; ++y)
-            for (int32_t x = 0; x < m_Columns; ++x)
-                band[static_cast<size_t>(x)] |= m_Blocks[static_cast<size_t>(y) * m_Columns + x];
-        const int32_t top = first * kBlock, bottom = std::min(last * kBlock, m_Height);
-        const size_t start = bands.size();
-        for (int32_t x = 0; x < m_Columns;) {
-            if (!band[static_cast<size_t>(x)]) {
-                ++x;
-                continue;
-            }
-            const int32_t from = x;
-            while (x < m_Columns && band[static_cast<size_t>(x)])
-                ++x;
-            bands.push_back(Rect{from * kBlock, top, std::min(x * kBlock, m_Width), bottom});
-        }
-        const size_t count = bands.size() - start;
-        const bool same =
-            count > 0 && start - previous == count && bands[previous].bottom == top &&
-            std::equal(bands.begin() + static_cast<ptrdiff_t>(start), bands.end(),
-                       bands.begin() + static_cast<ptrdiff_t>(previous),
-                       [](const Rect& a, const Rect& b) { return a.left == b.left && a.right == b.right; });
-        if (same) {
-            bands.resize(start);
-            for (size_t i = previous; i < start; ++i)
-                bands[i].bottom = bottom;
-        } else {
-            previous = start;
-        }
-    }
-    // The ring's wrap point splits the row it lies in: that row becomes a band of its own, its runs
-    // cut at the wrap column, so that every band's pieces still share their rows.
-    static std::vector<Rect> pieces;
-    pieces.clear();
-    const int64_t width = g_BackBufferWidth, size = width * g_BackBufferHeight;
-    const int64_t wrap = size - g_RingOffset;
-    const int32_t wrapRow = width > 0 && g_RingOffset > 0 ? static_cast<int32_t>(wrap / width) : -1;
-    const int32_t wrapColumn = width > 0 ? static_cast<int32_t>(wrap % width) : 0;
-    auto add = [](const Rect& r) {
-        if (!r.IsEmpty()) pieces.push_back(r);
-    };
-    for (size_t i = 0; i < bands.size();) {
-        // The runs of one band.
-        size_t end = i + 1;
-        while (end < bands.size() && bands[end].top == bands[i].top)
-            ++end;
-        const int32_t top = bands[i].top, bottom = bands[i].bottom;
-        if (wrapRow < top || wrapRow >= bottom) {
-            for (size_t k = i; k < end; ++k)
-                add(bands[k]);
-        } else {
-            for (size_t k = i; k < end; ++k)
-                add(Rect{bands[k].left, top, bands[k].right, wrapRow});
-            for (size_t k = i; k < end; ++k) {
-                add(Rect{bands[k].left, wrapRow, std::min(bands[k].right, wrapColumn), wrapRow + 1});
-                add(Rect{std::max(bands[k].left, wrapColumn), wrapRow, bands[k].right, wrapRow + 1});
-            }
-            for (size_t k = i; k < end; ++k)
-                add(Rect{bands[k].left, wrapRow + 1, bands[k].right, bottom});
-        }
-        i = end;
-    }
-    if (pieces.size() > static_cast<size_t>(limit)) return 0;
-    std::copy(pieces.begin(), pieces.end(), g_DirtyRects);
-    g_DirtyRectCount = static_cast<int32_t>(pieces.size());
-    return g_DirtyRectCount;
-}
-
 } // namespace
-
-void ForgetDirtyBlocks() {
-    DirtyBlocks().Forget();
-}
-
-int32_t TightenDirtyRects() {
-    if (g_FullRepaintPending || g_DirtyRectsPainted > 0 || g_DirtyRectCount == 0) return 0;
-    return DirtyBlocks().Tighten(g_WideDirtyRectLimit ? kWideDirtyRectLimit : kDirtyRectLimit);
-}
 
 void AddDirtyRect(const Rect& rect) {
     if (g_FullRepaintPending || g_DeathFadeFrame || OutsideView(rect)) return;
@@ -297,7 +147,6 @@ void AddDirtyRect(const Rect& rect) {
 }
 
 void MergeDirtyRect(const Rect& rect) {
-    if (!g_FullRepaintPending && !rect.IsEmpty() && !OutsideView(rect)) DirtyBlocks().Note(rect);
     // The parts still to merge, worked off depth first in the order left, right, above,
     // below of each cut, as a recursion would, but without its unbounded depth.
     static std::vector<Rect> pending;
@@ -346,7 +195,6 @@ void RepaintAll() {
     const Rect view{0, 0, GetViewWidth(), GetViewHeight()};
     if (!view.IsEmpty()) g_DirtyRects[g_DirtyRectCount++] = view;
     g_FullRepaintPending = 1;
-    DirtyBlocks().Forget();
     ClearBackBuffer();
 }
 

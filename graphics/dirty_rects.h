@@ -29,11 +29,3 @@ extern int32_t g_DirtyRectsPainted;
 // 48), joined along rows; when those cover three quarters of the view or more, or still do not fit, the frame
 // becomes a full repaint.
 void MergeDirtyRect(const Rect& rect);
-// Before a frame is painted: a list that covers much more of the view than the rectangles it was
-// given (a crowd's, joined into their bounding box) is replaced by bands of rows holding the blocks
-// of the view those rectangles met. Returns the number of rectangles of the new list (0 when the
-// list stays): they are in order of rows, and the rectangles of one band share their top and
-// bottom (a band never crosses the ring's wrap point: the wrap row is a band of its own).
-int32_t TightenDirtyRects();
-// The list changed otherwise than by merging (its rectangles moved): it is painted as it stands.
-void ForgetDirtyBlocks();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <vector>
 
 #include "base/scoped_value.h"
 #include "graphics/cell_index.h"
@@ -111,7 +110,6 @@ void ScrollBackBuffer(int32_t dx, int32_t dy) {
         return;
     }
     SetRingOffset(int64_t{g_RingOffset} - dx - int64_t{dy} * g_BackBufferWidth);
-    if (dx != 0 || dy != 0) ForgetDirtyBlocks();
     // What comes into view holds pixels of the far side of the old picture.
     Rect strips[2];
     const int32_t count = GetUncoveredStrips(dx, dy, strips);
@@ -207,147 +205,18 @@ void PaintDirtyRectCells(const Rect& rect, const CCellIndex* index) {
             paintCell(n);
 }
 
-namespace {
-
-int32_t RingShift(const Rect& rect) {
-    // The shift stays an offset from the buffer's start; a rectangle after the wrap point takes
-    // the negative one, so its pixels index the buffer's beginning.
-    const int64_t size = RingSize();
-    const bool afterWrap = int64_t{rect.top} * g_BackBufferWidth + rect.left >= size - g_RingOffset;
-    return static_cast<int32_t>(afterWrap ? g_RingOffset - size : g_RingOffset);
-}
-
-// Paints the first `count` rectangles of the list, bands of rows as TightenDirtyRects leaves
-// them, in one walk of the cells: each object is drawn into the band rectangles it meets, in the
-// painting order, which puts the same pixels in each rectangle as painting the rectangles one
-// after the other (they do not overlap). Drawing an object once per band would cost its set-up
-// and its walk down to the band again and again, for every object across a band's edge: so an
-// object whose rectangle lies wholly in its bands is drawn once, clipped to that rectangle.
-void PaintBands(int32_t count) {
-    const int32_t width = g_BackBufferWidth;
-    static std::vector<int32_t> shifts;
-    shifts.resize(static_cast<size_t>(count));
-    Rect area = g_DirtyRects[0];
-    for (int32_t i = 0; i < count; ++i) {
-        const Rect& rect = g_DirtyRects[i];
-        shifts[static_cast<size_t>(i)] = RingShift(rect);
-        area = Rect{std::min(area.left, rect.left), std::min(area.top, rect.top),
-                    std::max(area.right, rect.right), std::max(area.bottom, rect.bottom)};
-        if (g_ViewUnderground) {
-            // No land is drawn above the underground cut.
-            const int64_t size = RingSize();
-            for (int64_t y = rect.top; y < rect.bottom; ++y) {
-                const int64_t start = shifts[static_cast<size_t>(i)] + y * width + rect.left;
-                const int64_t end = start + (rect.right - rect.left);
-                if (start < 0 || end > size || start >= end) continue;
-                std::fill(g_BackBufferBase + start, g_BackBufferBase + end, uint16_t{0});
-            }
-        }
-    }
-    const int32_t scrollX = g_ViewScrollX, scrollY = g_ViewScrollY;
-    const Rect world{area.left + scrollX, area.top + scrollY, area.right + scrollX, area.bottom + scrollY};
-    // The first band rectangle whose bottom is not above row y, for each row of the bands: the
-    // bands are in order of rows.
-    static std::vector<int32_t> firstOfRow;
-    firstOfRow.resize(static_cast<size_t>(area.bottom - area.top + 1));
-    for (int32_t y = area.top, k = 0; y <= area.bottom; ++y) {
-        while (k < count && g_DirtyRects[k].bottom < y)
-            ++k;
-        firstOfRow[static_cast<size_t>(y - area.top)] = k;
-    }
-    // The band rectangles an object meets (edges counted as inside), with their ring shifts.
-    static std::vector<std::pair<Rect, int32_t>> met;
-    auto drawInto = [width](CSceneObject* object, bool foliage, const Rect& clip, int32_t shift) {
-        CScopedValue shifted(g_BackBufferShift, shift);
-        SetArtTarget(g_BackBufferBase, width, g_BackBufferHeight, shift);
-        if (foliage)
-            DrawHiddenFoliage(object, clip);
-        else
-            DrawObject(object, clip);
-    };
-    auto draw = [&](CSceneObject* object, bool foliage) {
-        const Rect& r = object->m_ScreenRect;
-        const Rect view{r.left - scrollX, r.top - scrollY, r.right - scrollX, r.bottom - scrollY};
-        met.clear();
-        for (int32_t k =
-                 firstOfRow[static_cast<size_t>(std::clamp(view.top, area.top, area.bottom) - area.top)];
-             k < count && g_DirtyRects[k].top <= view.bottom; ++k)
-            if (TouchesClosed(view, g_DirtyRects[k]))
-                met.emplace_back(g_DirtyRects[k], shifts[static_cast<size_t>(k)]);
-        if (met.size() == 1) {
-            drawInto(object, foliage, met.front().first, met.front().second);
-            return;
-        }
-        // An object's pixels lie in its rectangle: its parts in the bands are all it draws there.
-        // Parts of neighbouring bands that make one rectangle (the object wholly inside bands,
-        // or as wide inside each) are drawn at once instead of a draw per band.
-        Rect part{};
-        int32_t partShift = 0;
-        for (const auto& [rect, shift] : met) {
-            const Rect piece = IntersectRect(view, rect);
-            if (piece.IsEmpty()) continue;
-            if (!part.IsEmpty() && piece.top == part.bottom && piece.left == part.left &&
-                piece.right == part.right && shift == partShift) {
-                part.bottom = piece.bottom;
-                continue;
-            }
-            if (!part.IsEmpty()) drawInto(object, foliage, part, partShift);
-            part = piece;
-            partShift = shift;
-        }
-        if (!part.IsEmpty()) drawInto(object, foliage, part, partShift);
-    };
-    for (int32_t n = 0; n < g_VisibleCellCount; ++n) {
-        ++g_PaintedCellVisits;
-        int32_t column = 0, row = 0;
-        GetVisibleCell(n, column, row);
-        CSceneObject* next = nullptr;
-        for (CSceneObject* object = g_CellGrid.Head(column, row); object; object = next) {
-            next = object->m_Next;
-            if (!TouchesClosed(object->m_ScreenRect, world)) continue;
-            if (!object->IsHidden())
-                draw(object, false);
-            else if (IsFoliage(object))
-                draw(object, true);
-        }
-    }
-}
-
-} // namespace
-
 void ComposeWorldFrame(LightingPath lighting) {
     if (PreviewActive()) PlacePreviewAtMouse();
     if (g_BackBuffer) {
         CArtTargetScope target;
-        // Bands made of a joined list walk the cells once for all of them. Otherwise one
-        // rectangle walks the cells directly; more look their cells up in an index of the
+        const int64_t width = g_BackBufferWidth, size = RingSize();
+        // One rectangle walks the cells directly; more look their cells up in an index of the
         // objects' extents, made once for the frame, so that each visits only what it meets.
         static CCellIndex index;
         bool indexed = false;
         bool fullRepaint = g_FullRepaintPending != 0;
-        int32_t i = 0;
-        if (const int32_t bands = TightenDirtyRects(); bands > 0) {
-            g_DirtyRectsPainted = bands;
-            PaintBands(bands);
-            if (g_FullRepaintPending) {
-                // The list overflowed while the bands were painted: paint the whole view below.
-                fullRepaint = true;
-            } else {
-                for (; i < bands; ++i) {
-                    const Rect& rect = g_DirtyRects[i];
-                    CScopedValue shift(g_BackBufferShift, RingShift(rect));
-                    ++g_PaintedRects;
-                    g_PaintedRectPixels += int64_t{rect.right - rect.left} * (rect.bottom - rect.top);
-                    if (g_OptionColoredLighting)
-                        ApplyColoredLighting(rect, lighting);
-                    else
-                        ApplyPlainLighting(rect, lighting);
-                    NoteWorldViewRect(rect);
-                }
-            }
-        }
         // The list may grow while it is painted; what is added is painted in this frame too.
-        for (; i < g_DirtyRectCount; ++i) {
+        for (int32_t i = 0; i < g_DirtyRectCount; ++i) {
             g_DirtyRectsPainted = i + 1;
             Rect rect = g_DirtyRects[i];
             rect.left = std::max(rect.left, 0);
@@ -355,13 +224,15 @@ void ComposeWorldFrame(LightingPath lighting) {
             rect.right = std::min(rect.right, GetViewWidth());
             rect.bottom = std::min(rect.bottom, GetViewHeight());
             if (rect.IsEmpty()) continue;
-            CScopedValue shift(g_BackBufferShift, RingShift(rect));
+            // The shift stays an offset from the buffer's start; a rectangle after the wrap
+            // point takes the negative one, so its pixels index the buffer's beginning.
+            const bool afterWrap = rect.top * width + rect.left >= size - g_RingOffset;
+            CScopedValue shift(g_BackBufferShift,
+                               static_cast<int32_t>(afterWrap ? g_RingOffset - size : g_RingOffset));
             if (!indexed && g_DirtyRectCount > 1) {
                 index.Build();
                 indexed = true;
             }
-            ++g_PaintedRects;
-            g_PaintedRectPixels += int64_t{rect.right - rect.left} * (rect.bottom - rect.top);
             PaintDirtyRectCells(rect, indexed ? &index : nullptr);
             if (g_OptionColoredLighting)
                 ApplyColoredLighting(rect, lighting);

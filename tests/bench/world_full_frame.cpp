@@ -261,10 +261,9 @@ CCrowd& GetCrowd() {
 // One world step of a walking crowd (every mobile moves a tile: its old and new rectangles become
 // dirty, and the frame is composed and lit) and the full repaint of the same view, in turn within
 // each iteration and each timed on the thread's CPU clock, so that both see the same load. The
-// counters: the milliseconds of each and their ratio (and of the step's linking of the moved
-// crowd, a part of the step's), the cells the painter looked into, the objects it drew in a step
-// and in a full repaint, the rectangles listed and the share of the view they cover per step, and
-// the rectangles painted and their share (the list made tighter before painting).
+// counters: the milliseconds of each and their ratio, the cells the painter looked into, the
+// objects it drew in a step and in a full repaint, the rectangles painted and the share of the
+// view they cover per step.
 void CrowdStep(benchmark::State& state) {
     CCrowd& crowd = GetCrowd();
     const auto count = static_cast<int32_t>(state.range(0));
@@ -273,22 +272,17 @@ void CrowdStep(benchmark::State& state) {
     crowd.Link(count);
     RepaintAll();
     ComposeWorldFrame();
-    int64_t rectangles = 0, pixels = 0, cells = 0, stepDraws = 0, fullDraws = 0, painted = 0,
-            paintedPixels = 0;
-    double seconds[2] = {}, linkSeconds = 0;
+    int64_t rectangles = 0, pixels = 0, cells = 0, stepDraws = 0, fullDraws = 0;
+    double seconds[2] = {};
     for (auto _ : state) {
         double start = ThreadSeconds();
         crowd.Step(count);
-        linkSeconds += ThreadSeconds() - start;
         rectangles += g_DirtyRectCount;
         for (int32_t i = 0; i < g_DirtyRectCount; ++i)
             pixels += int64_t{g_DirtyRects[i].right - g_DirtyRects[i].left} *
                       (g_DirtyRects[i].bottom - g_DirtyRects[i].top);
         const int64_t visits = g_PaintedCellVisits, draws = g_PaintedObjectDraws;
-        const int64_t paintedBefore = g_PaintedRects, paintedPixelsBefore = g_PaintedRectPixels;
         ComposeWorldFrame();
-        painted += g_PaintedRects - paintedBefore;
-        paintedPixels += g_PaintedRectPixels - paintedPixelsBefore;
         cells += g_PaintedCellVisits - visits;
         stepDraws += g_PaintedObjectDraws - draws;
         seconds[0] += ThreadSeconds() - start;
@@ -303,15 +297,12 @@ void CrowdStep(benchmark::State& state) {
     const auto steps = static_cast<double>(state.iterations());
     state.counters["step_ms"] = 1e3 * seconds[0] / steps;
     state.counters["full_ms"] = 1e3 * seconds[1] / steps;
-    state.counters["link_ms"] = 1e3 * linkSeconds / steps;
     state.counters["step_over_full"] = seconds[0] / seconds[1];
     state.counters["cells_per_step"] = static_cast<double>(cells) / steps;
     state.counters["draws_per_step"] = static_cast<double>(stepDraws) / steps;
     state.counters["draws_per_full"] = static_cast<double>(fullDraws) / steps;
     state.counters["rects_per_step"] = static_cast<double>(rectangles) / steps;
     state.counters["view_share"] = static_cast<double>(pixels) / steps / (double{kWidth} * kHeight);
-    state.counters["rects_painted"] = static_cast<double>(painted) / steps;
-    state.counters["painted_share"] = static_cast<double>(paintedPixels) / steps / (double{kWidth} * kHeight);
     crowd.Unlink(count);
     ComposeWorldFrame();
     g_OverallLightLevel = 0;

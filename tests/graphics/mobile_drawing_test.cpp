@@ -11,7 +11,6 @@
 #include "base/data_files.h"
 #include "base/files_test_environment.h"
 #include "graphics/animating_objects.h"
-#include "graphics/cell_index.h"
 #include "graphics/draw_slice.h"
 #include "graphics/mobile_drawing.h"
 #include "graphics/pixel/art.h"
@@ -367,13 +366,7 @@ TEST_F(MobileDrawing, ACrowdsStepsComposeThePictureOfAFullRepaint) {
             }
             EXPECT_GE(g_DirtyRectCount, c.leastRectangles);
             EXPECT_FALSE(g_FullRepaintPending);
-            const int32_t listed = g_DirtyRectCount;
-            const int64_t painted = g_PaintedRects;
             ComposeWorldFrame();
-            // Close together the joined rectangle is painted as bands of rows.
-            if (c.spacing == 1) {
-                EXPECT_GT(g_PaintedRects - painted, listed);
-            }
             const std::vector<uint16_t> stepped = ReadViewPixels();
             RepaintAll();
             ComposeWorldFrame();

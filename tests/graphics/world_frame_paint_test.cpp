@@ -2,7 +2,6 @@
 // the ring was scrolled, hidden foliage, and the drawing state each object leaves behind.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -145,82 +144,6 @@ TEST_F(WorldFramePaint, AListOverflowingWhileTheFrameIsPaintedRepaintsTheViewThe
     EXPECT_FALSE(restless->m_Burst);
     EXPECT_EQ(ReadViewPixels(), fresh);
     EXPECT_EQ(g_DirtyRectCount, 0);
-}
-
-// An object that, once, changes another object while it is drawn.
-class CMeddlingObject : public CTestSceneObject {
-public:
-    using CTestSceneObject::CTestSceneObject;
-    void Draw(const Rect& clip) override {
-        CTestSceneObject::Draw(clip);
-        if (!m_Target) return;
-        m_Target->m_Seed ^= 0x5A;
-        InvalidateSceneObject(m_Target);
-        m_Target = nullptr;
-    }
-    CTestSceneObject* m_Target = nullptr;
-};
-
-// Figures on a square of 4 x 4 tiles change at once: their rectangles join into one, which is
-// painted as bands, each object drawn once where its rectangle lies in them. The picture is a full
-// repaint's, with the ring's wrap running through the bands, and what an object marks dirty while
-// the bands are painted is painted in the same frame.
-TEST_F(WorldFramePaint, AJoinedChangePaintedAsBandsShowsThePictureOfAFullRepaint) {
-    constexpr int32_t kViewWidth = 640, kViewHeight = 480;
-    ResetWorldView(kViewWidth, kViewHeight, kCentre, kCentre);
-    g_MapWidth = 64;
-    CentreScrollOn(kCentre, kCentre);
-    BuildScene();
-    // A walking figure's rectangle holds it and its shadow between two tiles.
-    std::vector<CTestSceneObject*> figures;
-    for (int32_t n = 0; n < 36; ++n) {
-        auto* figure =
-            new CTestSceneObject(kCentre - 3 + n % 6, kCentre - 3 + n / 6, 0, static_cast<uint16_t>(n));
-        figure->m_Width = 116;
-        figure->m_Height = 97;
-        figure->m_OffsetX = -36;
-        figure->m_OffsetY = -53;
-        figure->LinkIntoCell();
-        figures.push_back(figure);
-    }
-    auto* meddler = new CMeddlingObject(kCentre, kCentre, 1, 5);
-    meddler->LinkIntoCell();
-    auto* far = new CTestSceneObject(kCentre + 7, kCentre - 4, 0, 6); // right of the figures
-    far->LinkIntoCell();
-    RenderFresh();
-    const int64_t size = int64_t{kViewWidth} * kViewHeight;
-    for (const int32_t wrap : {0, 240 * kViewWidth + 300, 190 * kViewWidth + 7, 300 * kViewWidth + 600}) {
-        SCOPED_TRACE(wrap);
-        SetRingOffset(wrap ? size - wrap : 0);
-        AddDirtyRect(Rect{0, 0, kViewWidth, kViewHeight});
-        ComposeWorldFrame();
-        for (CTestSceneObject* figure : figures) {
-            figure->m_Seed ^= 0x3C3;
-            InvalidateSceneObject(figure);
-        }
-        meddler->m_Seed ^= 0x11;
-        InvalidateSceneObject(meddler);
-        meddler->m_Target = far;
-        const int32_t listed = g_DirtyRectCount;
-        const int64_t painted = g_PaintedRects;
-        ComposeWorldFrame();
-        EXPECT_EQ(meddler->m_Target, nullptr);
-        // Bands, and the rectangle added while they were painted.
-        EXPECT_GT(g_PaintedRects - painted, listed + 1);
-        const std::vector<uint16_t> changed = ReadViewPixels();
-        EXPECT_EQ(changed, RenderFresh());
-    }
-    // The list overflowing while the bands are painted: the view is painted whole in that frame.
-    auto* restless = new CRestlessObject(kCentre + 1, kCentre, 1, 9);
-    restless->LinkIntoCell();
-    const std::vector<uint16_t> fresh = RenderFresh();
-    for (CTestSceneObject* figure : figures)
-        InvalidateSceneObject(figure);
-    restless->m_Burst = true;
-    ComposeWorldFrame();
-    EXPECT_FALSE(restless->m_Burst);
-    EXPECT_EQ(ReadViewPixels(), fresh);
-    EXPECT_FALSE(CTestSceneObject::s_WroteOutside);
 }
 
 TEST_F(WorldFramePaint, EachCellIsPaintedBackToFrontAndInListOrder) {
