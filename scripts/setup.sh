@@ -52,11 +52,12 @@ QM_WINDOW_LANES=2
 
 # qm_ctest BUILD_DIR [extra ctest args...]: every CTest test of the build, qm_jobs of them at
 # once on the cores, and beside them up to QM_WINDOW_LANES real-window tests (label
-# real_window). The lanes are CTest resources, written for this run into the build folder.
+# real_window). The lanes are CTest resources, written for this run into the file the build
+# names for them (CTEST_RESOURCE_SPEC_FILE in CMakeLists.txt).
 qm_ctest() {
     local dir="$1" jobs; shift
     jobs="$(qm_jobs)"
     printf '{"version": {"major": 1, "minor": 0},\n "local": [{"cpus": [{"id": "0", "slots": %d}],\n            "windows": [{"id": "0", "slots": %d}]}]}\n' \
         "$jobs" "$QM_WINDOW_LANES" > "$dir/ctest_resources.json"
-    (cd "$dir" && ctest -j "$((jobs + QM_WINDOW_LANES))" --resource-spec-file ctest_resources.json "$@")
+    (cd "$dir" && ctest -j "$((jobs + QM_WINDOW_LANES))" "$@")
 }
