@@ -114,6 +114,18 @@ inline void ReduceByLight(uint8_t* const* planes, int32_t planeCount, const uint
     }
 }
 
+// Copies count pixels (one to two words' worth) as two words of type Word, the first at the start
+// and the last ending at the end, overlapping between.
+template <class Word>
+inline void CopyTwoWords(uint16_t* __restrict destination, const uint16_t* __restrict source, int32_t count) {
+    constexpr int32_t kPixels = sizeof(Word) / sizeof(uint16_t);
+    Word first, last;
+    std::memcpy(&first, source, sizeof(Word));
+    std::memcpy(&last, source + count - kPixels, sizeof(Word));
+    std::memcpy(destination, &first, sizeof(Word));
+    std::memcpy(destination + count - kPixels, &last, sizeof(Word));
+}
+
 inline void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __restrict source,
                             int32_t count, bool wide) {
 #if defined(__SSE2__)
@@ -132,17 +144,9 @@ inline void CopyPixelsShort(uint16_t* __restrict destination, const uint16_t* __
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + count - 8), last);
         } else if (count >= 4) {
-            uint64_t first, last;
-            std::memcpy(&first, source, 8);
-            std::memcpy(&last, source + count - 4, 8);
-            std::memcpy(destination, &first, 8);
-            std::memcpy(destination + count - 4, &last, 8);
+            CopyTwoWords<uint64_t>(destination, source, count);
         } else if (count >= 2) {
-            uint32_t first, last;
-            std::memcpy(&first, source, 4);
-            std::memcpy(&last, source + count - 2, 4);
-            std::memcpy(destination, &first, 4);
-            std::memcpy(destination + count - 2, &last, 4);
+            CopyTwoWords<uint32_t>(destination, source, count);
         } else if (count == 1) {
             destination[0] = source[0];
         }
