@@ -57,6 +57,19 @@ bool g_PresentingKeptFrame = false;
 std::vector<Rect> g_KeptDrawnSincePresent;
 constexpr size_t kMostKeptDrawn = 64;
 
+// Once the list stands for the whole screen, further rectangles add nothing to it.
+void NoteKeptDrawn(const Rect& rect) {
+    std::vector<Rect>& drawn = g_KeptDrawnSincePresent;
+    const Rect screen{0, 0, g_BackBufferWidth, g_BackBufferHeight};
+    if (drawn.size() == 1 && drawn.front().left <= 0 && drawn.front().top <= 0 &&
+        drawn.front().right >= screen.right && drawn.front().bottom >= screen.bottom)
+        return;
+    if (drawn.size() < kMostKeptDrawn)
+        drawn.push_back(rect);
+    else
+        drawn.assign(1, screen);
+}
+
 // Saves and draws every gump over one piece of the screen that lies in one run of the ring.
 void DrawPiece(const Rect& rect, int32_t shift) {
     CScopedValue shifted(g_BackBufferShift, shift);
@@ -283,6 +296,7 @@ void CopyWorldRect(const uint16_t* world, const Rect& rect, int64_t ring) {
 
 void ForgetKeptFrame() {
     g_KeptValid = false;
+    g_KeptDrawnSincePresent.clear();
     g_Marks.clear();
     g_MarkAll = false;
     g_Windows.clear();
@@ -461,10 +475,7 @@ bool UpdateGumpLayer() {
         CScopedValue<uint16_t*> base(g_BackBufferBase, g_KeptFrame.data());
         CScopedValue<uint16_t*> end(g_BackBufferEnd, g_KeptFrame.data() + total);
         for (const Rect& rect : g_Marks) {
-            if (g_KeptDrawnSincePresent.size() < kMostKeptDrawn)
-                g_KeptDrawnSincePresent.push_back(rect);
-            else
-                g_KeptDrawnSincePresent.assign(1, Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
+            NoteKeptDrawn(rect);
             CopyWorldRect(world, rect, ring);
             ForEachRingPiece(rect, DrawPiece);
             g_PaintedPixels += int64_t{rect.right - rect.left} * (rect.bottom - rect.top);
