@@ -182,7 +182,10 @@ void PaintDirtyRectCells(const Rect& rect, const CCellIndex* index) {
             std::fill(g_BackBufferBase + start, g_BackBufferBase + end, uint16_t{0});
         }
     }
-    const Rect world{rect.left + g_ViewScrollX, rect.top + g_ViewScrollY, rect.right + g_ViewScrollX,
+    // Sloped land draws a pixel past each edge of its tile's rectangle: an object whose
+    // rectangle ends a pixel short of the dirty one may still draw into it. (The right and bottom
+    // edges are counted as inside both rectangles, so only the left and top need the pixel.)
+    const Rect world{rect.left + g_ViewScrollX - 1, rect.top + g_ViewScrollY - 1, rect.right + g_ViewScrollX,
                      rect.bottom + g_ViewScrollY};
     auto paintCell = [&world, &rect](int32_t n) {
         ++g_PaintedCellVisits;

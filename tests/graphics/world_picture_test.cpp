@@ -5,12 +5,14 @@
 // (tests/fixtures/hamlet_*.png); QM_WRITE_PICTURES=1 writes them anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/data_files.h"
+#include "graphics/dirty_rects.h"
 #include "graphics/roof.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
@@ -128,6 +130,40 @@ TEST_F(HamletPicture, InsideTheHouseTheRoofIsCut) {
     ASSERT_NE(roof, nullptr);
     EXPECT_TRUE(roof->IsHidden());
     CompareWithPicture(Paint(), "hamlet_inside");
+}
+
+// Parts of the view changing beside the land's tiles, one rectangle at a time, just past each
+// tile's right or bottom edge: every pixel of the rectangle, scribbled over first, comes back as
+// the whole view's repaint shows it, though sloped land draws a pixel past its tile's rectangle.
+TEST_F(HamletPicture, AChangedRectangleBesideATileRepaintsEveryPixelOfIt) {
+    const int64_t size = int64_t{kWidth} * kHeight;
+    RepaintAll();
+    ComposeWorldFrame();
+    const std::vector<uint16_t> whole = ReadViewPixels();
+    const Rect view{0, 0, kWidth, kHeight};
+    for (const CSceneObject* tile : m_Land) {
+        const Rect& w = tile->m_ScreenRect;
+        const Rect r{w.left - g_ViewScrollX, w.top - g_ViewScrollY, w.right - g_ViewScrollX,
+                     w.bottom - g_ViewScrollY};
+        for (const Rect& beside : {Rect{r.right + 1, r.top, r.right + 4, r.bottom},
+                                   Rect{r.left, r.bottom + 1, r.right, r.bottom + 4}}) {
+            const Rect rect = IntersectRect(beside, view);
+            if (rect.IsEmpty()) continue;
+            // Where the land leaves the view black nothing is drawn, and the painter does not clear.
+            for (int32_t y = rect.top; y < rect.bottom; ++y)
+                for (int32_t x = rect.left; x < rect.right; ++x)
+                    if (whole[static_cast<size_t>(y) * kWidth + x] != 0)
+                        g_BackBufferBase[(g_RingOffset + int64_t{y} * kWidth + x) % size] = 0xF81F;
+            AddDirtyRect(rect);
+            ComposeWorldFrame();
+            const std::vector<uint16_t> stepped = ReadViewPixels();
+            const auto first = std::mismatch(stepped.begin(), stepped.end(), whole.begin()).first;
+            const auto index = first - stepped.begin();
+            ASSERT_TRUE(first == stepped.end())
+                << "pixel " << index % kWidth << "," << index / kWidth << " after painting " << rect.left
+                << "," << rect.top << " - " << rect.right << "," << rect.bottom;
+        }
+    }
 }
 
 } // namespace
