@@ -231,16 +231,43 @@ public:
         }
         m_Away = false;
     }
-    // Every mobile of the crowd one tile east, or back west.
+    // Every mobile of the crowd one tile east, or back west; the rectangles it marks are kept
+    // (Marked).
     void Step(int32_t count) {
         const int32_t dx = m_Away ? -1 : 1;
         m_Away = !m_Away;
+        m_Marked.clear();
         for (int32_t n = 0; n < count; ++n) {
             CMobile* mobile = m_Mobiles[static_cast<size_t>(n)];
+            m_Marked.push_back(mobile->m_ScreenRect);
             mobile->m_X = static_cast<int16_t>(mobile->m_X + dx);
             mobile->m_Direction = static_cast<uint8_t>(dx > 0 ? 2 : 6);
             Place(mobile);
+            m_Marked.push_back(mobile->m_ScreenRect);
         }
+    }
+    // The share of the view the rectangles of the last step cover, each pixel counted once.
+    double MarkedShare() const {
+        static std::vector<uint8_t> covered;
+        covered.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+        for (const Rect& world : m_Marked) {
+            const int32_t left = std::max(world.left - g_ViewScrollX, 0);
+            const int32_t right = std::min(world.right - g_ViewScrollX, kWidth);
+            for (int32_t y = std::max(world.top - g_ViewScrollY, 0);
+                 y < std::min(world.bottom - g_ViewScrollY, kHeight); ++y)
+                for (int32_t x = left; x < right; ++x)
+                    covered[static_cast<size_t>(y) * kWidth + x] = 1;
+        }
+        return static_cast<double>(std::count(covered.begin(), covered.end(), 1)) / covered.size();
+    }
+    // The first `count` taken out of the view and put back where they stand.
+    void Lift(int32_t count) {
+        for (int32_t n = 0; n < count; ++n)
+            m_Mobiles[static_cast<size_t>(n)]->UnlinkFromCell();
+    }
+    void PutBack(int32_t count) {
+        for (int32_t n = 0; n < count; ++n)
+            Place(m_Mobiles[static_cast<size_t>(n)]);
     }
 
 private:
@@ -249,6 +276,7 @@ private:
         mobile->LinkIntoCell();
     }
     std::vector<CMobile*> m_Mobiles;
+    std::vector<Rect> m_Marked;
     bool m_Away = false;
 };
 
@@ -264,6 +292,12 @@ CCrowd& GetCrowd() {
 // counters: the milliseconds of each and their ratio, the cells the painter looked into, the
 // objects it drew in a step and in a full repaint, the rectangles painted and the share of the
 // view they cover per step.
+//
+// Beside them, what no painter that draws the changed pixels again can go below: the step's
+// linking of the moved crowd, the figures (the full repaint's time less that of the same view
+// without the crowd, timed in turn too) and, of the view without the crowd, only the share the
+// crowd's rectangles cover, each pixel once (`marked_share`): `floor_over_full`, beside the full
+// repaint. (The scene is as dense everywhere: land, about two statics and an item on each cell.)
 void CrowdStep(benchmark::State& state) {
     CCrowd& crowd = GetCrowd();
     const auto count = static_cast<int32_t>(state.range(0));
@@ -273,10 +307,11 @@ void CrowdStep(benchmark::State& state) {
     RepaintAll();
     ComposeWorldFrame();
     int64_t rectangles = 0, pixels = 0, cells = 0, stepDraws = 0, fullDraws = 0;
-    double seconds[2] = {};
+    double seconds[2] = {}, linkSeconds = 0, bareSeconds = 0, marked = 0;
     for (auto _ : state) {
         double start = ThreadSeconds();
         crowd.Step(count);
+        linkSeconds += ThreadSeconds() - start;
         rectangles += g_DirtyRectCount;
         for (int32_t i = 0; i < g_DirtyRectCount; ++i)
             pixels += int64_t{g_DirtyRects[i].right - g_DirtyRects[i].left} *
@@ -293,6 +328,19 @@ void CrowdStep(benchmark::State& state) {
         seconds[1] += ThreadSeconds() - start;
         fullDraws += g_PaintedObjectDraws - fullStart;
         benchmark::DoNotOptimize(g_BackBufferBase[1234]);
+        state.PauseTiming();
+        marked += crowd.MarkedShare();
+        crowd.Lift(count);
+        state.ResumeTiming();
+        start = ThreadSeconds();
+        RepaintAll();
+        ComposeWorldFrame();
+        bareSeconds += ThreadSeconds() - start;
+        benchmark::DoNotOptimize(g_BackBufferBase[1234]);
+        state.PauseTiming();
+        crowd.PutBack(count);
+        ComposeWorldFrame();
+        state.ResumeTiming();
     }
     const auto steps = static_cast<double>(state.iterations());
     state.counters["step_ms"] = 1e3 * seconds[0] / steps;
@@ -303,6 +351,9 @@ void CrowdStep(benchmark::State& state) {
     state.counters["draws_per_full"] = static_cast<double>(fullDraws) / steps;
     state.counters["rects_per_step"] = static_cast<double>(rectangles) / steps;
     state.counters["view_share"] = static_cast<double>(pixels) / steps / (double{kWidth} * kHeight);
+    state.counters["marked_share"] = marked / steps;
+    const double floor = linkSeconds + (seconds[1] - bareSeconds) + marked / steps * bareSeconds;
+    state.counters["floor_over_full"] = floor / seconds[1];
     crowd.Unlink(count);
     ComposeWorldFrame();
     g_OverallLightLevel = 0;
