@@ -83,9 +83,11 @@ bool CSceneObject::IsInUpdateRange() {
 }
 
 void InvalidateScreenRect(const CSceneObject& object) {
+    // An object's right and bottom edges are its own (a figure's last column lies on its right
+    // edge), while a dirty rectangle ends before them.
     const Rect& r = object.m_ScreenRect;
-    AddDirtyRect(Rect{r.left - g_ViewScrollX, r.top - g_ViewScrollY, r.right - g_ViewScrollX,
-                      r.bottom - g_ViewScrollY});
+    AddDirtyRect(Rect{r.left - g_ViewScrollX, r.top - g_ViewScrollY, r.right + 1 - g_ViewScrollX,
+                      r.bottom + 1 - g_ViewScrollY});
 }
 
 void InvalidateSceneObject(CSceneObject* object) {

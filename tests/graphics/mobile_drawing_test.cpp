@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -382,6 +384,56 @@ TEST_F(MobileDrawing, ACrowdsStepsComposeThePictureOfAFullRepaint) {
         player->Destroy();
         TearDownWorldView();
     }
+}
+
+// A creature without a shadow (its rectangle not widened for one) whose frames fill their box,
+// the last column a colour of its own: each step, east and back west (mirrored), composed from
+// its dirty rectangles shows what a full repaint shows, with no column left behind or missing.
+TEST_F(MobileDrawing, AStepOfACreatureWithoutAShadowLeavesNoColumnBehind) {
+    constexpr int32_t kWidth = 640, kHeight = 480, kBody = 21;
+    uint16_t palette[256] = {};
+    palette[1] = 0x7C00;
+    palette[2] = 0x03E0;
+    AnimationFrame frame{5, 0, 10, 20, std::vector<uint8_t>(200, 1)};
+    for (size_t y = 0; y < 20; ++y)
+        frame.indexes[y * 10 + 9] = 2;
+    const std::vector<AnimationFrame> frames(4, frame);
+    const std::vector<uint8_t> bytes = EncodeAnimation(palette, frames);
+    GetMobTypeTable()->ParseLine("21 MONSTER 0");
+    for (int32_t action = 0; action < 22; ++action)
+        for (int32_t group = 0; group < 5; ++group)
+            ASSERT_TRUE(WriteDataPatch(kRowAnimIdx, kRowAnim, 110 * kBody + 5 * action + group, 0, bytes,
+                                       static_cast<int32_t>(bytes.size())));
+    ResetWorldView(kWidth, kHeight);
+    LayGrassField();
+    g_RoofZ = g_RoofCutZ = kNoRoof;
+    auto* player = new CPlayerMobile(0x77, 400);
+    player->m_X = player->m_Y = 32;
+    g_Player = player;
+    auto* creature = new CMobile(0x500, kBody, 0);
+    creature->m_X = creature->m_Y = 30;
+    creature->LinkIntoCell();
+    ASSERT_GT(creature->m_ScreenRect.right - creature->m_ScreenRect.left, 0);
+    for (int32_t step = 0; step < 4; ++step) {
+        g_DirtyRectCount = 0;
+        AddDirtyRect(Rect{0, 0, kWidth, kHeight});
+        ComposeWorldFrame();
+        creature->m_X = static_cast<int16_t>(creature->m_X + (step % 2 ? -1 : 1));
+        creature->m_Direction = static_cast<uint8_t>(step % 2 ? 6 : 2);
+        creature->LinkIntoCell();
+        ComposeWorldFrame();
+        const std::vector<uint16_t> stepped = ReadViewPixels();
+        RepaintAll();
+        ComposeWorldFrame();
+        const std::vector<uint16_t> fresh = ReadViewPixels();
+        EXPECT_EQ(std::inner_product(stepped.begin(), stepped.end(), fresh.begin(), 0, std::plus<>(),
+                                     std::not_equal_to<>()),
+                  0)
+            << "step " << step;
+    }
+    creature->Destroy();
+    player->Destroy();
+    g_Player = nullptr;
 }
 
 TEST_F(MobileDrawing, OnlyTheMountTableTurnsTheRidersActionIntoTheMounts) {

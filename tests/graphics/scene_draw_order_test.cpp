@@ -322,8 +322,9 @@ TEST_F(SceneDrawOrder, LinkingAgainMarksOldAndNewRectangles) {
         const Rect& r = g_DirtyRects[i];
         covered += int64_t{r.right - r.left} * (r.bottom - r.top);
     }
-    // One tile east: the rectangles share a quarter, the union is 7/4 of one of them.
-    EXPECT_EQ(covered, 44 * 44 * 7 / 4);
+    // One tile east: each 44 x 44 rectangle is marked with its right and bottom edges (45 x 45),
+    // and the two share 23 x 23 pixels.
+    EXPECT_EQ(covered, 2 * 45 * 45 - 23 * 23);
     EXPECT_EQ(before.left + 22, after.left);
     object->m_Hidden = true;
     ComposeWorldFrame();
