@@ -250,11 +250,12 @@ public:
     double MarkedShare() const {
         static std::vector<uint8_t> covered;
         covered.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+        // A screen rectangle's right and bottom edges are the object's own.
         for (const Rect& world : m_Marked) {
             const int32_t left = std::max(world.left - g_ViewScrollX, 0);
-            const int32_t right = std::min(world.right - g_ViewScrollX, kWidth);
+            const int32_t right = std::min(world.right + 1 - g_ViewScrollX, kWidth);
             for (int32_t y = std::max(world.top - g_ViewScrollY, 0);
-                 y < std::min(world.bottom - g_ViewScrollY, kHeight); ++y)
+                 y < std::min(world.bottom + 1 - g_ViewScrollY, kHeight); ++y)
                 for (int32_t x = left; x < right; ++x)
                     covered[static_cast<size_t>(y) * kWidth + x] = 1;
         }
