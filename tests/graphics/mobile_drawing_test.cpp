@@ -89,6 +89,26 @@ protected:
         }
         return mobile;
     }
+    // A view of the given size over a grass field, with the player (not drawn) at its centre.
+    static CPlayerMobile* OpenGrassField(int32_t width, int32_t height) {
+        ResetWorldView(width, height);
+        LayGrassField();
+        g_RoofZ = g_RoofCutZ = kNoRoof;
+        auto* player = new CPlayerMobile(0x77, 400);
+        player->m_X = player->m_Y = 32;
+        g_Player = player;
+        return player;
+    }
+    // The frame composed from the dirty rectangles, then repainted whole: the pixels that differ.
+    static int32_t PixelsAFullRepaintChanges() {
+        ComposeWorldFrame();
+        const std::vector<uint16_t> stepped = ReadViewPixels();
+        RepaintAll();
+        ComposeWorldFrame();
+        const std::vector<uint16_t> fresh = ReadViewPixels();
+        return std::inner_product(stepped.begin(), stepped.end(), fresh.begin(), 0, std::plus<>(),
+                                  std::not_equal_to<>());
+    }
     static int32_t AnchorX(const CMobile* m) { return (m->m_X + g_MapWidth - m->m_Y) * 22 + 1; }
     static int32_t AnchorY(const CMobile* m) { return (m->m_X + m->m_Y) * 22 + 20; }
 
@@ -335,12 +355,7 @@ TEST_F(MobileDrawing, ACrowdsStepsComposeThePictureOfAFullRepaint) {
     } cases[] = {{"close", 10, 1, 1}, {"apart", 5, 4, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetWorldView(kWidth, kHeight);
-        LayGrassField();
-        g_RoofZ = g_RoofCutZ = kNoRoof;
-        auto* player = new CPlayerMobile(0x77, 400);
-        player->m_X = player->m_Y = 32;
-        g_Player = player;
+        CPlayerMobile* player = OpenGrassField(kWidth, kHeight);
         std::vector<CMobile*> crowd;
         for (int32_t n = 0; n < c.perRow * c.perRow; ++n) {
             // Hued cloaks, riders and bare figures among them.
@@ -368,15 +383,7 @@ TEST_F(MobileDrawing, ACrowdsStepsComposeThePictureOfAFullRepaint) {
             }
             EXPECT_GE(g_DirtyRectCount, c.leastRectangles);
             EXPECT_FALSE(g_FullRepaintPending);
-            ComposeWorldFrame();
-            const std::vector<uint16_t> stepped = ReadViewPixels();
-            RepaintAll();
-            ComposeWorldFrame();
-            const std::vector<uint16_t> fresh = ReadViewPixels();
-            int32_t differing = 0;
-            for (size_t i = 0; i < fresh.size(); ++i)
-                differing += stepped[i] != fresh[i];
-            EXPECT_EQ(differing, 0) << "step " << step;
+            EXPECT_EQ(PixelsAFullRepaintChanges(), 0) << "step " << step;
         }
         for (CMobile* mobile : crowd)
             mobile->Destroy();
@@ -404,12 +411,7 @@ TEST_F(MobileDrawing, AStepOfACreatureWithoutAShadowLeavesNoColumnBehind) {
         for (int32_t group = 0; group < 5; ++group)
             ASSERT_TRUE(WriteDataPatch(kRowAnimIdx, kRowAnim, 110 * kBody + 5 * action + group, 0, bytes,
                                        static_cast<int32_t>(bytes.size())));
-    ResetWorldView(kWidth, kHeight);
-    LayGrassField();
-    g_RoofZ = g_RoofCutZ = kNoRoof;
-    auto* player = new CPlayerMobile(0x77, 400);
-    player->m_X = player->m_Y = 32;
-    g_Player = player;
+    CPlayerMobile* player = OpenGrassField(kWidth, kHeight);
     auto* creature = new CMobile(0x500, kBody, 0);
     creature->m_X = creature->m_Y = 30;
     creature->LinkIntoCell();
@@ -421,19 +423,12 @@ TEST_F(MobileDrawing, AStepOfACreatureWithoutAShadowLeavesNoColumnBehind) {
         creature->m_X = static_cast<int16_t>(creature->m_X + (step % 2 ? -1 : 1));
         creature->m_Direction = static_cast<uint8_t>(step % 2 ? 6 : 2);
         creature->LinkIntoCell();
-        ComposeWorldFrame();
-        const std::vector<uint16_t> stepped = ReadViewPixels();
-        RepaintAll();
-        ComposeWorldFrame();
-        const std::vector<uint16_t> fresh = ReadViewPixels();
-        EXPECT_EQ(std::inner_product(stepped.begin(), stepped.end(), fresh.begin(), 0, std::plus<>(),
-                                     std::not_equal_to<>()),
-                  0)
-            << "step " << step;
+        EXPECT_EQ(PixelsAFullRepaintChanges(), 0) << "step " << step;
     }
     creature->Destroy();
-    player->Destroy();
     g_Player = nullptr;
+    player->Destroy();
+    TearDownWorldView();
 }
 
 TEST_F(MobileDrawing, OnlyTheMountTableTurnsTheRidersActionIntoTheMounts) {
