@@ -25,8 +25,7 @@ void CCellIndex::Build() {
         Rect bounds = object->m_ScreenRect;
         for (object = object->m_Next; object; object = object->m_Next) {
             const Rect& r = object->m_ScreenRect;
-            bounds = Rect{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
-                          std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+            bounds = BoundingRect(bounds, r);
         }
         if (!TouchesClosed(bounds, m_Area)) continue;
         int32_t firstColumn, lastColumn, firstRow, lastRow;

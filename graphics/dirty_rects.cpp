@@ -171,8 +171,7 @@ void MergeDirtyRect(const Rect& rect) {
             continue;
         }
         const Rect e = g_DirtyRects[hit];
-        const Rect joined{std::min(r.left, e.left), std::min(r.top, e.top), std::max(r.right, e.right),
-                          std::max(r.bottom, e.bottom)};
+        const Rect joined = BoundingRect(r, e);
         if (hit >= g_DirtyRectsPainted && WorthJoining(r, e, joined)) {
             // The joined rectangle replaces the entry and is merged again, as it may now meet others.
             g_DirtyRects[hit] = g_DirtyRects[--g_DirtyRectCount];

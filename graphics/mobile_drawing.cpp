@@ -296,11 +296,6 @@ Rect Offset(const Rect& box, int32_t x, int32_t y) {
     return Rect{box.left + x, box.top + y, box.right + x, box.bottom + y};
 }
 
-Rect Union(const Rect& a, const Rect& b) {
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
 int32_t CellShiftFor(int32_t right, int32_t anchorX) {
     const int32_t value = (right - anchorX + 22) / 44;
     return value > 44 ? value : 0;
@@ -527,21 +522,21 @@ void CMobile::UpdateScreenRect() {
             int32_t entryAnim = 0;
             FrameRef worn = SelectMobileFrame(this, anim, entryAnim);
             if (worn.status != kFrameFound) return;
-            rect = Union(rect, Offset(FrameBox(worn.frame, mirrored), anchor.x, anchor.y));
+            rect = BoundingRect(rect, Offset(FrameBox(worn.frame, mirrored), anchor.x, anchor.y));
         });
         if (CItem* mount = GetLayer(kLayerMount)) {
             const MountChoice choice = ChooseMount(mount);
             if (choice.record) {
                 Rect mountRect;
                 GetMountRect(choice.graphic, anchor.x, anchor.y, mountRect);
-                rect = Union(rect, mountRect);
+                rect = BoundingRect(rect, mountRect);
             } else if (choice.body >= 400 && choice.body <= 999) {
                 int32_t entryAnim = 0;
                 FrameRef mountRef = SelectMobileFrame(this, choice.body, entryAnim);
                 if (mountRef.status == kFrameFound) {
                     Rect box = Offset(FrameBox(mountRef.frame, mirrored), anchor.x, anchor.y);
                     box.right += mountRef.frame.width / 2;
-                    rect = Union(rect, box);
+                    rect = BoundingRect(rect, box);
                 }
             }
         }
@@ -570,7 +565,7 @@ void CMobile::PrepareDrawFrame(Rect& out) {
         if (choice.body >= 400 && choice.body <= 999) {
             FrameRef mountRef = SelectMobileFrame(this, choice.body, animBody);
             if (mountRef.status == kFrameFound)
-                rect = Union(rect, Offset(FrameBox(mountRef.frame, mirrored), anchor.x, anchor.y));
+                rect = BoundingRect(rect, Offset(FrameBox(mountRef.frame, mirrored), anchor.x, anchor.y));
         }
     }
     m_EffectMarginX = m_EffectMarginY = 0;
@@ -700,7 +695,7 @@ void CCorpse::UpdateScreenRect() {
             int32_t itemBody = 0;
             FrameRef worn = CorpseFrame(anim, m_Direction, itemBody);
             if (worn.status == kFrameFound)
-                rect = Union(rect, Offset(FrameBox(worn.frame, mirrored), anchor.x, anchor.y));
+                rect = BoundingRect(rect, Offset(FrameBox(worn.frame, mirrored), anchor.x, anchor.y));
         });
     }
     m_ScreenRect = rect;

@@ -50,17 +50,6 @@ bool g_OverlayDrawn = false;
 // by g_CursorImageLock).
 Rect g_CursorDrawn;
 
-void AddCursorDrawn(const Rect& rect) {
-    if (rect.IsEmpty()) return;
-    if (g_CursorDrawn.IsEmpty()) {
-        g_CursorDrawn = rect;
-        return;
-    }
-    g_CursorDrawn =
-        Rect{std::min(g_CursorDrawn.left, rect.left), std::min(g_CursorDrawn.top, rect.top),
-             std::max(g_CursorDrawn.right, rect.right), std::max(g_CursorDrawn.bottom, rect.bottom)};
-}
-
 // The image numbers of a type: first and last.
 void TypeImages(int32_t type, int32_t& first, int32_t& last) {
     if (type < 8) {
@@ -359,7 +348,7 @@ void BeginCursorOverlay() {
     g_SavedRect = rect;
     g_SavedValid = true;
     g_OverlayDrawn = true;
-    AddCursorDrawn(rect);
+    JoinRect(g_CursorDrawn, rect);
 }
 
 Rect TakeCursorPictureRect() {
@@ -367,7 +356,7 @@ Rect TakeCursorPictureRect() {
     const Rect drawn = g_CursorDrawn;
     g_CursorDrawn = Rect{};
     // The overlay goes onto the picture with this frame: the next one looks at it again.
-    if (g_OverlayDrawn) AddCursorDrawn(g_SavedRect);
+    if (g_OverlayDrawn) JoinRect(g_CursorDrawn, g_SavedRect);
     return drawn;
 }
 
@@ -465,7 +454,7 @@ void DrawSoftwareCursor(int32_t takeLock) {
                 }
                 g_SavedRect = rect;
                 g_SavedValid = true;
-                AddCursorDrawn(rect);
+                JoinRect(g_CursorDrawn, rect);
             }
             PresentPictureAgain();
         }

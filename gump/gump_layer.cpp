@@ -174,16 +174,6 @@ uint64_t Pack(int32_t a, int32_t b) {
     return (uint64_t{static_cast<uint32_t>(a)} << 32) | static_cast<uint32_t>(b);
 }
 
-void JoinRect(Rect& box, const Rect& rect) {
-    if (rect.IsEmpty()) return;
-    if (box.IsEmpty()) {
-        box = rect;
-        return;
-    }
-    box = Rect{std::min(box.left, rect.left), std::min(box.top, rect.top), std::max(box.right, rect.right),
-               std::max(box.bottom, rect.bottom)};
-}
-
 uint64_t HashPixels(const CPixelBuffer& buffer) {
     return Mix(HashDrawnPixels(buffer.Pixels(), buffer.PixelCount()), Pack(buffer.Width(), buffer.Height()));
 }
