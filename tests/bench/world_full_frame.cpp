@@ -261,14 +261,10 @@ public:
         }
         return static_cast<double>(std::count(covered.begin(), covered.end(), 1)) / covered.size();
     }
-    // The first `count` taken out of the view and put back where they stand.
+    // The first `count` taken out of the view where they stand (Link puts them back).
     void Lift(int32_t count) {
         for (int32_t n = 0; n < count; ++n)
             m_Mobiles[static_cast<size_t>(n)]->UnlinkFromCell();
-    }
-    void PutBack(int32_t count) {
-        for (int32_t n = 0; n < count; ++n)
-            Place(m_Mobiles[static_cast<size_t>(n)]);
     }
 
 private:
@@ -339,7 +335,7 @@ void CrowdStep(benchmark::State& state) {
         bareSeconds += ThreadSeconds() - start;
         benchmark::DoNotOptimize(g_BackBufferBase[1234]);
         state.PauseTiming();
-        crowd.PutBack(count);
+        crowd.Link(count);
         ComposeWorldFrame();
         state.ResumeTiming();
     }
