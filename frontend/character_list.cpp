@@ -63,7 +63,11 @@ void FrameArtSize(int32_t& width, int32_t& height) {
 void StartPlaying(const std::string& name, const char* password, int32_t slot) {
     CopyTextSetting(g_CharacterName, name);
     g_ConfigDefaultChar = slot;
-    // "DefaultChar" keeps the slot key, which is what the list selects by.
+    // "DefaultChar" keeps the slot key, not the row: the character's own settings file is
+    // read again on entering the world, and the speech and emote hues the player then sets
+    // are kept under the slot that "DefaultChar" names. A row index would give them to
+    // another character wherever an emptied slot lies above this one. The list selects the
+    // row of that slot.
     const std::string key = std::to_string(slot);
     WriteConfigKey(kKeyPlayerName, name);
     WriteConfigKey(kKeyDefaultChar, key);

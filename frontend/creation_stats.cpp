@@ -473,7 +473,8 @@ void CCreationStatsGump::OnCreationEvent(int32_t event) {
 void CCreationStatsGump::StoreNewCharacterValues() {
     for (int32_t i = 0; i < 3; ++i) {
         g_NewCharacter.skillValues[i] = static_cast<uint8_t>(std::clamp(m_SkillSliders[i]->m_Value, 0, 255));
-        // An unchosen slot is refused before anything is sent; it is kept as skill 0 meanwhile.
+        // An unchosen slot holds skill 0 and goes as that skill; only a preset's unknown skill
+        // (-1) is refused before anything is sent, and is kept as 0 meanwhile.
         g_NewCharacter.skillIds[i] = static_cast<uint8_t>(std::clamp(m_ChosenSkills[i], 0, 255));
     }
     const auto stat = [](int32_t value) { return static_cast<uint8_t>(std::clamp(value, 10, 255)); };

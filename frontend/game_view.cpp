@@ -147,7 +147,10 @@ void FinishLeavingGame() {
 void CheckLogoutAnswerWait() {
     if (!g_ServerConfigFiles.m_LogoutPending) return;
     if (TickDifference(g_TickSource(), g_ServerConfigFiles.m_LogoutRequestTick) < kLogoutAnswerWaitMs) return;
-    // The server keeps the player waiting too long: the settings went, the rest is ours.
+    // The server keeps the player waiting too long. A server that stays connected and never
+    // answers would otherwise hold the player for good before a notice without buttons, with
+    // no way back to the start screen; the settings went before the request, so the rest can
+    // be done alone.
     FinishLeavingGame();
 }
 

@@ -18,7 +18,9 @@ struct NoticeStyle {
     // The busy form: a cancel button instead of the OK, and (large) the busy cursor while it
     // is up.
     bool busy = false;
-    // Its OK (or Enter) closes it and goes on into the game view.
+    // Its OK (or Enter) closes it and goes on into the game view. No notice of the login road
+    // asks for it: the login completion (0x55) opens the game view itself, with nothing for
+    // the player to read first.
     bool entersWorld = false;
 };
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-// Sound ids at or above this name no entry of the sound index.
-constexpr uint16_t kSoundIndexEntries = 0x1000;
 constexpr int16_t kMapLeftMargin = 24;
 constexpr int16_t kMapTopMargin = 31;
 constexpr uint8_t kPinEditState = 7;
@@ -139,8 +137,9 @@ void HandlePlaySound(const uint8_t* message) {
     const SoundPosition position{static_cast<int16_t>(in.Word()), static_cast<int16_t>(in.Word()),
                                  static_cast<int16_t>(in.Word())};
     if (mode == 0) {
-        // The ambient sound takes no alias and no playable limit, but must name a sound entry.
-        if (id < kSoundIndexEntries) SetAmbientSound(id);
+        // The ambient sound takes no alias and no limit: 0xFFFF is how the server stops it, and
+        // the sound code itself turns away an id that names no sound.
+        SetAmbientSound(id);
         return;
     }
     // A sound missing from the installation plays its alias; only then is the id held to the

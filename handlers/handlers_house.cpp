@@ -187,8 +187,11 @@ void HandleHouseDesign(const uint8_t* message) {
     CItem* house = FindObjectBySerial(serial);
     if (!house || !IsValidObject(house)) return;
 
-    // Component 0 stands for the house itself; a record keeps only what was filled, so that no
-    // empty graphic-0 pieces appear.
+    // Component 0 stands for the house itself; a record keeps only what was filled. A count
+    // that the data does not back would otherwise put pieces of graphic 0 that the server
+    // never sent into the house at its own spot, where the design grid would take them in
+    // place of the real piece of that cell, and the design's checks and edits would go by
+    // them.
     std::vector<HouseDesignComponent> components{{1, 0, 0, 0, 0}};
     if (encoding == kPlainList) {
         DecodeList(data, n, components);

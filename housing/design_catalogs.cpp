@@ -223,18 +223,6 @@ int32_t CDesignCatalogs::FillStyleList(int32_t category, int32_t page, int32_t* 
     return kStyleListCells;
 }
 
-int32_t CDesignCatalogs::GetListedStyle(int32_t category, int32_t page, int32_t cell) const {
-    if (cell < 0 || cell >= kStyleListCells) return -1;
-    // The page the list shows for this index (FillStyleList's rule).
-    if (page < 0 || page >= CountStyled(category, -1)) page = 0;
-    int32_t skip = page * kStyleListCells + cell;
-    for (const CDesignCatalogEntry& entry : Catalog(category)) {
-        if (!RepresentsStyle(entry)) continue;
-        if (skip-- == 0) return entry.m_Style;
-    }
-    return -1;
-}
-
 const CDesignCatalogEntry* CDesignCatalogs::FindStyled(int32_t category, int32_t style, int32_t id) const {
     for (const CDesignCatalogEntry& entry : Catalog(category))
         if (entry.m_Style == style && entry.m_Id == id) return &entry;

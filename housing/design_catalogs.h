@@ -74,10 +74,6 @@ public:
                          int32_t& feature) const;
     int32_t FillRoofPage(int32_t style, int32_t page, int32_t* cells, int32_t* tooltips,
                          int32_t& feature) const;
-    // The style of the picture in a cell of the style list's page (walls, misc or roof), or -1
-    // for an empty cell: the record that stands for it names its style, whatever its place in
-    // the file.
-    int32_t GetListedStyle(int32_t category, int32_t page, int32_t cell) const;
     // The fixed tooltips of the roof pieces' cells; cells without one keep theirs.
     static void GetRoofPieceTooltips(int32_t style, int32_t id, int32_t* tooltips);
 

@@ -669,9 +669,10 @@ void CHouseCustomizationGump::UncheckErase() {
 }
 
 void CHouseCustomizationGump::OpenStyle(int32_t kind, int32_t cell, int32_t page) {
-    // The picture's own record names the style: a catalog need not list its styles in order.
-    const int32_t style = g_DesignCatalogs.GetListedStyle(CategoryOf(kind), m_PageIndex[kind], cell);
-    if (style < 0 || CountStyleRecords(kind, style) <= 0) return;
+    // A list's n-th picture is style n: the catalogs list their styles in the order of their
+    // numbers.
+    const int32_t style = cell + m_PageIndex[kind] * kCells;
+    if (CountStyleRecords(kind, style) <= 0) return;
     m_SelectedStyle = style;
     m_PageIndex[kind] = 0;
     ShowPage(page);

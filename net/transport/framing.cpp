@@ -57,8 +57,10 @@ void CConnection::DiscardDecodedInput() {
 }
 
 void CConnection::StopOnFramingFault(uint8_t id) {
-    // Nothing after a bad message can be framed again: end the connection so the
-    // player learns it is gone instead of facing a silent one.
+    // Nothing after a bad message can be framed again. Merely to stop framing would
+    // leave a connection that looks alive: the player's steps and requests would still
+    // go out and every answer would be dropped, with nothing said. Ending it tells the
+    // player it is gone, and gives a server nothing it could not do by closing its end.
     ReportError("Bad message from the server (id 0x%02X); connection closed.", id);
     Close();
     OnDisconnect({});

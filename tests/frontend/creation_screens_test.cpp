@@ -26,6 +26,7 @@
 #include "support/sent_messages.h"
 #include "windows/hue_control.h"
 #include "windows/skills.h"
+#include "world/game_state.h"
 
 namespace creation_screens_test {
 namespace {
@@ -240,13 +241,21 @@ TEST_F(CreationScreensTest, APresetSendsTheCreateRequestAtOnce) {
     EXPECT_EQ(Look()->m_Visible, 1);
     ASSERT_EQ(g_StartingPlaces.size(), 2u);
     TypeName("Ivo");
+    // The random city of a preset is any of the nine: a seed whose draw falls past the four
+    // cities the map offers a preset, where a draw among those would never go.
+    unsigned seed = 1;
+    for (;; ++seed) {
+        std::srand(seed);
+        if (RandomBelow(9) > 4) break;
+    }
+    std::srand(seed);
     Next(Look());
     EXPECT_EQ(g_CityMapGump != nullptr && Map()->m_Visible, false) << "no map for a preset";
     ASSERT_NE(g_CityMapGump, nullptr);
     const int32_t city = Map()->GetChosenCity();
-    EXPECT_TRUE(city >= 0 && city < 9) << city;
-    // The two places of the list: city 1 has the second, every other city starts at the first.
-    const uint8_t place = static_cast<uint8_t>(g_StartingPlaces[city == 1 ? 1 : 0].index);
+    EXPECT_TRUE(city > 4 && city < 9) << city;
+    // A city past the list's two places starts at the first.
+    const uint8_t place = static_cast<uint8_t>(g_StartingPlaces[0].index);
     ASSERT_TRUE(RunUntil(server, [] { return g_GameViewActive != 0; }));
     const std::vector<uint8_t> create = LastCreate(server);
     ASSERT_EQ(create.size(), 104u);

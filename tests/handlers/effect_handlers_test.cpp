@@ -189,8 +189,12 @@ TEST_F(EffectHandlers, AServerPinChangeEndsAPinDragFirst) {
 TEST_F(EffectHandlers, SoundsTheirLimitAndRecording) {
     Dispatch(Sound(0, 1387));
     EXPECT_EQ(g_AmbientSoundId, 1387); // the ambient sound takes no playable limit
+    // Nor the sound index's: any id takes the ambient's place, and 0xFFFF stops it.
+    Dispatch(Sound(0, 0x2000));
+    EXPECT_EQ(g_AmbientSoundId, 0x2000);
+    Dispatch(Sound(0, 1387));
     Dispatch(Sound(0, 0xFFFF));
-    EXPECT_EQ(g_AmbientSoundId, 1387); // but must name a sound
+    EXPECT_EQ(g_AmbientSoundId, 0xFFFF);
     Dispatch(Sequence(0));
     ASSERT_NE(g_EffectSequence, nullptr);
     Dispatch(Sound(1, 1387));

@@ -154,22 +154,14 @@ TEST_F(DesignCatalogsTest, TheStyleListHasSixteenStylesAPageAndWrapsToTheFirstPa
     EXPECT_EQ(Cells(cells, 16), Cells(first, 16));
 }
 
-TEST_F(DesignCatalogsTest, AStyleListCellNamesThePicturedStyleWhateverTheFileOrder) {
+TEST_F(DesignCatalogsTest, AStyleListShowsItsPicturesInFileOrder) {
     // Styles 7, 2 and 5 in that order: the second picture is style 2's.
     Use(kDesignWalls, WallLine(7, 0, 507, 700) + WallLine(2, 0, 502, 200) + WallLine(2, 1, 0, 250) +
                           WallLine(5, 0, 505, 500));
     int32_t cells[16], tooltips[16], feature = 0;
     g_DesignCatalogs.FillWallPage(-1, 0, cells, tooltips, feature, false);
     EXPECT_EQ(Cells(cells, 4), (std::vector<int32_t>{704, 204, 504, 0}));
-    struct Case {
-        int32_t page, cell, style;
-    };
-    // A page index past the list shows the first page, and names its styles.
-    const Case cases[] = {{0, 0, 7}, {0, 1, 2}, {0, 2, 5}, {0, 3, -1}, {0, 16, -1}, {0, -1, -1}, {5, 1, 2}};
-    for (const Case& c : cases)
-        EXPECT_EQ(g_DesignCatalogs.GetListedStyle(kDesignWalls, c.page, c.cell), c.style)
-            << c.page << "/" << c.cell;
-    EXPECT_EQ(g_DesignCatalogs.GetListedStyle(kDesignMisc, 0, 0), -1);
+    EXPECT_EQ(Cells(tooltips, 4), (std::vector<int32_t>{507, 502, 505, 0}));
 }
 
 TEST_F(DesignCatalogsTest, RecordsOfNoStyleAddPagesToTheStyleList) {

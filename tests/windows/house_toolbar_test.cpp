@@ -294,6 +294,39 @@ TEST_F(HouseToolbar, CellsSelectByPageAndEscapeCancels) {
     EXPECT_EQ(g_HouseDesigner->m_ToolMode, CHouseDesigner::kModeIdle);
 }
 
+// A style list's n-th picture, counted over its pages, opens style n: in a catalog that lists
+// styles 1 and 2 the other way round, the second picture (style 2's) opens style 1.
+TEST_F(HouseToolbar, AStyleListsPictureOpensTheStyleOfItsPlace) {
+    CHouseCustomizationGump* bar = Open(kSmallFoundation);
+    ASSERT_NE(bar, nullptr);
+    std::vector<CDesignCatalogEntry> walls;
+    for (int32_t style : {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}) {
+        CDesignCatalogEntry entry;
+        entry.m_Style = style;
+        entry.m_StyleTooltip = 1000 + style;
+        entry.m_Pieces[4] = synthetic::kStaticWall;
+        walls.push_back(entry);
+    }
+    g_DesignCatalogs.Set(kDesignWalls, walls);
+    struct Case {
+        int32_t page, cell, style; // style -1: the list stays
+    };
+    const Case cases[] = {{0, 1, 1}, {0, 2, 2}, {0, 9, 9}, {1, 2, 18}, {1, 4, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page << "/" << c.cell);
+        bar->OnDesignToolA();
+        for (int32_t turn = 0; turn < c.page; ++turn)
+            bar->OnDesignNextPage();
+        bar->SelectCell(132 + 47 * (c.cell % 8) + 1, c.cell < 8 ? 40 : 100);
+        if (c.style < 0) {
+            EXPECT_EQ(bar->m_Page, CHouseCustomizationGump::kPageWallStyles);
+        } else {
+            EXPECT_EQ(bar->m_Page, CHouseCustomizationGump::kPageWalls);
+            EXPECT_EQ(bar->m_SelectedStyle, c.style);
+        }
+    }
+}
+
 TEST_F(HouseToolbar, TheEraseToggleSetsTheToolAndTheRoofPageItsButtons) {
     CHouseCustomizationGump* bar = Open(kSmallFoundation);
     ASSERT_NE(bar, nullptr);
