@@ -4,6 +4,7 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "audio/busy_flag.h"
@@ -258,6 +259,38 @@ TEST(CursorTimer, AsksTheMainThreadAndSkipsWhileBusy) {
     NotePointerMoved();
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_FALSE(RedrawRequested(250));
+}
+
+// A move the main thread is awake for draws the cursor there at once when a timer period has
+// passed since the last redraw, so that the timer has nothing to ask; a move sooner is left to
+// the timer, and without the timer the cursor moves with the frames alone.
+TEST(CursorTimer, AMoveDrawsTheCursorAtOnceWhenAPeriodHasPassed) {
+    platform::SetBackend(platform::Backend::Headless);
+    InitMouseState();
+    EnableCursorDrawing(1);
+    g_OptionMouseThread = 1;
+    StartCursorTimer();
+    ASSERT_NE(g_CursorTimerId.load(), 0u);
+    const auto placed = [] {
+        int32_t x = 0, y = 0;
+        GetMousePosition(x, y);
+        return std::pair{x, y};
+    };
+    RedrawCursorFromTimer(1, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    NotePointerMovedTo(40, 30);
+    EXPECT_EQ(placed(), std::pair(40, 30));
+    EXPECT_FALSE(RedrawRequested(250));
+    RedrawCursorFromTimer(2, 2);
+    NotePointerMovedTo(41, 30);
+    EXPECT_EQ(placed(), std::pair(2, 2));
+    EXPECT_TRUE(RedrawRequested());
+    RedrawCursorFromTimer(41, 30);
+    KillCursorTimer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    NotePointerMovedTo(50, 50);
+    EXPECT_EQ(placed(), std::pair(41, 30));
+    EnableCursorDrawing(0);
 }
 
 TEST(CursorTimer, GameCursorIds) {
