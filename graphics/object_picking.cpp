@@ -156,7 +156,8 @@ CSceneObject* HitInCell(int32_t n, int32_t px, int32_t py, bool skipLand) {
 }
 
 // PickObjectAt(x, y, true) through the index: the same cells front to back, less those whose
-// objects do not reach the point. Null pick with a point the index cannot answer for.
+// objects do not reach the point. False for a point drawn anew since the last frame, which no
+// index can hold yet.
 bool PickThroughIndex(int32_t x, int32_t y, CSceneObject*& picked) {
     CPointerIndex& kept = g_PointerIndex;
     if (ChangedAt(x, y)) return false; // drawn anew since the frame: not yet in any index
