@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/busy_flag.h"
+#include "base/tick.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/pixel_state.h"
 #include "graphics/view_state.h"
@@ -271,25 +272,28 @@ TEST(CursorTimer, AMoveDrawsTheCursorAtOnceWhenAPeriodHasPassed) {
     g_OptionMouseThread = 1;
     StartCursorTimer();
     ASSERT_NE(g_CursorTimerId.load(), 0u);
+    static uint32_t s_Now = 1000;
+    SetTickSource([] { return s_Now; });
     const auto placed = [] {
         int32_t x = 0, y = 0;
         GetMousePosition(x, y);
         return std::pair{x, y};
     };
     RedrawCursorFromTimer(1, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    s_Now += 25;
     NotePointerMovedTo(40, 30);
     EXPECT_EQ(placed(), std::pair(40, 30));
     EXPECT_FALSE(RedrawRequested(250));
-    RedrawCursorFromTimer(2, 2);
+    s_Now += 24;
     NotePointerMovedTo(41, 30);
-    EXPECT_EQ(placed(), std::pair(2, 2));
+    EXPECT_EQ(placed(), std::pair(40, 30));
     EXPECT_TRUE(RedrawRequested());
     RedrawCursorFromTimer(41, 30);
     KillCursorTimer();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    s_Now += 100;
     NotePointerMovedTo(50, 50);
     EXPECT_EQ(placed(), std::pair(41, 30));
+    SetTickSource(nullptr);
     EnableCursorDrawing(0);
 }
 
