@@ -68,8 +68,9 @@ int RunMainLoop(uint32_t baseTime) {
             g_ServerConfigFiles.CheckForChanges(false);
         CheckLogoutAnswerWait();
 
+        // The wait at the end of the pass took the window's input into the queue.
         platform::Event event;
-        while (platform::PollEvent(event)) {
+        while (platform::TakeQueuedEvent(event)) {
             if (event.kind == platform::EventKind::Quit) return event.code;
             MainWndProc(event);
             UpdateSoundVoices();

@@ -430,7 +430,7 @@ void MainWndProc(const Event& event) {
         g_MouseX = event.x;
         g_MouseY = event.y;
         NoteSystemPointer(event.x, event.y);
-        NotePointerMoved();
+        if (event.kind != EventKind::MouseMove) NotePointerMoved();
     }
     if (event.kind == EventKind::MouseMove || event.kind == EventKind::MouseDown ||
         event.kind == EventKind::MouseUp || event.kind == EventKind::KeyDown ||
@@ -446,6 +446,7 @@ void MainWndProc(const Event& event) {
         NoteAltKey(alt);
     }
     UpdateSystemCursor();
+    if (event.kind == EventKind::MouseMove) NotePointerMovedTo(event.x, event.y);
 
     switch (event.kind) {
     case EventKind::Close:

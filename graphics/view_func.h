@@ -79,9 +79,11 @@ CSceneObject* PickObjectAt(int32_t x, int32_t y, bool skipLand);
 // is kept while the point, the view and what is drawn at the point stay as they were (whatever
 // changes the picture lists a dirty rectangle there before the frame is drawn).
 CSceneObject* PickObjectUnderPointer(int32_t x, int32_t y);
-// A world step's look at what changed at the kept point, before the frame is drawn and its
-// dirty rectangles are forgotten.
+// A look at what changed at the kept point and in the pointer's cell index, before the frame is
+// drawn and its dirty rectangles are forgotten (the world step's, and every composed frame's).
 void NoteWorldChangesForPointerPick();
+// Drops the kept pick and index (the view's state reset).
+void ForgetPointerPicks();
 // The land object whose rectangle holds the point (view pixels) with its centre nearest.
 CSceneObject* FindLandTileAt(int32_t x, int32_t y);
 // Moves every missile gump by the view's scroll.

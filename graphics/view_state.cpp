@@ -21,6 +21,7 @@ void ResetViewState() {
     g_FullRepaintPending = 0;
     g_DirtyRectCount = 0;
     g_WideDirtyRectLimit = 0;
+    ForgetPointerPicks();
     DestroyBackBuffer();
     g_BackBufferWidth = g_BackBufferHeight = 0;
     SetRingOffset(0);

@@ -252,6 +252,8 @@ void ComposeWorldFrame(LightingPath lighting) {
             }
         }
     }
+    // The pointer's kept pick and cell index look at what was drawn anew before it is forgotten.
+    NoteWorldChangesForPointerPick();
     g_FullRepaintPending = 0;
     g_DirtyRectCount = 0;
     g_DirtyRectsPainted = 0;

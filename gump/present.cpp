@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/busy_flag.h"
+#include "base/tick.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/view_func.h"
 #include "gump/back_buffer.h"
@@ -44,6 +45,9 @@ void WakeRestingTimer() {
 }
 // The id the running timer was given, for its callback to compare.
 std::atomic<uint32_t> g_StartedTimerId{0};
+constexpr uint32_t kCursorTimerPeriodMs = 25;
+// When the main thread last drew the cursor between frames (main thread only).
+uint32_t g_LastCursorRedraw = 0;
 
 void NoteChangedRow(CPictureRows& changed, int32_t y) {
     if (changed.first > changed.last) {
@@ -253,8 +257,8 @@ void CursorTimerProc(uint32_t timerId, uint32_t, uintptr_t user, uintptr_t, uint
 
 void StartCursorTimer() {
     if (!g_OptionMouseThread || g_CursorTimerId.load() != 0) return;
-    const uint32_t id =
-        platform::StartPeriodicTimer(25, [] { CursorTimerProc(g_StartedTimerId.load(), 0, 1, 0, 0); });
+    const uint32_t id = platform::StartPeriodicTimer(
+        kCursorTimerPeriodMs, [] { CursorTimerProc(g_StartedTimerId.load(), 0, 1, 0, 0); });
     g_StartedTimerId.store(id);
     g_CursorTimerId.store(id);
 }
@@ -276,7 +280,18 @@ void NotePointerMoved() {
     WakeRestingTimer();
 }
 
+void NotePointerMovedTo(int32_t x, int32_t y) {
+    // The main thread is awake for the move anyway: drawing the cursor now spares the timer's
+    // wake and the main thread's second one for its request, at the timer's own pace.
+    if (g_CursorTimerId.load() != 0 &&
+        TickDifference(g_TickSource(), g_LastCursorRedraw) >= kCursorTimerPeriodMs)
+        RedrawCursorFromTimer(x, y);
+    else
+        NotePointerMoved();
+}
+
 void RedrawCursorFromTimer(int32_t x, int32_t y) {
+    g_LastCursorRedraw = g_TickSource();
     g_PointerMoved.store(false);
     g_CursorRedrawPending.store(false);
     int32_t placedX = 0, placedY = 0;

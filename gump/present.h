@@ -71,6 +71,10 @@ void StartCursorTimer();
 void KillCursorTimer();
 // The window procedure tells of every move of the system pointer (any thread).
 void NotePointerMoved();
+// A move of the system pointer to (x, y) in client pixels, on the main thread: while the timer
+// runs and a period has passed since the cursor was last drawn between frames, the cursor is
+// drawn there now, as the timer would have asked; otherwise the timer is told (NotePointerMoved).
+void NotePointerMovedTo(int32_t x, int32_t y);
 // The main thread's half of a timer period: (x, y) is the system cursor in
 // client pixels. Places and draws the cursor when it moved or changed.
 void RedrawCursorFromTimer(int32_t x, int32_t y);

@@ -34,7 +34,11 @@ CEventQueue& Queue() {
 std::atomic<int> g_WakeRead{-1};
 std::atomic<int> g_WakeWrite{-1};
 std::atomic<int> g_PendingCloseSignals{0};
+// Set by every wake before its byte is written: a wait reads the pipe only when something was
+// posted since it last did, instead of trying an empty pipe on every pass.
+std::atomic<bool> g_WakePosted{false};
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void MakeWakePipe() {
     static std::once_flag once;
@@ -50,17 +54,33 @@ void MakeWakePipe() {
 void Wake() {
     const int fd = g_WakeWrite.load();
     if (fd < 0) return;
+    g_WakePosted.store(true);
     const char byte = 0;
     // A full pipe already wakes every waiter, so a failed write loses nothing.
     [[maybe_unused]] ssize_t written = write(fd, &byte, 1);
 }
 
 void DrainWake() {
+    g_WakePosted.store(false);
     const int fd = g_WakeRead.load();
     if (fd < 0) return;
     char buffer[256];
     while (read(fd, buffer, sizeof buffer) > 0) {
     }
+}
+
+// A byte written after the flag was taken is found by the next poll, which drains it.
+void DrainWakeIfPosted() {
+    if (g_WakePosted.load()) DrainWake();
+}
+
+bool TakeEvent(Event& event) {
+    CEventQueue& queue = Queue();
+    std::lock_guard lock(queue.mutex);
+    if (queue.events.empty()) return false;
+    event = queue.events.front();
+    queue.events.pop_front();
+    return true;
 }
 
 } // namespace
@@ -114,12 +134,12 @@ void PostQuit(int code) {
 bool PollEvent(Event& event) {
     DeliverPendingSignals();
     if (EventQueueEmpty()) ActiveWindowBackend().Pump();
-    CEventQueue& queue = Queue();
-    std::lock_guard lock(queue.mutex);
-    if (queue.events.empty()) return false;
-    event = queue.events.front();
-    queue.events.pop_front();
-    return true;
+    return TakeEvent(event);
+}
+
+bool TakeQueuedEvent(Event& event) {
+    DeliverPendingSignals();
+    return TakeEvent(event);
 }
 
 void ClearEventQueue() {
@@ -148,14 +168,19 @@ void WaitForActivity(std::span<const WaitFd> fds, uint32_t timeoutMs) {
     set.push_back(pollfd{EventWakeFd(), POLLIN, 0});
     CWindowBackend& backend = ActiveWindowBackend();
     // The backend's own input wakes the wait as well, so it needs no pumping in between.
-    if (const int fd = backend.WaitDescriptor(); fd >= 0) set.push_back(pollfd{fd, POLLIN, 0});
+    const int display = backend.WaitDescriptor();
+    if (display >= 0) set.push_back(pollfd{display, POLLIN, 0});
+    // The display is drained once before the first sleep (the pass may have read input off it
+    // while it drew) and after each wake it gave, not on every turn: with nothing new, each
+    // drain only reads an empty connection.
+    bool pump = true, callerReady = false;
     for (;;) {
-        // Drain before looking at the queue: a post after the look writes a
-        // fresh byte, so the poll below cannot miss it.
-        DrainWake();
+        // Drain before looking at the queue: a post after the look writes a fresh byte, so the
+        // poll below cannot miss it.
+        DrainWakeIfPosted();
         DeliverPendingSignals();
-        backend.Pump();
-        if (!EventQueueEmpty()) return;
+        if (pump) backend.Pump();
+        if (!EventQueueEmpty() || callerReady) return;
 
         int waitMs = -1;
         if (!forever) {
@@ -164,16 +189,19 @@ void WaitForActivity(std::span<const WaitFd> fds, uint32_t timeoutMs) {
             if (left <= 0) return;
             waitMs = static_cast<int>((left + 999) / 1000); // round up, or the last sub-millisecond spins
         }
-        if (const uint32_t slice = backend.WaitSliceMs();
-            slice != 0 && (waitMs < 0 || static_cast<uint32_t>(waitMs) > slice))
+        const uint32_t slice = backend.WaitSliceMs();
+        if (slice != 0 && (waitMs < 0 || static_cast<uint32_t>(waitMs) > slice))
             waitMs = static_cast<int>(slice);
 
         for (pollfd& entry : set)
             entry.revents = 0;
         const int ready = poll(set.data(), set.size(), waitMs);
         if (ready < 0 && errno != EINTR) return;
+        if (set[callerFds].revents != 0) DrainWake();
+        // Without a descriptor of its own the backend is looked at after every slice.
+        pump = slice != 0 || (display >= 0 && set.back().revents != 0);
         for (size_t i = 0; ready > 0 && i < callerFds; ++i)
-            if (set[i].revents != 0) return;
+            callerReady = callerReady || set[i].revents != 0;
     }
 }
 

@@ -109,6 +109,9 @@ void PostEvent(const Event& event);
 void PostQuit(int code);
 // Takes the next event without waiting; false when the queue is empty.
 bool PollEvent(Event& event);
+// The same without looking at the window's input first when the queue is empty: for a loop
+// whose every wake goes through WaitForActivity, which has taken that input already.
+bool TakeQueuedEvent(Event& event);
 // Drops every queued event (tests).
 void ClearEventQueue();
 
@@ -119,7 +122,8 @@ struct WaitFd {
     bool write = false;
 };
 // Waits until an event is queued, one of the descriptors is ready, or the
-// timeout (milliseconds) passes. Returns at once when an event is already queued.
+// timeout (milliseconds) passes. Returns at once when an event is already queued. The window's
+// input is taken into the queue before the wait sleeps and as it arrives.
 // Descriptors below 0 are skipped; kWaitForever waits without a time limit.
 inline constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 void WaitForActivity(std::span<const WaitFd> fds, uint32_t timeoutMs);
@@ -141,6 +145,8 @@ void HeadlessQueueEvents(std::span<const Event> events);
 void HeadlessSetDesktop(int width, int height, int bitsPerPixel);
 // Whether the headless window's system cursor is shown (as ShowSystemCursor left it).
 bool HeadlessSystemCursorShown();
+// How often the headless window was asked for its input (Pump) since the start.
+uint64_t HeadlessPumpCount();
 // Whether the headless window may be resized (as SetWindowResizable left it).
 bool HeadlessWindowResizable();
 

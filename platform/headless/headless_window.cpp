@@ -5,6 +5,7 @@
 #include "platform/window_backend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -164,7 +165,10 @@ public:
         m_NewestIsLast = true;
     }
 
-    void Pump() override {}
+    // Nothing to take: its input is posted straight to the queue. Counted for the tests of how
+    // often a wait looks.
+    void Pump() override { m_Pumps.fetch_add(1); }
+    uint64_t Pumps() const { return m_Pumps.load(); }
     uint32_t WaitSliceMs() override { return 0; }
     int WaitDescriptor() override { return -1; }
 
@@ -300,6 +304,7 @@ private:
     std::vector<PresentedFrame> m_Frames;
     size_t m_FrameLimit = kDefaultFrameLimit;
     uint64_t m_PresentedCount = 0;
+    std::atomic<uint64_t> m_Pumps{0};
     // The newest kept frame is the one presented last (none was dropped since).
     bool m_NewestIsLast = false;
 
@@ -333,6 +338,10 @@ void HeadlessQueueEvents(std::span<const Event> events) {
 
 bool HeadlessSystemCursorShown() {
     return Headless().CursorShown();
+}
+
+uint64_t HeadlessPumpCount() {
+    return Headless().Pumps();
 }
 
 bool HeadlessWindowResizable() {

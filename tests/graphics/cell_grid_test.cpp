@@ -175,18 +175,25 @@ TEST_F(CellGrid, APurgedMobileTakesItsSlicesAlong) {
     EXPECT_EQ(player->m_FirstSlice->m_NextSlice, nullptr);
 }
 
-// A static with a picture: an 8 x 8 block whose left half is transparent.
+// A static with a picture: a block of its rectangle's size (8 x 8 unless given) whose left half
+// is transparent.
 class CPictureStatic : public CStaticObject {
 public:
-    CPictureStatic(int32_t x, int32_t y, int32_t left, int32_t top) {
+    CPictureStatic(int32_t x, int32_t y, int32_t left, int32_t top)
+        : CPictureStatic(x, y, Rect{left, top, left + 8, top + 8}) {}
+    CPictureStatic(int32_t x, int32_t y, const Rect& rect) {
         m_X = static_cast<int16_t>(x);
         m_Y = static_cast<int16_t>(y);
-        m_ScreenRect = Rect{left, top, left + 8, top + 8};
-        std::vector<uint16_t> pixels(64, 0);
-        for (int32_t row = 0; row < 8; ++row)
-            for (int32_t column = 4; column < 8; ++column)
-                pixels[row * 8 + column] = 0x7FFF;
-        m_Art = MakeStaticArt(8, 8, pixels);
+        Place(rect);
+    }
+    void Place(const Rect& rect) {
+        m_ScreenRect = rect;
+        const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
+        std::vector<uint16_t> pixels(static_cast<size_t>(width) * height, 0);
+        for (int32_t row = 0; row < height; ++row)
+            for (int32_t column = width / 2; column < width; ++column)
+                pixels[static_cast<size_t>(row) * width + column] = 0x7FFF;
+        m_Art = MakeStaticArt(width, height, pixels);
     }
     std::span<const uint8_t> GetArtImage() const override { return m_Art; }
     // The rectangle stays where the test put it.
@@ -229,6 +236,76 @@ TEST_F(CellGrid, PickingFindsTheTopmostObjectUnderThePoint) {
     g_UndergroundCutZ = 0;
     g_ViewScrollX = 20; // the point is in view pixels
     EXPECT_EQ(PickObjectAt(105, 122, false), item);
+}
+
+// The pointer's picks look only into the cells the index gives for the point, and answer as the
+// full walk does at every point of a table: over a quiet scene, after objects moved and were
+// relinked before the frame was drawn, and after it was.
+TEST_F(CellGrid, ThePointersPicksLookIntoFewCellsAndAnswerAsTheFullWalk) {
+    g_MapWidth = 0;
+    g_ViewScrollX = g_ViewScrollY = 0;
+    CPlayerMobile player(77); // statics and items are hidden while there is no player
+    g_Player = &player;
+    uint32_t seed = 12345;
+    const auto next = [&seed](int32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(below));
+    };
+    const auto someRect = [&next] {
+        const int32_t left = next(600) - 20, top = next(440) - 20;
+        return Rect{left, top, left + 8 + next(120), top + 8 + next(180)};
+    };
+    std::vector<CPictureStatic*> blocks;
+    for (int32_t i = 0; i < 60; ++i) {
+        auto* block =
+            new CPictureStatic(g_CellWindowX + 18 + next(28), g_CellWindowY + 18 + next(28), someRect());
+        m_Owned.push_back(block);
+        blocks.push_back(block);
+        block->LinkIntoCell();
+    }
+    ComposeWorldFrame();
+
+    struct Walks {
+        int64_t full = 0, indexed = 0;
+    };
+    const auto compareTable = [](const char* when) {
+        Walks walks;
+        for (int32_t y = 0; y < 480; y += 9)
+            for (int32_t x = 0; x < 640; x += 9) {
+                int64_t before = g_PickedCellVisits;
+                CSceneObject* full = PickObjectAt(x, y, true);
+                walks.full += g_PickedCellVisits - before;
+                before = g_PickedCellVisits;
+                EXPECT_EQ(PickObjectUnderPointer(x, y), full) << when << " at " << x << "," << y;
+                walks.indexed += g_PickedCellVisits - before;
+            }
+        return walks;
+    };
+    const Walks quiet = compareTable("quiet");
+    EXPECT_LT(quiet.indexed * 20, quiet.full) << quiet.indexed << " of " << quiet.full;
+
+    // A third of the blocks move elsewhere, some into other cells, as the world moves them: each
+    // lists where it was drawn and where it now is.
+    for (size_t i = 0; i < blocks.size(); i += 3) {
+        CPictureStatic* block = blocks[i];
+        InvalidateScreenRect(*block);
+        if (i % 2 == 0) {
+            block->UnlinkFromCell();
+            block->m_X = static_cast<int16_t>(g_CellWindowX + 18 + next(28));
+            block->m_Y = static_cast<int16_t>(g_CellWindowY + 18 + next(28));
+            block->Place(someRect());
+            block->LinkIntoCell();
+        } else {
+            block->Place(someRect());
+        }
+        InvalidateScreenRect(*block);
+    }
+    compareTable("moved, not yet drawn");
+    NoteWorldChangesForPointerPick();
+    ComposeWorldFrame();
+    compareTable("moved and drawn");
+    const Walks again = compareTable("drawn, looked at again");
+    EXPECT_LT(again.indexed * 20, again.full) << again.indexed << " of " << again.full;
 }
 
 TEST_F(CellGrid, FindLandTileAtPrefersTheNearestCentreThenTheFront) {

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "audio/busy_flag.h"
+#include "base/tick.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/pixel_state.h"
 #include "graphics/view_state.h"
@@ -258,6 +260,41 @@ TEST(CursorTimer, AsksTheMainThreadAndSkipsWhileBusy) {
     NotePointerMoved();
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_FALSE(RedrawRequested(250));
+}
+
+// A move the main thread is awake for draws the cursor there at once when a timer period has
+// passed since the last redraw, so that the timer has nothing to ask; a move sooner is left to
+// the timer, and without the timer the cursor moves with the frames alone.
+TEST(CursorTimer, AMoveDrawsTheCursorAtOnceWhenAPeriodHasPassed) {
+    platform::SetBackend(platform::Backend::Headless);
+    InitMouseState();
+    EnableCursorDrawing(1);
+    g_OptionMouseThread = 1;
+    StartCursorTimer();
+    ASSERT_NE(g_CursorTimerId.load(), 0u);
+    static uint32_t s_Now = 1000;
+    SetTickSource([] { return s_Now; });
+    const auto placed = [] {
+        int32_t x = 0, y = 0;
+        GetMousePosition(x, y);
+        return std::pair{x, y};
+    };
+    RedrawCursorFromTimer(1, 1);
+    s_Now += 25;
+    NotePointerMovedTo(40, 30);
+    EXPECT_EQ(placed(), std::pair(40, 30));
+    EXPECT_FALSE(RedrawRequested(250));
+    s_Now += 24;
+    NotePointerMovedTo(41, 30);
+    EXPECT_EQ(placed(), std::pair(40, 30));
+    EXPECT_TRUE(RedrawRequested());
+    RedrawCursorFromTimer(41, 30);
+    KillCursorTimer();
+    s_Now += 100;
+    NotePointerMovedTo(50, 50);
+    EXPECT_EQ(placed(), std::pair(41, 30));
+    SetTickSource(nullptr);
+    EnableCursorDrawing(0);
 }
 
 TEST(CursorTimer, GameCursorIds) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -132,6 +133,45 @@ TEST_F(EventQueueTest, WaitReturnsAtOnceWithAQueuedEventAndTimesOutWithoutSpinni
     EXPECT_GE(elapsed, 195);
     EXPECT_LT(elapsed, 1500);
     EXPECT_LT(cpuMs, 50.0);
+}
+
+// The window's input is taken once before the wait sleeps, and again only after a wake the
+// window's own descriptor gave (the headless window has none): not after a timeout, a socket or
+// a post, and not by the main loop's taking of what is queued; PollEvent still looks itself.
+TEST_F(EventQueueTest, AWaitTakesTheWindowsInputOncePerWake) {
+    struct Case {
+        const char* name;
+        std::function<void()> during; // what happens 30 ms into the wait
+        bool socket;
+    };
+    const Case cases[] = {
+        {"timeout", [] {}, false},
+        {"socket", [this] { ASSERT_EQ(write(m_Pipe[1], "x", 1), 1); }, true},
+        {"post", [] { PostEvent(CommandEvent(9)); }, false},
+    };
+    const WaitFd fds[] = {{m_Pipe[0], true, false}};
+    for (const Case& c : cases) {
+        const uint64_t before = HeadlessPumpCount();
+        std::thread other([&c] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            c.during();
+        });
+        WaitForActivity(fds, 300);
+        other.join();
+        EXPECT_EQ(HeadlessPumpCount() - before, 1u) << c.name;
+        Event event;
+        while (TakeQueuedEvent(event)) {
+        }
+        EXPECT_EQ(HeadlessPumpCount() - before, 1u) << c.name;
+        char byte = 0;
+        if (c.socket) {
+            EXPECT_EQ(read(m_Pipe[0], &byte, 1), 1);
+        }
+    }
+    const uint64_t before = HeadlessPumpCount();
+    Event event;
+    EXPECT_FALSE(PollEvent(event));
+    EXPECT_EQ(HeadlessPumpCount() - before, 1u);
 }
 
 TEST_F(EventQueueTest, SignalsBecomeACloseEventAndSigpipeIsIgnored) {
