@@ -10,6 +10,7 @@
 #include "base/ascii_case.h"
 #include "base/data_file_paths.h"
 #include "platform/audio_device.h"
+#include "platform/thread_priority.h"
 #include "world/feature_flags.h"
 
 namespace {
@@ -239,7 +240,13 @@ CMusicPlayer::CMusicPlayer(bool worker) : m_Clock(SteadyMilliseconds) {
         text << file.rdbuf();
         m_Files = ParseMusicConfig(text.str());
     }
-    if (worker) m_Thread = std::thread([this] { Worker(); });
+    if (worker)
+        m_Thread = std::thread([this] {
+            // The stream is fed every 15 ms; running late would be heard. Where raising is
+            // not allowed the worker goes on at the normal priority.
+            platform::SetCurrentThreadPriority(platform::ThreadPriority::Highest);
+            Worker();
+        });
 }
 
 CMusicPlayer::~CMusicPlayer() {

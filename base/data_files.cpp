@@ -1,5 +1,6 @@
 #include "base/data_files.h"
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,7 @@
 #include "base/file_manager.h"
 #include "base/mapped_file.h"
 #include "base/reports.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 
@@ -64,6 +66,132 @@ std::map<std::tuple<int, int, int32_t>, DataPatch> g_DataPatches;
 std::vector<std::vector<uint8_t>> g_DataPatchStore;
 size_t g_DataPatchBytes = 0;
 
+bool (*g_InstallWritableProbe)(const std::string& path) = nullptr;
+
+// The folder of the user's copies of patched data files, one per installation.
+std::string PatchedCopyFolder() {
+    std::string dir = platform::UserDataDir();
+    if (dir.empty()) return {};
+    if (dir.back() != '/') dir += '/';
+    // FNV-1a of the installation's folder: two installations never share their copies.
+    uint32_t hash = 2166136261u;
+    for (const char c : GetDataFilePath(""))
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    char name[32];
+    std::snprintf(name, sizeof name, "patched-%08x/", hash);
+    return dir + name;
+}
+
+std::string PatchedCopyPath(const char* name) {
+    const std::string folder = PatchedCopyFolder();
+    return folder.empty() ? std::string() : folder + name;
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// The file a row reads: the user's patched copy when there is one, else the installed file.
+std::string ReadPathOf(const char* name) {
+    const std::string copy = PatchedCopyPath(name);
+    return FileExists(copy) ? copy : GetDataFilePath(name);
+}
+
+bool IsWritable(const std::string& path) {
+    if (g_InstallWritableProbe) return g_InstallWritableProbe(path);
+    return platform::IsWritablePath(path);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void PutS32LE(std::string& bytes, size_t at, int32_t value) {
+    const auto v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    out.clear();
+    char buffer[1 << 16];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        out.append(buffer, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+// Makes a patch last: its data and its index entry go into the files the pair is read from
+// at the next start. The installation's own files take it where they can be written, else
+// (the safe form) the user's copies of the pair, which are read in their place from then on.
+// The data is always appended and the index replaced whole through a temporary file: the
+// bytes of the mapped files never change under a reader, and a crash leaves either the old
+// index or the new one, never an entry pointing at half-written data.
+bool PersistDataPatch(int indexRow, int dataRow, int32_t entry, int32_t extra,
+                      std::span<const uint8_t> data) {
+    // Rows that tests mark present without a mapped file have nothing on disk to keep.
+    if (!g_DataFileMapping[indexRow] || !g_DataFileMapping[dataRow]) return false;
+    const std::string indexSource = g_DataFileMapping[indexRow]->GetPath();
+    const std::string dataSource = g_DataFileMapping[dataRow]->GetPath();
+    if (!FileExists(indexSource) || !FileExists(dataSource)) return false;
+    const char* indexName = g_DataFileTable[indexRow].name;
+    const char* dataName = g_DataFileTable[dataRow].name;
+    const std::string indexCopy = PatchedCopyPath(indexName), dataCopy = PatchedCopyPath(dataName);
+
+    std::string indexTarget, dataTarget;
+    const bool copied = FileExists(indexCopy) || FileExists(dataCopy);
+    if (!copied && IsWritable(indexSource) && IsWritable(dataSource) && IsWritable(FolderOf(indexSource))) {
+        indexTarget = indexSource;
+        dataTarget = dataSource;
+    } else {
+        if (indexCopy.empty() || dataCopy.empty()) return false;
+        std::error_code ec;
+        std::filesystem::create_directories(FolderOf(indexCopy), ec);
+        // The data copy first: until the index copy exists, the installed index is read,
+        // whose offsets mean the same in the copy.
+        if (!FileExists(dataCopy) && !platform::ReplaceFileWithCopy(dataCopy, dataSource, 0644)) return false;
+        indexTarget = indexCopy;
+        dataTarget = dataCopy;
+    }
+
+    std::string index;
+    if (!ReadWholeFile(FileExists(indexTarget) ? indexTarget : indexSource, index)) return false;
+    index.resize(index.size() - index.size() % kIndexEntrySize);
+    const size_t at = static_cast<size_t>(entry) * kIndexEntrySize;
+    // Entries between the old end and this one stand empty.
+    while (index.size() < at + kIndexEntrySize) {
+        const size_t empty = index.size();
+        index.resize(empty + kIndexEntrySize);
+        PutS32LE(index, empty, -1);
+        PutS32LE(index, empty + 4, 0);
+        PutS32LE(index, empty + 8, 0);
+    }
+    int32_t offset = -1;
+    const auto length = static_cast<int32_t>(data.size());
+    if (length > 0) {
+        std::error_code ec;
+        const uintmax_t end = std::filesystem::file_size(dataTarget, ec);
+        if (ec || end + static_cast<uintmax_t>(length) > static_cast<uintmax_t>(INT32_MAX)) return false;
+        const int mode = platform::GetFileMode(dataTarget);
+        if (!platform::AppendToFile(dataTarget,
+                                    std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                                    mode < 0 ? 0644 : static_cast<unsigned>(mode), true))
+            return false;
+        offset = static_cast<int32_t>(end);
+    }
+    PutS32LE(index, at, offset);
+    PutS32LE(index, at + 4, offset < 0 ? 0 : length);
+    PutS32LE(index, at + 8, extra);
+    const int mode = platform::GetFileMode(FileExists(indexTarget) ? indexTarget : indexSource);
+    return platform::ReplaceFileContents(indexTarget, index, mode < 0 ? 0644 : static_cast<unsigned>(mode));
+}
+
 const char* const kAnimInfoDamagedMessage =
     "Your \"animinfo.mul\" file is corrupted!\nYou will need to recopy it from the original CD.\n\n"
     "Defaulting settings temporarily...";
@@ -115,7 +243,7 @@ void OpenDataFiles() {
     if (g_DataFilesOpened) return;
     g_DataFilesOpened = true;
     for (DataFileEntry& entry : g_DataFileTable) {
-        std::string path = GetDataFilePath(entry.name);
+        std::string path = ReadPathOf(entry.name);
         if (FILE* file = std::fopen(path.c_str(), "rb")) {
             entry.present = true;
             std::fclose(file);
@@ -130,7 +258,7 @@ void OpenDataFiles() {
         }
     }
     for (int row = 0; row < kDataFileCount; ++row) {
-        g_DataFileMapping[row] = std::make_unique<CMappedFile>(GetDataFilePath(g_DataFileTable[row].name));
+        g_DataFileMapping[row] = std::make_unique<CMappedFile>(ReadPathOf(g_DataFileTable[row].name));
         g_DataFileBase[row] = g_DataFileMapping[row]->Map(g_DataFileTable[row].required);
     }
 }
@@ -207,15 +335,21 @@ bool WriteDataPatch(int indexRow, int dataRow, int32_t entry, int32_t extra, std
     if (!g_DataFileTable[indexRow].present || !g_DataFileTable[dataRow].present) return false;
     if (entry < 0 || entry > kMaxDataPatchEntry) return false;
     if (length < 1) {
+        PersistDataPatch(indexRow, dataRow, entry, extra, {});
         g_DataPatches[{indexRow, dataRow, entry}] = {nullptr, 0, extra};
         return true;
     }
     if (static_cast<size_t>(length) > data.size()) return false;
     if (g_DataPatchBytes + static_cast<size_t>(length) > kMaxDataPatchBytes) return false;
+    PersistDataPatch(indexRow, dataRow, entry, extra, data.first(static_cast<size_t>(length)));
     g_DataPatchStore.emplace_back(data.begin(), data.begin() + length);
     g_DataPatchBytes += static_cast<size_t>(length);
     g_DataPatches[{indexRow, dataRow, entry}] = {g_DataPatchStore.back().data(), length, extra};
     return true;
+}
+
+void SetInstallationWritableProbe(bool (*probe)(const std::string& path)) {
+    g_InstallWritableProbe = probe;
 }
 
 void SelectAnimationFileSet(int set) {

@@ -81,12 +81,16 @@ const uint8_t* GetDataRecord(int row, uint32_t record);
 // Mapped size of a row in bytes (0 when absent).
 size_t GetDataFileSize(int row);
 
-// Replaces entry n of an index/data pair for the rest of the run with length bytes of
-// data (length below 1 removes the entry). The installed files are never written and
-// every pointer handed out before stays valid. False when the entry number, the length or
-// the rows are out of range.
+// Replaces entry n of an index/data pair with length bytes of data (length below 1 removes
+// the entry): at once for the rest of the run, with every pointer handed out before still
+// valid, and on disk so that the next start reads it too. On disk the patch goes into the
+// installed files where they can be written, else into the user's copies of the pair,
+// which are then read in their place. False when the entry number, the length or the rows
+// are out of range; a patch that could not be written to disk still holds for the run.
 bool WriteDataPatch(int indexRow, int dataRow, int32_t entry, int32_t extra, std::span<const uint8_t> data,
                     int32_t length);
+// Tests: whether a file or folder of the installation counts as writable (null: access()).
+void SetInstallationWritableProbe(bool (*probe)(const std::string& path));
 inline constexpr int32_t kMaxDataPatchEntry = 0xFFFF;
 inline constexpr size_t kMaxDataPatchBytes = 64u << 20;
 

@@ -9,6 +9,7 @@
 #include "base/tick.h"
 #include "platform/ping_message.h"
 #include "platform/registry.h"
+#include "platform/thread_priority.h"
 #include "platform/timer.h"
 #include "settings/client_state.h"
 
@@ -66,7 +67,9 @@ std::string Encode(const std::string& value) {
 }
 
 void SessionThread(std::shared_ptr<CIGRSession> session) {
-    session->Run();
+    // A session posts in the background of the game; one that could not be put below the
+    // game's own priority does not run at all.
+    if (platform::SetCurrentThreadPriority(platform::ThreadPriority::BelowNormal)) session->Run();
     CSessionList& list = List();
     std::lock_guard<std::mutex> lock(list.mutex);
     std::erase(list.sessions, session);

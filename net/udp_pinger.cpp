@@ -6,6 +6,7 @@
 #include "base/byte_reader.h"
 #include "base/tick.h"
 #include "platform/net.h"
+#include "platform/thread_priority.h"
 
 uint16_t g_UdpPingerServerPort = 12000;
 uint16_t g_UdpPingerLocalPort = 12000;
@@ -56,7 +57,11 @@ void CUdpPinger::StartWorker() {
         std::lock_guard guard(m_Lock);
         m_Stop = false;
     }
-    m_Worker = std::thread([this] { WorkerLoop(); });
+    m_Worker = std::thread([this] {
+        // The measurements wait on the network: they must never hold up the main thread.
+        platform::SetCurrentThreadPriority(platform::ThreadPriority::Lowest);
+        WorkerLoop();
+    });
 }
 
 void CUdpPinger::StopWorker() {

@@ -49,12 +49,46 @@ bool ReplaceFileContents(const std::string& path, std::string_view data, unsigne
     return true;
 }
 
-bool AppendToFile(const std::string& path, std::string_view data, unsigned mode) {
+bool AppendToFile(const std::string& path, std::string_view data, unsigned mode, bool sync) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, mode);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, data);
+    bool ok = WriteAll(fd, data) && (!sync || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     return ok;
+}
+
+bool ReplaceFileWithCopy(const std::string& path, const std::string& source, unsigned mode) {
+    if (path.empty()) return false;
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const std::string temporary = path + ".tmp";
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = ::fchmod(fd, mode) == 0;
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = WriteAll(fd, std::string_view(buffer, static_cast<size_t>(n)));
+    }
+    ::close(in);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
+bool IsWritablePath(const std::string& path) {
+    return !path.empty() && ::access(path.c_str(), W_OK) == 0;
 }
 
 int GetFileMode(const std::string& path) {

@@ -11,8 +11,14 @@ namespace platform {
 // flushes it to disk and renames it over path. The file keeps those permission
 // bits. False, with the old file untouched, when any step fails.
 bool ReplaceFileContents(const std::string& path, std::string_view data, unsigned mode = 0600);
-// Appends to a file, creating it with the permission bits when it is missing.
-bool AppendToFile(const std::string& path, std::string_view data, unsigned mode = 0600);
+// Appends to a file, creating it with the permission bits when it is missing. With sync
+// set the data has reached the disk when this returns true.
+bool AppendToFile(const std::string& path, std::string_view data, unsigned mode = 0600, bool sync = false);
+// Copies source over path the way ReplaceFileContents writes: through path + ".tmp", flushed,
+// then renamed, so path is either the old file or the whole copy.
+bool ReplaceFileWithCopy(const std::string& path, const std::string& source, unsigned mode = 0600);
+// Whether this process may write the file, or create and rename files in the folder.
+bool IsWritablePath(const std::string& path);
 // The permission bits of a file; -1 when it does not exist.
 int GetFileMode(const std::string& path);
 

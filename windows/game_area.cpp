@@ -311,7 +311,11 @@ void CMapGump::ClickWorldObject(int32_t x, int32_t y, uint32_t pressSerial) {
     }
     CSceneObject* object = pressSerial ? FindObjectBySerial(pressSerial) : nullptr;
     if (!object || !IsValidObject(object)) object = GetWorldObjectAt(x, y);
-    if (!object) return;
+    if (!object) {
+        // Nothing stands there but the ground: bare land is named too.
+        ShowLandName(PickObjectAt(x, y, false));
+        return;
+    }
     if (IsAltHeld() && !IsCtrlHeld() && object->IsMobile() && g_Player) {
         if (object->IsPlayer()) {
             ShowOverPlayer(g_Player->m_Following ? "Stopped following." : "Not following.");
@@ -331,8 +335,10 @@ void CMapGump::ClickWorldObject(int32_t x, int32_t y, uint32_t pressSerial) {
         return;
     }
     if (!object->IsDynamic()) {
-        // Land carries no texts over it: only a static has a name to show.
-        if (object->IsWorldObject()) ShowStaticName(static_cast<CStaticObject*>(object));
+        if (object->IsWorldObject())
+            ShowStaticName(static_cast<CStaticObject*>(object));
+        else
+            ShowLandName(object);
         return;
     }
     if ((g_ShiftAtLeftUp != 0) == (g_OptionShiftForContext != 0) &&

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/languages.h"
+#include "windows/window_func.h"
 #include "world/journal.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
@@ -102,6 +103,21 @@ void ShowStaticName(CStaticObject* object) {
     g_BarkPrefixMode = 3;
     object->AddUnicodeOverheadText(name.GetText() ? name.GetText() : u"", kStaticNameHue, kStaticNameFont,
                                    GetLanguageCode(), nullptr);
+}
+
+void ShowLandName(const CSceneObject* land) {
+    if (!land || !land->IsLand()) return;
+    const uint32_t landId = land->IsStretchedLand() ? static_cast<const CStretchedLand*>(land)->m_LandId
+                                                    : static_cast<const CLandTile*>(land)->m_LandId;
+    const LandTiledata& tile = GetLandTiledata(static_cast<int32_t>(landId & kGraphicMask));
+    const size_t length = strnlen(tile.name, kTileNameLength);
+    if (length == 0) return;
+    // The tile data's names are 8-bit text; each byte stands for its own code point.
+    std::u16string name;
+    for (size_t i = 0; i < length; ++i)
+        name += static_cast<char16_t>(static_cast<uint8_t>(tile.name[i]));
+    g_BarkPrefixMode = 3;
+    ShowUnicodeSystemBark(name.c_str(), kStaticNameHue, kStaticNameFont, GetLanguageCode());
 }
 
 bool CStaticObject::IsFleshGraphic() const {

@@ -22,3 +22,9 @@ bool IsBloodGraphic(int32_t graphic);
 // "You see: " in the journal. Nothing for a dynamic object, whose name the server sends, nor
 // for one that already shows a text.
 void ShowStaticName(CStaticObject* object);
+
+class CSceneObject;
+// The single-click name of a land tile: its tile-data name with "You see: " in the journal.
+// Land holds no texts over it, so the name goes to the system-message area. Nothing for
+// anything else, nor for land whose tile data names nothing.
+void ShowLandName(const CSceneObject* land);

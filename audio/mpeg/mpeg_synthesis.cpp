@@ -944,6 +944,12 @@ void CMpegAudioDecoder::WindowFloat(int32_t channel, float out[32]) const {
 #endif
 }
 
+// Every output, output 16 included, sums its products whole. Cutting output
+// 16's products to their upper 16 bits first (a multiply-high form) floors
+// each of its eight non-zero products by up to 8 LSB after the shift: a bias
+// of about -30 LSB on one sample in 32, a tone at a 32nd of the sample rate,
+// and the decoder would leave the standard's limited-accuracy bounds (rms
+// error above 6 LSB, single errors near 60 against 4.6 and 32).
 void CMpegAudioDecoder::WindowFixed(int32_t channel, int16_t* pcm, int32_t stride, int32_t step) {
     const int32_t p = m_SynthesisPosition;
     const int32_t start = p | 1;

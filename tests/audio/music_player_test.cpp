@@ -14,6 +14,7 @@
 #include "audio/audio_state.h"
 #include "base/files_test_environment.h"
 #include "platform/audio_device.h"
+#include "support/thread_priority_recorder.h"
 #include "tools/make_install/install_writer.h"
 #include "world/feature_flags.h"
 
@@ -231,6 +232,30 @@ TEST_F(MusicPlayerTest, TheWorkerThreadStepsTracksOnItsOwn) {
     threaded.StopAll();
     threaded.Shutdown();
     EXPECT_TRUE(threaded.TrackStates().empty());
+}
+
+// The worker asks for the highest priority from its own thread; where that is refused it
+// streams all the same at the normal one.
+TEST_F(MusicPlayerTest, TheWorkerAsksForTheHighestPriorityAndGoesOnWithoutIt) {
+    m_Player.reset();
+    for (const bool granted : {true, false}) {
+        SCOPED_TRACE(granted ? "granted" : "refused");
+        CThreadPriorityRecorder priorities(granted);
+        CMusicPlayer threaded(true);
+        ASSERT_TRUE(priorities.WaitForRequests(1));
+        const auto requests = priorities.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].priority, platform::ThreadPriority::Highest);
+        EXPECT_NE(requests[0].thread, std::this_thread::get_id());
+        threaded.SetVolume(255);
+        ASSERT_NE(threaded.Play(0), nullptr);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (threaded.StepCount() < 3 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GE(threaded.StepCount(), 3u);
+        threaded.StopAll();
+        threaded.Shutdown();
+    }
 }
 
 } // namespace

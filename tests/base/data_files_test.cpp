@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -219,7 +220,7 @@ TEST_F(DataFilesTest, LookupsGiveNothingWhileExiting) {
     EXPECT_EQ(length, 0);
 }
 
-TEST_F(DataFilesTest, PatchesLiveInMemoryAndKeepEarlierPointers) {
+TEST_F(DataFilesTest, PatchesHoldAtOnceAndKeepEarlierPointers) {
     BuildCacheFilePath();
     OpenDataFiles();
     const std::vector<uint8_t> artIndexBefore =
@@ -260,8 +261,115 @@ TEST_F(DataFilesTest, PatchesLiveInMemoryAndKeepEarlierPointers) {
     EXPECT_FALSE(WriteDataPatch(kRowArtIdx, 32, 0, 0, bigger, 10)); // absent data file
     EXPECT_NE(GetIndexedData(kRowArtIdx, kRowArt, 2, &length, &extra), nullptr);
 
-    EXPECT_EQ(ReadFileBytes(std::filesystem::path(installDir) / "artidx.mul"), artIndexBefore);
-    EXPECT_EQ(ReadFileBytes(std::filesystem::path(installDir) / "art.mul"), artBefore);
+    // The bytes that were mapped are never written over: the data went to the end.
+    const std::vector<uint8_t> artAfter = ReadFileBytes(std::filesystem::path(installDir) / "art.mul");
+    ASSERT_GE(artAfter.size(), artBefore.size());
+    EXPECT_TRUE(std::equal(artBefore.begin(), artBefore.end(), artAfter.begin()));
+    EXPECT_NE(ReadFileBytes(std::filesystem::path(installDir) / "artidx.mul"), artIndexBefore);
+}
+
+// A patch lasts to the next start: written into the installation where it can be, else into
+// the user's copies of the pair, which the next start reads in place of the installed files
+// (and later patches go to as well). No temporary file is left behind.
+TEST_F(DataFilesTest, APatchIsReadBackAfterTheDataFilesStartAgain) {
+    static bool s_Writable = true;
+    SetInstallationWritableProbe([](const std::string&) { return s_Writable; });
+    const std::filesystem::path install(installDir);
+    const std::filesystem::path userData = env.Home().Path() / "data";
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable installation" : "read-only installation");
+        CFilesTestEnvironment::UseInstallation(installDir);
+        s_Writable = writable;
+        std::error_code ec;
+        std::filesystem::remove_all(userData, ec);
+        const std::vector<uint8_t> indexBefore = ReadFileBytes(install / "artidx.mul");
+        const std::vector<uint8_t> dataBefore = ReadFileBytes(install / "art.mul");
+        const size_t entries = indexBefore.size() / kIndexEntrySize;
+        ASSERT_GT(entries, 3u);
+
+        BuildCacheFilePath();
+        OpenDataFiles();
+        std::vector<uint8_t> patch(1500);
+        for (size_t i = 0; i < patch.size(); ++i)
+            patch[i] = static_cast<uint8_t>(i * 7 + (writable ? 1 : 2));
+        ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, 1, 41, patch, 1500));
+        ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, 2, 42, {}, 0));
+        // Past the end of the index: the entries between stand empty.
+        const auto far = static_cast<int32_t>(entries + 5);
+        ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, far, 43, patch, 16));
+
+        // The client's data layer shut down and started again.
+        CloseDataFiles();
+        BuildCacheFilePath();
+        OpenDataFiles();
+        int32_t length = 0, extra = 0;
+        const uint8_t* read = GetIndexedData(kRowArtIdx, kRowArt, 1, &length, &extra);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(length, 1500);
+        EXPECT_EQ(extra, 41);
+        EXPECT_EQ(std::vector<uint8_t>(read, read + 1500), patch);
+        EXPECT_EQ(GetIndexedData(kRowArtIdx, kRowArt, 2, &length, &extra), nullptr);
+        EXPECT_EQ(length, 0);
+        EXPECT_EQ(extra, 42);
+        read = GetIndexedData(kRowArtIdx, kRowArt, far, &length, &extra);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(read, read + 16),
+                  std::vector<uint8_t>(patch.begin(), patch.begin() + 16));
+        EXPECT_EQ(extra, 43);
+        EXPECT_EQ(GetIndexedData(kRowArtIdx, kRowArt, far - 1, &length, nullptr), nullptr);
+        EXPECT_NE(GetIndexedData(kRowArtIdx, kRowArt, 3, &length, nullptr), nullptr) << "others untouched";
+
+        // Where it went.
+        const std::string artMapped = g_DataFileMapping[kRowArt]->GetPath();
+        const std::string indexMapped = g_DataFileMapping[kRowArtIdx]->GetPath();
+        if (writable) {
+            EXPECT_EQ(indexMapped, (install / "artidx.mul").string());
+            EXPECT_NE(ReadFileBytes(install / "artidx.mul"), indexBefore);
+        } else {
+            EXPECT_EQ(ReadFileBytes(install / "artidx.mul"), indexBefore) << "the installation is left alone";
+            EXPECT_EQ(ReadFileBytes(install / "art.mul"), dataBefore);
+            EXPECT_EQ(indexMapped.rfind(userData.string(), 0), 0u) << indexMapped;
+            EXPECT_EQ(artMapped.rfind(userData.string(), 0), 0u) << artMapped;
+            // Later patches go to the copies even once the installation could be written.
+            s_Writable = true;
+            ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, 3, 44, patch, 8));
+            CloseDataFiles();
+            BuildCacheFilePath();
+            OpenDataFiles();
+            EXPECT_EQ(ReadFileBytes(install / "artidx.mul"), indexBefore);
+            ASSERT_NE(GetIndexedData(kRowArtIdx, kRowArt, 3, &length, &extra), nullptr);
+            EXPECT_EQ(extra, 44);
+            ASSERT_NE(GetIndexedData(kRowArtIdx, kRowArt, 1, &length, &extra), nullptr);
+            EXPECT_EQ(extra, 41);
+        }
+        for (const auto& folder : {install, userData})
+            for (const auto& file : std::filesystem::recursive_directory_iterator(folder, ec))
+                EXPECT_NE(file.path().extension(), ".tmp") << file.path();
+        CloseDataFiles();
+        // Back to the installation as it was for the next round.
+        WriteInstalled("artidx.mul", indexBefore);
+        WriteInstalled("art.mul", dataBefore);
+    }
+    SetInstallationWritableProbe(nullptr);
+}
+
+// A patch the disk cannot take (a data file that would pass the 2 GB its offsets reach, or
+// rows without files behind them) still holds for the run.
+TEST_F(DataFilesTest, APatchThatCannotBeWrittenStillHoldsForTheRun) {
+    BuildCacheFilePath();
+    OpenDataFiles();
+    const std::vector<uint8_t> indexBefore = ReadFileBytes(std::filesystem::path(installDir) / "artidx.mul");
+    // A sparse data file just short of the limit.
+    std::filesystem::resize_file(std::filesystem::path(installDir) / "art.mul", 0x7FFFFFF0);
+    std::vector<uint8_t> patch(64, 9);
+    ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, 1, 5, patch, 64));
+    int32_t length = 0;
+    const uint8_t* read = GetIndexedData(kRowArtIdx, kRowArt, 1, &length, nullptr);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(length, 64);
+    EXPECT_EQ(ReadFileBytes(std::filesystem::path(installDir) / "artidx.mul"), indexBefore);
+    EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(installDir) / "art.mul"), 0x7FFFFFF0u);
+    CloseDataFiles();
 }
 
 TEST_F(DataFilesTest, AnimInfo) {

@@ -27,6 +27,7 @@
 #include "settings/client_state.h"
 #include "support/sent_messages.h"
 #include "support/temp_folder.h"
+#include "support/thread_priority_recorder.h"
 
 namespace igr_sessions_test {
 namespace {
@@ -215,6 +216,28 @@ TEST_F(IGRSessions, StartFailsThenPassesHeartbeatsAndEndsOnce) {
     EXPECT_EQ(posts.back().command, "IGRENDGAME");
     EXPECT_EQ(m_Recorder.Count("IGRENDGAME"), 1u);
     EXPECT_EQ(posts.back().text, "command=IGRENDGAME&username=alice&igrID=ROOM-1&contextID=ctx&serviceID=7");
+}
+
+// Each session's worker puts itself below normal before it posts anything; one that cannot
+// be lowered never runs.
+TEST_F(IGRSessions, AWorkerRunsBelowNormalOrNotAtAll) {
+    {
+        CThreadPriorityRecorder priorities;
+        StartIGRSession(Values());
+        ASSERT_TRUE(Eventually([this] { return m_Recorder.Count("IGRSTARTGAME") == 1; }));
+        const auto requests = priorities.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].priority, platform::ThreadPriority::BelowNormal);
+        EXPECT_NE(requests[0].thread, std::this_thread::get_id());
+        StopIGRSessions();
+        ASSERT_TRUE(Eventually([] { return CountIGRSessions() == 0; }));
+    }
+    const size_t posted = m_Recorder.Posts().size();
+    CThreadPriorityRecorder refused(false);
+    StartIGRSession(Values());
+    ASSERT_TRUE(refused.WaitForRequests(1));
+    ASSERT_TRUE(Eventually([] { return CountIGRSessions() == 0; }));
+    EXPECT_EQ(m_Recorder.Posts().size(), posted) << "a session that was not lowered posts nothing";
 }
 
 TEST_F(IGRSessions, FailedHeartbeatsAndAZeroIntervalWaitBeforeTheyTryAgain) {

@@ -10,6 +10,7 @@
 #include "net/udp_pinger.h"
 #include "platform/net.h"
 #include "support/fake_clock.h"
+#include "support/thread_priority_recorder.h"
 #include "tools/testserver/scripted_server.h"
 
 namespace {
@@ -239,6 +240,19 @@ TEST_F(UdpPingerTest, TheCallbackFiresEveryFiveSecondsWithoutRepliesAndAfterRepl
     m_Clock.Advance(6000);
     pinger.Service();
     EXPECT_EQ(s_Refreshes, 5);
+}
+
+TEST(UdpPingerWorker, TheWorkerRunsAtTheLowestPriority) {
+    g_UdpPingerLocalPort = 0;
+    CThreadPriorityRecorder priorities;
+    StartUdpPinger();
+    ASSERT_TRUE(priorities.WaitForRequests(1));
+    StopUdpPinger();
+    const auto requests = priorities.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].priority, platform::ThreadPriority::Lowest);
+    EXPECT_NE(requests[0].thread, std::this_thread::get_id()) << "set on the worker, not on the caller";
+    g_UdpPingerLocalPort = 12000;
 }
 
 TEST(UdpPingerWorker, StartStopAndRestartJoinTheirWorkers) {

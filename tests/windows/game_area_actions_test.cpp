@@ -5,6 +5,8 @@
 // and the movable item under the mouse drawn highlighted.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,14 +34,17 @@
 #include "windows/bark_gump.h"
 #include "windows/context_menu.h"
 #include "windows/game_area.h"
+#include "windows/window_func.h"
 #include "windows/windows_state.h"
 #include "world/cell_grid.h"
 #include "world/facets.h"
 #include "world/feature_flags.h"
 #include "world/game_state.h"
 #include "world/mob_types.h"
+#include "world/object_pools.h"
 #include "world/object_updates.h"
 #include "world/player.h"
+#include "world/tile_data.h"
 #include "world/world_state.h"
 
 namespace game_area_actions_test {
@@ -155,8 +160,8 @@ protected:
             }
         FAIL() << "no yes button";
     }
-    static std::string NewestTextOver(const CStaticObject* object) {
-        const CBarkGump* bark = object->m_OverheadTexts;
+    static std::string NewestTextOver(const CStaticObject* object) { return TextOf(object->m_OverheadTexts); }
+    static std::string TextOf(const CBarkGump* bark) {
         if (!bark) return {};
         if (!bark->IsSingleByteText()) {
             std::string text;
@@ -374,6 +379,61 @@ TEST_F(GameAreaActions, ASingleClickNamesAStaticAndAsksForAnItemsNameAndContextM
         EXPECT_EQ(ids, c.ids);
     }
     EXPECT_EQ(g_ContextMenuSerial, 0x40000401u);
+}
+
+// Bare ground is named on a single click as a static is, by its tile-data name; land holds no
+// texts over it, so the name stands in the system-message area. Land that the tile data
+// leaves unnamed says nothing.
+TEST_F(GameAreaActions, ASingleClickOnBareLandNamesItInTheMessageArea) {
+    constexpr uint32_t kGrass = 3, kNameless = 4;
+    const auto rows = std::make_unique<LandTiledata[]>(kTiledataCount);
+    LandTiledata* const saved = g_LandTiledata;
+    g_LandTiledata = rows.get();
+    std::memcpy(rows[kGrass].name, "grass\0\0\0\0\0\0\0\0\0\0\0\0\0\0", kTileNameLength);
+    // A name that fills all 20 characters has no terminator.
+    std::memcpy(rows[kNameless + 1].name, "abcdefghijklmnopqrst", kTileNameLength);
+    struct Case {
+        const char* what;
+        uint32_t landId;
+        const char* shown; // null: nothing
+    } cases[] = {
+        {"named land", kGrass, "grass"},
+        {"a land id with flag bits above the id", 0x8000 | kGrass, "grass"},
+        {"a name of the full 20 characters", kNameless + 1, "abcdefghijklmnopqrst"},
+        {"land without a name", kNameless, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLandTile* land = CreateLandTile(c.landId, PackPosition(103, 99), 0);
+        land->LinkIntoCell();
+        int32_t x = 0, y = 0;
+        bool found = false;
+        const Rect rect = land->m_ScreenRect;
+        for (int32_t sy = rect.top; sy < rect.bottom && !found; ++sy)
+            for (int32_t sx = rect.left; sx < rect.right && !found; ++sx) {
+                x = sx - g_ViewScrollX;
+                y = sy - g_ViewScrollY;
+                found = GetWorldObjectAt(x, y) == nullptr && PickObjectAt(x, y, false) == land;
+            }
+        ASSERT_TRUE(found) << "a point where nothing but the land is";
+        const size_t lines = JournalTexts().size();
+        Click(x, y);
+        if (c.shown) {
+            ASSERT_NE(g_SystemBarkChain, nullptr);
+            EXPECT_EQ(TextOf(g_SystemBarkChain), c.shown);
+            EXPECT_EQ(g_SystemBarkChain->m_Hue, 995);
+            EXPECT_EQ(g_SystemBarkChain->m_Owner, nullptr);
+            ASSERT_EQ(JournalTexts().size(), lines + 1);
+            EXPECT_EQ(JournalTexts().back(), std::string("You see: ") + c.shown);
+        } else {
+            EXPECT_EQ(g_SystemBarkChain, nullptr);
+            EXPECT_EQ(JournalTexts().size(), lines);
+        }
+        EXPECT_TRUE(m_Sent.Take().empty()) << "land has no serial to ask about";
+        DeleteSystemBarks();
+        land->Destroy();
+    }
+    g_LandTiledata = saved;
 }
 
 TEST_F(GameAreaActions, TheTargetCursorWarnsBeforeAHarmfulActOnAnInnocentOrAHelpfulOneOnAnEnemy) {

@@ -2,6 +2,7 @@
 // model of the standard's synthesis, and the float-to-16-bit conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -12,11 +13,17 @@
 
 namespace {
 
-// The standard's synthesis, step by step, in the fixed-point arithmetic:
-// Q14 inputs, exact butterflies, Q14 cosines, floor shifts with 16-bit
-// saturation, the Q14 window truncated toward zero, exact sums and saturation.
+// The standard's synthesis, step by step, in the fixed-point arithmetic the
+// decoder is held to: Q14 inputs, butterflies and Q14 cosines, floor shifts by
+// 14 kept to 16 bits (saturated rather than wrapped, so an overloaded block
+// clips), V and U as the standard builds them, the Q14 window truncated toward
+// zero, 32-bit sums, the floor shift by 13 and saturation. Output 16 sums its
+// products whole like every other output; with cutMiddle it first cuts each to
+// its upper 16 bits (floor(p / 65536) x 65536), the multiply-high form the
+// decoder does not take because of the error it adds.
 class CFixedModel {
 public:
+    explicit CFixedModel(bool cutMiddle = false) : m_CutMiddle(cutMiddle) {}
     void Block(const int16_t x[32], int16_t out[32]) {
         int16_t y[32];
         for (int i = 0; i < 16; ++i) {
@@ -25,8 +32,8 @@ public:
                 even += int64_t{kFixedCosEven[i][k]} * (x[k] + x[31 - k]);
                 odd += int64_t{kFixedCosOdd[i][k]} * (x[k] - x[31 - k]);
             }
-            y[2 * i] = Saturate16(even >> 14);
-            y[2 * i + 1] = Saturate16(odd >> 14);
+            y[2 * i] = Clamp16(FloorDiv(even, 16384));
+            y[2 * i + 1] = Clamp16(FloorDiv(odd, 16384));
         }
         for (int i = 1023; i >= 64; --i)
             m_V[i] = m_V[i - 64];
@@ -51,12 +58,27 @@ public:
         for (int n = 0; n < 32; ++n) {
             int64_t sum = 0;
             for (int j = 0; j < 16; ++j) {
-                const int32_t q =
-                    static_cast<int32_t>(std::trunc(16384.0 * SynthesisWindowValue(32 * j + n)));
-                sum += int64_t{q} * u[32 * j + n];
+                const int64_t dq =
+                    static_cast<int64_t>(std::trunc(16384.0 * SynthesisWindowValue(32 * j + n)));
+                int64_t product = dq * u[32 * j + n];
+                if (n == 16 && m_CutMiddle) product = FloorDiv(product, 65536) * 65536;
+                sum += product;
             }
-            out[n] = Saturate16(sum >> 13);
+            out[n] = Clamp16(FloorDiv(Wrap32(sum), 8192));
         }
+    }
+
+private:
+    bool m_CutMiddle;
+    static int64_t FloorDiv(int64_t a, int64_t b) {
+        const int64_t q = a / b;
+        return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+    }
+    static int16_t Clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
+    // The value a 32-bit two's complement sum holds.
+    static int64_t Wrap32(int64_t v) {
+        const int64_t low = v & 0xFFFFFFFF;
+        return low >= 0x80000000 ? low - 0x100000000 : low;
     }
 
 private:
@@ -163,6 +185,42 @@ void CheckFixedAgainstModel() {
             ASSERT_EQ(pcm[2 * n + 1], expected[1][n]) << "block " << block << " n " << n;
         }
     }
+}
+
+// Output 16 is as exact as the others: beside the float synthesis of the same
+// Q14 samples it carries no bias, where cutting its products to their upper
+// 16 bits first would pull it down by tens of LSB.
+TEST(MpegSynthesis, TheMiddleOutputCarriesNoBias) {
+    WithAndWithoutAvx2([] {
+        auto fixedBox = MakeDecoder(), floatBox = MakeDecoder();
+        ASSERT_EQ(fixedBox->Decoder.OpenWithHeader(0xFFFB90C4u), 0); // single channel
+        ASSERT_EQ(floatBox->Decoder.OpenWithHeader(0xFFFB90C4u), 0);
+        CFixedModel cut(true);
+        std::mt19937 random(99);
+        std::uniform_real_distribution<float> value(-0.05f, 0.05f);
+        double ours = 0.0, ourMax = 0.0, othersMax = 0.0, cutSum = 0.0;
+        const int blocks = 400;
+        for (int block = 0; block < blocks; ++block) {
+            int16_t q[2][32] = {};
+            float f[2][32] = {};
+            for (int k = 0; k < 32; ++k) {
+                q[0][k] = SubbandToQ14(value(random));
+                f[0][k] = q[0][k] / 16384.0f;
+            }
+            int16_t a[32], b[32], c[32];
+            fixedBox->Decoder.SynthesizeFixed(a, q);
+            floatBox->Decoder.SynthesizeFloatRounded(b, f);
+            cut.Block(q[0], c);
+            ours += a[16] - b[16];
+            ourMax = std::max(ourMax, std::abs(double(a[16] - b[16])));
+            for (int n = 0; n < 32; ++n)
+                if (n != 16) othersMax = std::max(othersMax, std::abs(double(a[n] - b[n])));
+            cutSum += c[16] - b[16];
+        }
+        EXPECT_LT(std::abs(ours / blocks), 1.0);
+        EXPECT_LE(ourMax, othersMax);
+        EXPECT_LT(cutSum / blocks, -10.0) << "the cut form's bias, which the decoder avoids";
+    });
 }
 
 TEST(MpegSynthesis, SilenceGivesExactZerosAndOneChannelIsWrittenDensely) {
