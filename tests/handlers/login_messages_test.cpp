@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -21,8 +22,11 @@
 #include "windows/item_props.h"
 #include "world/cell_grid.h"
 #include "world/object_lists.h"
+#include "world/pathfinding.h"
 #include "world/player.h"
+#include "world/player_walk.h"
 #include "world/serial_index.h"
+#include "world/view_centre.h"
 #include "world/view_size.h"
 
 #include "handler_messages.h"
@@ -427,6 +431,63 @@ TEST_F(LoginMessagesTest, TheMainLoginConfirmationStartsThePlayerAfreshInAnEmpty
     EXPECT_FALSE(g_Player->m_Removed);
     EXPECT_EQ(FindObjectBySerial(0x77), nullptr) << "the last session's world is gone";
     EXPECT_TRUE(g_InWorld);
+}
+
+// Whatever the last session left of the player (the object lost, held by another mobile, its
+// walk stalled halfway), the main login makes it whole from its own message: the player with
+// the new serial where the login puts it, the view centred there, the walk free.
+TEST_F(LoginMessagesTest, TheMainLoginMakesThePlayerWholeWhateverTheLastSessionLeft) {
+    ListMainConnection();
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"the player lost", [] { delete g_Player; }},
+        {"held by another mobile",
+         [] {
+             // A state no message can make any more, as an older client could be left in.
+             auto* holder = new CMobile(0x77, 400, 0);
+             holder->PlaceInWorld(PackPosition(51, 50), 0);
+             g_Player->RemoveFromWorld();
+             g_Player->m_Parent = holder;
+             g_Player->m_Removed = 0;
+             holder->m_Layers[5] = g_Player;
+         }},
+        {"the walk stalled",
+         [] {
+             g_WalkBlocked = 1;
+             g_WalkResyncSent = 1;
+             g_WalkQueueCount = 3;
+             g_WalkRequestsInFlight = 3;
+             g_PathWalkActive = 1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!g_Player) g_Player = new CPlayerMobile(0x42, 400);
+        g_Player->PlaceInWorld(PackPosition(50, 50), 0);
+        c.spoil();
+        CServerMessage m(0x1B);
+        m.Dword(0x111).Dword(0).Word(400).Word(100).Word(200).Word(7).Byte(3).Byte(0);
+        Deliver(m.Done());
+        ASSERT_NE(g_Player, nullptr);
+        EXPECT_EQ(g_Player->GetSerial(), 0x111u);
+        EXPECT_EQ(FindObjectBySerial(0x111), g_Player);
+        EXPECT_EQ(g_Player->m_Parent, nullptr);
+        EXPECT_FALSE(g_Player->m_Removed);
+        EXPECT_EQ(g_Player->m_X, 100);
+        EXPECT_EQ(g_Player->m_Y, 200);
+        EXPECT_EQ(g_Player->m_Graphic, 400);
+        EXPECT_EQ(g_ViewX, 100);
+        EXPECT_EQ(g_ViewY, 200);
+        EXPECT_EQ(FindObjectBySerial(0x77), nullptr);
+        EXPECT_EQ(g_WalkBlocked, 0);
+        EXPECT_EQ(g_WalkResyncSent, 0);
+        EXPECT_EQ(g_WalkQueueCount, 0);
+        EXPECT_EQ(g_WalkRequestsInFlight, 0);
+        EXPECT_EQ(g_PathWalkActive, 0);
+        EXPECT_TRUE(g_InWorld);
+    }
 }
 
 TEST_F(LoginMessagesTest, EnteringTheGameViewPlacesTheMainWindowAndATemplatesWindows) {
