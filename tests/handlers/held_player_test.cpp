@@ -79,8 +79,8 @@ Bytes Contents(const std::vector<uint32_t>& serials, uint32_t container) {
 Bytes WorldItem(uint32_t serial, uint16_t graphic, uint16_t x) {
     return CServerMessage(0x1A).Dword(serial).Word(graphic).Word(x).Word(kY).Byte(0).Done();
 }
-Bytes MobileMoving(uint32_t serial, uint16_t x) {
-    return CServerMessage(0x77)
+Bytes MobileMoving(uint32_t serial, uint16_t x, uint8_t id = 0x77) {
+    return CServerMessage(id)
         .Dword(serial)
         .Word(400)
         .Word(x)
@@ -117,8 +117,14 @@ void Deliver(const Bytes& message) {
     case 0x77:
         HandleMobileMoving(copy.data());
         break;
+    case 0x27:
+        HandlePickUpRefused(copy.data());
+        break;
     case 0x78:
         HandleMobileIncoming(copy.data());
+        break;
+    case 0xD2:
+        HandleMobileMovingExtended(copy.data());
         break;
     case 0xD3:
         HandleMobileIncomingExtended(copy.data());
@@ -272,7 +278,7 @@ TEST_F(HeldPlayerTest, SerialsKeepToTheirRange) {
     }
 }
 
-// Seeded random world, container, equip, mobile and delete messages over the player, three
+// Seeded random world, container, equip, mobile, refused pick-up and delete messages over the player, three
 // mobiles and six items (some containers): after each one the player is the same object in the
 // world, no mobile is held by anything, every serial names an object of its own range, and
 // every chain of holders ends.
@@ -288,7 +294,7 @@ TEST_F(HeldPlayerTest, FuzzHeldObjectsKeepEveryRule) {
         const uint16_t x = static_cast<uint16_t>(kX - 5 + pick(10));
         const uint8_t layer = static_cast<uint8_t>(pick(31));
         Bytes message;
-        switch (pick(9)) {
+        switch (pick(10)) {
         case 0:
             message = WorldItem(items[pick(6)], pick(2) ? kContainerGraphic : kShirtGraphic, x);
             break;
@@ -310,8 +316,23 @@ TEST_F(HeldPlayerTest, FuzzHeldObjectsKeepEveryRule) {
             break;
         }
         case 5:
-            message = MobileMoving(anySerial(), x);
+            message = MobileMoving(anySerial(), x, pick(2) ? 0x77 : 0xD2);
             break;
+        case 7: {
+            // A refused pick-up puts back a held object of any serial where it came from.
+            g_HeldItem = HeldItem{};
+            g_HeldItem.serial = anySerial();
+            g_HeldItem.graphic = pick(2) ? kContainerGraphic : kShirtGraphic;
+            g_HeldItem.x = static_cast<int16_t>(x);
+            g_HeldItem.y = kY;
+            if (pick(2))
+                g_HeldItem.sourceMobile = anyMobile();
+            else
+                g_HeldItem.sourceContainer = anySerial();
+            g_HeldItem.sourceLayer = layer;
+            message = CServerMessage(0x27).Byte(6).Done();
+            break;
+        }
         case 6:
             message = Delete(anySerial());
             break;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 
@@ -487,6 +488,89 @@ TEST_F(LoginMessagesTest, TheMainLoginMakesThePlayerWholeWhateverTheLastSessionL
         EXPECT_EQ(g_WalkRequestsInFlight, 0);
         EXPECT_EQ(g_PathWalkActive, 0);
         EXPECT_TRUE(g_InWorld);
+    }
+}
+
+// Seeded random logins among messages that try to take the player (worn lists, equipping and
+// container items naming it, the holders deleted) and a player object now and then lost: after
+// every login the player is whole where the login put it, whatever its serial.
+TEST_F(LoginMessagesTest, FuzzLoginsAlwaysMakeAWholePlayer) {
+    ListMainConnection();
+    std::mt19937 random(0x1B1B81u);
+    const auto pick = [&](uint32_t below) { return static_cast<uint32_t>(random() % below); };
+    constexpr uint32_t kHolder = 0x77, kChest = 0x40000077;
+    if (!g_Player) g_Player = new CPlayerMobile(0x42, 400);
+    for (int round = 0; round < 300; ++round) {
+        const uint32_t player = g_PlayerSerial;
+        for (uint32_t n = pick(6); n > 0; --n) {
+            CServerMessage m(0x1D);
+            switch (pick(6)) {
+            case 0: {
+                CServerMessage incoming(0x78);
+                incoming.Dword(kHolder).Word(400).Word(101).Word(200).Byte(0).Byte(2).Word(0).Byte(0).Byte(1);
+                incoming.Dword(player).Word(0x1517).Byte(static_cast<uint8_t>(pick(31))).Dword(0);
+                Deliver(incoming.Done());
+                break;
+            }
+            case 1:
+                Deliver(CServerMessage(0x2E)
+                            .Dword(player)
+                            .Word(0x1517)
+                            .Byte(0)
+                            .Byte(static_cast<uint8_t>(pick(31)))
+                            .Dword(kHolder)
+                            .Word(0)
+                            .Done());
+                break;
+            case 2:
+                Deliver(CServerMessage(0x1A).Dword(kChest).Word(0xE75).Word(102).Word(200).Byte(0).Done());
+                Deliver(CServerMessage(0x25)
+                            .Dword(player)
+                            .Word(0x1517)
+                            .Byte(0)
+                            .Word(1)
+                            .Word(5)
+                            .Word(5)
+                            .Dword(pick(2) ? kChest : kHolder)
+                            .Word(0)
+                            .Done());
+                break;
+            case 3:
+                Deliver(m.Dword(pick(2) ? kChest : kHolder).Done());
+                break;
+            case 4:
+                delete g_Player;
+                break;
+            default:
+                g_WalkBlocked = static_cast<uint8_t>(pick(2));
+                g_WalkResyncSent = static_cast<uint8_t>(pick(2));
+                g_WalkQueueCount = static_cast<int32_t>(pick(5));
+                break;
+            }
+        }
+        const uint32_t serial = pick(4) ? 1 + pick(0x3FFFFFFF) : static_cast<uint32_t>(random());
+        const uint16_t x = static_cast<uint16_t>(100 + pick(50)), y = static_cast<uint16_t>(200 + pick(50));
+        CServerMessage login(0x1B);
+        login.Dword(serial)
+            .Dword(0)
+            .Word(400)
+            .Word(x)
+            .Word(y)
+            .Word(0)
+            .Byte(static_cast<uint8_t>(pick(8)))
+            .Byte(0);
+        Deliver(login.Done());
+        ASSERT_NE(g_Player, nullptr) << "round " << round;
+        ASSERT_EQ(g_Player->GetSerial(), serial) << "round " << round;
+        ASSERT_EQ(FindObjectBySerial(serial), g_Player) << "round " << round;
+        ASSERT_EQ(g_Player->m_Parent, nullptr) << "round " << round;
+        ASSERT_FALSE(g_Player->m_Removed) << "round " << round;
+        ASSERT_EQ(g_Player->m_X, x) << "round " << round;
+        ASSERT_EQ(g_Player->m_Y, y) << "round " << round;
+        ASSERT_EQ(g_ViewX, x) << "round " << round;
+        ASSERT_EQ(g_WalkBlocked, 0) << "round " << round;
+        ASSERT_EQ(g_WalkResyncSent, 0) << "round " << round;
+        ASSERT_EQ(g_WalkQueueCount, 0) << "round " << round;
     }
 }
 
