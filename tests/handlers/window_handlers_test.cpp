@@ -349,6 +349,29 @@ TEST_F(WindowHandlers, AWindowGoesWhenTheServerDeletesItsObject) {
              return CServerMessage(0x71).Byte(0).Dword(serial).Text("Town Board", 30).Done();
          },
          [](CGump* gump) { return gump->IsBulletinboardGump(); }},
+        {"a board's message",
+         [] {
+             auto* board = new CContainerItem(0x40000030, 0x1E5E, 0, 1);
+             board->PlaceInWorld(PackPosition(10, 10), 0);
+             CItem* post = new CItem(0x40000031, 0xEB0, 0);
+             post->AddToContainer(board, PackPosition(1, 1), 0);
+             return post;
+         },
+         [](uint32_t serial) {
+             CServerMessage body(0x71);
+             body.Byte(2).Dword(0x40000030).Dword(serial).Byte(4).Text("Anna").Byte(5).Text("Hello");
+             body.Byte(3).Text("now").Word(400).Word(0).Byte(2).Dword(0).Dword(0).Byte(1).Byte(1).Text("x");
+             return body.Done();
+         },
+         [](CGump* gump) { return gump->IsBbmsgGump(); }},
+        {"a spellbook",
+         [] {
+             auto* book = new CSpellbook(0x40000035, 0xEFA, 0, 1);
+             book->PlaceInWorld(PackPosition(10, 10), 0);
+             return static_cast<CItem*>(book);
+         },
+         [](uint32_t serial) { return CServerMessage(0x24).Dword(serial).Word(0xFFFF).Done(); },
+         [](CGump* gump) { return gump->IsSpellbookGump(); }},
         {"a container",
          [] {
              auto* chest = new CContainerItem(0x40000040, 0xE75, 0, 1);
