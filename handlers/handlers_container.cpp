@@ -189,7 +189,11 @@ void HandleEquipItem(const uint8_t* message) {
     CItem* wearer = FindTarget(wearerSerial);
     if (!wearer || !wearer->IsMobile()) return;
     const bool isPlayer = wearer == g_Player;
+    // Worn things are items: a serial of the mobiles' range, or one that names a mobile (the
+    // player above all), is never equipped.
+    if (!(serial & kItemSerialBit) || serial == g_PlayerSerial) return;
     CItem* item = FindObjectBySerial(serial);
+    if (item && item->IsMobile()) return;
     if (item == wearer) return;
     if (item && wearer->IsInside(item)) return;
     if (item) {
@@ -211,7 +215,7 @@ void HandlePickUpRefused(const uint8_t* message) {
     FieldReader in{message};
     const uint8_t reason = in.Byte();
     const HeldItem held = g_HeldItem;
-    if (reason != kNoRestoreReason && held.serial && !FindObjectBySerial(held.serial)) {
+    if (reason != kNoRestoreReason && (held.serial & kItemSerialBit) && !FindObjectBySerial(held.serial)) {
         CItem* item = CreateItemForGraphic(held.serial, held.graphic, held.graphicOffset);
         item->m_Hue = DecodeHue(held.hue);
         item->m_ShownHue = DecodeHue(held.shownHue);

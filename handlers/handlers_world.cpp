@@ -105,8 +105,10 @@ void HandleMobileMovingCommon(const uint8_t* message) {
     FieldReader in{message};
     const MobileFields f = ReadMobileFields(in);
     CItem* object = FindObjectBySerial(f.serial);
-    if (!object) return;
-    if (object->IsMobile()) static_cast<CMobile*>(object)->SetNotoriety(f.notoriety);
+    // Only a mobile moves as one: an item named here would be taken from its holder and
+    // placed in the world with a body for its graphic.
+    if (!object || !object->IsMobile()) return;
+    static_cast<CMobile*>(object)->SetNotoriety(f.notoriety);
     if (IsPlayerSerial(f.serial)) {
         SetPlayerStatusFlags(f.flags);
         return;
@@ -119,12 +121,14 @@ void EquipIncomingItem(CMobile* mobile, uint32_t serial, uint16_t graphic, uint8
     // A layer the mobile does not have holds nothing: an item made for it would be worn by
     // no one and stay in the object list for good.
     if (layer >= kLayerCount) return;
+    // Worn things are items: a serial of the mobiles' range, or one that names a mobile (the
+    // player above all), is never taken into a worn list.
+    if (!(serial & kItemSerialBit) || serial == g_PlayerSerial) return;
     CItem* item = FindObjectBySerial(serial);
+    if (item && item->IsMobile()) return;
     if (item == mobile || (item && mobile->IsInside(item))) return; // a mobile never wears itself
     if (item) {
         item->RemoveFromWorld();
-    } else if (!(serial & kItemSerialBit)) {
-        return; // worn things are items
     } else if (GetSpellbookSchool(graphic) != 0) {
         item = new CSpellbook(serial, graphic, 0, 1);
     } else if (IsContainerGraphic(graphic)) {
@@ -146,7 +150,11 @@ void HandleMobileIncomingCommon(const uint8_t* message, bool extended) {
         in.Word();
         in.Word();
     }
-    const bool existed = FindObjectBySerial(f.serial) != nullptr;
+    // A mobile's serial is of the mobiles' range, and names a mobile when it names anything:
+    // otherwise an item would be made or moved with a body for its graphic.
+    CItem* const known = FindObjectBySerial(f.serial);
+    if (!IsPlayerSerial(f.serial) && ((f.serial & kItemSerialBit) || (known && !known->IsMobile()))) return;
+    const bool existed = known != nullptr;
     if (!IsPlayerSerial(f.serial))
         UpdateWorldObject(MobileRecord(f));
     else

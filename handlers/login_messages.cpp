@@ -732,6 +732,8 @@ void HandleLoginConfirm(const uint8_t* message) {
     g_ServerArea.width = area.width;
     g_ServerArea.height = area.height;
     g_PlayerSerial = serial;
+    // The last login may have lost its player: this one makes it from nothing.
+    EnsurePlayerObject();
     if (g_Player) {
         g_Player->SetSerial(serial);
         g_Player->m_LastStrength = g_Player->m_LastDexterity = g_Player->m_LastIntelligence = -1;

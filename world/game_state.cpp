@@ -14,6 +14,7 @@
 #include "world/login_world.h"
 #include "world/multi_preview.h"
 #include "world/object_updates.h"
+#include "world/pathfinding.h"
 #include "world/placement.h"
 #include "world/player.h"
 #include "world/player_walk.h"
@@ -233,11 +234,20 @@ void ResetWorldForLogin() {
     g_CurrentFacet = 0;
     SetFacet(0);
     g_Season = 0;
-    if (g_Player) g_Player->m_PersonalLight = 0;
+    if (g_Player) {
+        g_Player->m_PersonalLight = 0;
+        g_Player->m_Following = 0;
+        g_Player->m_FollowSerial = 0;
+    }
     SetRingOffset(0);
+    // A player left in another object's hands is let go first, so that nothing of the old
+    // world takes it along.
+    LetGoOfHeldPlayer();
     DeleteAllWorldObjects();
     ResetMapStreaming();
     ResetWalkQueue();
+    // A path of the old world is walked no further.
+    StopPathWalk();
     ResetUpdateRange();
 }
 

@@ -34,7 +34,10 @@ CMobile::~CMobile() {
     for (CItem*& worn : m_Layers) {
         if (!worn) continue;
         CItem* item = worn;
-        item->Destroy(); // takes itself out of the slot
+        if (item == g_Player)
+            LetGoOfHeldPlayer();
+        else
+            item->Destroy(); // takes itself out of the slot
         worn = nullptr;
     }
     g_Mobiles.Remove(this);

@@ -406,18 +406,19 @@ void AddItemToContainer(const ContainerItemRecord& record) {
     else
         container = FindObjectBySerial(record.containerSerial);
     if (!container || !container->IsContainer()) return;
+    // Contents are items. A serial of the mobiles' range, or one that names a mobile (the
+    // player above all), is refused: the mobile would be destroyed here and made again as a
+    // content, and the player would go with the container.
+    if (!(record.serial & kItemSerialBit) || record.serial == g_PlayerSerial) return;
 
     if (CItem* old = FindObjectBySerial(record.serial)) {
+        if (old->IsMobile()) return;
         if (old == container) return; // an item cannot hold itself
         // Destroying the old object must not take the container with it.
         if (container->IsInside(old)) return;
         old->Destroy();
     }
-    CItem* item = nullptr;
-    if (record.serial & kItemSerialBit)
-        item = CreateItemForGraphic(record.serial, record.graphic, record.graphicOffset);
-    else
-        item = new CMobile(record.serial, record.graphic, record.graphicOffset);
+    CItem* item = CreateItemForGraphic(record.serial, record.graphic, record.graphicOffset);
     SetHues(item, record.hue);
     item->m_Amount = record.amount;
     item->AddToContainer(static_cast<CContainerItem*>(container), PackPosition(record.x, record.y), 0);

@@ -201,7 +201,9 @@ bool CItem::IsInside(const CItem* container) const {
 
 bool CItem::AddToContainer(CContainerItem* container, uint32_t position, int16_t z) {
     // Holding itself, directly or further down, would make every walk up the holders endless.
-    if (!container || container == this || container->IsInside(this)) return false;
+    // A mobile is never anything's content: the player taken along with a container would
+    // leave the world with it.
+    if (!container || container == this || container->IsInside(this) || IsMobile()) return false;
     if (!m_Removed) RemoveFromWorld();
     m_Parent = container;
     m_X = static_cast<int16_t>(position & 0xFFFF);
@@ -235,7 +237,9 @@ bool CItem::AddToContainer(CContainerItem* container, uint32_t position, int16_t
 }
 
 bool CItem::EquipOn(CMobile* mobile, uint8_t layer) {
-    if (!mobile || layer >= kLayerCount || mobile == this || mobile->IsInside(this)) return false;
+    // Worn things are items: a mobile, the player above all, worn by another would go with it.
+    if (!mobile || layer >= kLayerCount || mobile == this || mobile->IsInside(this) || IsMobile())
+        return false;
     if (!m_Removed) RemoveFromWorld();
     // The slot's former item is shown nowhere any more: it is destroyed, or a server that
     // keeps replacing what a mobile wears would grow the object list without end. Only the

@@ -61,6 +61,12 @@ public:
 
 // The single instance; cleared by its destructor.
 extern CPlayerMobile* g_Player;
+// A login makes the player from its own messages whatever the last one left: the object is
+// made anew, with g_PlayerSerial, when it was lost.
+void EnsurePlayerObject();
+// The player found held by another object (worn or contained) is let go and stands at the
+// view centre again: it never leaves the world with a holder.
+void LetGoOfHeldPlayer();
 // True while there is a player and it is a ghost.
 bool PlayerIsGhost();
 // The serial the login gave the player.

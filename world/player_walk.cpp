@@ -420,6 +420,11 @@ void ResetWalkQueue() {
     g_WalkBlocked = 0;
     g_ServerFollowMode = 0;
     g_WalkRequestsInFlight = 0;
+    // Nothing of the last world's walking holds the next one back.
+    g_WalkResyncSent = 0;
+    g_StepFrames = 0;
+    g_StepOffsetX = g_StepOffsetY = 0;
+    g_BigDropActive = 0;
 }
 
 void SetStepOffset(int32_t d, int32_t f) {

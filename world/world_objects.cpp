@@ -373,7 +373,10 @@ CContainerItem::~CContainerItem() {
 
 void CContainerItem::DeleteContents() {
     while (CItem* content = m_FirstContent) {
-        content->Destroy();
+        if (content == g_Player)
+            LetGoOfHeldPlayer();
+        else
+            content->Destroy();
         // Destruction takes the item out of the list; make sure of it all the same, so
         // that a content in a state it should never be in cannot stall the loop.
         if (m_FirstContent == content) {

@@ -290,7 +290,7 @@ TEST_F(HandlersWorldTest, AStreamOfReplacementsOnAWornLayerLeavesTheObjectListFl
 }
 
 // Seeded random 0x78, 0xD3 and 0x2E messages about three mobiles and the player, naming items
-// from a wide range of serials (now and then a mobile, as a mount) on any layer: whatever is put
+// from a wide range of serials (now and then a mobile, which no one wears) on any layer: whatever is put
 // off a layer goes, so no object is left out of the world, and the list stays within what the
 // four can wear.
 TEST_F(HandlersWorldTest, RandomDressingLeavesNoObjectOutOfTheWorld) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 
@@ -21,8 +23,11 @@
 #include "windows/item_props.h"
 #include "world/cell_grid.h"
 #include "world/object_lists.h"
+#include "world/pathfinding.h"
 #include "world/player.h"
+#include "world/player_walk.h"
 #include "world/serial_index.h"
+#include "world/view_centre.h"
 #include "world/view_size.h"
 
 #include "handler_messages.h"
@@ -427,6 +432,146 @@ TEST_F(LoginMessagesTest, TheMainLoginConfirmationStartsThePlayerAfreshInAnEmpty
     EXPECT_FALSE(g_Player->m_Removed);
     EXPECT_EQ(FindObjectBySerial(0x77), nullptr) << "the last session's world is gone";
     EXPECT_TRUE(g_InWorld);
+}
+
+// Whatever the last session left of the player (the object lost, held by another mobile, its
+// walk stalled halfway), the main login makes it whole from its own message: the player with
+// the new serial where the login puts it, the view centred there, the walk free.
+TEST_F(LoginMessagesTest, TheMainLoginMakesThePlayerWholeWhateverTheLastSessionLeft) {
+    ListMainConnection();
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"the player lost", [] { delete g_Player; }},
+        {"held by another mobile",
+         [] {
+             // A state no message can make any more, as an older client could be left in.
+             auto* holder = new CMobile(0x77, 400, 0);
+             holder->PlaceInWorld(PackPosition(51, 50), 0);
+             g_Player->RemoveFromWorld();
+             g_Player->m_Parent = holder;
+             g_Player->m_Removed = 0;
+             holder->m_Layers[5] = g_Player;
+         }},
+        {"the walk stalled",
+         [] {
+             g_WalkBlocked = 1;
+             g_WalkResyncSent = 1;
+             g_WalkQueueCount = 3;
+             g_WalkRequestsInFlight = 3;
+             g_PathWalkActive = 1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!g_Player) g_Player = new CPlayerMobile(0x42, 400);
+        g_Player->PlaceInWorld(PackPosition(50, 50), 0);
+        c.spoil();
+        CServerMessage m(0x1B);
+        m.Dword(0x111).Dword(0).Word(400).Word(100).Word(200).Word(7).Byte(3).Byte(0);
+        Deliver(m.Done());
+        ASSERT_NE(g_Player, nullptr);
+        EXPECT_EQ(g_Player->GetSerial(), 0x111u);
+        EXPECT_EQ(FindObjectBySerial(0x111), g_Player);
+        EXPECT_EQ(g_Player->m_Parent, nullptr);
+        EXPECT_FALSE(g_Player->m_Removed);
+        EXPECT_EQ(g_Player->m_X, 100);
+        EXPECT_EQ(g_Player->m_Y, 200);
+        EXPECT_EQ(g_Player->m_Graphic, 400);
+        EXPECT_EQ(g_ViewX, 100);
+        EXPECT_EQ(g_ViewY, 200);
+        EXPECT_EQ(FindObjectBySerial(0x77), nullptr);
+        EXPECT_EQ(g_WalkBlocked, 0);
+        EXPECT_EQ(g_WalkResyncSent, 0);
+        EXPECT_EQ(g_WalkQueueCount, 0);
+        EXPECT_EQ(g_WalkRequestsInFlight, 0);
+        EXPECT_EQ(g_PathWalkActive, 0);
+        EXPECT_TRUE(g_InWorld);
+    }
+}
+
+// Seeded random logins among messages that try to take the player (worn lists, equipping and
+// container items naming it, the holders deleted) and a player object now and then lost: after
+// every login the player is whole where the login put it, whatever its serial.
+TEST_F(LoginMessagesTest, FuzzLoginsAlwaysMakeAWholePlayer) {
+    ListMainConnection();
+    std::mt19937 random(0x1B1B81u);
+    const auto pick = [&](uint32_t below) { return static_cast<uint32_t>(random() % below); };
+    constexpr uint32_t kHolder = 0x77, kChest = 0x40000077;
+    if (!g_Player) g_Player = new CPlayerMobile(0x42, 400);
+    for (int round = 0; round < 300; ++round) {
+        const uint32_t player = g_PlayerSerial;
+        for (uint32_t n = pick(6); n > 0; --n) {
+            CServerMessage m(0x1D);
+            switch (pick(6)) {
+            case 0: {
+                CServerMessage incoming(0x78);
+                incoming.Dword(kHolder).Word(400).Word(101).Word(200).Byte(0).Byte(2).Word(0).Byte(0).Byte(1);
+                incoming.Dword(player).Word(0x1517).Byte(static_cast<uint8_t>(pick(31))).Dword(0);
+                Deliver(incoming.Done());
+                break;
+            }
+            case 1:
+                Deliver(CServerMessage(0x2E)
+                            .Dword(player)
+                            .Word(0x1517)
+                            .Byte(0)
+                            .Byte(static_cast<uint8_t>(pick(31)))
+                            .Dword(kHolder)
+                            .Word(0)
+                            .Done());
+                break;
+            case 2:
+                Deliver(CServerMessage(0x1A).Dword(kChest).Word(0xE75).Word(102).Word(200).Byte(0).Done());
+                Deliver(CServerMessage(0x25)
+                            .Dword(player)
+                            .Word(0x1517)
+                            .Byte(0)
+                            .Word(1)
+                            .Word(5)
+                            .Word(5)
+                            .Dword(pick(2) ? kChest : kHolder)
+                            .Word(0)
+                            .Done());
+                break;
+            case 3:
+                Deliver(m.Dword(pick(2) ? kChest : kHolder).Done());
+                break;
+            case 4:
+                delete g_Player;
+                break;
+            default:
+                g_WalkBlocked = static_cast<uint8_t>(pick(2));
+                g_WalkResyncSent = static_cast<uint8_t>(pick(2));
+                g_WalkQueueCount = static_cast<int32_t>(pick(5));
+                break;
+            }
+        }
+        const uint32_t serial = pick(4) ? 1 + pick(0x3FFFFFFF) : static_cast<uint32_t>(random());
+        const uint16_t x = static_cast<uint16_t>(100 + pick(50)), y = static_cast<uint16_t>(200 + pick(50));
+        CServerMessage login(0x1B);
+        login.Dword(serial)
+            .Dword(0)
+            .Word(400)
+            .Word(x)
+            .Word(y)
+            .Word(0)
+            .Byte(static_cast<uint8_t>(pick(8)))
+            .Byte(0);
+        Deliver(login.Done());
+        ASSERT_NE(g_Player, nullptr) << "round " << round;
+        ASSERT_EQ(g_Player->GetSerial(), serial) << "round " << round;
+        ASSERT_EQ(FindObjectBySerial(serial), g_Player) << "round " << round;
+        ASSERT_EQ(g_Player->m_Parent, nullptr) << "round " << round;
+        ASSERT_FALSE(g_Player->m_Removed) << "round " << round;
+        ASSERT_EQ(g_Player->m_X, x) << "round " << round;
+        ASSERT_EQ(g_Player->m_Y, y) << "round " << round;
+        ASSERT_EQ(g_ViewX, x) << "round " << round;
+        ASSERT_EQ(g_WalkBlocked, 0) << "round " << round;
+        ASSERT_EQ(g_WalkResyncSent, 0) << "round " << round;
+        ASSERT_EQ(g_WalkQueueCount, 0) << "round " << round;
+    }
 }
 
 TEST_F(LoginMessagesTest, EnteringTheGameViewPlacesTheMainWindowAndATemplatesWindows) {

@@ -2,6 +2,7 @@
 // menus and the dye tub.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 #include "base/data_files.h"
@@ -10,7 +11,9 @@
 #include "gump/toggle_control.h"
 #include "gump_counts.h"
 #include "handler_messages.h"
+#include "handlers/dispatcher.h"
 #include "handlers/handlers_windows.h"
+#include "handlers/handlers_world.h"
 #include "support/art_fixtures.h"
 #include "support/sent_messages.h"
 #include "windows/book_gump.h"
@@ -22,6 +25,7 @@
 #include "windows/trade_gump.h"
 #include "world/filter_lists.h"
 #include "world/mobile.h"
+#include "world/object_updates.h"
 #include "world/player.h"
 #include "world/serial_index.h"
 #include "world/world_objects.h"
@@ -296,6 +300,116 @@ TEST_F(WindowHandlers, Books) {
     EXPECT_EQ(window->m_Pages.size(), 1u);
     EXPECT_EQ(window->m_Pages[0xFFFE].lines[0], u"end");
     book->Destroy();
+}
+
+// A window that shows a world object goes when the server deletes the object (0x1D): each
+// window as its handler opens it, the object on the ground or in a container.
+TEST_F(WindowHandlers, AWindowGoesWhenTheServerDeletesItsObject) {
+    InstallPlainGumpArt(9, 180, 180, 0x1111);
+    const auto book = [](uint32_t serial) {
+        return CServerMessage(0x93)
+            .Dword(serial)
+            .Byte(0)
+            .Byte(0)
+            .Word(4)
+            .Text("Old Tales", 60)
+            .Text("Bran", 30)
+            .Done();
+    };
+    const auto isBook = [](CGump* gump) { return gump->IsBookGump(); };
+    const struct {
+        const char* name;
+        std::function<CItem*()> make; // the object, in the world or in a container there
+        std::function<Bytes(uint32_t)> open;
+        std::function<bool(CGump*)> window;
+    } cases[] = {
+        {"a book on the ground",
+         [] {
+             CItem* item = new CItem(0x40000020, 0xFF0, 0);
+             item->PlaceInWorld(PackPosition(10, 10), 0);
+             return item;
+         },
+         book, isBook},
+        {"a book in a chest",
+         [] {
+             auto* chest = new CContainerItem(0x40000021, 0xE75, 0, 1);
+             chest->PlaceInWorld(PackPosition(10, 10), 0);
+             CItem* item = new CItem(0x40000020, 0xFF0, 0);
+             item->AddToContainer(chest, PackPosition(20, 20), 0);
+             return item;
+         },
+         book, isBook},
+        {"a bulletin board",
+         [] {
+             auto* board = new CContainerItem(0x40000030, 0x1E5E, 0, 1);
+             board->PlaceInWorld(PackPosition(10, 10), 0);
+             return static_cast<CItem*>(board);
+         },
+         [](uint32_t serial) {
+             return CServerMessage(0x71).Byte(0).Dword(serial).Text("Town Board", 30).Done();
+         },
+         [](CGump* gump) { return gump->IsBulletinboardGump(); }},
+        {"a board's message",
+         [] {
+             auto* board = new CContainerItem(0x40000030, 0x1E5E, 0, 1);
+             board->PlaceInWorld(PackPosition(10, 10), 0);
+             CItem* post = new CItem(0x40000031, 0xEB0, 0);
+             post->AddToContainer(board, PackPosition(1, 1), 0);
+             return post;
+         },
+         [](uint32_t serial) {
+             CServerMessage body(0x71);
+             body.Byte(2).Dword(0x40000030).Dword(serial).Byte(4).Text("Anna").Byte(5).Text("Hello");
+             body.Byte(3).Text("now").Word(400).Word(0).Byte(2).Dword(0).Dword(0).Byte(1).Byte(1).Text("x");
+             return body.Done();
+         },
+         [](CGump* gump) { return gump->IsBbmsgGump(); }},
+        {"a spellbook",
+         [] {
+             auto* book = new CSpellbook(0x40000035, 0xEFA, 0, 1);
+             book->PlaceInWorld(PackPosition(10, 10), 0);
+             return static_cast<CItem*>(book);
+         },
+         [](uint32_t serial) { return CServerMessage(0x24).Dword(serial).Word(0xFFFF).Done(); },
+         [](CGump* gump) { return gump->IsSpellbookGump(); }},
+        {"a container",
+         [] {
+             auto* chest = new CContainerItem(0x40000040, 0xE75, 0, 1);
+             chest->PlaceInWorld(PackPosition(10, 10), 0);
+             return static_cast<CItem*>(chest);
+         },
+         [](uint32_t serial) { return CServerMessage(0x24).Dword(serial).Word(9).Done(); },
+         [](CGump* gump) { return gump->IsContainerGump(); }},
+        {"a mobile's paperdoll",
+         [] {
+             auto* mobile = new CMobile(0x00000060, 400, 0);
+             mobile->PlaceInWorld(PackPosition(10, 10), 0);
+             return static_cast<CItem*>(mobile);
+         },
+         [](uint32_t serial) { return CServerMessage(0x88).Dword(serial).Text("Hedda", 60).Byte(0).Done(); },
+         [](CGump* gump) { return gump->IsPaperdollGump(); }},
+    };
+    const auto open = [](const std::function<bool(CGump*)>& wanted) {
+        int32_t count = 0;
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            count += wanted(gump) ? 1 : 0;
+        return count;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CItem* object = c.make();
+        const uint32_t serial = object->GetSerial();
+        Bytes message = c.open(serial);
+        GetServerMessageHandler(message[0])(message.data());
+        ASSERT_EQ(open(c.window), 1);
+        Bytes gone = CServerMessage(0x1D).Dword(serial).Done();
+        HandleDeleteObject(gone.data());
+        EXPECT_EQ(FindObjectBySerial(serial), nullptr);
+        EXPECT_EQ(open(c.window), 0);
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        DestroyWorldObjectsButPlayer();
+    }
 }
 
 TEST_F(WindowHandlers, BulletinBoards) {
