@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "art_fixtures.h"
+#include "base/byte_order.h"
 #include "context_menu_fixture.h"
 #include "gump/gump_list.h"
 #include "gump/yes_no_box.h"
 #include "support/scripted_input.h"
+#include "windows/generic_gump.h"
 #include "windows/shard_menu_gump.h"
 #include "windows/stack_gump.h"
 
@@ -68,6 +70,9 @@ protected:
             InstallPlainGumpArt(id, 30, 20, 0x4A52);
         for (int32_t id : {kStackThumbArt, kStackThumbHoverArt})
             InstallPlainGumpArt(id, 10, 10, 0x7FFF);
+        // A server gump's button, up and pressed.
+        for (int32_t id : {1, 2})
+            InstallPlainGumpArt(id, 20, 20, 0x2108);
     }
     void TearDown() override {
         CloseTopLevel([](CGump*) { return true; });
@@ -79,6 +84,15 @@ protected:
     void OpenMenu() {
         ClickWorldAt(100, 120);
         ShowReply(kObject, {{6103, 1, 0}, {6104, 2, 0}, {6105, 6, kContextEntrySecondary}});
+    }
+    // The server gump replies sent since the last look, as "gump id: button id" texts.
+    std::string Replies() {
+        std::string out;
+        for (const Bytes& message : m_Sent.Take())
+            if (message.size() >= 15 && message[0] == 0xB1)
+                out += (out.empty() ? "" : " ") + std::to_string(LoadU32BE(&message[7])) + ": " +
+                       std::to_string(LoadU32BE(&message[11]));
+        return out;
     }
     // The context-menu choices sent since the last look, as "tag" texts.
     std::string Choices() {
@@ -137,6 +151,13 @@ TEST_F(QuickClickControls, AMovePressAndReleaseWithinOneFrameActAsAHeldClick) {
              return std::to_string(chosenShard) + (open ? " open" : " closed");
          },
          "12 closed"},
+        {"a server gump's reply button",
+         [&](int32_t& x, int32_t& y) {
+             OpenServerGump(150, 160, "{button 10 10 1 2 1 0 5}", {}, kObject, 77);
+             x = 150 + 15;
+             y = 160 + 15;
+         },
+         [&] { return Replies(); }, "77: 5"},
         {"a yes/no box's yes",
          [&](int32_t& x, int32_t& y) {
              auto* box = new CQuestionBox(&answers);
