@@ -2,15 +2,30 @@
 // moves onto the control, presses and lets go, all before the game tick's next mouse update,
 // and the control acts as it does for a click held over a few frames.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "art_fixtures.h"
 #include "base/byte_order.h"
+#include "community/chat.h"
+#include "community/chat_gump.h"
+#include "community/community_state.h"
 #include "context_menu_fixture.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/pixel/unicode_fonts.h"
+#include "gump/button.h"
+#include "gump/cursors.h"
+#include "gump/drop_down_list.h"
 #include "gump/gump_list.h"
+#include "gump/text_list.h"
 #include "gump/yes_no_box.h"
+#include "gump_fixture.h"
+#include "net/network_poll.h"
+#include "settings/languages_setup.h"
+#include "support/locale_scope.h"
 #include "support/scripted_input.h"
+#include "support/settings_folder.h"
 #include "windows/generic_gump.h"
 #include "windows/shard_menu_gump.h"
 #include "windows/stack_gump.h"
@@ -190,6 +205,139 @@ TEST_F(QuickClickControls, AMovePressAndReleaseWithinOneFrameActAsAHeldClick) {
             g_ModalGump = nullptr;
             chosenShard = 0;
             answers.clear();
+        }
+    }
+}
+
+// The chat window's menus and prompt with the synthetic installation's art, fonts and cursors.
+// The pointer rests over the game area, where the cursor is an arrow pointing from the centre,
+// and the click comes where another arrow points: the place a press and its release read is
+// the one they came at, whichever arrow the cursor shows.
+class QuickClickChat : public GumpTest {
+protected:
+    void SetUp() override {
+        GumpTest::SetUp();
+        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
+        InitLanguages();
+        SetClientLanguageCode("ENU");
+        OpenDataFiles();
+        LoadHues();
+        LoadUnicodeFonts();
+        ResetCommunityState();
+        InitMouseState();
+        g_CursorSet = new CCursorSet;
+        m_Sent.emplace();
+        OnChatEvent(1005, "ENU", u"Ann", u"");
+        m_Chat = GetChatWindow();
+        ASSERT_NE(m_Chat, nullptr);
+        m_Chat->AddConference(u"General", false);
+        // In the upper left, away from where the pointer rests.
+        m_Chat->m_X = m_Chat->m_Y = 20;
+        m_Chat->Resize(360, 300, 0);
+        g_GameViewActive = 1;
+    }
+    void TearDown() override {
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        ResetCommunityState();
+        SetCursorType(kNormalCursor);
+        g_GameViewActive = 0;
+        m_Sent.reset();
+        ResetUnicodeFonts();
+        ClearHues();
+        ShutdownLanguages();
+        GumpTest::TearDown();
+    }
+
+    // The chat commands sent since the last look, as "letter argument" texts.
+    std::string Commands() {
+        std::string out;
+        for (const Bytes& message : m_Sent->Take()) {
+            if (message.size() < 9 || message[0] != 0xB3) continue;
+            out += (out.empty() ? "" : " ") + std::string(1, static_cast<char>(message[8]));
+            for (size_t at = 9; at + 1 < message.size() && (message[at] | message[at + 1]); at += 2)
+                out += static_cast<char>(message[at + 1]);
+        }
+        return out;
+    }
+    // A screen point on the row of a drop-down menu, by the row's text.
+    static bool RowPoint(const CDropDownListGump* menu, const std::u16string& text, int32_t& x, int32_t& y) {
+        const CTextListGump* list = menu->m_List;
+        int32_t top = 0;
+        for (int32_t i = 0; i < list->LineCount(); ++i) {
+            if (list->Line(i).text == text) {
+                list->GetScreenPosition(x, y);
+                x += 20;
+                y += top + list->Line(i).height / 2;
+                return true;
+            }
+            top += list->Line(i).height;
+        }
+        return false;
+    }
+    // The prompt the chat window holds, or null.
+    CChatPromptGump* Prompt() const {
+        for (CGump* gump = m_Chat->m_FirstChild; gump; gump = gump->m_Next)
+            if (std::string(gump->GetTypeName()) == "chat prompt gump")
+                return static_cast<CChatPromptGump*>(gump);
+        return nullptr;
+    }
+    // The click as the cases make it, the cursor an arrow of the game area before it.
+    void ClickOver(ClickKind kind, int32_t x, int32_t y) {
+        SetCursorType(0);
+        ClickAt(kind, x, y);
+    }
+
+    CSettingsTestFolder m_Folder;
+    CLocaleScope m_Locale{"C"};
+    std::optional<CSentMessages> m_Sent;
+    CChatGump* m_Chat = nullptr;
+};
+
+TEST_F(QuickClickChat, AMovePressAndReleaseWithinOneFrameActAsAHeldClick) {
+    const ControlCase cases[] = {
+        {"the chat window's menu button",
+         [&](int32_t& x, int32_t& y) {
+             m_Chat->m_ConferenceButton->GetScreenPosition(x, y);
+             x += m_Chat->m_ConferenceButton->m_Width / 2;
+             y += m_Chat->m_ConferenceButton->m_Height / 2;
+         },
+         [&] { return std::string(m_Chat->m_ConferenceMenu ? "open" : "closed"); }, "open"},
+        {"a row of the chat window's menu",
+         [&](int32_t& x, int32_t& y) {
+             m_Chat->OnCommand(0);
+             ASSERT_NE(m_Chat->m_ConferenceMenu, nullptr);
+             ASSERT_TRUE(RowPoint(m_Chat->m_ConferenceMenu, u"General", x, y));
+         },
+         [&] { return Commands() + (m_Chat->m_ConferenceMenu ? " open" : " closed"); },
+         "b\"General\" closed"},
+        {"the chat prompt's OK",
+         [&](int32_t& x, int32_t& y) {
+             m_Chat->OnCommand(0);
+             m_Chat->OnChildNotify(u"New conference...", m_Chat->m_ConferenceMenu);
+             CChatPromptGump* prompt = Prompt();
+             ASSERT_NE(prompt, nullptr);
+             for (char16_t c : std::u16string(u"Lantern"))
+                 prompt->OnKey(c);
+             prompt->m_OkButton->GetScreenPosition(x, y);
+             x += prompt->m_OkButton->m_Width / 2;
+             y += prompt->m_OkButton->m_Height / 2;
+         },
+         [&] { return Commands() + (Prompt() ? " open" : " closed"); }, "cLantern closed"},
+    };
+    for (const ControlCase& c : cases) {
+        for (ClickKind kind : {ClickKind::Held, ClickKind::Quick}) {
+            SCOPED_TRACE(std::string(c.control) + (kind == ClickKind::Quick ? ", quick" : ", held"));
+            int32_t x = 0, y = 0;
+            c.open(x, y);
+            if (HasFatalFailure()) return;
+            m_Sent->Take();
+            ClickOver(kind, x, y);
+            EXPECT_EQ(c.done(), c.expected);
+            if (m_Chat->m_ConferenceMenu) delete m_Chat->m_ConferenceMenu;
+            if (CChatPromptGump* prompt = Prompt()) delete prompt;
+            RunDeferredGumpDeletes();
+            m_Sent->Take();
         }
     }
 }
