@@ -210,9 +210,9 @@ TEST_F(QuickClickControls, AMovePressAndReleaseWithinOneFrameActAsAHeldClick) {
 }
 
 // The chat window's menus and prompt with the synthetic installation's art, fonts and cursors.
-// The pointer rests over the game area, where the cursor is an arrow pointing from the centre,
-// and the click comes where another arrow points: the place a press and its release read is
-// the one they came at, whichever arrow the cursor shows.
+// Before each click the pointer rests away from the window with the game area's cursor type,
+// as when it comes from over the world; the drop-down menu's rows read the pointer's place
+// rather than the release's point.
 class QuickClickChat : public GumpTest {
 protected:
     void SetUp() override {
@@ -282,7 +282,7 @@ protected:
                 return static_cast<CChatPromptGump*>(gump);
         return nullptr;
     }
-    // The click as the cases make it, the cursor an arrow of the game area before it.
+    // The click as the cases make it, the game area's cursor type set before it.
     void ClickOver(ClickKind kind, int32_t x, int32_t y) {
         SetCursorType(0);
         ClickAt(kind, x, y);
