@@ -276,10 +276,24 @@ void UpdateCursorShape() {
     const bool peace = !g_Player || !IsWarModeActive();
     const int32_t index = ChooseCursorIndex(g_CursorType.load(), direction, IsMouseNearPlayer(), peace);
     if (index < -1 || index >= kCursorTypeCount) return;
+    std::lock_guard positionLock(g_CursorPositionLock);
     std::lock_guard indexLock(g_CursorIndexLock);
     std::lock_guard imageLock(g_CursorImageLock);
     if (index == g_CursorIndex) return;
     g_CursorChanged.exchange(1);
+    // Each image has its hot spot at its own tip: the corner moves so that the pointer stays
+    // where it was put. Otherwise a press and its release that come before the next frame's
+    // redraw would read the place off by the difference of the two hot spots.
+    const auto hotSpot = [](int32_t type, int32_t& x, int32_t& y) {
+        x = y = 0;
+        if (type < 0 || type >= kCursorTypeCount || !g_CursorTypes[type].loaded) return;
+        x = g_CursorTypes[type].hotX;
+        y = g_CursorTypes[type].hotY;
+    };
+    int32_t oldX = 0, oldY = 0, newX = 0, newY = 0;
+    hotSpot(g_CursorIndex, oldX, oldY);
+    hotSpot(index, newX, newY);
+    ShiftCursorCornerLocked(oldX - newX, oldY - newY);
     g_CursorIndex = index;
     if (index < 0) {
         g_CursorArt = -1;

@@ -192,6 +192,11 @@ void ReadCursorCornerLocked(int32_t& x, int32_t& y) {
     y = g_CursorCornerY;
 }
 
+void ShiftCursorCornerLocked(int32_t dx, int32_t dy) {
+    g_CursorCornerX += dx;
+    g_CursorCornerY += dy;
+}
+
 void NoteModifierKeys(bool ctrl, bool shift) {
     g_CtrlHeld = ctrl;
     g_ShiftHeld = shift;

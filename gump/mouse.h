@@ -43,6 +43,9 @@ void NoteSystemPointer(int32_t x, int32_t y);
 void GetSystemPointer(int32_t& x, int32_t& y);
 // The stored corner, for a caller that holds g_CursorPositionLock.
 void ReadCursorCornerLocked(int32_t& x, int32_t& y);
+// Moves the stored corner, for a caller that holds g_CursorPositionLock: a new cursor image
+// keeps the hot-spot point where it was.
+void ShiftCursorCornerLocked(int32_t dx, int32_t dy);
 // The modifier keys as the window last reported them with a key or mouse event.
 void NoteModifierKeys(bool ctrl, bool shift);
 // The Alt state, noted like the other modifiers.

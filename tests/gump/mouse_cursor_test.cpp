@@ -146,11 +146,12 @@ TEST_F(SoftwareCursor, HotSpotFromTheMarkerAndAnEvenWidth) {
     EXPECT_EQ(g_CursorTypes[40].hotX, 3);
     EXPECT_EQ(g_CursorTypes[40].hotY, 4);
     EXPECT_EQ(g_CursorTypes[40].maxWidth, 12);
-    SetMousePosition(100, 100); // the first choice of an image: stored as the corner
+    // The first choice of an image already puts its hot spot on the point.
+    SetMousePosition(100, 100);
     int32_t x = 0, y = 0;
     GetMousePosition(x, y);
-    EXPECT_EQ(x, 103);
-    EXPECT_EQ(y, 104);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 100);
     SetMousePosition(100, 100);
     GetMousePosition(x, y);
     EXPECT_EQ(x, 100);

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "gump/cursors.h"
+#include "gump/mouse.h"
 #include "gump_fixture.h"
+#include "net/network_poll.h"
 #include "picture_check.h"
 #include "png_writer.h"
 #include "settings/config_values.h"
@@ -95,3 +98,34 @@ TEST_F(SyntheticCursors, ThePictureOfEveryType) {
 }
 
 } // namespace
+
+namespace synthetic_cursor_position {
+
+// Over the game area the cursor is an arrow that points from the centre toward the pointer, and
+// each arrow has its hot spot at its own tip. A move that turns the arrow keeps the pointer's
+// place where the move put it: a press and its release read that place before any frame
+// redraws the cursor.
+TEST_F(SyntheticCursors, TheCursorsPlaceStaysWhereItWasPutWhenItsArrowTurns) {
+    g_CursorSet = new CCursorSet;
+    const uint8_t viewActive = g_GameViewActive;
+    g_GameViewActive = 1;
+    SetCursorType(0);
+    // Around the centre, so that every move turns the arrow.
+    const std::pair<int32_t, int32_t> points[] = {{520, 60},  {600, 240}, {520, 420}, {320, 460},
+                                                  {120, 420}, {40, 240},  {120, 60},  {320, 20}};
+    int32_t turned = 0;
+    for (const auto& [x, y] : points) {
+        const int32_t before = GetCursorIndex();
+        SetMousePosition(x, y);
+        turned += GetCursorIndex() != before;
+        int32_t placedX = 0, placedY = 0;
+        GetMousePosition(placedX, placedY);
+        EXPECT_EQ(placedX, x) << "at " << x << "," << y;
+        EXPECT_EQ(placedY, y) << "at " << x << "," << y;
+    }
+    EXPECT_GE(turned, 7) << "the arrow turned with the moves";
+    SetCursorType(kNormalCursor);
+    g_GameViewActive = viewActive;
+}
+
+} // namespace synthetic_cursor_position
