@@ -293,7 +293,9 @@ CAcctLoginGump::CAcctLoginGump() {
     CGump::Attach(m_NextArrow, this, 0);
 
     ReleaseGumpFocus();
-    FocusAccountEntry(IsIGRMode() ? m_AccountEntry : m_PasswordEntry);
+    // The caret waits where the first thing is to be typed: the account name while there is
+    // none (a first start), else the password.
+    FocusAccountEntry(IsIGRMode() || !g_AccountName[0] ? m_AccountEntry : m_PasswordEntry);
 
     if (g_RememberPassword) {
         g_DoNotStorePassword = 0;

@@ -154,7 +154,7 @@ TEST_F(FrontEndTest, TabAlternatesTheEntriesAndTheArrowFlashesOnlyWithBothFilled
     CAcctLoginGump* box = OpenStartScreen();
     box->Tick();
     EXPECT_EQ(box->m_NextArrow->m_BlinkArt, 0);
-    Key(9);
+    // No account name yet (a first start): the caret waits in the account entry.
     EXPECT_EQ(g_FocusGump, box->m_AccountEntry);
     EXPECT_TRUE(box->m_AccountEntry->m_Selected);
     EXPECT_FALSE(box->m_PasswordEntry->m_Selected);
@@ -410,19 +410,25 @@ TEST_F(ServerListTest, AHundredAndTwentyServersInTheMessageGiveAHundredRows) {
 TEST(ServerPingTexts, FollowThePingersCounters) {
     struct Case {
         uint32_t sent, received, mean;
+        uint8_t awaiting;
         const char* ping;
         const char* loss;
     };
-    for (const Case& c : {Case{3, 2, 45, " 45ms", " 33%"}, Case{3, 0, 0, "-", "-"}, Case{0, 0, 0, "-", "-"},
-                          Case{4, 4, 7, "  7ms", "  0%"}, Case{2, 1, 1234, "1234ms", " 50%"}}) {
+    // A probe on its way (awaiting) is no loss yet: only probes answered or overtaken count.
+    for (const Case& c :
+         {Case{3, 2, 45, 0, " 45ms", " 33%"}, Case{3, 0, 0, 0, "-", "-"}, Case{0, 0, 0, 0, "-", "-"},
+          Case{4, 4, 7, 0, "  7ms", "  0%"}, Case{2, 1, 1234, 0, "1234ms", " 50%"},
+          Case{3, 2, 45, 1, " 45ms", "  0%"}, Case{1, 0, 0, 1, "-", "-"}, Case{4, 2, 9, 1, "  9ms", " 33%"},
+          Case{2, 2, 9, 1, "  9ms", "  0%"}}) {
         PingTarget target;
         target.sent = c.sent;
         target.received = c.received;
         target.mean = c.mean;
+        target.awaiting = c.awaiting;
         std::string ping, loss;
         FormatPingTexts(target, ping, loss);
-        EXPECT_EQ(ping, c.ping) << c.sent << "/" << c.received;
-        EXPECT_EQ(loss, c.loss) << c.sent << "/" << c.received;
+        EXPECT_EQ(ping, c.ping) << c.sent << "/" << c.received << "/" << int{c.awaiting};
+        EXPECT_EQ(loss, c.loss) << c.sent << "/" << c.received << "/" << int{c.awaiting};
     }
     std::string ping, loss;
     GetServerPingTexts(0, ping, loss); // no pinger
