@@ -416,6 +416,18 @@ void OpenMainMenuAfterVideos() {
     }
     if (g_AcctLoginGump && g_AcctLoginGump->IsAcctLoginGump()) {
         auto* box = static_cast<CAcctLoginGump*>(g_AcctLoginGump);
-        if (box->m_PasswordEntry) FocusAccountEntry(box->m_PasswordEntry);
+        // As the box first chose: the account name while it is empty, else the password.
+        const bool noAccount = box->m_AccountEntry && box->m_AccountEntry->GetText().empty();
+        CInputControlHighlightGump* entry =
+            IsIGRMode() || noAccount ? box->m_AccountEntry : box->m_PasswordEntry;
+        if (entry) {
+            CInputControlHighlightGump* other =
+                entry == box->m_AccountEntry ? box->m_PasswordEntry : box->m_AccountEntry;
+            if (other) {
+                other->m_Selected = 0;
+                other->Redraw();
+            }
+            FocusAccountEntry(entry);
+        }
     }
 }

@@ -12,6 +12,7 @@
 
 #include "front_end_support.h"
 #include "frontend/character_list.h"
+#include "frontend/frontend_func.h"
 #include "frontend/server_config_files.h"
 #include "frontend/server_list.h"
 #include "graphics/pixel/hues.h"
@@ -147,6 +148,27 @@ TEST_F(FrontEndTest, ARememberedPasswordIsFilledInOnceAndForgottenAtTheSubmit) {
     EXPECT_EQ(settings.find("AcctPassword"), std::string::npos);
     EXPECT_EQ(settings.find("secret"), std::string::npos);
     EXPECT_NE(settings.find("GlobalQueue=off"), std::string::npos);
+}
+
+// The start screen is built behind the logo videos; when they end the caret goes where the
+// first thing is to be typed: the account name on a first start, else the password.
+TEST_F(FrontEndTest, AfterTheVideosTheCaretWaitsInTheFirstEntryToFill) {
+    for (const char* account : {"", "alice"}) {
+        SCOPED_TRACE(account);
+        CopyTextSetting(g_AccountName, account);
+        CAcctLoginGump* box = OpenStartScreen();
+        CInputControlHighlightGump* wanted = account[0] ? box->m_PasswordEntry : box->m_AccountEntry;
+        CInputControlHighlightGump* other = account[0] ? box->m_AccountEntry : box->m_PasswordEntry;
+        EXPECT_EQ(g_FocusGump, wanted);
+        // The videos held the keys meanwhile.
+        ReleaseGumpFocus();
+        OpenMainMenuAfterVideos();
+        EXPECT_EQ(g_FocusGump, wanted);
+        EXPECT_TRUE(wanted->m_Selected);
+        EXPECT_FALSE(other->m_Selected);
+        DeleteScreen(g_MainMenuGump);
+    }
+    CopyTextSetting(g_AccountName, "");
 }
 
 TEST_F(FrontEndTest, TabAlternatesTheEntriesAndTheArrowFlashesOnlyWithBothFilled) {
