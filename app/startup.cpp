@@ -153,6 +153,17 @@ void CheckColourDepth() {
     platform::ExitImmediately(1);
 }
 
+// The box about the installation's folder is titled for the person who reads it, not with
+// the report's kind ("fatal:"); the report's log still gets the text.
+constexpr const char* kInstallFolderBoxTitle = "Quellmoor cannot start";
+
+[[noreturn]] void RefuseInstallFolder(const std::string& text) {
+    ReportError("%s", text.c_str());
+    platform::ShowMessageBox(text, kInstallFolderBoxTitle, platform::MessageBoxButtons::Ok,
+                             platform::MessageBoxIcon::Error);
+    platform::ExitProgram(1);
+}
+
 // A folder given with -r that is not there, or that holds nothing of an installation, is
 // said to be so: the first data file the start-up fails to open would name only itself.
 void CheckInstallFolder() {
@@ -160,19 +171,19 @@ void CheckInstallFolder() {
     std::string dir = GetInstallDir();
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error))
-        ReportFatal("The folder \"%s\" given with -r does not exist.\nStart with -r and the folder of a "
-                    "Quellmoor installation.\n",
-                    dir.c_str());
+        RefuseInstallFolder("The folder \"" + dir +
+                            "\" given with -r does not exist.\nStart with -r and the folder of a "
+                            "Quellmoor installation.\n");
     // Every installation holds its data files (".mul") in its folder.
     for (std::filesystem::directory_iterator entry(dir, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
         if (name.size() > 4 && LowerAsciiText(name.substr(name.size() - 4)) == ".mul") return;
     }
-    ReportFatal("The folder \"%s\" given with -r holds no Quellmoor installation: none of the game's data "
-                "files (\"tiledata.mul\", \"fonts.mul\" and the others) is in it.\nStart with -r and the "
-                "folder of a Quellmoor installation.\n",
-                dir.c_str());
+    RefuseInstallFolder("The folder \"" + dir +
+                        "\" given with -r holds no Quellmoor installation: none of the game's data "
+                        "files (\"tiledata.mul\", \"fonts.mul\" and the others) is in it.\nStart with -r "
+                        "and the folder of a Quellmoor installation.\n");
 }
 
 void GuardWindowResize() {

@@ -1,17 +1,21 @@
 #include "community/chat.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/languages.h"
 #include "base/string_tables.h"
+#include "base/text_utf16.h"
 #include "community/chat_gump.h"
 #include "community/chat_text.h"
 #include "community/translation.h"
 #include "community/translation_requests.h"
+#include "frontend/frontend_func.h"
 #include "gump/text_list.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "net/transport/message_codec.h"
+#include "settings/client_state.h"
 #include "settings/languages_setup.h"
 #include "settings/options.h"
 
@@ -58,6 +62,17 @@ void OpenChatWindow(const std::u16string& ownName) {
     if (place.x != -1 && place.minimized) window->Minimize();
 }
 
+// The name of the character in play, as the chat would send it; empty when none is known.
+std::u16string SuggestedChatName() {
+    std::string name = DefaultCharacterSlotName();
+    if (name.empty()) name.assign(g_CharacterName, strnlen(g_CharacterName, sizeof g_CharacterName));
+    std::u16string wide = Cut(WidenString(name), 30);
+    // A '$' at the end of an entry line submits it at once.
+    while (!wide.empty() && wide.back() == u'$')
+        wide.pop_back();
+    return wide;
+}
+
 void OpenChatNamePrompt() {
     // A server repeating the event would stack prompts that each ask for a name.
     if (g_ChatNamePrompt && IsValidObject(g_ChatNamePrompt)) {
@@ -66,6 +81,12 @@ void OpenChatNamePrompt() {
     }
     auto* prompt = new CChatPromptGump(nullptr, -1, GetChatString(16), GetChatString(17), nullptr);
     g_ChatNamePrompt = prompt;
+    // The character's own name is the likely answer: OK takes it, typing replaces or extends it.
+    const std::u16string name = SuggestedChatName();
+    if (!name.empty() && prompt->m_Entry1) {
+        prompt->m_Entry1->SetEditText(name.c_str());
+        prompt->FocusEntry(prompt->m_Entry1);
+    }
 }
 
 void ConferenceMessage(CChatGump& window, int32_t code, const char* language, const std::u16string& first,

@@ -476,6 +476,13 @@ void CChatGump::OnMouseDrag(int32_t x, int32_t y) {
     if (m_MouseDown) MoveBy(x - m_GrabPointX, y - m_GrabPointY, 1, nullptr, 1);
 }
 
+void CChatGump::OnRightUp(int32_t, int32_t) {
+    // The close button is not the only way out: the strips, lists and bars pass a right click
+    // on to the window, and it goes as every other game window does (telling the server as
+    // the close button would).
+    CloseOnRightUp();
+}
+
 void CChatGump::OnLeftUp(int32_t x, int32_t y) {
     m_MouseDown = 0;
     if (m_IconDrag) {

@@ -45,6 +45,8 @@ public:
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
+    // Closes the window, as a right click closes the other game windows.
+    void OnRightUp(int32_t x, int32_t y) override;
     void OnMouseDrag(int32_t x, int32_t y) override;
     void OnMouseTick() override;
     // flag 1: from the divider grip (the left column and message area take w and h), else the
@@ -158,6 +160,10 @@ public:
 
     void Layout();
     void FocusEntry(CTextListGump* entry);
+    // The text above the entry lines becomes this one, the prompt growing or shrinking to it.
+    void SetPromptText(const char16_t* text);
+    // Why the chat name prompt cannot send what it holds, or null when it can.
+    const char16_t* NamePromptRefusal() const;
 
     int32_t m_Id = -1;
     uint8_t m_Cancelled = 1;

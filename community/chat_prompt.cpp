@@ -173,15 +173,51 @@ void CChatPromptGump::OnKey(int32_t key) {
 }
 
 void CChatPromptGump::OnCommand(int32_t id) {
-    if (id == 1) m_Cancelled = 0;
+    if (id == 1) {
+        // An OK that cannot go on says why and keeps the prompt: closing it would look as if
+        // nothing happened, or bring the same empty prompt back from the server.
+        if (const char16_t* refusal = NamePromptRefusal()) {
+            SetPromptText(refusal);
+            FocusEntry(m_Entry1);
+            return;
+        }
+        m_Cancelled = 0;
+    }
     if (id == 0 || id == 1) delete this;
 }
 
 bool CChatPromptGump::OnSubmitLine(const char16_t*, CGump*) {
+    if (const char16_t* refusal = NamePromptRefusal()) {
+        SetPromptText(refusal);
+        // The entry line keeps its text.
+        return false;
+    }
     m_Cancelled = 0;
     delete this;
     // The entry line sees that it went with the prompt.
     return true;
+}
+
+const char16_t* CChatPromptGump::NamePromptRefusal() const {
+    if (g_ChatNamePrompt != this || g_SuppressDisconnect) return nullptr;
+    const std::u16string name = m_Entry1 ? m_Entry1->GetEditText() : std::u16string();
+    if (name.find_first_not_of(u' ') == std::u16string::npos)
+        return u"Type the name others will see in chat, then OK.";
+    if (!g_GameConnection) return u"Not connected to a game server: chat cannot open.";
+    return nullptr;
+}
+
+void CChatPromptGump::SetPromptText(const char16_t* text) {
+    if (!m_Text || !text) return;
+    const int32_t topHeight = GetGumpArtHeight(kBorderTopArt);
+    m_Text->Clear();
+    m_Text->AddLine(text, kTextColour, kTextColour, -1, -1, nullptr);
+    m_Text->SetRect(m_Text->m_X, m_Text->m_Y, m_Text->m_Width, 1);
+    m_TextHeight = m_Text->GetLastLineHeight();
+    m_Height = m_TextHeight + GetGumpArtHeight(kOkArt) + 4 * topHeight + kRowHeight;
+    if (m_Entry2) m_Height += topHeight + kRowHeight;
+    CreateSurface(m_Width, m_Height);
+    Layout();
 }
 
 void CChatPromptGump::CommitEdit() {

@@ -39,9 +39,25 @@ bool IsAddressCharacter(unsigned char c) {
            std::string_view("-._~:/?#[]@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// The notice is the game's own modal box, not a system one.
-void ShowBrowserNotFound() {
-    OpenMessageBox("Web browser not found!", nullptr, 0, 0, 0, 0);
+// Longest address the notice shows whole; a longer one is cut so that the text keeps above
+// the box's button (nobody types such an address by hand anyway).
+constexpr size_t kShownAddressLimit = 160;
+
+// The notice is the game's own modal box, not a system one. It names the page, so that the
+// player can open it elsewhere: the large box, whose text wraps (the address too) above its
+// button.
+void ShowBrowserNotFound(std::string_view url) {
+    std::optional<std::string> safe = MakeSafeWebAddress(url);
+    std::string address = safe ? *safe : std::string(url.substr(0, url.find('\0')));
+    if (address.size() > kShownAddressLimit) address = address.substr(0, kShownAddressLimit - 3) + "...";
+    std::u16string text = u"Web browser not found!";
+    if (!address.empty()) {
+        text += u"\n\nOpen this address in a web browser:\n";
+        // The address is plain ASCII once made safe; any other byte shows as itself.
+        for (char c : address)
+            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    }
+    OpenMessageBox(text.c_str(), nullptr, 1, 0, 0);
 }
 
 } // namespace
@@ -103,7 +119,7 @@ bool OpenWebPage(std::string_view url) {
                     kWebAddressLimit);
         return false;
     }
-    if (result == kNoBrowser || !g_BrowserFolderInvalid) ShowBrowserNotFound();
+    if (result == kNoBrowser || !g_BrowserFolderInvalid) ShowBrowserNotFound(url);
     return false;
 }
 

@@ -24,7 +24,8 @@ inline constexpr int kWebAddressRefused = -2;
 std::optional<std::string> MakeSafeWebAddress(std::string_view url);
 
 // Opens the address; true when the browser was started. Otherwise the player is
-// told "Web browser not found!" (unless the start failed on its working folder).
+// told "Web browser not found!" and given the address to open elsewhere (unless the
+// start failed on its working folder).
 bool OpenWebPage(std::string_view url);
 // Starts the browser on the address in a working folder (empty: ours): the
 // process id, kBrowserStartFailed, kNoBrowser or kWebAddressRefused.

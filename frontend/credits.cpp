@@ -88,15 +88,36 @@ std::vector<uint16_t> ScreenPicture(int32_t art) {
     return picture;
 }
 
+bool IsPointerEvent(const platform::Event& event) {
+    return event.kind == platform::EventKind::MouseMove || event.kind == platform::EventKind::MouseDown ||
+           event.kind == platform::EventKind::MouseUp;
+}
+
 // What was typed or released to end the credits is not for the start screen: the character
-// a key types and the releases that follow the press. Everything else keeps its order.
-void DropInputOfTheEnd() {
+// a key types and the releases that follow the press. Everything else keeps its order. The
+// screen has not seen the pointer while the credits ran: a move to where it was last seen
+// goes first, so that the drawn pointer, the hover and the tooltip leave the credits sign
+// at once rather than at the next move.
+void DropInputOfTheEnd(bool pointerSeen, int32_t pointerX, int32_t pointerY) {
     std::vector<platform::Event> kept;
     platform::Event event;
-    while (platform::PollEvent(event))
+    while (platform::PollEvent(event)) {
+        if (event.kind == platform::EventKind::MouseUp) {
+            pointerSeen = true;
+            pointerX = event.x;
+            pointerY = event.y;
+        }
         if (event.kind != platform::EventKind::Char && event.kind != platform::EventKind::KeyUp &&
             event.kind != platform::EventKind::MouseUp)
             kept.push_back(event);
+    }
+    if (pointerSeen) {
+        platform::Event move;
+        move.kind = platform::EventKind::MouseMove;
+        move.x = pointerX;
+        move.y = pointerY;
+        platform::PostEvent(move);
+    }
     for (const platform::Event& back : kept)
         platform::PostEvent(back);
 }
@@ -207,7 +228,7 @@ void CCreditsScreen::RunLoaded() {
     StopMusic();
     ClearBackBufferRows();
     CopyToBackBuffer(ScreenPicture(kCreditsEndArt));
-    DropInputOfTheEnd();
+    DropInputOfTheEnd(m_PointerSeen, m_PointerX, m_PointerY);
 }
 
 void CCreditsScreen::Step() {
@@ -278,6 +299,11 @@ void CCreditsScreen::HandleOneEvent() {
     }
     platform::Event event;
     if (!platform::PollEvent(event)) return;
+    if (IsPointerEvent(event)) {
+        m_PointerSeen = true;
+        m_PointerX = event.x;
+        m_PointerY = event.y;
+    }
     switch (event.kind) {
     case platform::EventKind::Quit:
     case platform::EventKind::Close:

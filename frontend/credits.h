@@ -77,6 +77,10 @@ public:
     int32_t m_CurrentLine = 0;
     int32_t m_ScrollOffset = -30;
     bool m_Done = false;
+    // Where the pointer was last seen while the credits ran (any mouse event), if it was.
+    bool m_PointerSeen = false;
+    int32_t m_PointerX = 0;
+    int32_t m_PointerY = 0;
     std::vector<CreditsLine> m_Lines;
     CCycleList m_Songs;
     CFrameTimer m_Timer;

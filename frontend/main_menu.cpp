@@ -293,7 +293,9 @@ CAcctLoginGump::CAcctLoginGump() {
     CGump::Attach(m_NextArrow, this, 0);
 
     ReleaseGumpFocus();
-    FocusAccountEntry(IsIGRMode() ? m_AccountEntry : m_PasswordEntry);
+    // The caret waits where the first thing is to be typed: the account name while there is
+    // none (a first start), else the password.
+    FocusAccountEntry(IsIGRMode() || !g_AccountName[0] ? m_AccountEntry : m_PasswordEntry);
 
     if (g_RememberPassword) {
         g_DoNotStorePassword = 0;
@@ -414,6 +416,18 @@ void OpenMainMenuAfterVideos() {
     }
     if (g_AcctLoginGump && g_AcctLoginGump->IsAcctLoginGump()) {
         auto* box = static_cast<CAcctLoginGump*>(g_AcctLoginGump);
-        if (box->m_PasswordEntry) FocusAccountEntry(box->m_PasswordEntry);
+        // As the box first chose: the account name while it is empty, else the password.
+        const bool noAccount = box->m_AccountEntry && box->m_AccountEntry->GetText().empty();
+        CInputControlHighlightGump* entry =
+            IsIGRMode() || noAccount ? box->m_AccountEntry : box->m_PasswordEntry;
+        if (entry) {
+            CInputControlHighlightGump* other =
+                entry == box->m_AccountEntry ? box->m_PasswordEntry : box->m_AccountEntry;
+            if (other) {
+                other->m_Selected = 0;
+                other->Redraw();
+            }
+            FocusAccountEntry(entry);
+        }
     }
 }

@@ -117,8 +117,12 @@ void FormatPingTexts(const PingTarget& target, std::string& ping, std::string& l
         std::snprintf(text, sizeof text, "%3.1dms", static_cast<int>(target.mean));
         ping = text;
     }
-    if (target.sent > 0) {
-        const double lost = 100.0 - static_cast<double>(target.received) / target.sent * 100.0;
+    // A probe still on its way is neither answered nor lost yet: counting it as lost showed
+    // servers without any loss at 33% or 67% right after each probe went out.
+    const uint32_t settled = target.sent - (target.awaiting && target.sent > 0 ? 1 : 0);
+    if (settled > 0) {
+        const uint32_t answered = std::min(target.received, settled);
+        const double lost = 100.0 - static_cast<double>(answered) / settled * 100.0;
         if (lost < 100.0) {
             std::snprintf(text, sizeof text, "%3.0f%%", lost);
             loss = text;

@@ -114,8 +114,19 @@ void CWaitingGump::RenderText() {
     const CPixelBuffer* background = GetFrameBuffer(1);
     if (!frame || !background) return;
     *frame = *background;
-    const Rect box = m_Large ? Rect{44, 44, 356, 244} : Rect{44, 44, 159, 77};
-    const int32_t wrapWidth = m_Large ? 312 : 115;
+    Rect box = m_Large ? Rect{44, 44, 356, 244} : Rect{44, 44, 159, 77};
+    int32_t wrapWidth = m_Large ? 312 : 115;
+    if (m_Large) {
+        // The large box's text keeps inside the frame's border and above the button, whatever
+        // the frame's art measures: a long line or a long text otherwise ran over the border
+        // and under the button.
+        int32_t artWidth = 0, artHeight = 0, buttonWidth = 0, buttonHeight = 0;
+        GetGumpArtSize(kFrameArt, artWidth, artHeight);
+        GetGumpArtSize(kButtonSizeArt, buttonWidth, buttonHeight);
+        box.right = std::max(box.left + 1, std::min(box.right, m_Width - artWidth));
+        box.bottom = std::max(box.top + 1, std::min(box.bottom, m_Height - 2 * buttonHeight));
+        wrapWidth = std::min(wrapWidth, box.right - box.left);
+    }
     if (m_Wide) {
         // The notice's own Unicode font for this call; font, space width and text mode come back.
         const int32_t font = GetUnicodeFont();

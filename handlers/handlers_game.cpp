@@ -176,8 +176,12 @@ void HandleOpenPaperdoll(const uint8_t* message) {
         const int32_t artId = own ? 10 : 11;
         int32_t width = 0, height = 0;
         GetGumpArtSize(static_cast<uint32_t>(artId), width, height);
-        paperdoll = new CPaperdollGump(g_BackBufferWidth - width, 0, mobile, artId, title.c_str(), flags & 1);
+        auto* doll =
+            new CPaperdollGump(g_BackBufferWidth - width, 0, mobile, artId, title.c_str(), flags & 1);
+        paperdoll = doll;
         CGump::Attach(paperdoll, nullptr, 0);
+        // The desktop's paperdoll comes back behind a tip that opened before it.
+        if (doll->m_FromDesktop) RaiseWindowsOpenedForPlayer();
         // The template desktop puts the player's first paperdoll beside the game view, once.
         if (g_PaperdollPending) {
             g_PaperdollPending = 0;
@@ -250,6 +254,7 @@ void HandleTipWindow(const uint8_t* message) {
     const bool beside = g_TemplateDesktop && g_BackBufferWidth >= 800 && g_BackBufferHeight >= 600;
     auto* tips = new CTipsGump(beside ? 450 : 200, beside ? 500 : 100, std::move(lines), number, kind != 0);
     CGump::Attach(tips, nullptr, 0);
+    NoteWindowOpenedForPlayer(tips);
     if (beside) tips->PlaceBesideGameView();
 }
 

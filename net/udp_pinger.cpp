@@ -163,6 +163,8 @@ void CUdpPinger::SendDueProbes(uint32_t now) {
         if (r.status == platform::IoStatus::Ok && r.count > 0) {
             target.lastSendTick = now;
             ++target.sent;
+            // A probe still unanswered when the next goes out counts as lost from now on.
+            target.awaiting = 1;
         }
     }
 }
@@ -183,7 +185,9 @@ bool CUdpPinger::ReadReplies(uint32_t now) {
         PingTarget& target = m_Targets[static_cast<size_t>(index)];
         // Only the target itself may answer for it.
         if (fromAddress != target.address || fromPort != g_UdpPingerServerPort) continue;
-        const uint32_t rtt = now - LoadU32LE(reply + 3);
+        const uint32_t sentTick = LoadU32LE(reply + 3);
+        if (sentTick == target.lastSendTick) target.awaiting = 0;
+        const uint32_t rtt = now - sentTick;
         target.minimum = std::min(target.minimum, rtt);
         target.maximum = std::max(target.maximum, rtt);
         target.mean = (rtt + target.received * target.mean) / (target.received + 1);

@@ -31,6 +31,8 @@ struct PingTarget {
     uint32_t maximum = 0;
     uint32_t mean = 0;
     uint32_t lastSendTick = 0;
+    // The newest probe is still on its way: neither answered nor followed by the next one.
+    uint8_t awaiting = 0;
 };
 
 using PingRefreshCallback = void (*)(int32_t);

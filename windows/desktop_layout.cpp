@@ -58,6 +58,9 @@ RememberedLayout g_MessengerMessagesLayout;
 namespace {
 
 constexpr uint32_t kPaperdollRequestBit = 0x80000000;
+// Noted windows opened for the player, by identity; the oldest is forgotten past this many.
+constexpr size_t kOpenedForPlayerLimit = 8;
+std::vector<CObjectHandle<CGump>> g_OpenedForPlayer;
 constexpr uint32_t kReopenIntervalSeconds = 3;
 constexpr int32_t kBackpackLayer = 21;
 // Nesting deeper than this is no possession of the player's: a chain of containers that loops
@@ -279,6 +282,22 @@ void ResetDesktopState() {
     g_ReopenQueue.clear();
     g_BackpackReopened = 0;
     g_LastReopenSeconds = 0;
+    g_OpenedForPlayer.clear();
+}
+
+void NoteWindowOpenedForPlayer(CGump* gump) {
+    if (!gump) return;
+    std::erase_if(g_OpenedForPlayer, [](const CObjectHandle<CGump>& noted) { return !noted.Live(); });
+    if (g_OpenedForPlayer.size() >= kOpenedForPlayerLimit) g_OpenedForPlayer.erase(g_OpenedForPlayer.begin());
+    g_OpenedForPlayer.emplace_back(gump);
+}
+
+void RaiseWindowsOpenedForPlayer() {
+    std::erase_if(g_OpenedForPlayer, [](const CObjectHandle<CGump>& noted) { return !noted.Live(); });
+    // In the order they opened, so that the newest ends in front; the focus stays where it is.
+    const std::vector<CObjectHandle<CGump>> noted = g_OpenedForPlayer;
+    for (const CObjectHandle<CGump>& window : noted)
+        if (CGump* gump = window.Live(); gump && !gump->m_Parent) gump->BringToFront(1);
 }
 
 int32_t ReadDesktop(std::span<const uint8_t> bytes) {
@@ -565,6 +584,8 @@ void LoadDesktop() {
         LeaveFullScreen();
     }
     ReadDesktop(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    // A tip that came before the desktop stays over the windows it opened at once.
+    RaiseWindowsOpenedForPlayer();
 }
 
 std::string GetDesktopWritePath() {
@@ -802,6 +823,7 @@ void RemoveFromContainerReopenQueue(uint32_t serial, CGump* containerGump, CGump
     for (int32_t i = 0; i < g_PendingCount; ++i)
         if (g_Pending[i].serial != serial || g_Pending[i].tag == 0 || g_Pending[i].tag == 4)
             g_Pending[kept++] = g_Pending[i];
+    if (kept != g_PendingCount) RaiseWindowsOpenedForPlayer();
     g_PendingCount = kept;
     if (g_PendingCount == 0) g_DesktopLoading = 0;
 }

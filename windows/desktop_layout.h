@@ -84,3 +84,9 @@ void RemoveFromContainerReopenQueue(uint32_t serial, CGump* containerGump, CGump
 std::vector<uint32_t> GetContainerReopenQueue();
 // Forgets the desktop state (tests, logout).
 void ResetDesktopState();
+
+// A window the client opened for the player (the tip of the day) stays in front of the windows
+// the desktop brings back, however late the server's answers bring them: each such window is
+// noted, and every window placed from the desktop raises the noted ones over it again.
+void NoteWindowOpenedForPlayer(CGump* gump);
+void RaiseWindowsOpenedForPlayer();

@@ -220,6 +220,7 @@ CPaperdollGump::CPaperdollGump(int32_t x, int32_t y, CSceneObject* mobile, int32
         x = pending.x;
         y = pending.y;
         minimized = pending.minimized == 1;
+        m_FromDesktop = 1;
     }
     m_X = m_RestoreX = m_MinimizedX = x;
     m_Y = m_RestoreY = m_MinimizedY = y;

@@ -57,6 +57,8 @@ public:
     std::string m_Title;
     // Flag bit 0 of the server's message: the player was at war.
     uint8_t m_Flag = 0;
+    // Placed where the saved desktop had it (set by the constructor).
+    uint8_t m_FromDesktop = 0;
 
     CButtonGump* m_WarButton = nullptr;
     // The layer under the last press, or the layer the drag gump marks while an item is held

@@ -1,8 +1,13 @@
 // The command lines around the client: scripts/run and the installation writer.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <string>
@@ -80,6 +85,33 @@ TEST_F(RunScriptTest, OnlyTheFirstStartOfANewUserPlaysTheIntro) {
         EXPECT_NE(text.find("ShowTips=yes"), std::string::npos) << text;
         EXPECT_NE(text.find("GMServiceAddress=127.0.0.1,"), std::string::npos) << text;
     }
+}
+
+// A second copy started while one runs is refused before anything is written: the running
+// copy's settings keep their GM service address, and no test server is started for it.
+TEST_F(RunScriptTest, ARefusedSecondCopyChangesNoSettings) {
+    const std::string settings = dir + "/config/quellmoor/qm.cfg";
+    std::filesystem::create_directories(dir + "/config/quellmoor");
+    const std::string before = "GMServiceAddress=127.0.0.1,4242\nMessengerAccount=1\n";
+    {
+        std::FILE* file = std::fopen(settings.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs(before.c_str(), file);
+        std::fclose(file);
+    }
+    // The running copy's guard, held as the client holds it.
+    const std::string guard = dir + "/run/Quellmoor.lock";
+    const int fd = open(guard.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    CChildProcess run = StartChild("/bin/bash", {kRunScript, "--headless"}, env, dir);
+    EXPECT_EQ(WaitChild(run, 60000), 0) << ReadFileText(run.stderrPath);
+    close(fd);
+    const std::string err = ReadFileText(run.stderrPath);
+    EXPECT_NE(err.find("Another copy of QM is already running!"), std::string::npos) << err;
+    EXPECT_EQ(ReadFileText(settings), before);
+    EXPECT_EQ(ReadFileText(run.stdoutPath).find("Test server on"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/data/quellmoor/synthetic/synthetic.version"));
 }
 
 TEST(MakeInstallCommandLine, HelpPrintsTheUsageAndAnUnknownOptionWritesNothing) {

@@ -249,16 +249,16 @@ TEST_F(ClientProcessTest, WithoutAnInstallationItSaysHowToGiveOne) {
 }
 
 // -r naming a folder that is not there, or one without an installation in it: said in words,
-// not as the first data file that cannot be opened.
+// not as the first data file that cannot be opened, in a box titled for a person (not "fatal:").
 TEST_F(ClientProcessTest, ADashRFolderThatIsMissingOrEmptyIsSaidToBeSo) {
     std::filesystem::create_directories(dir + "/empty");
     struct {
         std::string folder, text;
     } cases[] = {
         {dir + "/nonexistent",
-         "fatal: The folder \"" + dir + "/nonexistent/\" given with -r does not exist."},
-        {dir + "/empty",
-         "fatal: The folder \"" + dir + "/empty/\" given with -r holds no Quellmoor installation"},
+         "Quellmoor cannot start: The folder \"" + dir + "/nonexistent/\" given with -r does not exist."},
+        {dir + "/empty", "Quellmoor cannot start: The folder \"" + dir +
+                             "/empty/\" given with -r holds no Quellmoor installation"},
     };
     for (const auto& c : cases) {
         CChildProcess client = StartWith("trace-folder", {"--headless", "-r", c.folder});

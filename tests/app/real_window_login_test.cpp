@@ -138,8 +138,7 @@ TEST_F(RealWindowLogin, ANewUserWalksFromTheStartScreenIntoTheWorldAndToFullScre
             << "the start screen's " << caption << " button has no caption";
 
     // A wrong password: the refusal in words. Its OK leads back to the account box.
-    // The password entry has the focus: Tab to the account, then the password and Enter.
-    Key(XK_Tab);
+    // A first start: the account entry has the focus; the account, Tab, the password and Enter.
     Type("alice");
     Key(XK_Tab);
     Type("wrong");

@@ -232,7 +232,7 @@ protected:
         WatchFirstStart();
         if (HasFatalFailure()) return;
         MovePointer(590, 250);
-        Key(XK_Tab);
+        // A first start: the caret waits in the account entry.
         Type("alice");
         Key(XK_Tab);
         Type("secret");

@@ -5,6 +5,7 @@
 // pictures of the window with a menu open, of a prompt and of the marked icon.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -20,12 +21,14 @@
 #include "gump/button.h"
 #include "gump/drop_down_list.h"
 #include "gump/focus.h"
+#include "gump/mouse.h"
 #include "gump/resize_gump.h"
 #include "gump/text_list.h"
 #include "gump_fixture.h"
 #include "net/network_poll.h"
 #include "picture_check.h"
 #include "png_writer.h"
+#include "settings/client_state.h"
 #include "settings/languages_setup.h"
 #include "settings/options.h"
 #include "support/locale_scope.h"
@@ -58,6 +61,8 @@ protected:
         LoadHues();
         LoadUnicodeFonts();
         ResetCommunityState();
+        // No character chosen: the name prompt starts empty unless a test names one.
+        g_CharacterName[0] = 0;
         m_Sent.emplace();
     }
     void TearDown() override {
@@ -65,6 +70,7 @@ protected:
             delete g_GumpListHead;
         ResetCommunityState();
         g_GameViewActive = 0;
+        g_CharacterName[0] = 0;
         m_Sent.reset();
         ResetUnicodeFonts();
         ClearHues();
@@ -172,6 +178,107 @@ TEST_F(ChatWindow, OpensWithItsTextsAndAsksForANameOnce) {
     ASSERT_EQ(chat->m_Conferences.size(), 1u);
     EXPECT_EQ(chat->m_Conferences[0].text, u"New conference...");
     EXPECT_EQ(chat->m_Commands[1].command, u"/leave$");
+}
+
+// The 64 bytes of 0xB5 for the name.
+std::vector<uint8_t> OpenChatRequest(const std::u16string& name) {
+    std::vector<uint8_t> expected(64, 0);
+    expected[0] = 0xB5;
+    for (size_t i = 0; i < name.size(); ++i)
+        expected[3 + 2 * i] = static_cast<uint8_t>(name[i]);
+    return expected;
+}
+
+TEST_F(ChatWindow, TheNamePromptOffersTheCharactersNameAndSaysWhyOKCannotGoOn) {
+    std::strcpy(g_CharacterName, "Nell");
+    Event(1003);
+    CChatPromptGump* prompt = PromptOf(nullptr);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->m_Entry1->GetEditText(), u"Nell");
+    EXPECT_EQ(g_FocusGump, prompt->m_Entry1);
+    EXPECT_EQ(prompt->m_Entry1->m_Caret, 4) << "typing goes on after the name";
+    const int32_t plainHeight = prompt->m_Height;
+    const std::u16string question = prompt->m_Text->Line(0).text;
+
+    // Emptied or blank, OK and Enter keep the prompt, send nothing and say why.
+    for (const char16_t* text : {u"", u"   "}) {
+        prompt->m_Entry1->SetEditText(text);
+        prompt->OnCommand(1);
+        ASSERT_EQ(PromptOf(nullptr), prompt);
+        EXPECT_EQ(prompt->m_Text->Line(0).text, u"Type the name others will see in chat, then OK.");
+        EXPECT_GE(prompt->m_Height, plainHeight);
+        // The buttons stay inside the grown prompt, below the entry line.
+        EXPECT_LE(prompt->m_OkButton->m_Y + prompt->m_OkButton->m_Height, prompt->m_Height);
+        EXPECT_GE(prompt->m_OkButton->m_Y, prompt->m_Entry1->m_Y + prompt->m_Entry1->m_Height);
+        prompt->OnKey(13);
+        ASSERT_EQ(PromptOf(nullptr), prompt);
+        EXPECT_EQ(prompt->m_Entry1->GetEditText(), text);
+        EXPECT_TRUE(m_Sent->Take().empty());
+    }
+    // Without a game connection OK says so instead of closing on nothing.
+    prompt->m_Entry1->SetEditText(u"Nell");
+    m_Sent.reset();
+    prompt->OnCommand(1);
+    ASSERT_EQ(PromptOf(nullptr), prompt);
+    EXPECT_EQ(prompt->m_Text->Line(0).text, u"Not connected to a game server: chat cannot open.");
+    EXPECT_NE(prompt->m_Text->Line(0).text, question);
+    m_Sent.emplace();
+
+    // With the name in place, OK asks the server to open chat under it.
+    prompt->OnCommand(1);
+    EXPECT_EQ(g_ChatNamePrompt, nullptr);
+    EXPECT_EQ(PromptOf(nullptr), nullptr);
+    EXPECT_EQ(m_Sent->Take(), (std::vector<Bytes>{OpenChatRequest(u"Nell")}));
+
+    // A name ending in '$' is offered without it: the entry line would send it at once.
+    std::strcpy(g_CharacterName, "Sly$$");
+    Event(1003);
+    ASSERT_NE(PromptOf(nullptr), nullptr);
+    EXPECT_EQ(PromptOf(nullptr)->m_Entry1->GetEditText(), u"Sly");
+    EXPECT_TRUE(m_Sent->Take().empty());
+    // Cancel still closes an empty or a filled prompt without a word.
+    PromptOf(nullptr)->m_Entry1->SetEditText(u"");
+    PromptOf(nullptr)->OnCommand(0);
+    EXPECT_EQ(PromptOf(nullptr), nullptr);
+    EXPECT_TRUE(m_Sent->Take().empty());
+}
+
+TEST_F(ChatWindow, ARightClickClosesTheWindowAndAPromptOnItOnlyThePrompt) {
+    g_GameViewActive = 1;
+    CChatGump* chat = Open();
+    ASSERT_NE(chat, nullptr);
+    // A right click on the conference prompt closes the prompt alone.
+    chat->OnCommand(0);
+    chat->OnChildNotify(u"New conference...", chat->m_ConferenceMenu);
+    CChatPromptGump* prompt = PromptOf(chat);
+    ASSERT_NE(prompt, nullptr);
+    int32_t x = 0, y = 0;
+    prompt->GetScreenPosition(x, y);
+    OnRightButtonDown(x + 20, y + 20);
+    OnRightButtonUp(x + 20, y + 20);
+    EXPECT_EQ(PromptOf(chat), nullptr);
+    ASSERT_EQ(GetChatWindow(), chat);
+    EXPECT_TRUE(Commands().empty());
+
+    // Over the message area, the user list and a border strip: the window goes and tells the server.
+    const auto centre = [](const CGump* part) {
+        int32_t px = 0, py = 0;
+        part->GetScreenPosition(px, py);
+        return std::pair{px + part->m_Width / 2, py + part->m_Height / 2};
+    };
+    for (int which = 0; which < 3; ++which) {
+        SCOPED_TRACE(which);
+        chat = GetChatWindow() ? GetChatWindow() : Open();
+        ASSERT_NE(chat, nullptr);
+        const CGump* part = which == 0   ? static_cast<CGump*>(chat->m_Messages)
+                            : which == 1 ? static_cast<CGump*>(chat->m_Users)
+                                         : static_cast<CGump*>(chat->m_Panels[0]);
+        const auto [px, py] = centre(part);
+        OnRightButtonDown(px, py);
+        OnRightButtonUp(px, py);
+        EXPECT_EQ(GetChatWindow(), nullptr);
+        EXPECT_EQ(Commands(), One(u'X', u""));
+    }
 }
 
 TEST_F(ChatWindow, EventsByCode) {

@@ -7,10 +7,12 @@
 
 #include "child_process.h"
 #include "community/web_pages.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "support/settings_folder.h"
 #include "temp_folder.h"
 
 namespace {
@@ -52,6 +54,10 @@ protected:
 };
 
 TEST_F(BrowserStartTest, MissingOpenerIsNoBrowser) {
+    // The notice writes with the installation's Unicode font.
+    CSettingsTestFolder settings;
+    ASSERT_TRUE(settings.UseSyntheticInstallation());
+    LoadUnicodeFonts();
     EXPECT_EQ(platform::FindProgramOnPath("xdg-open"), "");
     EXPECT_FALSE(platform::LaunchBrowser("http://example.com/"));
     EXPECT_EQ(OpenUrlInBrowser("http://example.com/", ""), kNoBrowser);
@@ -61,6 +67,7 @@ TEST_F(BrowserStartTest, MissingOpenerIsNoBrowser) {
     ASSERT_NE(g_ModalGump, nullptr);
     EXPECT_TRUE(g_ModalGump->IsWaitingGump());
     delete g_ModalGump;
+    ResetUnicodeFonts();
 }
 
 TEST_F(BrowserStartTest, OpenerGetsTheAddressAsOneArgument) {

@@ -7,9 +7,11 @@
 #include "base/reports.h"
 #include "community/community_state.h"
 #include "community/web_pages.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "gump/gump_manager.h"
 #include "gump/message_box.h"
 #include "platform/message_box.h"
+#include "support/settings_folder.h"
 
 namespace {
 
@@ -104,6 +106,10 @@ TEST_F(WebPagesTest, RefusedAddressStartsNothing) {
 }
 
 TEST_F(WebPagesTest, FailuresSayBrowserNotFound) {
+    // The notice writes with the installation's Unicode font.
+    CSettingsTestFolder folder;
+    ASSERT_TRUE(folder.UseSyntheticInstallation());
+    LoadUnicodeFonts();
     for (int result : {kNoBrowser, kBrowserStartFailed, -7}) {
         SCOPED_TRACE(result);
         launchResult = result;
@@ -113,7 +119,9 @@ TEST_F(WebPagesTest, FailuresSayBrowserNotFound) {
         EXPECT_TRUE(boxes.empty());
         ASSERT_NE(g_ModalGump, nullptr);
         ASSERT_TRUE(g_ModalGump->IsWaitingGump());
-        EXPECT_EQ(static_cast<CWaitingGump*>(g_ModalGump)->m_Text, "Web browser not found!");
+        // The address goes with it, to be opened elsewhere.
+        EXPECT_EQ(static_cast<CWaitingGump*>(g_ModalGump)->m_WideText,
+                  u"Web browser not found!\n\nOpen this address in a web browser:\nhttp://example.com/");
         EXPECT_EQ(g_GumpListHead, g_ModalGump);
         delete g_ModalGump;
         EXPECT_EQ(g_ModalGump, nullptr);
@@ -124,6 +132,7 @@ TEST_F(WebPagesTest, FailuresSayBrowserNotFound) {
     EXPECT_TRUE(g_BrowserFolderInvalid);
     EXPECT_EQ(OpenUrlInBrowser("http://x/", "/"), kBrowserStartFailed);
     EXPECT_FALSE(g_BrowserFolderInvalid);
+    ResetUnicodeFonts();
 }
 
 TEST_F(WebPagesTest, ServerPageIsConfirmedFirst) {

@@ -289,7 +289,7 @@ TEST_F(CreateCharacterTest, TheServerTakesTheNewCharacterIntoTheWorld) {
     ASSERT_TRUE(server.Start());
     UseLoginServers({server.LoginPort()});
     OpenStartScreen();
-    Key(9);
+    ToAccountName();
     Type("alice");
     Key(9);
     Type("secret");

@@ -171,7 +171,7 @@ protected:
     ::testing::AssertionResult ReachCharacterList(CScriptedServer& server) {
         UseLoginServers({server.LoginPort()});
         OpenStartScreen();
-        Key(9);
+        ToAccountName();
         Type("alice");
         Key(9);
         Type("secret");

@@ -243,10 +243,14 @@ TEST_F(CreditsTest, ClicksEndTheCreditsAndACloseRequestGoesOnToTheShell) {
         uint32_t button;
         std::vector<platform::EventKind> left;
     } cases[] = {
-        {"left press", platform::EventKind::MouseDown, 1, {}},
-        {"right release", platform::EventKind::MouseUp, 3, {}},
-        {"close request", platform::EventKind::Close, 0, {platform::EventKind::Close}},
-        {"quit", platform::EventKind::Quit, 0, {platform::EventKind::Quit}},
+        // The pointer was seen (the middle press, the move): the screen is told where it is.
+        {"left press", platform::EventKind::MouseDown, 1, {platform::EventKind::MouseMove}},
+        {"right release", platform::EventKind::MouseUp, 3, {platform::EventKind::MouseMove}},
+        {"close request",
+         platform::EventKind::Close,
+         0,
+         {platform::EventKind::MouseMove, platform::EventKind::Close}},
+        {"quit", platform::EventKind::Quit, 0, {platform::EventKind::MouseMove, platform::EventKind::Quit}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,6 +266,61 @@ TEST_F(CreditsTest, ClicksEndTheCreditsAndACloseRequestGoesOnToTheShell) {
         // One frame, then the wait for the next takes the events one per slice.
         EXPECT_EQ(s_Frames, 1);
         EXPECT_EQ(QueuedKinds(), c.left);
+    }
+}
+
+// The credits take every pointer event; the screen after them learns where the pointer went
+// (the ending click's place, or the last move) before anything else, and nothing of a pointer
+// that was never seen.
+TEST_F(CreditsTest, TheScreenAfterTheCreditsIsToldWhereThePointerWent) {
+    const auto at = [](platform::EventKind kind, int32_t x, int32_t y, uint32_t button = 0) {
+        platform::Event event;
+        event.kind = kind;
+        event.x = x;
+        event.y = y;
+        event.button = button;
+        return event;
+    };
+    struct Case {
+        const char* name;
+        std::vector<platform::Event> during;
+        // After the end, before the credits look again.
+        std::vector<platform::Event> after;
+        bool told;
+        int32_t x, y;
+    } cases[] = {
+        {"moved, then a click elsewhere",
+         {at(platform::EventKind::MouseMove, 300, 200), at(platform::EventKind::MouseDown, 420, 310, 1)},
+         {at(platform::EventKind::MouseUp, 421, 311, 1)},
+         true,
+         421,
+         311},
+        {"moved, then a key",
+         {at(platform::EventKind::MouseMove, 50, 60), at(platform::EventKind::KeyDown, 0, 0)},
+         {},
+         true,
+         50,
+         60},
+        {"a key alone", {at(platform::EventKind::KeyDown, 0, 0)}, {}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCreditsScreen screen;
+        ASSERT_TRUE(screen.LoadText("One\n"));
+        for (const platform::Event& event : c.during)
+            platform::PostEvent(event);
+        for (const platform::Event& event : c.after)
+            platform::PostEvent(event);
+        screen.RunLoaded();
+        EXPECT_TRUE(screen.m_Done);
+        platform::Event first;
+        const bool any = platform::PollEvent(first);
+        EXPECT_EQ(any && first.kind == platform::EventKind::MouseMove, c.told);
+        if (c.told && any) {
+            EXPECT_EQ(first.x, c.x);
+            EXPECT_EQ(first.y, c.y);
+        }
+        platform::ClearEventQueue();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
+#include "gump/text_list.h"
 #include "settings/options.h"
 #include "support/client_requests.h"
 #include "support/fake_clock.h"
@@ -436,7 +437,8 @@ TEST_F(DefaultWorldEndToEndTest, AMinuteInTheHamletThroughEveryWindow) {
         delete doll;
     }
 
-    // The chat room: the menu bar's Chat button asks for a name, then opens the room.
+    // The chat room: the menu bar's Chat button asks for a name, offering the character's; its
+    // OK opens the room, and a right click on the room closes it (and tells the server).
     {
         SCOPED_TRACE("chat");
         ASSERT_NE(MenubarButton(kMenubarChatButton), nullptr);
@@ -444,12 +446,22 @@ TEST_F(DefaultWorldEndToEndTest, AMinuteInTheHamletThroughEveryWindow) {
         ClickOn(MenubarButton(kMenubarChatButton));
         ASSERT_TRUE(RunUntil(server, [] { return g_ChatNamePrompt != nullptr; }));
         ASSERT_EQ(SentSince(server, mark, 0xB5).size(), 1u);
-        Say("Nell");
+        auto* prompt = static_cast<CChatPromptGump*>(g_ChatNamePrompt);
+        EXPECT_EQ(prompt->m_Entry1->GetEditText(), u"Nell");
+        ClickOn(prompt->m_OkButton);
         ASSERT_TRUE(
             RunUntil(server, [] { return GetChatWindow() && !GetChatWindow()->m_UserNames.empty(); }));
         EXPECT_EQ(g_ChatNamePrompt, nullptr);
         EXPECT_EQ(SentSince(server, mark, 0xB5).size(), 2u);
-        delete GetChatWindow();
+        const size_t open = server.ReceivedMessages().size();
+        int32_t x = 0, y = 0;
+        GetChatWindow()->m_Messages->GetScreenPosition(x, y);
+        Play(kPauseMs);
+        PlayMouseEvents({MouseEvent(platform::EventKind::MouseMove, x + 40, y + 40),
+                         MouseEvent(platform::EventKind::MouseDown, x + 40, y + 40, 3),
+                         MouseEvent(platform::EventKind::MouseUp, x + 40, y + 40, 3)});
+        EXPECT_EQ(GetChatWindow(), nullptr);
+        EXPECT_TRUE(RunUntil(server, [&] { return SentSince(server, open, 0xB3).size() == 1u; }));
     }
 
     // The rest of the minute passes: the carter keeps talking on his timer.

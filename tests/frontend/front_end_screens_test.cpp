@@ -12,6 +12,7 @@
 
 #include "front_end_support.h"
 #include "frontend/character_list.h"
+#include "frontend/frontend_func.h"
 #include "frontend/server_config_files.h"
 #include "frontend/server_list.h"
 #include "graphics/pixel/hues.h"
@@ -149,12 +150,33 @@ TEST_F(FrontEndTest, ARememberedPasswordIsFilledInOnceAndForgottenAtTheSubmit) {
     EXPECT_NE(settings.find("GlobalQueue=off"), std::string::npos);
 }
 
+// The start screen is built behind the logo videos; when they end the caret goes where the
+// first thing is to be typed: the account name on a first start, else the password.
+TEST_F(FrontEndTest, AfterTheVideosTheCaretWaitsInTheFirstEntryToFill) {
+    for (const char* account : {"", "alice"}) {
+        SCOPED_TRACE(account);
+        CopyTextSetting(g_AccountName, account);
+        CAcctLoginGump* box = OpenStartScreen();
+        CInputControlHighlightGump* wanted = account[0] ? box->m_PasswordEntry : box->m_AccountEntry;
+        CInputControlHighlightGump* other = account[0] ? box->m_AccountEntry : box->m_PasswordEntry;
+        EXPECT_EQ(g_FocusGump, wanted);
+        // The videos held the keys meanwhile.
+        ReleaseGumpFocus();
+        OpenMainMenuAfterVideos();
+        EXPECT_EQ(g_FocusGump, wanted);
+        EXPECT_TRUE(wanted->m_Selected);
+        EXPECT_FALSE(other->m_Selected);
+        DeleteScreen(g_MainMenuGump);
+    }
+    CopyTextSetting(g_AccountName, "");
+}
+
 TEST_F(FrontEndTest, TabAlternatesTheEntriesAndTheArrowFlashesOnlyWithBothFilled) {
     CopyTextSetting(g_AccountName, "");
     CAcctLoginGump* box = OpenStartScreen();
     box->Tick();
     EXPECT_EQ(box->m_NextArrow->m_BlinkArt, 0);
-    Key(9);
+    // No account name yet (a first start): the caret waits in the account entry.
     EXPECT_EQ(g_FocusGump, box->m_AccountEntry);
     EXPECT_TRUE(box->m_AccountEntry->m_Selected);
     EXPECT_FALSE(box->m_PasswordEntry->m_Selected);
@@ -410,19 +432,25 @@ TEST_F(ServerListTest, AHundredAndTwentyServersInTheMessageGiveAHundredRows) {
 TEST(ServerPingTexts, FollowThePingersCounters) {
     struct Case {
         uint32_t sent, received, mean;
+        uint8_t awaiting;
         const char* ping;
         const char* loss;
     };
-    for (const Case& c : {Case{3, 2, 45, " 45ms", " 33%"}, Case{3, 0, 0, "-", "-"}, Case{0, 0, 0, "-", "-"},
-                          Case{4, 4, 7, "  7ms", "  0%"}, Case{2, 1, 1234, "1234ms", " 50%"}}) {
+    // A probe on its way (awaiting) is no loss yet: only probes answered or overtaken count.
+    for (const Case& c :
+         {Case{3, 2, 45, 0, " 45ms", " 33%"}, Case{3, 0, 0, 0, "-", "-"}, Case{0, 0, 0, 0, "-", "-"},
+          Case{4, 4, 7, 0, "  7ms", "  0%"}, Case{2, 1, 1234, 0, "1234ms", " 50%"},
+          Case{3, 2, 45, 1, " 45ms", "  0%"}, Case{1, 0, 0, 1, "-", "-"}, Case{4, 2, 9, 1, "  9ms", " 33%"},
+          Case{2, 2, 9, 1, "  9ms", "  0%"}}) {
         PingTarget target;
         target.sent = c.sent;
         target.received = c.received;
         target.mean = c.mean;
+        target.awaiting = c.awaiting;
         std::string ping, loss;
         FormatPingTexts(target, ping, loss);
-        EXPECT_EQ(ping, c.ping) << c.sent << "/" << c.received;
-        EXPECT_EQ(loss, c.loss) << c.sent << "/" << c.received;
+        EXPECT_EQ(ping, c.ping) << c.sent << "/" << c.received << "/" << int{c.awaiting};
+        EXPECT_EQ(loss, c.loss) << c.sent << "/" << c.received << "/" << int{c.awaiting};
     }
     std::string ping, loss;
     GetServerPingTexts(0, ping, loss); // no pinger

@@ -66,6 +66,12 @@ protected:
     }
     static void Key(int32_t key) { DispatchGameKey(key); }
     // A left click on a button: pressed and released over it.
+    // The caret into the account name: it starts there only while no account name is
+    // remembered, else in the password, and Tab alternates the two.
+    static void ToAccountName() {
+        if (g_FocusGump != static_cast<CAcctLoginGump*>(g_AcctLoginGump)->m_AccountEntry) Key(9);
+    }
+
     static void PressButton(CButtonGump* button) {
         button->OnLeftDown(1, 1);
         button->OnLeftUp(1, 1);
@@ -95,7 +101,7 @@ protected:
     ::testing::AssertionResult LogInThroughFrontEnd(CScriptedServer& server, int32_t row) {
         if (!g_MainMenuGump) {
             OpenStartScreen();
-            Key(9);
+            ToAccountName();
             Type("alice");
             Key(9);
         }

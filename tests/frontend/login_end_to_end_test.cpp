@@ -19,8 +19,7 @@ protected:
     // The start screen, the account and password typed, Enter.
     void LogInAs(const std::string& account, const std::string& password) {
         OpenStartScreen();
-        // The password entry has the focus at first; Tab goes to the account entry.
-        Key(9);
+        ToAccountName();
         Type(account);
         Key(9);
         Type(password);

@@ -2,11 +2,14 @@
 // address from the registry store ("nourl"), and only a web address.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "community/web_pages.h"
 #include "front_end_support.h"
+#include "graphics/pixel/unicode_fonts.h"
+#include "gump/message_box.h"
 #include "platform/registry.h"
 #include "settings/client_state.h"
 
@@ -59,6 +62,73 @@ TEST_F(RegistrationPage, InTheRoomModeOnlyTheRoomsWebAddressOpens) {
     }
     SetProgramLauncher({});
     ResetIGRState();
+}
+
+// Without a browser each sign says so in a box that names its address, the text wrapped inside
+// the box and above its button; an address too long to read is cut rather than run under it.
+TEST_F(RegistrationPage, WithoutABrowserTheSignsShowTheirAddressAboveTheButton) {
+    SetProgramLauncher([](const std::vector<std::string>&, const std::string&) { return kNoBrowser; });
+    LoadUnicodeFonts();
+    const std::string longUrl = "https://room.example/" + std::string(600, 'q');
+    struct Case {
+        const char* name;
+        int32_t art;
+        std::string url;
+        bool room;
+    } cases[] = {{"account", 5519, kAccountPageUrl, false},
+                 {"registration", 5522, kRegistrationPageUrl, false},
+                 {"support", 5525, kSupportPageUrl, false},
+                 {"room's long address", 5522, longUrl, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetIGRState();
+        if (c.room) {
+            ASSERT_TRUE(platform::RegistrySet(platform::kClientRegistryKey, "noid", "ROOM-1"));
+            ASSERT_TRUE(platform::RegistrySet(platform::kClientRegistryKey, "nourl", c.url));
+            ReadIGRRegistry();
+        }
+        OpenStartScreen();
+        CButtonGump* button = nullptr;
+        for (CGump* gump = g_GumpListHead; gump && !button; gump = gump->m_Next)
+            button = FindButton(gump, c.art);
+        ASSERT_NE(button, nullptr);
+        PressButton(button);
+        ASSERT_NE(g_ModalGump, nullptr);
+        ASSERT_TRUE(g_ModalGump->IsWaitingGump());
+        auto* box = static_cast<CWaitingGump*>(g_ModalGump);
+        const std::u16string text = box->m_WideText;
+        EXPECT_EQ(text.rfind(u"Web browser not found!", 0), 0u);
+        const std::u16string url(c.url.begin(), c.url.end());
+        if (c.room)
+            EXPECT_NE(text.find(url.substr(0, 100)), std::u16string::npos);
+        else
+            EXPECT_NE(text.find(url), std::u16string::npos);
+
+        // The text is what frame 0 holds over frame 1 (the bare box): every such pixel inside
+        // the box's border and above the button.
+        const CPixelBuffer* drawn = box->GetFrameBuffer(0);
+        const CPixelBuffer* bare = box->GetFrameBuffer(1);
+        ASSERT_NE(drawn, nullptr);
+        ASSERT_NE(bare, nullptr);
+        const CGump* ok = box->m_LastChild;
+        ASSERT_NE(ok, nullptr);
+        int32_t textPixels = 0, lowest = -1, rightmost = -1;
+        for (int32_t y = 0; y < drawn->Height(); ++y)
+            for (int32_t x = 0; x < drawn->Width(); ++x)
+                if (drawn->At(x, y) != bare->At(x, y)) {
+                    ++textPixels;
+                    lowest = std::max(lowest, y);
+                    rightmost = std::max(rightmost, x);
+                }
+        EXPECT_GT(textPixels, 0);
+        EXPECT_LT(lowest, ok->m_Y) << "the text runs under the button";
+        EXPECT_LT(rightmost, box->m_Width - 20) << "the text runs off the box";
+        delete g_ModalGump;
+        DeleteScreen(g_MainMenuGump);
+    }
+    SetProgramLauncher({});
+    ResetIGRState();
+    ResetUnicodeFonts();
 }
 
 } // namespace

@@ -155,8 +155,8 @@ TEST_F(VideoChain, AFirstStartPlaysBothLogosAndTheIntroThenTheStartScreenHasTheF
         Play();
         EXPECT_EQ(m_Fake.opened, c.videos);
         EXPECT_FALSE(IsVideoPlaying());
-        EXPECT_EQ(g_FocusGump, box->m_PasswordEntry)
-            << "the start screen's password entry has the focus again";
+        EXPECT_EQ(g_FocusGump, box->m_AccountEntry)
+            << "the start screen's account entry (no account name yet) has the focus again";
         EXPECT_EQ(g_MusicEnabled, 1) << "the music is back on";
         for (uint8_t music : m_MusicWhilePlaying)
             EXPECT_EQ(music, 0) << "music plays under a video";

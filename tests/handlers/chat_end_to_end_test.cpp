@@ -106,6 +106,10 @@ TEST_F(ChatEndToEnd, ARoomOfUsersAndLines) {
     EXPECT_EQ(GetChatWindow(), nullptr);
     CChatPromptGump* prompt = FindPrompt(g_GumpListHead);
     ASSERT_NE(prompt, nullptr);
+    // The prompt offers the character's name; the player erases it and types another.
+    EXPECT_FALSE(prompt->m_Entry1->GetEditText().empty());
+    for (size_t n = prompt->m_Entry1->GetEditText().size(); n > 0; --n)
+        prompt->OnKey(8);
     Type(prompt, u"Ann");
     prompt->OnKey(13);
     ASSERT_NO_FATAL_FAILURE(Relay());

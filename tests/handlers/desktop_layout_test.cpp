@@ -21,7 +21,9 @@
 #include "gump/gump_manager.h"
 #include "gump/text_popup.h"
 #include "gump_counts.h"
+#include "handler_messages.h"
 #include "handlers/handlers_container.h"
+#include "handlers/handlers_game.h"
 #include "housing/design_cache.h"
 #include "net/network_poll.h"
 #include "picture_check.h"
@@ -36,7 +38,9 @@
 #include "windows/fightingstyle_gump.h"
 #include "windows/gump_factory.h"
 #include "windows/icon_gump.h"
+#include "windows/paperdoll.h"
 #include "windows/radar.h"
+#include "windows/server_windows.h"
 #include "windows/skills.h"
 #include "windows/spellbook_gump.h"
 #include "windows/window_func.h"
@@ -658,6 +662,59 @@ TEST_F(DesktopLayout, TheSameLayoutAfterLoggingOutAndIn) {
     const std::vector<uint16_t> after = LastFrame();
     EXPECT_EQ(after, before) << "the windows are back where they were";
     EXPECT_TRUE(MatchesCommittedPicture("desktop_layout", 640, 480, PixelsToRgb(after, false)));
+}
+
+// At a later login the tip of the day comes before the server's answers that bring the saved
+// paperdoll and backpack back; those come behind it. A window the player opens afterwards
+// still comes to the front.
+TEST_F(DesktopLayout, TheTipOfTheDayStaysInFrontOfTheWindowsTheDesktopBringsBack) {
+    CSettingsTestFolder folder;
+    MakeWorld();
+    folder.ChooseCharacter("acct", "Lakeshore", "Nell");
+    Possessions();
+    auto* doll = new CPaperdollGump(300, 20, g_Player, 10, "Nell", 0);
+    CGump::Attach(doll, nullptr, 0);
+    Window(kBackpack, 60, 40);
+    SaveDesktop();
+
+    while (g_GumpListHead)
+        delete g_GumpListHead;
+    ResetDesktopState();
+    AddPouch();
+    m_Sent.Take();
+    const Bytes tipMessage = CServerMessage(0xA6).Byte(0).Dword(3).Word(9).Text("Look\rhere").Done();
+    HandleTipWindow(tipMessage.data());
+    CGump* tip = g_GumpListHead;
+    ASSERT_NE(dynamic_cast<CTipsGump*>(tip), nullptr);
+    LoadDesktop();
+    EXPECT_EQ(g_GumpListHead, tip) << "the windows the desktop opens at once";
+
+    // The server answers the paperdoll's request, then the backpack's.
+    Bytes paperdoll(66, 0);
+    paperdoll[0] = 0x88;
+    StoreU32BE(paperdoll.data() + 1, kPlayer);
+    std::memcpy(paperdoll.data() + 5, "Nell", 4);
+    HandleOpenPaperdoll(paperdoll.data());
+    CGump* restoredDoll = g_GumpListHead ? g_GumpListHead->m_Next : nullptr;
+    ASSERT_NE(dynamic_cast<CPaperdollGump*>(restoredDoll), nullptr);
+    EXPECT_EQ(restoredDoll->m_X, 300) << "where the desktop had it";
+    EXPECT_EQ(g_GumpListHead, tip);
+    m_Clock.Advance(3000);
+    ProcessContainerReopenQueue();
+    const Bytes open{0x24, 0x40, 0x00, 0x01, 0x00, 0x00, 0x09};
+    HandleOpenContainer(open.data());
+    auto* pack = static_cast<CContainerItem*>(FindObjectBySerial(kBackpack));
+    ASSERT_NE(pack->m_OpenGump, nullptr);
+    EXPECT_EQ(pack->m_OpenGump->m_X, 60);
+    EXPECT_EQ(g_GumpListHead, tip) << "the tip is in front of the restored backpack";
+    EXPECT_EQ(tip->m_Next, pack->m_OpenGump);
+
+    // The player's own double click on the pouch opens its window in front of everything.
+    const Bytes openPouch{0x24, 0x40, 0x00, 0x01, 0x01, 0x00, 0x09};
+    HandleOpenContainer(openPouch.data());
+    auto* pouch = static_cast<CContainerItem*>(FindObjectBySerial(kPouch));
+    ASSERT_NE(pouch->m_OpenGump, nullptr);
+    EXPECT_EQ(g_GumpListHead, pouch->m_OpenGump);
 }
 
 } // namespace

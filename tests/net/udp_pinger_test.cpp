@@ -74,6 +74,35 @@ TEST_F(UdpPingerTest, StatisticsOfThreeProbesWithTwoReplies) {
     EXPECT_EQ(target.mean, 50u);
 }
 
+// The newest probe is awaited from its sending until its own answer: an answer to it clears
+// the mark, a probe that was never answered leaves it for the next probe to take over.
+TEST_F(UdpPingerTest, TheNewestProbeIsAwaitedUntilItsOwnAnswer) {
+    CUdpPinger pinger;
+    m_Clock.Set(1000);
+    ASSERT_EQ(pinger.AddTarget(platform::kLoopbackAddress), 1);
+    pinger.Service();
+    PingTarget target;
+    ASSERT_TRUE(pinger.GetTarget(0, target));
+    EXPECT_EQ(target.awaiting, 0) << "nothing sent yet";
+
+    m_Clock.Advance(5001);
+    ProbeAndAnswer(pinger, 30, true);
+    ASSERT_TRUE(pinger.GetTarget(0, target));
+    EXPECT_EQ(target.awaiting, 0);
+    m_Clock.Advance(5001);
+    ProbeAndAnswer(pinger, 30, false);
+    ASSERT_TRUE(pinger.GetTarget(0, target));
+    EXPECT_EQ(target.awaiting, 1) << "the dropped probe is still within its time";
+    EXPECT_EQ(target.sent, 2u);
+    EXPECT_EQ(target.received, 1u);
+    m_Clock.Advance(5001);
+    ProbeAndAnswer(pinger, 30, true);
+    ASSERT_TRUE(pinger.GetTarget(0, target));
+    EXPECT_EQ(target.awaiting, 0) << "the newest probe was answered; the dropped one stays lost";
+    EXPECT_EQ(target.sent, 3u);
+    EXPECT_EQ(target.received, 2u);
+}
+
 TEST_F(UdpPingerTest, AProbeIsFortyBytesOfPortIndexAndTick) {
     CUdpPinger pinger;
     m_Clock.Set(0x01020304 - 5001);
