@@ -35,6 +35,13 @@ uint32_t PcScanCodeFromSdl(SDL_Scancode place);
 std::optional<MessageBoxResult> ShowSdlMessageBox(SDL_Window* parent, const std::string& text,
                                                   const std::string& caption, MessageBoxButtons buttons,
                                                   MessageBoxIcon icon);
+// Whether SDL's audio is worth starting: a driver asked for by name (SDL_AUDIODRIVER), a sound
+// server's socket, a sound card's devices or an ALSA configuration that may lead elsewhere.
+// Without any, SDL would only find ALSA, whose library prints its failure to find a card on
+// standard error at every start. exists says whether a path is there; env reads a variable
+// (null when unset).
+bool SdlAudioMayPlay(bool (*exists)(const std::string& path), const char* (*env)(const char* name));
+
 // Takes down the box ShowSdlMessageBox shows on the thread: SDL shows it from a child
 // process of that thread (its own, or the desktop's dialog program), which is ended.
 void EndSdlMessageBox(int threadId);

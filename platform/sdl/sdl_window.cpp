@@ -175,8 +175,9 @@ public:
     }
 
     // The accelerated renderer where the machine has one; else SDL's software renderer, said
-    // once a run. A display without a working GL driver answers the GL context with an X error
-    // that would end the program: caught, it counts as no accelerated renderer.
+    // once a run when it stands in for a renderer that failed. A display without a working GL driver answers
+    // the GL context with an X error that would end the program: caught, it counts as no accelerated
+    // renderer.
     bool CreateRenderer() {
         const bool xErrors =
             X11CatchErrors(m_Window, [this] { m_Renderer = SDL_CreateRenderer(m_Window, -1, 0); });
@@ -189,7 +190,11 @@ public:
         }
         if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
         if (!m_Renderer) return false;
-        if (SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+        // Only a fallback is told: where the software renderer is the one asked for (no graphics
+        // device, so GL would be drawn in software as well, or the user's choice), it is no news.
+        const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        const bool chosen = asked && SDL_strcasecmp(asked, "software") == 0;
+        if (SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && !chosen &&
             !m_SaidSoftware) {
             m_SaidSoftware = true;
             std::fprintf(stderr,

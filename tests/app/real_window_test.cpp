@@ -400,6 +400,9 @@ TEST_F(RealWindowTest, WithoutGLDriversTheSoftwareRendererShowsTheStartScreen) {
     std::vector<std::string> env = ClientEnvironment();
     env.push_back("QM_STARTUP_TRACE=" + m_Dir + "/trace");
     env.push_back("LIBGL_DRIVERS_PATH=" + noDrivers);
+    // GL asked for by name, as on a machine with a graphics device: without one the software
+    // renderer is the client's own choice, and that is not told.
+    env.push_back("SDL_RENDER_DRIVER=opengl");
     // The GL libraries of the failed attempt are unloaded long before the end, where the leak
     // checker can no longer name (and so pass over) what they keep.
     env.push_back("ASAN_OPTIONS=detect_leaks=0");

@@ -200,5 +200,127 @@ TEST_F(ScenarioWorld, AnInvitationTakenUpFormsThePartyAndADeclineIsRegretted) {
     EXPECT_EQ(answer[0][6], 0) << "no one is left";
 }
 
+// The way to a house and back: "house" puts the player on its floor with its sign telling the
+// way back, "hamlet" or "home" back where the player started with the world sent again, and a
+// new login starts at the start whatever the last one did, unless the scenario keeps the place.
+constexpr uint32_t kHouse = 0x40000900, kSign = 0x40000901, kChest = 0x40000200;
+constexpr const char* kHouseWorld = "direct\n"
+                                    "player 0x1234 400 84 84 0 2\n"
+                                    "mobile 0x100 400 86 84 0 6 name Hedda\n"
+                                    "item 0x40000200 3 at 83 82 0 art 9\n"
+                                    "house 0x40000900 10 80 7 -6 foundation 7\n"
+                                    "item 0x40000901 6 at 78 8 1\n"
+                                    "house-sign 0x40000900 0x40000901 Say \"hamlet\" to go back.\n";
+
+Bytes Say(const std::string& text) {
+    Bytes speech{0x03, 0, 0, 0, 0, 0x34, 0, 3};
+    speech.insert(speech.end(), text.begin(), text.end());
+    speech.push_back(0);
+    speech[2] = uint8_t(speech.size());
+    return speech;
+}
+// Where a 0x20 (a move of the player) or a 0x1B (a login's confirmation) puts the player.
+struct CPlace {
+    uint16_t x = 0, y = 0;
+    int z = 0;
+    bool operator==(const CPlace&) const = default;
+};
+std::vector<CPlace> PlacesIn(const std::vector<Bytes>& messages) {
+    std::vector<CPlace> places;
+    for (const Bytes& m : messages) {
+        if (m[0] == 0x20 && m.size() >= 19)
+            places.push_back({uint16_t(m[11] << 8 | m[12]), uint16_t(m[13] << 8 | m[14]), int8_t(m[18])});
+        if (m[0] == 0x1B && m.size() >= 37)
+            places.push_back(
+                {uint16_t(m[11] << 8 | m[12]), uint16_t(m[13] << 8 | m[14]), int16_t(m[15] << 8 | m[16])});
+    }
+    return places;
+}
+bool Holds(const std::vector<Bytes>& messages, uint8_t id, uint32_t serial) {
+    for (const Bytes& m : messages)
+        if (m[0] == id && m.size() >= 7 && (uint32_t(m[3]) << 24 | m[4] << 16 | m[5] << 8 | m[6]) == serial)
+            return true;
+    return false;
+}
+// The text of a label (0x1C) over the serial; empty when there is none.
+std::string LabelOver(const std::vector<Bytes>& messages, uint32_t serial) {
+    for (const Bytes& m : messages)
+        if (m[0] == 0x1C && m.size() > 44 && m[9] == 6 &&
+            (uint32_t(m[3]) << 24 | m[4] << 16 | m[5] << 8 | m[6]) == serial)
+            return std::string(m.begin() + 44, m.end() - 1);
+    return "";
+}
+
+TEST(ScenarioWorldLines, AHouseSignIsAnItemOnTheGroundOfAKnownHouse) {
+    const std::string base = "house 0x40000900 10 80 7 -6 foundation 7\n"
+                             "item 0x40000901 6 at 78 8 1\n"
+                             "item 0x40000902 6 in 0x40000901 10 10\n"
+                             "item 0x40000903 3 worn 21 art 60\n";
+    const struct {
+        const char* line;
+        bool taken;
+    } cases[] = {
+        {"house-sign 0x40000900 0x40000901 Say home.", true},
+        {"house-sign 0x40000900 0x40000901", false}, // nothing to tell
+        {"house-sign 0x40000999 0x40000901 Say home.", false},
+        {"house-sign 0x40000900 0x40000999 Say home.", false},
+        {"house-sign 0x40000900 0x40000902 Say home.", false}, // in a container
+        {"house-sign 0x40000900 0x40000903 Say home.", false}, // worn
+        {"house-sign x 0x40000901 Say home.", false},
+        {"keep-place", true},
+    };
+    for (const auto& c : cases) {
+        Scenario scenario;
+        std::string error;
+        EXPECT_EQ(ParseScenario(base + c.line + "\n", scenario, error), c.taken) << c.line << ": " << error;
+    }
+}
+
+class ScenarioHouseRoad : public ::testing::Test {
+protected:
+    void Connect(const std::string& extra = "") {
+        ASSERT_TRUE(m_Client.Connect(kHouseWorld + extra));
+        m_Clock.Set(10000);
+    }
+    std::vector<Bytes> Ask(const Bytes& request) { return m_Client.Ask(request); }
+
+    CFakeClock m_Clock;
+    CDirectServerClient m_Client;
+};
+
+TEST_F(ScenarioHouseRoad, TheHouseSignTellsTheWayBackAndTheWayBackBringsTheHamletAgain) {
+    Connect();
+    EXPECT_EQ(PlacesIn(Ask(PlayRequest())), (std::vector<CPlace>{{84, 84, 0}}));
+
+    const std::vector<Bytes> house = Ask(Say("house"));
+    EXPECT_EQ(PlacesIn(house), (std::vector<CPlace>{{80, 8, 1}}));
+    EXPECT_TRUE(Holds(house, 0x1A, kSign)) << "the sign comes with the house";
+    EXPECT_EQ(LabelOver(house, kSign), "Say \"hamlet\" to go back.");
+    // A single click on the sign tells it again; on anything else that is no person, nothing.
+    EXPECT_EQ(LabelOver(Ask(Bytes{0x09, 0x40, 0x00, 0x09, 0x01}), kSign), "Say \"hamlet\" to go back.");
+    EXPECT_TRUE(Ask(Bytes{0x09, 0x40, 0x00, 0x02, 0x00}).empty());
+
+    for (const char* word : {"hamlet", "HOME"}) {
+        const std::vector<Bytes> back = Ask(Say(word));
+        EXPECT_EQ(PlacesIn(back), (std::vector<CPlace>{{84, 84, 0}})) << word;
+        // The client forgot the hamlet on the way out: its things and people come again.
+        EXPECT_TRUE(Holds(back, 0x1A, kChest)) << word;
+        EXPECT_TRUE(Holds(back, 0x78, 0x100)) << word;
+        Ask(Say("house"));
+    }
+}
+
+TEST_F(ScenarioHouseRoad, ANewLoginStartsWhereTheScenarioPutsThePlayerUnlessItKeepsThePlace) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "keep-place" : "the scenario's place");
+        CDirectServerClient client;
+        ASSERT_TRUE(client.Connect(std::string(kHouseWorld) + (keep ? "keep-place\n" : "")));
+        client.Ask(PlayRequest());
+        client.Ask(Say("house"));
+        const CPlace expected = keep ? CPlace{80, 8, 1} : CPlace{84, 84, 0};
+        EXPECT_EQ(PlacesIn(client.Ask(PlayRequest())), std::vector<CPlace>{expected});
+    }
+}
+
 } // namespace
 } // namespace scenario_world_test

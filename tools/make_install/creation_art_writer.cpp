@@ -168,9 +168,11 @@ void AddStartMap(AddGumpArt add) {
     static constexpr int kLand[][3] = {{60, 100, 60},  {190, 50, 50},  {130, 160, 70},
                                        {300, 110, 60}, {150, 250, 60}, {280, 200, 50},
                                        {110, 340, 40}, {50, 200, 30},  {225, 90, 40}};
+    // Sandy land, not green: the client names the chosen city in green and the others in red
+    // and blue, each of which must stand out from the land it is written on.
     for (const auto& land : kLand) {
-        Disc(map, land[0], land[1], land[2], Rgb555(8, 16, 6));
-        Disc(map, land[0] - 6, land[1] - 4, land[2] / 2, Rgb555(12, 20, 8));
+        Disc(map, land[0], land[1], land[2], Rgb555(19, 16, 10));
+        Disc(map, land[0] - 6, land[1] - 4, land[2] / 2, Rgb555(23, 20, 13));
     }
     add(5528, map);
     CImage marker(8, 8);

@@ -42,7 +42,9 @@ const CBitmapStyle kBitmapStyles[kSyntheticBitmapFonts] = {
     {1, 1, true, false, false, Rgb(30, 24, 6), Rgb(24, 16, 4), Rgb(4, 2, 1)},
     // Tall and narrow: the server list's ping column is 50 pixels wide for "%3.1dms".
     {1, 2, false, false, true, Rgb(22, 26, 31), Rgb(12, 16, 28), 0},
-    {1, 1, false, false, false, Rgb(12, 30, 12), Rgb(8, 22, 8), 0},
+    // Drawn on parchment and book pages (tips, skill groups, the spellbook's index): a dark green,
+    // as a pale one could hardly be read there.
+    {1, 1, false, false, false, Rgb(4, 15, 4), Rgb(2, 11, 3), 0},
     {1, 1, true, false, true, Grey(29), Grey(29), Grey(2)},
     {1, 2, false, false, false, Rgb(31, 10, 8), Rgb(24, 6, 6), 0},
     {1, 1, false, true, false, Rgb(31, 27, 10), Rgb(26, 18, 4), Rgb(1, 1, 1)},

@@ -52,27 +52,36 @@ CImage FullWindow() {
     // The name strip.
     image.FillRect(40, 46, 350, 18, kPanelShade);
     Caption(image, 16, 14, "STATUS", kGold);
-    // Column rules.
-    for (int x : {122, 186, 257, 331})
+    // Column rules, each left of the captions of its column.
+    for (int x : {122, 186, 254, 331})
         image.FillRect(x, 68, 1, 86, kPanelShade);
-    // Each caption stands on the row of its value (the fractions: on their upper number).
-    Caption(image, 56, 89, "Str", kInk);
-    Caption(image, 56, 117, "Dex", kInk);
-    Caption(image, 56, 145, "Int", kInk);
+    // Each caption stands on the row of its value (the fractions: on their upper number), and
+    // ends a few pixels left of where the client starts the value, so that a caption and a
+    // long value never run together ("Gold1234").
+    const auto before = [&image](int valueX, int y, std::string_view text) {
+        constexpr int kGap = 4;
+        const int width = PixelTextWidth(text, CPixelTextStyle{kInk, 0, 1, 1, false});
+        Caption(image, valueX - kGap - width, y, text, kInk);
+    };
+    before(88, 89, "Str");
+    before(88, 117, "Dex");
+    before(88, 145, "Int");
     Caption(image, 125, 72, "Hits", kInk);
     Caption(image, 125, 100, "Stam", kInk);
     Caption(image, 125, 128, "Mana", kInk);
-    Caption(image, 189, 89, "Cap", kInk);
-    Caption(image, 189, 117, "Luck", kInk);
-    Caption(image, 189, 128, "Wt", kInk);
-    Caption(image, 260, 89, "Dmg", kInk);
-    Caption(image, 260, 117, "Gold", kInk);
-    Caption(image, 260, 145, "Pets", kInk);
-    Caption(image, 333, 86, "AR", kInk);
-    Caption(image, 333, 103, "Fi", kInk);
-    Caption(image, 333, 118, "Co", kInk);
-    Caption(image, 333, 131, "Po", kInk);
-    Caption(image, 333, 145, "En", kInk);
+    before(220, 89, "Cap");
+    before(220, 117, "Luck");
+    // The weight is a fraction below the luck: its caption goes beside the fraction's rule,
+    // apart from the luck's row.
+    before(215, 134, "Wt");
+    before(280, 89, "Dmg");
+    before(280, 117, "Gold");
+    before(285, 145, "Pets");
+    before(348, 86, "AR");
+    before(348, 103, "Fi");
+    before(348, 118, "Co");
+    before(348, 131, "Po");
+    before(348, 145, "En");
     // The minimize corner: a plate with a bar, as the minimize buttons of other windows.
     image.FillRect(385, 146, 24, 23, kStoneLight);
     image.FillRect(386, 147, 22, 21, kStone);

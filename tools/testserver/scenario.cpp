@@ -278,6 +278,10 @@ bool ParseLine(const std::string& line, Scenario& s) {
         s.playerDirection = static_cast<uint8_t>(f);
         return true;
     }
+    if (word == "keep-place") {
+        s.keepPlace = true;
+        return true;
+    }
     if (word == "area") {
         for (uint16_t& value : s.area) {
             if (!(in >> t1) || !ParseNumber(t1, a)) return false;
@@ -298,7 +302,8 @@ bool ParseLine(const std::string& line, Scenario& s) {
     if (word == "igr-session") return ParseScenarioIgrSession(in, s);
     if (word == "profile") return ParseProfile(in, s);
     if (word == "tip") return ParseTip(in, s);
-    if (word == "house" || word == "house-piece") return ParseScenarioHouse(word, in, s);
+    if (word == "house" || word == "house-piece" || word == "house-sign")
+        return ParseScenarioHouse(word, in, s);
     if (word == "bank" || word == "context-entry") return ParseScenarioWorld(word, in, s);
     if (word == "mahjong" || word == "mahjong-player") return ParseScenarioMahjong(word, in, s);
     if (word == "vendor") {

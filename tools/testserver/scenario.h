@@ -20,6 +20,9 @@
 //                           a room session (0xCE) the game server starts after its character list
 //   direct                  a direct game server: no seed, no transforms, 0x81 at login
 //   player SERIAL BODY X Y Z DIRECTION
+//                           where every login of a character starts, and where saying
+//                           "hamlet" or "home" takes the player back to
+//   keep-place              a login starts where the last one left the player instead
 //   area X Y WIDTH HEIGHT
 //   world HEX...            one more message, whole, sent after the login confirmation
 //   later MS HEX...         a whole message sent MS ms after the first entry into the world, to
@@ -102,6 +105,10 @@
 //                           types 1 and 2)
 //   house-piece SERIAL GRAPHIC X Y Z
 //                           one more piece of the house's design, house-relative
+//   house-sign SERIAL ITEM TEXT...
+//                           the house's sign, an item on the ground (named before): its TEXT
+//                           comes over it (a 0x1C label) when "house" takes the player there and
+//                           when it is clicked once
 //   bank SERIAL             the player's bank box (an item of the scenario the player wears,
 //                           layer 29, with its window art): saying "bank" opens it as a double
 //                           click on it would (tools/testserver/scenario_world.cpp)
@@ -324,6 +331,10 @@ struct ScenarioHouse {
     int32_t floor = 1;    // the designer's floor the player is on, 1-4
     int32_t frontRow = 0; // the row south of the foundation, where single stairs go
     bool planes = false;  // whole designs go out in planes (0xD8 encoding 3), else as a plain list
+    // An item of the world that tells the way out: its text comes over it when the player
+    // arrives and whenever it is clicked once; 0 for none.
+    uint32_t sign = 0;
+    std::string signText;
 };
 
 // An entry of an object's context menu (scenario_world.cpp).
@@ -393,6 +404,15 @@ struct Scenario {
     uint16_t playerY = 1000;
     int16_t playerZ = 0;
     uint8_t playerDirection = 0;
+    // Where the first login put the player (the "player" statement's place): every later login
+    // starts there too, whatever the last one did, unless "keep-place" asks to go on where the
+    // player was.
+    bool startKnown = false;
+    uint16_t startX = 0;
+    uint16_t startY = 0;
+    int16_t startZ = 0;
+    uint8_t startDirection = 0;
+    bool keepPlace = false;
     uint16_t area[4] = {0, 0, 6144, 4096};
     // Whole messages (length words big-endian) sent after the login confirmation.
     std::vector<std::vector<uint8_t>> world;
@@ -477,9 +497,9 @@ bool ParseScenarioBoard(const std::string& word, std::istream& in, Scenario& s);
 // "igr-session" (tools/testserver/scenario_igr.cpp); false for a line it cannot take.
 bool ParseScenarioIgrSession(std::istream& in, Scenario& s);
 
-// "house SERIAL MULTI X Y Z [foundation N]" and "house-piece SERIAL GRAPHIC X Y Z"
-// (tools/testserver/scenario_houses.cpp): a custom house, its design starting as the synthetic
-// foundation of N cells, and more pieces of it; false for a line it cannot take.
+// "house SERIAL MULTI X Y Z [foundation N]", "house-piece SERIAL GRAPHIC X Y Z" and
+// "house-sign SERIAL ITEM TEXT..." (tools/testserver/scenario_houses.cpp): a custom house, its design
+// starting as the synthetic foundation of N cells, and more pieces of it; false for a line it cannot take.
 bool ParseScenarioHouse(const std::string& word, std::istream& in, Scenario& s);
 
 // "bank SERIAL" and "context-entry SERIAL NUMBER ACTION" (tools/testserver/scenario_world.cpp);

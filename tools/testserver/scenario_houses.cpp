@@ -1,7 +1,8 @@
 // Custom houses as a game server keeps them: each house is sent after the login with the
 // revision of its design, and a request for the design is answered with the whole design.
-// The player's words: "house" takes the player to the front of the first house, "design"
-// opens its design and "done" ends it. While designing, every typed command (0xD7) is logged
+// The player's words: "house" takes the player to the front of the first house (its sign
+// tells the way back), "hamlet" or "home" back to where the player started, "design" opens
+// its design and "done" ends it. While designing, every typed command (0xD7) is logged
 // and taken: a placed piece is added and confirmed (0xBF 0x20 type 1), an erased one removed
 // and confirmed (type 2), a staircase laid, a floor chosen (the player moves to it), and the
 // backup, restore, clear, revert, synch and commit buttons answered with the design; a commit
@@ -164,6 +165,17 @@ std::vector<uint8_t> DesignState(const ScenarioHouse& house, uint8_t type) {
     return state.Done();
 }
 
+// 0x1C: a label over the item, in the hue servers give names.
+std::vector<uint8_t> ItemLabel(const ScenarioItem& item, const std::string& text) {
+    constexpr uint8_t kLabel = 6;
+    constexpr uint16_t kLabelHue = 0x03B2, kFont = 3;
+    constexpr size_t kNameField = 30;
+    CMessageWriter label(0x1C);
+    label.Dword(item.serial).Word(item.graphic).Byte(kLabel).Word(kLabelHue).Word(kFont);
+    label.Text("", kNameField).Text(text, text.size() + 1);
+    return label.Done();
+}
+
 bool SamePlace(const ScenarioHousePiece& a, const ScenarioHousePiece& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -183,6 +195,19 @@ std::vector<ScenarioHousePiece> FoundationPieces(int32_t size) {
 
 bool ParseScenarioHouse(const std::string& word, std::istream& in, Scenario& s) {
     std::string t;
+    if (word == "house-sign") {
+        long long house = 0, item = 0;
+        std::string text;
+        if (!(in >> t) || !ParseNumber(t, house) || !(in >> t) || !ParseNumber(t, item)) return false;
+        ScenarioHouse* found = s.FindHouse(static_cast<uint32_t>(house));
+        const ScenarioItem* sign = s.FindItem(static_cast<uint32_t>(item));
+        std::getline(in >> std::ws, text);
+        // The sign is told on the ground by the house, where the client shows it.
+        if (!found || !sign || sign->parent != 0 || sign->layer != 0 || text.empty()) return false;
+        found->sign = sign->serial;
+        found->signText = text;
+        return true;
+    }
     long long v[5] = {};
     for (int i = 0; i < 5; ++i)
         if (!(in >> t) || !ParseNumber(t, v[i])) return false;
@@ -244,21 +269,39 @@ bool CScriptedServer::AnswerDesignRequest(size_t index, const ServerBytes& messa
 }
 
 void CScriptedServer::AnswerHouseWords(size_t index, const std::string& text) {
-    if (m_Scenario.houses.empty()) return;
-    ScenarioHouse& house = m_Scenario.houses.front();
     const auto is = [&text](const char* word) {
         return text.size() == std::char_traits<char>::length(word) &&
                std::equal(text.begin(), text.end(), word,
                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     };
+    if ((is("hamlet") || is("home")) && m_Scenario.startKnown) {
+        // Back where the player started. The client forgot what it left behind out of its
+        // range on the way out, so the world is sent again, as at a login.
+        m_Scenario.playerX = m_Scenario.startX;
+        m_Scenario.playerY = m_Scenario.startY;
+        m_Scenario.playerZ = m_Scenario.startZ;
+        m_Scenario.playerDirection = m_Scenario.startDirection;
+        SendPlayerPlace(index, m_Scenario.startDirection);
+        SendItemsAtLogin(index);
+        SendHousesAtLogin(index);
+        SendMobilesAtLogin(index);
+        return;
+    }
+    if (m_Scenario.houses.empty()) return;
+    ScenarioHouse& house = m_Scenario.houses.front();
     if (is("house")) {
         // Onto the floor of the house's first storey, south of its middle.
         m_Scenario.playerX = house.x;
         m_Scenario.playerY = static_cast<uint16_t>(house.y + 1);
         m_Scenario.playerZ = static_cast<int16_t>(house.z + FloorZ(1));
+        m_Scenario.playerDirection = 0;
         SendPlayerPlace(index, 0);
         Send(index, HouseItem(house));
         Send(index, Revision(house));
+        if (const ScenarioItem* sign = m_Scenario.FindItem(house.sign)) {
+            SendItemPlace(index, *sign);
+            Send(index, ItemLabel(*sign, house.signText));
+        }
     } else if (is("design")) {
         house.designing = true;
         house.floor = 1;
@@ -373,6 +416,16 @@ void CScriptedServer::AnswerDesignCommand(size_t index, const ServerBytes& messa
     default:
         break;
     }
+}
+
+bool CScriptedServer::AnswerHouseSignClick(size_t index, uint32_t serial) {
+    for (const ScenarioHouse& house : m_Scenario.houses)
+        if (house.sign != 0 && house.sign == serial)
+            if (const ScenarioItem* sign = m_Scenario.FindItem(serial)) {
+                Send(index, ItemLabel(*sign, house.signText));
+                return true;
+            }
+    return false;
 }
 
 void CScriptedServer::SendPlayerPlace(size_t index, uint8_t direction) {

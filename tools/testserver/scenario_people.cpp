@@ -188,7 +188,10 @@ void CScriptedServer::AnswerSingleClick(size_t index, const ServerBytes& message
     const uint32_t serial = LoadU32BE(&message[1]);
     const ScenarioMobile* mobile = m_Scenario.FindMobile(serial);
     const bool player = serial == m_Scenario.playerSerial;
-    if (!mobile && !player) return;
+    if (!mobile && !player) {
+        AnswerHouseSignClick(index, serial);
+        return;
+    }
     const std::string& name = player ? m_Scenario.playerName : mobile->name;
     Send(index, AsciiSpeech(serial, player ? m_Scenario.playerBody : mobile->body, kSpeechLabel, kLabelHue,
                             name, name));

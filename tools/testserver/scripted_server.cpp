@@ -428,7 +428,21 @@ void CScriptedServer::SendCharacterList(size_t index, bool old) {
 }
 
 void CScriptedServer::SendWorld(size_t index, uint32_t) {
-    const Scenario& s = m_Scenario;
+    Scenario& s = m_Scenario;
+    // A login starts where the scenario puts the player, not where the last one went: a
+    // saying that took the player away must not keep every later login there.
+    if (!s.startKnown) {
+        s.startKnown = true;
+        s.startX = s.playerX;
+        s.startY = s.playerY;
+        s.startZ = s.playerZ;
+        s.startDirection = s.playerDirection;
+    } else if (!s.keepPlace) {
+        s.playerX = s.startX;
+        s.playerY = s.startY;
+        s.playerZ = s.startZ;
+        s.playerDirection = s.startDirection;
+    }
     CMessageWriter confirm(0x1B);
     confirm.Dword(s.playerSerial).Dword(0).Word(s.playerBody).Word(s.playerX).Word(s.playerY);
     confirm.Word(static_cast<uint16_t>(s.playerZ)).Byte(s.playerDirection).Byte(0).Dword(0);

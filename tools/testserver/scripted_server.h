@@ -225,6 +225,8 @@ private:
     // 0xBF 0x1E: the whole design; false for another 0xBF.
     bool AnswerDesignRequest(size_t index, const ServerBytes& message);
     void AnswerHouseWords(size_t index, const std::string& text);
+    // A single click on a house's sign: its text over it; false for anything else.
+    bool AnswerHouseSignClick(size_t index, uint32_t serial);
     // scenario_world.cpp: the bank box the player's words open, context menus and their
     // choices, targets and accepted party invitations.
     void AnswerWorldWords(size_t index, const std::string& text);

@@ -1,0 +1,269 @@
+// The default world in a real window on a private X server, gone down as a new user goes down
+// the README's first minute: scripts/run starts the client and the loopback test server, alice
+// logs in and Nell enters the hamlet's road; each step is then taken as the README names it
+// and its picture compared with a committed one.
+//
+// The road is one client run, its steps in the README's order, each a method of the suite
+// that starts from where the last one ended (Nell on the road, no window open but the menu
+// bar): a step that needs another start says so, and new steps go at the end of the test.
+//
+// The people of the hamlet stand still and say nothing (their walks and talk would change
+// every picture); what they sell, trade and answer is as on the default world.
+//
+// Runs only under run_under_xvfb.sh (QM_XVFB_TEST=1), never on a desktop.
+#ifdef QM_TEST_X11
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "real_window_road.h"
+
+namespace real_window_new_user_road_test {
+namespace {
+
+// The menu bar's buttons along the top of the window.
+constexpr int kMenuY = 11;
+constexpr int kMenuPaperdoll = 133;
+// Where the people of the hamlet stand, Nell in the middle: standing idle they fidget now and
+// then, so these places are left out of every picture (painted over in both), and so is the
+// pointer where it rests. What Nell says shows above her head a while: left out as well.
+constexpr std::initializer_list<CRect> kPeople{
+    {298, 158, 54, 84},  // Nell and her shadow, here and in the house
+    {250, 120, 150, 38}, // what Nell says, over her head
+    {212, 78, 45, 75},   // Tam
+    {365, 98, 40, 60},   // Hedda
+    {340, 205, 65, 80},  // Orrin
+    {596, 436, 44, 44},  // the resting pointer, whose shape follows the game's state
+    {0, 398, 340, 42},   // the system messages of a login (the GM service's greeting), which fade
+};
+// In the house, the sign's text as well: it comes over the sign's corner of the picture as
+// Nell arrives and fades a while later, at a place that follows the texts already shown.
+constexpr std::initializer_list<CRect> kPeopleAndSignText{
+    {298, 158, 54, 84}, {250, 120, 150, 38}, {212, 78, 45, 75}, {365, 98, 40, 60},
+    {340, 205, 65, 80}, {596, 436, 44, 44},  {0, 398, 340, 42}, {150, 150, 300, 30},
+};
+// The character list's first row (Nell), and the server list's row of Lakeshore.
+constexpr int kNellX = 240, kNellY = 163, kLakeshoreX = 254, kLakeshoreY = 125;
+// The chest in the hamlet's house, one step west and two north of Nell, and the place its
+// window opens over.
+constexpr int kChestX = 347, kChestY = 170;
+constexpr CRect kChestWindowPlace{100, 100, 200, 150};
+// The paperdoll's log-out button, and the OK of the question it asks.
+constexpr int kLogOutX = 597, kLogOutY = 108, kYesX = 349, kYesY = 270;
+
+class RealWindowNewUserRoad : public RealWindowRoad {
+protected:
+    RealWindowNewUserRoad() : RealWindowRoad("qm-new-user-road-") {}
+
+    void Press(int button, bool down) {
+        XTestFakeButtonEvent(m_Display, static_cast<unsigned>(button), down ? True : False, 0);
+        XFlush(m_Display);
+        Serve(30);
+    }
+    // The presses a tenth of a second apart: a frame or more between them, well within the
+    // double-click time.
+    void DoubleClick(int x, int y) {
+        MovePointer(x, y);
+        Serve(100);
+        for (int press = 0; press < 2; ++press) {
+            Press(1, true);
+            Serve(70);
+            Press(1, false);
+            Serve(70);
+        }
+    }
+    void RightClick(int x, int y) {
+        MovePointer(x, y);
+        Serve(60);
+        Press(3, true);
+        Press(3, false);
+    }
+    // The pointer rests where it covers nothing the pictures show.
+    void RestPointer() { MovePointer(630, 470); }
+    // Waits until the window's picture differs from before inside place.
+    bool ChangesInside(const CRgbPicture& before, const CRect& place, int timeoutMs) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (Clock::now() < end) {
+            Serve(100);
+            const CRgbPicture now = ReadPicture();
+            if (now.rgb.size() == before.rgb.size() && !now.SameInside(before, place)) return true;
+        }
+        return false;
+    }
+    // A double click that opens a window over the place: on a loaded machine a double click
+    // now and then reaches the client as two clicks, and the player, seeing nothing open,
+    // double-clicks again. The pointer then rests.
+    ::testing::AssertionResult OpenByDoubleClick(int x, int y, const CRect& place) {
+        RestPointer();
+        Serve(300);
+        const CRgbPicture before = ReadPicture();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            DoubleClick(x, y);
+            RestPointer();
+            if (ChangesInside(before, place, 3000)) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "a double click at " << x << "," << y << " opened nothing";
+    }
+    // Speech: what is typed in the world goes to the speech line, and Enter says it.
+    void Say(const std::string& text) {
+        Type(text);
+        Key(XK_Return);
+        RestPointer();
+    }
+    // Waits until the title no longer holds the text.
+    bool WaitForTitleWithout(const std::string& text, int timeoutMs, std::string& last) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (Clock::now() < end) {
+            if (ClientWindow(&last) && last.find(text) == std::string::npos) return true;
+            Serve(50);
+        }
+        return false;
+    }
+
+    // scripts/run on the still hamlet, up to the start screen, past the logos and the intro.
+    void Start() {
+        std::vector<std::string> env = ClientEnvironment();
+        env.push_back("QM_RUN_BUILD=" + std::string(QM_BUILD_DIR));
+        env.push_back("QM_RUN_SCENARIO=" + WriteStillHamlet(People::Still));
+        env.push_back("QM_STARTUP_TRACE=" + m_Dir + "/trace");
+        m_Client = StartChild("/bin/bash", {std::string(QM_SOURCE_DIR) + "/scripts/run"}, env, m_Dir);
+        ASSERT_GT(m_Client.pid, 0);
+        std::string title;
+        ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Client.stderrPath);
+        ASSERT_TRUE(WaitForFileText(m_Dir + "/trace", "RunMainLoop", 60000))
+            << ReadFileText(m_Client.stderrPath);
+        ASSERT_TRUE(WaitForPainted(60000).Painted()) << "the start screen was never drawn";
+        MovePointer(590, 250);
+        ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
+    }
+    // The README's three steps from the start screen: alice's account, a server, Nell. A
+    // login after the first finds the account name kept and the caret in the password.
+    void LogInAsNell(bool first) {
+        MovePointer(590, 250);
+        XSetInputFocus(m_Display, ClientWindow(), RevertToPointerRoot, CurrentTime);
+        if (first) {
+            Key(XK_Tab);
+            Type("alice");
+            Key(XK_Tab);
+        }
+        Type("secret");
+        Key(XK_Return);
+        std::string title;
+        ASSERT_TRUE(WaitForTitle("alice", 20000, title)) << title << ReadFileText(m_Client.stdoutPath);
+        Click(kLakeshoreX, kLakeshoreY);
+        ASSERT_TRUE(WaitForTitle("(Lakeshore)", 20000, title)) << "no server chosen: " << title;
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < end && !WaitForTitle("Nell (Lakeshore)", 1000, title))
+            DoubleClick(kNellX, kNellY);
+        ASSERT_TRUE(WaitForTitle("Nell (Lakeshore)", 1000, title)) << title;
+        WaitForWindowToSettle(5000);
+        XSetInputFocus(m_Display, ClientWindow(), RevertToPointerRoot, CurrentTime);
+        RestPointer();
+    }
+    // The paperdoll's log-out button and OK to its question: back at the start screen.
+    void LogOut() {
+        Click(kMenuPaperdoll, kMenuY);
+        RestPointer();
+        const CRgbPicture before = ReadPicture();
+        Click(kLogOutX, kLogOutY);
+        ASSERT_TRUE(ChangesInside(before, CRect{kYesX - 40, kYesY - 40, 80, 80}, 5000)) << "no question";
+        Click(kYesX, kYesY);
+        std::string title;
+        ASSERT_TRUE(WaitForTitleWithout("Nell", 20000, title)) << "still in the world: " << title;
+        ASSERT_TRUE(WaitForPainted(20000).Painted());
+    }
+
+    // Nell stands on the road of the hamlet. The picture is written where she first stands
+    // there (with QM_WRITE_PICTURES); every later step that brings her back is compared with it.
+    void StandsOnTheRoad() {
+        if (m_RoadWritten) {
+            EXPECT_TRUE(ShowsWithoutWriting("new_user_road_hamlet"));
+            return;
+        }
+        EXPECT_TRUE(Shows("new_user_road_hamlet", 640, 480, nullptr, kPeople));
+        m_RoadWritten = true;
+    }
+    ::testing::AssertionResult ShowsWithoutWriting(const std::string& name,
+                                                   std::initializer_list<CRect> mask = kPeople) {
+        const char* writing = std::getenv("QM_WRITE_PICTURES");
+        const std::string kept = writing ? writing : "";
+        if (writing) unsetenv("QM_WRITE_PICTURES");
+        ::testing::AssertionResult result = Shows(name, 640, 480, nullptr, mask);
+        if (writing) setenv("QM_WRITE_PICTURES", kept.c_str(), 1);
+        return result;
+    }
+
+    // "house": Nell stands in the custom house on the snowfield, whose sign by the door says
+    // how to get back.
+    void SayHouse() {
+        Say("house");
+        EXPECT_TRUE(Shows("new_user_road_house", 640, 480, nullptr, kPeopleAndSignText));
+    }
+    // The way back the sign tells: the road as it was.
+    void SayHamlet() {
+        Say("hamlet");
+        StandsOnTheRoad();
+    }
+    // A double click on the chest of the hamlet's house opens it; a right click closes it.
+    void OpenTheChest() {
+        ASSERT_TRUE(OpenByDoubleClick(kChestX, kChestY, kChestWindowPlace));
+        EXPECT_TRUE(Shows("new_user_road_chest", 640, 480, nullptr, kPeople));
+        RightClick(kChestWindowPlace.x + 60, kChestWindowPlace.y + 60);
+        RestPointer();
+        StandsOnTheRoad();
+    }
+    // Left in the house, Nell logs out; the next login starts on the road.
+    void ANewLoginAfterHouseStartsOnTheRoad() {
+        Say("house");
+        EXPECT_TRUE(ShowsWithoutWriting("new_user_road_house", kPeopleAndSignText));
+        LogOut();
+        if (HasFatalFailure()) return;
+        LogInAsNell(false);
+        if (HasFatalFailure()) return;
+        // The paperdoll, open at the log-out, comes back with the saved desktop: closed again.
+        RightClick(500, 150);
+        RestPointer();
+        StandsOnTheRoad();
+    }
+
+    bool m_RoadWritten = false;
+};
+
+TEST_F(RealWindowNewUserRoad, TheFirstMinuteAsTheReadmeGoes) {
+    Start();
+    if (HasFatalFailure()) return;
+    LogInAsNell(true);
+    if (HasFatalFailure()) return;
+    StandsOnTheRoad();
+
+    SayHouse();
+    SayHamlet();
+    OpenTheChest();
+    if (HasFatalFailure()) return;
+    ANewLoginAfterHouseStartsOnTheRoad();
+    if (HasFatalFailure()) return;
+    // Steps further down the README go here, each starting and ending with Nell on the road.
+
+    SignalChild(m_Client, SIGTERM);
+    EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
+    // A start on a machine like this one tells nothing of its drawing.
+    EXPECT_EQ(ReadFileText(m_Client.stderrPath).find("software renderer"), std::string::npos)
+        << ReadFileText(m_Client.stderrPath);
+    m_Client = {};
+}
+
+} // namespace
+} // namespace real_window_new_user_road_test
+
+#endif
