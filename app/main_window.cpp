@@ -20,6 +20,7 @@
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
+#include "gump/mouse_tracking.h"
 #include "net/network_poll.h"
 #include "net/window_title.h"
 #include "platform/display.h"
@@ -447,6 +448,11 @@ void MainWndProc(const Event& event) {
     }
     UpdateSystemCursor();
     if (event.kind == EventKind::MouseMove) NotePointerMovedTo(event.x, event.y);
+    // A key may open, close or change a window under a pointer that stays (the buttons' handlers
+    // see to their own).
+    if (event.kind == EventKind::KeyDown || event.kind == EventKind::KeyUp || event.kind == EventKind::Char ||
+        event.kind == EventKind::Command)
+        ForgetHoverLookup();
 
     switch (event.kind) {
     case EventKind::Close:
