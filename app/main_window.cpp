@@ -384,6 +384,8 @@ void HideSystemCursor() {
 
 void ShowWindowPicture() {
     if (!g_MainWindow || !platform::MainWindowExists()) return;
+    // The window asks for its picture again: a frame that changed nothing would tell it nothing.
+    platform::NoteWindowPictureLost();
     if (g_BackBuffer && g_BackBufferWidth > 0 && g_BackBufferHeight > 0) {
         PresentShownFrame();
         return;
