@@ -20,6 +20,7 @@
 #include "gump/gump.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
+#include "gump/mouse_tracking.h"
 #include "net/network_poll.h"
 #include "net/window_title.h"
 #include "platform/display.h"
@@ -383,6 +384,8 @@ void HideSystemCursor() {
 
 void ShowWindowPicture() {
     if (!g_MainWindow || !platform::MainWindowExists()) return;
+    // The window asks for its picture again: a frame that changed nothing would tell it nothing.
+    platform::NoteWindowPictureLost();
     if (g_BackBuffer && g_BackBufferWidth > 0 && g_BackBufferHeight > 0) {
         PresentShownFrame();
         return;
@@ -447,6 +450,11 @@ void MainWndProc(const Event& event) {
     }
     UpdateSystemCursor();
     if (event.kind == EventKind::MouseMove) NotePointerMovedTo(event.x, event.y);
+    // A key may open, close or change a window under a pointer that stays (the buttons' handlers
+    // see to their own).
+    if (event.kind == EventKind::KeyDown || event.kind == EventKind::KeyUp || event.kind == EventKind::Char ||
+        event.kind == EventKind::Command)
+        ForgetHoverLookup();
 
     switch (event.kind) {
     case EventKind::Close:

@@ -164,6 +164,7 @@ struct WindowState {
 std::vector<WindowState> g_Windows, g_WindowsNow;
 Rect g_TooltipRect{};
 bool g_LastFrameUnchanged = false;
+uint64_t g_WindowChanges = 0;
 int64_t g_PaintedPixels = 0;
 
 uint64_t Mix(uint64_t hash, uint64_t value) {
@@ -239,6 +240,7 @@ const WindowState* WindowBefore(uint64_t id, size_t index) {
 // last frame had at its place in the stack, or that changed, is drawn again over its old and
 // its new box; a window that draws in every frame over its box.
 void FindWindowChanges() {
+    bool windowsChanged = false;
     g_WindowsNow.clear();
     for (const CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next) {
         WindowState state;
@@ -251,10 +253,12 @@ void FindWindowChanges() {
         const WindowState* before = i < g_Windows.size() ? &g_Windows[i] : nullptr;
         const WindowState* now = i < g_WindowsNow.size() ? &g_WindowsNow[i] : nullptr;
         const bool same = before && now && before->id == now->id && before->hash == now->hash;
+        if (!same) windowsChanged = true;
         if (before && !same) MarkGumpLayerRect(before->box);
         if (now && (!same || now->everyFrame)) MarkGumpLayerRect(now->box);
     }
     g_Windows.swap(g_WindowsNow);
+    if (windowsChanged) ++g_WindowChanges;
 }
 
 // The marks joined where they overlap, so that no pixel is drawn twice.
@@ -521,6 +525,10 @@ bool DrawGumpLayerFrame() {
 
 bool GumpLayerFrameUnchanged() {
     return g_LastFrameUnchanged;
+}
+
+uint64_t GumpLayerWindowChanges() {
+    return g_WindowChanges;
 }
 
 int64_t GetGumpLayerPaintedPixels() {

@@ -71,5 +71,8 @@ void NoteFramePresented();
 bool DrawGumpLayerFrame();
 // Whether the last DrawGumpLayerFrame presented nothing new (for a presenter that skips frames).
 bool GumpLayerFrameUnchanged();
+// Frames that found a window changed (come, gone, moved, raised, drawn differently) since the
+// frame before: whatever the windows show at a point may have changed only when it grew.
+uint64_t GumpLayerWindowChanges();
 // Pixels copied and drawn over by the kept frames so far (for tests and benchmarks).
 int64_t GetGumpLayerPaintedPixels();

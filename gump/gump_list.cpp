@@ -89,7 +89,16 @@ bool IsAttachedGump(const CGump* gump) {
     return owner->IsMobile() || owner->IsCorpse();
 }
 
+namespace {
+int64_t g_GumpLookups = 0;
+} // namespace
+
+int64_t GumpAtPointLookups() {
+    return g_GumpLookups;
+}
+
 CGump* GumpAtPoint(int32_t x, int32_t y, CGump* exclude, int32_t attachedBarksOnly) {
+    ++g_GumpLookups;
     if (g_ModalGump) {
         if (!IsValidObject(g_ModalGump)) return nullptr;
         int32_t localX = x, localY = y;

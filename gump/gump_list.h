@@ -24,6 +24,8 @@ CGump* FindOpenGump(CSceneObject* object, int32_t wantPaperdoll, int32_t wantSho
 // front-most visible top-level gump hit (other than exclude) and its child there. With
 // attachedBarksOnly, a bark counts only when it is attached to an object.
 CGump* GumpAtPoint(int32_t x, int32_t y, CGump* exclude, int32_t attachedBarksOnly);
+// Lookups GumpAtPoint made so far (for tests).
+int64_t GumpAtPointLookups();
 // An item label; otherwise a bark whose owner is a mobile or a corpse.
 bool IsAttachedGump(const CGump* bark);
 

@@ -60,6 +60,7 @@ void InitMouseState() {
     g_ClickedObject = 0;
     g_CaptureGump = nullptr;
     g_HoverGump = nullptr;
+    ForgetHoverLookup();
     ResetPopupHelpState();
     InitCursorState();
 }
@@ -83,6 +84,7 @@ struct CDeferredDeletesAfter {
 } // namespace
 
 void OnLeftButtonDown(int32_t x, int32_t y) {
+    ForgetHoverLookup();
     const CDeferredDeletesAfter deletes;
     g_ClickedObject = 0;
     g_LeftButtonHeld = 1;
@@ -115,6 +117,7 @@ void OnLeftButtonDown(int32_t x, int32_t y) {
 }
 
 void OnLeftButtonUp(int32_t x, int32_t y) {
+    ForgetHoverLookup();
     const CDeferredDeletesAfter deletes;
     g_LeftButtonHeld = 0;
     g_ShiftAtLeftUp = IsShiftHeld() ? 1 : 0;
@@ -133,6 +136,7 @@ void OnLeftButtonUp(int32_t x, int32_t y) {
 }
 
 void OnRightButtonDown(int32_t x, int32_t y) {
+    ForgetHoverLookup();
     const CDeferredDeletesAfter deletes;
     g_RightButtonHeld = 1;
     SetMousePosition(x, y);
@@ -149,6 +153,7 @@ void OnRightButtonDown(int32_t x, int32_t y) {
 }
 
 void OnRightButtonUp(int32_t x, int32_t y) {
+    ForgetHoverLookup();
     const CDeferredDeletesAfter deletes;
     g_RightButtonHeld = 0;
     SetMousePosition(x, y);

@@ -7,6 +7,7 @@
 #include "gump/back_buffer.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
+#include "gump/gump_layer.h"
 #include "gump/gump_list.h"
 #include "gump/mouse.h"
 #include "gump/popup_help.h"
@@ -46,7 +47,56 @@ CSceneObject* DynamicObjectAt(int32_t x, int32_t y) {
     return object && object->IsWorldObject() && object->IsDynamic() ? object : nullptr;
 }
 
+// The gumps last found under a point, for a lookup with attachedBarksOnly 0 and 1. A pointer at
+// rest over windows at rest finds what it found: each tick's lookups (the hover, the hover's
+// leaving, the tooltip) hit-test every window in front down to the art's pixels.
+struct CHoverLookup {
+    bool valid = false;
+    int32_t x = 0, y = 0;
+    uint64_t signature = 0;
+    bool found = false;
+    CObjectHandle<CGump> gump;
+};
+CHoverLookup g_HoverLookups[2];
+
+// What the lookup reads that can change between the window layer's frames without input: the
+// top-level windows, their order, places, sizes and states, and the modal box. A change inside
+// a window (a child come, gone or moved, other art) shows in the window layer's count.
+uint64_t Pair(int32_t a, int32_t b) {
+    return (uint64_t{static_cast<uint32_t>(a)} << 32) | static_cast<uint32_t>(b);
+}
+
+uint64_t HoverSignature() {
+    uint64_t hash = MixDrawnState(GumpLayerWindowChanges(), ObjectIdOf(g_ModalGump));
+    for (const CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next) {
+        hash = MixDrawnState(hash, gump->ObjectId());
+        hash = MixDrawnState(hash, Pair(gump->m_X, gump->m_Y));
+        hash = MixDrawnState(hash, Pair(gump->m_Width, gump->m_Height));
+        hash = MixDrawnState(hash, Pair(gump->m_CurrentFrame, gump->m_ArtId));
+        hash = MixDrawnState(hash, Pair(gump->m_Visible, gump->m_Minimized));
+        hash = MixDrawnState(hash, Pair(gump->m_Page, gump->m_NotHittable));
+    }
+    return hash;
+}
+
 } // namespace
+
+CGump* HoverGumpAt(int32_t x, int32_t y, int32_t attachedBarksOnly) {
+    CHoverLookup& lookup = g_HoverLookups[attachedBarksOnly ? 1 : 0];
+    const uint64_t signature = HoverSignature();
+    if (lookup.valid && lookup.x == x && lookup.y == y && lookup.signature == signature) {
+        if (!lookup.found) return nullptr;
+        if (CGump* gump = lookup.gump.Live()) return gump;
+    }
+    CGump* gump = GumpAtPoint(x, y, nullptr, attachedBarksOnly);
+    lookup = CHoverLookup{true, x, y, signature, gump != nullptr, gump};
+    return gump;
+}
+
+void ForgetHoverLookup() {
+    for (CHoverLookup& lookup : g_HoverLookups)
+        lookup = CHoverLookup{};
+}
 
 bool IsPointNearGameAreaCentre(int32_t dx, int32_t dy) {
     const int64_t x = dx;
@@ -82,8 +132,8 @@ void UpdateMouse() {
         g_CaptureGump->OnMouseDrag(localX, localY);
     }
 
-    CGump* under = GumpAtPoint(x, y, nullptr, 0);
-    CGump* last = GumpAtPoint(g_PreviousX, g_PreviousY, nullptr, 1);
+    CGump* under = HoverGumpAt(x, y, 0);
+    CGump* last = HoverGumpAt(g_PreviousX, g_PreviousY, 1);
     if (last && last != under && last->IsGenericGump()) last->OnMouseOver(-1, -1);
     g_PreviousX = x;
     g_PreviousY = y;

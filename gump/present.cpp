@@ -210,11 +210,12 @@ void PresentFrame(const std::vector<Rect>* mayDiffer) {
         g_PresentFormat = convert ? platform::PixelFormat::Rgb565 : BackBufferFormat();
         shown = false;
     }
-    if (shown && g_PresentFormat == shownFormat)
+    // A frame that changed no pixel of the picture the window shows is not presented at all.
+    if (!shown || g_PresentFormat != shownFormat)
+        platform::PresentPixels(g_PresentPicture.data(), width, height, width, g_PresentFormat);
+    else if (changed.first <= changed.last)
         platform::PresentPixelRows(g_PresentPicture.data(), width, height, width, g_PresentFormat,
                                    changed.first, changed.last);
-    else
-        platform::PresentPixels(g_PresentPicture.data(), width, height, width, g_PresentFormat);
     g_PictureShownAt = platform::PresentCount();
     g_PictureFromToldChanges = mayDiffer != nullptr && windowed;
     EndCursorOverlay();

@@ -15,6 +15,7 @@
 #include "gump/html_document.h"
 #include "gump/html_gump.h"
 #include "gump/mouse.h"
+#include "gump/mouse_tracking.h"
 #include "settings/config_keys.h"
 #include "settings/option_hooks.h"
 #include "settings/options.h"
@@ -135,7 +136,7 @@ CGump* ShowTooltipForRepaint() {
     int32_t mouseX = 0, mouseY = 0, cursorWidth = 0, cursorHeight = 0;
     GetMousePosition(mouseX, mouseY);
     GetCursorSize(cursorWidth, cursorHeight);
-    CGump* gump = GumpAtPoint(mouseX, mouseY, nullptr, 0);
+    CGump* gump = HoverGumpAt(mouseX, mouseY, 0);
     if (!gump || std::strcmp(gump->GetTypeName(), "tutorial gump") == 0) return nullptr;
     int32_t localX = mouseX, localY = mouseY;
     gump->ScreenToLocal(localX, localY);

@@ -21,6 +21,9 @@ void PresentPixelRows(const uint16_t* pixels, int width, int height, int pitch, 
                       int firstRow, int lastRow);
 // Frames presented so far, either way: a caller tells by it whether another presented since.
 uint64_t PresentCount();
+// The window no longer shows what was presented last (counted as a present by another): the
+// next frame is given whole.
+void NoteWindowPictureLost();
 
 // Where a frame is shown in a window of outWidth x outHeight pixels: as large as fits with
 // the frame's own shape, centred; the bars beside or above it are black. The frame's own
@@ -45,7 +48,7 @@ struct PresentedFrame {
 // test that reads older frames asks for more), so a headless client stays small however long
 // it runs; the count covers every frame.
 const std::vector<PresentedFrame>& HeadlessPresentedFrames();
-void HeadlessClearPresentedFrames(); // also resets the count
+void HeadlessClearPresentedFrames(); // also resets the count; the next frame is given whole
 uint64_t HeadlessPresentedFrameCount();
 size_t HeadlessFrameLimit();
 void HeadlessSetFrameLimit(size_t frames); // 0 restores the default (4)

@@ -3,6 +3,7 @@
 // silently but keeps its time, so its end comes when it would have been heard.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,9 @@ std::vector<std::string> SoundFontsSmallestFirst(const std::vector<std::string>&
 // For tests: whether the SoundFont is loaded, and how many notes the synthesizer sounds.
 bool MidiSoundFontLoaded();
 int MidiActiveVoices();
+// For tests: the open file's place in ticks (-1 without one), and the frames the synthesizer
+// rendered so far (none while nobody hears it).
+int64_t MidiCurrentTick();
+int64_t MidiSynthesizedFrames();
 
 } // namespace platform

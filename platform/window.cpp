@@ -132,4 +132,8 @@ uint64_t PresentCount() {
     return g_PresentCount.load();
 }
 
+void NoteWindowPictureLost() {
+    ++g_PresentCount;
+}
+
 } // namespace platform

@@ -361,6 +361,7 @@ const std::vector<PresentedFrame>& HeadlessPresentedFrames() {
 }
 void HeadlessClearPresentedFrames() {
     Headless().ClearFrames();
+    NoteWindowPictureLost();
 }
 uint64_t HeadlessPresentedFrameCount() {
     return Headless().PresentedCount();

@@ -165,13 +165,16 @@ TEST_F(Presenting, FullScreenCopiesInTwoRunsAndConvertsForA565Display) {
     EXPECT_EQ(Last().format, platform::PixelFormat::Rgb555);
 }
 
-// A frame tells the window only what changed since the picture it last gave it; the headless
-// window keeps a frame that changed nothing once, and counts it.
-TEST_F(Presenting, AFrameThatChangedNothingIsCountedAndAChangedOneShows) {
+// A frame tells the window only what changed since the picture it last gave it; a frame that
+// changed nothing is not presented at all, told changes or not.
+TEST_F(Presenting, AFrameThatChangedNothingIsNotPresentedAndAChangedOneShows) {
     PresentFrame();
     PresentFrame();
+    const std::vector<Rect> told = {Rect{0, 0, 10, 4}};
+    PresentFrame(&told);
+    PresentFrame(&told);
     ASSERT_EQ(platform::HeadlessPresentedFrames().size(), 1u);
-    EXPECT_EQ(platform::HeadlessPresentedFrameCount(), 2u);
+    EXPECT_EQ(platform::HeadlessPresentedFrameCount(), 1u);
     EXPECT_EQ(Last().pixels, m_Ring);
     g_BackBuffer[23] = 0x1234;
     m_Ring[23] = 0x1234;

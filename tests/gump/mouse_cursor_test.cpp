@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "graphics/view_func.h"
 #include "gump/back_buffer.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
+#include "gump/gump_layer.h"
+#include "gump/gump_list.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
+#include "gump/mouse_tracking.h"
 #include "gump/popup_help.h"
 #include "gump/present.h"
 #include "gump_fixture.h"
@@ -80,6 +84,68 @@ TEST_F(MouseCursor, TheCursorFollowsWhatLiesUnderThePointer) {
         UpdateCursorShape(); // and the next pointer move shows it
         EXPECT_EQ(GetCursorIndex(), c.index) << c.x << "," << c.y;
     }
+}
+
+// A pointer at rest over windows at rest finds what it found without looking again; whatever
+// may change what lies under it makes the next step look.
+TEST_F(MouseCursor, TheGumpUnderTheStillPointerIsLookedUpOnlyAfterAChange) {
+    auto* window = new CTestGump(0, 0, 100, 100, 1);
+    CGump::Attach(window, nullptr, 0);
+    SetMousePosition(50, 50);
+    // The first step finds the window; the second looks where the pointer was before (for the
+    // hover it left); the frames give the tooltip its turn.
+    for (int i = 0; i < 2; ++i) {
+        UpdateMouse();
+        DrawGumpLayerFrame();
+    }
+    ASSERT_EQ(g_HoverGump, window);
+    int64_t lookups = GumpAtPointLookups();
+    for (int i = 0; i < 5; ++i) {
+        UpdateMouse();
+        DrawGumpLayerFrame();
+    }
+    EXPECT_EQ(GumpAtPointLookups(), lookups);
+    EXPECT_EQ(g_HoverGump, window);
+    EXPECT_EQ(window->ticks, 7); // the hover's tick still comes every step
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool onWindow; // else on the second window
+    };
+    CTestGump* second = nullptr;
+    const Step steps[] = {
+        {"a window opened under it",
+         [&] { CGump::Attach(second = new CTestGump(40, 40, 30, 30, 2), nullptr, 0); }, false},
+        {"that window moved away", [&] { second->m_X = 60; }, true},
+        {"moved back", [&] { second->m_X = 40; }, false},
+        {"hidden", [&] { second->m_Visible = 0; }, true},
+        {"shown", [&] { second->m_Visible = 1; }, false},
+        {"closed", [&] { delete second; }, true},
+        {"the pointer moved", [&] { SetMousePosition(51, 50); }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        lookups = GumpAtPointLookups();
+        UpdateMouse();
+        EXPECT_GT(GumpAtPointLookups(), lookups) << step.what;
+        EXPECT_EQ(g_HoverGump, step.onWindow ? window : static_cast<CGump*>(second)) << step.what;
+        DrawGumpLayerFrame();
+    }
+
+    // A window's inside changes without a top-level change: the window layer's next frame finds
+    // it, and the step after it looks again.
+    auto* child = new CTestGump(45, 45, 10, 10, 3);
+    CGump::Attach(child, window, 0);
+    DrawGumpLayerFrame();
+    UpdateMouse();
+    EXPECT_EQ(g_HoverGump, child);
+    // A press may change what lies under the pointer before a frame shows it.
+    lookups = GumpAtPointLookups();
+    OnLeftButtonDown(51, 50);
+    OnLeftButtonUp(51, 50);
+    UpdateMouse();
+    EXPECT_GT(GumpAtPointLookups(), lookups);
 }
 
 TEST_F(MouseCursor, BeforeTheGameViewEveryTypeIsTheArrow) {
