@@ -146,6 +146,20 @@ protected:
         return WaitForPicture(timeoutMs, [](const CWindowPicture& picture) { return picture.Painted(); });
     }
 
+    // Whether RGB triples show the client's own picture, as CWindowPicture::Painted says.
+    static bool Painted(const std::vector<uint8_t>& rgb, int width, int height) {
+        CWindowPicture picture;
+        picture.width = width;
+        picture.height = height;
+        picture.notBlack = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            if (!rgb[i] && !rgb[i + 1] && !rgb[i + 2]) continue;
+            ++picture.notBlack;
+            picture.white += rgb[i] == 255 && rgb[i + 1] == 255 && rgb[i + 2] == 255;
+        }
+        return picture.Painted();
+    }
+
     // The window's picture as RGB triples, rows top first; empty when it cannot be read.
     std::vector<uint8_t> ReadRgb(int& width, int& height) {
         std::vector<uint8_t> rgb;
@@ -170,17 +184,51 @@ protected:
         return rgb;
     }
 
-    // Waits for the window to have the size and the client's own picture, then compares it.
-    ::testing::AssertionResult WindowShows(const std::string& picture, int width, int height) {
-        const CWindowPicture read = WaitForPicture(5000, [&](const CWindowPicture& p) {
-            return p.width == width && p.height == height && p.Painted();
-        });
-        if (read.width != width || read.height != height || !read.Painted())
-            return ::testing::AssertionFailure() << "the window shows " << Describe(read);
-        Serve(300); // a frame more, in case the last one was on its way
-        int w = 0, h = 0;
-        const std::vector<uint8_t> rgb = ReadRgb(w, h);
-        return MatchesCommittedPicture(picture, w, h, rgb);
+    // Serves until done() holds, at most timeoutMs; whether it came to hold.
+    template <typename Done> bool WaitUntil(int timeoutMs, Done done) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!done()) {
+            if (Clock::now() >= end) return false;
+            Serve(20);
+        }
+        return true;
+    }
+
+    // Waits until the window has the size and shows the committed picture, in two readings a
+    // moment apart (a frame on its way would change it); the last difference when it never
+    // does. A loaded machine may take seconds for what the window manager and the client do
+    // in between. (With QM_WRITE_PICTURES set, the picture written is the first that stays the
+    // same over two readings once the window has the size and the client's picture.)
+    ::testing::AssertionResult WindowShows(const std::string& picture, int width, int height,
+                                           int timeoutMs = 20000) {
+        const bool writing = std::getenv("QM_WRITE_PICTURES") != nullptr;
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        ::testing::AssertionResult result = ::testing::AssertionFailure() << picture << ": never read";
+        std::vector<uint8_t> last;
+        bool matched = false;
+        while (Clock::now() < end) {
+            Serve(matched || writing ? 200 : 50);
+            XSync(m_Display, False);
+            int w = 0, h = 0;
+            std::vector<uint8_t> rgb = ReadRgb(w, h);
+            if (w != width || h != height || !Painted(rgb, w, h)) {
+                result = ::testing::AssertionFailure()
+                         << picture << ": the window shows " << Describe(Read());
+                matched = false;
+                last.clear();
+                continue;
+            }
+            if (writing) {
+                const bool steady = rgb == last;
+                last = std::move(rgb);
+                if (steady) return MatchesCommittedPicture(picture, w, h, last);
+                continue;
+            }
+            result = MatchesCommittedPicture(picture, w, h, rgb);
+            if (result && matched) return result;
+            matched = static_cast<bool>(result);
+        }
+        return result;
     }
 
     void Key(KeySym symbol) {

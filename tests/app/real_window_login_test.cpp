@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
@@ -199,6 +200,58 @@ TEST_F(RealWindowLogin, ANewUserWalksFromTheStartScreenIntoTheWorldAndToFullScre
     XMoveWindow(m_Display, ClientWindow(), 0, 0);
     MovePointerInPicture(470, 150);
     EXPECT_TRUE(Shows("real_window_road_world_900x520", 900, 520));
+
+    SignalChild(m_Client, SIGTERM);
+    EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
+    m_Client = {};
+}
+
+// Entering the world leaves the window where the user put it: a character without a saved
+// desktop has no place of its own for it.
+TEST_F(RealWindowLogin, TheWindowStaysWhereTheUserPutItWhenTheWorldIsEntered) {
+    std::vector<std::string> env = ClientEnvironment();
+    env.push_back("QM_RUN_BUILD=" + std::string(QM_BUILD_DIR));
+    env.push_back("QM_RUN_SCENARIO=" + WriteStillHamlet());
+    env.push_back("QM_STARTUP_TRACE=" + m_Dir + "/trace");
+    m_Client = StartChild("/bin/bash", {std::string(QM_SOURCE_DIR) + "/scripts/run"}, env, m_Dir);
+    ASSERT_GT(m_Client.pid, 0);
+    std::string title;
+    ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Client.stderrPath);
+    ASSERT_TRUE(WaitForFileText(m_Dir + "/trace", "RunMainLoop", 60000)) << ReadFileText(m_Client.stderrPath);
+    ASSERT_TRUE(WaitForPainted(60000).Painted()) << "the start screen was never drawn";
+    ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
+
+    // The user moves the window away from the corner (no window manager: the move is the
+    // window's own), wholly on the screen.
+    constexpr int kPlacedX = 150, kPlacedY = 100;
+    XMoveWindow(m_Display, ClientWindow(), kPlacedX, kPlacedY);
+    XSync(m_Display, False);
+    const auto onScreen = [&] {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_Display, ClientWindow(), m_Root, 0, 0, &x, &y, &child);
+        return std::pair{x, y};
+    };
+    ASSERT_TRUE(WaitUntil(10000, [&] { return onScreen() == std::pair{kPlacedX, kPlacedY}; }));
+    MovePointer(590, 250);
+    EXPECT_TRUE(Shows("real_window_road_start_screen", 640, 480));
+
+    Key(XK_Tab);
+    Type("alice");
+    Key(XK_Tab);
+    Type("secret");
+    Key(XK_Return);
+    ASSERT_TRUE(WaitForTitle("alice", 20000, title)) << title << ReadFileText(m_Client.stdoutPath);
+    Key(XK_Return);
+    ASSERT_TRUE(WaitForTitle("(Lakeshore)", 20000, title)) << title;
+    Click(240, 200);
+    Click(240, 200);
+    ASSERT_TRUE(WaitForTitle("Bran (Lakeshore)", 20000, title)) << title;
+    // The world drawn is the entry done, whatever it did to the window.
+    MovePointer(470, 150);
+    EXPECT_TRUE(Shows("real_window_road_world", 640, 480));
+    WaitForWindowToSettle(5000);
+    EXPECT_EQ(onScreen(), (std::pair{kPlacedX, kPlacedY})) << "the window moved at the entry into the world";
 
     SignalChild(m_Client, SIGTERM);
     EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);

@@ -121,8 +121,7 @@ protected:
     // double-clicks again. The pointer then rests.
     void OpenByDoubleClick(int x, int y, const CRect& place) {
         RestPointer();
-        Serve(300);
-        const CRgbPicture before = ReadPicture();
+        const CRgbPicture before = ReadSteadyInside(place);
         for (int attempt = 0; attempt < 3; ++attempt) {
             DoubleClick(x, y);
             RestPointer();
@@ -143,8 +142,7 @@ protected:
     // changes the place.
     ::testing::AssertionResult ClickChanges(int x, int y, const CRect& place) {
         MovePointer(x, y);
-        Serve(200);
-        const CRgbPicture before = ReadPicture();
+        const CRgbPicture before = ReadSteadyInside(place);
         Click(x, y);
         if (ChangesInside(before, place, 5000)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "a click at " << x << "," << y << " changed nothing";
