@@ -556,21 +556,16 @@ private:
     // the server still holds the old one: a frame drawn then lands at the window's corner,
     // unscaled, over what the rest of the window showed, and stays so wherever later frames
     // change only some rows. Nothing is drawn until the two agree (the answer's own event
-    // draws the frame whole); a window manager that says nothing for a while is taken to keep
-    // the window as it is, and SDL learns that size.
+    // draws the frame whole), or for a second at most: a window manager that has not answered
+    // by then may never do, and the frame is drawn for the size SDL takes (asking for the
+    // server's size instead could undo a change a slow window manager is still making).
     bool SizeSettled() {
         if (!m_SizeAsked) return true;
-        if (HoldsBelievedSize()) {
+        if (HoldsBelievedSize() || std::chrono::steady_clock::now() - m_SizeAskedAt >= kSizeAnswerWait) {
             m_SizeAsked = false;
             return true;
         }
-        if (std::chrono::steady_clock::now() - m_SizeAskedAt < kSizeAnswerWait) return false;
-        m_SizeAsked = false;
-        int heldWidth = 0, heldHeight = 0;
-        if (!m_FullScreen && X11WindowSize(m_Window, heldWidth, heldHeight) && heldWidth > 0 &&
-            heldHeight > 0)
-            SDL_SetWindowSize(m_Window, heldWidth, heldHeight);
-        return true;
+        return false;
     }
 
     // Whether the renderer draws into the window's own picture, which keeps what was drawn

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -71,6 +72,16 @@ protected:
             SignalChild(m_Client, SIGTERM);
             WaitChild(m_Client, 20000);
         }
+        if (m_Openbox.pid > 0) {
+            // The next test's openbox must not meet this one still holding the screen: a map
+            // request sent to a window manager on its way out is never answered, and SDL then
+            // waits for its window to be mapped for ever.
+            SignalChild(m_Openbox, SIGTERM);
+            if (WaitChild(m_Openbox, 5000) < 0) {
+                SignalChild(m_Openbox, SIGKILL);
+                WaitChild(m_Openbox, 5000);
+            }
+        }
         if (m_Display) XCloseDisplay(m_Display);
         std::error_code ignored;
         if (!m_Dir.empty()) std::filesystem::remove_all(m_Dir, ignored);
@@ -85,6 +96,33 @@ protected:
                 "XDG_RUNTIME_DIR=" + m_Dir + "/run",
                 "XDG_CONFIG_HOME=" + m_Dir + "/config",
                 "XDG_DATA_HOME=" + m_Dir + "/data"};
+    }
+
+    // openbox as the window manager, once it says it runs; false when it is not installed
+    // (scripts/packages.txt lists it).
+    bool StartOpenbox() {
+        std::vector<std::string> env = ClientEnvironment();
+        env.push_back("HOME=" + m_Dir);
+        // A window manager that has ended leaves its check window named on the root: only the
+        // new one's counts as running.
+        const Atom check = XInternAtom(m_Display, "_NET_SUPPORTING_WM_CHECK", False);
+        XDeleteProperty(m_Display, m_Root, check);
+        XSync(m_Display, False);
+        m_Openbox = StartChild("/usr/bin/openbox", {"--sm-disable"}, env, m_Dir);
+        for (const Clock::time_point end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool found = XGetWindowProperty(m_Display, m_Root, check, 0, 1, False, XA_WINDOW, &type,
+                                                  &format, &count, &after, &data) == Success &&
+                               count == 1;
+            if (data) XFree(data);
+            if (found) return true;
+            if (kill(m_Openbox.pid, 0) != 0) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
     }
 
     // Lets the time pass while waiting for the client. A suite that is the window manager as
@@ -375,6 +413,7 @@ protected:
     int m_ScreenWidth = 0, m_ScreenHeight = 0;
     std::string m_Dir;
     CChildProcess m_Client;
+    CChildProcess m_Openbox;
 
 private:
     // Windows come and go while the tree is read (SDL makes and drops helper windows): a

@@ -50,47 +50,6 @@ protected:
         m_ActiveWindow = XInternAtom(m_Display, "_NET_ACTIVE_WINDOW", False);
         ASSERT_TRUE(WriteSyntheticInstallation(m_Dir + "/install"));
     }
-    void TearDown() override {
-        RealWindowFixture::TearDown();
-        if (m_Openbox.pid > 0) {
-            // The next test's openbox must not meet this one still holding the screen: a map
-            // request sent to a window manager on its way out is never answered, and SDL then
-            // waits for its window to be mapped for ever.
-            SignalChild(m_Openbox, SIGTERM);
-            if (WaitChild(m_Openbox, 5000) < 0) {
-                SignalChild(m_Openbox, SIGKILL);
-                WaitChild(m_Openbox, 5000);
-            }
-        }
-    }
-
-    // openbox as the window manager, once it says it runs; false when it is not installed
-    // (scripts/packages.txt lists it).
-    bool StartOpenbox() {
-        std::vector<std::string> env = ClientEnvironment();
-        env.push_back("HOME=" + m_Dir);
-        // A window manager that has ended leaves its check window named on the root: only the
-        // new one's counts as running.
-        const Atom check = XInternAtom(m_Display, "_NET_SUPPORTING_WM_CHECK", False);
-        XDeleteProperty(m_Display, m_Root, check);
-        XSync(m_Display, False);
-        m_Openbox = StartChild("/usr/bin/openbox", {"--sm-disable"}, env, m_Dir);
-        for (const Clock::time_point end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            const bool found = XGetWindowProperty(m_Display, m_Root, check, 0, 1, False, XA_WINDOW, &type,
-                                                  &format, &count, &after, &data) == Success &&
-                               count == 1;
-            if (data) XFree(data);
-            if (found) return true;
-            if (kill(m_Openbox.pid, 0) != 0) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
     // A copy of the client on the installation, tracing its start to the named file.
     CChildProcess StartAnotherClient(const std::string& traceName) {
         std::vector<std::string> env = ClientEnvironment();
@@ -324,7 +283,6 @@ protected:
     }
 
     Atom m_WmState = 0, m_WmFullScreen = 0, m_ActiveWindow = 0;
-    CChildProcess m_Openbox;
     bool m_MapNewBelowClient = false;
     bool m_HoldClientSize = false;
     std::vector<Window> m_Activated;
