@@ -278,7 +278,7 @@ public:
     void SetFullScreen(bool on) override {
         if (!m_Window || on == m_FullScreen) return;
         if (on) {
-            SDL_GetWindowPosition(m_Window, &m_WindowedX, &m_WindowedY);
+            GetPosition(m_WindowedX, m_WindowedY);
             SDL_GetWindowSize(m_Window, &m_WindowedWidth, &m_WindowedHeight);
             // SDL asks the window manager and from then on takes the window for the desktop's
             // size; where no window manager does what it asks, the X window would stay as it
@@ -302,7 +302,13 @@ public:
             else
                 SDL_SetWindowBordered(m_Window, SDL_TRUE);
             SDL_SetWindowSize(m_Window, m_WindowedWidth, m_WindowedHeight);
-            SDL_SetWindowPosition(m_Window, m_WindowedX, m_WindowedY);
+            // Placed by its frame's corner: SDL moves the frame by the drawing area's place less
+            // the frame's extents as it last learnt them, and a window manager that has just
+            // taken the window out of full screen may not have told the extents back yet (none
+            // in full screen). Given as the frame's corner plus those same extents, the move
+            // lands the frame where it was whatever SDL knows of them.
+            m_FullScreen = false;
+            SetPosition(m_WindowedX, m_WindowedY);
         }
         m_FullScreen = on;
         Render();
@@ -610,8 +616,9 @@ private:
     PixelFormat m_TextureFormat = PixelFormat::Rgb555;
     int m_WindowedWidth = 640;
     int m_WindowedHeight = 480;
-    int m_WindowedX = SDL_WINDOWPOS_CENTERED;
-    int m_WindowedY = SDL_WINDOWPOS_CENTERED;
+    // The frame's place before full screen (see GetPosition).
+    int m_WindowedX = 0;
+    int m_WindowedY = 0;
     bool m_FullScreen = false;
     bool m_FullScreenByManager = true;
     int m_DisplayFd = -1;
