@@ -812,7 +812,9 @@ void EnterGameView() {
         if (g_ConfigRuntimeDebugMsg) ShowSystemMessage(33, 3, "Using Windowed Mode...");
         RebuildGameAreaEdges();
         ResetGumpDC();
-        if (g_DesktopLayoutUnread) SetMainWindowRect(0, 0, GetViewWidth(), GetViewHeight());
+        // Without a desktop of the character's to say where the window goes, it stays where the
+        // user or the window manager put it; only its size becomes the view's.
+        if (g_DesktopLayoutUnread) platform::SetWindowClientSize(GetViewWidth(), GetViewHeight());
     } else {
         if (g_ConfigRuntimeDebugMsg) ShowSystemMessage(33, 3, "Using Full Screen Mode...");
         // The character's settings are read again in a window, where their window sizes apply.
@@ -828,7 +830,7 @@ void EnterGameView() {
         int workX = 0, workY = 0, workWidth = 0, workHeight = 0;
         platform::GetDesktopWorkArea(workX, workY, workWidth, workHeight);
         if (workWidth > 0 && workHeight > kTemplateWindowMargin)
-            SetMainWindowRect(0, 0, workWidth, workHeight - kTemplateWindowMargin);
+            SetMainWindowRect(workX, workY, workWidth, workHeight - kTemplateWindowMargin);
         for (CGump* gump : {g_DesktopStatusGump.Live(), g_DesktopRadarGump.Live()})
             if (gump) gump->PlaceBesideGameView();
     }

@@ -213,6 +213,7 @@ public:
         m_Texture = nullptr;
         m_Renderer = nullptr;
         m_Window = nullptr;
+        m_SizeAsked = false;
         m_Map = CSdlMouseMap{};
         m_FullScreen = false;
         m_DisplayFd = -1;
@@ -233,7 +234,15 @@ public:
         if (!m_Window || width <= 0 || height <= 0) return;
         m_WindowedWidth = width;
         m_WindowedHeight = height;
-        if (!m_FullScreen) SDL_SetWindowSize(m_Window, width, height);
+        if (m_FullScreen) return;
+        SDL_SetWindowSize(m_Window, width, height);
+        // SDL waits a moment for the window manager's answer, then takes the window for the
+        // size asked whatever the answer: until the window has it, or the refusal has come,
+        // the window is not drawn for it (see SizeSettled).
+        if (!HoldsBelievedSize()) {
+            m_SizeAsked = true;
+            m_SizeAskedAt = std::chrono::steady_clock::now();
+        }
     }
 
     void GetClientSize(int& width, int& height) override {
@@ -274,7 +283,7 @@ public:
     void SetFullScreen(bool on) override {
         if (!m_Window || on == m_FullScreen) return;
         if (on) {
-            SDL_GetWindowPosition(m_Window, &m_WindowedX, &m_WindowedY);
+            GetPosition(m_WindowedX, m_WindowedY);
             SDL_GetWindowSize(m_Window, &m_WindowedWidth, &m_WindowedHeight);
             // SDL asks the window manager and from then on takes the window for the desktop's
             // size; where no window manager does what it asks, the X window would stay as it
@@ -298,7 +307,13 @@ public:
             else
                 SDL_SetWindowBordered(m_Window, SDL_TRUE);
             SDL_SetWindowSize(m_Window, m_WindowedWidth, m_WindowedHeight);
-            SDL_SetWindowPosition(m_Window, m_WindowedX, m_WindowedY);
+            // Placed by its frame's corner: SDL moves the frame by the drawing area's place less
+            // the frame's extents as it last learnt them, and a window manager that has just
+            // taken the window out of full screen may not have told the extents back yet (none
+            // in full screen). Given as the frame's corner plus those same extents, the move
+            // lands the frame where it was whatever SDL knows of them.
+            m_FullScreen = false;
+            SetPosition(m_WindowedX, m_WindowedY);
         }
         m_FullScreen = on;
         Render();
@@ -367,9 +382,27 @@ public:
     void Pump() override {
         // SDL's events belong to the thread that brought video up.
         if (!m_VideoUp || std::this_thread::get_id() != m_VideoThread) return;
-        // One look at the display per pump: taking each event with SDL_PollEvent would ask the
-        // display again for every one.
-        SDL_PumpEvents();
+        // What the events ask for waits on the display's answers (a frame drawn, a size asked
+        // for), and whatever the display sent meanwhile is read along and kept in Xlib's queue,
+        // where a wait on the connection no longer sees it: a window manager's answer to a
+        // size, taken in while the last frame was drawn, would lie there until the next input.
+        // Such events are taken at once, a few rounds at most (each round draws and may take in
+        // more); what still waits after them shortens the next wait (WaitSliceMs).
+        for (int round = 0; round < 3; ++round) {
+            // One look at the display per round: taking each event with SDL_PollEvent would ask
+            // the display again for every one.
+            SDL_PumpEvents();
+            TakeEvents();
+            if (!m_Window || !X11EventsWaiting(m_Window)) break;
+        }
+        // A size given as asked comes as no event of SDL's (it took the window for it already):
+        // the frame waiting for it is drawn once the server holds it.
+        if (m_SizeAsked) Render();
+    }
+
+    // The events SDL has queued, each handled here first where it changes what the window
+    // shows, then given to the program.
+    void TakeEvents() {
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             if (event.type == SDL_RENDER_DEVICE_RESET && m_Texture) {
@@ -387,9 +420,13 @@ public:
                 Render();
                 continue;
             }
+            // A window whose size, or place, changed shows the whole last frame again at once,
+            // fitted to its size: rows drawn since over a picture of another size or place
+            // would leave the rest of it as it was.
             if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                                  event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-                Render(); // show the last frame again at once, fitted to the new size
+                                                  event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                  event.window.event == SDL_WINDOWEVENT_MOVED))
+                Render();
             TranslateSdlEvent(event, m_Map);
         }
     }
@@ -397,7 +434,11 @@ public:
     uint32_t WaitSliceMs() override {
         // Waiting on the display connection, nothing needs pumping in between; without it
         // (another video driver, no window yet) input is looked for every few milliseconds.
-        return m_VideoUp && m_DisplayFd < 0 ? 5 : 0;
+        if (m_VideoUp && m_DisplayFd < 0) return 5;
+        // A size asked for and not yet answered is looked at again soon (see SizeSettled).
+        if (m_SizeAsked) return 20;
+        // Events already read off the connection (see Pump) are taken after the shortest wait.
+        return m_Window && X11EventsWaiting(m_Window) ? 1 : 0;
     }
 
     int WaitDescriptor() override {
@@ -486,6 +527,10 @@ private:
     // first frame.
     void Render() {
         if (!m_Renderer) return;
+        if (!SizeSettled()) {
+            m_WholeShown = false;
+            return;
+        }
         if (!m_Texture || m_Map.frameWidth <= 0 || m_Map.frameHeight <= 0) {
             SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
             SDL_RenderClear(m_Renderer);
@@ -509,6 +554,31 @@ private:
         m_WholeShown = true;
     }
 
+    // Whether the X server holds the window at the size SDL takes it to have (true off X11).
+    bool HoldsBelievedSize() {
+        int width = 0, height = 0, heldWidth = 0, heldHeight = 0;
+        SDL_GetWindowSize(m_Window, &width, &height);
+        return !X11WindowSize(m_Window, heldWidth, heldHeight) ||
+               (heldWidth == width && heldHeight == height);
+    }
+
+    // Whether a frame may be drawn for the size SDL takes the window to have. Between a size
+    // asked for and the window manager's answer, SDL takes the window for the new size while
+    // the server still holds the old one: a frame drawn then lands at the window's corner,
+    // unscaled, over what the rest of the window showed, and stays so wherever later frames
+    // change only some rows. Nothing is drawn until the two agree (the answer's own event
+    // draws the frame whole), or for a second at most: a window manager that has not answered
+    // by then may never do, and the frame is drawn for the size SDL takes (asking for the
+    // server's size instead could undo a change a slow window manager is still making).
+    bool SizeSettled() {
+        if (!m_SizeAsked) return true;
+        if (HoldsBelievedSize() || std::chrono::steady_clock::now() - m_SizeAskedAt >= kSizeAnswerWait) {
+            m_SizeAsked = false;
+            return true;
+        }
+        return false;
+    }
+
     // Whether the renderer draws into the window's own picture, which keeps what was drawn
     // from one frame to the next (a GL back buffer does not).
     bool KeepsPicture() {
@@ -525,7 +595,7 @@ private:
     // where the whole frame must be drawn: a renderer that keeps nothing, a window whose size
     // changed since the whole frame was drawn, or a scale with smoothing (which blends rows).
     bool RenderRows(int first, int last) {
-        if (!m_WholeShown || !KeepsPicture()) return false;
+        if (!m_WholeShown || m_SizeAsked || !KeepsPicture()) return false;
         const CSdlMouseMap& map = m_Map;
         int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
         SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
@@ -551,8 +621,9 @@ private:
     PixelFormat m_TextureFormat = PixelFormat::Rgb555;
     int m_WindowedWidth = 640;
     int m_WindowedHeight = 480;
-    int m_WindowedX = SDL_WINDOWPOS_CENTERED;
-    int m_WindowedY = SDL_WINDOWPOS_CENTERED;
+    // The frame's place before full screen (see GetPosition).
+    int m_WindowedX = 0;
+    int m_WindowedY = 0;
     bool m_FullScreen = false;
     bool m_FullScreenByManager = true;
     int m_DisplayFd = -1;
@@ -561,6 +632,11 @@ private:
     // The window shows the whole of that frame (drawn by Render, since the last change of size
     // or renderer).
     bool m_WholeShown = false;
+    // A size was asked for that the server did not hold yet when SDL stopped waiting for it,
+    // and when (see SizeSettled).
+    static constexpr std::chrono::milliseconds kSizeAnswerWait{1000};
+    bool m_SizeAsked = false;
+    std::chrono::steady_clock::time_point m_SizeAskedAt;
     // KeepsPicture's answer: -1 not asked yet.
     int m_KeepsPicture = -1;
     CSdlMouseMap m_Map;

@@ -25,6 +25,7 @@ struct CXlib {
     Status (*GetWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
     Status (*SendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
     int (*RaiseWindow)(Display*, Window) = nullptr;
+    int (*EventsQueued)(Display*, int) = nullptr;
     XErrorHandler (*SetErrorHandler)(XErrorHandler) = nullptr;
 
     bool loaded = false;
@@ -53,6 +54,7 @@ const CXlib* Xlib() {
                       Load(library, xlib.GetWindowAttributes, "XGetWindowAttributes") &&
                       Load(library, xlib.SendEvent, "XSendEvent") &&
                       Load(library, xlib.RaiseWindow, "XRaiseWindow") &&
+                      Load(library, xlib.EventsQueued, "XEventsQueued") &&
                       Load(library, xlib.SetErrorHandler, "XSetErrorHandler");
         // The library stays loaded: SDL holds it too, and the calls above point into it.
     });
@@ -181,6 +183,23 @@ bool X11CatchErrors(SDL_Window* window, const std::function<void()>& make) {
     return g_CaughtErrors > 0;
 }
 
+bool X11EventsWaiting(SDL_Window* window) {
+    const CXlib* xlib = Xlib();
+    Display* display = xlib ? DisplayOf(window) : nullptr;
+    return display && xlib->EventsQueued(display, QueuedAlready) > 0;
+}
+
+bool X11WindowSize(SDL_Window* window, int& width, int& height) {
+    const CXlib* xlib = Xlib();
+    Window xwindow = 0;
+    Display* display = xlib ? DisplayOf(window, &xwindow) : nullptr;
+    XWindowAttributes attributes{};
+    if (!display || !xlib->GetWindowAttributes(display, xwindow, &attributes)) return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
 bool X11SizeRefused(const SDL_Event& event, SDL_Window* window, int& width, int& height) {
     Window xwindow = 0;
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11 ||
@@ -286,6 +305,12 @@ bool X11CatchErrors(SDL_Window*, const std::function<void()>& make) {
     return false;
 }
 bool X11SizeRefused(const SDL_Event&, SDL_Window*, int&, int&) {
+    return false;
+}
+bool X11EventsWaiting(SDL_Window*) {
+    return false;
+}
+bool X11WindowSize(SDL_Window*, int&, int&) {
     return false;
 }
 bool X11WindowManagerDoesFullScreen(SDL_Window*) {

@@ -28,6 +28,15 @@ bool X11WindowManagerDoesFullScreen(SDL_Window* window);
 // draw every frame for it; the window's real size goes to width and height.
 bool X11SizeRefused(const SDL_Event& event, SDL_Window* window, int& width, int& height);
 
+// The size the X server holds the window at now (one round trip); false off X11.
+bool X11WindowSize(SDL_Window* window, int& width, int& height);
+
+// True when events of the window's display were read off the connection and wait in Xlib's
+// own queue: any call that waits for the server's answer (drawing, asking for a size) takes in
+// whatever came meanwhile, and the connection then no longer shows them to a wait on its
+// descriptor. Asks nothing of the server.
+bool X11EventsWaiting(SDL_Window* window);
+
 // Runs make with the X errors of the window's display caught (Xlib's own handler would end the
 // program); true when any arrived. Off X11 make only runs.
 bool X11CatchErrors(SDL_Window* window, const std::function<void()>& make);

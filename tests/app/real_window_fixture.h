@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -71,6 +72,16 @@ protected:
             SignalChild(m_Client, SIGTERM);
             WaitChild(m_Client, 20000);
         }
+        if (m_Openbox.pid > 0) {
+            // The next test's openbox must not meet this one still holding the screen: a map
+            // request sent to a window manager on its way out is never answered, and SDL then
+            // waits for its window to be mapped for ever.
+            SignalChild(m_Openbox, SIGTERM);
+            if (WaitChild(m_Openbox, 5000) < 0) {
+                SignalChild(m_Openbox, SIGKILL);
+                WaitChild(m_Openbox, 5000);
+            }
+        }
         if (m_Display) XCloseDisplay(m_Display);
         std::error_code ignored;
         if (!m_Dir.empty()) std::filesystem::remove_all(m_Dir, ignored);
@@ -85,6 +96,33 @@ protected:
                 "XDG_RUNTIME_DIR=" + m_Dir + "/run",
                 "XDG_CONFIG_HOME=" + m_Dir + "/config",
                 "XDG_DATA_HOME=" + m_Dir + "/data"};
+    }
+
+    // openbox as the window manager, once it says it runs; false when it is not installed
+    // (scripts/packages.txt lists it).
+    bool StartOpenbox() {
+        std::vector<std::string> env = ClientEnvironment();
+        env.push_back("HOME=" + m_Dir);
+        // A window manager that has ended leaves its check window named on the root: only the
+        // new one's counts as running.
+        const Atom check = XInternAtom(m_Display, "_NET_SUPPORTING_WM_CHECK", False);
+        XDeleteProperty(m_Display, m_Root, check);
+        XSync(m_Display, False);
+        m_Openbox = StartChild("/usr/bin/openbox", {"--sm-disable"}, env, m_Dir);
+        for (const Clock::time_point end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool found = XGetWindowProperty(m_Display, m_Root, check, 0, 1, False, XA_WINDOW, &type,
+                                                  &format, &count, &after, &data) == Success &&
+                               count == 1;
+            if (data) XFree(data);
+            if (found) return true;
+            if (kill(m_Openbox.pid, 0) != 0) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
     }
 
     // Lets the time pass while waiting for the client. A suite that is the window manager as
@@ -146,6 +184,20 @@ protected:
         return WaitForPicture(timeoutMs, [](const CWindowPicture& picture) { return picture.Painted(); });
     }
 
+    // Whether RGB triples show the client's own picture, as CWindowPicture::Painted says.
+    static bool Painted(const std::vector<uint8_t>& rgb, int width, int height) {
+        CWindowPicture picture;
+        picture.width = width;
+        picture.height = height;
+        picture.notBlack = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            if (!rgb[i] && !rgb[i + 1] && !rgb[i + 2]) continue;
+            ++picture.notBlack;
+            picture.white += rgb[i] == 255 && rgb[i + 1] == 255 && rgb[i + 2] == 255;
+        }
+        return picture.Painted();
+    }
+
     // The window's picture as RGB triples, rows top first; empty when it cannot be read.
     std::vector<uint8_t> ReadRgb(int& width, int& height) {
         std::vector<uint8_t> rgb;
@@ -170,17 +222,51 @@ protected:
         return rgb;
     }
 
-    // Waits for the window to have the size and the client's own picture, then compares it.
-    ::testing::AssertionResult WindowShows(const std::string& picture, int width, int height) {
-        const CWindowPicture read = WaitForPicture(5000, [&](const CWindowPicture& p) {
-            return p.width == width && p.height == height && p.Painted();
-        });
-        if (read.width != width || read.height != height || !read.Painted())
-            return ::testing::AssertionFailure() << "the window shows " << Describe(read);
-        Serve(300); // a frame more, in case the last one was on its way
-        int w = 0, h = 0;
-        const std::vector<uint8_t> rgb = ReadRgb(w, h);
-        return MatchesCommittedPicture(picture, w, h, rgb);
+    // Serves until done() holds, at most timeoutMs; whether it came to hold.
+    template <typename Done> bool WaitUntil(int timeoutMs, Done done) {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!done()) {
+            if (Clock::now() >= end) return false;
+            Serve(20);
+        }
+        return true;
+    }
+
+    // Waits until the window has the size and shows the committed picture, in two readings a
+    // moment apart (a frame on its way would change it); the last difference when it never
+    // does. A loaded machine may take seconds for what the window manager and the client do
+    // in between. (With QM_WRITE_PICTURES set, the picture written is the first that stays the
+    // same over two readings once the window has the size and the client's picture.)
+    ::testing::AssertionResult WindowShows(const std::string& picture, int width, int height,
+                                           int timeoutMs = 20000) {
+        const bool writing = std::getenv("QM_WRITE_PICTURES") != nullptr;
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        ::testing::AssertionResult result = ::testing::AssertionFailure() << picture << ": never read";
+        std::vector<uint8_t> last;
+        bool matched = false;
+        while (Clock::now() < end) {
+            Serve(matched || writing ? 200 : 50);
+            XSync(m_Display, False);
+            int w = 0, h = 0;
+            std::vector<uint8_t> rgb = ReadRgb(w, h);
+            if (w != width || h != height || !Painted(rgb, w, h)) {
+                result = ::testing::AssertionFailure()
+                         << picture << ": the window shows " << Describe(Read());
+                matched = false;
+                last.clear();
+                continue;
+            }
+            if (writing) {
+                const bool steady = rgb == last;
+                last = std::move(rgb);
+                if (steady) return MatchesCommittedPicture(picture, w, h, last);
+                continue;
+            }
+            result = MatchesCommittedPicture(picture, w, h, rgb);
+            if (result && matched) return result;
+            matched = static_cast<bool>(result);
+        }
+        return result;
     }
 
     void Key(KeySym symbol) {
@@ -327,6 +413,7 @@ protected:
     int m_ScreenWidth = 0, m_ScreenHeight = 0;
     std::string m_Dir;
     CChildProcess m_Client;
+    CChildProcess m_Openbox;
 
 private:
     // Windows come and go while the tree is read (SDL makes and drops helper windows): a

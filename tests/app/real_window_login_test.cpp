@@ -4,7 +4,8 @@
 // the test server's ping answers, a server and a character are chosen and the world is
 // entered, and the window is then resized and switched to full screen and back. Each step is
 // read from the window's title where the login road sets one, and its picture is compared
-// with a committed one.
+// with a committed one. And a window put aside by the user stays there as the world is
+// entered, with openbox and without.
 //
 // Runs only under run_under_xvfb.sh (QM_XVFB_TEST=1), never on a desktop.
 #ifdef QM_TEST_X11
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
@@ -202,6 +204,88 @@ TEST_F(RealWindowLogin, ANewUserWalksFromTheStartScreenIntoTheWorldAndToFullScre
     SignalChild(m_Client, SIGTERM);
     EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
     m_Client = {};
+}
+
+// Entering the world leaves the window where the user put it: a character without a saved
+// desktop has no place of its own for it. Moved by the user's request (carried out by the X
+// server itself, or by the window manager), the window is read where it then stands, and is
+// still there once the world is drawn.
+class RealWindowPlace : public RealWindowLogin {
+protected:
+    void EnterTheWorldFromAWindowPutAside() {
+        std::vector<std::string> env = ClientEnvironment();
+        env.push_back("QM_RUN_BUILD=" + std::string(QM_BUILD_DIR));
+        env.push_back("QM_RUN_SCENARIO=" + WriteStillHamlet());
+        env.push_back("QM_STARTUP_TRACE=" + m_Dir + "/trace");
+        m_Client = StartChild("/bin/bash", {std::string(QM_SOURCE_DIR) + "/scripts/run"}, env, m_Dir);
+        ASSERT_GT(m_Client.pid, 0);
+        std::string title;
+        ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Client.stderrPath);
+        ASSERT_TRUE(WaitForFileText(m_Dir + "/trace", "RunMainLoop", 60000))
+            << ReadFileText(m_Client.stderrPath);
+        ASSERT_TRUE(WaitForPainted(60000).Painted()) << "the start screen was never drawn";
+        ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
+
+        // Away from the corner, wholly on the screen.
+        const std::pair<int, int> before = OnScreen();
+        XMoveWindow(m_Display, ClientWindow(), 150, 100);
+        XSync(m_Display, False);
+        ASSERT_TRUE(WaitUntil(10000, [&] { return OnScreen() != before; })) << "the window was not moved";
+        WaitForWindowToSettle(5000);
+        const std::pair<int, int> placed = OnScreen();
+        MovePointer(590, 250);
+        EXPECT_TRUE(Shows("real_window_road_start_screen", 640, 480));
+
+        XSetInputFocus(m_Display, ClientWindow(), RevertToPointerRoot, CurrentTime);
+        Key(XK_Tab);
+        Type("alice");
+        Key(XK_Tab);
+        Type("secret");
+        Key(XK_Return);
+        ASSERT_TRUE(WaitForTitle("alice", 20000, title)) << title << ReadFileText(m_Client.stdoutPath);
+        Key(XK_Return);
+        ASSERT_TRUE(WaitForTitle("(Lakeshore)", 20000, title)) << title;
+        Click(240, 200);
+        Click(240, 200);
+        ASSERT_TRUE(WaitForTitle("Bran (Lakeshore)", 20000, title)) << title;
+        // The world's menu bar drawn is the entry done, whatever it did to the window (the
+        // rest of the world's picture changes as its messages come and fade).
+        CRgbPicture world;
+        ASSERT_TRUE(ReadPng(std::string(QM_FIXTURE_DIR) + "/real_window_road_world.png", world.width,
+                            world.height, world.rgb));
+        constexpr CRect kMenuBar{0, 0, 640, 28};
+        EXPECT_TRUE(WaitUntil(20000, [&] {
+            const CRgbPicture now = ReadPicture();
+            return now.width == 640 && now.height == 480 && now.SameInside(world, kMenuBar);
+        })) << "the world's menu bar was never drawn";
+        WaitForWindowToSettle(5000);
+        EXPECT_EQ(OnScreen(), placed) << "the window moved at the entry into the world";
+
+        SignalChild(m_Client, SIGTERM);
+        EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
+        m_Client = {};
+    }
+
+    // The client's window's corner on the screen.
+    std::pair<int, int> OnScreen() {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_Display, ClientWindow(), m_Root, 0, 0, &x, &y, &child);
+        return {x, y};
+    }
+};
+
+TEST_F(RealWindowPlace, WithoutAWindowManagerTheWindowStaysWhereItWasPutWhenTheWorldIsEntered) {
+    EnterTheWorldFromAWindowPutAside();
+}
+
+TEST_F(RealWindowPlace, UnderOpenboxTheWindowStaysWhereItWasPutWhenTheWorldIsEntered) {
+    if (!StartOpenbox()) {
+        if (std::getenv("QM_REQUIRE_XVFB"))
+            FAIL() << "openbox did not start: " << ReadFileText(m_Openbox.stderrPath);
+        GTEST_SKIP() << "openbox is not installed (scripts/packages.txt)";
+    }
+    EnterTheWorldFromAWindowPutAside();
 }
 
 } // namespace

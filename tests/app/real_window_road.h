@@ -139,6 +139,26 @@ protected:
         return picture;
     }
 
+    // The picture once the place has stayed the same over three readings in a row (what came
+    // before, a pointer's move or a click, has been drawn there), at most timeoutMs: the
+    // picture a change is then looked for against.
+    CRgbPicture ReadSteadyInside(const CRect& place, int timeoutMs = 5000) {
+        CRgbPicture last = ReadPicture();
+        int same = 0;
+        for (const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+             same < 2 && Clock::now() < end;) {
+            Serve(120);
+            CRgbPicture now = ReadPicture();
+            const bool covers = now.width >= place.x + place.w && now.height >= place.y + place.h;
+            same =
+                covers && now.width == last.width && now.height == last.height && now.SameInside(last, place)
+                    ? same + 1
+                    : 0;
+            last = std::move(now);
+        }
+        return last;
+    }
+
     // Waits until the window has the size and shows the committed picture, with the
     // rectangles of mask painted over in both; the last difference when it never does. A
     // step's picture may take a while on a loaded machine, and the hamlet's torch flickers:

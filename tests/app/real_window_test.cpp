@@ -50,47 +50,6 @@ protected:
         m_ActiveWindow = XInternAtom(m_Display, "_NET_ACTIVE_WINDOW", False);
         ASSERT_TRUE(WriteSyntheticInstallation(m_Dir + "/install"));
     }
-    void TearDown() override {
-        RealWindowFixture::TearDown();
-        if (m_Openbox.pid > 0) {
-            // The next test's openbox must not meet this one still holding the screen: a map
-            // request sent to a window manager on its way out is never answered, and SDL then
-            // waits for its window to be mapped for ever.
-            SignalChild(m_Openbox, SIGTERM);
-            if (WaitChild(m_Openbox, 5000) < 0) {
-                SignalChild(m_Openbox, SIGKILL);
-                WaitChild(m_Openbox, 5000);
-            }
-        }
-    }
-
-    // openbox as the window manager, once it says it runs; false when it is not installed
-    // (scripts/packages.txt lists it).
-    bool StartOpenbox() {
-        std::vector<std::string> env = ClientEnvironment();
-        env.push_back("HOME=" + m_Dir);
-        // A window manager that has ended leaves its check window named on the root: only the
-        // new one's counts as running.
-        const Atom check = XInternAtom(m_Display, "_NET_SUPPORTING_WM_CHECK", False);
-        XDeleteProperty(m_Display, m_Root, check);
-        XSync(m_Display, False);
-        m_Openbox = StartChild("/usr/bin/openbox", {"--sm-disable"}, env, m_Dir);
-        for (const Clock::time_point end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            const bool found = XGetWindowProperty(m_Display, m_Root, check, 0, 1, False, XA_WINDOW, &type,
-                                                  &format, &count, &after, &data) == Success &&
-                               count == 1;
-            if (data) XFree(data);
-            if (found) return true;
-            if (kill(m_Openbox.pid, 0) != 0) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
     // A copy of the client on the installation, tracing its start to the named file.
     CChildProcess StartAnotherClient(const std::string& traceName) {
         std::vector<std::string> env = ClientEnvironment();
@@ -299,7 +258,7 @@ protected:
         ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
         ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
         EXPECT_TRUE(WindowShows("real_window_start_screen", 640, 480));
-        WaitForWindowToSettle(3000);
+        WaitForWindowToSettle(10000);
         int windowX = 0, windowY = 0;
         Window child = 0;
         XTranslateCoordinates(m_Display, ClientWindow(), m_Root, 0, 0, &windowX, &windowY, &child);
@@ -308,7 +267,7 @@ protected:
         PressAltEnter();
         EXPECT_TRUE(WindowShows("real_window_start_screen", 640, 480));
         // Back where it was, its title bar (under a window manager) still on the screen.
-        WaitForWindowToSettle(3000);
+        WaitForWindowToSettle(10000);
         int backX = 0, backY = 0;
         XTranslateCoordinates(m_Display, ClientWindow(), m_Root, 0, 0, &backX, &backY, &child);
         EXPECT_EQ(backX, windowX);
@@ -324,7 +283,6 @@ protected:
     }
 
     Atom m_WmState = 0, m_WmFullScreen = 0, m_ActiveWindow = 0;
-    CChildProcess m_Openbox;
     bool m_MapNewBelowClient = false;
     bool m_HoldClientSize = false;
     std::vector<Window> m_Activated;
@@ -353,37 +311,42 @@ TEST_F(RealWindowTest, BlackFromTheStartThenTheStartScreenAfterUncoverResizeAndF
     // shows again after each of the changes below, never the white desktop or cover.
     ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
     ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
-    picture = WaitForPainted(5000);
+    picture = WaitForPainted(10000);
     EXPECT_TRUE(picture.Painted()) << "in the main loop: " << Describe(picture);
 
     CoverAndUncover();
-    picture = WaitForPainted(2000);
+    picture = WaitForPainted(10000);
     EXPECT_TRUE(picture.Painted()) << "uncovered: " << Describe(picture);
 
+    // The start screen keeps its size: the client asks for it back, and shows its picture there.
     XResizeWindow(m_Display, ClientWindow(), 800, 600);
     XSync(m_Display, False);
-    Serve(300);
-    picture = WaitForPainted(2000);
-    EXPECT_TRUE(picture.Painted()) << "resized: " << Describe(picture);
+    picture = WaitForPicture(
+        10000, [](const CWindowPicture& p) { return p.width == 640 && p.height == 480 && p.Painted(); });
+    EXPECT_TRUE(picture.width == 640 && picture.Painted()) << "resized: " << Describe(picture);
 
     PressAltEnter();
-    Serve(500);
-    EXPECT_EQ(m_FullScreenEntered, 1) << "Alt+Enter asked for full screen";
-    picture = WaitForPainted(2000);
+    EXPECT_TRUE(WaitUntil(10000, [&] { return m_FullScreenEntered == 1; }))
+        << "Alt+Enter asked for full screen";
+    picture = WaitForPicture(10000, [&](const CWindowPicture& p) {
+        return p.width == m_ScreenWidth && p.height == m_ScreenHeight && p.Painted();
+    });
     EXPECT_EQ(picture.width, m_ScreenWidth);
     EXPECT_EQ(picture.height, m_ScreenHeight);
     EXPECT_TRUE(picture.Painted()) << "full screen: " << Describe(picture);
 
     PressAltEnter();
-    Serve(500);
-    EXPECT_EQ(m_FullScreenLeft, 1) << "Alt+Enter asked for the window again";
-    picture = WaitForPainted(2000);
+    EXPECT_TRUE(WaitUntil(10000, [&] { return m_FullScreenLeft == 1; }))
+        << "Alt+Enter asked for the window again";
+    picture = WaitForPicture(10000, [&](const CWindowPicture& p) {
+        return p.width > 0 && p.width < m_ScreenWidth && p.Painted();
+    });
     EXPECT_LT(picture.width, m_ScreenWidth);
     EXPECT_TRUE(picture.Painted()) << "back in the window: " << Describe(picture);
 
     // Uncovered once more after all that.
     CoverAndUncover();
-    picture = WaitForPainted(2000);
+    picture = WaitForPainted(10000);
     EXPECT_TRUE(picture.Painted()) << "uncovered at the end: " << Describe(picture);
 
     SignalChild(m_Client, SIGTERM);
@@ -410,7 +373,7 @@ TEST_F(RealWindowTest, WithoutGLDriversTheSoftwareRendererShowsTheStartScreen) {
     ASSERT_GT(m_Client.pid, 0);
     ASSERT_TRUE(WaitForMainLoop(30000)) << ReadFileText(m_Client.stderrPath);
     ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
-    const CWindowPicture picture = WaitForPainted(5000);
+    const CWindowPicture picture = WaitForPainted(10000);
     EXPECT_TRUE(picture.Painted()) << Describe(picture);
     EXPECT_EQ(picture.width, 640);
     SignalChild(m_Client, SIGTERM);
@@ -475,7 +438,7 @@ TEST_F(RealWindowTest, UnderOpenboxFullScreenShowsThePictureScaledAndComesBack) 
 }
 
 // The window's place is its frame's, title bar included, as the game's own window code takes
-// it: placed at the screen's corner (as entering the world does), its title bar stays on the
+// it: placed at the screen's corner (as a saved desktop may place it), its title bar stays on the
 // screen under openbox, and it comes back there from full screen.
 TEST_F(RealWindowTest, UnderOpenboxAWindowPlacedAtTheCornerKeepsItsTitleBarOnTheScreen) {
     if (!StartOpenbox()) {
@@ -490,32 +453,61 @@ TEST_F(RealWindowTest, UnderOpenboxAWindowPlacedAtTheCornerKeepsItsTitleBarOnThe
     platform::WindowDesc desc;
     desc.title = "Quellmoor";
     ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
-    // The window's own events, until the window manager has framed it and the frame stands still.
-    const auto pump = [&](int ms) {
-        for (const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
-             Clock::now() < end;) {
-            platform::Event event;
-            while (platform::PollEvent(event)) {
-            }
-            platform::WaitForActivity({}, 20);
-        }
-    };
     const auto clientOnRoot = [&](int& x, int& y) {
         Window child = 0;
         XTranslateCoordinates(m_Display, ClientWindow(), m_Root, 0, 0, &x, &y, &child);
     };
-    pump(1500);
+    // The window's own events until done() holds and the window has stood still on the screen
+    // for a while (the window manager framing it, placing it, or making it full screen and back
+    // takes its time), at most 20 s.
+    const auto pumpUntil = [&](auto done) {
+        int lastX = -1, lastY = -1;
+        Clock::time_point stillSince = Clock::now();
+        for (const Clock::time_point end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
+            platform::Event event;
+            while (platform::PollEvent(event)) {
+            }
+            platform::WaitForActivity({}, 20);
+            int x = 0, y = 0;
+            clientOnRoot(x, y);
+            if (x != lastX || y != lastY) stillSince = Clock::now();
+            lastX = x, lastY = y;
+            if (ClientWindow() && done() && Clock::now() - stillSince >= std::chrono::milliseconds(500))
+                return;
+        }
+    };
+    // Framed: the window's parent is the window manager's frame, not the root.
+    pumpUntil([&] {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_Display, ClientWindow(), &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        return parent != m_Root;
+    });
+    const auto placedAtTheCorner = [&] {
+        int placedX = -1, placedY = -1;
+        platform::GetWindowPosition(placedX, placedY);
+        return placedX == 0 && placedY == 0;
+    };
     int x = 0, y = 0;
     for (const bool fullScreenFirst : {false, true}) {
         SCOPED_TRACE(fullScreenFirst ? "after full screen and back" : "placed");
         if (fullScreenFirst) {
             platform::SetFullScreen(true);
-            pump(1000);
+            pumpUntil([&] {
+                XWindowAttributes attributes{};
+                return XGetWindowAttributes(m_Display, ClientWindow(), &attributes) &&
+                       attributes.width == m_ScreenWidth;
+            });
             platform::SetFullScreen(false);
-            pump(1000);
+            pumpUntil([&] {
+                XWindowAttributes attributes{};
+                return XGetWindowAttributes(m_Display, ClientWindow(), &attributes) &&
+                       attributes.width < m_ScreenWidth && placedAtTheCorner();
+            });
         } else {
             platform::SetWindowPosition(0, 0);
-            pump(1000);
+            pumpUntil(placedAtTheCorner);
         }
         clientOnRoot(x, y);
         EXPECT_GE(x, 0);

@@ -121,8 +121,7 @@ protected:
     // double-clicks again. The pointer then rests.
     void OpenByDoubleClick(int x, int y, const CRect& place) {
         RestPointer();
-        Serve(300);
-        const CRgbPicture before = ReadPicture();
+        const CRgbPicture before = ReadSteadyInside(place);
         for (int attempt = 0; attempt < 3; ++attempt) {
             DoubleClick(x, y);
             RestPointer();
@@ -143,8 +142,7 @@ protected:
     // changes the place.
     ::testing::AssertionResult ClickChanges(int x, int y, const CRect& place) {
         MovePointer(x, y);
-        Serve(200);
-        const CRgbPicture before = ReadPicture();
+        const CRgbPicture before = ReadSteadyInside(place);
         Click(x, y);
         if (ChangesInside(before, place, 5000)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "a click at " << x << "," << y << " changed nothing";
@@ -186,19 +184,27 @@ protected:
         ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
     }
     // A subtitle stays for under two seconds: the readings are taken as they come, and the
-    // first one with a subtitle is the one written with QM_WRITE_PICTURES.
+    // first one with a subtitle is the one written with QM_WRITE_PICTURES. Whether the intro
+    // still plays is the costly look (the clips' frames are made to compare with): it is taken
+    // once a second, so that a loaded machine still reads the window often enough not to miss
+    // the subtitle.
     ::testing::AssertionResult ShowsIntroSubtitle(const std::string& name) {
         const bool writing = std::getenv("QM_WRITE_PICTURES") != nullptr;
         const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+        Clock::time_point nextLook = Clock::now();
         ::testing::AssertionResult result = ::testing::AssertionFailure() << name << ": no subtitle came";
-        while (Clock::now() < end && ReadStartUpPicture() == StartUpPicture::Intro) {
+        while (Clock::now() < end) {
+            if (Clock::now() >= nextLook) {
+                if (ReadStartUpPicture() != StartUpPicture::Intro) break;
+                nextLook = Clock::now() + std::chrono::seconds(1);
+            }
             CRgbPicture now = ReadPicture();
             if (now.width == 640 && now.height == 480 && !now.Marks(kIntroSubtitles).empty()) {
                 now.Fill(kIntroVideo, kMaskColour);
                 result = MatchesCommittedPicture(name, now.width, now.height, now.rgb);
                 if (result || writing) break;
             }
-            Serve(50);
+            Serve(20);
         }
         return result;
     }

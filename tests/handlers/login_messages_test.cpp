@@ -587,11 +587,11 @@ TEST_F(LoginMessagesTest, EnteringTheGameViewPlacesTheMainWindowAndATemplatesWin
         return std::vector<int>{x, y, width, height};
     };
     {
-        SCOPED_TRACE("no desktop file: the window at the desktop's corner, the view its size");
+        SCOPED_TRACE("no desktop file: the window where the user put it, the view its size");
         platform::SetWindowPosition(300, 200);
         g_ViewScrollX = -1;
         EnterGameView();
-        EXPECT_EQ(place(), (std::vector<int>{0, 0, GetViewWidth(), GetViewHeight()}));
+        EXPECT_EQ(place(), (std::vector<int>{300, 200, GetViewWidth(), GetViewHeight()}));
         EXPECT_EQ(g_ViewScrollX, (100 - 120 + g_MapWidth) * 22 - (GetViewWidth() / 2 - 1))
             << "the view scroll follows the player";
     }
