@@ -237,7 +237,6 @@ protected:
         EXPECT_TRUE(Shows("real_window_road_start_screen", 640, 480));
 
         XSetInputFocus(m_Display, ClientWindow(), RevertToPointerRoot, CurrentTime);
-        Key(XK_Tab);
         Type("alice");
         Key(XK_Tab);
         Type("secret");

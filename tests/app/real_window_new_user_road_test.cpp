@@ -153,7 +153,6 @@ protected:
         MovePointer(590, 250);
         XSetInputFocus(m_Display, ClientWindow(), RevertToPointerRoot, CurrentTime);
         if (first) {
-            Key(XK_Tab);
             Type("alice");
             Key(XK_Tab);
         }
