@@ -21,6 +21,7 @@
 #include "gump/toggle_control.h"
 #include "gump/yes_no_box.h"
 #include "gump_fixture.h"
+#include "support/question_box.h"
 
 namespace {
 
@@ -364,30 +365,12 @@ TEST_F(Controls, ADumbGumpShowsItsPixelsAndNeverTakesTheMouse) {
     delete art;
 }
 
-// A dialog whose answers are members of its own class, as its creators write them.
-class CQuestionBox : public CYesNoGump {
-public:
-    CQuestionBox(std::vector<std::string>* answers)
-        : CYesNoGump("Delete this item?", static_cast<GumpCallback>(&CQuestionBox::Yes),
-                     static_cast<GumpCallback>(&CQuestionBox::No), nullptr),
-          m_Answers(answers) {}
-    void Yes() {
-        m_Answers->push_back("yes");
-        delete this;
-    }
-    void No() {
-        m_Answers->push_back("no");
-        delete this;
-    }
-    std::vector<std::string>* m_Answers;
-};
-
 TEST_F(Controls, TheYesNoBoxTakesEveryClickUntilItCloses) {
     InstallPlainGumpArt(2070, 186, 110, 0x294A);
     for (int32_t id : {2071, 2072, 2073, 2074, 2075, 2076})
         InstallPlainGumpArt(id, 40, 20, 0x4210);
     std::vector<std::string> answers;
-    auto* box = new CQuestionBox(&answers);
+    auto* box = new CQuestionBox("Delete this item?", &answers);
     EXPECT_EQ(g_ModalGump, box);
     EXPECT_EQ(g_GumpListHead, box);
     EXPECT_EQ(box->m_X, 320 - 93);
@@ -409,7 +392,7 @@ TEST_F(Controls, TheYesNoBoxTakesEveryClickUntilItCloses) {
     OnLeftButtonUp(5, 5);
     SetMouseCapture(nullptr); // the plain window keeps the capture after its release
     // The cancel button at (37, 75).
-    box = new CQuestionBox(&answers);
+    box = new CQuestionBox("Delete this item?", &answers);
     OnLeftButtonDown(box->m_X + 40, box->m_Y + 80);
     OnLeftButtonUp(box->m_X + 40, box->m_Y + 80);
     EXPECT_EQ(answers, (std::vector<std::string>{"yes", "no"}));

@@ -24,6 +24,7 @@
 #include "net/network_poll.h"
 #include "settings/languages_setup.h"
 #include "support/locale_scope.h"
+#include "support/question_box.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
 #include "windows/generic_gump.h"
@@ -34,24 +35,6 @@ namespace quick_click_controls_test {
 namespace {
 
 using platform::EventKind;
-
-// A question box whose answers are members of its own class, as its callers write them.
-class CQuestionBox : public CYesNoGump {
-public:
-    explicit CQuestionBox(std::vector<std::string>* answers)
-        : CYesNoGump("Really?", static_cast<GumpCallback>(&CQuestionBox::Yes),
-                     static_cast<GumpCallback>(&CQuestionBox::No), nullptr),
-          m_Answers(answers) {}
-    void Yes() {
-        m_Answers->push_back("yes");
-        delete this;
-    }
-    void No() {
-        m_Answers->push_back("no");
-        delete this;
-    }
-    std::vector<std::string>* m_Answers;
-};
 
 // Where the pointer rests between the clicks: over nothing the cases open.
 constexpr int32_t kRestX = 630, kRestY = 470;
@@ -175,7 +158,7 @@ TEST_F(QuickClickControls, AMovePressAndReleaseWithinOneFrameActAsAHeldClick) {
          [&] { return Replies(); }, "77: 5"},
         {"a yes/no box's yes",
          [&](int32_t& x, int32_t& y) {
-             auto* box = new CQuestionBox(&answers);
+             auto* box = new CQuestionBox("Really?", &answers);
              x = box->m_X + 105;
              y = box->m_Y + 80;
          },
