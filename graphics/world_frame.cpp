@@ -240,10 +240,10 @@ void LightAndNote(const Rect& rect, LightingPath lighting) {
 
 // A crowd's rectangles overlap, and the list joins them into boxes that hold much more than
 // they do. When the blocks of their union are clearly fewer pixels, the blocks take the list's
-// place and are painted in one walk of the cells: each object is drawn, in the painting order,
-// into the dirty blocks it can reach, once per rectangle those blocks form inside its extent.
-// Each pixel then sees the same objects in the same order as when its rectangle is painted
-// alone. Returns how many entries of the list the blocks became (0: the list stays as it is).
+// place and are painted in one walk of the cells, each object drawn once, in the painting order,
+// clipped to the rectangle that holds the dirty blocks it reaches (see below). Each dirty pixel
+// then sees the same objects in the same order as when its rectangle is painted alone. Returns
+// how many entries of the list the blocks became (0: the list stays as it is).
 int32_t PaintDirtyBlocks(LightingPath lighting) {
     static CDirtyBlocks blocks;
     if (g_DirtyRectCount == 0 || !GetDirtyBlocks(blocks)) return 0;
