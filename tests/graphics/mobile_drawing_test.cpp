@@ -516,6 +516,46 @@ TEST_F(MobileDrawing, AStepOfACreatureWithoutAShadowLeavesNoColumnBehind) {
     TearDownWorldView();
 }
 
+// A creature whose frame hangs far below its anchor casts its shadow further left than its
+// rectangle's margin: the rectangle grows to hold it, and each step composed from what it marked
+// shows what a full repaint shows, the shadow's old pixels gone and its new ones drawn.
+TEST_F(MobileDrawing, AShadowBeyondTheRectanglesMarginIsRepaintedWhereItFalls) {
+    // A figure of the human layout (drawn whole, not in slices).
+    constexpr int32_t kWidth = 640, kHeight = 480, kBody = 450;
+    uint16_t palette[256] = {};
+    palette[1] = 0x7C00;
+    const AnimationFrame frame{5, -80, 10, 20, std::vector<uint8_t>(200, 1)};
+    const std::vector<AnimationFrame> frames(4, frame);
+    const std::vector<uint8_t> bytes = EncodeAnimation(palette, frames);
+    GetMobTypeTable()->ParseLine("450 HUMAN 0");
+    for (int32_t action = 0; action < 35; ++action)
+        for (int32_t group = 0; group < 5; ++group)
+            ASSERT_TRUE(WriteDataPatch(kRowAnimIdx, kRowAnim,
+                                       35000 + 175 * (kBody - 400) + 5 * action + group, 0, bytes,
+                                       static_cast<int32_t>(bytes.size())));
+    CPlayerMobile* player = OpenGrassField(kWidth, kHeight);
+    auto* creature = new CMobile(0x501, kBody, 0);
+    creature->m_X = creature->m_Y = 30;
+    creature->LinkIntoCell();
+    Rect boxes[2];
+    ASSERT_EQ(creature->GetDrawnBoxes(boxes), 2);
+    EXPECT_LE(creature->m_ScreenRect.left, boxes[1].left);
+    EXPECT_LT(boxes[1].left, AnchorX(creature) - 5 - 21); // beyond the margin
+    for (int32_t step = 0; step < 4; ++step) {
+        g_DirtyRectCount = 0;
+        AddDirtyRect(Rect{0, 0, kWidth, kHeight});
+        ComposeWorldFrame();
+        creature->m_X = static_cast<int16_t>(creature->m_X + (step % 2 ? -1 : 1));
+        creature->m_Direction = static_cast<uint8_t>(step % 2 ? 6 : 2);
+        creature->LinkIntoCell();
+        EXPECT_EQ(PixelsAFullRepaintChanges(), 0) << "step " << step;
+    }
+    creature->Destroy();
+    g_Player = nullptr;
+    player->Destroy();
+    TearDownWorldView();
+}
+
 TEST_F(MobileDrawing, OnlyTheMountTableTurnsTheRidersActionIntoTheMounts) {
     GetMobTypeTable()->ParseLine("243 ANIMAL 4000");
     CItem plain(0x40003000, kMountGraphic, 0); // the horse body 200, no table record
