@@ -48,6 +48,12 @@ public:
     // runs there are the same joined. Whole blocks, so they may reach beyond the area.
     template <class Clip> void ForEachRectIn(const Rect& area, Clip&& clip) const;
 
+    int32_t Shift() const { return m_Shift; }
+    int32_t RowCount() const { return m_Rows; }
+    int32_t ColumnCount() const { return m_Columns; }
+    // The first 64 columns of a row as bits, column 0 the lowest.
+    uint64_t RowBits(int32_t row) const { return m_Words > 0 ? Row(row)[0] : 0; }
+
 private:
     const uint64_t* Row(int32_t row) const { return m_Bits.data() + static_cast<size_t>(row) * m_Words; }
     // The bits of `count` (at most 64) columns from `first` of a row.

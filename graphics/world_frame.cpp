@@ -229,6 +229,47 @@ void PaintDirtyRectCells(const Rect& rect, const CCellIndex* index, bool cleared
 
 namespace {
 
+// How many visible cells ahead the block walk asks for the objects it will look at.
+constexpr int32_t kPrefetchCells = 8;
+
+// The dirty blocks of a coarse grid as a column mask per block row, tested against an object's
+// world-screen rectangle with the reach the painter gives it (a pixel beyond each edge, its right
+// and bottom edges its own): whether any dirty block may take a pixel of it. Views wider than 64
+// blocks answer yes, and leave it to the grid.
+class CCoarseRows {
+public:
+    CCoarseRows(const CDirtyBlocks& coarse, int32_t scrollX, int32_t scrollY)
+        : m_ScrollX(scrollX), m_ScrollY(scrollY), m_Shift(coarse.Shift()) {
+        m_Rows = coarse.RowCount();
+        m_Columns = coarse.ColumnCount();
+        if (m_Columns > 64) return;
+        m_Masks.resize(static_cast<size_t>(m_Rows));
+        for (int32_t row = 0; row < m_Rows; ++row)
+            m_Masks[static_cast<size_t>(row)] = coarse.RowBits(row);
+    }
+    bool Meets(const Rect& r) const {
+        if (m_Columns > 64) return true;
+        // The view pixels reached: left - 1 to right + 1 and top - 1 to bottom + 1, inclusive.
+        const int64_t left = int64_t{r.left} - m_ScrollX - 1, right = int64_t{r.right} - m_ScrollX + 1;
+        const int64_t top = int64_t{r.top} - m_ScrollY - 1, bottom = int64_t{r.bottom} - m_ScrollY + 1;
+        if (right < 0 || bottom < 0 || left > right || top > bottom) return false;
+        const int64_t firstColumn = std::max<int64_t>(left, 0) >> m_Shift;
+        const int64_t lastColumn = std::min<int64_t>(right >> m_Shift, m_Columns - 1);
+        const int64_t firstRow = std::max<int64_t>(top, 0) >> m_Shift;
+        const int64_t lastRow = std::min<int64_t>(bottom >> m_Shift, m_Rows - 1);
+        if (firstColumn > lastColumn || firstRow > lastRow) return false;
+        const uint64_t upTo = lastColumn >= 63 ? ~uint64_t{0} : (uint64_t{1} << (lastColumn + 1)) - 1;
+        const uint64_t columns = upTo & ~((uint64_t{1} << firstColumn) - 1);
+        for (int64_t row = firstRow; row <= lastRow; ++row)
+            if (m_Masks[static_cast<size_t>(row)] & columns) return true;
+        return false;
+    }
+
+private:
+    int32_t m_ScrollX, m_ScrollY, m_Shift, m_Rows = 0, m_Columns = 0;
+    std::vector<uint64_t> m_Masks;
+};
+
 void LightAndNote(const Rect& rect, LightingPath lighting) {
     if (g_OptionColoredLighting)
         ApplyColoredLighting(rect, lighting);
@@ -343,13 +384,28 @@ int32_t PaintDirtyBlocks(LightingPath lighting) {
         }
         drawIn(object, foliage, area);
     };
-    for (int32_t n = 0; n < g_VisibleCellCount && !g_FullRepaintPending; ++n) {
-        ++g_PaintedCellVisits;
+    // Most objects of the view meet no dirty block. They are turned away on their rectangle
+    // alone, before anything is asked of them (whether hidden is a call, and for statics a look
+    // into the tile data): the world rows of the dirty coarse blocks, each with its columns.
+    const CCoarseRows reject(coarse, scrollX, scrollY);
+    // What the walk waits for is each object's memory, not the test: the objects of the cells
+    // ahead are asked for while this cell's are looked at.
+    auto headOf = [](int32_t n) {
         int32_t column = 0, row = 0;
         GetVisibleCell(n, column, row);
+        return g_CellGrid.Head(column, row);
+    };
+    for (int32_t n = 0; n < g_VisibleCellCount && !g_FullRepaintPending; ++n) {
+        ++g_PaintedCellVisits;
+        if (n + kPrefetchCells < g_VisibleCellCount)
+            if (const CSceneObject* ahead = headOf(n + kPrefetchCells)) __builtin_prefetch(ahead);
+        if (n + kPrefetchCells / 2 < g_VisibleCellCount)
+            if (const CSceneObject* ahead = headOf(n + kPrefetchCells / 2); ahead && ahead->m_Next)
+                __builtin_prefetch(ahead->m_Next);
         CSceneObject* next = nullptr;
-        for (CSceneObject* object = g_CellGrid.Head(column, row); object; object = next) {
+        for (CSceneObject* object = headOf(n); object; object = next) {
             next = object->m_Next;
+            if (!reject.Meets(object->m_ScreenRect)) continue;
             if (!object->IsHidden())
                 draw(object, false);
             else if (IsFoliage(object))
