@@ -8,6 +8,7 @@
 
 int64_t g_PaintedCellVisits = 0;
 int64_t g_PaintedObjectDraws = 0;
+int64_t g_PaintedPixels = 0;
 
 void CCellIndex::Build() {
     // The world pixels any dirty rectangle can reach, edges included: the view's.

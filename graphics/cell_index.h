@@ -36,14 +36,15 @@ private:
     mutable std::vector<uint64_t> m_Wanted;
 };
 
-// Paints the objects that meet one dirty rectangle, as PaintDirtyRect does, the cells looked up
-// in the index when one is given.
-void PaintDirtyRectCells(const Rect& rect, const CCellIndex* index);
-// Visible cells the painter has looked into, and the objects it has drawn (once per dirty
-// rectangle each meets), counted from the start (tests and benchmarks read how much a frame
-// walked and drew).
+// Clears one dirty rectangle (unless a full repaint has just cleared the view) and paints the
+// objects that meet it, as PaintDirtyRect does, the cells looked up in the index when one is given.
+void PaintDirtyRectCells(const Rect& rect, const CCellIndex* index, bool cleared = false);
+// Visible cells the painter has looked into, the objects it has drawn (once per dirty rectangle
+// each meets) and the view pixels it painted, counted from the start (tests and benchmarks read
+// how much a frame walked, drew and painted).
 extern int64_t g_PaintedCellVisits;
 extern int64_t g_PaintedObjectDraws;
+extern int64_t g_PaintedPixels;
 
 template <class Visit> void CCellIndex::ForEachCellMeeting(const Rect& world, Visit&& visit) const {
     if (!TouchesClosed(world, m_Area)) return;

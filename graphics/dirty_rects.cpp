@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/death_fade.h"
+#include "graphics/dirty_blocks.h"
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
 #include "world/view_size.h"
@@ -15,6 +16,20 @@ int32_t g_FullRepaintPending = 0;
 int32_t g_DirtyRectsPainted = 0;
 
 namespace {
+
+// Beside the list, the blocks of the view every rectangle added since the last frame met: where
+// the list joined rectangles into larger ones, the blocks still hold about their union. Whether
+// the record holds every rectangle listed (not after the view changed size with some listed).
+CDirtyBlocks g_MarkedBlocks;
+bool g_MarkedBlocksHoldAll = true;
+
+void MarkBlocks(const Rect& rect) {
+    if (!g_MarkedBlocks.Fits(GetViewWidth(), GetViewHeight())) {
+        g_MarkedBlocks.Reset(GetViewWidth(), GetViewHeight());
+        g_MarkedBlocksHoldAll = g_DirtyRectCount == 0;
+    }
+    g_MarkedBlocks.Mark(rect);
+}
 
 bool OutsideView(const Rect& r) {
     return r.left >= GetViewWidth() || r.right <= 0 || r.top >= GetViewHeight() || r.bottom <= 0;
@@ -42,36 +57,6 @@ bool WorthJoining(const Rect& r, const Rect& e, const Rect& joined) {
     const Rect shared = IntersectRect(r, e);
     const int64_t covered = Area(r) + Area(e) - (shared.IsEmpty() ? 0 : Area(shared));
     return Area(joined) * 4 <= covered * 5 && !CrossesWrap(joined);
-}
-
-// Calls add(piece) for the pieces of a view rectangle on either side of the ring's wrap point.
-template <class Add> void CutAtWrap(const Rect& r, Add&& add) {
-    const int64_t width = g_BackBufferWidth, height = g_BackBufferHeight;
-    if (width <= 0 || height <= 0) {
-        add(r);
-        return;
-    }
-    const int64_t start = r.top * width + r.left;
-    const int64_t end = (r.bottom - 1) * width + r.right - 1;
-    const int64_t wrap = width * height - g_RingOffset;
-    if ((start < wrap) == (end < wrap)) {
-        add(r);
-        return;
-    }
-    const int32_t wrapRow = static_cast<int32_t>(wrap / width);
-    const int32_t wrapColumn = static_cast<int32_t>(wrap % width);
-    if (wrapColumn <= r.left) {
-        add(Rect{r.left, r.top, r.right, wrapRow});
-        add(Rect{r.left, wrapRow, r.right, r.bottom});
-    } else if (wrapColumn >= r.right) {
-        add(Rect{r.left, r.top, r.right, wrapRow + 1});
-        add(Rect{r.left, wrapRow + 1, r.right, r.bottom});
-    } else {
-        add(Rect{r.left, r.top, wrapColumn, wrapRow + 1});
-        add(Rect{wrapColumn, r.top, r.right, wrapRow});
-        add(Rect{wrapColumn, wrapRow, r.right, r.bottom});
-        add(Rect{r.left, wrapRow + 1, wrapColumn, r.bottom});
-    }
 }
 
 // A full list is coarsened instead of giving up the whole view: every block of the view that a
@@ -123,7 +108,7 @@ bool CoarsenDirtyRects(int32_t limit) {
     int32_t count = 0;
     bool fits = true;
     for (const Rect& run : runs)
-        CutAtWrap(run, [&](const Rect& piece) {
+        ForEachPieceAtWrap(run, [&](const Rect& piece) {
             if (piece.IsEmpty()) return;
             if (count < limit)
                 g_DirtyRects[count++] = piece;
@@ -143,10 +128,11 @@ void AddDirtyRect(const Rect& rect) {
     const Rect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, GetViewWidth()),
                  std::min(rect.bottom, GetViewHeight())};
     if (r.IsEmpty()) return;
-    CutAtWrap(r, [](const Rect& piece) { MergeDirtyRect(piece); });
+    ForEachPieceAtWrap(r, [](const Rect& piece) { MergeDirtyRect(piece); });
 }
 
 void MergeDirtyRect(const Rect& rect) {
+    MarkBlocks(rect);
     // The parts still to merge, worked off depth first in the order left, right, above,
     // below of each cut, as a recursion would, but without its unbounded depth.
     static std::vector<Rect> pending;
@@ -189,6 +175,7 @@ void MergeDirtyRect(const Rect& rect) {
 
 void RepaintAll() {
     if (g_FullRepaintPending || g_DeathFadeFrame || !g_BackBuffer) return;
+    ForgetDirtyBlocks();
     SetRingOffset(0);
     g_DirtyRectCount = 0;
     const Rect view{0, 0, GetViewWidth(), GetViewHeight()};
@@ -200,4 +187,26 @@ void RepaintAll() {
 void ClearBackgroundAndRepaint() {
     g_FullRepaintPending = 0;
     RepaintAll();
+}
+
+void ForgetDirtyBlocks() {
+    g_MarkedBlocks.Reset(GetViewWidth(), GetViewHeight());
+    g_MarkedBlocksHoldAll = true;
+}
+
+void MarkDirtyBlocksOfList() {
+    ForgetDirtyBlocks();
+    for (int32_t i = 0; i < g_DirtyRectCount; ++i)
+        g_MarkedBlocks.Mark(g_DirtyRects[i]);
+}
+
+bool GetDirtyBlocks(CDirtyBlocks& blocks) {
+    if (!g_MarkedBlocksHoldAll || !g_MarkedBlocks.Fits(GetViewWidth(), GetViewHeight())) return false;
+    // The list holds every dirty pixel and so does the record: the marked blocks the list meets
+    // hold them too, and neither a stale mark nor a joined rectangle's margin adds to them.
+    blocks.Reset(GetViewWidth(), GetViewHeight());
+    for (int32_t i = 0; i < g_DirtyRectCount; ++i)
+        blocks.Mark(g_DirtyRects[i]);
+    blocks.KeepShared(g_MarkedBlocks);
+    return true;
 }

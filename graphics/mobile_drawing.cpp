@@ -343,6 +343,43 @@ uint16_t ResolvedHue(CMobile* mobile, const ForcedHue& forced, uint16_t base) {
     return hue;
 }
 
+// The boxes of a figure (its body and what it wears) and of its shadow, after its rectangle was
+// worked out from the body's frame; the rectangle grows to hold the shadow where it must.
+void FindDrawnBoxes(CMobile* mobile, const AnimFrame& frame, int32_t animBody, bool shadow) {
+    // A rider, a figure drawn in slices or one with effects attached keeps its whole rectangle.
+    CMobTypeTable& table = *GetMobTypeTable();
+    if (mobile->GetLayer(kLayerMount) || mobile->m_EffectChain || table.IsSlicedBody(mobile->m_Graphic))
+        return;
+    const bool mirrored = Mirrored(mobile);
+    const Anchor anchor = MobileAnchor(mobile);
+    const Rect box = FrameBox(frame, mirrored);
+    Rect figure = Offset(box, anchor.x, anchor.y);
+    if (table.IsHuman(animBody)) {
+        ForEachWornItem(mobile, mobile->IsPlayer(), [&](int, CItem*, int32_t anim, uint16_t) {
+            int32_t entryAnim = 0;
+            FrameRef worn = SelectMobileFrame(mobile, anim, entryAnim);
+            if (worn.status == kFrameFound)
+                JoinRect(figure, Offset(FrameBox(worn.frame, mirrored), anchor.x, anchor.y));
+        });
+    }
+    if (figure.IsEmpty()) return;
+    mobile->m_DrawnBoxes[0] = figure;
+    mobile->m_DrawnBoxCount = 1;
+    // The shadow takes the body's even rows, each halved towards the anchor and moved right by
+    // as much as it was raised: frame row y lands on row y / 2, its columns shifted by -y / 2.
+    const int32_t top = box.top + (box.top & 1), last = (box.bottom - 1) - ((box.bottom - 1) & 1);
+    if (shadow && top <= last && box.left < box.right) {
+        const Rect cast{anchor.x + box.left - (last >> 1), anchor.y + (top >> 1),
+                        anchor.x + box.right - (top >> 1), anchor.y + (last >> 1) + 1};
+        mobile->m_DrawnBoxes[mobile->m_DrawnBoxCount++] = cast;
+        // The painter draws an object only where its rectangle reaches (right and bottom edges
+        // its own): a frame hanging far below its anchor casts its shadow beyond the margins.
+        mobile->m_ScreenRect =
+            BoundingRect(mobile->m_ScreenRect, Rect{cast.left, cast.top, cast.right - 1, cast.bottom - 1});
+    }
+    mobile->m_DrawnBoxesOf = mobile->m_ScreenRect;
+}
+
 } // namespace
 
 void RefreshNotorietyHues() {
@@ -476,6 +513,7 @@ void CMobile::Draw(const Rect& givenClip) {
 }
 
 void CMobile::UpdateScreenRect() {
+    m_DrawnBoxCount = 0;
     if (IsMobileSeated(this)) {
         UpdateSeatedRect();
         return;
@@ -543,6 +581,18 @@ void CMobile::UpdateScreenRect() {
     }
     GrowByAttachedEffects(this, rect);
     m_ScreenRect = rect;
+    FindDrawnBoxes(this, ref.frame, animBody, HasShadow(body) && !(player && (hidden || IsGhost())));
+}
+
+int32_t CMobile::GetDrawnBoxes(Rect (&boxes)[2]) const {
+    const Rect& r = m_ScreenRect;
+    const Rect& of = m_DrawnBoxesOf;
+    if (m_DrawnBoxCount == 0 || r.left != of.left || r.top != of.top || r.right != of.right ||
+        r.bottom != of.bottom)
+        return 0;
+    for (int32_t i = 0; i < m_DrawnBoxCount; ++i)
+        boxes[i] = m_DrawnBoxes[i];
+    return m_DrawnBoxCount;
 }
 
 void CMobile::PrepareDrawFrame(Rect& out) {

@@ -20,6 +20,7 @@ void ResetViewState() {
     g_DeathFadeFrame = 0;
     g_FullRepaintPending = 0;
     g_DirtyRectCount = 0;
+    ForgetDirtyBlocks();
     g_WideDirtyRectLimit = 0;
     ForgetPointerPicks();
     DestroyBackBuffer();

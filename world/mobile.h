@@ -29,6 +29,9 @@ public:
     void Destroy() override { delete this; }
     void Draw(const Rect& clip) override;
     void UpdateScreenRect() override;
+    // The figure's box and its shadow's, as the last UpdateScreenRect found them
+    // (graphics/mobile_drawing.cpp).
+    int32_t GetDrawnBoxes(Rect (&boxes)[2]) const override;
     void LinkIntoCell() override;
     void UnlinkFromCell() override;
     bool IsMobile() const override { return true; }
@@ -123,4 +126,9 @@ public:
     int32_t m_Stamina = 10;
     int32_t m_MaxStamina = 0;
     uint8_t m_Ghost = 0;
+    // The boxes GetDrawnBoxes gives, and the screen rectangle they were worked out with: they
+    // stand for the figure only while that is still its rectangle.
+    Rect m_DrawnBoxes[2];
+    int32_t m_DrawnBoxCount = 0;
+    Rect m_DrawnBoxesOf;
 };

@@ -83,6 +83,15 @@ bool CSceneObject::IsInUpdateRange() {
 }
 
 void InvalidateScreenRect(const CSceneObject& object) {
+    // A walking figure's rectangle holds its shadow's margins too, about three times the pixels
+    // it draws; its figure and its shadow are marked as the two boxes they are instead.
+    Rect boxes[2];
+    if (const int32_t count = object.GetDrawnBoxes(boxes); count > 0) {
+        for (int32_t i = 0; i < count && i < 2; ++i)
+            AddDirtyRect(Rect{boxes[i].left - g_ViewScrollX, boxes[i].top - g_ViewScrollY,
+                              boxes[i].right - g_ViewScrollX, boxes[i].bottom - g_ViewScrollY});
+        return;
+    }
     // An object's right and bottom edges are its own (a figure's last column lies on its right
     // edge), while a dirty rectangle ends before them.
     const Rect& r = object.m_ScreenRect;

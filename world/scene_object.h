@@ -52,6 +52,10 @@ public:
     virtual bool IsInUpdateRange();
     // Whether the cell grid destroys the object when its cell is purged.
     virtual bool DeleteOnPurge() const { return true; }
+    // The boxes (world-screen pixels, right and bottom exclusive) that hold what the object
+    // draws, when they are known more closely than m_ScreenRect: how many (0: the whole
+    // rectangle stands for them). The object's rectangle is marked dirty as these boxes.
+    virtual int32_t GetDrawnBoxes(Rect (&boxes)[2]) const { return 0; }
 
     Rect m_ScreenRect;              // world-screen pixels
     CSceneObject* m_Next = nullptr; // cell list; m_Prev is null for the head

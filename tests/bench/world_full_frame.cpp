@@ -2,7 +2,8 @@
 // items of the land scene, 64 lights, 8 mobiles in cloaks, two of them mounted), lit, and the
 // gump layer with two container windows drawn over it and taken off again; by day and by
 // night, through the lighting pass's skipping path and through its every-pixel path. Beside it
-// a crowd walking in the same view (each step beside a full repaint with the same crowd), and
+// a crowd walking in the same view and in a 640 x 480 one (each step beside a full repaint with
+// the same crowd), and
 // the gump layer of 50 open windows while nothing changes.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "disc_light.h"
 #include "graphics/cell_index.h"
 #include "graphics/lighting.h"
+#include "graphics/pixel/art.h"
 #include "graphics/pixel/pixel_simd.h"
 #include "graphics/world_frame.h"
 #include "gump/gump.h"
@@ -139,6 +141,28 @@ CFullFrame& GetFrame() {
     return frame;
 }
 
+// The view of the scene at another size about the same centre (the visible cells are the same
+// whatever the size, and the scene's land covers them all); back to 800 x 600 when it ends.
+class CViewSize {
+public:
+    CViewSize(int32_t width, int32_t height) { Set(width, height); }
+    ~CViewSize() { Set(kWidth, kHeight); }
+    CViewSize(const CViewSize&) = delete;
+    CViewSize& operator=(const CViewSize&) = delete;
+
+private:
+    static void Set(int32_t width, int32_t height) {
+        if (g_ViewWidth == width && g_ViewHeight == height) return;
+        g_ViewScrollX += g_ViewWidth / 2 - width / 2;
+        g_ViewScrollY += g_ViewHeight / 2 - height / 2;
+        g_ViewWidth = width;
+        g_ViewHeight = height;
+        g_BackBufferWidth = g_BackBufferHeight = 0;
+        ResizeBackBuffer();
+        ComposeWorldFrame();
+    }
+};
+
 // A frame as the game tick composes it: the world view repainted whole and lit, then the gump
 // layer drawn over the view and taken off again (presenting is the platform's and not timed).
 void FullFrame(benchmark::State& state) {
@@ -231,35 +255,56 @@ public:
         }
         m_Away = false;
     }
-    // Every mobile of the crowd one tile east, or back west; the rectangles it marks are kept
-    // (Marked).
+    // Every mobile of the crowd one tile east, or back west; the screen rectangles of each
+    // before and after (right and bottom edges their own) and the boxes of its figure and shadow
+    // it marks are kept (RectangleShare, UnionShare).
     void Step(int32_t count) {
         const int32_t dx = m_Away ? -1 : 1;
         m_Away = !m_Away;
-        m_Marked.clear();
+        m_Rectangles.clear();
+        m_Boxes.clear();
         for (int32_t n = 0; n < count; ++n) {
             CMobile* mobile = m_Mobiles[static_cast<size_t>(n)];
-            m_Marked.push_back(mobile->m_ScreenRect);
+            Keep(mobile);
             mobile->m_X = static_cast<int16_t>(mobile->m_X + dx);
             mobile->m_Direction = static_cast<uint8_t>(dx > 0 ? 2 : 6);
             Place(mobile);
-            m_Marked.push_back(mobile->m_ScreenRect);
+            Keep(mobile);
         }
     }
-    // The share of the view the rectangles of the last step cover, each pixel counted once.
-    double MarkedShare() const {
-        static std::vector<uint8_t> covered;
-        covered.assign(static_cast<size_t>(kWidth) * kHeight, 0);
-        // A screen rectangle's right and bottom edges are the object's own.
-        for (const Rect& world : m_Marked) {
-            const int32_t left = std::max(world.left - g_ViewScrollX, 0);
-            const int32_t right = std::min(world.right + 1 - g_ViewScrollX, kWidth);
-            for (int32_t y = std::max(world.top - g_ViewScrollY, 0);
-                 y < std::min(world.bottom + 1 - g_ViewScrollY, kHeight); ++y)
-                for (int32_t x = left; x < right; ++x)
-                    covered[static_cast<size_t>(y) * kWidth + x] = 1;
+    // The share of the view the whole screen rectangles of the last step cover, and the share
+    // the marked boxes cover, each pixel counted once.
+    double RectangleShare() const { return Share(m_Rectangles); }
+    double UnionShare() const { return Share(m_Boxes); }
+    // The share of the view whose pixels the first `count` figures and their shadows draw, where
+    // they stand and a step away (both ways, halved): what a painter of changed pixels must paint.
+    // Leaves the view to be repainted.
+    double CoveredShare(int32_t count) {
+        double share = 0;
+        for (int32_t way = 0; way < 2; ++way) {
+            constexpr uint16_t kGround = 0x7FFF;
+            RepaintAll();
+            ComposeWorldFrame();
+            std::fill(g_BackBufferBase, g_BackBufferBase + int64_t{g_BackBufferWidth} * g_BackBufferHeight,
+                      kGround);
+            SetArtTarget(g_BackBufferBase, g_BackBufferWidth, g_BackBufferHeight, 0);
+            const Rect view{0, 0, g_ViewWidth, g_ViewHeight};
+            for (int32_t n = 0; n < count; ++n)
+                m_Mobiles[static_cast<size_t>(n)]->Draw(view);
+            Step(count);
+            SetArtTarget(g_BackBufferBase, g_BackBufferWidth, g_BackBufferHeight, 0);
+            for (int32_t n = 0; n < count; ++n)
+                m_Mobiles[static_cast<size_t>(n)]->Draw(view);
+            SetArtTarget(nullptr, 0, 0, 0);
+            int64_t covered = 0;
+            for (int32_t y = 0; y < g_ViewHeight; ++y)
+                for (int32_t x = 0; x < g_ViewWidth; ++x)
+                    covered += g_BackBufferBase[int64_t{y} * g_BackBufferWidth + x] != kGround;
+            share += static_cast<double>(covered) / (static_cast<double>(g_ViewWidth) * g_ViewHeight) / 2;
         }
-        return static_cast<double>(std::count(covered.begin(), covered.end(), 1)) / covered.size();
+        RepaintAll();
+        ComposeWorldFrame();
+        return share;
     }
     // The first `count` taken out of the view where they stand (Link puts them back).
     void Lift(int32_t count) {
@@ -272,8 +317,32 @@ private:
         mobile->m_Z = bench::Height(mobile->m_X, mobile->m_Y);
         mobile->LinkIntoCell();
     }
+    void Keep(const CMobile* mobile) {
+        const Rect& r = mobile->m_ScreenRect;
+        m_Rectangles.push_back(Rect{r.left, r.top, r.right + 1, r.bottom + 1});
+        Rect boxes[2];
+        const int32_t count = mobile->GetDrawnBoxes(boxes);
+        if (count == 0) m_Boxes.push_back(m_Rectangles.back());
+        for (int32_t i = 0; i < count; ++i)
+            m_Boxes.push_back(boxes[i]);
+    }
+    // World-screen rectangles, right and bottom exclusive.
+    static double Share(const std::vector<Rect>& rects) {
+        const int32_t width = g_ViewWidth, height = g_ViewHeight;
+        static std::vector<uint8_t> covered;
+        covered.assign(static_cast<size_t>(width) * height, 0);
+        for (const Rect& world : rects) {
+            const int32_t left = std::max(world.left - g_ViewScrollX, 0);
+            const int32_t right = std::min(world.right - g_ViewScrollX, width);
+            for (int32_t y = std::max(world.top - g_ViewScrollY, 0);
+                 y < std::min(world.bottom - g_ViewScrollY, height); ++y)
+                for (int32_t x = left; x < right; ++x)
+                    covered[static_cast<size_t>(y) * width + x] = 1;
+        }
+        return static_cast<double>(std::count(covered.begin(), covered.end(), 1)) / covered.size();
+    }
     std::vector<CMobile*> m_Mobiles;
-    std::vector<Rect> m_Marked;
+    std::vector<Rect> m_Rectangles, m_Boxes;
     bool m_Away = false;
 };
 
@@ -283,40 +352,48 @@ CCrowd& GetCrowd() {
     return crowd;
 }
 
-// One world step of a walking crowd (every mobile moves a tile: its old and new rectangles become
-// dirty, and the frame is composed and lit) and the full repaint of the same view, in turn within
-// each iteration and each timed on the thread's CPU clock, so that both see the same load. The
-// counters: the milliseconds of each and their ratio, the cells the painter looked into, the
-// objects it drew in a step and in a full repaint, the rectangles painted and the share of the
-// view they cover per step.
+// One world step of a walking crowd (every mobile moves a tile: the boxes of its figure and its
+// shadow, before and after, become dirty, and the frame is composed and lit) and the full repaint
+// of the same view, in turn within each iteration and each timed on the thread's CPU clock, so
+// that both see the same load; at 640 x 480 (the client's default) and 800 x 600. The counters:
+// the milliseconds of each and their ratio, the cells the painter looked into, the objects it
+// drew in a step and in a full repaint, the linking's and the figures' shares of the full
+// repaint's time, and the shares of the view: painted in a step
+// (`painted_share`), covered by the union of the marked boxes (`union_share`), by the union of
+// the walkers' whole screen rectangles, which were marked before (`rect_share`), and by the
+// pixels the figures and shadows draw (`covered_share`).
 //
-// Beside them, what no painter that draws the changed pixels again can go below: the step's
-// linking of the moved crowd, the figures (the full repaint's time less that of the same view
-// without the crowd, timed in turn too) and, of the view without the crowd, only the share the
-// crowd's rectangles cover, each pixel once (`marked_share`): `floor_over_full`, beside the full
-// repaint. (The scene is as dense everywhere: land, about two statics and an item on each cell.)
+// Beside them, what a painter that draws each of those shares again, each pixel once and with
+// nothing else to pay, cannot go below: the step's linking of the moved crowd, the figures (the
+// full repaint's time less that of the same view without the crowd, timed in turn too) and the
+// share of the view without the crowd, against the full repaint: `floor_over_full` for the
+// marked union, `rect_floor_over_full` for the whole rectangles, `covered_floor_over_full` for
+// the covered pixels. (The scene is as dense everywhere: land, about two statics and an item on
+// each cell.)
 void CrowdStep(benchmark::State& state) {
     CCrowd& crowd = GetCrowd();
     const auto count = static_cast<int32_t>(state.range(0));
+    const auto width = static_cast<int32_t>(state.range(2));
+    const CViewSize size(width, width * 3 / 4);
+    const double viewPixels = static_cast<double>(g_ViewWidth) * g_ViewHeight;
     g_OverallLightLevel = static_cast<uint8_t>(state.range(1));
     g_OptionColoredLighting = 1;
     crowd.Link(count);
+    const double covered = crowd.CoveredShare(count);
     RepaintAll();
     ComposeWorldFrame();
-    int64_t rectangles = 0, pixels = 0, cells = 0, stepDraws = 0, fullDraws = 0;
-    double seconds[2] = {}, linkSeconds = 0, bareSeconds = 0, marked = 0;
+    int64_t rectangles = 0, painted = 0, cells = 0, stepDraws = 0, fullDraws = 0;
+    double seconds[2] = {}, linkSeconds = 0, bareSeconds = 0, unionShare = 0, rectShare = 0;
     for (auto _ : state) {
         double start = ThreadSeconds();
         crowd.Step(count);
         linkSeconds += ThreadSeconds() - start;
         rectangles += g_DirtyRectCount;
-        for (int32_t i = 0; i < g_DirtyRectCount; ++i)
-            pixels += int64_t{g_DirtyRects[i].right - g_DirtyRects[i].left} *
-                      (g_DirtyRects[i].bottom - g_DirtyRects[i].top);
-        const int64_t visits = g_PaintedCellVisits, draws = g_PaintedObjectDraws;
+        const int64_t visits = g_PaintedCellVisits, draws = g_PaintedObjectDraws, pixels = g_PaintedPixels;
         ComposeWorldFrame();
         cells += g_PaintedCellVisits - visits;
         stepDraws += g_PaintedObjectDraws - draws;
+        painted += g_PaintedPixels - pixels;
         seconds[0] += ThreadSeconds() - start;
         start = ThreadSeconds();
         const int64_t fullStart = g_PaintedObjectDraws;
@@ -326,7 +403,8 @@ void CrowdStep(benchmark::State& state) {
         fullDraws += g_PaintedObjectDraws - fullStart;
         benchmark::DoNotOptimize(g_BackBufferBase[1234]);
         state.PauseTiming();
-        marked += crowd.MarkedShare();
+        unionShare += crowd.UnionShare();
+        rectShare += crowd.RectangleShare();
         crowd.Lift(count);
         state.ResumeTiming();
         start = ThreadSeconds();
@@ -347,17 +425,23 @@ void CrowdStep(benchmark::State& state) {
     state.counters["draws_per_step"] = static_cast<double>(stepDraws) / steps;
     state.counters["draws_per_full"] = static_cast<double>(fullDraws) / steps;
     state.counters["rects_per_step"] = static_cast<double>(rectangles) / steps;
-    state.counters["view_share"] = static_cast<double>(pixels) / steps / (double{kWidth} * kHeight);
-    state.counters["marked_share"] = marked / steps;
-    const double floor = linkSeconds + (seconds[1] - bareSeconds) + marked / steps * bareSeconds;
-    state.counters["floor_over_full"] = floor / seconds[1];
+    state.counters["painted_share"] = static_cast<double>(painted) / steps / viewPixels;
+    state.counters["union_share"] = unionShare / steps;
+    state.counters["rect_share"] = rectShare / steps;
+    state.counters["covered_share"] = covered;
+    state.counters["link_over_full"] = linkSeconds / seconds[1];
+    state.counters["figures_over_full"] = (seconds[1] - bareSeconds) / seconds[1];
+    const double fixed = linkSeconds + (seconds[1] - bareSeconds);
+    state.counters["floor_over_full"] = (fixed + unionShare / steps * bareSeconds) / seconds[1];
+    state.counters["rect_floor_over_full"] = (fixed + rectShare / steps * bareSeconds) / seconds[1];
+    state.counters["covered_floor_over_full"] = (fixed + covered * bareSeconds) / seconds[1];
     crowd.Unlink(count);
     ComposeWorldFrame();
     g_OverallLightLevel = 0;
 }
 BENCHMARK(CrowdStep)
-    ->ArgNames({"mobiles", "darkness"})
-    ->ArgsProduct({{10, 100, 500}, {0, 24}})
+    ->ArgNames({"mobiles", "darkness", "width"})
+    ->ArgsProduct({{10, 100, 500}, {0, 24}, {640, 800}})
     ->Unit(benchmark::kMillisecond);
 
 // 50 container windows open (the two of the full frame and 48 more, cascading over the view).

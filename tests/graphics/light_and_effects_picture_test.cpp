@@ -14,6 +14,8 @@
 #include "base/data_files.h"
 #include "base/files_test_environment.h"
 #include "graphics/animated_art.h"
+#include "graphics/cell_index.h"
+#include "graphics/dirty_rects.h"
 #include "graphics/lighting.h"
 #include "graphics/missile_effects.h"
 #include "graphics/pixel/pixel_buffer.h"
@@ -30,6 +32,7 @@
 #include "support/scene_fixtures.h"
 #include "tools/make_install/synthetic_world.h"
 #include "world/cell_grid.h"
+#include "world/mobile.h"
 #include "world/object_lists.h"
 #include "world/placement.h"
 #include "world/player.h"
@@ -232,6 +235,69 @@ TEST_F(LightAndEffectsPicture, ACircleOfTransparencyOverAWall) {
     g_OptionUseCircleTrans = 0;
     g_TransparencyCircle = CTransparencyCircle{};
     EXPECT_TRUE(MatchesCommittedPicture("circle_over_wall", kWidth, kHeight, picture));
+}
+
+// A crowd walks past a lamp post and the animated torch at night: its steps mark so many
+// overlapping boxes that the frame paints the blocks they meet, while the torch's flame moves
+// and the lamp lights part of them. After every step the composed frame equals a full repaint,
+// plain and coloured, the field's black surroundings (no land) included.
+TEST_F(LightAndEffectsPicture, ACrowdWalkingPastALampAndAFlickeringTorchComposesTheFullRepaint) {
+    PlaceLight(synthetic::kStaticLamp, 4, 5, 1);
+    CStaticObject* torch = PlaceStatic(synthetic::kStaticTorch, 7, 4);
+    PlacePlayer(6, 6);
+    std::vector<CMobile*> crowd;
+    for (int32_t n = 0; n < 24; ++n) {
+        auto* mobile = new CMobile(0x100 + static_cast<uint32_t>(n), 400, 0);
+        mobile->m_X = static_cast<int16_t>(kFieldX + 2 + n % 6);
+        mobile->m_Y = static_cast<int16_t>(kFieldY + 2 + n / 6 * 2);
+        mobile->m_Direction = 2;
+        mobile->LinkIntoCell();
+        crowd.push_back(mobile);
+    }
+    g_OverallLightLevel = 24;
+    const auto coloredBefore = g_OptionColoredLighting;
+    int32_t blockFrames = 0;
+    for (bool colored : {false, true}) {
+        SCOPED_TRACE(colored ? "coloured" : "plain");
+        g_OptionColoredLighting = colored ? 1 : 0;
+        RepaintAll();
+        ComposeWorldFrame();
+        for (int32_t step = 0; step < 6; ++step) {
+            const int32_t dx = step % 2 ? -1 : 1;
+            for (CMobile* mobile : crowd) {
+                mobile->m_X = static_cast<int16_t>(mobile->m_X + dx);
+                mobile->m_Direction = static_cast<uint8_t>(dx > 0 ? 2 : 6);
+                mobile->m_FrameCounter = static_cast<uint8_t>(step + 1);
+                mobile->LinkIntoCell();
+            }
+            // The flame's next frame, put in as the animation's step puts it.
+            torch->UnlinkFromCell();
+            torch->m_GraphicOffset =
+                static_cast<int8_t>((torch->m_GraphicOffset + 1) % synthetic::kStaticTorchFrames);
+            torch->LinkIntoCell();
+            ASSERT_FALSE(g_FullRepaintPending);
+            int64_t listed = 0;
+            for (int32_t i = 0; i < g_DirtyRectCount; ++i)
+                listed += int64_t{g_DirtyRects[i].right - g_DirtyRects[i].left} *
+                          (g_DirtyRects[i].bottom - g_DirtyRects[i].top);
+            const int64_t painted = g_PaintedPixels;
+            ComposeWorldFrame();
+            blockFrames += g_PaintedPixels - painted < listed;
+            const std::vector<uint16_t> stepped = ReadViewPixels();
+            RepaintAll();
+            ComposeWorldFrame();
+            const std::vector<uint16_t> fresh = ReadViewPixels();
+            int32_t differing = 0;
+            for (size_t i = 0; i < fresh.size(); ++i)
+                differing += stepped[i] != fresh[i];
+            EXPECT_EQ(differing, 0) << "step " << step;
+        }
+    }
+    // The steps were painted by blocks, not as their listed rectangles.
+    EXPECT_GT(blockFrames, 6);
+    g_OptionColoredLighting = coloredBefore;
+    for (CMobile* mobile : crowd)
+        mobile->Destroy();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "base/data_files.h"
 #include "base/files_test_environment.h"
 #include "graphics/animating_objects.h"
+#include "graphics/cell_index.h"
 #include "graphics/draw_slice.h"
 #include "graphics/mobile_drawing.h"
 #include "graphics/pixel/art.h"
@@ -393,6 +394,90 @@ TEST_F(MobileDrawing, ACrowdsStepsComposeThePictureOfAFullRepaint) {
     }
 }
 
+// Crowds of 1, 10, 100 and 500 walking over grass with holes in it (tiles without land, where
+// a full repaint leaves the view black), gathered on 10 x 10 tiles as the benchmark's crowd,
+// five to a tile at 500: after every step the frame composed from what the step marked equals a
+// full repaint, a pixel left by a figure over a hole included, and what was painted is about
+// the union of the figures' and shadows' boxes, not the box holding them all.
+TEST_F(MobileDrawing, ACrowdOverHolesComposesTheFullRepaintAfterEveryStep) {
+    constexpr int32_t kWidth = 640, kHeight = 480;
+    for (int32_t size : {1, 10, 100, 500}) {
+        SCOPED_TRACE(testing::Message() << size << " walking");
+        CPlayerMobile* player = OpenGrassField(kWidth, kHeight);
+        // Holes: a scatter of single tiles through the crowd and a block of four beside it.
+        for (int32_t x = 20; x < 44; ++x)
+            for (int32_t y = 20; y < 44; ++y)
+                if ((x * 7 + y * 3) % 5 == 0 || (x >= 36 && x < 38 && y >= 28 && y < 30))
+                    if (CSceneObject* land = FindLandAt(x, y)) land->Destroy();
+        std::vector<CMobile*> crowd;
+        for (int32_t n = 0; n < size; ++n) {
+            CMobile* mobile = MakeMobile(400, n % 5 != 4, false, static_cast<uint16_t>(n % 3 ? 0 : 33));
+            const int32_t place = (n * 37) % 100;
+            mobile->m_X = static_cast<int16_t>(27 + place % 10);
+            mobile->m_Y = static_cast<int16_t>(27 + place / 10);
+            mobile->m_Direction = 2;
+            mobile->LinkIntoCell();
+            crowd.push_back(mobile);
+        }
+        RepaintAll();
+        ComposeWorldFrame();
+        std::vector<uint8_t> marked;
+        auto mark = [&](const CMobile* mobile) {
+            Rect boxes[2];
+            int32_t count = mobile->GetDrawnBoxes(boxes);
+            ASSERT_EQ(count, 2); // on foot, with a shadow
+            for (int32_t i = 0; i < count; ++i)
+                for (int32_t y = std::max(boxes[i].top - g_ViewScrollY, 0);
+                     y < std::min(boxes[i].bottom - g_ViewScrollY, kHeight); ++y)
+                    for (int32_t x = std::max(boxes[i].left - g_ViewScrollX, 0);
+                         x < std::min(boxes[i].right - g_ViewScrollX, kWidth); ++x)
+                        marked[static_cast<size_t>(y) * kWidth + x] = 1;
+        };
+        for (int32_t step = 0; step < 4; ++step) {
+            // Steps 2 and 3 through a ring whose wrap lies in the crowd.
+            if (step >= 2) {
+                SetRingOffset(int64_t{kWidth} * kHeight - (int64_t{kHeight / 2} * kWidth + kWidth / 2 + 30));
+                g_DirtyRectCount = 0;
+                AddDirtyRect(Rect{0, 0, kWidth, kHeight});
+                ComposeWorldFrame();
+            }
+            marked.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+            const int32_t dx = step % 2 ? -1 : 1;
+            for (CMobile* mobile : crowd) {
+                mark(mobile);
+                mobile->m_X = static_cast<int16_t>(mobile->m_X + dx);
+                mobile->m_Direction = static_cast<uint8_t>(dx > 0 ? 2 : 6);
+                mobile->m_FrameCounter = static_cast<uint8_t>(step + 1);
+                mobile->LinkIntoCell();
+                mark(mobile);
+            }
+            ASSERT_FALSE(g_FullRepaintPending);
+            const int64_t painted = g_PaintedPixels;
+            ComposeWorldFrame();
+            const int64_t marks = std::count(marked.begin(), marked.end(), 1);
+            // Every marked pixel is painted, and little more than those: the blocks' rounding.
+            EXPECT_GE(g_PaintedPixels - painted, marks) << "step " << step;
+            EXPECT_LE(g_PaintedPixels - painted, marks * 3 / 2) << "step " << step;
+            const std::vector<uint16_t> stepped = ReadViewPixels();
+            RepaintAll();
+            ComposeWorldFrame();
+            const std::vector<uint16_t> fresh = ReadViewPixels();
+            int32_t differing = 0, black = 0;
+            for (size_t i = 0; i < fresh.size(); ++i) {
+                differing += stepped[i] != fresh[i];
+                black += fresh[i] == 0;
+            }
+            EXPECT_EQ(differing, 0) << "step " << step;
+            EXPECT_GT(black, 0); // the holes show
+        }
+        for (CMobile* mobile : crowd)
+            mobile->Destroy();
+        g_Player = nullptr;
+        player->Destroy();
+        TearDownWorldView();
+    }
+}
+
 // A creature without a shadow (its rectangle not widened for one) whose frames fill their box,
 // the last column a colour of its own: each step, east and back west (mirrored), composed from
 // its dirty rectangles shows what a full repaint shows, with no column left behind or missing.
@@ -416,6 +501,46 @@ TEST_F(MobileDrawing, AStepOfACreatureWithoutAShadowLeavesNoColumnBehind) {
     creature->m_X = creature->m_Y = 30;
     creature->LinkIntoCell();
     ASSERT_GT(creature->m_ScreenRect.right - creature->m_ScreenRect.left, 0);
+    for (int32_t step = 0; step < 4; ++step) {
+        g_DirtyRectCount = 0;
+        AddDirtyRect(Rect{0, 0, kWidth, kHeight});
+        ComposeWorldFrame();
+        creature->m_X = static_cast<int16_t>(creature->m_X + (step % 2 ? -1 : 1));
+        creature->m_Direction = static_cast<uint8_t>(step % 2 ? 6 : 2);
+        creature->LinkIntoCell();
+        EXPECT_EQ(PixelsAFullRepaintChanges(), 0) << "step " << step;
+    }
+    creature->Destroy();
+    g_Player = nullptr;
+    player->Destroy();
+    TearDownWorldView();
+}
+
+// A creature whose frame hangs far below its anchor casts its shadow further left than its
+// rectangle's margin: the rectangle grows to hold it, and each step composed from what it marked
+// shows what a full repaint shows, the shadow's old pixels gone and its new ones drawn.
+TEST_F(MobileDrawing, AShadowBeyondTheRectanglesMarginIsRepaintedWhereItFalls) {
+    // A figure of the human layout (drawn whole, not in slices).
+    constexpr int32_t kWidth = 640, kHeight = 480, kBody = 450;
+    uint16_t palette[256] = {};
+    palette[1] = 0x7C00;
+    const AnimationFrame frame{5, -80, 10, 20, std::vector<uint8_t>(200, 1)};
+    const std::vector<AnimationFrame> frames(4, frame);
+    const std::vector<uint8_t> bytes = EncodeAnimation(palette, frames);
+    GetMobTypeTable()->ParseLine("450 HUMAN 0");
+    for (int32_t action = 0; action < 35; ++action)
+        for (int32_t group = 0; group < 5; ++group)
+            ASSERT_TRUE(WriteDataPatch(kRowAnimIdx, kRowAnim,
+                                       35000 + 175 * (kBody - 400) + 5 * action + group, 0, bytes,
+                                       static_cast<int32_t>(bytes.size())));
+    CPlayerMobile* player = OpenGrassField(kWidth, kHeight);
+    auto* creature = new CMobile(0x501, kBody, 0);
+    creature->m_X = creature->m_Y = 30;
+    creature->LinkIntoCell();
+    Rect boxes[2];
+    ASSERT_EQ(creature->GetDrawnBoxes(boxes), 2);
+    EXPECT_LE(creature->m_ScreenRect.left, boxes[1].left);
+    EXPECT_LT(boxes[1].left, AnchorX(creature) - 5 - 21); // beyond the margin
     for (int32_t step = 0; step < 4; ++step) {
         g_DirtyRectCount = 0;
         AddDirtyRect(Rect{0, 0, kWidth, kHeight});

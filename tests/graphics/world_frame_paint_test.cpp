@@ -126,10 +126,11 @@ public:
         CTestSceneObject::Draw(clip);
         if (!m_Burst) return;
         m_Burst = false;
-        for (int32_t i = 0; i < 600; ++i)
+        for (int32_t i = 0; i < m_BurstSize; ++i)
             AddDirtyRect(Rect{(i * 7) % 300, (i * 13) % 220, (i * 7) % 300 + 1, (i * 13) % 220 + 1});
     }
     bool m_Burst = false;
+    int32_t m_BurstSize = 600;
 };
 
 // The full repaint the overflow begins is painted in the same frame, not left as a cleared view.
@@ -144,6 +145,55 @@ TEST_F(WorldFramePaint, AListOverflowingWhileTheFrameIsPaintedRepaintsTheViewThe
     EXPECT_FALSE(restless->m_Burst);
     EXPECT_EQ(ReadViewPixels(), fresh);
     EXPECT_EQ(g_DirtyRectCount, 0);
+}
+
+// Changes scattered so thickly that the list overflows and is coarsened to large blocks: the
+// frame paints only the small blocks the changes met, the picture a full repaint gives, also
+// when the frame's drawing adds rectangles meanwhile (painted in the same frame) or so many that
+// the list overflows again (the whole view painted), and through a scrolled ring.
+TEST_F(WorldFramePaint, AnOverflowedListPaintsOnlyTheBlocksItsChangesMet) {
+    BuildScene();
+    auto* restless = new CRestlessObject(kCentre, kCentre, 0, 9);
+    restless->LinkIntoCell();
+    RenderFresh();
+    std::mt19937 random(13);
+    for (int32_t burst : {0, 20, 1500}) {
+        SCOPED_TRACE(testing::Message() << "burst " << burst);
+        g_ViewScrollX -= 5;
+        g_ViewScrollY -= 3;
+        ScrollWorldView(5, 3);
+        ComposeWorldFrame();
+        // Single pixels 11 apart over 192 x 192 pixels: more than the list holds, and a few
+        // objects among them changed.
+        for (int32_t y = 20; y < 212; y += 11)
+            for (int32_t x = 40; x < 232; x += 11)
+                AddDirtyRect(Rect{x, y, x + 1, y + 1});
+        for (int32_t n = 0; n < 6; ++n) {
+            auto* object =
+                CTestSceneObject::s_Live[static_cast<size_t>(random()) % CTestSceneObject::s_Live.size()];
+            object->m_Seed ^= 0x3C3;
+            InvalidateSceneObject(object);
+        }
+        restless->m_Burst = burst > 0;
+        restless->m_BurstSize = burst;
+        restless->m_Seed ^= 0x11;
+        InvalidateSceneObject(restless);
+        ASSERT_FALSE(g_FullRepaintPending);
+        int64_t listed = 0;
+        for (int32_t i = 0; i < g_DirtyRectCount; ++i)
+            listed += int64_t{g_DirtyRects[i].right - g_DirtyRects[i].left} *
+                      (g_DirtyRects[i].bottom - g_DirtyRects[i].top);
+        const int64_t painted = g_PaintedPixels;
+        ComposeWorldFrame();
+        if (burst < 1500) {
+            EXPECT_LT((g_PaintedPixels - painted) * 4, listed * 3);
+        }
+        EXPECT_EQ(g_DirtyRectCount, 0);
+        EXPECT_FALSE(restless->m_Burst);
+        const std::vector<uint16_t> changed = ReadViewPixels();
+        EXPECT_EQ(changed, RenderFresh());
+        EXPECT_FALSE(CTestSceneObject::s_WroteOutside);
+    }
 }
 
 TEST_F(WorldFramePaint, EachCellIsPaintedBackToFrontAndInListOrder) {
