@@ -164,7 +164,7 @@ bool PickThroughIndex(int32_t x, int32_t y, CSceneObject*& picked) {
     if (!kept.built || !(kept.view == CPickView::Now()) || kept.Changed(x, y)) kept.Build();
     const int32_t px = x + g_ViewScrollX, py = y + g_ViewScrollY;
     kept.cells.clear();
-    kept.index.ForEachCellMeeting(Rect{px, py, px, py}, [&kept](int32_t n) { kept.cells.push_back(n); });
+    kept.index.ForEachCellMeeting(Rect{px, py, px, py}, [&](int32_t n) { kept.cells.push_back(n); });
     picked = nullptr;
     for (auto n = kept.cells.rbegin(); n != kept.cells.rend() && !picked; ++n) {
         ++g_PickedCellVisits;
