@@ -196,8 +196,11 @@ protected:
         ASSERT_TRUE(WaitForTitle("alice", 20000, title)) << title << ReadFileText(m_Client.stdoutPath);
         Click(kLakeshoreX, kLakeshoreY);
         ASSERT_TRUE(WaitForTitle("(Lakeshore)", 20000, title)) << "no server chosen: " << title;
-        const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
-        while (Clock::now() < end && !WaitForTitle("Nell (Lakeshore)", 1000, title))
+        // Another double click only once the first has had time to enter the world on a loaded
+        // machine: one that comes after the entry lands on Tam, just above, and opens his
+        // paperdoll.
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < end && !WaitForTitle("Nell (Lakeshore)", 5000, title))
             DoubleClick(kNellX, kNellY);
         ASSERT_TRUE(WaitForTitle("Nell (Lakeshore)", 1000, title)) << title;
         WaitForWindowToSettle(5000);
