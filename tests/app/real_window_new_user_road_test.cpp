@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ namespace {
 
 // The menu bar's buttons along the top of the window.
 constexpr int kMenuY = 11;
-constexpr int kMenuPaperdoll = 133;
+constexpr int kMenuPaperdoll = 133, kMenuInventory = 232;
 // Where the people of the hamlet stand, Nell in the middle: standing idle they fidget now and
 // then, so these places are left out of every picture (painted over in both), and so is the
 // pointer where it rests. What Nell says shows above her head a while: left out as well.
@@ -61,6 +62,30 @@ constexpr int kChestX = 347, kChestY = 170;
 constexpr CRect kChestWindowPlace{100, 100, 200, 150};
 // The paperdoll's log-out button, and the OK of the question it asks.
 constexpr int kLogOutX = 597, kLogOutY = 108, kYesX = 349, kYesY = 270;
+// Nell on the road without the speech line's caret.
+constexpr std::initializer_list<CRect> kPeopleAndSpeechCaret{
+    {298, 158, 54, 84}, {250, 120, 150, 38}, {212, 78, 45, 75}, {365, 98, 40, 60},
+    {340, 205, 65, 80}, {596, 436, 44, 44},  {0, 398, 340, 42}, {0, 470, 20, 10},
+};
+// A window in the middle of the screen covers Nell but for her head, and Orrin: only the
+// people it leaves in sight are left out of its picture.
+constexpr CRect kRestingPointer{596, 436, 44, 44};
+constexpr std::initializer_list<CRect> kAroundThePrompt{
+    {298, 158, 54, 37}, {250, 120, 150, 38}, {212, 78, 45, 75},
+    {365, 98, 40, 60},  kRestingPointer,     {0, 398, 340, 42},
+};
+// The tip of the day covers them all but Tam's and Hedda's heads and Tam's left edge.
+constexpr std::initializer_list<CRect> kAroundTheTip{
+    {212, 78, 45, 40}, {212, 78, 8, 75}, {365, 98, 40, 20}, kRestingPointer, {0, 398, 340, 42},
+};
+// The tip of the day, where a right click closes it.
+constexpr int kTipX = 320, kTipY = 240;
+// Hedda the baker, where a single click on her opens her menu, and that menu's "Buy".
+constexpr int kHeddaX = 385, kHeddaY = 125, kBuyX = 420, kBuyY = 147;
+// The shop's goods and its bill, where a right click closes each.
+constexpr int kGoodsX = 200, kGoodsY = 40, kBillX = 450, kBillY = 240;
+// The menu bar's Chat, the name prompt's OK and a place on the chat window.
+constexpr int kMenuChat = 463, kChatOkX = 378, kChatOkY = 272, kChatWindowX = 300, kChatWindowY = 200;
 
 class RealWindowNewUserRoad : public RealWindowRoad {
 protected:
@@ -132,10 +157,12 @@ protected:
     }
 
     // scripts/run on the still hamlet, up to the start screen, past the logos and the intro.
-    void Start() {
+    void Start(bool tips = false) {
         std::vector<std::string> env = ClientEnvironment();
         env.push_back("QM_RUN_BUILD=" + std::string(QM_BUILD_DIR));
-        env.push_back("QM_RUN_SCENARIO=" + WriteStillHamlet(People::Still));
+        const std::string scenario = WriteStillHamlet(People::Still);
+        if (tips) KeepTheTips(scenario);
+        env.push_back("QM_RUN_SCENARIO=" + scenario);
         env.push_back("QM_STARTUP_TRACE=" + m_Dir + "/trace");
         m_Client = StartChild("/bin/bash", {std::string(QM_SOURCE_DIR) + "/scripts/run"}, env, m_Dir);
         ASSERT_GT(m_Client.pid, 0);
@@ -146,6 +173,13 @@ protected:
         ASSERT_TRUE(WaitForPainted(60000).Painted()) << "the start screen was never drawn";
         MovePointer(590, 250);
         ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
+    }
+    // The default world's tips of the day added to the still hamlet: one opens at every login.
+    static void KeepTheTips(const std::string& scenario) {
+        std::ifstream in(std::string(QM_SOURCE_DIR) + "/tools/testserver/scenarios/example.txt");
+        std::ofstream out(scenario, std::ios::app);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("tip ", 0) == 0) out << line << '\n';
     }
     // The README's three steps from the start screen: alice's account, a server, Nell. A
     // login after the first finds the account name kept and the caret in the password.
@@ -162,8 +196,11 @@ protected:
         ASSERT_TRUE(WaitForTitle("alice", 20000, title)) << title << ReadFileText(m_Client.stdoutPath);
         Click(kLakeshoreX, kLakeshoreY);
         ASSERT_TRUE(WaitForTitle("(Lakeshore)", 20000, title)) << "no server chosen: " << title;
-        const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
-        while (Clock::now() < end && !WaitForTitle("Nell (Lakeshore)", 1000, title))
+        // Another double click only once the first has had time to enter the world on a loaded
+        // machine: one that comes after the entry lands on Tam, just above, and opens his
+        // paperdoll.
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < end && !WaitForTitle("Nell (Lakeshore)", 5000, title))
             DoubleClick(kNellX, kNellY);
         ASSERT_TRUE(WaitForTitle("Nell (Lakeshore)", 1000, title)) << title;
         WaitForWindowToSettle(5000);
@@ -236,6 +273,55 @@ protected:
         StandsOnTheRoad();
     }
 
+    // A single click on Hedda opens her menu; a quick click on its "Buy", the press and the
+    // release reaching the client in one frame right after the pointer came there, opens her
+    // shop. Once as the fixture's Click does it (the move, the press and the release sent at
+    // once), once as a command-line clicker does it (the pointer warped there, then a press
+    // and a release a few milliseconds apart).
+    void BuyByQuickClick(bool warped) {
+        SCOPED_TRACE(warped ? "Buy clicked as a command-line clicker does" : "Buy clicked at once");
+        Click(kHeddaX, kHeddaY);
+        RestPointer();
+        ASSERT_TRUE(Shows("new_user_road_hedda_menu", 640, 480, nullptr, kPeople));
+        if (warped) {
+            int rootX = 0, rootY = 0;
+            Window child = 0;
+            XTranslateCoordinates(m_Display, ClientWindow(), m_Root, kBuyX, kBuyY, &rootX, &rootY, &child);
+            XWarpPointer(m_Display, None, m_Root, 0, 0, 0, 0, rootX, rootY);
+            XFlush(m_Display);
+            XTestFakeButtonEvent(m_Display, 1, True, 0);
+            XFlush(m_Display);
+            XTestFakeButtonEvent(m_Display, 1, False, 12);
+            XFlush(m_Display);
+            Serve(30);
+        } else {
+            Click(kBuyX, kBuyY);
+        }
+        RestPointer();
+        ASSERT_TRUE(Shows("new_user_road_shop", 640, 480, nullptr, kPeople));
+        // The bill first: a right click on the world where it stood would walk Nell away.
+        RightClick(kBillX, kBillY);
+        RightClick(kGoodsX, kGoodsY);
+        RestPointer();
+        StandsOnTheRoad();
+    }
+    // The menu bar's Chat asks for the name to chat under, Nell's already filled in; its OK
+    // opens the conference, and a right click on the conference closes it.
+    void ChatUnderHerName() {
+        SCOPED_TRACE("the chat");
+        Click(kMenuChat, kMenuY);
+        RestPointer();
+        ASSERT_TRUE(Shows("new_user_road_chat_prompt", 640, 480, nullptr, kAroundThePrompt));
+        Click(kChatOkX, kChatOkY);
+        RestPointer();
+        ASSERT_TRUE(Shows("new_user_road_chat", 640, 480, nullptr, {kRestingPointer}));
+        RightClick(kChatWindowX, kChatWindowY);
+        RestPointer();
+        // The road as before, but for the speech line's caret at the bottom-left corner, which
+        // does not come back with the window closed: left out here.
+        EXPECT_TRUE(Shows("new_user_road_after_chat", 640, 480, nullptr, kPeopleAndSpeechCaret));
+    }
+
     bool m_RoadWritten = false;
 };
 
@@ -252,6 +338,12 @@ TEST_F(RealWindowNewUserRoad, TheFirstMinuteAsTheReadmeGoes) {
     if (HasFatalFailure()) return;
     ANewLoginAfterHouseStartsOnTheRoad();
     if (HasFatalFailure()) return;
+    BuyByQuickClick(false);
+    if (HasFatalFailure()) return;
+    BuyByQuickClick(true);
+    if (HasFatalFailure()) return;
+    ChatUnderHerName();
+    if (HasFatalFailure()) return;
     // Steps further down the README go here, each starting and ending with Nell on the road.
 
     SignalChild(m_Client, SIGTERM);
@@ -259,6 +351,30 @@ TEST_F(RealWindowNewUserRoad, TheFirstMinuteAsTheReadmeGoes) {
     // A start on a machine like this one tells nothing of its drawing.
     EXPECT_EQ(ReadFileText(m_Client.stderrPath).find("software renderer"), std::string::npos)
         << ReadFileText(m_Client.stderrPath);
+    m_Client = {};
+}
+
+// A login after the first brings back the windows the player left open, the paperdoll and
+// the backpack, and the tip of the day opens in front of them.
+TEST_F(RealWindowNewUserRoad, TheTipOfTheDayComesInFrontOfTheRestoredWindows) {
+    Start(true);
+    if (HasFatalFailure()) return;
+    LogInAsNell(true);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Shows("new_user_road_first_tip", 640, 480, nullptr, kAroundTheTip));
+    RightClick(kTipX, kTipY);
+    Click(kMenuPaperdoll, kMenuY);
+    Click(kMenuInventory, kMenuY);
+    RestPointer();
+    ASSERT_TRUE(Shows("new_user_road_paperdoll_and_backpack", 640, 480, nullptr, kPeople));
+    LogOut();
+    if (HasFatalFailure()) return;
+    LogInAsNell(false);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Shows("new_user_road_tip_over_paperdoll", 640, 480, nullptr, kAroundTheTip));
+
+    SignalChild(m_Client, SIGTERM);
+    EXPECT_EQ(WaitChild(m_Client, 20000), 0) << ReadFileText(m_Client.stderrPath);
     m_Client = {};
 }
 
