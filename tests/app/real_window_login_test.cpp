@@ -110,16 +110,9 @@ constexpr std::array<std::pair<const char*, CRect>, 3> kHeadings{{
 constexpr CRect kEmptyField{560, 60, 64, 64};
 
 TEST_F(RealWindowLogin, ANewUserWalksFromTheStartScreenIntoTheWorldAndToFullScreen) {
-    std::vector<std::string> env = ClientEnvironment();
-    env.push_back("QM_RUN_BUILD=" + std::string(QM_BUILD_DIR));
-    env.push_back("QM_RUN_SCENARIO=" + WriteStillHamlet());
-    env.push_back("QM_STARTUP_TRACE=" + m_Dir + "/trace");
-    m_Client = StartChild("/bin/bash", {std::string(QM_SOURCE_DIR) + "/scripts/run"}, env, m_Dir);
-    ASSERT_GT(m_Client.pid, 0);
+    StartRunScript(WriteStillHamlet());
+    if (HasFatalFailure()) return;
     std::string title;
-    ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Client.stderrPath);
-    ASSERT_TRUE(WaitForFileText(m_Dir + "/trace", "RunMainLoop", 60000)) << ReadFileText(m_Client.stderrPath);
-    ASSERT_TRUE(WaitForPainted(60000).Painted()) << "the start screen was never drawn";
     ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
 
     // The pointer is drawn where the mouse is, and goes where it goes: the two pictures differ
@@ -213,17 +206,9 @@ TEST_F(RealWindowLogin, ANewUserWalksFromTheStartScreenIntoTheWorldAndToFullScre
 class RealWindowPlace : public RealWindowLogin {
 protected:
     void EnterTheWorldFromAWindowPutAside() {
-        std::vector<std::string> env = ClientEnvironment();
-        env.push_back("QM_RUN_BUILD=" + std::string(QM_BUILD_DIR));
-        env.push_back("QM_RUN_SCENARIO=" + WriteStillHamlet());
-        env.push_back("QM_STARTUP_TRACE=" + m_Dir + "/trace");
-        m_Client = StartChild("/bin/bash", {std::string(QM_SOURCE_DIR) + "/scripts/run"}, env, m_Dir);
-        ASSERT_GT(m_Client.pid, 0);
+        StartRunScript(WriteStillHamlet());
+        if (HasFatalFailure()) return;
         std::string title;
-        ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Client.stderrPath);
-        ASSERT_TRUE(WaitForFileText(m_Dir + "/trace", "RunMainLoop", 60000))
-            << ReadFileText(m_Client.stderrPath);
-        ASSERT_TRUE(WaitForPainted(60000).Painted()) << "the start screen was never drawn";
         ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
 
         // Away from the corner, wholly on the screen.

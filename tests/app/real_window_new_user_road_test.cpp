@@ -91,29 +91,6 @@ class RealWindowNewUserRoad : public RealWindowRoad {
 protected:
     RealWindowNewUserRoad() : RealWindowRoad("qm-new-user-road-") {}
 
-    void Press(int button, bool down) {
-        XTestFakeButtonEvent(m_Display, static_cast<unsigned>(button), down ? True : False, 0);
-        XFlush(m_Display);
-        Serve(30);
-    }
-    // The presses a tenth of a second apart: a frame or more between them, well within the
-    // double-click time.
-    void DoubleClick(int x, int y) {
-        MovePointer(x, y);
-        Serve(100);
-        for (int press = 0; press < 2; ++press) {
-            Press(1, true);
-            Serve(70);
-            Press(1, false);
-            Serve(70);
-        }
-    }
-    void RightClick(int x, int y) {
-        MovePointer(x, y);
-        Serve(60);
-        Press(3, true);
-        Press(3, false);
-    }
     // The pointer rests where it covers nothing the pictures show.
     void RestPointer() { MovePointer(630, 470); }
     // Waits until the window's picture differs from before inside place.
@@ -158,19 +135,10 @@ protected:
 
     // scripts/run on the still hamlet, up to the start screen, past the logos and the intro.
     void Start(bool tips = false) {
-        std::vector<std::string> env = ClientEnvironment();
-        env.push_back("QM_RUN_BUILD=" + std::string(QM_BUILD_DIR));
         const std::string scenario = WriteStillHamlet(People::Still);
         if (tips) KeepTheTips(scenario);
-        env.push_back("QM_RUN_SCENARIO=" + scenario);
-        env.push_back("QM_STARTUP_TRACE=" + m_Dir + "/trace");
-        m_Client = StartChild("/bin/bash", {std::string(QM_SOURCE_DIR) + "/scripts/run"}, env, m_Dir);
-        ASSERT_GT(m_Client.pid, 0);
-        std::string title;
-        ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Client.stderrPath);
-        ASSERT_TRUE(WaitForFileText(m_Dir + "/trace", "RunMainLoop", 60000))
-            << ReadFileText(m_Client.stderrPath);
-        ASSERT_TRUE(WaitForPainted(60000).Painted()) << "the start screen was never drawn";
+        StartRunScript(scenario);
+        if (HasFatalFailure()) return;
         MovePointer(590, 250);
         ASSERT_TRUE(PassStartUpVideos(60000)) << "the start-up videos never ended";
     }

@@ -91,29 +91,13 @@ class RealWindowWorldRoad : public RealWindowRoad {
 protected:
     RealWindowWorldRoad() : RealWindowRoad("qm-world-road-") {}
 
-    void Press(int button, bool down) {
-        XTestFakeButtonEvent(m_Display, static_cast<unsigned>(button), down ? True : False, 0);
-        XFlush(m_Display);
-        Serve(30);
-    }
-    // The presses a tenth of a second apart: a frame or more between them, well within the
-    // double-click time.
+    // Each click given time to be drawn before the next step looks.
     void DoubleClick(int x, int y) {
-        MovePointer(x, y);
-        Serve(100);
-        for (int press = 0; press < 2; ++press) {
-            Press(1, true);
-            Serve(70);
-            Press(1, false);
-            Serve(70);
-        }
+        RealWindowRoad::DoubleClick(x, y);
         Serve(300);
     }
     void RightClick(int x, int y) {
-        MovePointer(x, y);
-        Serve(60);
-        Press(3, true);
-        Press(3, false);
+        RealWindowRoad::RightClick(x, y);
         Serve(300);
     }
     // A double click that opens a window over the place: on a loaded machine a double click
@@ -224,17 +208,9 @@ protected:
 
     // From the start screen to Bran standing on the hamlet's road.
     void EnterWorld() {
-        std::vector<std::string> env = ClientEnvironment();
-        env.push_back("QM_RUN_BUILD=" + std::string(QM_BUILD_DIR));
-        env.push_back("QM_RUN_SCENARIO=" + WriteStillHamlet(People::Still));
-        env.push_back("QM_STARTUP_TRACE=" + m_Dir + "/trace");
-        m_Client = StartChild("/bin/bash", {std::string(QM_SOURCE_DIR) + "/scripts/run"}, env, m_Dir);
-        ASSERT_GT(m_Client.pid, 0);
+        StartRunScript(WriteStillHamlet(People::Still));
+        if (HasFatalFailure()) return;
         std::string title;
-        ASSERT_TRUE(WaitForTitle("Quellmoor", 60000, title)) << ReadFileText(m_Client.stderrPath);
-        ASSERT_TRUE(WaitForFileText(m_Dir + "/trace", "RunMainLoop", 60000))
-            << ReadFileText(m_Client.stderrPath);
-        ASSERT_TRUE(WaitForPainted(60000).Painted()) << "the start screen was never drawn";
         WatchFirstStart();
         if (HasFatalFailure()) return;
         MovePointer(590, 250);
