@@ -110,6 +110,24 @@ protected:
         return std::inner_product(stepped.begin(), stepped.end(), fresh.begin(), 0, std::plus<>(),
                                   std::not_equal_to<>());
     }
+    // The creature steps east and back west (mirrored) twice, each step composed from what it
+    // marked after a whole frame before it: what a full repaint shows. Then the field closes.
+    static void StepEastAndBackLikeAFullRepaint(CMobile* creature, CPlayerMobile* player, int32_t width,
+                                                int32_t height) {
+        for (int32_t step = 0; step < 4; ++step) {
+            g_DirtyRectCount = 0;
+            AddDirtyRect(Rect{0, 0, width, height});
+            ComposeWorldFrame();
+            creature->m_X = static_cast<int16_t>(creature->m_X + (step % 2 ? -1 : 1));
+            creature->m_Direction = static_cast<uint8_t>(step % 2 ? 6 : 2);
+            creature->LinkIntoCell();
+            EXPECT_EQ(PixelsAFullRepaintChanges(), 0) << "step " << step;
+        }
+        creature->Destroy();
+        g_Player = nullptr;
+        player->Destroy();
+        TearDownWorldView();
+    }
     static int32_t AnchorX(const CMobile* m) { return (m->m_X + g_MapWidth - m->m_Y) * 22 + 1; }
     static int32_t AnchorY(const CMobile* m) { return (m->m_X + m->m_Y) * 22 + 20; }
 
@@ -501,19 +519,7 @@ TEST_F(MobileDrawing, AStepOfACreatureWithoutAShadowLeavesNoColumnBehind) {
     creature->m_X = creature->m_Y = 30;
     creature->LinkIntoCell();
     ASSERT_GT(creature->m_ScreenRect.right - creature->m_ScreenRect.left, 0);
-    for (int32_t step = 0; step < 4; ++step) {
-        g_DirtyRectCount = 0;
-        AddDirtyRect(Rect{0, 0, kWidth, kHeight});
-        ComposeWorldFrame();
-        creature->m_X = static_cast<int16_t>(creature->m_X + (step % 2 ? -1 : 1));
-        creature->m_Direction = static_cast<uint8_t>(step % 2 ? 6 : 2);
-        creature->LinkIntoCell();
-        EXPECT_EQ(PixelsAFullRepaintChanges(), 0) << "step " << step;
-    }
-    creature->Destroy();
-    g_Player = nullptr;
-    player->Destroy();
-    TearDownWorldView();
+    StepEastAndBackLikeAFullRepaint(creature, player, kWidth, kHeight);
 }
 
 // A creature whose frame hangs far below its anchor casts its shadow further left than its
@@ -541,19 +547,7 @@ TEST_F(MobileDrawing, AShadowBeyondTheRectanglesMarginIsRepaintedWhereItFalls) {
     ASSERT_EQ(creature->GetDrawnBoxes(boxes), 2);
     EXPECT_LE(creature->m_ScreenRect.left, boxes[1].left);
     EXPECT_LT(boxes[1].left, AnchorX(creature) - 5 - 21); // beyond the margin
-    for (int32_t step = 0; step < 4; ++step) {
-        g_DirtyRectCount = 0;
-        AddDirtyRect(Rect{0, 0, kWidth, kHeight});
-        ComposeWorldFrame();
-        creature->m_X = static_cast<int16_t>(creature->m_X + (step % 2 ? -1 : 1));
-        creature->m_Direction = static_cast<uint8_t>(step % 2 ? 6 : 2);
-        creature->LinkIntoCell();
-        EXPECT_EQ(PixelsAFullRepaintChanges(), 0) << "step " << step;
-    }
-    creature->Destroy();
-    g_Player = nullptr;
-    player->Destroy();
-    TearDownWorldView();
+    StepEastAndBackLikeAFullRepaint(creature, player, kWidth, kHeight);
 }
 
 TEST_F(MobileDrawing, OnlyTheMountTableTurnsTheRidersActionIntoTheMounts) {
