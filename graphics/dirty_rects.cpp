@@ -210,3 +210,11 @@ bool GetDirtyBlocks(CDirtyBlocks& blocks) {
     blocks.KeepShared(g_MarkedBlocks);
     return true;
 }
+
+int64_t DirtyListPixels() {
+    int64_t listed = 0;
+    for (int32_t i = 0; i < g_DirtyRectCount; ++i)
+        listed += int64_t{g_DirtyRects[i].right - g_DirtyRects[i].left} *
+                  (g_DirtyRects[i].bottom - g_DirtyRects[i].top);
+    return listed;
+}

@@ -33,6 +33,9 @@ extern int32_t g_DirtyRectsPainted;
 // becomes a full repaint.
 void MergeDirtyRect(const Rect& rect);
 
+// The pixels the listed rectangles hold (they do not overlap).
+int64_t DirtyListPixels();
+
 // The record beside the list of the view blocks the added rectangles met: emptied (a new frame,
 // a full repaint), or made again from the list (the list moved with a scroll).
 void ForgetDirtyBlocks();

@@ -288,10 +288,7 @@ void LightAndNote(const Rect& rect, LightingPath lighting) {
 int32_t PaintDirtyBlocks(LightingPath lighting) {
     static CDirtyBlocks blocks;
     if (g_DirtyRectCount == 0 || !GetDirtyBlocks(blocks)) return 0;
-    int64_t listed = 0;
-    for (int32_t i = 0; i < g_DirtyRectCount; ++i)
-        listed += int64_t{g_DirtyRects[i].right - g_DirtyRects[i].left} *
-                  (g_DirtyRects[i].bottom - g_DirtyRects[i].top);
+    const int64_t listed = DirtyListPixels();
     if (blocks.Pixels() * 10 > listed * 9) return 0;
     // The blocks as plain rows of the ring. The list takes them in its wide form, with room for
     // as many rectangles again as the plain list holds, added while they are painted.

@@ -276,10 +276,7 @@ TEST_F(LightAndEffectsPicture, ACrowdWalkingPastALampAndAFlickeringTorchComposes
                 static_cast<int8_t>((torch->m_GraphicOffset + 1) % synthetic::kStaticTorchFrames);
             torch->LinkIntoCell();
             ASSERT_FALSE(g_FullRepaintPending);
-            int64_t listed = 0;
-            for (int32_t i = 0; i < g_DirtyRectCount; ++i)
-                listed += int64_t{g_DirtyRects[i].right - g_DirtyRects[i].left} *
-                          (g_DirtyRects[i].bottom - g_DirtyRects[i].top);
+            const int64_t listed = DirtyListPixels();
             const int64_t painted = g_PaintedPixels;
             ComposeWorldFrame();
             blockFrames += g_PaintedPixels - painted < listed;

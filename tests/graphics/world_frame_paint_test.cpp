@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/cell_index.h"
+#include "graphics/dirty_rects.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/pixel_state.h"
 #include "graphics/pixel/span_routines.h"
@@ -179,10 +180,7 @@ TEST_F(WorldFramePaint, AnOverflowedListPaintsOnlyTheBlocksItsChangesMet) {
         restless->m_Seed ^= 0x11;
         InvalidateSceneObject(restless);
         ASSERT_FALSE(g_FullRepaintPending);
-        int64_t listed = 0;
-        for (int32_t i = 0; i < g_DirtyRectCount; ++i)
-            listed += int64_t{g_DirtyRects[i].right - g_DirtyRects[i].left} *
-                      (g_DirtyRects[i].bottom - g_DirtyRects[i].top);
+        const int64_t listed = DirtyListPixels();
         const int64_t painted = g_PaintedPixels;
         ComposeWorldFrame();
         if (burst < 1500) {
