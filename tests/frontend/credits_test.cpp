@@ -22,6 +22,7 @@
 #include "support/gump_screen.h"
 #include "support/picture_check.h"
 #include "support/png_writer.h"
+#include "support/scripted_input.h"
 #include "support/settings_folder.h"
 
 namespace credits_test {
@@ -273,14 +274,6 @@ TEST_F(CreditsTest, ClicksEndTheCreditsAndACloseRequestGoesOnToTheShell) {
 // (the ending click's place, or the last move) before anything else, and nothing of a pointer
 // that was never seen.
 TEST_F(CreditsTest, TheScreenAfterTheCreditsIsToldWhereThePointerWent) {
-    const auto at = [](platform::EventKind kind, int32_t x, int32_t y, uint32_t button = 0) {
-        platform::Event event;
-        event.kind = kind;
-        event.x = x;
-        event.y = y;
-        event.button = button;
-        return event;
-    };
     struct Case {
         const char* name;
         std::vector<platform::Event> during;
@@ -290,18 +283,20 @@ TEST_F(CreditsTest, TheScreenAfterTheCreditsIsToldWhereThePointerWent) {
         int32_t x, y;
     } cases[] = {
         {"moved, then a click elsewhere",
-         {at(platform::EventKind::MouseMove, 300, 200), at(platform::EventKind::MouseDown, 420, 310, 1)},
-         {at(platform::EventKind::MouseUp, 421, 311, 1)},
+         {MouseEvent(platform::EventKind::MouseMove, 300, 200, 0),
+          MouseEvent(platform::EventKind::MouseDown, 420, 310)},
+         {MouseEvent(platform::EventKind::MouseUp, 421, 311)},
          true,
          421,
          311},
         {"moved, then a key",
-         {at(platform::EventKind::MouseMove, 50, 60), at(platform::EventKind::KeyDown, 0, 0)},
+         {MouseEvent(platform::EventKind::MouseMove, 50, 60, 0),
+          platform::Event{.kind = platform::EventKind::KeyDown}},
          {},
          true,
          50,
          60},
-        {"a key alone", {at(platform::EventKind::KeyDown, 0, 0)}, {}, false, 0, 0},
+        {"a key alone", {platform::Event{.kind = platform::EventKind::KeyDown}}, {}, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
