@@ -173,6 +173,9 @@ TEST_F(RealWindowLogin, ANewUserWalksFromTheStartScreenIntoTheWorldAndToFullScre
     ASSERT_TRUE(WaitForTitle("Bran (Lakeshore)", 20000, title)) << title;
     WaitForWindowToSettle(5000);
     MovePointer(470, 150);
+    // The GM service's greeting and the line of unread mail stand in the message area for a
+    // few seconds only, and a loaded machine may reach this step before they come or after
+    // they went: the world is compared as it stays once they have faded.
     EXPECT_TRUE(Shows("real_window_road_world", 640, 480));
 
     // Resized to another shape, the picture is scaled into it between black bars; full
