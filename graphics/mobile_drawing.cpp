@@ -250,8 +250,10 @@ bool Mirrored(const CMobile* mobile) {
 // The item a layer shows: the mobile's own, or for a mobile playing its death the item that
 // its corpse records for the layer.
 CItem* LayerItem(const CMobile* mobile, int32_t layer) {
-    CItem* item = mobile->GetLayer(layer);
-    if (item || mobile->IsPlayer() || !(mobile->GetSerial() & 0x80000000u)) return item;
+    // Asked for every layer of every figure drawn and placed: read in place, and the serial
+    // settles most before the call.
+    CItem* item = layer >= 0 && layer < kLayerCount ? mobile->m_Layers[layer] : nullptr;
+    if (item || !(mobile->GetSerial() & 0x80000000u) || mobile->IsPlayer()) return item;
     CCorpse* corpse = FindLinkedCorpse(mobile);
     if (!corpse) return nullptr;
     const uint32_t serial = corpse->GetLayerSerial(static_cast<uint8_t>(layer));
