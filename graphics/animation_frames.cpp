@@ -1,6 +1,8 @@
 #include "graphics/animation_frames.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <iterator>
 
 #include "base/byte_order.h"
@@ -87,9 +89,16 @@ CAnimationEntry& CAnimationEntry::operator=(const CAnimationEntry& other) {
 
 const uint16_t* CAnimationEntry::Palette() const {
     if (!m_PaletteRead) {
-        // A valid entry holds the whole palette (its header is checked when it is made).
-        for (int i = 0; i < 256; ++i)
-            m_Palette[i] = IsValid() ? LoadU16LE<uint8_t>(m_Bytes.data() + 2 * i) : uint16_t{0};
+        // A valid entry holds the whole palette (its header is checked when it is made). Every
+        // figure drawn reads its entries' palettes: on a little-endian machine the stored words
+        // are the colours as they are.
+        if (!IsValid())
+            std::fill(std::begin(m_Palette), std::end(m_Palette), uint16_t{0});
+        else if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(m_Palette, m_Bytes.data(), sizeof m_Palette);
+        else
+            for (int i = 0; i < 256; ++i)
+                m_Palette[i] = LoadU16LE<uint8_t>(m_Bytes.data() + 2 * i);
         m_PaletteRead = true;
     }
     return m_Palette;

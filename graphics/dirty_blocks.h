@@ -35,7 +35,12 @@ public:
     bool AllDirty(const Rect& area) const;
     bool AnyDirty(const Rect& area) const;
     // The view pixels of the dirty blocks the area meets, as one rectangle (empty for none).
-    Rect DirtyBounds(const Rect& area) const;
+    Rect DirtyBounds(const Rect& area) const {
+        bool all = false;
+        return DirtyBounds(area, all);
+    }
+    // The same, and whether every block the area meets is dirty, in one look at its rows.
+    Rect DirtyBounds(const Rect& area, bool& all) const;
     // Calls visit(block) for the view pixels of each block the area meets that is dirty neither
     // here nor in `other` (a grid of the same size), and marks it dirty here.
     template <class Visit> void TakeBlocks(const Rect& area, const CDirtyBlocks& other, Visit&& visit);
@@ -58,6 +63,12 @@ private:
     const uint64_t* Row(int32_t row) const { return m_Bits.data() + static_cast<size_t>(row) * m_Words; }
     // The bits of `count` (at most 64) columns from `first` of a row.
     uint64_t Columns(int32_t row, int32_t first, int32_t count) const;
+    // The bits of a row's word that stand for columns first to last (inclusive).
+    static uint64_t WordMask(int32_t first, int32_t last, int32_t word) {
+        const int32_t base = word * 64;
+        const int32_t from = std::max(first, base) - base, to = std::min(last, base + 63) - base;
+        return (to >= 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1) & ~((uint64_t{1} << from) - 1);
+    }
     Rect Pixels(int32_t firstColumn, int32_t endColumn, int32_t firstRow, int32_t endRow) const;
 
     int32_t m_ViewWidth = 0, m_ViewHeight = 0, m_Shift = kShift;
@@ -92,38 +103,55 @@ inline bool CDirtyBlocks::AllDirty(const Rect& area) const {
 
 inline bool CDirtyBlocks::AnyDirty(const Rect& area) const {
     const int32_t first = area.left >> m_Shift, last = (area.right - 1) >> m_Shift;
-    for (int32_t row = area.top >> m_Shift; row <= (area.bottom - 1) >> m_Shift; ++row)
-        for (int32_t from = first; from <= last; from += 64)
-            if (Columns(row, from, std::min(64, last - from + 1)) != 0) return true;
+    const int32_t firstRow = area.top >> m_Shift, lastRow = (area.bottom - 1) >> m_Shift;
+    for (int32_t word = first >> 6; word <= last >> 6; ++word) {
+        const uint64_t mask = WordMask(first, last, word);
+        const uint64_t* bits = m_Bits.data() + word;
+        for (int32_t row = firstRow; row <= lastRow; ++row)
+            if (bits[static_cast<size_t>(row) * m_Words] & mask) return true;
+    }
     return false;
 }
 
-inline Rect CDirtyBlocks::DirtyBounds(const Rect& area) const {
+inline Rect CDirtyBlocks::DirtyBounds(const Rect& area, bool& all) const {
+    // Asked for every object a frame of blocks may draw: each word of the area's columns is
+    // looked at in place, masked, and its columns' extent taken once from what its rows held.
     const int32_t first = area.left >> m_Shift, last = (area.right - 1) >> m_Shift;
-    int32_t left = INT32_MAX, right = -1, top = -1, bottom = -1;
-    for (int32_t row = area.top >> m_Shift; row <= (area.bottom - 1) >> m_Shift; ++row)
-        for (int32_t from = first; from <= last; from += 64) {
-            const uint64_t bits = Columns(row, from, std::min(64, last - from + 1));
-            if (bits == 0) continue;
-            left = std::min(left, from + std::countr_zero(bits));
-            right = std::max(right, from + 63 - std::countl_zero(bits));
-            if (top < 0) top = row;
-            bottom = row;
+    const int32_t firstRow = area.top >> m_Shift, lastRow = (area.bottom - 1) >> m_Shift;
+    int32_t left = INT32_MAX, right = -1, top = INT32_MAX, bottom = -1;
+    all = true;
+    for (int32_t word = first >> 6; word <= last >> 6; ++word) {
+        const int32_t base = word * 64;
+        const int32_t from = std::max(first, base) - base, to = std::min(last, base + 63) - base;
+        const uint64_t mask =
+            (to >= 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1) & ~((uint64_t{1} << from) - 1);
+        const uint64_t* bits = m_Bits.data() + word;
+        uint64_t met = 0;
+        for (int32_t row = firstRow; row <= lastRow; ++row) {
+            const uint64_t value = bits[static_cast<size_t>(row) * m_Words] & mask;
+            if (value != mask) all = false;
+            if (value == 0) continue;
+            met |= value;
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
         }
-    return top < 0 ? Rect{} : Pixels(left, right + 1, top, bottom + 1);
+        if (met == 0) continue;
+        left = std::min(left, base + std::countr_zero(met));
+        right = std::max(right, base + 63 - std::countl_zero(met));
+    }
+    return bottom < 0 ? Rect{} : Pixels(left, right + 1, top, bottom + 1);
 }
 
 template <class Visit>
 void CDirtyBlocks::TakeBlocks(const Rect& area, const CDirtyBlocks& other, Visit&& visit) {
     const int32_t first = area.left >> m_Shift, last = (area.right - 1) >> m_Shift;
     for (int32_t row = area.top >> m_Shift; row <= (area.bottom - 1) >> m_Shift; ++row)
-        for (int32_t from = first; from <= last; from += 64) {
-            const int32_t count = std::min(64, last - from + 1);
-            const uint64_t all = count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-            for (uint64_t bits = ~(Columns(row, from, count) | other.Columns(row, from, count)) & all;
-                 bits != 0; bits &= bits - 1) {
-                const int32_t column = from + std::countr_zero(bits);
-                m_Bits[static_cast<size_t>(row) * m_Words + (column >> 6)] |= uint64_t{1} << (column & 63);
+        for (int32_t word = first >> 6; word <= last >> 6; ++word) {
+            const size_t at = static_cast<size_t>(row) * m_Words + word;
+            for (uint64_t bits = ~(m_Bits[at] | other.m_Bits[at]) & WordMask(first, last, word); bits != 0;
+                 bits &= bits - 1) {
+                const int32_t column = word * 64 + std::countr_zero(bits);
+                m_Bits[at] |= uint64_t{1} << (column & 63);
                 visit(Pixels(column, column + 1, row, row + 1));
             }
         }

@@ -157,6 +157,9 @@ void MergeDirtyRect(const Rect& rect) {
             continue;
         }
         const Rect e = g_DirtyRects[hit];
+        // Already listed whole: a crowd's boxes mostly fall inside what the boxes before them
+        // were joined into.
+        if (r.left >= e.left && r.top >= e.top && r.right <= e.right && r.bottom <= e.bottom) continue;
         const Rect joined = BoundingRect(r, e);
         if (hit >= g_DirtyRectsPainted && WorthJoining(r, e, joined)) {
             // The joined rectangle replaces the entry and is merged again, as it may now meet others.

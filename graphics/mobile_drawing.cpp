@@ -250,8 +250,10 @@ bool Mirrored(const CMobile* mobile) {
 // The item a layer shows: the mobile's own, or for a mobile playing its death the item that
 // its corpse records for the layer.
 CItem* LayerItem(const CMobile* mobile, int32_t layer) {
-    CItem* item = mobile->GetLayer(layer);
-    if (item || mobile->IsPlayer() || !(mobile->GetSerial() & 0x80000000u)) return item;
+    // Asked for every layer of every figure drawn and placed: read in place, and the serial
+    // settles most before the call.
+    CItem* item = layer >= 0 && layer < kLayerCount ? mobile->m_Layers[layer] : nullptr;
+    if (item || !(mobile->GetSerial() & 0x80000000u) || mobile->IsPlayer()) return item;
     CCorpse* corpse = FindLinkedCorpse(mobile);
     if (!corpse) return nullptr;
     const uint32_t serial = corpse->GetLayerSerial(static_cast<uint8_t>(layer));
@@ -343,9 +345,10 @@ uint16_t ResolvedHue(CMobile* mobile, const ForcedHue& forced, uint16_t base) {
     return hue;
 }
 
-// The boxes of a figure (its body and what it wears) and of its shadow, after its rectangle was
-// worked out from the body's frame; the rectangle grows to hold the shadow where it must.
-void FindDrawnBoxes(CMobile* mobile, const AnimFrame& frame, int32_t animBody, bool shadow) {
+// The boxes of a figure (its body and what it wears: `worn`, the boxes of its worn items'
+// frames joined) and of its shadow, after its rectangle was worked out from the body's frame;
+// the rectangle grows to hold the shadow where it must.
+void FindDrawnBoxes(CMobile* mobile, const AnimFrame& frame, const Rect& worn, bool shadow) {
     // A rider, a figure drawn in slices or one with effects attached keeps its whole rectangle.
     CMobTypeTable& table = *GetMobTypeTable();
     if (mobile->GetLayer(kLayerMount) || mobile->m_EffectChain || table.IsSlicedBody(mobile->m_Graphic))
@@ -354,14 +357,7 @@ void FindDrawnBoxes(CMobile* mobile, const AnimFrame& frame, int32_t animBody, b
     const Anchor anchor = MobileAnchor(mobile);
     const Rect box = FrameBox(frame, mirrored);
     Rect figure = Offset(box, anchor.x, anchor.y);
-    if (table.IsHuman(animBody)) {
-        ForEachWornItem(mobile, mobile->IsPlayer(), [&](int, CItem*, int32_t anim, uint16_t) {
-            int32_t entryAnim = 0;
-            FrameRef worn = SelectMobileFrame(mobile, anim, entryAnim);
-            if (worn.status == kFrameFound)
-                JoinRect(figure, Offset(FrameBox(worn.frame, mirrored), anchor.x, anchor.y));
-        });
-    }
+    JoinRect(figure, worn);
     if (figure.IsEmpty()) return;
     mobile->m_DrawnBoxes[0] = figure;
     mobile->m_DrawnBoxCount = 1;
@@ -555,12 +551,16 @@ void CMobile::UpdateScreenRect() {
             rect.right += f.height / 2;
         }
     }
+    // The worn items' frames, looked up once for the rectangle and the figure's box.
+    Rect worn;
     if (GetMobTypeTable()->IsHuman(animBody)) {
         ForEachWornItem(this, player, [&](int, CItem*, int32_t anim, uint16_t) {
             int32_t entryAnim = 0;
-            FrameRef worn = SelectMobileFrame(this, anim, entryAnim);
-            if (worn.status != kFrameFound) return;
-            rect = BoundingRect(rect, Offset(FrameBox(worn.frame, mirrored), anchor.x, anchor.y));
+            FrameRef wornRef = SelectMobileFrame(this, anim, entryAnim);
+            if (wornRef.status != kFrameFound) return;
+            const Rect box = Offset(FrameBox(wornRef.frame, mirrored), anchor.x, anchor.y);
+            rect = BoundingRect(rect, box);
+            JoinRect(worn, box);
         });
         if (CItem* mount = GetLayer(kLayerMount)) {
             const MountChoice choice = ChooseMount(mount);
@@ -581,7 +581,7 @@ void CMobile::UpdateScreenRect() {
     }
     GrowByAttachedEffects(this, rect);
     m_ScreenRect = rect;
-    FindDrawnBoxes(this, ref.frame, animBody, HasShadow(body) && !(player && (hidden || IsGhost())));
+    FindDrawnBoxes(this, ref.frame, worn, HasShadow(body) && !(player && (hidden || IsGhost())));
 }
 
 int32_t CMobile::GetDrawnBoxes(Rect (&boxes)[2]) const {

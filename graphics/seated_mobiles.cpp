@@ -1,6 +1,7 @@
 #include "graphics/seated_mobiles.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 
 #include "base/alias_tables.h"
@@ -259,6 +260,17 @@ void BuildSeatedRemapTables() {
 }
 
 int32_t FindSeatRecord(int32_t graphic) {
+    // Asked for the things under every figure drawn, which are seldom seats: the graphics that
+    // have a record are known at a look.
+    static const std::bitset<0x10000> seats = [] {
+        std::bitset<0x10000> graphics;
+        for (int32_t i = 0; g_SeatTable[i].graphic; ++i)
+            if (g_SeatTable[i].graphic >= 0 && g_SeatTable[i].graphic < 0x10000 &&
+                g_SeatTable[i].directionMask)
+                graphics.set(static_cast<size_t>(g_SeatTable[i].graphic));
+        return graphics;
+    }();
+    if (graphic < 0 || graphic >= 0x10000 || !seats.test(static_cast<size_t>(graphic))) return -1;
     for (int32_t i = 0; g_SeatTable[i].graphic; ++i)
         if (g_SeatTable[i].graphic == graphic && g_SeatTable[i].directionMask) return i;
     return -1;

@@ -344,7 +344,9 @@ int32_t PaintDirtyBlocks(LightingPath lighting) {
     const int64_t ringSize = RingSize();
     // Calls copy(pixels, count) for the pieces of a view row's run through the ring.
     auto forEachRun = [ringSize](int32_t x, int32_t y, int32_t count, auto&& copy) {
-        const int64_t start = (g_RingOffset + int64_t{y} * g_BackBufferWidth + x) % ringSize;
+        // The offset lies in the ring and the view pixel in the view: one turn at most.
+        int64_t start = g_RingOffset + int64_t{y} * g_BackBufferWidth + x;
+        if (start >= ringSize) start -= ringSize;
         const int64_t first = std::min<int64_t>(count, ringSize - start);
         copy(g_BackBufferBase + start, static_cast<int32_t>(first));
         if (first < count) copy(g_BackBufferBase, static_cast<int32_t>(count - first));
@@ -374,8 +376,10 @@ int32_t PaintDirtyBlocks(LightingPath lighting) {
                                              view));
             if (area.IsEmpty()) return;
         }
-        if (!blocks.AllDirty(area)) {
-            area = IntersectRect(blocks.DirtyBounds(area), area);
+        bool allDirty = false;
+        const Rect dirty = blocks.DirtyBounds(area, allDirty);
+        if (!allDirty) {
+            area = IntersectRect(dirty, area);
             if (area.IsEmpty()) return;
             kept.TakeBlocks(area, blocks, keep);
         }

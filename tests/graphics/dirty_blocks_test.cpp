@@ -2,6 +2,8 @@
 // that cover each dirty block once, for the whole view and inside one object's reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -74,7 +76,8 @@ TEST(DirtyBlocks, TheRectanglesCoverEveryBlockMetOnceAndNothingElse) {
 }
 
 // An object's reach: the dirty blocks inside it are covered once, by rectangles of whole blocks
-// that meet no clean block inside the reach; and whether all or any of its blocks are dirty.
+// that meet no clean block inside the reach; whether all or any of its blocks are dirty, the
+// rectangle holding those that are, and the clean ones taken once.
 TEST(DirtyBlocks, TheRectanglesInAnAreaCoverItsDirtyBlocksOnce) {
     std::mt19937 random(5);
     for (const ViewSize& view : kViews) {
@@ -120,6 +123,45 @@ TEST(DirtyBlocks, TheRectanglesInAnAreaCoverItsDirtyBlocksOnce) {
                 }
             EXPECT_EQ(blocks.AllDirty(area), all);
             EXPECT_EQ(blocks.AnyDirty(area), any);
+            // The rectangle holding the dirty blocks met, in the same look as whether all are.
+            int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+            for (int32_t py = rounded.top; py < rounded.bottom; ++py)
+                for (int32_t px = rounded.left; px < rounded.right; ++px)
+                    if (met[static_cast<size_t>(py) * view.width + px]) {
+                        left = std::min(left, px), right = std::max(right, px + 1);
+                        top = std::min(top, py), bottom = std::max(bottom, py + 1);
+                    }
+            bool allAtOnce = !all;
+            const Rect bounds = blocks.DirtyBounds(area, allAtOnce);
+            EXPECT_EQ(allAtOnce, all);
+            if (!any) {
+                EXPECT_TRUE(bounds.IsEmpty());
+            } else {
+                EXPECT_EQ(bounds.left, left);
+                EXPECT_EQ(bounds.top, top);
+                EXPECT_EQ(bounds.right, right);
+                EXPECT_EQ(bounds.bottom, bottom);
+            }
+            // Taking the clean blocks of the area: each once, and none the second time.
+            CDirtyBlocks taken;
+            taken.Reset(view.width, view.height);
+            std::vector<uint8_t> took(covered.size(), 0);
+            auto take = [&](const Rect& r) {
+                ASSERT_TRUE(r.left >= rounded.left && r.top >= rounded.top && r.right <= rounded.right &&
+                            r.bottom <= rounded.bottom);
+                for (int32_t py = r.top; py < r.bottom; ++py)
+                    for (int32_t px = r.left; px < r.right; ++px)
+                        ++took[static_cast<size_t>(py - rounded.top) * roundedWidth + px - rounded.left];
+            };
+            taken.TakeBlocks(area, blocks, take);
+            for (int32_t py = rounded.top; py < rounded.bottom; ++py)
+                for (int32_t px = rounded.left; px < rounded.right; ++px)
+                    ASSERT_EQ(took[static_cast<size_t>(py - rounded.top) * roundedWidth + px - rounded.left],
+                              met[static_cast<size_t>(py) * view.width + px] ? 0 : 1)
+                        << px << ", " << py;
+            int32_t again = 0;
+            taken.TakeBlocks(area, blocks, [&again](const Rect&) { ++again; });
+            EXPECT_EQ(again, 0);
         }
     }
 }
