@@ -74,11 +74,11 @@ void DrawWrappedFontText(CPixelBuffer& buffer, const Rect& box, int32_t font, in
                          int32_t wrapWidth) {
     const Rect inside = Inside(buffer, box);
     if (!text || inside.IsEmpty()) return;
-    // The wrapped routine draws from a baseline; the box gives the first line's top.
-    int32_t width = 0, height = 0, baseline = 0;
-    WrapFontText(font, text, wrapWidth, width, height, baseline, 0);
-    DrawFontTextWrapped(box.left, box.top + baseline, font, hue, text, wrapWidth, buffer.Pixels(),
-                        buffer.Width(), inside, 0, 0, false);
+    // The wrapped routine takes the first line's top, as the box gives it, and sets each line's
+    // baseline below that itself: a baseline added here would put the text below a wrapped
+    // entry field's caret and push a yes/no box's last line out of its space.
+    DrawFontTextWrapped(box.left, box.top, font, hue, text, wrapWidth, buffer.Pixels(), buffer.Width(),
+                        inside, 0, 0, false);
 }
 
 int32_t WrappedFontTextHeight(int32_t font, const char* text, int32_t wrapWidth) {

@@ -80,7 +80,13 @@ void ReleaseGumpFocus() {
     CGump* former = g_FocusGump;
     if (!former) return;
     g_FocusGump = nullptr;
-    if (g_SuppressDisconnect) return;
+    if (g_SuppressDisconnect) {
+        // A window whose control had the focus is going with its controls: the keys go back
+        // to the speech line, whose caret comes back with the next frame (the line's gump is
+        // not raised or made while the gump tree changes under a delete).
+        if (g_GameViewActive) RefreshSpeechEntryNextFrame();
+        return;
+    }
     if (IsValidObject(former)) CommitEdit(former);
     if (g_GameViewActive) RefreshSpeechEntry();
 }

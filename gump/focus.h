@@ -20,7 +20,8 @@ extern CGump* g_GumpTickNext;
 // Releases the old focus, then gives it to the gump and refreshes the speech line.
 void SetGumpFocus(CGump* gump);
 // Clears the focus; unless gumps are being torn down, the former focus gump finishes its
-// edit, and the speech line is refreshed while the game view is shown.
+// edit, and the speech line is refreshed while the game view is shown (with the next frame
+// when gumps are being torn down).
 void ReleaseGumpFocus();
 // Every mouse event goes to the gump; null releases. A gump that is not alive is not taken.
 void SetMouseCapture(CGump* gump);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ascii_case.h"
@@ -567,13 +568,25 @@ void DispatchGameKey(int32_t key) {
         g_SpeechEntry->HandleChar(key);
 }
 
+namespace {
+
+bool g_SpeechEntryRefreshDue = false;
+
+} // namespace
+
 void RefreshSpeechLineFrame() {
-    // Only the frame rate in front of the line changes from frame to frame.
-    if (g_ConfigFrameCounter && g_SpeechEntry) g_SpeechEntry->Refresh();
+    // Only the frame rate in front of the line changes from frame to frame, unless a refresh
+    // was put off to this frame.
+    const bool due = std::exchange(g_SpeechEntryRefreshDue, false);
+    if ((g_ConfigFrameCounter || due) && g_SpeechEntry) g_SpeechEntry->Refresh();
 }
 
 void RefreshSpeechEntry() {
     if (g_SpeechEntry) g_SpeechEntry->Refresh();
+}
+
+void RefreshSpeechEntryNextFrame() {
+    g_SpeechEntryRefreshDue = true;
 }
 
 namespace {

@@ -228,7 +228,7 @@ void RestoreOverheadTexts(CItem* object);
 // ---- speech entry (speech_entry.cpp) ---------------------------------------------------
 
 // Per drawn frame: keeps the frame-rate prefix of the speech line current while the setting
-// "FrameCounter" is on.
+// "FrameCounter" is on, and redraws the line once after RefreshSpeechEntryNextFrame.
 void RefreshSpeechLineFrame();
 
 // ---- windows of world objects (object_windows.cpp) ----------------------------------------
@@ -296,6 +296,9 @@ void ReplyToClosedServerGump(CGump* gump);
 void RedrawStatusGumps();
 // The speech line redraws; nothing while there is none.
 void RefreshSpeechEntry();
+// The speech line redraws with the next drawn frame: for changes made while gumps are torn
+// down, when the line's own gump may not be touched.
+void RefreshSpeechEntryNextFrame();
 // The item under a point of a container window (local pixels); null for another window.
 const CItem* ContainerGumpItemAt(const CGump* gump, int32_t x, int32_t y);
 // Item drop rectangle of a container gump art, in the gump's own pixels (gump_factory.cpp).

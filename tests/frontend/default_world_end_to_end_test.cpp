@@ -34,6 +34,7 @@
 #include "windows/status_gump.h"
 #include "windows/trade_gump.h"
 #include "world/feature_flags.h"
+#include "world/game_clock.h"
 #include "world/game_state.h"
 #include "world/journal.h"
 #include "world/mobile.h"
@@ -92,6 +93,14 @@ protected:
             PollConnections();
             server.Pump(0);
             PollConnections();
+        }
+    }
+    // Frames drawn: a world step's time passes before each tick, which draws (Play's ticks
+    // mostly catch up without drawing).
+    void DrawFrames(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            m_Clock.Advance(kWorldStepMs);
+            GameTick(0);
         }
     }
     // Plays on until the condition holds, at most the given game time.
@@ -174,6 +183,16 @@ protected:
             WorldEntryTest::DoubleClickAt(x, y);
         else
             WorldEntryTest::ClickAt(x, y);
+        return ::testing::AssertionSuccess();
+    }
+
+    // The speech line is shown, ending with its caret.
+    ::testing::AssertionResult SpeechLineShownWithCaret() const {
+        if (m_SpeechEntry.m_ShownText.empty() || m_SpeechEntry.m_ShownText.back() != u'_')
+            return ::testing::AssertionFailure() << "the speech line has no caret";
+        const CGump* line = FindGump([](CGump* gump) { return gump->IsSpeechLineGump(); });
+        if (!line || !line->m_Visible || line->m_Width <= 0)
+            return ::testing::AssertionFailure() << "no speech line on the screen";
         return ::testing::AssertionSuccess();
     }
 
@@ -462,6 +481,11 @@ TEST_F(DefaultWorldEndToEndTest, AMinuteInTheHamletThroughEveryWindow) {
                          MouseEvent(platform::EventKind::MouseUp, x + 40, y + 40, 3)});
         EXPECT_EQ(GetChatWindow(), nullptr);
         EXPECT_TRUE(RunUntil(server, [&] { return SentSince(server, open, 0xB3).size() == 1u; }));
+        // The keys are the speech line's again, and the next frames show its caret.
+        Play(kPauseMs);
+        DrawFrames(2);
+        EXPECT_EQ(g_FocusGump, nullptr);
+        EXPECT_TRUE(SpeechLineShownWithCaret());
     }
 
     // The rest of the minute passes: the carter keeps talking on his timer.

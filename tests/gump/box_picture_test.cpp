@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/pixel/fonts.h"
@@ -58,6 +59,57 @@ void InstallButtonFace(int32_t id, int32_t width, int32_t height, uint16_t colou
                                                                           : colour;
         }
     InstallGumpArt(id, width, height, pixels);
+}
+
+// A yes/no box's question stands inside the space its box gives it, (33, 30) to (148, 63),
+// every line of it a band of ink of its own, a blank row apart from the next.
+TEST_F(GumpTest, AYesNoBoxsQuestionStandsInItsSpaceLineByLine) {
+    std::vector<CBitmapFontDesc> fonts;
+    for (int32_t font = 0; font < 10; ++font)
+        fonts.push_back(SyntheticBitmapFont(font));
+    LoadFontsFromBytes(EncodeBitmapFonts(fonts));
+    for (int32_t level = 0; level < 32; ++level)
+        g_HueTable[901].colors[level] = Rgb(level / 6 + 1, level / 8 + 1, level / 10 + 1);
+    constexpr uint16_t kParchment = Rgb(27, 24, 18);
+    InstallGumpArt(2070, 186, 110, std::vector<uint16_t>(186 * 110, kParchment));
+    constexpr Rect kSpace{33, 30, 148, 63};
+    const struct {
+        const char* question;
+        int32_t lines;
+    } cases[] = {
+        {"Quit         Quellmoor?", 2},
+        {"Do you really want to delete this character?", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        auto* box = new CYesNoGump(c.question, nullptr, nullptr, nullptr);
+        const CPixelBuffer& frame = *box->GetFrameBuffer(0);
+        std::vector<std::pair<int32_t, int32_t>> bands;
+        Rect ink{frame.Width(), frame.Height(), 0, 0};
+        for (int32_t y = 0; y < frame.Height(); ++y) {
+            bool inked = false;
+            for (int32_t x = 0; x < frame.Width(); ++x) {
+                if (frame.At(x, y) == kParchment) continue;
+                inked = true;
+                ink = Rect{std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
+                           std::max(ink.bottom, y + 1)};
+            }
+            if (!inked) continue;
+            if (!bands.empty() && bands.back().second == y - 1)
+                bands.back().second = y;
+            else
+                bands.emplace_back(y, y);
+        }
+        EXPECT_EQ(static_cast<int32_t>(bands.size()), c.lines);
+        // From the space's top row down, and nothing cut by its edges.
+        EXPECT_EQ(ink.top, kSpace.top);
+        EXPECT_GE(ink.left, kSpace.left);
+        EXPECT_LE(ink.right, kSpace.right);
+        EXPECT_LE(ink.bottom, kSpace.bottom);
+        delete box;
+    }
+    FreeFonts();
+    ClearHues();
 }
 
 TEST_F(GumpTest, ANoticeAndAYesNoBoxWithTheirTexts) {

@@ -1,8 +1,11 @@
 // The journal: its 100 lines, the journal window that follows the newest line until the
 // player scrolls, the log file in both forms, and system messages.
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "graphics/pixel/fonts.h"
+#include "graphics/pixel/pixel_buffer.h"
 #include "gump/button.h"
 #include "gump/thumb.h"
 #include "platform/double_click.h"
@@ -232,6 +235,69 @@ TEST_F(JournalTest, TheThumbPlacesTheViewByTheWholeHeightOfTallLines) {
     journal->OnThumbMoved(50, 100, journal->m_Thumb);
     EXPECT_EQ(journal->m_FirstVisible, g_JournalOldest->next->next);
     EXPECT_EQ(journal->m_LineOffset, sum / 2 - above);
+}
+
+// The rows of the journal's text area that text has inked, found against the window drawn
+// without lines, gathered into bands of touching rows.
+std::vector<std::pair<int32_t, int32_t>> InkBands(const CPixelBuffer& drawn, const CPixelBuffer& empty,
+                                                  const Rect& area) {
+    std::vector<std::pair<int32_t, int32_t>> bands;
+    for (int32_t y = area.top; y <= area.bottom; ++y) {
+        bool inked = false;
+        for (int32_t x = area.left; x < area.right && !inked; ++x)
+            inked = drawn.At(x, y) != empty.At(x, y);
+        if (!inked) continue;
+        if (!bands.empty() && bands.back().second == y - 1)
+            bands.back().second = y;
+        else
+            bands.emplace_back(y, y);
+    }
+    return bands;
+}
+
+// How many lines the journal's font breaks a text into at a width.
+int32_t WrappedLineCount(const std::string& text, int32_t wrap) {
+    int32_t lines = 1;
+    for (std::string rest = text;; ++lines) {
+        const int32_t end = FindFontWrapPosition(kJournalFont, rest.c_str(), wrap);
+        if (end < 0) return lines;
+        size_t next = static_cast<size_t>(end) + 1;
+        if (next < rest.size() && rest[next] == ' ') ++next;
+        rest.erase(0, next);
+    }
+}
+
+TEST_F(JournalTest, WrappedEntriesKeepABlankRowUnderEachLineAndBeforeTheNextEntry) {
+    InstallJournalArt();
+    auto* journal = new CTextGump(0, 0);
+    CGump::Attach(journal, nullptr, 0);
+    const CPixelBuffer empty = *journal->GetFrameBuffer(0);
+    const Rect area = journal->m_TextArea;
+    const int32_t wrap = area.right - area.left + 1;
+    // Capitals and descenders on every line, and an entry whose last line has no descender
+    // before one that begins with capitals.
+    const std::vector<std::string> entries = {
+        "Nell: A rather long line of speech that the journal wraps, Quellmoor",
+        "Hedda: Quite right, the Hamlet greets you; Bring gold to the Mill",
+        "You see: HOUSE SIGN",
+        "Quellmoor: Say \"hamlet\" to go back.",
+    };
+    int32_t lines = 0;
+    for (const std::string& entry : entries) {
+        AddJournalLine(entry.c_str(), 0);
+        lines += WrappedLineCount(entry, wrap);
+    }
+    ASSERT_GT(lines, static_cast<int32_t>(entries.size())); // some entries wrap
+    ASSERT_EQ(journal->m_FirstVisible, g_JournalOldest);    // all of them are shown
+    ASSERT_EQ(journal->m_LineOffset, 0);
+
+    // Each line of each entry is a band of ink of its own: a blank row lies between the lowest
+    // row of a line and the top row of the next, within an entry and from one to the next.
+    const std::vector<std::pair<int32_t, int32_t>> bands = InkBands(*journal->GetFrameBuffer(0), empty, area);
+    EXPECT_EQ(static_cast<int32_t>(bands.size()), lines);
+    // The lines stand as far apart as one another.
+    for (size_t n = 2; n < bands.size(); ++n)
+        EXPECT_EQ(bands[n].first - bands[n - 1].first, bands[1].first - bands[0].first) << "line " << n;
 }
 
 TEST_F(JournalTest, TheLogHoldsEachLineInItsForm) {

@@ -276,10 +276,9 @@ TEST_F(MahjongWindow, TheJournalPaneTracksThumbAndFollow) {
     EXPECT_NE(once, newest);
     pane->OnMouseTick();
     EXPECT_EQ(pane->m_FirstVisible, once);
-    pane->OnMouseTick();
-    pane->OnMouseTick();
-    pane->OnMouseTick();
-    pane->OnMouseTick();
+    // Held on, the view steps on to the oldest line and stops there.
+    for (int tick = 0; tick < 12; ++tick)
+        pane->OnMouseTick();
     pane->OnLeftUp(column, pane->m_TextArea.top + 1);
     EXPECT_EQ(pane->m_FirstVisible, g_JournalOldest);
     EXPECT_EQ(pane->m_LineOffset, 0);

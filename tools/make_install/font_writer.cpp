@@ -32,6 +32,15 @@ struct CBitmapStyle {
     uint16_t shade = 0;   // shadow or outline colour
 };
 
+// Every glyph of a bitmap font is drawn in the font's whole cell: the descender rows are kept
+// below every glyph, inked or not, and a blank row of leading (two in the fonts drawn twice as
+// tall) lies under them. A wrapped text steps down by the height its glyphs give, so without
+// these rows the lines of a paragraph, and the journal's entries, would touch, and a line
+// without descenders would sit closer to the next than one with them.
+int LeadingRows(const CBitmapStyle& style) {
+    return style.scaleY;
+}
+
 // Fonts 0 to 3 and 7 are grey, so that a hue replaces their grey pixels; the others are
 // coloured with a red channel that ramps, which is what a hue of every pixel reads.
 const CBitmapStyle kBitmapStyles[kSyntheticBitmapFonts] = {
@@ -82,14 +91,15 @@ CBitmapGlyphDesc MakeBitmapGlyph(const CBitmapStyle& style, char16_t ch) {
     }
     const int inkWidth = (last - first + 1) * style.scaleX + (style.bold ? 1 : 0);
     const int above = kPixelFontAbove * style.scaleY;
-    const int below = HasDescender(glyph) ? kPixelFontBelow * style.scaleY : 0;
+    const int below = kPixelFontBelow * style.scaleY + LeadingRows(style);
+    const int inkRows = kPixelFontAbove + (HasDescender(glyph) ? kPixelFontBelow : 0);
     const int width = inkWidth + extra + 1;
     const int height = above + below + extra;
     std::vector<uint16_t> pixels(static_cast<size_t>(width) * height, 0);
     const int left = style.outline ? 1 : 0;
     const int top = style.outline ? 1 : 0;
     auto forEachInk = [&](auto&& visit) {
-        for (int row = 0; row < kPixelFontAbove + (below ? kPixelFontBelow : 0); ++row)
+        for (int row = 0; row < inkRows; ++row)
             for (int c = first; c <= last; ++c) {
                 if (!Lit(glyph, c, row)) continue;
                 for (int sy = 0; sy < style.scaleY; ++sy)
