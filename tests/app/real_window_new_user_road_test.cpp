@@ -62,11 +62,6 @@ constexpr int kChestX = 347, kChestY = 170;
 constexpr CRect kChestWindowPlace{100, 100, 200, 150};
 // The paperdoll's log-out button, and the OK of the question it asks.
 constexpr int kLogOutX = 597, kLogOutY = 108, kYesX = 349, kYesY = 270;
-// Nell on the road without the speech line's caret.
-constexpr std::initializer_list<CRect> kPeopleAndSpeechCaret{
-    {298, 158, 54, 84}, {250, 120, 150, 38}, {212, 78, 45, 75}, {365, 98, 40, 60},
-    {340, 205, 65, 80}, {596, 436, 44, 44},  {0, 398, 340, 42}, {0, 470, 20, 10},
-};
 // A window in the middle of the screen covers Nell but for her head, and Orrin: only the
 // people it leaves in sight are left out of its picture.
 constexpr CRect kRestingPointer{596, 436, 44, 44};
@@ -285,9 +280,8 @@ protected:
         ASSERT_TRUE(Shows("new_user_road_chat", 640, 480, nullptr, {kRestingPointer}));
         RightClick(kChatWindowX, kChatWindowY);
         RestPointer();
-        // The road as before, but for the speech line's caret at the bottom-left corner, which
-        // does not come back with the window closed: left out here.
-        EXPECT_TRUE(Shows("new_user_road_after_chat", 640, 480, nullptr, kPeopleAndSpeechCaret));
+        // The road as before, the speech line's caret back in the bottom-left corner.
+        EXPECT_TRUE(Shows("new_user_road_after_chat", 640, 480, nullptr, kPeople));
     }
 
     bool m_RoadWritten = false;

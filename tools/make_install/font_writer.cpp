@@ -21,6 +21,12 @@ uint16_t Grey(int level) {
 }
 
 // How one bitmap font draws the pixel font.
+//
+// Every glyph is drawn in the font's whole cell: the descender rows are kept below every
+// glyph, inked or not, and the rows of leading lie under them. A wrapped text steps down by the
+// height its glyphs give, so without these rows the lines of a paragraph, and the journal's
+// entries, would touch, and a line without descenders would sit closer to the next than one
+// with them.
 struct CBitmapStyle {
     int scaleX = 1;
     int scaleY = 1;
@@ -30,33 +36,28 @@ struct CBitmapStyle {
     uint16_t top = 0;     // colour of the top row, shading to
     uint16_t bottom = 0;  // the colour of the baseline row
     uint16_t shade = 0;   // shadow or outline colour
+    int leading = 0;      // blank rows under the descender rows
 };
 
-// Every glyph of a bitmap font is drawn in the font's whole cell: the descender rows are kept
-// below every glyph, inked or not, and a blank row of leading (two in the fonts drawn twice as
-// tall) lies under them. A wrapped text steps down by the height its glyphs give, so without
-// these rows the lines of a paragraph, and the journal's entries, would touch, and a line
-// without descenders would sit closer to the next than one with them.
-int LeadingRows(const CBitmapStyle& style) {
-    return style.scaleY;
-}
-
 // Fonts 0 to 3 and 7 are grey, so that a hue replaces their grey pixels; the others are
-// coloured with a red channel that ramps, which is what a hue of every pixel reads.
+// coloured with a red channel that ramps, which is what a hue of every pixel reads. A row of
+// leading, two in the fonts drawn twice as tall.
 const CBitmapStyle kBitmapStyles[kSyntheticBitmapFonts] = {
-    {2, 2, true, false, false, Grey(28), Grey(28), Grey(3)},
-    {1, 1, true, false, false, Grey(28), Grey(28), Grey(3)},
-    {2, 2, false, false, false, Grey(31), Grey(16), 0},
-    {1, 1, false, false, false, Grey(30), Grey(30), 0},
-    {1, 1, true, false, false, Rgb(30, 24, 6), Rgb(24, 16, 4), Rgb(4, 2, 1)},
-    // Tall and narrow: the server list's ping column is 50 pixels wide for "%3.1dms".
-    {1, 2, false, false, true, Rgb(22, 26, 31), Rgb(12, 16, 28), 0},
+    {2, 2, true, false, false, Grey(28), Grey(28), Grey(3), 2},
+    {1, 1, true, false, false, Grey(28), Grey(28), Grey(3), 1},
+    {2, 2, false, false, false, Grey(31), Grey(16), 0, 2},
+    {1, 1, false, false, false, Grey(30), Grey(30), 0, 1},
+    {1, 1, true, false, false, Rgb(30, 24, 6), Rgb(24, 16, 4), Rgb(4, 2, 1), 1},
+    // Tall and narrow: the server list's ping column is 50 pixels wide for "%3.1dms". It draws
+    // the rows of the front end's lists, one line each, which stand as far apart as the font
+    // is high: no leading, so that they keep their places.
+    {1, 2, false, false, true, Rgb(22, 26, 31), Rgb(12, 16, 28), 0, 0},
     // Drawn on parchment and book pages (tips, skill groups, the spellbook's index): a dark green,
     // as a pale one could hardly be read there.
-    {1, 1, false, false, false, Rgb(4, 15, 4), Rgb(2, 11, 3), 0},
-    {1, 1, true, false, true, Grey(29), Grey(29), Grey(2)},
-    {1, 2, false, false, false, Rgb(31, 10, 8), Rgb(24, 6, 6), 0},
-    {1, 1, false, true, false, Rgb(31, 27, 10), Rgb(26, 18, 4), Rgb(1, 1, 1)},
+    {1, 1, false, false, false, Rgb(4, 15, 4), Rgb(2, 11, 3), 0, 1},
+    {1, 1, true, false, true, Grey(29), Grey(29), Grey(2), 1},
+    {1, 2, false, false, false, Rgb(31, 10, 8), Rgb(24, 6, 6), 0, 2},
+    {1, 1, false, true, false, Rgb(31, 27, 10), Rgb(26, 18, 4), Rgb(1, 1, 1), 1},
 };
 
 uint16_t Mix(uint16_t a, uint16_t b, int k, int n) {
@@ -91,7 +92,7 @@ CBitmapGlyphDesc MakeBitmapGlyph(const CBitmapStyle& style, char16_t ch) {
     }
     const int inkWidth = (last - first + 1) * style.scaleX + (style.bold ? 1 : 0);
     const int above = kPixelFontAbove * style.scaleY;
-    const int below = kPixelFontBelow * style.scaleY + LeadingRows(style);
+    const int below = kPixelFontBelow * style.scaleY + style.leading;
     const int inkRows = kPixelFontAbove + (HasDescender(glyph) ? kPixelFontBelow : 0);
     const int width = inkWidth + extra + 1;
     const int height = above + below + extra;
