@@ -61,15 +61,21 @@ void InstallButtonFace(int32_t id, int32_t width, int32_t height, uint16_t colou
     InstallGumpArt(id, width, height, pixels);
 }
 
-// A yes/no box's question stands inside the space its box gives it, (33, 30) to (148, 63),
-// every line of it a band of ink of its own, a blank row apart from the next.
-TEST_F(GumpTest, AYesNoBoxsQuestionStandsInItsSpaceLineByLine) {
+// The synthetic installation's bitmap fonts, and hue 902 (table entry 901): the dark ink of
+// the boxes' texts.
+void LoadSyntheticFontsAndBoxInk() {
     std::vector<CBitmapFontDesc> fonts;
     for (int32_t font = 0; font < 10; ++font)
         fonts.push_back(SyntheticBitmapFont(font));
     LoadFontsFromBytes(EncodeBitmapFonts(fonts));
     for (int32_t level = 0; level < 32; ++level)
         g_HueTable[901].colors[level] = Rgb(level / 6 + 1, level / 8 + 1, level / 10 + 1);
+}
+
+// A yes/no box's question stands inside the space its box gives it, (33, 30) to (148, 63),
+// every line of it a band of ink of its own, a blank row apart from the next.
+TEST_F(GumpTest, AYesNoBoxsQuestionStandsInItsSpaceLineByLine) {
+    LoadSyntheticFontsAndBoxInk();
     constexpr uint16_t kParchment = Rgb(27, 24, 18);
     InstallGumpArt(2070, 186, 110, std::vector<uint16_t>(186 * 110, kParchment));
     constexpr Rect kSpace{33, 30, 148, 63};
@@ -113,13 +119,7 @@ TEST_F(GumpTest, AYesNoBoxsQuestionStandsInItsSpaceLineByLine) {
 }
 
 TEST_F(GumpTest, ANoticeAndAYesNoBoxWithTheirTexts) {
-    std::vector<CBitmapFontDesc> fonts;
-    for (int32_t font = 0; font < 10; ++font)
-        fonts.push_back(SyntheticBitmapFont(font));
-    LoadFontsFromBytes(EncodeBitmapFonts(fonts));
-    // Hue 902: the dark ink of the boxes' texts.
-    for (int32_t level = 0; level < 32; ++level)
-        g_HueTable[901].colors[level] = Rgb(level / 6 + 1, level / 8 + 1, level / 10 + 1);
+    LoadSyntheticFontsAndBoxInk();
 
     InstallFramePieces(2600, 24, Rgb(6, 4, 2), Rgb(14, 10, 5), Rgb(28, 25, 19));
     InstallButtonFace(1150, 44, 18, Rgb(8, 14, 6), Rgb(12, 20, 9));
