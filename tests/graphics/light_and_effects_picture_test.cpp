@@ -263,13 +263,7 @@ TEST_F(LightAndEffectsPicture, ACrowdWalkingPastALampAndAFlickeringTorchComposes
         RepaintAll();
         ComposeWorldFrame();
         for (int32_t step = 0; step < 6; ++step) {
-            const int32_t dx = step % 2 ? -1 : 1;
-            for (CMobile* mobile : crowd) {
-                mobile->m_X = static_cast<int16_t>(mobile->m_X + dx);
-                mobile->m_Direction = static_cast<uint8_t>(dx > 0 ? 2 : 6);
-                mobile->m_FrameCounter = static_cast<uint8_t>(step + 1);
-                mobile->LinkIntoCell();
-            }
+            StepCrowd(crowd, step);
             // The flame's next frame, put in as the animation's step puts it.
             torch->UnlinkFromCell();
             torch->m_GraphicOffset =

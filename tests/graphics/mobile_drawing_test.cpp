@@ -392,14 +392,7 @@ TEST_F(MobileDrawing, ACrowdsStepsComposeThePictureOfAFullRepaint) {
             g_DirtyRectCount = 0;
             AddDirtyRect(Rect{0, 0, kWidth, kHeight});
             ComposeWorldFrame();
-            // Everyone a tile east, then back west (mirrored).
-            const int32_t dx = step % 2 ? -1 : 1;
-            for (CMobile* mobile : crowd) {
-                mobile->m_X = static_cast<int16_t>(mobile->m_X + dx);
-                mobile->m_Direction = static_cast<uint8_t>(dx > 0 ? 2 : 6);
-                mobile->m_FrameCounter = static_cast<uint8_t>(step + 1);
-                mobile->LinkIntoCell();
-            }
+            StepCrowd(crowd, step);
             EXPECT_GE(g_DirtyRectCount, c.leastRectangles);
             EXPECT_FALSE(g_FullRepaintPending);
             EXPECT_EQ(PixelsAFullRepaintChanges(), 0) << "step " << step;

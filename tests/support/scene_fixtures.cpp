@@ -8,6 +8,7 @@
 #include "gump/back_buffer.h"
 #include "tools/make_install/byte_writer.h"
 #include "world/cell_grid.h"
+#include "world/mobile.h"
 #include "world/view_centre.h"
 #include "world/view_size.h"
 
@@ -152,4 +153,14 @@ std::vector<CSceneObject*> CellContents(int32_t column, int32_t row) {
     for (CSceneObject* e = g_CellGrid.Head(column, row); e; e = e->m_Next)
         out.push_back(e);
     return out;
+}
+
+void StepCrowd(const std::vector<CMobile*>& crowd, int32_t step) {
+    const int32_t dx = step % 2 ? -1 : 1;
+    for (CMobile* mobile : crowd) {
+        mobile->m_X = static_cast<int16_t>(mobile->m_X + dx);
+        mobile->m_Direction = static_cast<uint8_t>(dx > 0 ? 2 : 6);
+        mobile->m_FrameCounter = static_cast<uint8_t>(step + 1);
+        mobile->LinkIntoCell();
+    }
 }

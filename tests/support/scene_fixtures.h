@@ -8,6 +8,8 @@
 #include "world/scene_object.h"
 #include "world/tile_data.h"
 
+class CMobile;
+
 // A scene object that fills its rectangle with a pattern of its own (a colour per
 // world-screen pixel, never 0), clipped like a real object. Its rectangle is w x h at
 // (column key * 22, row key * 22 - z * 4) plus an offset.
@@ -77,6 +79,9 @@ void DestroyLandInCells();
 CSceneObject* FindLandAt(int32_t x, int32_t y);
 // The objects of a cell from head to tail.
 std::vector<CSceneObject*> CellContents(int32_t column, int32_t row);
+// One step of a walking crowd: everyone a tile east on even steps and back west on odd ones,
+// facing the way it goes on the step's animation frame, linked into its new cell.
+void StepCrowd(const std::vector<CMobile*>& crowd, int32_t step);
 
 // Static tile-data rows of one test (all zero until set), the old rows put back afterwards.
 class CTestTiledata {
