@@ -27,9 +27,12 @@
 #include "support/question_box.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
+#include "windows/button_actions.h"
 #include "windows/generic_gump.h"
+#include "windows/menubar.h"
 #include "windows/shard_menu_gump.h"
 #include "windows/stack_gump.h"
+#include "windows/window_func.h"
 
 namespace quick_click_controls_test {
 namespace {
@@ -192,7 +195,8 @@ TEST_F(QuickClickControls, AMovePressAndReleaseWithinOneFrameActAsAHeldClick) {
     }
 }
 
-// The chat window's menus and prompt with the synthetic installation's art, fonts and cursors.
+// The chat window's menus and prompt, and a button of the menu bar, with the synthetic
+// installation's art, fonts and cursors.
 // Before each click the pointer rests away from the window with the game area's cursor type,
 // as when it comes from over the world; the drop-down menu's rows read the pointer's place
 // rather than the release's point.
@@ -307,6 +311,35 @@ TEST_F(QuickClickChat, AMovePressAndReleaseWithinOneFrameActAsAHeldClick) {
              y += prompt->m_OkButton->m_Height / 2;
          },
          [&] { return Commands() + (Prompt() ? " open" : " closed"); }, "cLantern closed"},
+        {"a menu bar button",
+         [&](int32_t& x, int32_t& y) {
+             UpdateMenubar();
+             ASSERT_NE(g_MenubarGump, nullptr);
+             const CGump* button = nullptr;
+             for (CGump* child = g_MenubarGump->m_FirstChild; child; child = child->m_Next)
+                 if (child->IsButtonGump() &&
+                     static_cast<CButtonGump*>(child)->m_Callback ==
+                         static_cast<GumpCallback>(&CButtonActionsGump::OpenJournalCallback))
+                     button = child;
+             ASSERT_NE(button, nullptr);
+             button->GetScreenPosition(x, y);
+             x += button->m_Width / 2;
+             y += button->m_Height / 2;
+         },
+         [&] {
+             // The journal the click opened is closed again for the next click.
+             bool journal = false;
+             for (CGump* gump = g_GumpListHead; gump;) {
+                 CGump* next = gump->m_Next;
+                 if (gump->IsTextGump()) {
+                     journal = true;
+                     delete gump;
+                 }
+                 gump = next;
+             }
+             return std::string(journal ? "journal" : "nothing");
+         },
+         "journal"},
     };
     for (const ControlCase& c : cases) {
         for (ClickKind kind : {ClickKind::Held, ClickKind::Quick}) {
