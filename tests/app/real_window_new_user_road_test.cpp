@@ -65,6 +65,11 @@ constexpr int kLogOutX = 597, kLogOutY = 108, kYesX = 349, kYesY = 270;
 // A window in the middle of the screen covers Nell but for her head, and Orrin: only the
 // people it leaves in sight are left out of its picture.
 constexpr CRect kRestingPointer{596, 436, 44, 44};
+// The speech line's corner at the bottom left. A window that opens comes in front of the line
+// until the line is set again; the conference opens on the server's answer, which may come
+// before the line's redraw after the prompt went (the line then stays in front) or after it
+// (the conference covers the caret), as the machine's load has it.
+constexpr CRect kSpeechLineCorner{0, 460, 12, 20};
 constexpr std::initializer_list<CRect> kAroundThePrompt{
     {298, 158, 54, 37}, {250, 120, 150, 38}, {212, 78, 45, 75},
     {365, 98, 40, 60},  kRestingPointer,     {0, 398, 340, 42},
@@ -277,7 +282,7 @@ protected:
         ASSERT_TRUE(Shows("new_user_road_chat_prompt", 640, 480, nullptr, kAroundThePrompt));
         Click(kChatOkX, kChatOkY);
         RestPointer();
-        ASSERT_TRUE(Shows("new_user_road_chat", 640, 480, nullptr, {kRestingPointer}));
+        ASSERT_TRUE(Shows("new_user_road_chat", 640, 480, nullptr, {kRestingPointer, kSpeechLineCorner}));
         RightClick(kChatWindowX, kChatWindowY);
         RestPointer();
         // The road as before, the speech line's caret back in the bottom-left corner.
