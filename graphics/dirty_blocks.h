@@ -122,9 +122,7 @@ inline Rect CDirtyBlocks::DirtyBounds(const Rect& area, bool& all) const {
     all = true;
     for (int32_t word = first >> 6; word <= last >> 6; ++word) {
         const int32_t base = word * 64;
-        const int32_t from = std::max(first, base) - base, to = std::min(last, base + 63) - base;
-        const uint64_t mask =
-            (to >= 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1) & ~((uint64_t{1} << from) - 1);
+        const uint64_t mask = WordMask(first, last, word);
         const uint64_t* bits = m_Bits.data() + word;
         uint64_t met = 0;
         for (int32_t row = firstRow; row <= lastRow; ++row) {
