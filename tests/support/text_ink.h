@@ -1,9 +1,10 @@
 // Whether a window shows a whole text: the pixels of the text's colour in the window's picture
-// against those the same text lays down when nothing clips it.
+// against those the same text lays down when nothing clips it; and where lines of text stand.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "graphics/pixel/pixel_buffer.h"
@@ -30,4 +31,21 @@ inline int32_t UnclippedUnicodeInk(const char16_t* text, int32_t wrap, uint16_t 
     DrawUnicodeTextWrapped(scratch.Pixels(), wrap, scratch.Width(), text, pad, pad, colour,
                            Rect{0, 0, scratch.Width(), scratch.Height()}, false);
     return CountColourPixels(scratch, Rect{0, 0, scratch.Width(), scratch.Height()}, colour);
+}
+
+// The rows of an area in which inked(x, y) holds for some pixel, gathered into bands of
+// touching rows: (first row, last row) each, from the top down. A line of text is a band.
+template <class Inked> std::vector<std::pair<int32_t, int32_t>> InkBands(const Rect& area, Inked&& inked) {
+    std::vector<std::pair<int32_t, int32_t>> bands;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        bool row = false;
+        for (int32_t x = area.left; x < area.right && !row; ++x)
+            row = inked(x, y);
+        if (!row) continue;
+        if (!bands.empty() && bands.back().second == y - 1)
+            bands.back().second = y;
+        else
+            bands.emplace_back(y, y);
+    }
+    return bands;
 }

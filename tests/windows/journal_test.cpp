@@ -12,6 +12,7 @@
 #include "settings/options.h"
 #include "speech_fixture.h"
 #include "support/settings_folder.h"
+#include "support/text_ink.h"
 #include "tools/make_install/install_writer.h"
 #include "windows/journal_gump.h"
 #include "world/journal.h"
@@ -237,24 +238,6 @@ TEST_F(JournalTest, TheThumbPlacesTheViewByTheWholeHeightOfTallLines) {
     EXPECT_EQ(journal->m_LineOffset, sum / 2 - above);
 }
 
-// The rows of the journal's text area that text has inked, found against the window drawn
-// without lines, gathered into bands of touching rows.
-std::vector<std::pair<int32_t, int32_t>> InkBands(const CPixelBuffer& drawn, const CPixelBuffer& empty,
-                                                  const Rect& area) {
-    std::vector<std::pair<int32_t, int32_t>> bands;
-    for (int32_t y = area.top; y <= area.bottom; ++y) {
-        bool inked = false;
-        for (int32_t x = area.left; x < area.right && !inked; ++x)
-            inked = drawn.At(x, y) != empty.At(x, y);
-        if (!inked) continue;
-        if (!bands.empty() && bands.back().second == y - 1)
-            bands.back().second = y;
-        else
-            bands.emplace_back(y, y);
-    }
-    return bands;
-}
-
 // How many lines the journal's font breaks a text into at a width.
 int32_t WrappedLineCount(const std::string& text, int32_t wrap) {
     int32_t lines = 1;
@@ -293,7 +276,10 @@ TEST_F(JournalTest, WrappedEntriesKeepABlankRowUnderEachLineAndBeforeTheNextEntr
 
     // Each line of each entry is a band of ink of its own: a blank row lies between the lowest
     // row of a line and the top row of the next, within an entry and from one to the next.
-    const std::vector<std::pair<int32_t, int32_t>> bands = InkBands(*journal->GetFrameBuffer(0), empty, area);
+    const CPixelBuffer& drawn = *journal->GetFrameBuffer(0);
+    const std::vector<std::pair<int32_t, int32_t>> bands =
+        InkBands(Rect{area.left, area.top, area.right, area.bottom + 1},
+                 [&](int32_t x, int32_t y) { return drawn.At(x, y) != empty.At(x, y); });
     EXPECT_EQ(static_cast<int32_t>(bands.size()), lines);
     // The lines stand as far apart as one another.
     for (size_t n = 2; n < bands.size(); ++n)

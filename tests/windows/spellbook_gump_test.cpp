@@ -14,6 +14,7 @@
 #include "platform/double_click.h"
 #include "support/art_fixtures.h"
 #include "support/sent_messages.h"
+#include "support/text_ink.h"
 #include "windows/gump_factory.h"
 #include "windows/icon_gump.h"
 #include "windows/spellbook_gump.h"
@@ -112,17 +113,11 @@ protected:
         return frame->Pixels()[static_cast<size_t>(y) * frame->Width() + x];
     }
     // Text lines drawn in a page column: bands of rows holding anything but the page.
-    static int32_t InkBands(CGump* gump, int32_t left, int32_t right, int32_t top, int32_t bottom) {
-        int32_t bands = 0;
-        bool inBand = false;
-        for (int32_t y = top; y < bottom; ++y) {
-            bool ink = false;
-            for (int32_t x = left; x < right && !ink; ++x)
-                ink = Pixel(gump, x, y) != kPageColour;
-            if (ink && !inBand) ++bands;
-            inBand = ink;
-        }
-        return bands;
+    static int32_t InkLines(CGump* gump, int32_t left, int32_t right, int32_t top, int32_t bottom) {
+        const auto bands = InkBands(Rect{left, top, right, bottom}, [gump](int32_t x, int32_t y) {
+            return Pixel(gump, x, y) != kPageColour;
+        });
+        return static_cast<int32_t>(bands.size());
     }
     static int32_t TopLevelCount(bool (CGump::*is)() const) {
         int32_t count = 0;
@@ -340,8 +335,8 @@ TEST_F(SpellbookGumpTest, TheCombatBookIndexCornersAndWeapons) {
         combat->m_Spread = 2 * ability + 3;
         combat->BuildPages();
         ASSERT_EQ(combat->SpreadAbility(), ability);
-        EXPECT_EQ(InkBands(combat, 56, 200, 84, 200), 6) << ability;
-        EXPECT_EQ(InkBands(combat, 218, 320, 5, 200), 5) << ability;
+        EXPECT_EQ(InkLines(combat, 56, 200, 84, 200), 6) << ability;
+        EXPECT_EQ(InkLines(combat, 218, 320, 5, 200), 5) << ability;
     }
 }
 
