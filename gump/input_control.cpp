@@ -333,7 +333,7 @@ template <typename Char> void CInputControlBase<Char>::DrawBackground(CPixelBuff
         art = m_SelectedArt;
     else if (m_Hover && m_HoverArt)
         art = m_HoverArt;
-    else if (m_Text.empty() && m_Mode != kInputNumberMode && m_EmptyArt)
+    else if (m_Text.empty() && m_EmptyArt)
         art = m_EmptyArt;
     else if (m_Inactive)
         art = m_AlternateArt;

@@ -360,6 +360,54 @@ TEST_F(InputControl, TheUnicodeFieldEditsUtf16Text) {
     EXPECT_TRUE(field->IsUnicodeInputControlGump());
 }
 
+// The empty art stands in for the background whenever the field holds no text, in number
+// mode as in the text modes (a number field's own text is empty until a mobile is picked).
+TEST_F(InputControl, TheEmptyArtShowsWhileTheTextIsEmptyInEveryMode) {
+    constexpr int32_t kBackground = 40, kEmpty = 41;
+    constexpr uint16_t kBackgroundColour = 0x7C00, kEmptyColour = 0x03E0;
+    InstallPlainGumpArt(kBackground, 60, 20, kBackgroundColour);
+    InstallPlainGumpArt(kEmpty, 60, 20, kEmptyColour);
+    struct Case {
+        bool unicode;
+        uint8_t mode;
+        const char* text;
+        uint16_t shown;
+    };
+    const Case cases[] = {
+        {false, kInputNumberMode, "", kEmptyColour}, {false, kInputNumberMode, "(mobile)", kBackgroundColour},
+        {false, kInputTextMode, "", kEmptyColour},   {false, kInputTextMode, "abc", kBackgroundColour},
+        {true, kInputNumberMode, "", kEmptyColour},  {true, kInputNumberMode, "abc", kBackgroundColour},
+        {true, kInputTextMode, "", kEmptyColour},    {true, kInputTextMode, "abc", kBackgroundColour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.unicode ? "unicode " : "8-bit ") << "mode " << int{c.mode}
+                                        << " text \"" << c.text << "\"");
+        CGump* field = nullptr;
+        if (c.unicode) {
+            auto* entry = new CUnicodeInputControlGump(kSizedFromArt, 10, 10, 0, kBackground, 0, c.mode, 100,
+                                                       0, 0, 1, 0, 0);
+            entry->m_EmptyArt = kEmpty;
+            const std::string text = c.text;
+            entry->SetText(std::u16string(text.begin(), text.end()).c_str());
+            entry->Redraw();
+            field = entry;
+        } else {
+            auto* entry =
+                new CInputControlGump(kSizedFromArt, 10, 10, 0, kBackground, 0, c.mode, 100, 1, 0, 1, 0, 0);
+            entry->m_EmptyArt = kEmpty;
+            entry->SetText(c.text);
+            entry->Redraw();
+            field = entry;
+        }
+        CGump::Attach(field, m_Window, 0);
+        const std::vector<uint16_t> shown = PaintGumpLayer(Rect{10, 10, 70, 30});
+        const uint16_t other = c.shown == kEmptyColour ? kBackgroundColour : kEmptyColour;
+        EXPECT_GT(std::count(shown.begin(), shown.end(), c.shown), 60 * 20 / 2);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), other), 0);
+        delete field;
+    }
+}
+
 TEST_F(InputControl, ARightClickGoesToTheParent) {
     CInputControlGump* field = Field();
     field->OnRightUp(3, 3);
