@@ -37,9 +37,16 @@ bool UsesDirectEditServer() {
     return g_EditServerAddress != 0;
 }
 
+void MakeGameConnectionRecordCurrent() {
+    if (GetCurrentConnectionRecord() || !g_GameConnection) return;
+    // Held by id: a record removed later leaves nothing current rather than a stale record.
+    if (const CShardConnectionRecord* record = FindConnectionRecordOf(g_GameConnection))
+        g_CurrentConnectionRecordId = record->id;
+}
+
 bool IsMarkedObject(uint32_t serial) {
-    CShardConnectionRecord* record = GetCurrentConnectionRecord();
-    if (!record && g_GameConnection) record = FindConnectionRecordOf(g_GameConnection);
+    MakeGameConnectionRecordCurrent();
+    const CShardConnectionRecord* record = GetCurrentConnectionRecord();
     return record && record->markedObjects.count(serial) != 0;
 }
 

@@ -19,8 +19,11 @@ int32_t PlayerStepRunning();
 bool NewerObjectProtocol();
 // A direct edit server is configured.
 bool UsesDirectEditServer();
-// The serial is in the marked set of the current shard connection record (or of the game
-// connection's record when none is current).
+// Before a mobile is drawn: when no shard connection record is current, the game
+// connection's record becomes current (what the marked set is read from).
+void MakeGameConnectionRecordCurrent();
+// The serial is in the marked set of the current shard connection record (the game
+// connection's record, made current, when none is).
 bool IsMarkedObject(uint32_t serial);
 // The serial is the subject of the open game-master call.
 bool IsGMCallSubject(uint32_t serial);

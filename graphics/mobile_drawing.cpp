@@ -184,16 +184,23 @@ uint16_t FixedMountGraphic(int32_t aliasedBody) {
     }
 }
 
+// The fixed graphic that stands for a mount whose body the body alias table has, or 0.
+uint16_t AliasedMountGraphic(int32_t mountBody) {
+    CAliasTable* aliases = BodyAliases();
+    return HasAliasEntry(aliases, mountBody)
+               ? FixedMountGraphic(aliases->ResolveAlias(static_cast<uint16_t>(mountBody), 0))
+               : 0;
+}
+
 MountChoice ChooseMount(const CItem* mount) {
     MountChoice choice;
     choice.hue = mount->m_Hue;
     choice.graphic = mount->m_Graphic;
     const int32_t mountBody = GetMountBody(mount->m_Graphic);
-    CAliasTable* aliases = BodyAliases();
-    if (HasAliasEntry(aliases, mountBody)) {
+    if (const uint16_t fixed = AliasedMountGraphic(mountBody)) {
         if (choice.hue == 0)
-            choice.hue = static_cast<uint16_t>(aliases->GetAliasHue(static_cast<uint16_t>(mountBody)));
-        choice.graphic = FixedMountGraphic(aliases->ResolveAlias(static_cast<uint16_t>(mountBody), 0));
+            choice.hue = static_cast<uint16_t>(BodyAliases()->GetAliasHue(static_cast<uint16_t>(mountBody)));
+        choice.graphic = fixed;
     }
     choice.record = FindMountDrawRecord(choice.graphic);
     if (choice.record) {
@@ -301,6 +308,62 @@ Rect Offset(const Rect& box, int32_t x, int32_t y) {
 int32_t CellShiftFor(int32_t right, int32_t anchorX) {
     const int32_t value = (right - anchorX + 22) / 44;
     return value > 44 ? value : 0;
+}
+
+// The body's frame that a figure's rectangles start from.
+struct BodyFrame {
+    Anchor anchor;
+    int32_t body = 0; // 402 and 403 measured as 400 and 401
+    int32_t animBody = 0;
+    FrameRef ref;
+};
+
+// Finds the anchor (storing the foot line) and the body's frame (storing its frame count).
+// False when there is no frame to measure: a body of 1000 or more, a missing entry or a missing
+// frame set the rectangle to the anchor point, and a frame beyond the count leaves it as it is.
+bool MeasureBodyFrame(CMobile* mobile, BodyFrame& measured, Rect& rect) {
+    const Anchor& anchor = measured.anchor = MobileAnchor(mobile);
+    mobile->m_FootLine = anchor.foot;
+    const Rect point{anchor.x, anchor.y, anchor.x, anchor.y};
+    if (mobile->m_Graphic >= 1000) {
+        rect = point;
+        return false;
+    }
+    measured.body = mobile->m_Graphic;
+    if (measured.body == 402 || measured.body == 403) measured.body -= 2;
+    const FrameRef& ref = measured.ref = SelectMobileFrame(mobile, measured.body, measured.animBody);
+    if (ref.status == kNoEntry || ref.status == kFrameMissing) {
+        if (ref.status == kFrameMissing) mobile->m_ActionFrameCount = ref.entry.FrameCount();
+        rect = point;
+        return false;
+    }
+    mobile->m_ActionFrameCount = ref.entry.FrameCount();
+    return ref.status != kFrameBeyond;
+}
+
+// Joins the frames of a human figure's worn items at its anchor into the rectangle, and
+// into worn alone (the player leaves out the layers its clothes cover).
+void JoinWornFrames(CMobile* mobile, const Anchor& anchor, bool mirrored, Rect& rect, Rect& worn) {
+    ForEachWornItem(mobile, mobile->IsPlayer(), [&](int, CItem*, int32_t anim, uint16_t) {
+        int32_t entryAnim = 0;
+        FrameRef wornRef = SelectMobileFrame(mobile, anim, entryAnim);
+        if (wornRef.status != kFrameFound) return;
+        const Rect box = Offset(FrameBox(wornRef.frame, mirrored), anchor.x, anchor.y);
+        rect = BoundingRect(rect, box);
+        JoinRect(worn, box);
+    });
+}
+
+// Joins the frame of a mount's body (400 to 999) at the rider's anchor into the rectangle,
+// widened on the right by half its width.
+void JoinMountFrame(CMobile* mobile, int32_t body, const Anchor& anchor, bool mirrored, Rect& rect) {
+    if (body < 400 || body > 999) return;
+    int32_t entryAnim = 0;
+    FrameRef mountRef = SelectMobileFrame(mobile, body, entryAnim);
+    if (mountRef.status != kFrameFound) return;
+    Rect box = Offset(FrameBox(mountRef.frame, mirrored), anchor.x, anchor.y);
+    box.right += mountRef.frame.width / 2;
+    rect = BoundingRect(rect, box);
 }
 
 // The forced hue of a mobile (not the player); kept hues survive the ghost rule.
@@ -420,6 +483,7 @@ void CMobile::Draw(const Rect& givenClip) {
     CAliasTable* aliases = BodyAliases();
     const uint16_t baseHue = BaseHue(this, aliases, m_Graphic);
     if (m_Graphic >= 1000) return;
+    MakeGameConnectionRecordCurrent();
     if (IsMobileSeated(this)) {
         DrawSeated(givenClip);
         return;
@@ -515,24 +579,11 @@ void CMobile::UpdateScreenRect() {
         return;
     }
     const bool player = IsPlayer();
-    const Anchor anchor = MobileAnchor(this);
-    m_FootLine = anchor.foot;
-    const Rect point{anchor.x, anchor.y, anchor.x, anchor.y};
-    if (m_Graphic >= 1000) {
-        m_ScreenRect = point;
-        return;
-    }
-    int32_t body = m_Graphic;
-    if (body == 402 || body == 403) body -= 2;
-    int32_t animBody = 0;
-    FrameRef ref = SelectMobileFrame(this, body, animBody);
-    if (ref.status == kNoEntry || ref.status == kFrameMissing) {
-        if (ref.status == kFrameMissing) m_ActionFrameCount = ref.entry.FrameCount();
-        m_ScreenRect = point;
-        return;
-    }
-    m_ActionFrameCount = ref.entry.FrameCount();
-    if (ref.status == kFrameBeyond) return;
+    BodyFrame measured;
+    if (!MeasureBodyFrame(this, measured, m_ScreenRect)) return;
+    const Anchor& anchor = measured.anchor;
+    const FrameRef& ref = measured.ref;
+    const int32_t body = measured.body, animBody = measured.animBody;
     const bool mirrored = Mirrored(this);
     const AnimFrame& f = ref.frame;
     const int32_t centreOffset = mirrored ? f.width - f.centreX : f.centreX;
@@ -554,28 +605,15 @@ void CMobile::UpdateScreenRect() {
     // The worn items' frames, looked up once for the rectangle and the figure's box.
     Rect worn;
     if (GetMobTypeTable()->IsHuman(animBody)) {
-        ForEachWornItem(this, player, [&](int, CItem*, int32_t anim, uint16_t) {
-            int32_t entryAnim = 0;
-            FrameRef wornRef = SelectMobileFrame(this, anim, entryAnim);
-            if (wornRef.status != kFrameFound) return;
-            const Rect box = Offset(FrameBox(wornRef.frame, mirrored), anchor.x, anchor.y);
-            rect = BoundingRect(rect, box);
-            JoinRect(worn, box);
-        });
+        JoinWornFrames(this, anchor, mirrored, rect, worn);
         if (CItem* mount = GetLayer(kLayerMount)) {
             const MountChoice choice = ChooseMount(mount);
             if (choice.record) {
                 Rect mountRect;
                 GetMountRect(choice.graphic, anchor.x, anchor.y, mountRect);
                 rect = BoundingRect(rect, mountRect);
-            } else if (choice.body >= 400 && choice.body <= 999) {
-                int32_t entryAnim = 0;
-                FrameRef mountRef = SelectMobileFrame(this, choice.body, entryAnim);
-                if (mountRef.status == kFrameFound) {
-                    Rect box = Offset(FrameBox(mountRef.frame, mirrored), anchor.x, anchor.y);
-                    box.right += mountRef.frame.width / 2;
-                    rect = BoundingRect(rect, box);
-                }
+            } else {
+                JoinMountFrame(this, choice.body, anchor, mirrored, rect);
             }
         }
     }
@@ -600,25 +638,25 @@ void CMobile::PrepareDrawFrame(Rect& out) {
         UpdateSeatedRect();
         return;
     }
-    const Anchor anchor = MobileAnchor(this);
-    m_FootLine = anchor.foot;
-    int32_t animBody = 0;
-    FrameRef ref = SelectMobileFrame(this, m_Graphic, animBody);
-    if (ref.status == kNoEntry) return;
-    m_ActionFrameCount = ref.entry.FrameCount();
-    if (ref.status != kFrameFound) return;
+    // The screen rectangle's bounds without its margins and its shadow, written to out; the
+    // mount's frame is that of the body its graphic carries.
+    BodyFrame measured;
+    if (!MeasureBodyFrame(this, measured, out)) return;
+    const Anchor& anchor = measured.anchor;
     const bool mirrored = Mirrored(this);
-    Rect rect = Offset(FrameBox(ref.frame, mirrored), anchor.x, anchor.y);
+    Rect rect = Offset(FrameBox(measured.ref.frame, mirrored), anchor.x, anchor.y);
+    if (measured.ref.frame.centreY >= 0) rect.bottom = anchor.y;
     m_CellShift = CellShiftFor(rect.right, anchor.x);
-    if (CItem* mount = GetLayer(kLayerMount)) {
-        const MountChoice choice = ChooseMount(mount);
-        if (choice.body >= 400 && choice.body <= 999) {
-            FrameRef mountRef = SelectMobileFrame(this, choice.body, animBody);
-            if (mountRef.status == kFrameFound)
-                rect = BoundingRect(rect, Offset(FrameBox(mountRef.frame, mirrored), anchor.x, anchor.y));
+    if (GetMobTypeTable()->IsHuman(measured.animBody)) {
+        Rect worn;
+        JoinWornFrames(this, anchor, mirrored, rect, worn);
+        if (const CItem* mount = GetLayer(kLayerMount)) {
+            const int32_t mountBody = GetMountBody(mount->m_Graphic);
+            const uint16_t fixed = AliasedMountGraphic(mountBody);
+            JoinMountFrame(this, fixed ? GetStaticTiledata(fixed).animation : mountBody, anchor, mirrored,
+                           rect);
         }
     }
-    m_EffectMarginX = m_EffectMarginY = 0;
     GrowByAttachedEffects(this, rect);
     out = rect;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "graphics/animating_objects.h"
 #include "graphics/cell_index.h"
 #include "graphics/draw_slice.h"
+#include "graphics/mobile_draw_inputs.h"
 #include "graphics/mobile_drawing.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/hues.h"
@@ -23,6 +25,9 @@
 #include "graphics/view_func.h"
 #include "graphics/world_frame.h"
 #include "gump/gump_func.h"
+#include "net/game_connection.h"
+#include "net/network_poll.h"
+#include "net/shard_connections.h"
 #include "settings/options.h"
 #include "support/art_fixtures.h"
 #include "support/picture_check.h"
@@ -127,6 +132,28 @@ protected:
         g_Player = nullptr;
         player->Destroy();
         TearDownWorldView();
+    }
+    // A figure of the given type whose every frame of every action and direction is the one
+    // frame given, in red: an animal in the animal layout (bodies 200 to 1207), any other type in
+    // the human layout (bodies 400 to 574).
+    static void WriteBlockFigure(int32_t body, const std::string& type, const AnimationFrame& frame,
+                                 int32_t frameCount) {
+        uint16_t palette[256] = {};
+        palette[1] = 0x7C00;
+        const std::vector<AnimationFrame> frames(static_cast<size_t>(frameCount), frame);
+        const std::vector<uint8_t> bytes = EncodeAnimation(palette, frames);
+        GetMobTypeTable()->ParseLine(std::to_string(body) + " " + type + " 0");
+        const bool animal = type == "ANIMAL";
+        const int32_t first = animal ? 22000 + 65 * (body - 200) : 35000 + 175 * (body - 400);
+        for (int32_t action = 0; action < (animal ? 13 : 35); ++action)
+            for (int32_t group = 0; group < 5; ++group)
+                ASSERT_TRUE(WriteDataPatch(kRowAnimIdx, kRowAnim, first + 5 * action + group, 0, bytes,
+                                           static_cast<int32_t>(bytes.size())))
+                    << "body " << body;
+    }
+    static AnimationFrame Block(int32_t centreX, int32_t centreY, int32_t width, int32_t height) {
+        return AnimationFrame{centreX, centreY, width, height,
+                              std::vector<uint8_t>(static_cast<size_t>(width) * height, 1)};
     }
     static int32_t AnchorX(const CMobile* m) { return (m->m_X + g_MapWidth - m->m_Y) * 22 + 1; }
     static int32_t AnchorY(const CMobile* m) { return (m->m_X + m->m_Y) * 22 + 20; }
@@ -521,17 +548,7 @@ TEST_F(MobileDrawing, AStepOfACreatureWithoutAShadowLeavesNoColumnBehind) {
 TEST_F(MobileDrawing, AShadowBeyondTheRectanglesMarginIsRepaintedWhereItFalls) {
     // A figure of the human layout (drawn whole, not in slices).
     constexpr int32_t kWidth = 640, kHeight = 480, kBody = 450;
-    uint16_t palette[256] = {};
-    palette[1] = 0x7C00;
-    const AnimationFrame frame{5, -80, 10, 20, std::vector<uint8_t>(200, 1)};
-    const std::vector<AnimationFrame> frames(4, frame);
-    const std::vector<uint8_t> bytes = EncodeAnimation(palette, frames);
-    GetMobTypeTable()->ParseLine("450 HUMAN 0");
-    for (int32_t action = 0; action < 35; ++action)
-        for (int32_t group = 0; group < 5; ++group)
-            ASSERT_TRUE(WriteDataPatch(kRowAnimIdx, kRowAnim,
-                                       35000 + 175 * (kBody - 400) + 5 * action + group, 0, bytes,
-                                       static_cast<int32_t>(bytes.size())));
+    WriteBlockFigure(kBody, "HUMAN", Block(5, -80, 10, 20), 4);
     CPlayerMobile* player = OpenGrassField(kWidth, kHeight);
     auto* creature = new CMobile(0x501, kBody, 0);
     creature->m_X = creature->m_Y = 30;
@@ -672,6 +689,121 @@ TEST_F(MobileDrawing, SeatDirectionChoice) {
     EXPECT_EQ(g_SeatedRenderer.remapTables[1][(56 + 6) * 64 + 10], (44 + 6 + 1) * 64 + 7);
     EXPECT_EQ(g_SeatedRenderer.remapTables[2][(56 + 6) * 64 + 62], (44 + 6 + 1) * 64 + 63);
     EXPECT_EQ(g_SeatedRenderer.remapTables[2][100 * 64 + 10], 92 * 64 + 18);
+}
+
+// PrepareDrawFrame gives the figure's bounds without the margins and the shadow: the body's
+// frame joined with the frames of what it wears and of the mount whose body the mount item's
+// graphic carries (a mount body outside 400 to 999 is left out).
+TEST_F(MobileDrawing, PrepareDrawFrameJoinsTheWornItemsAndTheMountItsGraphicCarries) {
+    constexpr int32_t kBody = 450;
+    constexpr uint16_t kWideCoat = 0x0111, kUnlistedMount = 16100;
+    WriteBlockFigure(kBody, "HUMAN", Block(24, 0, 48, 96), 10);     // -24, -96 to 24, 0
+    WriteBlockFigure(510, "EQUIPMENT", Block(100, 0, 200, 10), 10); // -100, -10 to 100, 0
+    WriteBlockFigure(793, "ANIMAL", Block(150, -30, 300, 20), 10);  // -150, 10 to 150, 30
+    WriteBlockFigure(791, "ANIMAL", Block(10, 200, 20, 20), 10);    // -10, -220 to 10, -200
+    g_StaticTiledata[kWideCoat].animation = 510;
+    g_StaticTiledata[kUnlistedMount].animation = 791;
+    const struct {
+        const char* name;
+        bool coat;
+        uint16_t mount;
+        Rect bounds; // from the anchor
+    } cases[] = {
+        {"the body alone", false, 0, {-24, -96, 24, 0}},
+        {"a coat wider than the body", true, 0, {-100, -96, 100, 0}},
+        // The mount's box is widened on the right by half its width.
+        {"a mount whose graphic carries body 793", false, 16059, {-150, -96, 300, 30}},
+        {"the coat and the mount", true, 16059, {-150, -96, 300, 30}},
+        // 16021 carries body 169, though the mount table draws it as 791.
+        {"a mount whose graphic carries body 169", false, 16021, {-24, -96, 24, 0}},
+        // A graphic that carries no body of its own (200), though its tile data names 791.
+        {"an unlisted mount graphic", false, kUnlistedMount, {-24, -96, 24, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMobile* mobile = MakeMobile(kBody, false, false);
+        mobile->m_Idle = 1;
+        mobile->m_Direction = 3;
+        if (c.coat) {
+            ASSERT_TRUE((new CItem(0x40005000, kWideCoat, 0))->EquipOn(mobile, 5));
+        }
+        if (c.mount) {
+            ASSERT_TRUE((new CItem(0x40005001, c.mount, 0))->EquipOn(mobile, kLayerMount));
+        }
+        Rect out{1, 2, 3, 4};
+        mobile->PrepareDrawFrame(out);
+        const int32_t ax = AnchorX(mobile), ay = AnchorY(mobile);
+        EXPECT_EQ(out.left, ax + c.bounds.left);
+        EXPECT_EQ(out.top, ay + c.bounds.top);
+        EXPECT_EQ(out.right, ax + c.bounds.right);
+        EXPECT_EQ(out.bottom, ay + c.bounds.bottom);
+        EXPECT_EQ(mobile->m_FootLine, ay);
+        EXPECT_EQ(mobile->m_ActionFrameCount, 10);
+        mobile->Destroy();
+    }
+    // A body beyond 999 gives the anchor point.
+    CMobile* mobile = MakeMobile(1000, false, false);
+    Rect out{1, 2, 3, 4};
+    mobile->PrepareDrawFrame(out);
+    EXPECT_EQ(out.left, AnchorX(mobile));
+    EXPECT_EQ(out.right, AnchorX(mobile));
+    EXPECT_EQ(out.top, AnchorY(mobile));
+    EXPECT_EQ(out.bottom, AnchorY(mobile));
+    mobile->Destroy();
+}
+
+// The marked set is read from the current shard connection record; when none is current, the
+// game connection's record becomes current, as it does before any mobile is drawn.
+TEST_F(MobileDrawing, TheMarkedSetComesFromTheCurrentRecordWhichTheGameConnectionsBecomesWhenNone) {
+    constexpr uint32_t kMarked = 0x1234;
+    auto* game = new CGameConnection;
+    auto* background = new CGameConnection;
+    g_GameConnection = game;
+    auto gameRecord = std::make_unique<CShardConnectionRecord>();
+    gameRecord->connection = game;
+    gameRecord->markedObjects.insert(kMarked);
+    const uint32_t backgroundId = [&] {
+        auto record = std::make_unique<CShardConnectionRecord>();
+        record->connection = background;
+        return AddConnectionRecord(std::move(record), true)->id;
+    }();
+    const uint32_t gameId = AddConnectionRecord(std::move(gameRecord), false)->id;
+
+    g_CurrentConnectionRecordId = 0;
+    EXPECT_TRUE(IsMarkedObject(kMarked));
+    EXPECT_EQ(g_CurrentConnectionRecordId, gameId);
+    EXPECT_FALSE(IsMarkedObject(kMarked + 1));
+    // Another record that is current answers for itself and stays current.
+    g_CurrentConnectionRecordId = backgroundId;
+    EXPECT_FALSE(IsMarkedObject(kMarked));
+    EXPECT_EQ(g_CurrentConnectionRecordId, backgroundId);
+
+    // Drawing a mobile, or the player, makes the game connection's record current first.
+    g_DrawingSlice = 1;
+    for (const bool player : {false, true}) {
+        SCOPED_TRACE(player ? "the player" : "a mobile");
+        CMobile* figure = nullptr;
+        if (player) {
+            auto* own = new CPlayerMobile(kMarked + 1, 400);
+            own->m_X = own->m_Y = 10;
+            g_Player = own;
+            figure = own;
+        } else {
+            figure = MakeMobile(400, false, false);
+        }
+        g_CurrentConnectionRecordId = 0;
+        CPicture picture(100, 120, 0);
+        picture.DrawAt(figure, 0, 0, 100, 120, 50, 110);
+        EXPECT_LT(picture.Count(0), 100 * 120); // it was drawn
+        EXPECT_EQ(g_CurrentConnectionRecordId, gameId);
+        if (g_Player == figure) g_Player = nullptr;
+        figure->Destroy();
+    }
+
+    ClearConnectionRecords();
+    g_GameConnection = nullptr;
+    delete game;
+    delete background;
 }
 
 } // namespace
