@@ -140,7 +140,8 @@ bool WriteStaticTiledataGroup(int32_t group, std::span<const uint8_t> data) {
         data.size() < kStaticGroupSize)
         return false;
     EnsureTiledataRows();
-    PersistTiledataGroup(kStaticPartOffset + static_cast<size_t>(group - kFirstStaticGroup) * kStaticGroupSize,
+    PersistTiledataGroup(kStaticPartOffset +
+                             static_cast<size_t>(group - kFirstStaticGroup) * kStaticGroupSize,
                          data.first(kStaticGroupSize));
     CByteReader in(data);
     in.Skip(4);
