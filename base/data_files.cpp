@@ -82,9 +82,9 @@ std::string PatchedCopyFolder() {
     return dir + name;
 }
 
-std::string PatchedCopyPath(const char* name) {
+std::string PatchedCopyPath(std::string_view name) {
     const std::string folder = PatchedCopyFolder();
-    return folder.empty() ? std::string() : folder + name;
+    return folder.empty() ? std::string() : folder + std::string(name);
 }
 
 bool FileExists(const std::string& path) {
@@ -92,10 +92,10 @@ bool FileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-// The file a row reads: the user's patched copy when there is one, else the installed file.
-std::string ReadPathOf(const char* name) {
-    const std::string copy = PatchedCopyPath(name);
-    return FileExists(copy) ? copy : GetDataFilePath(name);
+uintmax_t FileSize(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
 }
 
 bool IsWritable(const std::string& path) {
@@ -106,6 +106,13 @@ bool IsWritable(const std::string& path) {
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int32_t GetS32LE(std::string_view bytes, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+    return static_cast<int32_t>(v);
 }
 
 void PutS32LE(std::string& bytes, size_t at, int32_t value) {
@@ -127,41 +134,152 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return ok;
 }
 
-// Makes a patch last: its data and its index entry go into the files the pair is read from
-// at the next start. The installation's own files take it where they can be written, else
-// (the safe form) the user's copies of the pair, which are read in their place from then on.
-// The data is always appended and the index replaced whole through a temporary file: the
-// bytes of the mapped files never change under a reader, and a crash leaves either the old
-// index or the new one, never an entry pointing at half-written data.
+// The user's copies of installed files. A copy starts as the installed file and is only ever
+// written over or added to, so it is never shorter than the installed file (than its whole
+// records, for an index); one that is empty, shorter or not made of whole records was cut
+// short (a full disk, a crash, a hand) and cannot stand in for the installed file.
+bool CopyIsWhole(const std::string& copy, const std::string& installed, int32_t recordSize) {
+    const uintmax_t size = FileSize(copy);
+    uintmax_t installedSize = FileSize(installed);
+    if (recordSize > 0) installedSize -= installedSize % static_cast<uintmax_t>(recordSize);
+    if (size == 0 || size < installedSize) return false;
+    return recordSize <= 0 || size % static_cast<uintmax_t>(recordSize) == 0;
+}
+
+enum class CopyState { None, Whole, Damaged };
+
+// The state of the user's copies of an index/data pair (either may be missing: the data copy
+// is made first). Besides each copy being whole, every entry the copies wrote must lie
+// inside the data read with them; an entry the installed index holds alike is the
+// installation's own, and reads as no data like any other bad entry.
+CopyState PairCopyState(int indexRow, int dataRow) {
+    const char* indexName = g_DataFileTable[indexRow].name;
+    const char* dataName = g_DataFileTable[dataRow].name;
+    const std::string indexCopy = PatchedCopyPath(indexName), dataCopy = PatchedCopyPath(dataName);
+    const std::string indexInstalled = GetDataFilePath(indexName), dataInstalled = GetDataFilePath(dataName);
+    const bool hasIndexCopy = FileExists(indexCopy), hasDataCopy = FileExists(dataCopy);
+    if (!hasIndexCopy && !hasDataCopy) return CopyState::None;
+    if (hasIndexCopy && !CopyIsWhole(indexCopy, indexInstalled, kIndexEntrySize)) return CopyState::Damaged;
+    if (hasDataCopy && !CopyIsWhole(dataCopy, dataInstalled, -1)) return CopyState::Damaged;
+    if (!hasIndexCopy) return CopyState::Whole;
+    std::string index, installedIndex;
+    if (!ReadWholeFile(indexCopy, index)) return CopyState::Damaged;
+    if (!ReadWholeFile(indexInstalled, installedIndex)) installedIndex.clear();
+    const uintmax_t dataSize = FileSize(hasDataCopy ? dataCopy : dataInstalled);
+    for (size_t at = 0; at + kIndexEntrySize <= index.size(); at += kIndexEntrySize) {
+        const std::string_view entry = std::string_view(index).substr(at, kIndexEntrySize);
+        if (at + kIndexEntrySize <= installedIndex.size() &&
+            entry == std::string_view(installedIndex).substr(at, kIndexEntrySize))
+            continue;
+        const int32_t offset = GetS32LE(entry, 0), length = GetS32LE(entry, 4);
+        if (offset >= 0 && length > 0 &&
+            static_cast<uintmax_t>(offset) + static_cast<uintmax_t>(length) > dataSize)
+            return CopyState::Damaged;
+    }
+    return CopyState::Whole;
+}
+
+CopyState FileCopyState(const std::string& copy, const std::string& installed, int32_t recordSize) {
+    if (!FileExists(copy)) return CopyState::None;
+    return CopyIsWhole(copy, installed, recordSize) ? CopyState::Whole : CopyState::Damaged;
+}
+
+// A damaged copy must not hide the installation's good files: it is passed over, and the
+// user learns in one line that the server's patches it held are not read.
+void ReportDamagedCopies(const char* name, const char* secondName = nullptr) {
+    const std::string folder = PatchedCopyFolder();
+    if (secondName)
+        ReportError("The patched copies of \"%s\" and \"%s\" in %s are damaged; the installed files are "
+                    "read instead.",
+                    name, secondName, folder.c_str());
+    else
+        ReportError("The patched copy of \"%s\" in %s is damaged; the installed file is read instead.", name,
+                    folder.c_str());
+}
+
+// The files the rows read at this start: the user's whole copies in place of the installed
+// files, an index and its data always from the same side, so that no entry of a copied index
+// points into installed data that lacks it.
+std::vector<std::string> ChooseRowReadPaths() {
+    std::vector<std::string> paths(kDataFileCount);
+    for (int row = 0; row < kDataFileCount; ++row)
+        paths[row] = GetDataFilePath(g_DataFileTable[row].name);
+    for (int row = 0; row < kDataFileCount; ++row) {
+        const DataFileEntry& entry = g_DataFileTable[row];
+        const bool pair = entry.recordSize == kIndexEntrySize && row + 1 < kDataFileCount &&
+                          g_DataFileTable[row + 1].recordSize < 0;
+        if (pair) {
+            const CopyState state = PairCopyState(row, row + 1);
+            if (state == CopyState::Damaged) ReportDamagedCopies(entry.name, g_DataFileTable[row + 1].name);
+            if (state == CopyState::Whole)
+                for (int member : {row, row + 1}) {
+                    const std::string copy = PatchedCopyPath(g_DataFileTable[member].name);
+                    if (FileExists(copy)) paths[member] = copy;
+                }
+            ++row;
+            continue;
+        }
+        const std::string copy = PatchedCopyPath(entry.name);
+        const CopyState state = FileCopyState(copy, paths[row], entry.recordSize);
+        if (state == CopyState::Damaged) ReportDamagedCopies(entry.name);
+        if (state == CopyState::Whole) paths[row] = copy;
+    }
+    return paths;
+}
+
+// One installed file that a patch changes.
+struct PatchedFile {
+    std::string installed; // the installation's file
+    std::string copy;      // the user's copy of it; empty when there is no user data folder
+    std::string target;    // where this patch writes, chosen by PreparePatchTargets
+};
+
+// Makes a patch last: it goes into the files the next start reads. The installation's own
+// files take it where they can all be written and no whole copy is read in their place;
+// else the user's copies take it (the safe form), which are read in place of the installed
+// files from then on. A whole copy is kept; a missing or damaged one is made anew from the
+// installed file. The files come in the order their copies must be made: a data file before
+// its index, since until the index copy exists the installed index is read, whose offsets
+// mean the same in the data copy.
+bool PreparePatchTargets(std::span<PatchedFile> files, CopyState copies) {
+    bool intoInstallation = copies != CopyState::Whole;
+    for (const PatchedFile& file : files)
+        intoInstallation = intoInstallation && FileExists(file.installed) && IsWritable(file.installed) &&
+                           IsWritable(FolderOf(file.installed));
+    if (intoInstallation) {
+        for (PatchedFile& file : files)
+            file.target = file.installed;
+        return true;
+    }
+    for (PatchedFile& file : files) {
+        if (file.copy.empty()) return false;
+        std::error_code ec;
+        std::filesystem::create_directories(FolderOf(file.copy), ec);
+        const bool keep = copies == CopyState::Whole && FileExists(file.copy);
+        if (!keep && !platform::ReplaceFileWithCopy(file.copy, file.installed, 0644)) return false;
+        file.target = file.copy;
+    }
+    return true;
+}
+
+// Writes a patch of an index/data pair where the next start reads it. The data is always
+// appended and the index replaced whole through a temporary file: the bytes of the mapped
+// files never change under a reader, and a crash leaves either the old index or the new one,
+// never an entry pointing at half-written data.
 bool PersistDataPatch(int indexRow, int dataRow, int32_t entry, int32_t extra,
                       std::span<const uint8_t> data) {
     // Rows that tests mark present without a mapped file have nothing on disk to keep.
     if (!g_DataFileMapping[indexRow] || !g_DataFileMapping[dataRow]) return false;
-    const std::string indexSource = g_DataFileMapping[indexRow]->GetPath();
-    const std::string dataSource = g_DataFileMapping[dataRow]->GetPath();
-    if (!FileExists(indexSource) || !FileExists(dataSource)) return false;
     const char* indexName = g_DataFileTable[indexRow].name;
     const char* dataName = g_DataFileTable[dataRow].name;
-    const std::string indexCopy = PatchedCopyPath(indexName), dataCopy = PatchedCopyPath(dataName);
-
-    std::string indexTarget, dataTarget;
-    const bool copied = FileExists(indexCopy) || FileExists(dataCopy);
-    if (!copied && IsWritable(indexSource) && IsWritable(dataSource) && IsWritable(FolderOf(indexSource))) {
-        indexTarget = indexSource;
-        dataTarget = dataSource;
-    } else {
-        if (indexCopy.empty() || dataCopy.empty()) return false;
-        std::error_code ec;
-        std::filesystem::create_directories(FolderOf(indexCopy), ec);
-        // The data copy first: until the index copy exists, the installed index is read,
-        // whose offsets mean the same in the copy.
-        if (!FileExists(dataCopy) && !platform::ReplaceFileWithCopy(dataCopy, dataSource, 0644)) return false;
-        indexTarget = indexCopy;
-        dataTarget = dataCopy;
-    }
+    PatchedFile files[2] = {{GetDataFilePath(dataName), PatchedCopyPath(dataName), {}},
+                            {GetDataFilePath(indexName), PatchedCopyPath(indexName), {}}};
+    if (!PreparePatchTargets(files, PairCopyState(indexRow, dataRow))) return false;
+    const std::string& dataTarget = files[0].target;
+    const std::string& indexTarget = files[1].target;
 
     std::string index;
-    if (!ReadWholeFile(FileExists(indexTarget) ? indexTarget : indexSource, index)) return false;
+    if (!ReadWholeFile(indexTarget, index)) return false;
     index.resize(index.size() - index.size() % kIndexEntrySize);
     const size_t at = static_cast<size_t>(entry) * kIndexEntrySize;
     // Entries between the old end and this one stand empty.
@@ -188,7 +306,7 @@ bool PersistDataPatch(int indexRow, int dataRow, int32_t entry, int32_t extra,
     PutS32LE(index, at, offset);
     PutS32LE(index, at + 4, offset < 0 ? 0 : length);
     PutS32LE(index, at + 8, extra);
-    const int mode = platform::GetFileMode(FileExists(indexTarget) ? indexTarget : indexSource);
+    const int mode = platform::GetFileMode(indexTarget);
     return platform::ReplaceFileContents(indexTarget, index, mode < 0 ? 0644 : static_cast<unsigned>(mode));
 }
 
@@ -242,9 +360,10 @@ void BuildCacheFilePath() {
 void OpenDataFiles() {
     if (g_DataFilesOpened) return;
     g_DataFilesOpened = true;
-    for (DataFileEntry& entry : g_DataFileTable) {
-        std::string path = ReadPathOf(entry.name);
-        if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    const std::vector<std::string> paths = ChooseRowReadPaths();
+    for (int row = 0; row < kDataFileCount; ++row) {
+        DataFileEntry& entry = g_DataFileTable[row];
+        if (FILE* file = std::fopen(paths[row].c_str(), "rb")) {
             entry.present = true;
             std::fclose(file);
         } else {
@@ -258,7 +377,7 @@ void OpenDataFiles() {
         }
     }
     for (int row = 0; row < kDataFileCount; ++row) {
-        g_DataFileMapping[row] = std::make_unique<CMappedFile>(ReadPathOf(g_DataFileTable[row].name));
+        g_DataFileMapping[row] = std::make_unique<CMappedFile>(paths[row]);
         g_DataFileBase[row] = g_DataFileMapping[row]->Map(g_DataFileTable[row].required);
     }
 }
@@ -346,6 +465,23 @@ bool WriteDataPatch(int indexRow, int dataRow, int32_t entry, int32_t extra, std
     g_DataPatchBytes += static_cast<size_t>(length);
     g_DataPatches[{indexRow, dataRow, entry}] = {g_DataPatchStore.back().data(), length, extra};
     return true;
+}
+
+std::string FindPatchedFile(std::string_view name) {
+    const std::string installed = LocateOnSearchPaths(name);
+    const std::string copy = PatchedCopyPath(name);
+    const CopyState state = FileCopyState(copy, installed, 0);
+    if (state == CopyState::Damaged) ReportDamagedCopies(std::string(name).c_str());
+    return state == CopyState::Whole ? copy : installed;
+}
+
+bool WritePatchedFile(std::string_view name, uint64_t offset, std::span<const uint8_t> bytes) {
+    PatchedFile file{LocateOnSearchPaths(name), PatchedCopyPath(name), {}};
+    if (!PreparePatchTargets(std::span(&file, 1), FileCopyState(file.copy, file.installed, 0))) return false;
+    // Written in place: the file is read only at start-up and never mapped, and replacing it
+    // whole for each patched group would write the whole file again for every group.
+    return platform::WriteFileAt(file.target, offset,
+                                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void SetInstallationWritableProbe(bool (*probe)(const std::string& path)) {

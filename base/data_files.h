@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 class CMappedFile;
 
@@ -89,6 +90,15 @@ size_t GetDataFileSize(int row);
 // are out of range; a patch that could not be written to disk still holds for the run.
 bool WriteDataPatch(int indexRow, int dataRow, int32_t entry, int32_t extra, std::span<const uint8_t> data,
                     int32_t length);
+// Files outside the table that are read whole at start-up through the search paths and that
+// a server may patch ("tiledata.mul"). The path to read the named file from: the user's
+// patched copy when a whole one stands in for the installed file, else the installed file;
+// empty when there is neither. A damaged copy is passed over, said in one report line.
+std::string FindPatchedFile(std::string_view name);
+// Writes the bytes over the named file from offset on, so that the next start reads them:
+// into the installed file where it can be written, else into the user's copy, made from the
+// installed file first and read in its place from then on. False when nothing was written.
+bool WritePatchedFile(std::string_view name, uint64_t offset, std::span<const uint8_t> bytes);
 // Tests: whether a file or folder of the installation counts as writable (null: access()).
 void SetInstallationWritableProbe(bool (*probe)(const std::string& path));
 inline constexpr int32_t kMaxDataPatchEntry = 0xFFFF;

@@ -249,8 +249,22 @@ int32_t GetOpenFileSize(FILE* file) {
     return it->second;
 }
 
-size_t ReadWholeFile(std::string_view name, std::span<uint8_t> buffer) {
-    FILE* file = OpenFileOnSearchPaths(name, "rb");
+std::string LocateOnSearchPaths(std::string_view name) {
+    EnsureFileManager();
+    std::error_code ec;
+    auto recorded = g_OpenFiles.find(LowerAsciiText(name));
+    if (recorded != g_OpenFiles.end() && std::filesystem::is_regular_file(recorded->second.fullPath, ec))
+        return recorded->second.fullPath;
+    for (const std::string& searchPath : g_SearchPaths) {
+        std::string full = JoinSearchPath(searchPath, name);
+        if (std::filesystem::is_regular_file(full, ec)) return full;
+    }
+    return {};
+}
+
+namespace {
+
+size_t ReadWholeStream(FILE* file, std::span<uint8_t> buffer) {
     if (!file) return 0;
     int32_t size = GetOpenFileSize(file);
     size_t wanted = size > 0 ? std::min(static_cast<size_t>(size), buffer.size()) : 0;
@@ -258,6 +272,16 @@ size_t ReadWholeFile(std::string_view name, std::span<uint8_t> buffer) {
     CloseOpenFile(file);
     if (got < wanted) ReportFatal("%s", "");
     return got;
+}
+
+} // namespace
+
+size_t ReadWholeFile(std::string_view name, std::span<uint8_t> buffer) {
+    return ReadWholeStream(OpenFileOnSearchPaths(name, "rb"), buffer);
+}
+
+size_t ReadWholeFileAt(std::string_view path, std::span<uint8_t> buffer) {
+    return ReadWholeStream(OpenFileByPath(path, "rb"), buffer);
 }
 
 size_t ReadWholeFile(std::string_view name, std::vector<uint8_t>& buffer) {

@@ -60,8 +60,13 @@ void CloseOpenFile(FILE* file);
 // Size in bytes when the stream was opened; ends the program for a stream it never opened.
 int32_t GetOpenFileSize(FILE* file);
 
+// The path of the file that OpenFileOnSearchPaths opens for the name, or empty.
+std::string LocateOnSearchPaths(std::string_view name);
+
 // Reads the file found by name into the caller's buffer, at most its capacity (a longer
 // file is cut there). Returns the bytes read; 0 when the file is missing or empty.
 size_t ReadWholeFile(std::string_view name, std::span<uint8_t> buffer);
+// The same for the file at a path.
+size_t ReadWholeFileAt(std::string_view path, std::span<uint8_t> buffer);
 // The same into a buffer sized to the file; an empty or missing file leaves it empty.
 size_t ReadWholeFile(std::string_view name, std::vector<uint8_t>& buffer);

@@ -1,5 +1,6 @@
-// Handlers of the data-patch messages, which change the installed data (in memory only) when
-// the client talks to a direct game server ("EditServer"), and of messages read and dropped.
+// Handlers of the data-patch messages, which change the installed data (at once, and on disk
+// so that it lasts to the next start) when the client talks to a direct game server
+// ("EditServer"), and of messages read and dropped.
 // Each takes one whole message, id first.
 #pragma once
 

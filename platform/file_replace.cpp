@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 namespace platform {
 
 namespace {
@@ -53,6 +55,24 @@ bool AppendToFile(const std::string& path, std::string_view data, unsigned mode,
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, mode);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, data) && (!sync || ::fsync(fd) == 0);
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
+bool WriteFileAt(const std::string& path, uint64_t offset, std::string_view data, bool sync) {
+    if (offset > static_cast<uint64_t>(INT64_MAX) - data.size()) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < data.size()) {
+        const ssize_t n =
+            ::pwrite(fd, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && (!sync || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     return ok;
 }

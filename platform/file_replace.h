@@ -2,6 +2,7 @@
 // the data goes to a temporary file beside it, which then replaces it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ bool ReplaceFileContents(const std::string& path, std::string_view data, unsigne
 // Appends to a file, creating it with the permission bits when it is missing. With sync
 // set the data has reached the disk when this returns true.
 bool AppendToFile(const std::string& path, std::string_view data, unsigned mode = 0600, bool sync = false);
+// Writes the data over the bytes of an existing file from offset on (a gap past its end reads
+// as zeros). With sync set the data has reached the disk when this returns true.
+bool WriteFileAt(const std::string& path, uint64_t offset, std::string_view data, bool sync = false);
 // Copies source over path the way ReplaceFileContents writes: through path + ".tmp", flushed,
 // then renamed, so path is either the old file or the whole copy.
 bool ReplaceFileWithCopy(const std::string& path, const std::string& source, unsigned mode = 0600);

@@ -1,9 +1,11 @@
 #include "world/tile_data.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/byte_reader.h"
+#include "base/data_files.h"
 #include "base/file_manager.h"
 #include "world/cell_grid.h"
 #include "world/placement.h"
@@ -14,6 +16,8 @@ StaticTiledata* g_StaticTiledata = nullptr;
 namespace {
 
 std::unique_ptr<LandTiledata[]> g_LandRows;
+// Whether the rows came from a file this start: only then is there a file for a patch to last in.
+bool g_TiledataFromFile = false;
 std::unique_ptr<StaticTiledata[]> g_StaticRows;
 
 const LandTiledata kNoLandTile{};
@@ -65,6 +69,13 @@ bool ReadTiledataPart(CByteReader& in, Row* rows, size_t entrySize, ReadEntry re
     return true;
 }
 
+// A server's patch must survive a restart: the group goes into the file the next start reads
+// (the installed file, or the user's copy that stands in for it). A group that cannot be
+// written still holds in memory for this run.
+void PersistTiledataGroup(size_t offset, std::span<const uint8_t> group) {
+    if (g_TiledataFromFile) WritePatchedFile(kTiledataFileName, offset, group);
+}
+
 } // namespace
 
 void InitTiledata() {
@@ -73,20 +84,25 @@ void InitTiledata() {
 }
 
 void LoadTiledata() {
+    const std::string path = FindPatchedFile(kTiledataFileName);
+    if (path.empty()) return;
     std::vector<uint8_t> bytes(kTiledataFileBytes);
-    size_t size = ReadWholeFile("tiledata.mul", std::span<uint8_t>(bytes));
+    size_t size = ReadWholeFileAt(path, std::span<uint8_t>(bytes));
     if (size == 0) return;
     ParseTiledata(std::span<const uint8_t>(bytes.data(), size));
+    g_TiledataFromFile = true;
 }
 
 void ParseTiledata(std::span<const uint8_t> bytes) {
     EnsureTiledataRows();
+    g_TiledataFromFile = false;
     CByteReader in(bytes);
     if (!ReadTiledataPart(in, g_LandTiledata, kLandTileEntrySize, ReadLandEntry)) return;
     ReadTiledataPart(in, g_StaticTiledata, kStaticTileEntrySize, ReadStaticEntry);
 }
 
 void FreeTiledata() {
+    g_TiledataFromFile = false;
     g_LandTiledata = nullptr;
     g_StaticTiledata = nullptr;
     g_LandRows.reset();
@@ -106,6 +122,7 @@ const StaticTiledata& GetStaticTiledata(int32_t artId) {
 bool WriteLandTiledataGroup(int32_t group, std::span<const uint8_t> data) {
     if (group < 0 || group >= kTiledataGroupCount || data.size() < kLandGroupSize) return false;
     EnsureTiledataRows();
+    PersistTiledataGroup(static_cast<size_t>(group) * kLandGroupSize, data.first(kLandGroupSize));
     CByteReader in(data);
     in.Skip(4); // the group header
     for (int index = 0; index < kTiledataGroupSize; ++index) {
@@ -123,6 +140,9 @@ bool WriteStaticTiledataGroup(int32_t group, std::span<const uint8_t> data) {
         data.size() < kStaticGroupSize)
         return false;
     EnsureTiledataRows();
+    PersistTiledataGroup(kStaticPartOffset +
+                             static_cast<size_t>(group - kFirstStaticGroup) * kStaticGroupSize,
+                         data.first(kStaticGroupSize));
     CByteReader in(data);
     in.Skip(4);
     bool listsChanged = false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+inline constexpr const char* kTiledataFileName = "tiledata.mul";
 inline constexpr int kTiledataCount = 16384;
 inline constexpr int kTiledataGroupSize = 32;
 inline constexpr int kTiledataGroupCount = kTiledataCount / kTiledataGroupSize; // 512 per part
@@ -67,7 +68,8 @@ extern StaticTiledata* g_StaticTiledata;
 
 // Allocates the land and static rows (all zero) and loads them.
 void InitTiledata();
-// Reads "tiledata.mul" through the search paths; a missing file leaves the rows as they are.
+// Reads "tiledata.mul" through the search paths, or the user's whole patched copy that stands
+// in for it; a missing file leaves the rows as they are.
 void LoadTiledata();
 // Fills the rows from the bytes of a tile data file; a short file fills what it holds.
 void ParseTiledata(std::span<const uint8_t> bytes);
@@ -91,8 +93,9 @@ inline uint8_t GetStaticTileWeight(int32_t artId) {
 }
 
 // Server tile-data patches (message 0x41): one group of 32 entries, a 4-byte header first,
-// in the file's layout. Only the rows in memory change; the installed file is never
-// written. False, and nothing changed, when the group is outside its range (land 0 to
+// in the file's layout. The rows change at once, and the group is written into the file the
+// rows were loaded from (or the user's copy that stands in for it) so that the next start
+// reads it too. False, and nothing changed, when the group is outside its range (land 0 to
 // 511, statics 512 to 1023) or the data is shorter than a whole group.
 bool WriteLandTiledataGroup(int32_t group, std::span<const uint8_t> data);
 bool WriteStaticTiledataGroup(int32_t group, std::span<const uint8_t> data);

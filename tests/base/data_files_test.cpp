@@ -12,6 +12,7 @@
 #include "base/file_manager.h"
 #include "base/files_test_environment.h"
 #include "base/mapped_file.h"
+#include "base/reports.h"
 #include "support/fatal_trap.h"
 #include "support/message_box_recorder.h"
 #include "tools/make_install/byte_writer.h"
@@ -370,6 +371,112 @@ TEST_F(DataFilesTest, APatchThatCannotBeWrittenStillHoldsForTheRun) {
     EXPECT_EQ(ReadFileBytes(std::filesystem::path(installDir) / "artidx.mul"), indexBefore);
     EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(installDir) / "art.mul"), 0x7FFFFFF0u);
     CloseDataFiles();
+}
+
+// The user's copy of a file of the art pair after a patch into a read-only installation.
+std::filesystem::path FindCopy(const std::filesystem::path& userData, const char* name) {
+    std::error_code ec;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(userData, ec))
+        if (file.path().filename() == name) return file.path();
+    return {};
+}
+
+// A patched copy that cannot be read whole must not hide the installation's good pair: the
+// installed pair is read (no "Failed to create mapping", no missing art), and one report line
+// says so, however many files of the pair are damaged. The next patch makes the copies anew.
+TEST_F(DataFilesTest, ADamagedPatchedCopyGivesWayToTheInstalledPair) {
+    SetInstallationWritableProbe([](const std::string&) { return false; });
+    const std::filesystem::path install(installDir);
+    const std::filesystem::path userData = env.Home().Path() / "data";
+    const uintmax_t installedData = std::filesystem::file_size(install / "art.mul");
+    std::vector<ReportRecord> reports;
+    SetReportSink([&](const ReportRecord& record) { reports.push_back(record); });
+
+    using Paths = const std::filesystem::path&;
+    struct Case {
+        const char* what;
+        void (*damage)(Paths index, Paths data);
+    };
+    const Case cases[] = {
+        {"an empty index copy", [](Paths index, Paths) { std::filesystem::resize_file(index, 0); }},
+        {"an empty data copy", [](Paths, Paths data) { std::filesystem::resize_file(data, 0); }},
+        {"both copies empty",
+         [](Paths index, Paths data) {
+             std::filesystem::resize_file(index, 0);
+             std::filesystem::resize_file(data, 0);
+         }},
+        {"an index copy cut inside an entry",
+         [](Paths index, Paths) {
+             std::filesystem::resize_file(index, std::filesystem::file_size(index) - 5);
+         }},
+        {"a data copy cut inside the installed data",
+         [](Paths, Paths data) { std::filesystem::resize_file(data, 100); }},
+        {"a data copy cut inside the patch",
+         [](Paths, Paths data) {
+             std::filesystem::resize_file(data, std::filesystem::file_size(data) - 10);
+         }},
+        {"an index entry past its data",
+         [](Paths index, Paths data) {
+             std::vector<uint8_t> bytes = ReadFileBytes(index);
+             const auto end = static_cast<uint32_t>(std::filesystem::file_size(data));
+             for (int i = 0; i < 4; ++i)
+                 bytes[kIndexEntrySize * 3 + i] = static_cast<uint8_t>(end >> (8 * i));
+             ASSERT_TRUE(WriteFileBytes(index, bytes));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        std::filesystem::remove_all(userData, ec);
+        BuildCacheFilePath();
+        OpenDataFiles();
+        int32_t length = 0, extra = 0;
+        const uint8_t* installed = GetIndexedData(kRowArtIdx, kRowArt, 1, &length, &extra);
+        ASSERT_NE(installed, nullptr);
+        const std::vector<uint8_t> installedEntry(installed, installed + length);
+        const int32_t installedExtra = extra;
+        std::vector<uint8_t> patch(1500, 0x5A);
+        ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, 1, 41, patch, 1500));
+        CloseDataFiles();
+        const std::filesystem::path indexCopy = FindCopy(userData, "artidx.mul");
+        const std::filesystem::path dataCopy = FindCopy(userData, "art.mul");
+        ASSERT_FALSE(indexCopy.empty() || dataCopy.empty());
+        ASSERT_GT(std::filesystem::file_size(dataCopy), installedData);
+        c.damage(indexCopy, dataCopy);
+
+        reports.clear();
+        CMessageBoxRecorder boxes;
+        BuildCacheFilePath();
+        OpenDataFiles();
+        EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
+        EXPECT_EQ(g_DataFileMapping[kRowArtIdx]->GetPath(), GetDataFilePath("artidx.mul"));
+        EXPECT_EQ(g_DataFileMapping[kRowArt]->GetPath(), GetDataFilePath("art.mul"));
+        const uint8_t* read = GetIndexedData(kRowArtIdx, kRowArt, 1, &length, &extra);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(read, read + length), installedEntry);
+        EXPECT_EQ(extra, installedExtra);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].text.find("\"artidx.mul\" and \"art.mul\""), std::string::npos)
+            << reports[0].text;
+        EXPECT_NE(reports[0].text.find("damaged"), std::string::npos) << reports[0].text;
+
+        // The next patch starts the copies again from the installed pair, and lasts.
+        ASSERT_TRUE(WriteDataPatch(kRowArtIdx, kRowArt, 2, 42, patch, 16));
+        CloseDataFiles();
+        reports.clear();
+        BuildCacheFilePath();
+        OpenDataFiles();
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(g_DataFileMapping[kRowArt]->GetPath(), dataCopy.string());
+        ASSERT_NE(GetIndexedData(kRowArtIdx, kRowArt, 2, &length, &extra), nullptr);
+        EXPECT_EQ(extra, 42);
+        read = GetIndexedData(kRowArtIdx, kRowArt, 1, &length, &extra);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(read, read + length), installedEntry);
+        CloseDataFiles();
+    }
+    SetReportSink({});
+    SetInstallationWritableProbe(nullptr);
 }
 
 TEST_F(DataFilesTest, AnimInfo) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "base/byte_order.h"
+#include "base/data_files.h"
+#include "base/files_test_environment.h"
+#include "base/reports.h"
+#include "tools/make_install/byte_writer.h"
 #include "tools/make_install/install_writer.h"
 #include "world/object_lists.h"
 #include "world/object_pools.h"
@@ -92,40 +97,143 @@ TEST_F(TiledataTest, LoadsThroughTheSearchPathsAndToleratesAMissingFile) {
     EXPECT_EQ(Tile(5).flags, kTileFlagFoliage);
 }
 
-TEST_F(TiledataTest, GroupPatchesChangeTheRowsOnlyWhenWholeAndInRange) {
-    CTempInstall install;
-    std::vector<uint8_t> original = EncodeTiledata({}, {});
-    install.Write("tiledata.mul", original);
+// A server's patch lasts to the next start: written into the installed file where it can be,
+// else into the user's copy, which the next start reads in its place (and later patches go to
+// as well). A patch out of range or cut short changes nothing, in memory or on disk.
+TEST_F(TiledataTest, GroupPatchesAreReadBackAfterTheDataFilesStartAgain) {
+    static bool s_Writable = true;
+    SetInstallationWritableProbe([](const std::string&) { return s_Writable; });
+    CFilesTestEnvironment env;
+    const std::filesystem::path install = env.Home().Path() / "install";
+    const std::filesystem::path userData = env.Home().Path() / "data";
+    const std::vector<uint8_t> original = EncodeTiledata({}, {});
+    ASSERT_EQ(original.size(), kTiledataFileBytes);
 
     std::vector<StaticTileInfo> rows(32);
     rows[4] = {kTileFlagSurface, 3, 0, 0, 0, 0, 0, 8, "table"};
-    std::vector<uint8_t> group = StaticGroup(64, rows);
-    EXPECT_TRUE(WriteStaticTiledataGroup(512 + 2, group));
-    EXPECT_EQ(Tile(68).flags, kTileFlagSurface);
-    EXPECT_EQ(Tile(68).height, 8);
-
+    const std::vector<uint8_t> group = StaticGroup(64, rows);
     std::vector<LandTileInfo> land(40);
     land[35] = {0x40, 99, "lava"};
-    std::vector<uint8_t> landFile = EncodeTiledata(land, {});
-    std::span<const uint8_t> landGroup(landFile.data() + kLandGroupSize, kLandGroupSize);
-    EXPECT_TRUE(WriteLandTiledataGroup(1, landGroup));
-    EXPECT_EQ(GetLandTiledata(35).textureId, 99);
-
-    // Out of range or cut short: refused, nothing changed.
+    const std::vector<uint8_t> landFile = EncodeTiledata(land, {});
+    const std::span<const uint8_t> landGroup(landFile.data() + kLandGroupSize, kLandGroupSize);
     rows[4].flags = 0x1;
-    group = StaticGroup(64, rows);
-    for (int32_t bad : {511, 1024, -1, 0})
-        EXPECT_FALSE(WriteStaticTiledataGroup(bad, group)) << bad;
-    EXPECT_FALSE(WriteStaticTiledataGroup(514, std::span(group).first(kStaticGroupSize - 1)));
-    for (int32_t bad : {512, -1, 1023})
-        EXPECT_FALSE(WriteLandTiledataGroup(bad, landGroup)) << bad;
-    EXPECT_FALSE(WriteLandTiledataGroup(1, landGroup.first(100)));
-    EXPECT_EQ(Tile(68).flags, kTileFlagSurface);
+    const std::vector<uint8_t> otherGroup = StaticGroup(64, rows);
+    // The file as both patches leave it.
+    std::vector<uint8_t> patched = original;
+    std::copy(group.begin(), group.end(), patched.begin() + kStaticPartOffset + 2 * kStaticGroupSize);
+    std::copy(landGroup.begin(), landGroup.end(), patched.begin() + kLandGroupSize);
 
-    // The installed file is never written.
-    std::vector<uint8_t> after;
-    ReadWholeFile("tiledata.mul", after);
-    EXPECT_EQ(after, original);
+    // The client's data layer shut down and started again.
+    auto restart = [&] {
+        FreeTiledata();
+        CFilesTestEnvironment::UseInstallation(install.string());
+        InitTiledata();
+    };
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable installation" : "read-only installation");
+        std::error_code ec;
+        std::filesystem::remove_all(userData, ec);
+        ASSERT_TRUE(WriteFileBytes(install / "tiledata.mul", original));
+        s_Writable = writable;
+        restart();
+
+        EXPECT_TRUE(WriteStaticTiledataGroup(512 + 2, group));
+        EXPECT_EQ(Tile(68).flags, kTileFlagSurface);
+        EXPECT_TRUE(WriteLandTiledataGroup(1, landGroup));
+        EXPECT_EQ(GetLandTiledata(35).textureId, 99);
+        // Out of range or cut short: refused, nothing changed.
+        for (int32_t bad : {511, 1024, -1, 0})
+            EXPECT_FALSE(WriteStaticTiledataGroup(bad, otherGroup)) << bad;
+        EXPECT_FALSE(WriteStaticTiledataGroup(514, std::span(otherGroup).first(kStaticGroupSize - 1)));
+        for (int32_t bad : {512, -1, 1023})
+            EXPECT_FALSE(WriteLandTiledataGroup(bad, landGroup)) << bad;
+        EXPECT_FALSE(WriteLandTiledataGroup(1, landGroup.first(100)));
+        EXPECT_EQ(Tile(68).flags, kTileFlagSurface);
+
+        restart();
+        EXPECT_EQ(Tile(68).flags, kTileFlagSurface);
+        EXPECT_EQ(Tile(68).height, 8);
+        EXPECT_STREQ(Tile(68).name, "table");
+        EXPECT_EQ(GetLandTiledata(35).textureId, 99);
+        EXPECT_STREQ(GetLandTiledata(35).name, "lava");
+
+        // Where it went.
+        const std::filesystem::path copy = [&] {
+            for (const auto& file : std::filesystem::recursive_directory_iterator(userData, ec))
+                if (file.path().filename() == "tiledata.mul") return file.path();
+            return std::filesystem::path();
+        }();
+        if (writable) {
+            EXPECT_EQ(ReadFileBytes(install / "tiledata.mul"), patched);
+            EXPECT_TRUE(copy.empty()) << copy;
+        } else {
+            EXPECT_EQ(ReadFileBytes(install / "tiledata.mul"), original) << "the installation is left alone";
+            ASSERT_FALSE(copy.empty());
+            EXPECT_EQ(ReadFileBytes(copy), patched);
+            // Later patches go to the copy even once the installation could be written.
+            s_Writable = true;
+            std::vector<StaticTileInfo> last(32);
+            last[0].flags = kTileFlagDoor;
+            ASSERT_TRUE(WriteStaticTiledataGroup(512 + 511, StaticGroup(16352, last)));
+            restart();
+            EXPECT_EQ(ReadFileBytes(install / "tiledata.mul"), original);
+            EXPECT_EQ(Tile(16352).flags, kTileFlagDoor);
+            EXPECT_EQ(Tile(68).flags, kTileFlagSurface);
+        }
+        for (const auto& folder : {install, userData})
+            for (const auto& file : std::filesystem::recursive_directory_iterator(folder, ec))
+                EXPECT_NE(file.path().extension(), ".tmp") << file.path();
+    }
+    FreeTiledata();
+    SetInstallationWritableProbe(nullptr);
+}
+
+// A copy of the tile data that was cut short must not hide the installed file: the installed
+// rows are read, one report line says so, and the next patch makes the copy anew.
+TEST_F(TiledataTest, ADamagedCopyGivesWayToTheInstalledFile) {
+    SetInstallationWritableProbe([](const std::string&) { return false; });
+    CFilesTestEnvironment env;
+    const std::filesystem::path install = env.Home().Path() / "install";
+    const std::filesystem::path userData = env.Home().Path() / "data";
+    std::vector<StaticTileInfo> statics(69);
+    statics[68].flags = kTileFlagFoliage;
+    ASSERT_TRUE(WriteFileBytes(install / "tiledata.mul", EncodeTiledata({}, statics)));
+    std::vector<ReportRecord> reports;
+    SetReportSink([&](const ReportRecord& record) { reports.push_back(record); });
+    auto restart = [&] {
+        FreeTiledata();
+        CFilesTestEnvironment::UseInstallation(install.string());
+        reports.clear();
+        InitTiledata();
+    };
+    std::vector<StaticTileInfo> rows(32);
+    rows[4].flags = kTileFlagSurface;
+
+    for (const uintmax_t cut : {uintmax_t{0}, uintmax_t{kTiledataFileBytes - 1}}) {
+        SCOPED_TRACE(cut);
+        std::error_code ec;
+        std::filesystem::remove_all(userData, ec);
+        restart();
+        ASSERT_TRUE(WriteStaticTiledataGroup(512 + 2, StaticGroup(64, rows)));
+        std::filesystem::path copy;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(userData, ec))
+            if (file.path().filename() == "tiledata.mul") copy = file.path();
+        ASSERT_FALSE(copy.empty());
+        std::filesystem::resize_file(copy, cut);
+
+        restart();
+        EXPECT_EQ(Tile(68).flags, kTileFlagFoliage);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].text.find("\"tiledata.mul\""), std::string::npos) << reports[0].text;
+
+        ASSERT_TRUE(WriteStaticTiledataGroup(512 + 2, StaticGroup(64, rows)));
+        restart();
+        EXPECT_EQ(Tile(68).flags, kTileFlagSurface);
+        EXPECT_TRUE(reports.empty());
+    }
+    FreeTiledata();
+    SetReportSink({});
+    SetInstallationWritableProbe(nullptr);
 }
 
 TEST_F(TiledataTest, APatchThatMakesALightSourceLightsPlacedObjectsAtOnce) {
