@@ -171,7 +171,8 @@ public:
     CSliderGump* m_StatSliders[3] = {};
     CSliderGroup m_SkillGroup;
     CSliderGump* m_SkillSliders[3] = {};
-    // Skill indexes; -1 for a slot not chosen (or a preset's missing or unknown skill).
+    // Skill indexes. A slot not chosen, or one a preset of fewer than three skills leaves out,
+    // holds 0 and counts as skill 0; -1 only for a preset's skill the skill table does not know.
     int32_t m_ChosenSkills[3] = {};
     int32_t m_ProfessionNumber = 0;
     int32_t m_Previous = -1;

@@ -25,7 +25,12 @@ namespace {
 
 constexpr uint8_t kPlainList = 0;
 constexpr uint8_t kCompressedList = 1;
-// Encoding 2 carries no components: nothing reads it by name.
+// Encoding 2: the design describes it in two ways that disagree. One reading says it carries
+// no components, so the record holds component 0 (the house itself) only; the other makes
+// every whole design's record with the message's count + 1 components whatever the encoding,
+// which for encoding 2 would leave count pieces of graphic 0 at the house's own spot. The
+// handler follows the first: a record of component 0 alone, whatever the count says. Nothing
+// reads the name, as nothing is decoded for it.
 [[maybe_unused]] constexpr uint8_t kNoComponents = 2;
 constexpr uint8_t kPlanes = 3;
 constexpr uint16_t kDesignStoredCommand = 0x0F;

@@ -32,6 +32,7 @@
 #include "world/facets.h"
 #include "world/feature_flags.h"
 #include "world/game_state.h"
+#include "world/mobile_actions.h"
 #include "world/multi_preview.h"
 #include "world/object_names.h"
 #include "world/object_updates.h"
@@ -43,7 +44,6 @@
 
 CMapGump* g_GameAreaGump = nullptr;
 int32_t g_GameAreaEdgeLayouts = 0;
-uint8_t g_ClassicNotoriety = 1;
 
 namespace {
 
@@ -51,7 +51,6 @@ constexpr int32_t kCursorTarget = 19;
 constexpr int32_t kCursorGameArea = 0;
 constexpr int32_t kDragSlop = 4;
 constexpr uint16_t kOverheadFont = 3;
-constexpr int32_t kInnocentNotoriety = 1;
 
 // The serials the two warning boxes wait with.
 uint32_t g_CriminalTargetSerial = 0;
@@ -61,18 +60,10 @@ uint32_t SerialOf(const CSceneObject* object) {
     return static_cast<const CItem*>(object)->GetSerial();
 }
 
-int32_t NotorietyIndex(const CMobile* mobile) {
-    if (mobile->m_Notoriety >= 100) g_ClassicNotoriety = 0;
-    return mobile->m_Notoriety % 100;
-}
-
+// Read through the mobile's own notoriety readers, which also settle the attack box's wording.
 bool IsHostile(const CMobile* mobile) {
-    const int32_t index = NotorietyIndex(mobile);
+    const int32_t index = mobile->GetNotorietyIndex();
     return index == 4 || index == 5 || index == 6;
-}
-
-bool IsInnocent(const CMobile* mobile) {
-    return NotorietyIndex(mobile) == kInnocentNotoriety;
 }
 
 void ShowOverPlayer(const char* text) {
@@ -352,7 +343,9 @@ void CMapGump::ChooseTarget(CSceneObject* object, int32_t x, int32_t y) {
         const auto* mobile = static_cast<const CMobile*>(object);
         bool warn = false;
         if (g_TargetCriminalKind == 1)
-            warn = g_Player && NotorietyIndex(g_Player) != 4 && IsInnocent(mobile);
+            // The mobile's own answer: the player is never innocent to itself, so a harmful
+            // act on the player asks nothing.
+            warn = g_Player && g_Player->GetNotorietyIndex() != 4 && !mobile->IsNotInnocent();
         else if (g_TargetCriminalKind == 2)
             warn = !IsHostile(mobile);
         if (warn) {
@@ -383,7 +376,7 @@ void CMapGump::UseWorldObject(CSceneObject* object) {
         auto* mobile = static_cast<CMobile*>(object);
         if (!g_Player->m_WarMode) {
             SendSerialMessage(SendDoubleClick, serial);
-        } else if (IsCriminalWarningFacet() && g_OptionNotorietyQuery && IsInnocent(mobile)) {
+        } else if (IsCriminalWarningFacet() && g_OptionNotorietyQuery && !mobile->IsNotInnocent()) {
             ConfirmCriminalAttack(serial);
         } else {
             SendSerialMessage(SendAttackRequest, serial);
@@ -491,7 +484,7 @@ bool IsHostileMobile(const CMobile* mobile) {
 
 void ConfirmCriminalAttack(uint32_t serial) {
     g_CriminalAttackSerial = serial;
-    const char* text = g_ClassicNotoriety ? "This may flag you criminal!" : "This will lower notoriety !";
+    const char* text = g_CriminalWording ? "This may flag you criminal!" : "This will lower notoriety !";
     new CCriminalWarningGump(text, static_cast<GumpCallback>(&CCriminalWarningGump::AttackConfirmedCallback),
                              &CGump::DestroyGumpCallback);
 }

@@ -75,8 +75,6 @@ private:
 };
 
 extern CMapGump* g_GameAreaGump;
-// Starts set; cleared for good the first time any mobile's notoriety is 100 or more.
-extern uint8_t g_ClassicNotoriety;
 
 // The two warning boxes (yes/no) about flagging the player criminal.
 void ConfirmCriminalTarget(uint32_t serial);

@@ -110,7 +110,13 @@ void CMobile::PlayAction(uint16_t action, uint16_t frameCount, uint16_t delay, u
 }
 
 void CMobile::PlayDeath(uint32_t corpseSerial, uint8_t flag) {
-    SetSerial(m_Serial | 0x80000000u);
+    // The bit keeps a dying mobile's serial apart from a new object the server may make with
+    // it while the death plays. The player keeps its serial whole: nothing new takes the
+    // player's serial, its drawing never reads the bit, and its death never ends that bit
+    // (only the main loop's periodic refresh would), so meanwhile every message naming the
+    // player (paperdoll, worn items, status) would find no one, and what the client sends
+    // naming itself would carry the bit.
+    if (!IsPlayer()) SetSerial(m_Serial | 0x80000000u);
     if (corpseSerial != 0) AddDeathLink(corpseSerial, m_Serial, m_Direction, flag);
     switch (GetMobTypeTable()->GetType(m_Graphic)) {
     case kMobMonster:

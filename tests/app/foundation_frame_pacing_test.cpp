@@ -7,6 +7,8 @@
 #include "base/tick.h"
 #include "frontend/game_tick.h"
 #include "world/game_clock.h"
+#include "world/player.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -57,6 +59,36 @@ TEST(FramePacing, WaitUntilNextTick) {
 TEST(FramePacing, TickDifferenceIsModular) {
     EXPECT_EQ(TickDifference(5, 10), 0xFFFFFFFBu);
     EXPECT_EQ(TickDifference(10, 5), 5u);
+}
+
+// Every 100th pass gives the player object the login's serial again when they differ; with no
+// login serial it writes nothing.
+TEST(PlayerSerialRefresh, TheHundredthPassPutsTheLoginSerialBack) {
+    constexpr uint32_t kSerial = 0x1234, kApart = 0x80001234;
+    ResetWorldState();
+    g_PlayerSerial = kSerial;
+    g_Player = new CPlayerMobile(kSerial, 400);
+    // The countdown runs on from earlier passes: the first refresh comes within 100.
+    g_Player->SetSerial(kApart);
+    int passes = 0;
+    while (g_Player->GetSerial() != kSerial && passes < 100) {
+        RefreshPlayerSerial();
+        ++passes;
+    }
+    ASSERT_EQ(g_Player->GetSerial(), kSerial) << "within 100 passes";
+
+    g_Player->SetSerial(kApart);
+    for (int pass = 1; pass < 100; ++pass)
+        RefreshPlayerSerial();
+    EXPECT_EQ(g_Player->GetSerial(), kApart) << "not before the 100th pass";
+    RefreshPlayerSerial();
+    EXPECT_EQ(g_Player->GetSerial(), kSerial);
+
+    g_PlayerSerial = 0;
+    for (int pass = 0; pass < 200; ++pass)
+        RefreshPlayerSerial();
+    EXPECT_EQ(g_Player->GetSerial(), kSerial) << "a serial of 0 is never written";
+    ResetWorldState();
 }
 
 TEST(BusyFlag, TryTakesOnlyAFreeFlag) {

@@ -8,6 +8,7 @@
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/back_buffer.h"
+#include "gump/gump_list.h"
 #include "gump/popup_help.h"
 #include "gump/text_popup.h"
 #include "gump_counts.h"
@@ -15,6 +16,7 @@
 #include "handlers/dispatcher.h"
 #include "handlers/handlers_game.h"
 #include "handlers/handlers_player.h"
+#include "handlers/handlers_world.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
@@ -26,6 +28,7 @@
 #include "windows/profile_gump.h"
 #include "windows/server_windows.h"
 #include "windows/stringquery_gump.h"
+#include "world/death_links.h"
 #include "world/feature_flags.h"
 #include "world/mobile.h"
 #include "world/object_lists.h"
@@ -379,6 +382,42 @@ TEST_F(GameHandlers, TheTemplateDesktopPutsTheFirstPaperdollAndTheTipsBesideTheG
     EXPECT_EQ(tips->m_Y, 100);
     g_BackBufferWidth = oldWidth;
     g_BackBufferHeight = oldHeight;
+}
+
+// The player showing its death is still the player: the paperdoll and the worn items the
+// server sends for it at once take effect.
+TEST_F(GameHandlers, ThePlayersDeathLosesNoMessageForThePlayer) {
+    constexpr uint32_t kCorpse = 0x40000099, kShirt = 0x40000077;
+    g_Player->PlaceInWorld(PackPosition(100, 100), 0);
+    HandleDeathAnimation(CServerMessage(0xAF).Dword(0x1).Dword(kCorpse).Dword(0).Done().data());
+    ASSERT_EQ(g_Player->m_Dying, 1) << "the death plays";
+    EXPECT_EQ(GetDeathLinkCount(), 1);
+
+    HandleOpenPaperdoll(CServerMessage(0x88).Dword(0x1).Text("Tamsin", 60).Byte(0).Done().data());
+    CGump* doll = FindOpenGump(g_Player, 1, 0, g_GumpListHead, 0);
+    EXPECT_TRUE(doll && doll->IsPaperdollGump() && static_cast<CPaperdollGump*>(doll)->m_ArtId == 10)
+        << "the player's own paperdoll opens";
+
+    HandleMobileIncoming(CServerMessage(0x78)
+                             .Dword(0x1)
+                             .Word(400)
+                             .Word(100)
+                             .Word(100)
+                             .Byte(0)
+                             .Byte(2)
+                             .Word(0)
+                             .Byte(0)
+                             .Byte(1)
+                             .Dword(kShirt)
+                             .Word(0x1515)
+                             .Byte(5)
+                             .Dword(0)
+                             .Done()
+                             .data());
+    CItem* shirt = g_Player->GetLayer(5);
+    ASSERT_NE(shirt, nullptr) << "the player wears what the server names";
+    EXPECT_EQ(shirt->GetSerial(), kShirt);
+    EXPECT_EQ(FindObjectBySerial(0x1), g_Player);
 }
 
 TEST_F(GameHandlers, HelpTextNeedsAnObjectAndAClientNotInEnglish) {

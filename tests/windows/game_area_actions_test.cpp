@@ -41,6 +41,7 @@
 #include "world/feature_flags.h"
 #include "world/game_state.h"
 #include "world/mob_types.h"
+#include "world/mobile_actions.h"
 #include "world/object_pools.h"
 #include "world/object_updates.h"
 #include "world/player.h"
@@ -256,6 +257,22 @@ TEST_F(GameAreaActions, ADoubleClickOnAMobileOpensAttacksOrWarnsFirst) {
     AnswerYes();
     EXPECT_EQ(m_Sent.Take(), (std::vector<Bytes>{Serial(0x05, kOther)}));
     EXPECT_EQ(g_ModalGump, nullptr);
+
+    // The box's wording follows the mobiles' notoriety readers: once any of them has read a
+    // notoriety of 100 or more, an attack lowers notoriety rather than flagging criminal.
+    const auto question = [&] {
+        m_Area->UseWorldObject(innocent);
+        const auto* box = dynamic_cast<CYesNoGump*>(g_ModalGump);
+        std::string text = box ? box->m_Question : std::string();
+        delete g_ModalGump;
+        return text;
+    };
+    g_CriminalWording = 1;
+    EXPECT_EQ(question(), "This may flag you criminal!");
+    murderer->m_Notoriety = 106;
+    EXPECT_FALSE(murderer->MayHelpFreely());
+    EXPECT_EQ(question(), "This will lower notoriety !");
+    g_CriminalWording = 1;
 }
 
 TEST_F(GameAreaActions, HoldingThePressDragsAnItemOffTheWorldOrAStatusBarOffAMobile) {
@@ -440,14 +457,19 @@ TEST_F(GameAreaActions, TheTargetCursorWarnsBeforeAHarmfulActOnAnInnocentOrAHelp
     static std::vector<CSceneObject*> targeted;
     CMobile* innocent = MobileAt(kOther, 102, 100, 1);
     CMobile* murderer = MobileAt(kOther + 1, 103, 100, 6);
+    // The player is innocent too, yet a harmful act on itself is no crime to warn of.
+    g_Player->SetNotoriety(1);
     struct Case {
         const char* what;
         int32_t kind;
         CMobile* target;
         bool warning;
     } cases[] = {
-        {"harmful on an innocent", 1, innocent, true},    {"harmful on a murderer", 1, murderer, false},
-        {"beneficial on an innocent", 2, innocent, true}, {"beneficial on a murderer", 2, murderer, false},
+        {"harmful on an innocent", 1, innocent, true},
+        {"harmful on a murderer", 1, murderer, false},
+        {"harmful on the innocent player", 1, g_Player, false},
+        {"beneficial on an innocent", 2, innocent, true},
+        {"beneficial on a murderer", 2, murderer, false},
         {"neutral on an innocent", 0, innocent, false},
     };
     for (const Case& c : cases) {
