@@ -61,11 +61,6 @@ uint32_t SerialOf(const CSceneObject* object) {
 }
 
 // Read through the mobile's own notoriety readers, which also settle the attack box's wording.
-bool IsHostile(const CMobile* mobile) {
-    const int32_t index = mobile->GetNotorietyIndex();
-    return index == 4 || index == 5 || index == 6;
-}
-
 void ShowOverPlayer(const char* text) {
     if (g_Player) g_Player->AddOverheadText(text, 0, kOverheadFont, 0, 0);
 }
@@ -347,7 +342,10 @@ void CMapGump::ChooseTarget(CSceneObject* object, int32_t x, int32_t y) {
             // act on the player asks nothing.
             warn = g_Player && g_Player->GetNotorietyIndex() != 4 && !mobile->IsNotInnocent();
         else if (g_TargetCriminalKind == 2)
-            warn = !IsHostile(mobile);
+            // Helping a hostile mobile is what may flag the helper; helping an innocent, or
+            // the player itself, asks nothing (warning when the target is not hostile would
+            // ask before every heal of oneself).
+            warn = !mobile->MayHelpFreely();
         if (warn) {
             g_TargetMode = 0;
             g_TargetCriminalKind = 0;
@@ -476,10 +474,6 @@ void ConfirmCriminalTarget(uint32_t serial) {
     new CCriminalWarningGump("This may flag you criminal!",
                              static_cast<GumpCallback>(&CCriminalWarningGump::TargetConfirmedCallback),
                              static_cast<GumpCallback>(&CCriminalWarningGump::TargetRefusedCallback));
-}
-
-bool IsHostileMobile(const CMobile* mobile) {
-    return mobile && IsHostile(mobile);
 }
 
 void ConfirmCriminalAttack(uint32_t serial) {

@@ -78,8 +78,6 @@ extern CMapGump* g_GameAreaGump;
 
 // The two warning boxes (yes/no) about flagging the player criminal.
 void ConfirmCriminalTarget(uint32_t serial);
-// Notoriety 4, 5 or 6 (modulo 100).
-bool IsHostileMobile(const CMobile* mobile);
 void ConfirmCriminalAttack(uint32_t serial);
 
 // Lays the four edge gumps around the game area out for the current view size, making them

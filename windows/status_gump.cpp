@@ -590,7 +590,7 @@ void CStatusGump::OnLeftDown(int32_t x, int32_t y) {
         CMobile* mobile = FindMobile();
         const bool warn = mobile && g_OptionNotorietyQuery && IsCriminalWarningFacet() &&
                           ((g_TargetCriminalKind == 1 && !mobile->IsNotInnocent()) ||
-                           (g_TargetCriminalKind == 2 && !IsHostileMobile(mobile)));
+                           (g_TargetCriminalKind == 2 && !mobile->MayHelpFreely()));
         if (warn) {
             g_TargetMode = 0;
             g_TargetCriminalKind = 0;

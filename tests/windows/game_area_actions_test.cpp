@@ -468,8 +468,9 @@ TEST_F(GameAreaActions, TheTargetCursorWarnsBeforeAHarmfulActOnAnInnocentOrAHelp
         {"harmful on an innocent", 1, innocent, true},
         {"harmful on a murderer", 1, murderer, false},
         {"harmful on the innocent player", 1, g_Player, false},
-        {"beneficial on an innocent", 2, innocent, true},
-        {"beneficial on a murderer", 2, murderer, false},
+        {"beneficial on an innocent", 2, innocent, false},
+        {"beneficial on a murderer", 2, murderer, true},
+        {"beneficial on the player", 2, g_Player, false},
         {"neutral on an innocent", 0, innocent, false},
     };
     for (const Case& c : cases) {
