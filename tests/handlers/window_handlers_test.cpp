@@ -348,6 +348,18 @@ Bytes OpenTrade(uint32_t) {
         .Done();
 }
 
+// A sign post (0x40000050) on the ground.
+CItem* PlaceSign() {
+    CItem* item = new CItem(0x40000050, 0xBD2, 0);
+    item->PlaceInWorld(PackPosition(10, 10), 0);
+    return item;
+}
+
+// The sign of the object: gump art 9 with a text.
+Bytes SignOf(uint32_t serial) {
+    return CServerMessage(0x8B).Dword(serial).Word(9).Word(4).Text("Sign").Word(3).Text("Inn").Done();
+}
+
 // A window that shows a world object goes when the server deletes the object (0x1D): each
 // window as its handler opens it, the object on the ground, in a container or worn. A window
 // left over a deleted object would show and offer what the server no longer knows.
@@ -435,24 +447,7 @@ TEST_F(WindowHandlers, AWindowGoesWhenTheServerDeletesItsObject) {
          },
          [](uint32_t serial) { return CServerMessage(0x88).Dword(serial).Text("Hedda", 60).Byte(0).Done(); },
          [](CGump* gump) { return gump->IsPaperdollGump(); }},
-        {"a sign",
-         [] {
-             CItem* item = new CItem(0x40000050, 0xBD2, 0);
-             item->PlaceInWorld(PackPosition(10, 10), 0);
-             return item;
-         },
-         [](uint32_t serial) {
-             return CServerMessage(0x8B)
-                 .Dword(serial)
-                 .Word(9)
-                 .Word(4)
-                 .Text("Sign")
-                 .Word(5)
-                 .Text("Inn")
-                 .Byte(0)
-                 .Done();
-         },
-         [](CGump* gump) { return gump->IsSignGump(); }},
+        {"a sign", PlaceSign, SignOf, [](CGump* gump) { return gump->IsSignGump(); }},
         // The vendor stays; the buy list and its bill go with either box the list shows.
         {"a vendor's stock box", [] { return MakeVendorWithBoxes(kShopStockLayer); },
          [](uint32_t) { return CServerMessage(0x24).Dword(0x70).Word(48).Done(); },
@@ -493,20 +488,15 @@ TEST_F(WindowHandlers, AWindowGoesWhenTheServerDeletesItsObject) {
 // the same serial after the old one was deleted gets one sign, its own.
 TEST_F(WindowHandlers, ASignOpensOnceForItsObject) {
     InstallPlainGumpArt(9, 180, 180, 0x1111);
-    const auto place = [] {
-        CItem* item = new CItem(0x40000050, 0xBD2, 0);
-        item->PlaceInWorld(PackPosition(10, 10), 0);
-        return item;
-    };
-    const Bytes sign = CServerMessage(0x8B).Dword(0x40000050).Word(9).Word(0).Word(3).Text("Inn").Done();
-    place();
+    const Bytes sign = SignOf(0x40000050);
+    PlaceSign();
     HandleObjectTextGump(sign.data());
     HandleObjectTextGump(sign.data());
     EXPECT_EQ(CountGumpsOf<CSignGump>(), 1);
     const Bytes gone = CServerMessage(0x1D).Dword(0x40000050).Done();
     HandleDeleteObject(gone.data());
     EXPECT_EQ(CountGumpsOf<CSignGump>(), 0);
-    CItem* renewed = place();
+    CItem* renewed = PlaceSign();
     HandleObjectTextGump(sign.data());
     ASSERT_EQ(CountGumpsOf<CSignGump>(), 1);
     EXPECT_EQ(Front<CSignGump>()->m_Object, renewed);
