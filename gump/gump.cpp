@@ -151,6 +151,25 @@ void SaveOverhangingChildren(const CGump* parent, const Rect& parentRect, const 
 
 } // namespace
 
+void KeepWindowWithObject(CGump* window, CSceneObject* object) {
+    if (!IsValidObject(object) || !object->IsWorldObject() || !object->IsDynamic()) return;
+    auto* item = static_cast<CItem*>(object);
+    for (CObjectHandle<CGump>* slot : {&item->m_AttachedGump, &item->m_AttachedGump2}) {
+        if (slot->Get() == window && slot->Live()) return;
+        if (!slot->Live()) {
+            *slot = window;
+            return;
+        }
+    }
+}
+
+void LetGoOfWindowInObject(CGump* window, CSceneObject* object) {
+    if (!IsValidObject(object) || !object->IsWorldObject() || !object->IsDynamic()) return;
+    auto* item = static_cast<CItem*>(object);
+    for (CObjectHandle<CGump>* slot : {&item->m_AttachedGump, &item->m_AttachedGump2})
+        if (slot->Get() == window) *slot = nullptr;
+}
+
 CGump::CGump() = default;
 
 CGump::CGump(int32_t x, int32_t y, int32_t, CSceneObject* object, int32_t frameCount, int32_t width,

@@ -377,6 +377,14 @@ uint64_t MixDrawnBuffer(uint64_t hash, const CPixelBuffer* buffer);
 // A hash of count pixels, for drawn state read from pixels outside the gump's buffers.
 uint64_t HashDrawnPixels(const uint16_t* pixels, size_t count);
 
+// The object keeps the window in the first of its two window slots that holds no live window,
+// so that the window goes when the object leaves the world (deleted by the server above all): a
+// window over an object the server no longer knows would show what is gone and offer it to the
+// player. Nothing for an object that is no item, or when both slots hold live windows.
+void KeepWindowWithObject(CGump* window, CSceneObject* object);
+// The object no longer keeps the window: for a window that takes the object away itself.
+void LetGoOfWindowInObject(CGump* window, CSceneObject* object);
+
 // a becomes the bounding box of a and b; an all-zero a takes b; null leaves a alone.
 void UnionGumpRect(Rect* a, const Rect* b);
 // Each edge of a inside b's span is kept, else b's edge is taken.

@@ -79,13 +79,7 @@ CBookGump::CBookGump(int32_t x, int32_t y, int32_t artId, CSceneObject* book, st
     m_Object = book;
     // The book keeps a pointer back to its window, so that the window goes when the book leaves
     // the world (deleted by the server above all); the window's going clears it.
-    if (book && IsValidObject(book) && book->IsWorldObject() && book->IsDynamic()) {
-        auto* item = static_cast<CItem*>(book);
-        if (!item->m_AttachedGump.Live())
-            item->m_AttachedGump = this;
-        else if (!item->m_AttachedGump2.Live())
-            item->m_AttachedGump2 = this;
-    }
+    KeepWindowWithObject(this, book);
     int32_t w = 0, h = 0;
     GetGumpArtSize(static_cast<uint32_t>(artId), w, h);
     CreateSurface(std::clamp(w, 1, 0xFFFF), std::clamp(h, 1, 0xFFFF));

@@ -6,6 +6,7 @@
 #include "gump/gump.h"
 #include "gump/gump_list.h"
 #include "net/message_builders.h"
+#include "windows/trade_gump.h"
 #include "windows/window_func.h"
 #include "world/player.h"
 #include "world/world_objects.h"
@@ -83,6 +84,13 @@ void ReleaseAttachedWindows(CItem* item) {
     // A paperdoll never outlives its mobile.
     if (item->IsMobile())
         CloseTopLevel([item](CGump* gump) { return gump->IsPaperdollGump() && gump->m_Object == item; });
+    // A trade ends with either of its containers, which must not be destroyed a second time.
+    const auto close = [item](CGump* gump) {
+        if (gump->IsTradeGump())
+            static_cast<CTradeGump*>(gump)->ContainerGone(item->GetSerial());
+        else
+            delete gump;
+    };
     if (IsValidObject(item->m_AttachedGump)) {
         CGump* gump = item->m_AttachedGump;
         if (gump->IsBblineGump() && IsValidObject(gump->m_Parent) && gump->m_Parent->IsBulletinboardGump()) {
@@ -91,11 +99,11 @@ void ReleaseAttachedWindows(CItem* item) {
                                             (g_Player && g_Player->GetSerial() == item->GetSerial()))) {
             return; // a party member's or the player's status bar stays open
         } else {
-            delete gump;
+            close(gump);
         }
     }
     item->m_AttachedGump = nullptr;
-    if (IsValidObject(item->m_AttachedGump2)) delete item->m_AttachedGump2;
+    if (IsValidObject(item->m_AttachedGump2)) close(item->m_AttachedGump2);
     item->m_AttachedGump2 = nullptr;
     if (IsValidObject(item->m_AmountPicker)) delete item->m_AmountPicker;
     item->m_AmountPicker = nullptr;

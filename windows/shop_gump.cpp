@@ -265,7 +265,7 @@ void CShopGump::Build(int32_t x, int32_t y, CSceneObject* vendor) {
     CGump::Attach(new CButtonGump(234, 192, 252, 206, 0, kRepeatButton, 0,
                                   static_cast<GumpCallback>(&CShopGump::ShopScrollDownCallback), 0),
                   this, 0);
-    RegisterWithVendor();
+    RegisterWithVendorAndBoxes();
     // The bill shows the gold the player has now; a status while the window is open updates it.
     if (g_Player) m_Gold = static_cast<uint16_t>(g_Player->m_Gold & 0xFFFF);
     m_Bill = new CBillGump(this);
@@ -273,14 +273,13 @@ void CShopGump::Build(int32_t x, int32_t y, CSceneObject* vendor) {
     Redraw();
 }
 
-void CShopGump::RegisterWithVendor() {
-    CSceneObject* vendor = m_Object;
-    if (!vendor || !IsValidObject(vendor) || !vendor->IsWorldObject() || !vendor->IsDynamic()) return;
-    auto* item = static_cast<CItem*>(vendor);
-    if (!item->m_AttachedGump.Live())
-        item->m_AttachedGump = this;
-    else if (!item->m_AttachedGump2.Live())
-        item->m_AttachedGump2 = this;
+void CShopGump::RegisterWithVendorAndBoxes() {
+    KeepWindowWithObject(this, m_Object);
+    // A buy list shows the vendor's two boxes and goes with either of them: a box the server
+    // deleted would leave its rows drawn and offered, while the server knows none of them.
+    if (!m_IsSellList)
+        for (uint8_t layer : {kShopStockLayer, kShopResaleLayer})
+            KeepWindowWithObject(this, VendorContainer(layer));
 }
 
 CShopGump::~CShopGump() {

@@ -159,7 +159,8 @@ private:
     void RemoveEntry(size_t index);
     // The total and the bill follow a change of the shopping list.
     void ListChanged();
-    void RegisterWithVendor();
+    // The vendor keeps the window; a buy list is kept by the vendor's two boxes as well.
+    void RegisterWithVendorAndBoxes();
     void SetThumbToFirstRow();
     int32_t RowCount() const;
 };

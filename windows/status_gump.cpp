@@ -281,12 +281,7 @@ CStatusGump::CStatusGump(CMobile* mobile, int32_t startsAsBar) {
             }
         }
     }
-    if (mobile) {
-        if (!mobile->m_AttachedGump.Live())
-            mobile->m_AttachedGump = this;
-        else if (!mobile->m_AttachedGump2.Live())
-            mobile->m_AttachedGump2 = this;
-    }
+    if (mobile) KeepWindowWithObject(this, mobile);
 
     int32_t mouseX = 0, mouseY = 0;
     GetMousePosition(mouseX, mouseY);

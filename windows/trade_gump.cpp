@@ -42,6 +42,13 @@ CItem* FindTradeContainer(uint32_t serial) {
     return object && object->IsContainer() && !object->IsMobile() ? object : nullptr;
 }
 
+// Tells the server that the player ends the trade of the container.
+void SendTradeCancel(uint32_t container) {
+    uint8_t message[17];
+    SendTradeAction(message, kTradeActionCancel, container, 0);
+    SendBuiltMessage(message);
+}
+
 CToggleControlGump* MakeBox(int32_t x, int32_t y) {
     return new CToggleControlGump(x, y, 0, kBoxArt, kBoxCheckedArt, kTextFont, kTextHue, nullptr, 0, kBoxArt,
                                   kBoxCheckedArt);
@@ -80,6 +87,8 @@ CTradeGump::CTradeGump(CSceneObject* partner, uint32_t containerSerial, uint32_t
     const auto addPane = [&](uint32_t serial, int32_t x, int32_t y) -> CContainerGump* {
         CItem* container = FindTradeContainer(serial);
         if (!container) return nullptr;
+        // The trade goes with either of its containers (ContainerGone).
+        KeepWindowWithObject(this, container);
         auto* pane = new CContainerGump(x, y, 0, container, 1, paneWidth, paneHeight, kPaneArt, 1);
         pane->m_TradeOwner = this;
         Attach(pane, this, 0);
@@ -106,8 +115,12 @@ CTradeGump::~CTradeGump() {
         *pane = nullptr;
     }
     // The server may have deleted a container already (0x1D): only those still there go.
+    // The window is let go of first: the container's end would otherwise close it again.
     for (uint32_t serial : {m_ContainerSerial, m_PartnerContainerSerial})
-        if (CItem* container = FindTradeContainer(serial)) container->Destroy();
+        if (CItem* container = FindTradeContainer(serial)) {
+            LetGoOfWindowInObject(this, container);
+            container->Destroy();
+        }
     m_OwnBox = m_PartnerBox = nullptr;
 }
 
@@ -131,11 +144,19 @@ void CTradeGump::OnChildChanged(CGump* child) {
 void CTradeGump::OnRightUp(int32_t, int32_t) {
     ReleaseGumpCapture();
     if (OwnContainer()) {
-        uint8_t message[17];
-        SendTradeAction(message, kTradeActionCancel, m_ContainerSerial, 0);
-        SendBuiltMessage(message);
+        SendTradeCancel(m_ContainerSerial);
         return;
     }
+    delete this;
+}
+
+void CTradeGump::ContainerGone(uint32_t serial) {
+    // The going container is in the middle of its end: the window does not destroy it again.
+    if (serial == m_ContainerSerial) m_ContainerSerial = 0;
+    if (serial == m_PartnerContainerSerial) m_PartnerContainerSerial = 0;
+    // With the partner's container gone the server hears that the player's side ends too; the
+    // player's own container gone means the server ended the trade already.
+    if (OwnContainer()) SendTradeCancel(m_ContainerSerial);
     delete this;
 }
 
@@ -153,9 +174,7 @@ void CTradeGump::SetAcceptance(bool mine, bool partners) {
 void CancelTradeGump(CGump* trade) {
     if (!trade || !IsValidObject(trade) || !trade->IsTradeGump()) return;
     auto* window = static_cast<CTradeGump*>(trade);
-    uint8_t message[17];
-    SendTradeAction(message, kTradeActionCancel, window->m_ContainerSerial, 0);
-    SendBuiltMessage(message);
+    SendTradeCancel(window->m_ContainerSerial);
     // The partner is leaving the world: the window closes at once.
     window->m_Object = nullptr;
     delete window;

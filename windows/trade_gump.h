@@ -36,6 +36,11 @@ public:
 
     // The two accept boxes take the server's state and redraw.
     void SetAcceptance(bool mine, bool partners);
+    // One of the two trade containers leaves the world (the server deleted it): the trade ends
+    // and the window closes, telling the server when the player's own container is still
+    // there. A trade window over a deleted container would show items the server no longer
+    // trades.
+    void ContainerGone(uint32_t serial);
     // The own trade container while it is in the world, else null.
     CSceneObject* OwnContainer() const;
 

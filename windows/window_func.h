@@ -253,7 +253,7 @@ void CloseMahjongBoardOf(uint32_t serial);
 // The mahjong board window for a table, with all its children; the caller attaches it.
 CMahjongBoardWindow* CreateMahjongBoardWindow(uint32_t serial);
 // The item leaves the world: its attached windows close (a board's message line leaves its
-// board), except the status bar of a party member or the player, which stays.
+// board, a trade ends), except the status bar of a party member or the player, which stays.
 void ReleaseAttachedWindows(CItem* item);
 // Brings the open window of the object to the front; false when none is open.
 bool RaiseOpenWindowOf(CSceneObject* object);

@@ -4,14 +4,17 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "base/data_files.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
+#include "gump/plain_gumps.h"
 #include "gump/toggle_control.h"
 #include "gump_counts.h"
 #include "handler_messages.h"
 #include "handlers/dispatcher.h"
+#include "handlers/handlers_game.h"
 #include "handlers/handlers_windows.h"
 #include "handlers/handlers_world.h"
 #include "support/art_fixtures.h"
@@ -302,8 +305,64 @@ TEST_F(WindowHandlers, Books) {
     book->Destroy();
 }
 
+// A vendor (0x70) wearing its two boxes, each holding an item for sale; the box of the layer.
+CItem* MakeVendorWithBoxes(uint8_t layer) {
+    auto* vendor = new CMobile(0x00000070, 400, 0);
+    vendor->PlaceInWorld(PackPosition(10, 10), 0);
+    CItem* wanted = nullptr;
+    for (uint8_t boxLayer : {kShopStockLayer, kShopResaleLayer}) {
+        auto* box = new CContainerItem(0x40000070u + boxLayer, 0xE75, 0, 1);
+        box->EquipOn(vendor, boxLayer);
+        CItem* goods = new CItem(0x40000080u + boxLayer, 0xF0E, 0);
+        goods->AddToContainer(box, PackPosition(1, 1), 0);
+        if (boxLayer == layer) wanted = box;
+    }
+    return wanted;
+}
+
+constexpr uint32_t kOwnTradeBox = 0x40000061;
+constexpr uint32_t kPartnersTradeBox = 0x40000062;
+
+// A trade partner (0x71) and the two trade boxes, the player's and the partner's, each held by
+// its side; the box of the serial.
+CItem* MakeTradeBoxes(uint32_t wanted) {
+    auto* partner = new CMobile(0x00000071, 400, 0);
+    partner->PlaceInWorld(PackPosition(10, 10), 0);
+    CItem* found = nullptr;
+    for (auto [serial, holder] :
+         {std::pair<uint32_t, CMobile*>{kOwnTradeBox, g_Player}, {kPartnersTradeBox, partner}}) {
+        auto* box = new CContainerItem(serial, 0x1E5E, 0, 1);
+        box->AddToContainer(holder, 0, 0);
+        if (serial == wanted) found = box;
+    }
+    return found;
+}
+
+Bytes OpenTrade(uint32_t) {
+    return CServerMessage(0x6F)
+        .Byte(0)
+        .Dword(0x71)
+        .Dword(kOwnTradeBox)
+        .Dword(kPartnersTradeBox)
+        .Byte(0)
+        .Done();
+}
+
+// A sign post (0x40000050) on the ground.
+CItem* PlaceSign() {
+    CItem* item = new CItem(0x40000050, 0xBD2, 0);
+    item->PlaceInWorld(PackPosition(10, 10), 0);
+    return item;
+}
+
+// The sign of the object: gump art 9 with a text.
+Bytes SignOf(uint32_t serial) {
+    return CServerMessage(0x8B).Dword(serial).Word(9).Word(4).Text("Sign").Word(3).Text("Inn").Done();
+}
+
 // A window that shows a world object goes when the server deletes the object (0x1D): each
-// window as its handler opens it, the object on the ground or in a container.
+// window as its handler opens it, the object on the ground, in a container or worn. A window
+// left over a deleted object would show and offer what the server no longer knows.
 TEST_F(WindowHandlers, AWindowGoesWhenTheServerDeletesItsObject) {
     InstallPlainGumpArt(9, 180, 180, 0x1111);
     const auto book = [](uint32_t serial) {
@@ -388,6 +447,19 @@ TEST_F(WindowHandlers, AWindowGoesWhenTheServerDeletesItsObject) {
          },
          [](uint32_t serial) { return CServerMessage(0x88).Dword(serial).Text("Hedda", 60).Byte(0).Done(); },
          [](CGump* gump) { return gump->IsPaperdollGump(); }},
+        {"a sign", PlaceSign, SignOf, [](CGump* gump) { return gump->IsSignGump(); }},
+        // The vendor stays; the buy list and its bill go with either box the list shows.
+        {"a vendor's stock box", [] { return MakeVendorWithBoxes(kShopStockLayer); },
+         [](uint32_t) { return CServerMessage(0x24).Dword(0x70).Word(48).Done(); },
+         [](CGump* gump) { return gump->IsShopGump() || gump->IsBillGump(); }},
+        {"a vendor's resale box", [] { return MakeVendorWithBoxes(kShopResaleLayer); },
+         [](uint32_t) { return CServerMessage(0x24).Dword(0x70).Word(48).Done(); },
+         [](CGump* gump) { return gump->IsShopGump() || gump->IsBillGump(); }},
+        // A trade ends with either of its boxes.
+        {"the player's trade box", [] { return MakeTradeBoxes(kOwnTradeBox); }, OpenTrade,
+         [](CGump* gump) { return gump->IsTradeGump(); }},
+        {"the partner's trade box", [] { return MakeTradeBoxes(kPartnersTradeBox); }, OpenTrade,
+         [](CGump* gump) { return gump->IsTradeGump(); }},
     };
     const auto open = [](const std::function<bool(CGump*)>& wanted) {
         int32_t count = 0;
@@ -401,13 +473,59 @@ TEST_F(WindowHandlers, AWindowGoesWhenTheServerDeletesItsObject) {
         const uint32_t serial = object->GetSerial();
         Bytes message = c.open(serial);
         GetServerMessageHandler(message[0])(message.data());
-        ASSERT_EQ(open(c.window), 1);
+        ASSERT_GT(open(c.window), 0);
         Bytes gone = CServerMessage(0x1D).Dword(serial).Done();
         HandleDeleteObject(gone.data());
         EXPECT_EQ(FindObjectBySerial(serial), nullptr);
         EXPECT_EQ(open(c.window), 0);
         while (g_GumpListHead)
             delete g_GumpListHead;
+        DestroyWorldObjectsButPlayer();
+    }
+}
+
+// A sign of an object opens once: again for the open sign changes nothing, and a new object of
+// the same serial after the old one was deleted gets one sign, its own.
+TEST_F(WindowHandlers, ASignOpensOnceForItsObject) {
+    InstallPlainGumpArt(9, 180, 180, 0x1111);
+    const Bytes sign = SignOf(0x40000050);
+    PlaceSign();
+    HandleObjectTextGump(sign.data());
+    HandleObjectTextGump(sign.data());
+    EXPECT_EQ(CountGumpsOf<CSignGump>(), 1);
+    const Bytes gone = CServerMessage(0x1D).Dword(0x40000050).Done();
+    HandleDeleteObject(gone.data());
+    EXPECT_EQ(CountGumpsOf<CSignGump>(), 0);
+    CItem* renewed = PlaceSign();
+    HandleObjectTextGump(sign.data());
+    ASSERT_EQ(CountGumpsOf<CSignGump>(), 1);
+    EXPECT_EQ(Front<CSignGump>()->m_Object, renewed);
+}
+
+// The trade ends with either box without a message naming a deleted box; with the partner's box
+// gone the server hears that the player's side ends. The other box goes with the window.
+TEST_F(WindowHandlers, ATradeEndsWithEitherOfItsBoxes) {
+    const Bytes cancelOwn = {0x6F, 0x00, 0x11, 0x01, 0x40, 0x00, 0x00, 0x61, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const struct {
+        uint32_t deleted;
+        uint32_t other;
+        std::vector<Bytes> sent;
+    } cases[] = {{kOwnTradeBox, kPartnersTradeBox, {}}, {kPartnersTradeBox, kOwnTradeBox, {cancelOwn}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        MakeTradeBoxes(c.deleted);
+        Bytes open = OpenTrade(0);
+        HandleSecureTrade(open.data());
+        ASSERT_EQ(CountGumpsOf<CTradeGump>(), 1);
+        Bytes gone = CServerMessage(0x1D).Dword(c.deleted).Done();
+        HandleDeleteObject(gone.data());
+        EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
+        EXPECT_EQ(FindObjectBySerial(c.other), nullptr);
+        EXPECT_EQ(m_Sent.Take(), c.sent);
+        // The server's close that follows finds nothing to close.
+        Bytes close = CServerMessage(0x6F).Byte(1).Dword(c.deleted).Dword(0).Dword(0).Byte(0).Done();
+        HandleSecureTrade(close.data());
+        EXPECT_TRUE(m_Sent.Take().empty());
         DestroyWorldObjectsButPlayer();
     }
 }

@@ -1,7 +1,7 @@
 // The secure trade window: its panes for the known trade containers, the accept boxes (the
 // partner's inert, the own one changed only by the server), the cancel of a right click, the
 // end that destroys the trade containers still in the world, and a picture of the window with
-// offers on both sides and both boxes checked.
+// offers on both sides and both boxes checked. The trade ends with either of its containers.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -178,11 +178,14 @@ TEST_F(TradeGumpTest, TheOwnBoxSendsTheAcceptAndWaitsForTheServer) {
     Click(box);
     EXPECT_EQ(box->m_Checked, 0);
     m_Sent = std::make_unique<CSentMessages>();
-    // Nor with the own container gone.
+    // Nor in a window opened after the own container went (its going closes an open window).
+    delete window;
+    GiveContainers();
     FindObjectBySerial(kOwn)->Destroy();
-    EXPECT_FALSE(IsValidObject(window->m_OwnPane)) << "the pane went with its container";
-    Click(box);
-    EXPECT_EQ(box->m_Checked, 0);
+    window = Open();
+    EXPECT_FALSE(IsValidObject(window->m_OwnPane));
+    Click(window->m_OwnBox);
+    EXPECT_EQ(window->m_OwnBox->m_Checked, 0);
     EXPECT_TRUE(m_Sent->Take().empty());
 }
 
@@ -212,12 +215,20 @@ TEST_F(TradeGumpTest, ARightClickCancelsAndTheServersCloseDestroysBothContainers
 TEST_F(TradeGumpTest, AContainerTheServerDeletedFirstIsLeftAloneAtTheEnd) {
     GiveContainers();
     CTradeGump* window = Open();
-    // 0x1D for the partner's container: its pane goes with it.
+    // 0x1D for the partner's container ends the trade: the server hears the player's side end,
+    // and the own container goes with the window.
     FindObjectBySerial(kTheirs)->Destroy();
-    EXPECT_FALSE(IsValidObject(window->m_PartnerPane));
-    // An object of that serial that is no container is not the trade's.
+    EXPECT_FALSE(IsOpen(window));
+    EXPECT_EQ(m_Sent->Take(), std::vector<Bytes>{TradeRequest(1, kOwn, 0)});
+    EXPECT_EQ(FindObjectBySerial(kOwn), nullptr);
+    EXPECT_EQ(FindObjectBySerial(kCloak), nullptr);
+    // An object of a trade container's serial that is no container is not the trade's.
+    GiveContainers();
+    FindObjectBySerial(kTheirs)->Destroy();
     auto* stranger = new CItem(kTheirs, synthetic::kStaticCoins, 0);
     stranger->PlaceInWorld(PackPosition(10, 10), 0);
+    window = Open();
+    EXPECT_FALSE(IsValidObject(window->m_PartnerPane));
     delete window;
     EXPECT_EQ(FindObjectBySerial(kOwn), nullptr);
     EXPECT_EQ(FindObjectBySerial(kTheirs), stranger);
