@@ -1,7 +1,7 @@
 // The colours a new user meets in the default world (the example scenario on the synthetic
 // installation) can be read: the texts of the server's dialogs stand out of their background,
-// the skills total out of the parchment, a disabled button's caption out of its face, and the
-// cloak the scenario calls red is drawn red.
+// the skills total out of the parchment, a disabled button's caption out of its face, roads and
+// roofs out of the forest on the radar, and the cloak the scenario calls red is drawn red.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,12 +9,16 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "base/byte_order.h"
 #include "base/data_files.h"
+#include "base/file_manager.h"
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/hues.h"
 #include "gump/button.h"
 #include "support/settings_folder.h"
+#include "tools/make_install/synthetic_world.h"
 #include "tools/testserver/scenario.h"
 
 namespace default_world_colours_test {
@@ -26,6 +30,8 @@ constexpr int kTextLevel = 30;
 // window's parchment (8001).
 constexpr uint32_t kDialogBackgroundMiddle = 2604;
 constexpr uint32_t kSkillsParchment = 8001;
+// Entry 0x4000 + n of the radar colours is static graphic n's.
+constexpr uint32_t kStaticColours = 0x4000;
 // The skills window's total is drawn in this hue (a bitmap font: entry hue - 1).
 constexpr uint32_t kSkillsTotalHue = 101;
 // The red levels of a synthetic button's face and caption.
@@ -91,6 +97,23 @@ TEST_F(DefaultWorldColours, TheSkillsTotalStandsOutOfTheParchment) {
 TEST_F(DefaultWorldColours, ADisabledButtonsCaptionStandsOutOfItsFace) {
     const uint16_t* disabled = HueColors(kDisabledButtonHue);
     EXPECT_GE(Contrast(disabled[kButtonCaptionLevel], disabled[kButtonFaceLevel]), 4.5);
+}
+
+// On the radar, where a tile is a pixel, the hamlet's roofs and the roads must not sink into the
+// forest around them (the canopies of its trees, the grass between them).
+TEST_F(DefaultWorldColours, RoadsAndRoofsStandOutOfTheForestOnTheRadar) {
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(ReadWholeFile("radarcol.mul", bytes), size_t{0x10000 * 2});
+    const auto colour = [&bytes](uint32_t entry) { return LoadU16LE(bytes.data() + 2 * entry); };
+    const auto distance = [](uint16_t a, uint16_t b) {
+        const auto d = [&](int shift) { return (a >> shift & 31) - (b >> shift & 31); };
+        return std::sqrt(d(10) * d(10) + d(5) * d(5) + d(0) * d(0));
+    };
+    const uint16_t forest[] = {colour(kStaticColours + synthetic::kStaticTree),
+                               colour(synthetic::kLandGrass)};
+    for (const uint32_t landmark : {uint32_t{synthetic::kLandRoad}, kStaticColours + synthetic::kStaticRoof})
+        for (const uint16_t around : forest)
+            EXPECT_GE(distance(colour(landmark), around), 20.0) << "entry " << landmark << " on " << around;
 }
 
 // The cloak in the pack left on the road, which the scenario calls red: its hue's ramp (an item
