@@ -13,6 +13,7 @@
 #include "graphics/pixel/pixel_buffer.h"
 #include "gump/back_buffer.h"
 #include "gump/cursors.h"
+#include "gump/gump_layer.h"
 #include "gump/gump_list.h"
 #include "gump_fixture.h"
 #include "net/network_poll.h"
@@ -267,6 +268,42 @@ TEST_F(RadarTest, TheCentreBlinksEveryFifthCall) {
     for (int i = 0; i < 5; ++i)
         radar->BlinkCentre();
     EXPECT_EQ(composed->At(x, y), under);
+}
+
+// Where the player stands shows on the screen, not only in the radar's own picture: the kept
+// frames of the game's gump updates show the centre dot white, then what lies under it, then
+// white again, five updates apart.
+TEST_F(RadarTest, TheCentreDotBlinksOnTheScreen) {
+    CRadarGump* large = Open(5010);
+    ASSERT_NE(large, nullptr);
+    large = Open(5011);
+    ASSERT_NE(large, nullptr);
+    const CPixelBuffer* composed = large->Composed();
+    ASSERT_NE(composed, nullptr);
+    const int32_t x = large->m_X + composed->Width() / 2, y = large->m_Y + composed->Height() / 2;
+    ASSERT_LT(x, g_BackBufferWidth);
+    ASSERT_LT(y, g_BackBufferHeight);
+    const auto shown = [&] {
+        const std::vector<uint16_t> frame = LastFrame();
+        const size_t at = static_cast<size_t>(y) * g_BackBufferWidth + x;
+        return at < frame.size() ? frame[at] : uint16_t{0};
+    };
+    const auto updates = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            UpdateGumps();
+            DrawGumpLayerFrame();
+        }
+    };
+    updates(1);
+    EXPECT_EQ(shown(), 0x7FFF) << "shown at once";
+    updates(4);
+    const uint16_t under = shown();
+    EXPECT_NE(under, 0x7FFF);
+    EXPECT_EQ(under & 0x7FFF, composed->At(composed->Width() / 2, composed->Height() / 2) & 0x7FFF);
+    updates(5);
+    EXPECT_EQ(shown(), 0x7FFF);
+    updates(5);
+    EXPECT_EQ(shown(), under);
 }
 
 TEST_F(RadarTest, DraggedOnlyAfterFourPixelsAndKeptPartlyOnScreen) {

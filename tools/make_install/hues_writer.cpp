@@ -20,6 +20,10 @@ std::vector<uint8_t> EncodeHues(const std::function<void(int32_t hue, CHueRecord
 
 namespace {
 constexpr int32_t kCourseLandHueEntry = 348;
+// Disabled buttons are drawn in this hue by the red level of their art; the wheel made it a
+// blue that turned a button's light caption dark blue on a navy face. A grey ramp keeps every
+// caption as far from its face as in the button's own colours.
+constexpr int32_t kDisabledButtonHueEntry = 960;
 } // namespace
 
 bool WriteHuesFile(const std::filesystem::path& dir) {
@@ -56,5 +60,8 @@ bool WriteHuesFile(const std::filesystem::path& dir) {
                                   for (int k = 0; k < 32; ++k)
                                       record.colours[k] =
                                           Rgb555(6 + k * 18 / 31, 12 + k * 13 / 31, 4 + k * 14 / 31);
+                              if (hue == kDisabledButtonHueEntry)
+                                  for (int k = 2; k < 32; ++k)
+                                      record.colours[k] = Rgb555(k * 28 / 31, k * 28 / 31, k * 28 / 31);
                           }));
 }

@@ -69,9 +69,9 @@ void AddMessengerGumpArt(const std::function<void(uint32_t, const CImage&)>& add
     add(9206, CImage(4, 4, kEdge));
     add(9207, CImage(16, 4, kEdge));
     add(9208, CImage(4, 4, kEdge));
-    // The greeting-card button's normal face is the party's check box (4002).
-    add(4003, Plate(16, 16, Rgb555(12, 13, 24), ""));
-    add(4004, Plate(16, 16, Rgb555(4, 4, 9), ""));
+    // The greeting-card button's normal face is the party's check box (4002), captioned alike.
+    add(4003, Plate(16, 16, Rgb555(12, 13, 24), kGreetingCardCaption));
+    add(4004, Plate(16, 16, Rgb555(4, 4, 9), kGreetingCardCaption));
     AddButton(add, 4005, 4007, 4006, "Forward");
     AddButton(add, 4011, 4013, 4012, "New");
     AddButton(add, 4020, 4022, 4021, "Cancel");

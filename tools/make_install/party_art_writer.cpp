@@ -18,10 +18,16 @@ CImage Plate(int w, int h, uint16_t face, std::string_view caption) {
     return CaptionedPlate(w, h, face, kRim, caption, kCaption);
 }
 
+// The unchecked box is also the normal face of the messages window's button that deletes
+// greeting cards, which would otherwise be the one button there without a caption: it bears
+// that button's "C" in a dark ink (the checked box shows its mark instead).
 CImage CheckBox(bool checked) {
-    CImage image = Plate(16, 16, Rgb555(26, 24, 18), "");
-    if (checked) image.FillRect(4, 4, 8, 8, Rgb555(4, 14, 4));
-    return image;
+    if (checked) {
+        CImage image = Plate(16, 16, Rgb555(26, 24, 18), "");
+        image.FillRect(4, 4, 8, 8, Rgb555(4, 14, 4));
+        return image;
+    }
+    return CaptionedPlate(16, 16, Rgb555(26, 24, 18), kRim, kGreetingCardCaption, Rgb555(9, 7, 3));
 }
 
 } // namespace

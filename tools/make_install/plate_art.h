@@ -17,6 +17,9 @@ CImage CaptionedPlate(int w, int h, uint16_t face, uint16_t rim, std::string_vie
 // The rim and caption colours shared by the windows' command buttons.
 inline constexpr uint16_t kButtonRim = Rgb555(20, 17, 8);
 inline constexpr uint16_t kButtonCaption = Rgb555(30, 28, 18);
+// The caption of the messenger's button that deletes greeting cards, whose 16-pixel faces hold
+// one letter.
+inline constexpr std::string_view kGreetingCardCaption = "C";
 // The normal, pressed and hover faces of one captioned command button.
 void AddCaptionedButton(const std::function<void(uint32_t, const CImage&)>& add, uint32_t normal,
                         uint32_t pressed, uint32_t hover, int w, int h, std::string_view caption);

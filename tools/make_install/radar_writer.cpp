@@ -17,6 +17,15 @@ constexpr uint16_t kFrame = Rgb555(11, 7, 3);
 constexpr uint16_t kFrameLight = Rgb555(20, 14, 6);
 constexpr uint16_t kCaption = Rgb555(28, 24, 14);
 
+struct CLandmarkColour {
+    uint32_t entry;
+    uint16_t colour;
+};
+const CLandmarkColour kLandmarkColours[] = {
+    {synthetic::kLandRoad, Rgb555(29, 25, 10)},
+    {0x4000u + synthetic::kStaticRoof, Rgb555(31, 5, 3)},
+};
+
 // The average of the image's opaque pixels; 0 for an empty image.
 uint16_t AverageColour(const CImage& image) {
     long red = 0, green = 0, blue = 0, count = 0;
@@ -71,6 +80,11 @@ bool WriteRadarColourFile(const std::filesystem::path& dir) {
                 graphics.insert(record.graphic);
     for (uint16_t graphic : graphics)
         if (graphic < 0xC000) colours[0x4000u + graphic] = AverageColour(synthetic::StaticImage(graphic));
+    // Averaged, the road's dark stones and the roofs' tiles came out about as dark as the forest
+    // that surrounds the hamlet, which then could not be made out on the radar: the roads are
+    // the sand of their centre stripe and the roofs a plain tile red.
+    for (const auto& [entry, colour] : kLandmarkColours)
+        colours[entry] = colour;
     CByteWriter out;
     for (uint16_t colour : colours)
         out.U16(colour);

@@ -20,6 +20,8 @@ constexpr uint16_t kPanel = Rgb555(24, 21, 15);
 constexpr uint16_t kPanelShade = Rgb555(20, 17, 11);
 constexpr uint16_t kInk = Rgb555(4, 3, 2);
 constexpr uint16_t kGold = Rgb555(29, 23, 6);
+// The window's title: gold could hardly be told from the light panel it stands on.
+constexpr uint16_t kTitle = Rgb555(11, 5, 2);
 constexpr uint16_t kGroove = Rgb555(3, 3, 4);
 
 // A stone plate with a light upper and a dark lower rim.
@@ -51,7 +53,7 @@ CImage FullWindow() {
     image.FillRect(8, 8, 408, 1, kPanelShade);
     // The name strip.
     image.FillRect(40, 46, 350, 18, kPanelShade);
-    Caption(image, 16, 14, "STATUS", kGold);
+    DrawPixelText(image, 16, 14, "STATUS", CPixelTextStyle{kTitle, 0, 1, 1, true});
     // Column rules, each left of the captions of its column.
     for (int x : {122, 186, 254, 331})
         image.FillRect(x, 68, 1, 86, kPanelShade);
