@@ -48,27 +48,6 @@ bool IsWithin(Scenario& scenario, uint32_t container, uint32_t item) {
     return false;
 }
 
-// A tile data name in its singular or plural: "coin%s%" is "coin" or "coins", "loa%ves/f%"
-// "loaf" or "loaves".
-std::string TileNameForm(const std::string& name, bool plural) {
-    std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] != '%') {
-            out += name[i];
-            continue;
-        }
-        const size_t close = name.find('%', i + 1);
-        if (close == std::string::npos) break;
-        const size_t slash = name.find('/', i + 1);
-        if (plural)
-            out.append(name, i + 1, std::min(slash, close) - i - 1);
-        else if (slash < close)
-            out.append(name, slash + 1, close - slash - 1);
-        i = close;
-    }
-    return out;
-}
-
 } // namespace
 
 std::vector<uint8_t> ItemLabel(const ScenarioItem& item, const std::string& text) {
@@ -88,8 +67,8 @@ std::string ItemName(const ScenarioItem& item) {
     std::string name = item.shopName;
     if (name.empty() && item.graphic < kTiles.size()) name = kTiles[item.graphic].name;
     if (name.empty()) return {};
-    if (item.amount <= 1) return TileNameForm(name, false);
-    return std::to_string(item.amount) + " " + TileNameForm(name, true);
+    if (item.amount <= 1) return synthetic::TileNameForm(name, false);
+    return std::to_string(item.amount) + " " + synthetic::TileNameForm(name, true);
 }
 
 bool CScriptedServer::AnswerItemClick(size_t index, uint32_t serial) {
