@@ -14,6 +14,7 @@
 #include "gump/mouse_tracking.h"
 #include "net/network_poll.h"
 #include "settings/config_values.h"
+#include "windows/bark_gump.h"
 #include "windows/desktop_layout.h"
 #include "windows/gump_update.h"
 #include "windows/macros.h"
@@ -65,6 +66,8 @@ constexpr WorldStage kWorldStages[] = {
     {"weapon", TrackCurrentWeapon, false},
     {"properties", RequestPendingProperties, false},
     {"arm countdown", CountDownArmDisarm, false},
+    // Texts over objects take their owners' places in this frame's view, whatever came since.
+    {"overhead texts", FollowAllOverheadTexts, false},
     // Last before the frame is drawn and its dirty rectangles are forgotten.
     {"pointer", NoteWorldChangesForPointerPick, false},
     {"draw", DrawWorldFrame, true},

@@ -16,6 +16,7 @@
 #include "gump/back_buffer.h"
 #include "gump/click_tracker.h"
 #include "gump/focus.h"
+#include "gump/gump_list.h"
 #include "gump/mouse.h"
 #include "net/transport/connection.h"
 #include "settings/languages_setup.h"
@@ -204,12 +205,20 @@ bool CBarkGump::StartPoint(int32_t systemLift, int32_t& x, int32_t& y) {
         m_AnchorY = y;
         return true;
     }
+    // The owner's screen rectangle is where it was last placed in the world: an owner out of the
+    // world has none that belongs to the current view, and the text waits, hidden, for it.
+    m_Unplaced = m_Owner->m_Linked ? 0 : 1;
     OwnerAnchor(m_Owner, m_AnchorX, m_AnchorY);
     x = m_AnchorX;
     y = m_AnchorY;
-    if (m_IsLabel && !m_Owner->IsCorpse() && g_GameAreaGump) {
-        x = g_GameAreaGump->m_GrabX;
-        y = g_GameAreaGump->m_GrabY;
+    // A label goes where the player clicked only when it answers that click: a label the server
+    // sends of itself (an incoming person's name, a sign's words on arrival) would otherwise
+    // stand wherever the last press in the world happened to be.
+    int32_t clickX = 0, clickY = 0;
+    if (m_IsLabel && !m_Owner->IsCorpse() && g_GameAreaGump && !m_Unplaced &&
+        g_GameAreaGump->AnswersClickOn(m_Owner, clickX, clickY)) {
+        x = clickX;
+        y = clickY;
     }
     return true;
 }
@@ -237,6 +246,7 @@ void CBarkGump::Place(int32_t x, int32_t y, int32_t w, int32_t h, int32_t lines)
     // A text under one line high still stays for one line's time.
     m_DisplayTime = DisplayTimeFor(std::max(lines, 1));
     Attach(this, nullptr, 0);
+    if (m_Unplaced) m_Visible = 0;
 }
 
 void CBarkGump::ArrangeStack() {
@@ -269,6 +279,10 @@ void CBarkGump::ArrangeStack() {
 }
 
 void CBarkGump::FollowOwner() {
+    if (m_Unplaced) {
+        PlaceOverOwner();
+        return;
+    }
     if (!m_Owner || m_Owner == g_Player || m_InContainer) return;
     int32_t x = 0, y = 0;
     OwnerAnchor(m_Owner, x, y);
@@ -280,6 +294,23 @@ void CBarkGump::FollowOwner() {
     m_Y = m_PreferredY;
     Clamp(m_X, m_Width, GetViewWidth() - 1);
     Clamp(m_Y, m_Height, GetViewHeight() - 1);
+}
+
+void CBarkGump::PlaceOverOwner() {
+    if (!m_Owner || !m_Owner->m_Linked) return;
+    m_Unplaced = 0;
+    OwnerAnchor(m_Owner, m_AnchorX, m_AnchorY);
+    // Where the construction would have put it over the owner, above the newer texts of its chain.
+    int32_t above = 0;
+    for (const CBarkGump* newer = m_Newer; newer; newer = newer->m_Newer)
+        above += newer->m_Height;
+    m_PreferredX = m_AnchorX - m_Width / 2;
+    m_PreferredY = m_AnchorY - m_Height - above;
+    m_X = m_PreferredX;
+    m_Y = m_PreferredY;
+    Clamp(m_X, m_Width, GetViewWidth() - 1);
+    Clamp(m_Y, m_Height, GetViewHeight() - 1);
+    m_Visible = 1;
 }
 
 void CBarkGump::RenderText(uint16_t hue, const Rect& rect) {
@@ -481,6 +512,16 @@ void ShowUnicodeSystemBark(const char16_t* text, uint16_t hue, uint16_t font, co
 void DeleteSystemBarks() {
     while (CBarkGump* bark = g_SystemBarkChain)
         delete bark;
+}
+
+void FollowAllOverheadTexts() {
+    // Restacking deletes the oldest barks of a chain that no longer fits, which the walk survives.
+    ForEachTopLevelGump([](CGump* gump) {
+        if (!gump->IsBarkGump()) return;
+        auto* bark = static_cast<CBarkGump*>(gump);
+        // Once per chain, at its newest bark.
+        if (bark->m_Owner && !bark->m_Newer) FollowOverheadTexts(bark->m_Owner);
+    });
 }
 
 void FollowOverheadTexts(CStaticObject* object) {

@@ -89,6 +89,8 @@ public:
     int32_t m_IsLabel = 0;
     int32_t m_InContainer = 0;
     int32_t m_Discarded = 0;
+    // Hidden until its owner is placed in the world: a text never stands away from its owner.
+    int32_t m_Unplaced = 0;
 
 protected:
     // The light constructor of derived classes: no chain, no owner, the client's language.
@@ -99,6 +101,9 @@ protected:
     // The start point over the owner (or of the system area) with a system-area lift.
     bool StartPoint(int32_t systemLift, int32_t& x, int32_t& y);
     void LinkIntoChain();
+    // An unplaced bark whose owner is now in the world: over it, above its chain's newer texts,
+    // and shown.
+    void PlaceOverOwner();
     CBarkGump*& ChainHead();
     void JournalLine(const char16_t* wide);
 };
@@ -113,6 +118,10 @@ public:
 
     std::u16string m_WideText;
 };
+
+// Every owned bark chain follows its owner (FollowOverheadTexts): each frame before it is drawn,
+// so that a text over an object stands over it from its first frame, wherever the view went.
+void FollowAllOverheadTexts();
 
 // Frees a bark that construction discarded; the bark otherwise.
 CBarkGump* KeepIfShown(CBarkGump* bark);

@@ -330,7 +330,23 @@ void CMapGump::ClickWorldObject(int32_t x, int32_t y, uint32_t pressSerial) {
     if ((g_ShiftAtLeftUp != 0) == (g_OptionShiftForContext != 0) &&
         (g_ContextMenusEnabled || g_EditServerAddress != 0))
         RequestContextMenu(SerialOf(object));
+    m_NamedSerial = SerialOf(object);
+    m_NamedX = x;
+    m_NamedY = y;
     SingleClickObject(object);
+}
+
+bool CMapGump::AnswersClickOn(const CSceneObject* object, int32_t& x, int32_t& y) const {
+    if (!object) return false;
+    if (!object->IsDynamic()) {
+        x = m_GrabX;
+        y = m_GrabY;
+        return true;
+    }
+    if (m_NamedSerial == 0 || SerialOf(object) != m_NamedSerial) return false;
+    x = m_NamedX;
+    y = m_NamedY;
+    return true;
 }
 
 void CMapGump::ChooseTarget(CSceneObject* object, int32_t x, int32_t y) {

@@ -49,7 +49,17 @@ public:
     // Clears the mobile highlight and repaints the mobile.
     void ForgetHighlightedMobile();
 
+    // Whether a label over the object answers the player's own single click on it here: a
+    // static's always does (only that click names it); an item's or a mobile's when the last
+    // click this view settled named it. The point that click settled at is given.
+    bool AnswersClickOn(const CSceneObject* object, int32_t& x, int32_t& y) const;
+
     uint32_t m_PressSerial = 0;
+    // The dynamic object the last settled single click asked the server to name (0: none), and
+    // where that click was.
+    uint32_t m_NamedSerial = 0;
+    int32_t m_NamedX = 0;
+    int32_t m_NamedY = 0;
     int32_t m_DragStarted = 0;
     int32_t m_LeftDown = 0;
     int32_t m_DragThisPress = 0;

@@ -48,14 +48,8 @@ void ExpireTimedGumps() {
 }
 
 void RefreshAttachedGumps() {
-    // Restacking deletes the oldest barks of a chain that no longer fits, which the walk
-    // survives.
+    FollowAllOverheadTexts();
     ForEachTopLevelGump([](CGump* gump) {
-        if (gump->IsBarkGump()) {
-            auto* bark = static_cast<CBarkGump*>(gump);
-            // Once per chain, at its newest bark.
-            if (bark->m_Owner && !bark->m_Newer) FollowOverheadTexts(bark->m_Owner);
-        }
         if (gump->IsDamageNumbersGump()) static_cast<CDamageNumbersGump*>(gump)->AnchorToOwner();
         if (gump->IsNameLabelGump()) static_cast<CNameLabelGump*>(gump)->FollowObject();
     });

@@ -54,6 +54,8 @@ constexpr std::initializer_list<CRect> kPeopleAndSignText{
     {298, 158, 54, 84}, {250, 120, 150, 38}, {212, 78, 45, 75}, {365, 98, 40, 60},
     {340, 205, 65, 80}, {596, 436, 44, 44},  {0, 398, 340, 42}, {150, 150, 300, 30},
 };
+// Longer than the names of the people who come into sight stay over their heads.
+constexpr int kIncomingNamesMs = 6000;
 // The character list's first row (Nell), and the server list's row of Lakeshore.
 constexpr int kNellX = 240, kNellY = 163, kLakeshoreX = 254, kLakeshoreY = 125;
 // The chest in the hamlet's house, one step west and two north of Nell, and the place its
@@ -172,6 +174,10 @@ protected:
             DoubleClick(kNellX, kNellY);
         ASSERT_TRUE(WaitForTitle("Nell (Lakeshore)", 1000, title)) << title;
         WaitForWindowToSettle(5000);
+        // The client asks for the names of the people who come into sight, and the server's
+        // answers stand over their heads a few seconds: a picture is written once they are gone
+        // (a comparison waits for its picture anyway).
+        if (std::getenv("QM_WRITE_PICTURES")) Serve(kIncomingNamesMs);
         XSetInputFocus(m_Display, ClientWindow(), RevertToPointerRoot, CurrentTime);
         RestPointer();
     }
@@ -209,9 +215,11 @@ protected:
     }
 
     // "house": Nell stands in the custom house on the snowfield, whose sign by the door says
-    // how to get back.
+    // how to get back: its words stand over the sign from the moment she arrives (compared while
+    // they are shown), then the house as it stays.
     void SayHouse() {
         Say("house");
+        EXPECT_TRUE(Shows("new_user_road_house_sign", 640, 480, nullptr, kPeople));
         EXPECT_TRUE(Shows("new_user_road_house", 640, 480, nullptr, kPeopleAndSignText));
     }
     // The way back the sign tells: the road as it was.
@@ -245,7 +253,9 @@ protected:
     // release reaching the client in one frame right after the pointer came there, opens her
     // shop. Once as the fixture's Click does it (the move, the press and the release sent at
     // once), once as a command-line clicker does it (the pointer warped there, then a press
-    // and a release a few milliseconds apart).
+    // and a release a few milliseconds apart). The login before was a fresh one and the Status
+    // window was never opened: the bill's gold is Nell's 1234 all the same, from the status the
+    // server sent at the login and with the shop.
     void BuyByQuickClick(bool warped) {
         SCOPED_TRACE(warped ? "Buy clicked as a command-line clicker does" : "Buy clicked at once");
         Click(kHeddaX, kHeddaY);

@@ -20,9 +20,9 @@ void Record(const char* stage) {
 }
 
 const std::vector<std::string> kWorldOrder = {
-    "spam credit",   "speech queue", "path walk", "music",        "sound voices",    "player step",
-    "world objects", "weather",      "macros",    "update range", "weapon",          "properties",
-    "arm countdown", "pointer",      "draw",      "keep-alive",   "container reopen"};
+    "spam credit",   "speech queue",   "path walk", "music",        "sound voices", "player step",
+    "world objects", "weather",        "macros",    "update range", "weapon",       "properties",
+    "arm countdown", "overhead texts", "pointer",   "draw",         "keep-alive",   "container reopen"};
 
 class GameTickTest : public ::testing::Test {
 protected:

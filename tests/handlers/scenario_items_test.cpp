@@ -67,6 +67,61 @@ TEST_F(ScenarioItems, ADoubleClickOpensAContainerWithItsContents) {
               (std::vector<Bytes>{{0x24, 0, 0, 0x01, 0x02, 0, 9}, {0x3C, 0, 5, 0, 0}}));
 }
 
+// 0x1C: the label over an item, as servers name what is clicked.
+Bytes ItemLabel(uint32_t serial, uint16_t graphic, std::string_view text) {
+    Bytes b{0x1C, 0, 0};
+    PutU32BE(b, serial);
+    PutU16BE(b, graphic);
+    b.push_back(6);
+    PutU16BE(b, 0x03B2);
+    PutU16BE(b, 3);
+    PutFixedText(b, "", 30);
+    PutFixedText(b, text, text.size() + 1);
+    b[2] = uint8_t(b.size());
+    return b;
+}
+
+Bytes SingleClick(uint32_t serial) {
+    Bytes b{0x09};
+    PutU32BE(b, serial);
+    return b;
+}
+
+TEST(ScenarioItemNames, ASingleClickNamesTheItemWithTheAmountOfAStack) {
+    CDirectServerClient client;
+    ASSERT_TRUE(client.Connect("direct\n"
+                               "player 0x1234 400 84 84 0 2\n"
+                               "item 0x100 3 worn 21 art 60\n"
+                               "item 0x101 9 in 0x100 60 75 hue 0x21\n"
+                               "item 0x102 8 in 0x100 110 110 amount 1234\n"
+                               "item 0x103 8 at 84 85 0\n"
+                               "item 0x104 5 at 83 82 0\n"
+                               "item 0x105 6 at 79 11 1\n"
+                               "item 0x106 5 at 86 86 0 price 2 name pebble\n"
+                               "item 0x107 0x4002 at 80 87 -4\n"
+                               "house 0x200 10 80 7 -6 foundation 7\n"
+                               "house-sign 0x200 0x105 Say hamlet.\n"));
+    const struct {
+        uint32_t serial;
+        uint16_t graphic;
+        const char* name; // null: no answer
+    } cases[] = {
+        {0x100, 3, "crate"},      {0x101, 9, "cloak"},       {0x102, 8, "1234 coins"}, {0x103, 8, "coin"},
+        {0x104, 5, "rock"},       {0x105, 6, "Say hamlet."}, // a house's sign tells its words, not its name
+        {0x106, 5, "pebble"},                                // the scenario's own name for it
+        {0x107, 0x4002, nullptr},                            // a multi has no tile data name
+        {0x999, 0, nullptr},                                 // no such item
+    };
+    for (const auto& c : cases) {
+        const std::vector<Bytes> answer = client.Ask(SingleClick(c.serial));
+        if (!c.name) {
+            EXPECT_TRUE(answer.empty()) << std::hex << c.serial;
+            continue;
+        }
+        EXPECT_EQ(answer, std::vector<Bytes>{ItemLabel(c.serial, c.graphic, c.name)}) << std::hex << c.serial;
+    }
+}
+
 TEST_F(ScenarioItems, PickUpsAreTakenOrRefusedWithTheirReason) {
     EXPECT_EQ(Ask(PickUpRequest(0x999, 1)), (std::vector<Bytes>{{0x27, 0}})) << "no such item";
     EXPECT_EQ(Ask(PickUpRequest(kSign, 1)), (std::vector<Bytes>{{0x27, 3}})) << "the scenario's refusal";

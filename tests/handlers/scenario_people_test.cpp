@@ -135,8 +135,8 @@ protected:
 };
 
 TEST_F(ScenarioPeople, TheWorldShowsThePeopleWithWhatTheyWear) {
-    // The login confirmation, the coins, the two people, the end of the login.
-    ASSERT_EQ(m_World.size(), 5u);
+    // The login confirmation, the coins, the two people, the player's status, the end of the login.
+    ASSERT_EQ(m_World.size(), 6u);
     EXPECT_EQ(m_World[0][0], 0x1B);
     EXPECT_EQ(m_World[1][0], 0x1A) << "the coins; the cloak Hedda wears is not on the ground";
     Bytes hedda = Mobile(0x78, kHedda, 86, 84, 6);
@@ -149,7 +149,13 @@ TEST_F(ScenarioPeople, TheWorldShowsThePeopleWithWhatTheyWear) {
     Bytes far = Mobile(0x78, kFar, 120, 120, 0);
     PutU32BE(far, 0);
     EXPECT_EQ(m_World[3], WithLength(far));
-    EXPECT_EQ(m_World[4], Bytes{0x55});
+    // Without a full status in the scenario the player's is its name and hits.
+    Bytes status{0x11, 0, 0};
+    PutU32BE(status, kPlayer);
+    PutFixedText(status, "Nell", 30);
+    status.insert(status.end(), {0, 50, 0, 50, 0, 0});
+    EXPECT_EQ(m_World[4], WithLength(status));
+    EXPECT_EQ(m_World[5], Bytes{0x55});
     EXPECT_EQ(Ask(PickUpRequest(kCloak, 1)), (std::vector<Bytes>{{0x27, 0}})) << "what another wears stays";
 }
 
@@ -203,9 +209,12 @@ TEST_F(ScenarioPeople, DoubleClicksOpenPaperdollsAndSingleClicksName) {
     Bytes click{0x09};
     PutU32BE(click, kHedda);
     EXPECT_EQ(Ask(click), std::vector<Bytes>{AsciiSpeech(kHedda, 6, 0x3B2, "Hedda", "Hedda")});
+    // An item is named too, with the amount of its stack.
     click = {0x09};
     PutU32BE(click, kCoins);
-    EXPECT_TRUE(Ask(click).empty());
+    const std::vector<Bytes> coins = Ask(click);
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_EQ(std::string(coins[0].begin() + 44, coins[0].end() - 1), "3 coins");
 }
 
 TEST_F(ScenarioPeople, StepsMoveThePlayerAndDropsReachFromWhereTheyStand) {

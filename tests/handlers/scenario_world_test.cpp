@@ -296,9 +296,9 @@ TEST_F(ScenarioHouseRoad, TheHouseSignTellsTheWayBackAndTheWayBackBringsTheHamle
     EXPECT_EQ(PlacesIn(house), (std::vector<CPlace>{{80, 8, 1}}));
     EXPECT_TRUE(Holds(house, 0x1A, kSign)) << "the sign comes with the house";
     EXPECT_EQ(LabelOver(house, kSign), "Say \"hamlet\" to go back.");
-    // A single click on the sign tells it again; on anything else that is no person, nothing.
+    // A single click on the sign tells it again; on another item, that item's name.
     EXPECT_EQ(LabelOver(Ask(Bytes{0x09, 0x40, 0x00, 0x09, 0x01}), kSign), "Say \"hamlet\" to go back.");
-    EXPECT_TRUE(Ask(Bytes{0x09, 0x40, 0x00, 0x02, 0x00}).empty());
+    EXPECT_EQ(LabelOver(Ask(Bytes{0x09, 0x40, 0x00, 0x02, 0x00}), kChest), "crate");
 
     for (const char* word : {"hamlet", "HOME"}) {
         const std::vector<Bytes> back = Ask(Say(word));

@@ -1,5 +1,6 @@
 // Barks: the system-message stack, stacks taller than the view, journal prefixes, display
-// times, owners that move, clicks, and a discarded bark of an unseen container.
+// times, owners that move, owners not yet placed, labels that answer a click or not, clicks, and
+// a discarded bark of an unseen container.
 #include <string>
 #include <vector>
 
@@ -23,9 +24,10 @@ protected:
         g_OptionScaleBarkTimes = 1;
         SpeechTest::TearDown();
     }
-    // A mobile whose screen rectangle is the given box.
+    // A mobile in the world whose screen rectangle is the given box.
     static CMobile* MobileAt(uint32_t serial, const Rect& box) {
         auto* mobile = new CMobile(serial, 400, 0);
+        mobile->LinkIntoCell();
         mobile->m_ScreenRect = box;
         return mobile;
     }
@@ -167,6 +169,78 @@ TEST_F(BarkTest, BarksFollowTheirOwnerButNotThePlayer) {
     EXPECT_EQ(overOther->m_Y, 0);
     other->Destroy();
     EXPECT_EQ(Barks().size(), 1u);
+}
+
+// Where a one-line text over the owner's box stands: centred over it, its bottom 4 pixels
+// below the box's top.
+::testing::AssertionResult StandsOver(const CBarkGump* bark, const Rect& box) {
+    if (!bark->m_Visible) return ::testing::AssertionFailure() << "the text is hidden";
+    const int32_t x = (box.left + box.right) / 2 - g_ViewScrollX - bark->m_Width / 2;
+    const int32_t y = box.top - g_ViewScrollY + 4 - bark->m_Height;
+    if (bark->m_X != x || bark->m_Y != y)
+        return ::testing::AssertionFailure() << "at (" << bark->m_X << ", " << bark->m_Y
+                                             << "), over the owner at (" << x << ", " << y << ")";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(BarkTest, ALabelStandsWhereThePlayerClickedOnlyWhenItAnswersThatClick) {
+    g_GameAreaGump = new CMapGump;
+    // The last press in the world was far from everything that is labelled below.
+    g_GameAreaGump->m_GrabX = 60;
+    g_GameAreaGump->m_GrabY = 400;
+    const Rect box{300, 200, 340, 260};
+    auto* sign = new CItem(0x40000901, 6, 0);
+    sign->LinkIntoCell();
+    sign->m_ScreenRect = box;
+    CMobile* carter = MobileAt(0x101, box);
+    const auto label = [](CItem* owner) {
+        g_BarkPrefixMode = 3;
+        return owner->AddUnicodeOverheadText(u"Say hamlet to go back.", 0x3B2, 3, "enu", nullptr);
+    };
+    // What the server tells of itself (a sign's words on arrival, an incoming person's name)
+    // stands over its owner.
+    EXPECT_TRUE(StandsOver(label(sign), box));
+    EXPECT_TRUE(StandsOver(label(carter), box));
+    // The answer to the player's own click on the sign stands where the click was; another
+    // object's label still over that object.
+    g_GameAreaGump->ClickWorldObject(200, 150, sign->GetSerial());
+    CBarkGump* answer = label(sign);
+    EXPECT_EQ(answer->m_X, 200 - answer->m_Width / 2);
+    EXPECT_EQ(answer->m_Y, 150 - answer->m_Height);
+    EXPECT_TRUE(StandsOver(label(carter), box));
+    sign->Destroy();
+    carter->Destroy();
+    delete g_GameAreaGump;
+}
+
+TEST_F(BarkTest, ATextOfAnObjectNotYetPlacedWaitsHiddenAndStandsOverItOnceItIs) {
+    // The object was known at another place (its last screen rectangle far away) and is out of
+    // the world when its text comes: the text is not shown anywhere.
+    auto* sign = new CItem(0x40000901, 6, 0);
+    sign->m_ScreenRect = Rect{20, 420, 40, 440};
+    CBarkGump* bark = sign->AddOverheadText("Say hamlet to go back.", 0x3B2, 3, 0, 0);
+    ASSERT_NE(bark, nullptr);
+    EXPECT_FALSE(bark->m_Visible);
+    FollowAllOverheadTexts();
+    EXPECT_FALSE(bark->m_Visible) << "still nowhere to stand";
+    // Placed in the world, with the view moved there as a teleport moves it: the next frame's
+    // following shows it over the object, and it stays over it as the view moves on.
+    sign->LinkIntoCell();
+    const Rect box{1300, 900, 1320, 940};
+    sign->m_ScreenRect = box;
+    g_ViewScrollX = 1000;
+    g_ViewScrollY = 700;
+    FollowAllOverheadTexts();
+    EXPECT_TRUE(StandsOver(bark, box));
+    g_ViewScrollX = 1044;
+    FollowAllOverheadTexts();
+    EXPECT_TRUE(StandsOver(bark, box));
+    // A newer text of the object stands under it, both over the object.
+    CBarkGump* newer = sign->AddOverheadText("Or walk.", 0x3B2, 3, 0, 0);
+    EXPECT_TRUE(StandsOver(newer, box));
+    EXPECT_EQ(bark->m_Y + bark->m_Height, newer->m_Y);
+    g_ViewScrollX = g_ViewScrollY = 0;
+    sign->Destroy();
 }
 
 TEST_F(BarkTest, OlderBarksOfAnOwnerArePushedUpAndTheFourthGoes) {

@@ -71,7 +71,9 @@ protected:
         auto* figure = new CFigure(x, y, cloak);
         figure->LinkIntoCell();
         figure->UpdateScreenRect();
+        // The speaker stands in the world where the figure is drawn.
         auto* mobile = new CMobile(serial, 400, 0);
+        mobile->LinkIntoCell();
         mobile->m_ScreenRect = figure->m_ScreenRect;
         return mobile;
     }

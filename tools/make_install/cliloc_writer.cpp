@@ -7,8 +7,16 @@
 
 namespace {
 
-// A tile data name as the singular: "coin%s%" gives "coin", "lo%af/aves%" gives "loaf".
-std::string Singular(const std::string& name) {
+std::vector<ClilocEntry> Entries(std::span<const CNumberedText> texts) {
+    std::vector<ClilocEntry> entries;
+    for (const CNumberedText& text : texts)
+        entries.push_back({text.id, std::string(text.text)});
+    return entries;
+}
+
+} // namespace
+
+std::string synthetic::TileNameForm(const std::string& name, bool plural) {
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
         if (name[i] != '%') {
@@ -18,20 +26,14 @@ std::string Singular(const std::string& name) {
         const size_t close = name.find('%', i + 1);
         if (close == std::string::npos) break;
         const size_t slash = name.find('/', i + 1);
-        if (slash < close) out.append(name, slash + 1, close - slash - 1);
+        if (plural)
+            out.append(name, i + 1, std::min(slash, close) - i - 1);
+        else if (slash < close)
+            out.append(name, slash + 1, close - slash - 1);
         i = close;
     }
     return out;
 }
-
-std::vector<ClilocEntry> Entries(std::span<const CNumberedText> texts) {
-    std::vector<ClilocEntry> entries;
-    for (const CNumberedText& text : texts)
-        entries.push_back({text.id, std::string(text.text)});
-    return entries;
-}
-
-} // namespace
 
 std::vector<uint8_t> EncodeCliloc(std::span<const ClilocEntry> entries) {
     CByteWriter out;
@@ -48,8 +50,8 @@ std::vector<ClilocEntry> SyntheticEnglishCliloc() {
     const std::vector<StaticTileInfo> tiles = synthetic::StaticTiles();
     for (size_t graphic = 0; graphic < tiles.size(); ++graphic)
         if (!tiles[graphic].name.empty())
-            entries.push_back(
-                {kClilocGraphicNames + static_cast<int32_t>(graphic), Singular(tiles[graphic].name)});
+            entries.push_back({kClilocGraphicNames + static_cast<int32_t>(graphic),
+                               synthetic::TileNameForm(tiles[graphic].name, false)});
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ClilocEntry& a, const ClilocEntry& b) { return a.id < b.id; });
     return entries;

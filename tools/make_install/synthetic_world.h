@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tools/make_install/install_writer.h"
@@ -133,6 +134,9 @@ CImage StaticImage(uint16_t graphic);
 // The tile data of every static graphic below kStaticCount and of the trade container (graphic 0
 // and the gaps unnamed).
 std::vector<StaticTileInfo> StaticTiles();
+// A tile data name in its singular or plural: "coin%s%" is "coin" or "coins", "loa%ves/f%"
+// "loaf" or "loaves".
+std::string TileNameForm(const std::string& name, bool plural);
 // The art of the hamlet's own statics; false for other graphics.
 bool HamletStaticImage(uint16_t graphic, CImage& image);
 

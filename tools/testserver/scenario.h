@@ -132,8 +132,11 @@
 //
 // Besides, the game server echoes the player's speech (0x03 as 0x1C, 0xAD as 0xAE) with the
 // player as the named speaker, answers a double click on the player or a mobile with its
-// paperdoll (0x88) and a single click on a mobile with its name (a 0x1C label), and, with
-// "accept-walks", follows the player's steps (drops within reach count from where they stand).
+// paperdoll (0x88) and a single click on a mobile or an item with its name (a 0x1C label; an
+// item's is its "name" or its tile data name, with the amount of a stack: "12 coins"), sends the
+// player's status (as a status request would be answered) at each login and before a shop or a
+// sell list (an "on-say" 0x9E) opens, and, with "accept-walks", follows the player's steps (drops
+// within reach count from where they stand).
 #pragma once
 
 #include <cstdint>

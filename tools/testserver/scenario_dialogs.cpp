@@ -74,8 +74,14 @@ void CScriptedServer::AnswerDialogReply(size_t index, const ServerBytes& message
 }
 
 void CScriptedServer::AnswerSaying(size_t index, const std::string& text) {
-    for (const ScenarioSaying& saying : m_Scenario.sayings)
-        if (EqualsIgnoreCase(saying.word, text)) Send(index, saying.message);
+    constexpr uint8_t kSellList = 0x9E;
+    for (const ScenarioSaying& saying : m_Scenario.sayings) {
+        if (!EqualsIgnoreCase(saying.word, text)) continue;
+        // A sell list's bill shows the gold of the player's status, sent first as for a shop.
+        if (!saying.message.empty() && saying.message[0] == kSellList)
+            SendStatus(index, m_Scenario.playerSerial);
+        Send(index, saying.message);
+    }
     for (const ScenarioGMSaying& saying : m_Scenario.gmSayings)
         if (EqualsIgnoreCase(saying.word, text)) m_GMServiceLines.push_back(saying.line);
 }

@@ -165,17 +165,6 @@ std::vector<uint8_t> DesignState(const ScenarioHouse& house, uint8_t type) {
     return state.Done();
 }
 
-// 0x1C: a label over the item, in the hue servers give names.
-std::vector<uint8_t> ItemLabel(const ScenarioItem& item, const std::string& text) {
-    constexpr uint8_t kLabel = 6;
-    constexpr uint16_t kLabelHue = 0x03B2, kFont = 3;
-    constexpr size_t kNameField = 30;
-    CMessageWriter label(0x1C);
-    label.Dword(item.serial).Word(item.graphic).Byte(kLabel).Word(kLabelHue).Word(kFont);
-    label.Text("", kNameField).Text(text, text.size() + 1);
-    return label.Done();
-}
-
 bool SamePlace(const ScenarioHousePiece& a, const ScenarioHousePiece& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }

@@ -3,10 +3,14 @@
 // contents; a pick-up is taken (or refused where the scenario says so); a drop puts the
 // held item on the ground within reach or into a container, and anything else sends it
 // back where it was. Every drop is acknowledged. A double click on a map opens its course map,
-// whose editing the server grants and ends in turn.
+// whose editing the server grants and ends in turn. A single click on an item names it over it.
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "base/byte_order.h"
+#include "tools/make_install/synthetic_world.h"
 #include "tools/testserver/message_writer.h"
 #include "tools/testserver/scripted_server.h"
 
@@ -45,6 +49,36 @@ bool IsWithin(Scenario& scenario, uint32_t container, uint32_t item) {
 }
 
 } // namespace
+
+std::vector<uint8_t> ItemLabel(const ScenarioItem& item, const std::string& text) {
+    constexpr uint8_t kLabel = 6;
+    constexpr uint16_t kLabelHue = 0x03B2, kFont = 3;
+    constexpr size_t kNameField = 30;
+    CMessageWriter label(0x1C);
+    label.Dword(item.serial).Word(item.graphic).Byte(kLabel).Word(kLabelHue).Word(kFont);
+    label.Text("", kNameField).Text(text, text.size() + 1);
+    return label.Done();
+}
+
+std::string ItemName(const ScenarioItem& item) {
+    // The test server names its items from the synthetic installation's tile data, which the
+    // client draws them with.
+    static const std::vector<StaticTileInfo> kTiles = synthetic::StaticTiles();
+    std::string name = item.shopName;
+    if (name.empty() && item.graphic < kTiles.size()) name = kTiles[item.graphic].name;
+    if (name.empty()) return {};
+    if (item.amount <= 1) return synthetic::TileNameForm(name, false);
+    return std::to_string(item.amount) + " " + synthetic::TileNameForm(name, true);
+}
+
+bool CScriptedServer::AnswerItemClick(size_t index, uint32_t serial) {
+    const ScenarioItem* item = m_Scenario.FindItem(serial);
+    if (!item) return false;
+    const std::string name = ItemName(*item);
+    if (name.empty()) return false;
+    Send(index, ItemLabel(*item, name));
+    return true;
+}
 
 void CScriptedServer::SendItemsAtLogin(size_t index) {
     // What the people wear comes with them.

@@ -2,7 +2,7 @@
 // mobiles are shown after the login, take the steps of their rounds and say their lines on
 // their timers, and answer the player's speech; the player's speech comes back with the
 // player as its named speaker, a double click on the player or a mobile opens its paperdoll,
-// a single click on a mobile names it, and accepted steps move the player.
+// a single click on a mobile (or an item) names it, and accepted steps move the player.
 #include <algorithm>
 #include <cstdlib>
 
@@ -189,7 +189,8 @@ void CScriptedServer::AnswerSingleClick(size_t index, const ServerBytes& message
     const ScenarioMobile* mobile = m_Scenario.FindMobile(serial);
     const bool player = serial == m_Scenario.playerSerial;
     if (!mobile && !player) {
-        AnswerHouseSignClick(index, serial);
+        // A house's sign tells its text; any other item its name.
+        if (!AnswerHouseSignClick(index, serial)) AnswerItemClick(index, serial);
         return;
     }
     const std::string& name = player ? m_Scenario.playerName : mobile->name;

@@ -1,5 +1,6 @@
 // The scenario's vendors: a double click on one sends the goods of the containers it wears on
-// layers 26 and 27 with their prices and names, then opens the buy window; the requests that
+// layers 26 and 27 with their prices and names and the player's status, then opens the buy window
+// (a sell list the scenario sends comes after the status too); the requests that
 // come back are acknowledged with a system line and answered with a refresh (buying) or a close
 // (selling). The received requests stay in the server's list for tests to read back.
 #include <algorithm>
@@ -54,6 +55,8 @@ bool CScriptedServer::AnswerVendor(size_t index, uint32_t serial) {
         }
         Send(index, prices.Done());
     }
+    // The bill shows the gold of the player's status: game servers send it as a shop opens.
+    SendStatus(index, m_Scenario.playerSerial);
     Send(index, CMessageWriter(0x24).Dword(serial).Word(kBuyWindowArt).Done());
     return true;
 }

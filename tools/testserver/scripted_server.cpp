@@ -455,6 +455,9 @@ void CScriptedServer::SendWorld(size_t index, uint32_t) {
     SendItemsAtLogin(index);
     SendHousesAtLogin(index);
     SendMobilesAtLogin(index);
+    // The player's status, as game servers send it once the player is in the world: whatever
+    // shows the player's gold, hits or stats has it before any status window is opened.
+    SendStatus(index, s.playerSerial);
     Send(index, CMessageWriter(0x55).Done());
     m_Clients[index]->inWorld = true;
     StartMobileTimers();
@@ -468,8 +471,11 @@ void CScriptedServer::AnswerStatusRequest(size_t index, const ServerBytes& messa
         AnswerSkillsRequest(index);
         return;
     }
+    SendStatus(index, Dword(message, 6));
+}
+
+void CScriptedServer::SendStatus(size_t index, uint32_t serial) {
     // The basic status of the serial: its name and hit points.
-    const uint32_t serial = Dword(message, 6);
     const ScenarioMobile* mobile = m_Scenario.FindMobile(serial);
     const std::string name = serial == m_Scenario.playerSerial ? m_Scenario.playerName
                              : mobile                          ? mobile->name

@@ -75,6 +75,11 @@ private:
 
 // A system line (0x1C from the system) with the text.
 std::vector<uint8_t> SystemLine(const std::string& text);
+// A label over the item (0x1C type 6), in the hue servers give names.
+std::vector<uint8_t> ItemLabel(const ScenarioItem& item, const std::string& text);
+// What a single click on the item tells: the scenario's name for it or its tile data name, with
+// the amount of a stack before the plural ("12 coins"); empty for an item without a name.
+std::string ItemName(const ScenarioItem& item);
 
 class CScriptedServer {
 public:
@@ -173,6 +178,8 @@ private:
     void AnswerMapPin(size_t index, const ServerBytes& message);
     void AnswerPickUp(size_t index, const ServerBytes& message);
     void AnswerDrop(size_t index, const ServerBytes& message);
+    // A single click on an item: its name over it (false: no such item, or it has no name).
+    bool AnswerItemClick(size_t index, uint32_t serial);
     // The secure trades (in scenario_trade.cpp): a drop on a trading mobile opens its trade and
     // puts the item into the player's container (true: the drop is answered); the player's
     // accept changes and cancels (0x6F) are answered.
@@ -263,6 +270,9 @@ private:
     void AnswerSelectServer(size_t index, const ServerBytes& message);
     void AnswerGameLogin(size_t index, const ServerBytes& message);
     void AnswerStatusRequest(size_t index, const ServerBytes& message);
+    // The status of the serial: the full one (with its locks) where the scenario holds it, else
+    // its name and hits.
+    void SendStatus(size_t index, uint32_t serial);
     // The full skill list (0x3A type 2) of the scenario's skills.
     void AnswerSkillsRequest(size_t index);
     void AnswerPlay(size_t index, const ServerBytes& message);
