@@ -50,6 +50,8 @@ void OpenChatWindow(const std::u16string& ownName) {
     const ChatWindowPlacement& place = g_ChatWindowPlacement;
     CChatGump* window = nullptr;
     if (place.x == -1) {
+        // At the top left, its menus along its top edge: the window framework puts it just below the unfolded
+        // menu bar, which stays in front and would cover its top controls (CGump::Attach).
         window = new CChatGump(0, 0, kDefaultWidth, kDefaultHeight, ownName.c_str());
     } else {
         window = new CChatGump(place.x, place.y, place.width, place.height, ownName.c_str());

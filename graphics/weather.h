@@ -17,6 +17,8 @@ class CWeatherParticleGump : public CDumbGump {
 public:
     CWeatherParticleGump(int32_t x, int32_t y, const uint16_t* pixels, int32_t lifetime, int32_t dx,
                          int32_t dy);
+    // Drawn over the world where the weather falls.
+    bool KeepsClearOfMenubar() const override { return false; }
 
     int32_t m_Lifetime = 0;
     int32_t m_Dx = 0;

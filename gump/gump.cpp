@@ -149,6 +149,41 @@ void SaveOverhangingChildren(const CGump* parent, const Rect& parentRect, const 
     }
 }
 
+// Links the gump as the front of the parent's child list, or of the top-level list.
+void LinkFirst(CGump* gump, CGump* parent) {
+    Unlink(gump);
+    gump->m_Parent = parent;
+    CGump*& head = parent ? parent->m_FirstChild : g_GumpListHead;
+    CGump*& tail = parent ? parent->m_LastChild : g_GumpListTail;
+    gump->m_Prev = nullptr;
+    gump->m_Next = head;
+    if (head)
+        head->m_Prev = gump;
+    else
+        tail = gump;
+    head = gump;
+}
+
+// How far a top-level window must go down to stand clear of the unfolded menu bar: the bar
+// stays in front of every window, so a window whose top lay under it could not be reached at
+// its top controls (a book's turn corners, a title, a window's own menus). As windows keep clear
+// of a desktop's panel, such a window is put just below the bar when it is opened, restored or
+// moved there; one the bar does not reach sideways stays, and so does one of the kinds that
+// stay where they are put.
+int32_t MenubarClearance(const CGump* gump) {
+    if (gump->m_Parent || !gump->KeepsClearOfMenubar()) return 0;
+    Rect strip{};
+    if (!GetMenubarStrip(gump, strip)) return 0;
+    const int32_t width = gump->m_Minimized ? gump->m_MinimizedWidth : gump->m_Width;
+    const int32_t height = gump->m_Minimized ? gump->m_MinimizedHeight : gump->m_Height;
+    // Nothing to cover yet (a window sized after it is attached is placed when it moves).
+    if (width <= 0 || height <= 0) return 0;
+    int32_t x = 0, y = 0;
+    gump->GetScreenPosition(x, y);
+    if (x >= strip.right || x + width <= strip.left || y >= strip.bottom) return 0;
+    return strip.bottom - y;
+}
+
 } // namespace
 
 void KeepWindowWithObject(CGump* window, CSceneObject* object) {
@@ -229,17 +264,8 @@ CGump::~CGump() {
 
 void CGump::Attach(CGump* gump, CGump* parent, int32_t) {
     if (!gump || gump == parent) return;
-    Unlink(gump);
-    gump->m_Parent = parent;
-    CGump*& head = parent ? parent->m_FirstChild : g_GumpListHead;
-    CGump*& tail = parent ? parent->m_LastChild : g_GumpListTail;
-    gump->m_Prev = nullptr;
-    gump->m_Next = head;
-    if (head)
-        head->m_Prev = gump;
-    else
-        tail = gump;
-    head = gump;
+    LinkFirst(gump, parent);
+    if (!parent) gump->m_Y += MenubarClearance(gump);
 }
 
 void CGump::BringToFront(int32_t keepFocus) {
@@ -250,10 +276,8 @@ void CGump::BringToFront(int32_t keepFocus) {
         ReleaseGumpFocus();
     CGump*& head = m_Parent ? m_Parent->m_FirstChild : g_GumpListHead;
     if (head != this) {
-        CGump* parent = m_Parent;
-        Unlink(this);
-        m_Parent = parent;
-        Attach(this, parent, 0);
+        // Raised where it is: only an opened or moved window is put clear of the menu bar.
+        LinkFirst(this, m_Parent);
         // The labels attached to a window stay in front of it, in their order.
         if (!IsBarkGump()) ForEachAttachedBark(this, [](CGump* bark) { bark->BringToFront(0); });
     }
@@ -332,6 +356,11 @@ void CGump::OnMouseLeave() {
     HideItemProps();
 }
 
+bool CGump::KeepsClearOfMenubar() const {
+    return !IsGameAreaRelative() && !IsBarkGump() && !IsNameLabelGump() && !IsDamageNumbersGump() &&
+           !IsTooltipGump() && !IsDragGump() && !IsStackGump() && !IsMissileGump() && !IsPointerGump();
+}
+
 CWideString CGump::GetTooltipText(int32_t, int32_t) {
     const int32_t id = m_TooltipId == -123 ? m_ArtId : m_TooltipId;
     if (id != -123 && id != -1)
@@ -406,6 +435,8 @@ void CGump::MoveBy(int32_t dx, int32_t dy, int32_t topLevel, Rect* rect, int32_t
             m_X = std::max(std::min(m_X, g_BackBufferWidth - keepWidth), keepWidth - width);
             m_Y = std::max(std::min(m_Y, g_BackBufferHeight - keepHeight), keepHeight - height);
         }
+        // A drag stops below the menu bar, and so does a window put back in place.
+        m_Y += MenubarClearance(this);
         movedX = m_X - startX;
         movedY = m_Y - startY;
     }
@@ -456,6 +487,8 @@ void CGump::ClampToScreen() {
         m_Y = 0;
     else if (m_Y + height > g_BackBufferHeight)
         m_Y = g_BackBufferHeight - height;
+    // Windows reopened or restored from the desktop at a kept place stand clear of the menu bar.
+    m_Y += MenubarClearance(this);
 }
 
 void CGump::PlaceBesideGameView() {

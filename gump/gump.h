@@ -217,6 +217,12 @@ public:
     virtual const CStaticObject* GetSpeakerObject() const { return nullptr; }
     virtual void MeasureTextList(int32_t& above, int32_t& total) const { above = total = 0; }
     virtual bool IsNameLabelGump() const { return false; }
+    // Whether the window stands clear of the unfolded menu bar when it is opened, restored or
+    // moved (the framework puts it just below the bar). Every window does; what is put where the
+    // world, the cursor or another window says stays there: the game area and what lies in it
+    // (texts over objects, the front end's screens), tooltips, the drag image, the amount picker
+    // under the cursor, missiles and the quest arrow.
+    virtual bool KeepsClearOfMenubar() const;
     // A window docked into a group: the screen positions of the group's leftmost, topmost,
     // rightmost and bottommost members, which the keep-on-screen rule of MoveBy holds to.
     virtual bool GetKeepOnScreenParts(Rect& parts) const { return false; }

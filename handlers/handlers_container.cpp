@@ -171,6 +171,8 @@ void HandleMapDisplay(const uint8_t* message) {
         value = in.Word();
     CItem* object = FindObjectBySerial(serial);
     if (!object || !object->IsMapItem() || art < kFirstCourseArt) return;
+    // At the top left: the window framework puts it just below the unfolded menu bar, which stays in front
+    // and would cover its top controls (CGump::Attach).
     auto* gump = new CCourseGump(0, 0, art, static_cast<CMapItem*>(object), values[0], values[1], values[2],
                                  values[3], values[4], values[5]);
     CGump::Attach(gump, nullptr, 0);

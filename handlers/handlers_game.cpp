@@ -177,6 +177,8 @@ void HandleOpenPaperdoll(const uint8_t* message) {
         int32_t width = 0, height = 0;
         GetGumpArtSize(static_cast<uint32_t>(artId), width, height);
         auto* doll =
+            // At the top right: the window framework puts it just below the unfolded menu bar, which stays in
+            // front and would cover its top controls (CGump::Attach).
             new CPaperdollGump(g_BackBufferWidth - width, 0, mobile, artId, title.c_str(), flags & 1);
         paperdoll = doll;
         CGump::Attach(paperdoll, nullptr, 0);

@@ -169,6 +169,8 @@ void OpenBook(uint32_t serial, uint8_t writable, uint8_t editable, uint16_t page
         open->BuildPages();
         return;
     }
+    // At the top left, its turn corners at its top: the window framework puts it just below the unfolded menu
+    // bar, which stays in front and would cover its top controls (CGump::Attach).
     CGump::Attach(new CBookGump(0, 0, kBookArt, book, std::move(wideTitle), std::move(wideAuthor), pages,
                                 writable, editable, kind),
                   nullptr, 0);
@@ -288,6 +290,8 @@ void HandleShopSellList(const uint8_t* message) {
             delete gump;
             break;
         }
+    // At the top of the screen: the window framework puts it just below the unfolded menu bar, which stays in
+    // front and would cover its top controls (CGump::Attach).
     auto* shop = new CShopGump(100, 0, vendor, std::move(records));
     CGump::Attach(shop, nullptr, 0);
     if (shop->m_Bill) shop->m_Bill->BringToFront(0);

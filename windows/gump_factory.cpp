@@ -14,7 +14,6 @@
 #include "settings/options.h"
 #include "windows/container_gump.h"
 #include "windows/journal_gump.h"
-#include "windows/menubar.h"
 #include "windows/options_gump.h"
 #include "windows/paperdoll.h"
 #include "windows/radar.h"
@@ -159,9 +158,9 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
     CGump* gump = nullptr;
     switch (artId) {
     case 7:
-        // At the left edge, below the menu bar that the game view keeps in front: the
-        // journal's minimize button sits on its top edge.
-        gump = new CTextGump(0, g_OptionDisableMenubar ? 0 : kMenubarHeight);
+        // At the top left, its minimize button on its top edge: the window framework puts it just
+        // below the unfolded menu bar, which stays in front and would cover it (CGump::Attach).
+        gump = new CTextGump(0, 0);
         break;
     case 8: {
         if (CGump* status = FindOpenGump(object, 0, 0, g_GumpListHead, 1)) {
@@ -177,6 +176,8 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
     }
     case 10:
         if (!object || !IsValidObject(object) || !object->IsMobile()) return nullptr;
+        // At the top right: the window framework puts it just below the unfolded menu bar, which stays in
+        // front and would cover its top controls (CGump::Attach).
         gump = new CPaperdollGump(screenWidth - width, 0, object, artId, "", 0);
         break;
     case 48:
@@ -210,6 +211,8 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
     }
     case 5010:
     case 5011: {
+        // At the top left: the window framework puts it just below the unfolded menu bar, which stays in
+        // front and would cover its top controls (CGump::Attach).
         auto* radar = Place(new CRadarGump(artId), 0, 0, object, artId, width, height);
         g_RadarGump = radar;
         gump = radar;

@@ -126,6 +126,20 @@ void CMenubarGump::OnLeftUp(int32_t, int32_t) {
     if (g_CaptureGump == this) SetMouseCapture(nullptr);
 }
 
+bool GetMenubarStrip(const CGump* window, Rect& strip) {
+    if (g_OptionDisableMenubar || !g_GameViewActive) return false;
+    const CMenubarGump* bar = g_MenubarGump;
+    if (!bar) {
+        // Windows opened and restored at login come before the first frame makes the bar, which
+        // starts unfolded.
+        strip = Rect{0, 0, kMenubarWidth, kMenubarHeight};
+        return true;
+    }
+    if (window == bar || !bar->IsUnfolded()) return false;
+    strip = Rect{bar->m_X, bar->m_Y, bar->m_X + bar->m_Width, bar->m_Y + bar->m_Height};
+    return true;
+}
+
 // ---- what the repaint calls -------------------------------------------------------------
 
 void UpdateMenubar() {

@@ -24,6 +24,9 @@ public:
     CMenubarGump();
     ~CMenubarGump() override;
 
+    // Always raised keeping the keyboard focus: a click on its toggle or a button leaves the keys
+    // where they were (a chat entry keeps them).
+    void BringToFront(int32_t) override { CGump::BringToFront(1); }
     // Hidden outside the game view; folded, the stub and the toggle alone.
     void Draw(const Rect& update) override;
     uint64_t DrawnState() const override;

@@ -131,6 +131,8 @@ COptionsGump::COptionsGump() {
     BuildPages();
     const int32_t width = GetGumpArtWidth(202) + GetGumpArtWidth(203) + 555;
     m_X = m_RestoreX = m_MinimizedX = (g_BackBufferWidth - width) / 2;
+    // Centred, at the top of a screen of its height: the window framework puts it just below the unfolded
+    // menu bar, which stays in front and would cover its top controls (CGump::Attach).
     m_Y = m_RestoreY = m_MinimizedY = (g_BackBufferHeight - kOptionsWindowHeight) / 2;
     m_VisibleHeight = 380;
     CreateSurface(width, kOptionsWindowHeight);

@@ -65,6 +65,8 @@ CTradeGump::CTradeGump(CSceneObject* partner, uint32_t containerSerial, uint32_t
     if (partner && IsValidObject(partner) && partner->IsWorldObject() && partner->IsDynamic() &&
         static_cast<CItem*>(partner)->IsMobile())
         static_cast<CMobile*>(partner)->m_TradeGump = this;
+    // At the top left, its heading at its top: the window framework puts it just below the unfolded menu bar,
+    // which stays in front and would cover its top controls (CGump::Attach).
     m_ArtId = kTradeArt;
     int32_t width = 0, height = 0;
     GetGumpArtSize(kTradeArt, width, height);

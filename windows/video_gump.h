@@ -26,6 +26,8 @@ public:
     ~CVideoGump() override;
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }
+    // It fills the screen wherever it plays.
+    bool KeepsClearOfMenubar() const override { return false; }
     bool HitTest(int32_t, int32_t) override { return true; }
     void OnLeftDown(int32_t, int32_t) override { Skip(); }
     void OnRightDown(int32_t, int32_t) override { Skip(); }

@@ -36,6 +36,11 @@ void UpdateMenubar();
 // The help button is lit while a help page waits for the closed help window; nothing without a
 // menu bar.
 void SetMenubarHelpHighlight(bool on);
+// The screen strip the unfolded menu bar covers, which every other window keeps clear of (the
+// bar stays in front and would cover a window's top controls); false while no bar is shown
+// unfolded (outside the game view, folded, or turned off by "DisableMenubar") and for the bar
+// itself. Before the game view's first frame makes the bar, the strip is the new bar's.
+bool GetMenubarStrip(const CGump* window, Rect& strip);
 
 // ---- desktop layout (desktop_layout.cpp) ------------------------------------------------
 

@@ -63,7 +63,7 @@ constexpr int kNellX = 240, kNellY = 163, kLakeshoreX = 254, kLakeshoreY = 125;
 constexpr int kChestX = 347, kChestY = 170;
 constexpr CRect kChestWindowPlace{100, 100, 200, 150};
 // The paperdoll's log-out button, and the OK of the question it asks.
-constexpr int kLogOutX = 597, kLogOutY = 108, kYesX = 349, kYesY = 270;
+constexpr int kLogOutX = 597, kLogOutY = 135, kYesX = 349, kYesY = 270;
 // A window in the middle of the screen covers Nell but for her head, and Orrin: only the
 // people it leaves in sight are left out of its picture.
 constexpr CRect kRestingPointer{596, 436, 44, 44};
@@ -88,6 +88,8 @@ constexpr int kHeddaX = 385, kHeddaY = 125, kBuyX = 420, kBuyY = 147;
 constexpr int kGoodsX = 200, kGoodsY = 40, kBillX = 450, kBillY = 240;
 // The menu bar's Chat, the name prompt's OK and a place on the chat window.
 constexpr int kMenuChat = 463, kChatOkX = 378, kChatOkY = 272, kChatWindowX = 300, kChatWindowY = 200;
+// The menu bar's toggle at its left end.
+constexpr int kToggleX = 14, kToggleY = 12;
 
 class RealWindowNewUserRoad : public RealWindowRoad {
 protected:
@@ -299,6 +301,55 @@ protected:
         EXPECT_TRUE(Shows("new_user_road_after_chat", 640, 480, nullptr, kPeople));
     }
 
+    // ---- The windows clear of the menu bar, and the keys kept through a click on its toggle ----
+    // The unfolded bar stays in front: every window opens with its top just below it, where the
+    // user reaches the window's top controls without folding the bar.
+
+    // "sell": Hedda's offer, the sell list and its bill, the list's top below the bar.
+    void TheSellListOpensBelowTheBar() {
+        SCOPED_TRACE("the sell list below the bar");
+        Say("sell");
+        ASSERT_TRUE(Shows("new_user_road_sell_below_bar", 640, 480, nullptr, kPeople));
+        RightClick(kBillX, kBillY);
+        RightClick(kGoodsX, kGoodsY);
+        RestPointer();
+        StandsOnTheRoad();
+    }
+    // The menu bar's Paperdoll: Nell's paperdoll at the top right, below the bar.
+    void ThePaperdollOpensBelowTheBar() {
+        SCOPED_TRACE("the paperdoll below the bar");
+        Click(kMenuPaperdoll, kMenuY);
+        RestPointer();
+        ASSERT_TRUE(Shows("new_user_road_paperdoll_below_bar", 640, 480, nullptr, kPeople));
+        RightClick(500, 150);
+        RestPointer();
+        StandsOnTheRoad();
+    }
+    // The chat window opens below the bar, its own menus in reach; a click on the bar's toggle
+    // folds the bar and leaves the keys with the chat's entry: the line typed next goes to the
+    // chat, not to the world. A second click unfolds the bar again.
+    void TheChatKeepsTheKeysThroughTheToggle() {
+        SCOPED_TRACE("the chat keeps the keys");
+        // Nell has chatted before: the bar's Chat opens the conference without asking her name.
+        Click(kMenuChat, kMenuY);
+        RestPointer();
+        ASSERT_TRUE(
+            Shows("new_user_road_chat_below_bar", 640, 480, nullptr, {kRestingPointer, kSpeechLineCorner}));
+        Click(kToggleX, kToggleY);
+        RestPointer();
+        Type("hello moor");
+        ASSERT_TRUE(Shows("new_user_road_chat_typed_after_toggle", 640, 480, nullptr,
+                          {kRestingPointer, kSpeechLineCorner}));
+        Key(XK_Return);
+        RestPointer();
+        ASSERT_TRUE(Shows("new_user_road_chat_line_after_toggle", 640, 480, nullptr,
+                          {kRestingPointer, kSpeechLineCorner}));
+        Click(kToggleX, kToggleY);
+        RightClick(kChatWindowX, kChatWindowY);
+        RestPointer();
+        EXPECT_TRUE(ShowsWithoutWriting("new_user_road_after_chat"));
+    }
+
     bool m_RoadWritten = false;
 };
 
@@ -320,6 +371,13 @@ TEST_F(RealWindowNewUserRoad, TheFirstMinuteAsTheReadmeGoes) {
     BuyByQuickClick(true);
     if (HasFatalFailure()) return;
     ChatUnderHerName();
+    if (HasFatalFailure()) return;
+    // Windows clear of the menu bar, and the keys kept through a click on its toggle.
+    TheSellListOpensBelowTheBar();
+    if (HasFatalFailure()) return;
+    ThePaperdollOpensBelowTheBar();
+    if (HasFatalFailure()) return;
+    TheChatKeepsTheKeysThroughTheToggle();
     if (HasFatalFailure()) return;
     // Steps further down the README go here, each starting and ending with Nell on the road.
 

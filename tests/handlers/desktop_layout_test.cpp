@@ -38,6 +38,7 @@
 #include "windows/fightingstyle_gump.h"
 #include "windows/gump_factory.h"
 #include "windows/icon_gump.h"
+#include "windows/menubar.h"
 #include "windows/paperdoll.h"
 #include "windows/radar.h"
 #include "windows/server_windows.h"
@@ -451,10 +452,11 @@ TEST_F(DesktopLayout, TheCombatBookIsWrittenAndOpenedAgain) {
     } cases[] = {
         {"as written", 0, 100, 0, 7, 0, 100, 7, false},
         {"minimized", 20, 30, 1, 1, 20, 30, 1, true},
-        {"only the low 16 bits of the place", 0x00010050, 0x00020010, 0, 3, 80, 16, 3, false},
-        {"an even page opens its spread", 10, 10, 0, 8, 10, 10, 7, false},
-        {"past the last page", 10, 10, 0, 200, 10, 10, 49, false},
-        {"page 0", 10, 10, 0, 0, 10, 10, 1, false},
+        // A top under the menu bar (y 16, y 10) goes just below it.
+        {"only the low 16 bits of the place", 0x00010050, 0x00020010, 0, 3, 80, kMenubarHeight, 3, false},
+        {"an even page opens its spread", 10, 10, 0, 8, 10, kMenubarHeight, 7, false},
+        {"past the last page", 10, 10, 0, 200, 10, kMenubarHeight, 49, false},
+        {"page 0", 10, 10, 0, 0, 10, kMenubarHeight, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

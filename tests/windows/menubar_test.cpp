@@ -8,12 +8,14 @@
 
 #include "art_fixtures.h"
 #include "community/chat.h"
+#include "community/chat_gump.h"
 #include "community/community_state.h"
 #include "community/help.h"
 #include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
 #include "gump/gump_manager.h"
+#include "gump/text_list.h"
 #include "gump/toggle_control.h"
 #include "gump/yes_no_box.h"
 #include "gump_fixture.h"
@@ -21,7 +23,9 @@
 #include "settings/options.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
+#include "windows/desktop_layout.h"
 #include "windows/game_area.h"
+#include "windows/gump_factory.h"
 #include "windows/journal_gump.h"
 #include "windows/menubar.h"
 #include "windows/paperdoll.h"
@@ -142,11 +146,21 @@ TEST_F(MenubarTest, ItComesWithTheRepaintAndGoesWithTheOption) {
 
 TEST_F(MenubarTest, WindowsOpenedOverItGoBehindItAtTheNextRepaint) {
     Repaint();
-    // The radar opens at the top left, over the bar, and holds the keyboard focus.
+    // With the bar folded the radar opens at the top left, and stays there when the bar unfolds
+    // over it; it holds the keyboard focus.
+    Click(10, 10);
+    ASSERT_FALSE(g_MenubarGump->IsUnfolded());
     ClickButton(0);
+    EXPECT_EQ(g_RadarGump, nullptr); // the stub takes no click there
+    OpenGumpByArt(nullptr, 5010, nullptr, 0, 0);
     ASSERT_NE(g_RadarGump, nullptr);
     ASSERT_EQ(g_RadarGump->m_Y, 0);
     EXPECT_EQ(g_GumpListHead, g_RadarGump);
+    Repaint();
+    Click(10, 10);
+    ASSERT_TRUE(g_MenubarGump->IsUnfolded());
+    EXPECT_EQ(g_RadarGump->m_Y, 0);
+    g_RadarGump->BringToFront(0);
     SetGumpFocus(g_RadarGump);
     Repaint();
     EXPECT_EQ(g_GumpListHead, g_MenubarGump);
@@ -161,6 +175,130 @@ TEST_F(MenubarTest, WindowsOpenedOverItGoBehindItAtTheNextRepaint) {
     g_RadarGump->BringToFront(0);
     Repaint();
     EXPECT_EQ(g_GumpListHead, g_MenubarGump);
+}
+
+// The unfolded bar is a strip that windows keep clear of: a window opened with its top under it
+// stands just below it; one beside it, below it, or opened while the bar is folded stays.
+TEST_F(MenubarTest, WindowsOpenClearOfTheUnfoldedBar) {
+    struct Case {
+        int32_t x, y;
+        bool folded;
+        int32_t placedY;
+    } const cases[] = {
+        {0, 0, false, kMenubarHeight},
+        {300, 26, false, kMenubarHeight},
+        {100, -40, false, kMenubarHeight},
+        {509, 0, false, kMenubarHeight},
+        {510, 10, false, kMenubarHeight},
+        {610, 0, false, 0},
+        {300, kMenubarHeight, false, kMenubarHeight},
+        {300, 100, false, 100},
+        {0, 0, true, 0},
+        {-100, 0, false, 0},
+    };
+    Repaint();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (c.folded ? " folded" : ""));
+        if (g_MenubarGump->IsUnfolded() == c.folded) Click(10, 10);
+        ASSERT_EQ(g_MenubarGump->IsUnfolded(), !c.folded);
+        auto* window = new CGump(c.x, c.y, 0, nullptr, 1, 100, 80);
+        CGump::Attach(window, nullptr, 0);
+        EXPECT_EQ(window->m_X, c.x);
+        EXPECT_EQ(window->m_Y, c.placedY);
+        delete window;
+    }
+    if (!g_MenubarGump->IsUnfolded()) Click(10, 10);
+
+    // A window opened by the bar's own button: the radar at the top left, its top below the bar.
+    ClickButton(0);
+    ASSERT_NE(g_RadarGump, nullptr);
+    EXPECT_EQ(g_RadarGump->m_X, 0);
+    EXPECT_EQ(g_RadarGump->m_Y, kMenubarHeight);
+    // The bar itself stays at the top, and so does what the world places (the game area).
+    EXPECT_EQ(g_MenubarGump->m_Y, 0);
+    auto* area = new CMapGump;
+    area->m_Width = 640;
+    area->m_Height = 480;
+    area->MoveTo(0, 0, 1, nullptr, 0);
+    EXPECT_EQ(area->m_Y, 0);
+    delete area;
+    // Windows opened at login, before the first frame makes the bar, keep clear of it too.
+    delete g_MenubarGump;
+    auto* early = new CGump(40, 0, 0, nullptr, 1, 100, 80);
+    CGump::Attach(early, nullptr, 0);
+    EXPECT_EQ(early->m_Y, kMenubarHeight);
+    // With the bar turned off nothing moves.
+    g_OptionDisableMenubar = 1;
+    early->MoveTo(40, 0, 1, nullptr, 1);
+    EXPECT_EQ(early->m_Y, 0);
+}
+
+// A window dragged up stops below the unfolded bar, with the labels tied to it; a window raised
+// where the folded bar left it under the bar stays where it is.
+TEST_F(MenubarTest, ADragStopsBelowTheBar) {
+    Repaint();
+    auto* window = new CGump(200, 150, 0, nullptr, 1, 100, 80);
+    CGump::Attach(window, nullptr, 0);
+    window->StartGumpDrag(10, 10);
+    window->DragGumpByGrabPoint(10, -140); // the top would go to y 0
+    EXPECT_EQ(window->m_Y, kMenubarHeight);
+    window->DragGumpByGrabPoint(10, -100); // further up: still below the bar
+    EXPECT_EQ(window->m_Y, kMenubarHeight);
+    window->DragGumpByGrabPoint(-20, 40); // down and left: it follows the pointer again
+    EXPECT_EQ(window->m_X, 170);
+    EXPECT_EQ(window->m_Y, kMenubarHeight + 30);
+    window->EndGumpDrag();
+
+    Click(10, 10); // folded: the window may go to the top
+    window->MoveTo(200, 0, 1, nullptr, 1);
+    EXPECT_EQ(window->m_Y, 0);
+    Click(10, 10);
+    window->BringToFront(0);
+    EXPECT_EQ(window->m_Y, 0);
+    // A minimized window put back where it was goes below the bar.
+    window->m_MinimizedWidth = window->m_MinimizedHeight = 30;
+    window->m_MinimizedX = 300;
+    window->m_MinimizedY = 300;
+    window->Minimize();
+    window->Restore();
+    EXPECT_EQ(window->m_Y, kMenubarHeight);
+}
+
+// The desktop file puts the windows back where they were, each clear of the bar.
+TEST_F(MenubarTest, TheDesktopPutsWindowsBackBelowTheBar) {
+    Repaint();
+    ResetDesktopState();
+    // The player's serial, then the journal (tag 2: x, y, minimized, width, height) at the top
+    // left, under the bar.
+    const Bytes bytes = {0x42, 0, 0, 0, 2, 5, 0, 0, 0, 3, 0, 0, 0, 0, 0x18, 1, 0xC8, 0};
+    ReadDesktop(bytes);
+    CGump* journal = nullptr;
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        if (gump->IsTextGump()) journal = gump;
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(journal->m_X, 5);
+    EXPECT_EQ(journal->m_Y, kMenubarHeight);
+    ResetDesktopState();
+}
+
+// A click on the bar's toggle or a button leaves the keys where they were: the chat window's
+// entry keeps them.
+TEST_F(MenubarTest, TheChatEntryKeepsTheKeysThroughAToggleClick) {
+    Repaint();
+    auto* chat = new CChatGump(0, 0, 400, 300, u"Nell");
+    CGump::Attach(chat, nullptr, 0);
+    EXPECT_EQ(chat->m_Y, kMenubarHeight);
+    ASSERT_NE(chat->m_Input, nullptr);
+    SetGumpFocus(chat->m_Input);
+    Click(10, 10);
+    EXPECT_FALSE(g_MenubarGump->IsUnfolded());
+    EXPECT_EQ(g_FocusGump, chat->m_Input);
+    Click(10, 10);
+    EXPECT_TRUE(g_MenubarGump->IsUnfolded());
+    EXPECT_EQ(g_FocusGump, chat->m_Input);
+    Repaint();
+    EXPECT_EQ(g_GumpListHead, g_MenubarGump);
+    EXPECT_EQ(g_FocusGump, chat->m_Input);
 }
 
 TEST_F(MenubarTest, EveryButtonThroughTheSendSink) {

@@ -164,7 +164,7 @@ TEST_F(WindowPictures, ThreeMinimizedWindowsOnTheGrid) {
 }
 
 // The first grid place lies partly under the menu bar, which stays in front: the minimized
-// journal there still shows most of itself below the bar and answers the pointer.
+// journal stands just below the bar instead, whole, and answers the pointer.
 TEST_F(WindowPictures, TheMinimizedJournalShowsBelowTheMenubar) {
     g_OptionAutoArrangeMinimized = 1;
     CGump* journal = OpenGumpByArt(nullptr, 7, nullptr, 0, 0);
@@ -174,11 +174,9 @@ TEST_F(WindowPictures, TheMinimizedJournalShowsBelowTheMenubar) {
     ASSERT_NE(g_MenubarGump, nullptr);
     EXPECT_EQ(g_GumpListHead, g_MenubarGump);
     ASSERT_EQ(journal->m_X, 16);
-    ASSERT_EQ(journal->m_Y, 16);
     const int32_t barBottom = g_MenubarGump->m_Y + g_MenubarGump->m_Height;
-    const int32_t below = journal->m_Y + journal->m_MinimizedHeight - barBottom;
-    EXPECT_GT(below * 2, journal->m_MinimizedHeight)
-        << below << " of " << journal->m_MinimizedHeight << " rows";
+    ASSERT_EQ(journal->m_Y, barBottom);
+    const int32_t below = journal->m_MinimizedHeight;
     EXPECT_EQ(GumpAtPoint(journal->m_X + journal->m_MinimizedWidth / 2, barBottom + below / 2, nullptr, 0),
               journal);
 }
