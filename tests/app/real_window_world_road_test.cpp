@@ -37,7 +37,9 @@ namespace {
 // The menu bar's buttons along the top of the window.
 constexpr int kMenuY = 11;
 constexpr int kMenuPaperdoll = 133, kMenuInventory = 232, kMenuJournal = 333, kMenuSkills = 410,
-              kMenuHelpIndex = 585, kMenuFold = 17;
+              kMenuHelpIndex = 585;
+// Windows whose place is the screen's top stand this far down, clear of the unfolded bar.
+constexpr int kBelowMenubar = 27;
 // Where the people of the hamlet stand, Bran in the middle: standing idle they fidget now and
 // then, so these places are left out of every picture (painted over in both), and so is the
 // pointer where it rests.
@@ -68,7 +70,7 @@ constexpr CRect kSkillsGroups{140, 170, 150, 50}, kSkillsFirstGroup{140, 190, 15
     kBillFirstRow{350, 286, 110, 22};
 // The book's left page, which shows the title until the pages turn (a press on the right page
 // puts the caret there).
-constexpr CRect kBookLeftPage{30, 30, 160, 60};
+constexpr CRect kBookLeftPage{30, 30 + kBelowMenubar, 160, 60};
 // The journal's minimize button, the plate it leaves, and the mail window's close button.
 constexpr int kJournalMinimizeX = 146, kJournalMinimizeY = 33, kJournalPlateX = 40, kJournalPlateY = 31,
               kMailCloseX = 492, kMailCloseY = 110;
@@ -245,7 +247,7 @@ TEST_F(RealWindowWorldRoad, EveryWindowOfTheDefaultWorldOpensAndCloses) {
     Click(kMenuPaperdoll, kMenuY);
     RestPointer();
     EXPECT_TRUE(Shows("world_road_paperdoll", 640, 480, nullptr, kPeople));
-    Click(600, 243);
+    Click(600, 243 + kBelowMenubar); // the paperdoll's Status button
     RestPointer();
     EXPECT_TRUE(Shows("world_road_status", 640, 480, nullptr, kPeople));
     RightClick(300, 300);
@@ -299,15 +301,14 @@ TEST_F(RealWindowWorldRoad, EveryWindowOfTheDefaultWorldOpensAndCloses) {
     DoubleClick(318, 342);
     RestPointer();
     EXPECT_TRUE(Shows("world_road_book", 640, 480, nullptr, kPeople));
-    // Its top right corner turns to the next two pages. The book opens at the screen's corner,
-    // under the menu bar, which folds to its stub to uncover the corner. A lone click waits out
-    // the double-click time on the book, so the pointer stays until the pages have turned.
-    Click(kMenuFold, kMenuY);
-    EXPECT_TRUE(ClickChanges(400, 17, kBookLeftPage));
+    // Its top right corner turns to the next two pages. The book's place is the screen's corner,
+    // which the unfolded menu bar keeps it clear of, so the corner is reached with the bar as it
+    // is. A lone click waits out the double-click time on the book, so the pointer stays until
+    // the pages have turned.
+    EXPECT_TRUE(ClickChanges(400, kBelowMenubar + 17, kBookLeftPage));
     RestPointer();
     EXPECT_TRUE(Shows("world_road_book_turned", 640, 480, nullptr, kPeople));
-    RightClick(100, 100);
-    Click(kMenuFold, kMenuY);
+    RightClick(100, 100 + kBelowMenubar);
 
     // The baker's order form, a gump the server describes, answered with OK. What the player
     // says hangs over his head for a while: the picture is taken once it has gone.
