@@ -11,6 +11,7 @@
 #include "community/translation.h"
 #include "community/translation_requests.h"
 #include "frontend/frontend_func.h"
+#include "gump/back_buffer.h"
 #include "gump/text_list.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -60,6 +61,11 @@ void OpenChatWindow(const std::u16string& ownName) {
         window->Layout();
     }
     CGump::Attach(window, nullptr, 0);
+    // The default window is as high as the screen (a saved one may be too): put below the menu bar
+    // it would hang its entry line past the screen's bottom, so it gives up the bar's height.
+    if (window->m_Y + window->m_Height > g_BackBufferHeight)
+        window->Resize(window->m_Width,
+                       std::max(g_BackBufferHeight - window->m_Y, window->GetMinResizeHeight()), 0);
     g_ChatGump = window;
     if (place.x != -1 && place.minimized) window->Minimize();
 }

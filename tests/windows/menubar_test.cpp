@@ -11,6 +11,7 @@
 #include "community/chat_gump.h"
 #include "community/community_state.h"
 #include "community/help.h"
+#include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
@@ -299,6 +300,21 @@ TEST_F(MenubarTest, TheChatEntryKeepsTheKeysThroughAToggleClick) {
     Repaint();
     EXPECT_EQ(g_GumpListHead, g_MenubarGump);
     EXPECT_EQ(g_FocusGump, chat->m_Input);
+}
+
+// The chat window opens as high as the screen at the screen's top: below the bar it gives up the
+// bar's height, so its entry line stays on the screen.
+TEST_F(MenubarTest, TheDefaultChatWindowFitsBelowTheBar) {
+    Repaint();
+    OnChatEvent(1005, "ENU", u"Nell", u"");
+    CChatGump* chat = GetChatWindow();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->m_Y, kMenubarHeight);
+    EXPECT_EQ(chat->m_Y + chat->m_Height, g_BackBufferHeight);
+    int32_t x = 0, y = 0;
+    chat->m_Input->GetScreenPosition(x, y);
+    EXPECT_LE(y + chat->m_Input->m_Height, g_BackBufferHeight) << "the entry line stays on the screen";
+    delete chat;
 }
 
 TEST_F(MenubarTest, EveryButtonThroughTheSendSink) {
