@@ -88,6 +88,8 @@ constexpr int kHeddaX = 385, kHeddaY = 125, kBuyX = 420, kBuyY = 147;
 constexpr int kGoodsX = 200, kGoodsY = 40, kBillX = 450, kBillY = 240;
 // The menu bar's Chat, the name prompt's OK and a place on the chat window.
 constexpr int kMenuChat = 463, kChatOkX = 378, kChatOkY = 272, kChatWindowX = 300, kChatWindowY = 200;
+// Inside the conference window's entry, below its messages.
+constexpr int kChatEntryX = 200, kChatEntryY = 420;
 // The menu bar's toggle at its left end.
 constexpr int kToggleX = 14, kToggleY = 12;
 
@@ -335,6 +337,8 @@ protected:
         RestPointer();
         ASSERT_TRUE(
             Shows("new_user_road_chat_below_bar", 640, 480, nullptr, {kRestingPointer, kSpeechLineCorner}));
+        // The keys go to the chat's entry with a click into it; the toggle's click leaves them there.
+        Click(kChatEntryX, kChatEntryY);
         Click(kToggleX, kToggleY);
         RestPointer();
         Type("hello moor");
