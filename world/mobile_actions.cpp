@@ -116,8 +116,13 @@ void CMobile::PlayDeath(uint32_t corpseSerial, uint8_t flag) {
     // (only the main loop's periodic refresh would), so meanwhile every message naming the
     // player (paperdoll, worn items, status) would find no one, and what the client sends
     // naming itself would carry the bit.
-    if (!IsPlayer()) SetSerial(m_Serial | 0x80000000u);
-    if (corpseSerial != 0) AddDeathLink(corpseSerial, m_Serial, m_Direction, flag);
+    // Nor does the player's death tie its corpse to it: the end of the player's death animation
+    // releases no link, so a link would hide the corpse (the one its ghost must find) for the
+    // rest of the session, and every repeated death would leave one more.
+    if (!IsPlayer()) {
+        SetSerial(m_Serial | 0x80000000u);
+        if (corpseSerial != 0) AddDeathLink(corpseSerial, m_Serial, m_Direction, flag);
+    }
     switch (GetMobTypeTable()->GetType(m_Graphic)) {
     case kMobMonster:
         PlayAction(flag ? 2 : 3, 5, 0, 1, 0, 0);

@@ -5,6 +5,7 @@
 #include "base/data_files.h"
 #include "base/languages.h"
 #include "graphics/animating_objects.h"
+#include "graphics/mobile_draw_inputs.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/back_buffer.h"
@@ -391,7 +392,6 @@ TEST_F(GameHandlers, ThePlayersDeathLosesNoMessageForThePlayer) {
     g_Player->PlaceInWorld(PackPosition(100, 100), 0);
     HandleDeathAnimation(CServerMessage(0xAF).Dword(0x1).Dword(kCorpse).Dword(0).Done().data());
     ASSERT_EQ(g_Player->m_Dying, 1) << "the death plays";
-    EXPECT_EQ(GetDeathLinkCount(), 1);
 
     HandleOpenPaperdoll(CServerMessage(0x88).Dword(0x1).Text("Tamsin", 60).Byte(0).Done().data());
     CGump* doll = FindOpenGump(g_Player, 1, 0, g_GumpListHead, 0);
@@ -417,6 +417,33 @@ TEST_F(GameHandlers, ThePlayersDeathLosesNoMessageForThePlayer) {
     CItem* shirt = g_Player->GetLayer(5);
     ASSERT_NE(shirt, nullptr) << "the player wears what the server names";
     EXPECT_EQ(shirt->GetSerial(), kShirt);
+    EXPECT_EQ(FindObjectBySerial(0x1), g_Player);
+}
+
+// Nothing ends the player's death the way a mobile's ends, so its corpse is never tied to it:
+// the corpse the ghost must find shows as soon as it is placed, and repeated deaths keep nothing.
+TEST_F(GameHandlers, ThePlayersCorpseShowsOnceItIsPlaced) {
+    constexpr uint32_t kCorpse = 0x40000099;
+    g_Player->PlaceInWorld(PackPosition(100, 100), 0);
+    g_ViewX = g_ViewY = 100;
+    HandleDeathAnimation(CServerMessage(0xAF).Dword(0x1).Dword(kCorpse).Dword(1).Done().data());
+    HandleWorldItem(CServerMessage(0x1A)
+                        .Dword(kCorpse | 0x80000000)
+                        .Word(0x2006)
+                        .Word(400)
+                        .Word(101)
+                        .Word(100)
+                        .Byte(0)
+                        .Done()
+                        .data());
+    CItem* corpse = FindObjectBySerial(kCorpse);
+    ASSERT_TRUE(corpse && corpse->IsCorpse());
+    EXPECT_FALSE(IsCorpseShowingDeath(static_cast<CCorpse*>(corpse))) << "the corpse is drawn";
+    EXPECT_EQ(GetDeathLinkCount(), 0);
+
+    for (uint32_t n = 0; n < 1000; ++n)
+        HandleDeathAnimation(CServerMessage(0xAF).Dword(0x1).Dword(0x40001000 + n).Dword(0).Done().data());
+    EXPECT_EQ(GetDeathLinkCount(), 0) << "a thousand deaths of the player leave no link";
     EXPECT_EQ(FindObjectBySerial(0x1), g_Player);
 }
 
