@@ -78,11 +78,11 @@ CSignGump::CSignGump(int32_t x, int32_t y, int32_t gumpArt, int32_t, const char*
     m_TypeName = "sign gump";
     m_X = m_RestoreX = m_MinimizedX = x;
     m_Y = m_RestoreY = m_MinimizedY = y;
+    // The sign goes when its object leaves the world (the object's windows are released then,
+    // signs found by their object): a sign left over a deleted object would show a text the
+    // server no longer stands by, and another sign for a new object of the same serial would
+    // open beside it.
     m_Object = object;
-    // The object keeps its sign, which goes when the object leaves the world: a sign left over
-    // a deleted object would show a text the server no longer stands by, and another sign
-    // for a new object of the same serial would open beside it.
-    KeepWindowWithObject(this, object);
     m_ArtId = gumpArt;
     int32_t width = 0, height = 0;
     if (gumpArt > 0) GetGumpArtSize(static_cast<uint32_t>(gumpArt), width, height);

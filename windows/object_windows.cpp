@@ -81,30 +81,35 @@ void CloseMahjongBoardOf(uint32_t serial) {
 }
 
 void ReleaseAttachedWindows(CItem* item) {
-    // A paperdoll never outlives its mobile.
-    if (item->IsMobile())
-        CloseTopLevel([item](CGump* gump) { return gump->IsPaperdollGump() && gump->m_Object == item; });
-    // A trade ends with either of its containers, which must not be destroyed a second time.
-    const auto close = [item](CGump* gump) {
-        if (gump->IsTradeGump())
+    // A paperdoll never outlives its mobile, nor a sign its object. A sign is found here rather
+    // than through a window slot: it would otherwise take a slot a status bar or a shop needs,
+    // or find both taken and stay over a deleted object.
+    CloseTopLevel([item](CGump* gump) {
+        return gump->m_Object == item &&
+               (gump->IsSignGump() || (item->IsMobile() && gump->IsPaperdollGump()));
+    });
+    // A party member's or the player's status bar stays open, and keeps its slot. The rest goes,
+    // whichever slot the bar holds: a shop, a trade or an amount picker left behind would offer
+    // what the server no longer knows.
+    const auto keeps = [item](CGump* gump) {
+        return gump->IsStatusGump() && (g_PartyList.Contains(item->GetSerial()) ||
+                                        (g_Player && g_Player->GetSerial() == item->GetSerial()));
+    };
+    for (CObjectHandle<CGump>* slot : {&item->m_AttachedGump, &item->m_AttachedGump2}) {
+        if (!IsValidObject(*slot)) {
+            *slot = nullptr;
+            continue;
+        }
+        CGump* gump = *slot;
+        if (keeps(gump)) continue;
+        *slot = nullptr;
+        if (gump->IsBblineGump() && IsValidObject(gump->m_Parent) && gump->m_Parent->IsBulletinboardGump())
+            RemoveBulletinMessageLine(gump->m_Parent, gump);
+        else if (gump->IsTradeGump()) // it must not destroy its container a second time
             static_cast<CTradeGump*>(gump)->ContainerGone(item->GetSerial());
         else
             delete gump;
-    };
-    if (IsValidObject(item->m_AttachedGump)) {
-        CGump* gump = item->m_AttachedGump;
-        if (gump->IsBblineGump() && IsValidObject(gump->m_Parent) && gump->m_Parent->IsBulletinboardGump()) {
-            RemoveBulletinMessageLine(gump->m_Parent, gump);
-        } else if (gump->IsStatusGump() && (g_PartyList.Contains(item->GetSerial()) ||
-                                            (g_Player && g_Player->GetSerial() == item->GetSerial()))) {
-            return; // a party member's or the player's status bar stays open
-        } else {
-            close(gump);
-        }
     }
-    item->m_AttachedGump = nullptr;
-    if (IsValidObject(item->m_AttachedGump2)) close(item->m_AttachedGump2);
-    item->m_AttachedGump2 = nullptr;
     if (IsValidObject(item->m_AmountPicker)) delete item->m_AmountPicker;
     item->m_AmountPicker = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/data_files.h"
+#include "community/party.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
 #include "gump/plain_gumps.h"
@@ -14,6 +15,7 @@
 #include "gump_counts.h"
 #include "handler_messages.h"
 #include "handlers/dispatcher.h"
+#include "handlers/handlers_container.h"
 #include "handlers/handlers_game.h"
 #include "handlers/handlers_windows.h"
 #include "handlers/handlers_world.h"
@@ -25,6 +27,8 @@
 #include "windows/player_requests.h"
 #include "windows/shop_gump.h"
 #include "windows/skills.h"
+#include "windows/stack_gump.h"
+#include "windows/status_gump.h"
 #include "windows/trade_gump.h"
 #include "world/filter_lists.h"
 #include "world/mobile.h"
@@ -61,6 +65,7 @@ protected:
         g_ModalGump = nullptr;
         ClearSkillTables();
         g_BulletinRequestPending = 0;
+        g_PartyList.Clear();
         ResetWorldState();
         CloseDataFiles();
         ResetUnicodeFonts();
@@ -500,6 +505,52 @@ TEST_F(WindowHandlers, ASignOpensOnceForItsObject) {
     HandleObjectTextGump(sign.data());
     ASSERT_EQ(CountGumpsOf<CSignGump>(), 1);
     EXPECT_EQ(Front<CSignGump>()->m_Object, renewed);
+}
+
+// A party member's status bar outlives the member's object, and nothing else does: whichever
+// windows came after the bar (a shop in the other slot, a sign with no slot left, an amount
+// picker) go with the object. The player's own bar stays by.
+TEST_F(WindowHandlers, OnlyAPartyMembersStatusBarOutlivesItsObject) {
+    InstallPlainGumpArt(9, 180, 180, 0x1111);
+    CItem* stock = MakeVendorWithBoxes(kShopStockLayer);
+    auto* member = static_cast<CMobile*>(stock->m_Parent);
+    ASSERT_TRUE(member && member->IsMobile());
+    g_PartyList.m_Entries[0].serial = member->GetSerial();
+    CGump::Attach(new CStatusGump(member, 1), nullptr, 0);
+    CGump::Attach(new CStatusGump(g_Player, 1), nullptr, 0);
+    ASSERT_TRUE(member->m_AttachedGump.Live() && member->m_AttachedGump->IsStatusGump());
+    const Bytes shop = CServerMessage(0x24).Dword(member->GetSerial()).Word(48).Done();
+    HandleOpenContainer(shop.data());
+    ASSERT_EQ(CountGumpsOf<CShopGump>(), 1);
+    ASSERT_TRUE(member->m_AttachedGump2.Live() && member->m_AttachedGump2->IsShopGump());
+    const Bytes sign = SignOf(member->GetSerial());
+    HandleObjectTextGump(sign.data());
+    ASSERT_EQ(CountGumpsOf<CSignGump>(), 1);
+    CGump::Attach(new CStackGump(10, 10, member), nullptr, 0);
+    ASSERT_EQ(CountGumpsOf<CStackGump>(), 1);
+
+    const Bytes gone = CServerMessage(0x1D).Dword(member->GetSerial()).Done();
+    HandleDeleteObject(gone.data());
+    EXPECT_EQ(FindObjectBySerial(0x70), nullptr);
+    EXPECT_EQ(CountGumpsOf<CStatusGump>(), 2) << "the member's bar and the player's stay";
+    EXPECT_EQ(CountGumpsOf<CShopGump>(), 0);
+    EXPECT_EQ(CountGumpsOf<CSignGump>(), 0);
+    EXPECT_EQ(CountGumpsOf<CStackGump>(), 0);
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        EXPECT_FALSE(gump->IsBillGump());
+
+    // Whatever window holds the second slot goes too, not only those held elsewhere as well.
+    auto* other = new CMobile(0x72, 400, 0);
+    other->PlaceInWorld(PackPosition(10, 10), 0);
+    g_PartyList.m_Entries[1].serial = other->GetSerial();
+    CGump::Attach(new CStatusGump(other, 1), nullptr, 0);
+    CObjectHandle<CGump> second = new CGump(0, 0, 0, other, 0, 20, 20);
+    CGump::Attach(second.Get(), nullptr, 0);
+    KeepWindowWithObject(second.Get(), other);
+    ASSERT_EQ(other->m_AttachedGump2.Get(), second.Get());
+    other->Destroy();
+    EXPECT_FALSE(second.Live());
+    EXPECT_EQ(CountGumpsOf<CStatusGump>(), 3);
 }
 
 // The trade ends with either box without a message naming a deleted box; with the partner's box
