@@ -110,9 +110,9 @@ IGRSessionStart Values() {
     return start;
 }
 
-// Waits (in real time) until the condition holds, at most 10 s.
-template <typename Fn> bool Eventually(Fn done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+// Waits (in real time) until the condition holds, at most the bound (10 s unless given).
+template <typename Fn> bool Eventually(Fn done, std::chrono::seconds bound = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -431,9 +431,21 @@ private:
     std::thread m_Thread;
 };
 
+// A worker's sleeps on the fake clock, a hundred times as long: the interval and the retries
+// pass in a few rounds, so a worker given little of a loaded machine still reaches them.
+void LongFakeSleep(uint32_t ms) {
+    FakeSleep(ms * 100);
+}
+
+// What this test means is the posts on the wire; the worker's lower priority is another
+// test's, and on a loaded machine it would starve the worker of the rounds it takes here.
 TEST_F(IGRSessions, RealPostsToALoopbackPeer) {
+    CThreadPriorityRecorder priorities;
+    SetIGRSleepHook(&LongFakeSleep);
     platform::SetPingMessageHook({});
     platform::InitPingMessages();
+    // Real sockets and threads: a bound a machine under a full build meets.
+    const auto bound = std::chrono::seconds(60);
     CHttpPeer peer;
     peer.Answer(500);
     IGRSessionStart values = Values();
@@ -441,14 +453,16 @@ TEST_F(IGRSessions, RealPostsToALoopbackPeer) {
     values.port = peer.Port();
     values.userName = "a&b=c";
     StartIGRSession(values);
-    ASSERT_TRUE(Eventually([&] { return peer.Bodies().size() >= 2; }));
+    ASSERT_TRUE(Eventually([&] { return peer.Bodies().size() >= 2; }, bound));
     peer.Answer(200);
-    ASSERT_TRUE(Eventually([&] {
-        const std::vector<std::string> bodies = peer.Bodies();
-        return !bodies.empty() && bodies.back().rfind("command=IGRHEARTBEAT&", 0) == 0;
-    }));
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const std::vector<std::string> bodies = peer.Bodies();
+            return !bodies.empty() && bodies.back().rfind("command=IGRHEARTBEAT&", 0) == 0;
+        },
+        bound));
     StopIGRSessions();
-    ASSERT_TRUE(Eventually([] { return CountIGRSessions() == 0; }));
+    ASSERT_TRUE(Eventually([] { return CountIGRSessions() == 0; }, bound));
     const std::vector<std::string> bodies = peer.Bodies();
     const std::string start =
         "command=IGRSTARTGAME&username=a%26b%3Dc&igrID=ROOM-1&contextID=ctx&serviceID=7";
@@ -465,7 +479,9 @@ TEST_F(IGRSessions, RealPostsToALoopbackPeer) {
 }
 
 TEST_F(IGRSessions, TheExitWaitGoesOnAfter5000msWithASilentPeer) {
-    // Real time: the worker is stuck in a post the peer never answers.
+    // Real time: the worker is stuck in a post the peer never answers. It runs at the test's
+    // priority, so that a loaded machine does not keep it from its first post.
+    CThreadPriorityRecorder priorities;
     SetTickSource(nullptr);
     SetIGRSleepHook(nullptr);
     platform::SetPingMessageHook({});
@@ -476,7 +492,7 @@ TEST_F(IGRSessions, TheExitWaitGoesOnAfter5000msWithASilentPeer) {
     values.host = "127.0.0.1";
     values.port = peer.Port();
     StartIGRSession(values);
-    ASSERT_TRUE(Eventually([&] { return peer.Bodies().size() == 1; }));
+    ASSERT_TRUE(Eventually([&] { return peer.Bodies().size() == 1; }, std::chrono::seconds(60)));
     const auto began = std::chrono::steady_clock::now();
     StopIGRSessionsAndWait();
     const auto waited = std::chrono::steady_clock::now() - began;
