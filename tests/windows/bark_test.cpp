@@ -1,10 +1,13 @@
 // Barks: the system-message stack, stacks taller than the view, journal prefixes, display
-// times, owners that move, owners not yet placed, labels that answer a click or not, clicks, and
-// a discarded bark of an unseen container.
+// times, owners that move, owners not yet placed, labels that answer a click or not, clicks, the
+// criminal warnings of a click that answers the target cursor, and a discarded bark of an unseen
+// container.
 #include <string>
 #include <vector>
 
+#include "gump/focus.h"
 #include "gump/gump_list.h"
+#include "gump/yes_no_box.h"
 #include "settings/options.h"
 #include "speech_fixture.h"
 #include "windows/game_area.h"
@@ -30,6 +33,17 @@ protected:
         mobile->LinkIntoCell();
         mobile->m_ScreenRect = box;
         return mobile;
+    }
+    // The yes of the modal yes/no box: the button at x 100.
+    static void AnswerYes() {
+        ASSERT_NE(g_ModalGump, nullptr);
+        for (CGump* child = g_ModalGump->m_FirstChild; child; child = child->m_Next)
+            if (child->IsButtonGump() && child->m_X == 100) {
+                child->OnLeftDown(1, 1);
+                child->OnLeftUp(1, 1);
+                return;
+            }
+        FAIL() << "no yes button";
     }
     // The bitmap height of a text wrapped as a bark wraps it.
     static int32_t WrappedHeight(int32_t font, const std::string& text, int32_t width) {
@@ -287,6 +301,64 @@ TEST_F(BarkTest, ClicksTargetAndUseTheOwner) {
     bark->OnMouseOver(1, 1);
     EXPECT_EQ(g_GumpListHead, bark);
     speaker->Destroy();
+}
+
+// A click on a mobile's text answers the target cursor as a click on the mobile would, with the
+// same question first: before a harmful act on an innocent and before help to a murderer, never
+// before an act on the player itself.
+TEST_F(BarkTest, AClickOnAMobilesTextWarnsAsAClickOnTheMobileWould) {
+    g_GameAreaGump = new CMapGump;
+    g_PlayerSerial = 1;
+    g_Player = new CPlayerMobile(1);
+    g_Player->m_ScreenRect = Rect{100, 100, 140, 160};
+    // The player is innocent too, yet neither harm nor help to itself is a crime to warn of.
+    g_Player->SetNotoriety(1);
+    CMobile* innocent = MobileAt(5, Rect{300, 200, 340, 260});
+    CMobile* murderer = MobileAt(6, Rect{400, 200, 440, 260});
+    innocent->m_Notoriety = 1;
+    murderer->m_Notoriety = 6;
+    static std::vector<CSceneObject*> targeted;
+    struct Case {
+        const char* what;
+        int32_t kind;
+        CMobile* target;
+        bool warning;
+    } cases[] = {
+        {"harmful on an innocent", 1, innocent, true},
+        {"harmful on the innocent player", 1, g_Player, false},
+        {"beneficial on an innocent", 2, innocent, false},
+        {"beneficial on a murderer", 2, murderer, true},
+        {"beneficial on the player", 2, g_Player, false},
+    };
+    uint32_t now = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        targeted.clear();
+        CBarkGump* bark = c.target->AddOverheadText("click me", 0, 3, 0, 0);
+        ASSERT_NE(bark, nullptr);
+        BeginTargetCursor();
+        g_TargetCriminalKind = c.kind;
+        g_TargetCallback = [](CSceneObject* object) { targeted.push_back(object); };
+        m_Clock.Set(now);
+        bark->OnLeftDown(2, 2);
+        bark->OnLeftUp(2, 2);
+        now += 4000; // past the double-click time: a single click
+        m_Clock.Set(now);
+        bark->OnMouseTick();
+        if (c.warning) {
+            EXPECT_TRUE(targeted.empty()) << "nothing is targeted before the answer";
+            EXPECT_EQ(g_TargetMode, 0) << "the cursor goes while the box asks";
+            ASSERT_NE(g_ModalGump, nullptr);
+            EXPECT_EQ(static_cast<CYesNoGump*>(g_ModalGump)->m_Question, "This may flag you criminal!");
+            AnswerYes();
+        }
+        EXPECT_EQ(targeted, std::vector<CSceneObject*>{c.target});
+        EXPECT_EQ(g_ModalGump, nullptr);
+    }
+    ClearTargetRequest();
+    innocent->Destroy();
+    murderer->Destroy();
+    delete g_GameAreaGump;
 }
 
 TEST_F(BarkTest, ABarkOverAnItemInAnUnseenContainerIsOnlyJournaled) {

@@ -1,10 +1,10 @@
 // Status bars and target bars with the synthetic installation's art and fonts: the shared table
 // of twenty serials (reuse, party entries, target bars, the release message), docking by
 // scripted drags on the headless backend, what a bar paints, stat locks, rename, the party
-// cast buttons and the target bars on a fake clock; and pictures of the full window, the
-// player's bar in peace and war, a notoriety-hued bar, party bars, a docked group and target
-// bars (also in 565) against committed pictures a person has looked at
-// (tests/fixtures/status_*.png).
+// cast buttons, the criminal warnings of a click that answers the target cursor and the target
+// bars on a fake clock; and pictures of the full window, the player's bar in peace and war, a
+// notoriety-hued bar, party bars, a docked group and target bars (also in 565) against committed
+// pictures a person has looked at (tests/fixtures/status_*.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,17 +28,20 @@
 #include "gump/input_control.h"
 #include "gump/message_box.h"
 #include "gump/mouse.h"
+#include "gump/yes_no_box.h"
 #include "journal_texts.h"
 #include "picture_check.h"
 #include "platform/double_click.h"
 #include "png_writer.h"
 #include "sent_messages.h"
+#include "settings/options.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
 #include "windows/game_area.h"
 #include "windows/paperdoll.h"
 #include "windows/status_gump.h"
 #include "windows/window_func.h"
+#include "world/facets.h"
 #include "world/game_state.h"
 #include "world/journal.h"
 #include "world/mobile.h"
@@ -55,6 +58,7 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kPlayer = 0x00000001;
 constexpr int32_t kBarWidth = 154, kBarHeight = 62;
+constexpr int32_t kYesButtonX = 100;
 
 class StatusBars : public GumpTest {
 protected:
@@ -124,6 +128,26 @@ protected:
         while (x + n < layer->Width() && layer->At(x + n, y) != 0)
             ++n;
         return n;
+    }
+    // The serials that the target answers (0x6C) among the sent messages name; a new target's
+    // status request goes before its answer.
+    static std::vector<uint32_t> TargetAnswers(const std::vector<Bytes>& sent) {
+        std::vector<uint32_t> serials;
+        for (const Bytes& m : sent)
+            if (m.size() >= 11 && m[0] == 0x6C)
+                serials.push_back(uint32_t(m[7]) << 24 | uint32_t(m[8]) << 16 | uint32_t(m[9]) << 8 | m[10]);
+        return serials;
+    }
+    // The yes of the modal yes/no box.
+    static void AnswerYes() {
+        ASSERT_NE(g_ModalGump, nullptr);
+        for (CGump* child = g_ModalGump->m_FirstChild; child; child = child->m_Next)
+            if (child->IsButtonGump() && child->m_X == kYesButtonX) {
+                child->OnLeftDown(1, 1);
+                child->OnLeftUp(1, 1);
+                return;
+            }
+        FAIL() << "no yes button";
     }
     static Bytes GeneralInfo(uint16_t sub, std::initializer_list<uint8_t> tail) {
         Bytes m{0xBF, 0, static_cast<uint8_t>(5 + tail.size()), static_cast<uint8_t>(sub >> 8),
@@ -471,6 +495,70 @@ TEST_F(StatusBars, AClickOnABarAnswersTheTargetCursor) {
     EXPECT_EQ(g_TargetMode, 0);
     EXPECT_EQ(g_TargetBars.target ? g_TargetBars.target->m_Serial : 0u, 0x31u);
     EXPECT_TRUE(IsValidObject(bar));
+}
+
+// The same question as a click on the mobile in the game area: before a harmful act on an
+// innocent and before help to an enemy or a murderer, never before an act on the player itself.
+// The cursor goes while the box asks, and yes sends what the click would have sent.
+TEST_F(StatusBars, AClickOnABarWarnsBeforeAHarmfulActOnAnInnocentOrAHelpfulOneOnAnEnemy) {
+    CMobile* innocent = Mobile(0x31, 1);
+    CMobile* gray = Mobile(0x32, 3);
+    CMobile* enemy = Mobile(0x33, 5);
+    CMobile* murderer = Mobile(0x34, 6);
+    // The player is innocent too, yet neither harm nor help to itself is a crime to warn of.
+    g_Player->SetNotoriety(1);
+    struct Case {
+        const char* what;
+        int32_t kind;
+        CMobile* target;
+        bool warning;
+        uint8_t facet = 0;
+        int32_t query = 1;
+    } cases[] = {
+        {"harmful on an innocent", 1, innocent, true},
+        {"harmful on a gray", 1, gray, false},
+        {"harmful on a murderer", 1, murderer, false},
+        {"harmful on the innocent player", 1, g_Player, false},
+        {"beneficial on an innocent", 2, innocent, false},
+        {"beneficial on a gray", 2, gray, false},
+        {"beneficial on an enemy", 2, enemy, true},
+        {"beneficial on a murderer", 2, murderer, true},
+        {"beneficial on the player", 2, g_Player, false},
+        {"neutral on an innocent", 0, innocent, false},
+        {"harmful on an innocent with the query off", 1, innocent, false, 0, 0},
+        {"harmful on an innocent in a facet that never warns", 1, innocent, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SetCurrentFacet(c.facet));
+        g_OptionNotorietyQuery = c.query;
+        CStatusGump* bar = Bar(c.target, 100, 100);
+        BeginTargetCursor();
+        g_TargetCallback = SendTargetObject;
+        g_TargetRequestId = 0x99;
+        g_TargetCriminalKind = c.kind;
+        m_Sent.Take();
+        const int32_t x = 100 + kBarWidth / 2, y = 100 + kBarHeight / 2;
+        PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
+                         MouseEvent(EventKind::MouseUp, x, y)});
+        const std::vector<uint32_t> answered = TargetAnswers(m_Sent.Take());
+        if (c.warning) {
+            EXPECT_TRUE(answered.empty()) << "nothing goes before the answer";
+            EXPECT_EQ(g_TargetMode, 0) << "the cursor goes while the box asks";
+            ASSERT_NE(g_ModalGump, nullptr);
+            EXPECT_EQ(static_cast<CYesNoGump*>(g_ModalGump)->m_Question, "This may flag you criminal!");
+            AnswerYes();
+            EXPECT_EQ(TargetAnswers(m_Sent.Take()), std::vector<uint32_t>{c.target->GetSerial()})
+                << "yes sends the target";
+        } else {
+            EXPECT_EQ(answered, std::vector<uint32_t>{c.target->GetSerial()});
+        }
+        EXPECT_EQ(g_ModalGump, nullptr);
+        EXPECT_EQ(g_TargetMode, 0);
+        delete bar;
+    }
+    g_OptionNotorietyQuery = 1;
+    ClearTargetRequest();
 }
 
 TEST_F(StatusBars, TargetBarsFollowReplaceAndGo) {
