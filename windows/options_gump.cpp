@@ -270,6 +270,13 @@ void COptionsGump::TabPosition(int32_t page, int32_t& x, int32_t& y) const {
     y = 45 + 66 * (page % 5);
 }
 
+void COptionsGump::GetWorkingRows(int32_t& top, int32_t& bottom) const {
+    GetChildRows(this, top, bottom);
+    int32_t tabX = 0, tabY = 0;
+    TabPosition(0, tabX, tabY);
+    top = std::min(top, tabY);
+}
+
 // ---- drawing ------------------------------------------------------------------------
 
 void COptionsGump::Render() {
