@@ -512,8 +512,10 @@ TEST_F(MenubarTest, TheCriminalWarningsCloseAfterEveryAnswer) {
     EXPECT_EQ(sent[0][0], 0x6C);
 }
 
-// Windows with the synthetic installation's art and fonts, on a 640 x 480 and an 800 x 600
-// screen with the bar.
+// Every kind of top-level window the game view opens, opened as its opener does with the
+// synthetic installation's art and fonts, on a 640 x 480 and an 800 x 600 screen with the bar
+// unfolded: each window lies whole on the screen, clear of the bar. The mahjong table alone is
+// larger than both screens: its top stands below the bar, and it is dragged to show the rest.
 class MenubarWindowsTest : public GumpTest {
 protected:
     void SetUp() override {
@@ -595,6 +597,129 @@ protected:
     if (y + first < top || y + last > g_BackBufferHeight)
         return ::testing::AssertionFailure() << where << ": its working rows are not on the screen";
     return ::testing::AssertionSuccess();
+}
+
+TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
+    auto* backpack = new CContainerItem(kBackpack, 0x0E75, 0, 0);
+    ASSERT_TRUE(backpack->EquipOn(g_Player, 21));
+    auto* book = new CItem(0x40000030, 0x0FF0, 0);
+    auto* spellbook = new CContainerItem(0x40000032, 0x0EFA, 0, 0);
+    auto* board = new CItem(0x40000031, 0x1E5E, 0);
+    auto* vendor = new CMobile(0x00000077, 400, 0);
+    struct Kind {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Kind kinds[] = {
+        {"small radar", [] { OpenGumpByArt(nullptr, 5010, nullptr, 0, 0); }},
+        {"large radar", [] { OpenGumpByArt(nullptr, 5011, nullptr, 0, 0); }},
+        {"journal", [] { OpenGumpByArt(nullptr, 7, nullptr, 0, 0); }},
+        {"status", [] { OpenGumpByArt(g_Player, 8, nullptr, 0, 0); }},
+        {"paperdoll", [] { OpenGumpByArt(g_Player, 10, nullptr, 0, 0); }},
+        {"options", [] { OpenGumpByArt(nullptr, 5000, nullptr, 0, 0); }},
+        {"minimized journal on the icon grid",
+         [] {
+             g_OptionAutoArrangeMinimized = 1;
+             OpenGumpByArt(nullptr, 7, nullptr, 0, 0)->Minimize();
+         }},
+        {"container, cascaded",
+         [backpack] {
+             g_OptionOffsetGumps = 1;
+             OpenGumpByArt(backpack, 60, nullptr, 1, 0);
+         }},
+        {"container, at the right",
+         [backpack] {
+             g_OptionOffsetGumps = 0;
+             OpenGumpByArt(backpack, 60, nullptr, 1, 0);
+             g_OptionOffsetGumps = 1;
+         }},
+        {"shop", [vendor] { OpenGumpByArt(vendor, 48, nullptr, 0, 0); }},
+        {"spellbook", [spellbook] { CGump::Attach(new CSpellbookGump(-1, -1, spellbook), nullptr, 0); }},
+        {"combat book", [] { OpenGumpByArt(nullptr, 11010, nullptr, 0, 0); }},
+        {"book",
+         [book] { CGump::Attach(new CBookGump(0, 0, 510, book, u"Tale", u"Ada", 4, 1, 1, 0), nullptr, 0); }},
+        {"bulletin board",
+         [board] { CGump::Attach(new CBulletinboardGump(board, u"Town board"), nullptr, 0); }},
+        {"bulletin message",
+         [board] { CGump::Attach(new CBbmsgGump(board, 0, u"Ada", u"Hello", u"", 0), nullptr, 0); }},
+        {"skills", [] { CGump::Attach(new CSkillGump(100, 100), nullptr, 0); }},
+        {"tips", [] { CGump::Attach(new CTipsGump(200, 100, {"A tip."}, 1, false), nullptr, 0); }},
+        {"profile",
+         [] { CGump::Attach(new CProfileGump(kPlayer, true, "Nell", u"About me", u"More"), nullptr, 0); }},
+        {"object picker",
+         [] {
+             CGump::Attach(new CObjpickerGump(0, 0, "Pick", 1, 2, {{0x0E75, 0, "Pack"}}), nullptr, 0);
+         }},
+        {"string picker",
+         [] {
+             CGump::Attach(new CStringpickerGump("Pick", 1, 2, {{0, 0, "One"}, {0, 0, "Two"}}), nullptr, 0);
+         }},
+        {"hue picker", [] { CGump::Attach(new CHueGump(0x40000040, 0, 0x0FAB), nullptr, 0); }},
+        {"text query",
+         [] { CGump::Attach(new CStringqueryGump(1, 2, "Name?", 1, 1, 20, "Your name"), nullptr, 0); }},
+        {"item properties",
+         [] {
+             g_ExtendedFeatures = 1;
+             new CNewItemPropGump(-1, -1);
+             g_ExtendedFeatures = 0;
+         }},
+        {"fighting style", [] { CGump::Attach(new CFightingstyleGump(0, 0), nullptr, 0); }},
+        {"server gump at the top",
+         [] {
+             OpenServerGump(40, 0, "{resizepic 0 0 9200 300 200}{button 20 160 247 248 1 0 1}", {}, 1, 7);
+         }},
+        {"server gump as high as the screen",
+         [] {
+             OpenServerGump(
+                 0, 0,
+                 "{resizepic 0 0 9200 300 470}{textentry 30 40 200 20 0 1 0}{button 20 430 247 248 1 0 1}",
+                 {u""}, 1, 8);
+         }},
+        {"help popup", [] { new CTextPopupGump(0, 0, 200, 100, u"Help"); }},
+        {"conference chat", [] { OnChatEvent(1005, "ENU", u"Nell", u""); }},
+        {"chat name prompt", [] { new CChatPromptGump(nullptr, -1, u"Your name?", u"", nullptr); }},
+        {"GM chat",
+         [] {
+             g_GMChatGump = new CGMChatGump(0, 0, kGMChatDefaultWidth, kGMChatDefaultHeight, 1, u"Ada");
+             g_GMChatGump->ClampToScreen();
+         }},
+        {"messenger web window", [] { ShowMessengerWebWindow(); }},
+        {"messenger messages", [] { ShowMessengerMessagesWindow(); }},
+        {"help mail", [] { OpenHelpMailWindow(false, u"", u"", false, false, u"", false, u"", u"Help"); }},
+        {"escalation", [] { OpenEscalateGump(1, nullptr); }},
+        {"context help", [] { OpenContextHelp(); }},
+        {"party", [] { OpenPartyGump(); }},
+        {"mahjong table", [] { CGump::Attach(CreateMahjongBoardWindow(0x40000050), nullptr, 0); }},
+        {"house tool bar", [] { OpenHouseCustomizationGump(50, 0); }},
+    };
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        g_BackBufferWidth = width;
+        g_BackBufferHeight = height;
+        UpdateMenubar();
+        ASSERT_NE(g_MenubarGump, nullptr);
+        ASSERT_TRUE(g_MenubarGump->IsUnfolded());
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(testing::Message() << kind.name << " on " << width << "x" << height);
+            kind.open();
+            RunDeferredGumpDeletes();
+            int32_t windows = 0;
+            for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+                if (gump == g_MenubarGump || !gump->KeepsClearOfMenubar() || !gump->m_Visible) continue;
+                ++windows;
+                if (gump->IsMahjongBoardGump() && gump->m_Height > height - kMenubarHeight) {
+                    // Larger than the screen: its top below the bar; dragged up, it goes under
+                    // the bar to show its far side.
+                    EXPECT_GE(gump->m_Y, kMenubarHeight);
+                    gump->MoveBy(0, -200, 1, nullptr, 1);
+                    EXPECT_LT(gump->m_Y, kMenubarHeight);
+                    continue;
+                }
+                EXPECT_TRUE(LiesWholeOnTheScreen(*gump));
+            }
+            EXPECT_GT(windows, 0) << "nothing opened";
+            CloseWindows();
+        }
+    }
 }
 
 // A window left under the folded bar steps below it when the bar unfolds, with the labels tied
