@@ -132,7 +132,9 @@ COptionsGump::COptionsGump() {
     const int32_t width = GetGumpArtWidth(202) + GetGumpArtWidth(203) + 555;
     m_X = m_RestoreX = m_MinimizedX = (g_BackBufferWidth - width) / 2;
     // Centred, at the top of a screen of its height: the window framework puts it just below the unfolded
-    // menu bar, which stays in front and would cover its top controls (CGump::Attach).
+    // menu bar, which stays in front and would cover its top controls (CGump::Attach). On a 640 x 480
+    // screen it then stands at y 27 with its frame's bottom rim past the screen's bottom; its tabs and
+    // buttons (GetWorkingRows) stay on the screen.
     m_Y = m_RestoreY = m_MinimizedY = (g_BackBufferHeight - kOptionsWindowHeight) / 2;
     m_VisibleHeight = 380;
     CreateSurface(width, kOptionsWindowHeight);
