@@ -11,7 +11,6 @@
 #include "community/translation.h"
 #include "community/translation_requests.h"
 #include "frontend/frontend_func.h"
-#include "gump/back_buffer.h"
 #include "gump/text_list.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -60,12 +59,10 @@ void OpenChatWindow(const std::u16string& ownName) {
         window->m_InputHeight = place.inputHeight;
         window->Layout();
     }
+    // The default window is as high as the screen (a saved one may be too): the framework puts it
+    // below the menu bar at y 27, not at y 0, and it gives up the bar's height, so its entry line
+    // stays on the screen.
     CGump::Attach(window, nullptr, 0);
-    // The default window is as high as the screen (a saved one may be too): put below the menu bar
-    // it would hang its entry line past the screen's bottom, so it gives up the bar's height.
-    if (window->m_Y + window->m_Height > g_BackBufferHeight)
-        window->Resize(window->m_Width,
-                       std::max(g_BackBufferHeight - window->m_Y, window->GetMinResizeHeight()), 0);
     g_ChatGump = window;
     if (place.x != -1 && place.minimized) window->Minimize();
 }

@@ -52,6 +52,7 @@ public:
     // flag 1: from the divider grip (the left column and message area take w and h), else the
     // window's new size.
     void Resize(int32_t width, int32_t height, int32_t flag) override;
+    int32_t GetLeastHeight() const override { return GetMinResizeHeight(); }
     void OnKey(int32_t key) override;
     void OnCommand(int32_t id) override;
     void OnChoiceClosed() override {}

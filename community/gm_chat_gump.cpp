@@ -148,6 +148,12 @@ void CGMChatGump::GetLeastSize(int32_t& width, int32_t& height) const {
     height = kGMChatLeastMessageBottom + 2 * h0 + std::max(grip, 1);
 }
 
+int32_t CGMChatGump::GetLeastHeight() const {
+    int32_t width = 0, height = 0;
+    GetLeastSize(width, height);
+    return std::max(height, kLeastFreeHeight);
+}
+
 int32_t CGMChatGump::MessageBottom() const {
     return std::max(m_Height - m_InputPaneHeight, kGMChatLeastMessageBottom);
 }
@@ -400,7 +406,10 @@ void ShowGMChatWindow() {
     int32_t x = 0, y = 0, width = kGMChatDefaultWidth, height = kGMChatDefaultHeight;
     bool minimized = false;
     GetRememberedGMChatLayout(x, y, width, height, minimized);
-    // The window sends "/i" once, as it is made; the request is not repeated here.
+    // The window sends "/i" once, as it is made; the request is not repeated here. The default
+    // window fills a 640 x 480 screen from its top left: the window framework puts it below the
+    // unfolded menu bar, at y 27 rather than 0, and 27 rows shorter there (640 x 453), so that the
+    // entry line shows what is typed (KeepClearOfMenubar).
     g_GMChatGump = new CGMChatGump(x, y, width, height, g_GMChatSessionId, g_GMChatPartnerName);
     g_GMChatGump->ClampToScreen();
     if (minimized) g_GMChatGump->Minimize();

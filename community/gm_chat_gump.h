@@ -35,6 +35,7 @@ public:
     void OnMouseDrag(int32_t x, int32_t y) override;
     void OnMouseTick() override;
     void Resize(int32_t width, int32_t height, int32_t flag) override;
+    int32_t GetLeastHeight() const override;
     void OnKey(int32_t key) override;
     void OnCommand(int32_t) override {}
     bool IsUnicodeWindowGump() const override { return false; }

@@ -64,6 +64,8 @@ public:
     void OnMouseDrag(int32_t x, int32_t y) override;
     void OnMouseTick() override;
     void Resize(int32_t width, int32_t height, int32_t flag) override;
+    // Only a window with a grip (part 0) is sized by the player.
+    int32_t GetLeastHeight() const override { return m_Parts[0] ? m_MinimumHeight : 0; }
     void OnKey(int32_t key) override;
     bool OnChildResult(int32_t code, int32_t value, int32_t extra) override { return true; }
     bool IsMessengerGump() const override { return true; }

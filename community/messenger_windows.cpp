@@ -861,6 +861,9 @@ void ShowMessengerWebWindow() {
     }
     const CMessengerPlacement& saved = g_MessengerWebPlacement;
     const bool placed = saved.kept && saved.width > 0 && saved.height > 0;
+    // The default window fills a 640 x 480 screen from its top left: the window framework puts it
+    // below the unfolded menu bar, at y 27 rather than 0, and 27 rows shorter there (640 x 453), so
+    // that its buttons and grip stay on the screen (KeepClearOfMenubar).
     auto* window = placed ? new CMessengerWebGump(saved.x, saved.y, saved.width, saved.height)
                           : new CMessengerWebGump(0, 0, 640, 480);
     if (placed && saved.minimized) window->Minimize();
@@ -877,6 +880,9 @@ void ShowMessengerMessagesWindow() {
     }
     const CMessengerPlacement& saved = g_MessengerMessagesPlacement;
     const bool placed = saved.kept && saved.width > 0 && saved.height > 0;
+    // The default window hangs 10 rows past a 640 x 480 screen: below the unfolded menu bar the
+    // window framework keeps its bottom on the screen, and it is 390 rows high there, not 400
+    // (KeepClearOfMenubar).
     auto* window = placed ? new CMessengerMessagesGump(saved.x, saved.y, saved.width, saved.height)
                           : new CMessengerMessagesGump(120, 90, 400, 400);
     if (placed && saved.minimized) window->Minimize();

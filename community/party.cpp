@@ -128,6 +128,9 @@ CPartyGump::CPartyGump() {
     SetFrameBuffer(
         1, std::make_unique<CPixelBuffer>(static_cast<uint16_t>(m_Width), static_cast<uint16_t>(m_Height)));
     m_X = m_RestoreX = std::max((g_BackBufferWidth - m_Width) / 2, 0);
+    // Centred; on a 640 x 480 screen that is y 0, under the unfolded menu bar: the window framework
+    // puts it at y 26 instead, as high as keeps its buttons (GetWorkingRows) below the bar and on
+    // the screen, its bottom rim past the screen's bottom (CGump::Attach).
     m_Y = m_RestoreY = std::max((g_BackBufferHeight - m_Height) / 2, 0);
     for (int32_t i = 0; i < kRows; ++i)
         MakeButton(this, 35, 50 + 25 * i, kTellId + i, kTellArt, kTellPressedArt, kTellHoverArt);
@@ -443,6 +446,8 @@ void OpenPartyChatGump() {
         return;
     }
     if (!PlayerInParty()) return;
+    // At the top left corner, under the unfolded menu bar: the window framework puts it just
+    // below the bar, at (1, 27) (CGump::Attach).
     g_PartyChatGump = new CPartyChatGump(1, 1, 200, 100, u"Party Chat");
     CGump::Attach(g_PartyChatGump, nullptr, 0);
 }

@@ -54,6 +54,8 @@ public:
     void OnMouseDrag(int32_t x, int32_t y) override;
     void OnCommand(int32_t id) override;
     bool IsPartyGump() const override { return true; }
+    // The rows of its buttons, from the first tell button down to the close button.
+    void GetWorkingRows(int32_t& top, int32_t& bottom) const override { GetChildRows(this, top, bottom); }
 
     void AddKickButtons();
     void AddKickButton(int32_t row);

@@ -164,27 +164,91 @@ void LinkFirst(CGump* gump, CGump* parent) {
     head = gump;
 }
 
-// How far a top-level window must go down to stand clear of the unfolded menu bar: the bar
-// stays in front of every window, so a window whose top lay under it could not be reached at
-// its top controls (a book's turn corners, a title, a window's own menus). As windows keep clear
-// of a desktop's panel, such a window is put just below the bar when it is opened, restored or
-// moved there; one the bar does not reach sideways stays, and so does one of the kinds that
-// stay where they are put.
-int32_t MenubarClearance(const CGump* gump) {
-    if (gump->m_Parent || !gump->KeepsClearOfMenubar()) return 0;
+// The rule a top-level window keeps with the unfolded menu bar. The bar stays in front of every
+// window, so a window whose top lay under it could not be reached at its top controls (a book's
+// turn corners, a title, a window's own menus): as windows keep clear of a desktop's panel, such
+// a window is put just below the bar. Put there, or put anywhere the bar reaches sideways, it
+// must not hang past the screen's bottom either, where an entry line would take keys that cannot
+// be seen: a window that can be sized gives up the rows below the screen, and one of fixed size
+// goes up, no higher than the bar; one taller than the room below the bar stands as high as its
+// working rows need (its top, with nothing to work there, under the bar). A window whose working
+// rows are taller than that room stands below the bar when it is placed, but the player may drag
+// it up under the bar: that is how its far side is reached. The player's drags may leave a window
+// hanging past the screen's bottom, and the bar's unfolding moves only the windows it covers. A
+// window the bar does not reach sideways stays, and so do the kinds that stay where they are put.
+enum class MenubarMove { kPlaced, kDragged, kUnfolded };
+
+void ApplyMenubarRule(CGump* gump, MenubarMove move) {
+    if (gump->m_Parent || !gump->KeepsClearOfMenubar()) return;
     Rect strip{};
-    if (!GetMenubarStrip(gump, strip)) return 0;
-    const int32_t width = gump->m_Minimized ? gump->m_MinimizedWidth : gump->m_Width;
-    const int32_t height = gump->m_Minimized ? gump->m_MinimizedHeight : gump->m_Height;
+    if (!GetMenubarStrip(gump, strip)) return;
+    const bool minimized = gump->m_Minimized != 0;
+    const int32_t width = minimized ? gump->m_MinimizedWidth : gump->m_Width;
+    int32_t height = minimized ? gump->m_MinimizedHeight : gump->m_Height;
     // Nothing to cover yet (a window sized after it is attached is placed when it moves).
-    if (width <= 0 || height <= 0) return 0;
+    if (width <= 0 || height <= 0) return;
     int32_t x = 0, y = 0;
     gump->GetScreenPosition(x, y);
-    if (x >= strip.right || x + width <= strip.left || y >= strip.bottom) return 0;
-    return strip.bottom - y;
+    if (x >= strip.right || x + width <= strip.left) return;
+    const int32_t screenBottom = g_BackBufferHeight;
+    const bool underBar = y < strip.bottom;
+    if (!underBar && (move != MenubarMove::kPlaced || y + height <= screenBottom)) return;
+    const int32_t room = screenBottom - strip.bottom;
+    const int32_t wanted = underBar ? strip.bottom : y;
+    int32_t top = 0, bottom = height;
+    if (!minimized) {
+        const int32_t least = gump->GetLeastHeight();
+        if (least > 0 && wanted + height > screenBottom) {
+            gump->Resize(gump->m_Width, std::max(screenBottom - wanted, least), 0);
+            height = gump->m_Height;
+        }
+        gump->GetWorkingRows(top, bottom);
+        top = std::clamp(top, 0, height);
+        bottom = std::clamp(bottom, top, height);
+    }
+    if (bottom - top > room) {
+        if (underBar && move != MenubarMove::kDragged) gump->m_Y += strip.bottom - y;
+        return;
+    }
+    gump->m_Y += std::max(std::min(wanted, screenBottom - bottom), strip.bottom - top) - y;
 }
 
+// Set while the unfolding bar walks the windows.
+bool g_MenubarUnfolding = false;
+
 } // namespace
+
+void KeepClearOfMenubar(CGump* window) {
+    // A move by nothing: the move applies the rule, and takes the labels tied to the window along.
+    if (window && IsValidObject(window) && !window->m_Parent) window->MoveBy(0, 0, 1, nullptr, 0);
+}
+
+void KeepWindowsClearOfMenubar() {
+    // The next window is read first: a window the rule resizes may rebuild its children, never the
+    // top-level list.
+    const bool wasUnfolding = g_MenubarUnfolding;
+    g_MenubarUnfolding = true;
+    for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump);) {
+        CGump* next = gump->m_Next;
+        KeepClearOfMenubar(gump);
+        gump = next;
+    }
+    g_MenubarUnfolding = wasUnfolding;
+}
+
+void GetChildRows(const CGump* window, int32_t& top, int32_t& bottom) {
+    top = window->m_Height;
+    bottom = 0;
+    for (const CGump* child = window->m_FirstChild; child && IsValidObject(child); child = child->m_Next) {
+        if (!child->m_Visible) continue;
+        top = std::min(top, child->m_Y);
+        bottom = std::max(bottom, child->m_Y + child->m_Height);
+    }
+    if (bottom <= top) {
+        top = 0;
+        bottom = window->m_Height;
+    }
+}
 
 void KeepWindowWithObject(CGump* window, CSceneObject* object) {
     if (!IsValidObject(object) || !object->IsWorldObject() || !object->IsDynamic()) return;
@@ -265,7 +329,7 @@ CGump::~CGump() {
 void CGump::Attach(CGump* gump, CGump* parent, int32_t) {
     if (!gump || gump == parent) return;
     LinkFirst(gump, parent);
-    if (!parent) gump->m_Y += MenubarClearance(gump);
+    if (!parent) ApplyMenubarRule(gump, MenubarMove::kPlaced);
 }
 
 void CGump::BringToFront(int32_t keepFocus) {
@@ -411,8 +475,9 @@ void CGump::MoveTo(int32_t x, int32_t y, int32_t topLevel, Rect* rect, int32_t k
 }
 
 void CGump::MoveBy(int32_t dx, int32_t dy, int32_t topLevel, Rect* rect, int32_t keepOnScreen) {
+    const bool playerMove = keepOnScreen != 0;
     const int32_t width = m_Minimized ? m_MinimizedWidth : m_Width;
-    const int32_t height = m_Minimized ? m_MinimizedHeight : m_Height;
+    int32_t height = m_Minimized ? m_MinimizedHeight : m_Height;
     Rect joined{};
     Rect* report = rect ? rect : &joined;
     int32_t oldX = 0, oldY = 0;
@@ -435,8 +500,12 @@ void CGump::MoveBy(int32_t dx, int32_t dy, int32_t topLevel, Rect* rect, int32_t
             m_X = std::max(std::min(m_X, g_BackBufferWidth - keepWidth), keepWidth - width);
             m_Y = std::max(std::min(m_Y, g_BackBufferHeight - keepHeight), keepHeight - height);
         }
-        // A drag stops below the menu bar, and so does a window put back in place.
-        m_Y += MenubarClearance(this);
+        // A drag stops below the menu bar, and so does a window put back in place (the player's
+        // moves keep a window on the screen; the framework's own do not).
+        ApplyMenubarRule(this, playerMove           ? MenubarMove::kDragged
+                               : g_MenubarUnfolding ? MenubarMove::kUnfolded
+                                                    : MenubarMove::kPlaced);
+        height = m_Minimized ? m_MinimizedHeight : m_Height;
         movedX = m_X - startX;
         movedY = m_Y - startY;
     }
@@ -488,7 +557,7 @@ void CGump::ClampToScreen() {
     else if (m_Y + height > g_BackBufferHeight)
         m_Y = g_BackBufferHeight - height;
     // Windows reopened or restored from the desktop at a kept place stand clear of the menu bar.
-    m_Y += MenubarClearance(this);
+    ApplyMenubarRule(this, MenubarMove::kPlaced);
 }
 
 void CGump::PlaceBesideGameView() {

@@ -24,6 +24,13 @@ struct GumpFrame {
     std::unique_ptr<CPixelBuffer> buffer;
 };
 
+// The least heights the resize handles allow: of the text windows sized up and down only
+// (journal, profile, tips, escalation, skills), of the bulletin board message, and of the windows
+// sized both ways (the chat windows and the messenger's).
+inline constexpr int32_t kLeastVerticalHeight = 220;
+inline constexpr int32_t kLeastMessageHeight = 260;
+inline constexpr int32_t kLeastFreeHeight = 98;
+
 class CGump : public CTaggedObject {
 public:
     // Every derived constructor starts here: no position, size or frames.
@@ -223,6 +230,17 @@ public:
     // (texts over objects, the front end's screens), tooltips, the drag image, the amount picker
     // under the cursor, missiles and the quest arrow.
     virtual bool KeepsClearOfMenubar() const;
+    // A window its resize handle sizes: the least height the handle allows; 0 for one of fixed
+    // size. Put below the menu bar, such a window gives up the rows that would hang past the
+    // screen's bottom.
+    virtual int32_t GetLeastHeight() const { return 0; }
+    // The rows, from the window's top, that hold what the player works with (entry lines,
+    // buttons): a window of fixed size taller than the room below the menu bar keeps these on the
+    // screen. All of its rows unless the class says otherwise.
+    virtual void GetWorkingRows(int32_t& top, int32_t& bottom) const {
+        top = 0;
+        bottom = m_Height;
+    }
     // A window docked into a group: the screen positions of the group's leftmost, topmost,
     // rightmost and bottommost members, which the keep-on-screen rule of MoveBy holds to.
     virtual bool GetKeepOnScreenParts(Rect& parts) const { return false; }
@@ -382,6 +400,22 @@ uint64_t MixDrawnState(uint64_t hash, uint64_t value);
 uint64_t MixDrawnBuffer(uint64_t hash, const CPixelBuffer* buffer);
 // A hash of count pixels, for drawn state read from pixels outside the gump's buffers.
 uint64_t HashDrawnPixels(const uint16_t* pixels, size_t count);
+
+// The rule every top-level window keeps with the unfolded menu bar, which stays in front of it:
+// a window whose top lies under the bar goes just below it, and keeps its bottom on the screen
+// (a window that can be sized gives up its overhang; one of fixed size too tall for the room
+// below the bar keeps its working rows there). A window placed where the bar reaches sideways
+// with its bottom past the screen's keeps its bottom on the screen the same way. A drag does not
+// hold a window too tall for its working rows to fit below the bar: its far side is reached by
+// dragging it up under the bar. Nothing while no bar is shown unfolded, for a window the bar does
+// not reach sideways, or for the kinds that stay where they are put (KeepsClearOfMenubar).
+void KeepClearOfMenubar(CGump* window);
+// Every top-level window keeps that rule: the bar has just unfolded over the screen's top, and
+// the windows under it step below it.
+void KeepWindowsClearOfMenubar();
+// The rows the window's shown children span (its working rows, for a window whose controls are
+// all children); all of its rows when it has none.
+void GetChildRows(const CGump* window, int32_t& top, int32_t& bottom);
 
 // The object keeps the window in the first of its two window slots that holds no live window,
 // so that the window goes when the object leaves the world (deleted by the server above all): a

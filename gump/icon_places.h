@@ -1,6 +1,8 @@
 // The grid of places where minimized windows line up while AutoArrangeMinimized is on, and
 // the list of the places taken. Columns of 96 pixels from x 16, rows of 64 pixels from y 16,
-// both ending short of the screen's right and bottom edges.
+// both ending short of the screen's right and bottom edges. While the menu bar is unfolded the
+// first row's icons stand at y 27, not at y 16: the window framework puts every window the bar
+// reaches just below it (KeepClearOfMenubar), and the icons of the grid are windows too.
 #pragma once
 
 #include <cstdint>

@@ -11,10 +11,7 @@
 namespace {
 
 constexpr int32_t kBottomMargin = 20;
-constexpr int32_t kLeastVerticalHeight = 220;
-constexpr int32_t kLeastMessageHeight = 260;
 constexpr int32_t kLeastFreeWidth = 93;
-constexpr int32_t kLeastFreeHeight = 98;
 constexpr int32_t kLeastPanelWidth = 39;
 constexpr int32_t kLeastPanelHeight = 80;
 

@@ -455,6 +455,8 @@ void HandlePickerMenu(const uint8_t* message) {
         CGump::Attach(menu, nullptr, 0);
         g_ModalGump = menu;
     } else {
+        // At the top left, under the unfolded menu bar: the window framework puts it just below the
+        // bar, at y 27 (CGump::Attach).
         CGump::Attach(new CObjpickerGump(0, 0, title, dialog, menuId, std::move(entries)), nullptr, 0);
     }
 }

@@ -146,6 +146,7 @@ public:
     void OnThumbMoved(int32_t position, int32_t extent, CGump* thumb) override;
     void OnKey(int32_t key) override;
     void Resize(int32_t width, int32_t height, int32_t flag) override;
+    int32_t GetLeastHeight() const override { return kLeastMessageHeight; }
 
     // Lines past the 80th are dropped; each is cut to 80 characters.
     void AddBodyLine(std::u16string line);

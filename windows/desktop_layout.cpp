@@ -426,6 +426,8 @@ int32_t ReadDesktop(std::span<const uint8_t> bytes) {
         }
         case 7: {
             const uint8_t minimized = f.U8();
+            // A place above y 27 (the top left corner of a minimized one) goes just below the
+            // unfolded menu bar, as every window the bar reaches does (CGump::Attach).
             auto* style = new CFightingstyleGump(minimized == 1 ? 0 : x, minimized == 1 ? 0 : y);
             CGump::Attach(style, nullptr, 0);
             if (minimized == 1) {

@@ -1051,9 +1051,46 @@ void CGenericGump::Close() {
     DeleteGumpLater(this);
 }
 
+namespace {
+
+void SpanWorkingRows(const std::vector<std::unique_ptr<CGenericGumpElement>>& elements, int32_t& top,
+                     int32_t& bottom) {
+    for (const auto& element : elements) {
+        switch (element->m_Type) {
+        case kElementButton:
+        case kElementCheckBox:
+        case kElementRadio:
+        case kElementTextEntry:
+        case kElementHtml:
+        case kElementButtonTileArt:
+            top = std::min(top, element->m_Y);
+            bottom = std::max(bottom, element->m_Y + element->m_Height);
+            break;
+        default:
+            break;
+        }
+        SpanWorkingRows(element->m_Children, top, bottom);
+    }
+}
+
+} // namespace
+
+void CGenericGump::GetWorkingRows(int32_t& top, int32_t& bottom) const {
+    top = m_Height;
+    bottom = 0;
+    SpanWorkingRows(m_Elements, top, bottom);
+    if (bottom <= top) {
+        top = 0;
+        bottom = m_Height;
+    }
+}
+
 CGenericGump* OpenServerGump(int32_t x, int32_t y, std::string_view layout, std::vector<std::u16string> texts,
                              uint32_t serial, uint32_t gumpId) {
     auto* gump = new CGenericGump(x, y, layout, std::move(texts), serial, gumpId);
+    // One the server places with its top above y 27, where the unfolded menu bar reaches, stands
+    // just below the bar instead of where the server put it, and keeps its bottom on the screen
+    // (the window framework's rule, KeepClearOfMenubar).
     CGump::Attach(gump, nullptr, 0);
     // However the server or the memory placed it, part of it stays on screen.
     gump->MoveBy(0, 0, 1, nullptr, 1);

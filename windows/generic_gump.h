@@ -156,6 +156,9 @@ public:
     CWideString GetTooltipText(int32_t x, int32_t y) override;
     bool IsGenericGump() const override { return true; }
     bool IsAutoClosable() const override { return m_Disposable != 0; }
+    // The rows of its buttons, check boxes, radios, text entries and HTML panes; all of its rows
+    // when it has none.
+    void GetWorkingRows(int32_t& top, int32_t& bottom) const override;
 
     // Renders every shown element into a fresh buffer.
     void Rebuild();

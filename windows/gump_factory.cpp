@@ -182,6 +182,8 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
         break;
     case 48:
         if (!object) return nullptr;
+        // At y 5 under the unfolded menu bar: the window framework puts it just below the bar, at
+        // y 27 (CGump::Attach).
         gump = new CShopGump(150, 5, object);
         break;
     case 49: {
@@ -239,6 +241,9 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
                 x = screenWidth - width - 10;
                 y = 10;
             }
+            // A place above y 27 where the unfolded menu bar reaches (the cascade started again at
+            // y 16, the right-hand place at y 10) becomes y 27: the window framework puts the
+            // container just below the bar (CGump::Attach).
             gump = new CContainerGump(x, y, 0, object, 1, width, height, artId, 0);
         } else {
             gump = MakePlainGump(object, artId, width, height);

@@ -51,6 +51,7 @@ public:
     void OnMouseTick() override;
     void OnThumbMoved(int32_t position, int32_t extent, CGump* thumb) override;
     void Resize(int32_t width, int32_t height, int32_t flag) override;
+    int32_t GetLeastHeight() const override { return kJournalLeastHeight; }
     bool IsTextGump() const override { return true; }
 
     // The newest line becomes visible at the bottom, older ones above it while they fit.

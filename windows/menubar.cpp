@@ -126,6 +126,10 @@ void CMenubarGump::OnLeftUp(int32_t, int32_t) {
     if (g_CaptureGump == this) SetMouseCapture(nullptr);
 }
 
+void CMenubarGump::OnChildChanged(CGump* child) {
+    if (child == m_Toggle && IsUnfolded()) KeepWindowsClearOfMenubar();
+}
+
 bool GetMenubarStrip(const CGump* window, Rect& strip) {
     if (g_OptionDisableMenubar || !g_GameViewActive) return false;
     const CMenubarGump* bar = g_MenubarGump;

@@ -34,6 +34,9 @@ public:
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnRightUp(int32_t, int32_t) override { CloseOnRightUp(); }
+    // The toggle flipped: unfolded, the bar covers the screen's top again, and every window that
+    // was moved or opened there while it was folded steps below it.
+    void OnChildChanged(CGump* child) override;
 
     // Unfolded while the toggle is checked.
     bool IsUnfolded() const;

@@ -132,7 +132,9 @@ COptionsGump::COptionsGump() {
     const int32_t width = GetGumpArtWidth(202) + GetGumpArtWidth(203) + 555;
     m_X = m_RestoreX = m_MinimizedX = (g_BackBufferWidth - width) / 2;
     // Centred, at the top of a screen of its height: the window framework puts it just below the unfolded
-    // menu bar, which stays in front and would cover its top controls (CGump::Attach).
+    // menu bar, which stays in front and would cover its top controls (CGump::Attach). On a 640 x 480
+    // screen it then stands at y 27 with its frame's bottom rim past the screen's bottom; its tabs and
+    // buttons (GetWorkingRows) stay on the screen.
     m_Y = m_RestoreY = m_MinimizedY = (g_BackBufferHeight - kOptionsWindowHeight) / 2;
     m_VisibleHeight = 380;
     CreateSurface(width, kOptionsWindowHeight);
@@ -268,6 +270,13 @@ int32_t COptionsGump::TabArt(int32_t page) const {
 void COptionsGump::TabPosition(int32_t page, int32_t& x, int32_t& y) const {
     x = page < 5 ? 10 : m_Width - 57;
     y = 45 + 66 * (page % 5);
+}
+
+void COptionsGump::GetWorkingRows(int32_t& top, int32_t& bottom) const {
+    GetChildRows(this, top, bottom);
+    int32_t tabX = 0, tabY = 0;
+    TabPosition(0, tabX, tabY);
+    top = std::min(top, tabY);
 }
 
 // ---- drawing ------------------------------------------------------------------------

@@ -58,6 +58,9 @@ public:
     void OnChildChanged(CGump* child) override;
     void OnCommand(int32_t id) override;
     bool IsOptionsGump() const override { return true; }
+    // From its first tab down to its bottom buttons: the frame's rim below them holds nothing to
+    // work.
+    void GetWorkingRows(int32_t& top, int32_t& bottom) const override;
     CGump* GetKeyField() override;
 
     // Redraws the window's pixels for the page and scroll position shown.

@@ -44,6 +44,7 @@ public:
     void OnMouseDrag(int32_t x, int32_t y) override { DragGumpByGrabPoint(x, y); }
     void OnThumbMoved(int32_t position, int32_t extent, CGump* thumb) override;
     void Resize(int32_t width, int32_t height, int32_t flag) override;
+    int32_t GetLeastHeight() const override { return kLeastVerticalHeight; }
     void OnKey(int32_t key) override;
     bool IsProfileGump() const override { return true; }
 

@@ -55,6 +55,7 @@ public:
     void OnMouseTick() override;
     void OnThumbMoved(int32_t position, int32_t extent, CGump* thumb) override;
     void Resize(int32_t width, int32_t height, int32_t flag) override;
+    int32_t GetLeastHeight() const override { return kLeastVerticalHeight; }
 
     // The frame, heading, separators and the lines from the first shown one.
     void RedrawText();

@@ -283,6 +283,8 @@ CStatusGump::CStatusGump(CMobile* mobile, int32_t startsAsBar) {
     }
     if (mobile) KeepWindowWithObject(this, mobile);
 
+    // Centred on the pointer; a place above y 27 under the unfolded menu bar becomes y 27 when the
+    // window framework attaches it (CGump::Attach).
     int32_t mouseX = 0, mouseY = 0;
     GetMousePosition(mouseX, mouseY);
     m_X = std::max(mouseX - barWidth / 2, 0);

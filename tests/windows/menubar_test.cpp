@@ -7,16 +7,29 @@
 #include <vector>
 
 #include "art_fixtures.h"
+#include "base/cliloc.h"
+#include "base/data_files.h"
 #include "community/chat.h"
 #include "community/chat_gump.h"
 #include "community/community_state.h"
+#include "community/escalate_gump.h"
+#include "community/gm_chat_gump.h"
 #include "community/help.h"
+#include "community/messenger.h"
+#include "community/messenger_windows.h"
+#include "community/party.h"
+#include "graphics/pixel/fonts.h"
+#include "graphics/pixel/hues.h"
+#include "graphics/pixel/unicode_fonts.h"
+#include "graphics/pixel/unicode_text_style.h"
 #include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
+#include "gump/gump_list.h"
 #include "gump/gump_manager.h"
 #include "gump/text_list.h"
+#include "gump/text_popup.h"
 #include "gump/toggle_control.h"
 #include "gump/yes_no_box.h"
 #include "gump_fixture.h"
@@ -24,16 +37,31 @@
 #include "settings/options.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
+#include "windows/book_gump.h"
+#include "windows/bulletin_board.h"
 #include "windows/desktop_layout.h"
+#include "windows/fightingstyle_gump.h"
 #include "windows/game_area.h"
+#include "windows/generic_gump.h"
 #include "windows/gump_factory.h"
+#include "windows/item_props.h"
 #include "windows/journal_gump.h"
 #include "windows/menubar.h"
 #include "windows/paperdoll.h"
+#include "windows/picker_gumps.h"
 #include "windows/player_requests.h"
+#include "windows/profile_gump.h"
 #include "windows/radar.h"
+#include "windows/server_windows.h"
+#include "windows/shop_gump.h"
+#include "windows/skills.h"
+#include "windows/spellbook_gump.h"
+#include "windows/stringquery_gump.h"
+#include "windows/window_func.h"
+#include "world/feature_flags.h"
 #include "world/mobile.h"
 #include "world/player.h"
+#include "world/tile_data.h"
 #include "world/world_state.h"
 
 namespace menubar_test {
@@ -147,8 +175,8 @@ TEST_F(MenubarTest, ItComesWithTheRepaintAndGoesWithTheOption) {
 
 TEST_F(MenubarTest, WindowsOpenedOverItGoBehindItAtTheNextRepaint) {
     Repaint();
-    // With the bar folded the radar opens at the top left, and stays there when the bar unfolds
-    // over it; it holds the keyboard focus.
+    // With the bar folded the radar opens at the top left, and steps below the bar when it
+    // unfolds; it holds the keyboard focus.
     Click(10, 10);
     ASSERT_FALSE(g_MenubarGump->IsUnfolded());
     ClickButton(0);
@@ -160,13 +188,13 @@ TEST_F(MenubarTest, WindowsOpenedOverItGoBehindItAtTheNextRepaint) {
     Repaint();
     Click(10, 10);
     ASSERT_TRUE(g_MenubarGump->IsUnfolded());
-    EXPECT_EQ(g_RadarGump->m_Y, 0);
+    EXPECT_EQ(g_RadarGump->m_Y, kMenubarHeight);
     g_RadarGump->BringToFront(0);
     SetGumpFocus(g_RadarGump);
     Repaint();
     EXPECT_EQ(g_GumpListHead, g_MenubarGump);
     EXPECT_EQ(g_FocusGump, g_RadarGump);
-    // Every button of the bar still takes the pointer where the radar lies under it.
+    // Every button of the bar still takes the pointer, the radar just below it.
     for (int32_t left : kButtonLeft) {
         CGump* hit = GumpAtPoint(left + 10, 12, nullptr, 0);
         ASSERT_NE(hit, nullptr);
@@ -234,8 +262,8 @@ TEST_F(MenubarTest, WindowsOpenClearOfTheUnfoldedBar) {
     EXPECT_EQ(early->m_Y, 0);
 }
 
-// A window dragged up stops below the unfolded bar, with the labels tied to it; a window raised
-// where the folded bar left it under the bar stays where it is.
+// A window dragged up stops below the unfolded bar, with the labels tied to it; a window the
+// folded bar left under it steps below it when the bar unfolds, and stays there when raised.
 TEST_F(MenubarTest, ADragStopsBelowTheBar) {
     Repaint();
     auto* window = new CGump(200, 150, 0, nullptr, 1, 100, 80);
@@ -254,8 +282,9 @@ TEST_F(MenubarTest, ADragStopsBelowTheBar) {
     window->MoveTo(200, 0, 1, nullptr, 1);
     EXPECT_EQ(window->m_Y, 0);
     Click(10, 10);
+    EXPECT_EQ(window->m_Y, kMenubarHeight);
     window->BringToFront(0);
-    EXPECT_EQ(window->m_Y, 0);
+    EXPECT_EQ(window->m_Y, kMenubarHeight);
     // A minimized window put back where it was goes below the bar.
     window->m_MinimizedWidth = window->m_MinimizedHeight = 30;
     window->m_MinimizedX = 300;
@@ -481,6 +510,255 @@ TEST_F(MenubarTest, TheCriminalWarningsCloseAfterEveryAnswer) {
     const std::vector<Bytes> sent = m_Sent.Take();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0][0], 0x6C);
+}
+
+// Every kind of top-level window the game view opens, opened as its opener does with the
+// synthetic installation's art and fonts, on a 640 x 480 and an 800 x 600 screen with the bar
+// unfolded: each window lies whole on the screen, clear of the bar. The mahjong table alone is
+// larger than both screens: its top stands below the bar, and it is dragged to show the rest.
+class MenubarWindowsTest : public GumpTest {
+protected:
+    void SetUp() override {
+        GumpTest::SetUp();
+        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
+        OpenDataFiles();
+        LoadHues();
+        LoadFonts();
+        LoadUnicodeFonts();
+        g_ClilocTable = std::make_unique<CClilocTable>();
+        ASSERT_TRUE(g_ClilocTable->Load("cliloc.enu"));
+        ResetWorldState();
+        InitTiledata();
+        SetUnicodeFont(1);
+        g_OptionDisableMenubar = 0;
+        g_OptionUseToolTips = 0;
+        g_GameViewActive = 1;
+        g_PlayerSerial = kPlayer;
+        g_Player = new CPlayerMobile(kPlayer, 400);
+        m_Width = g_BackBufferWidth;
+        m_Height = g_BackBufferHeight;
+    }
+    void TearDown() override {
+        CloseWindows();
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        g_BackBufferWidth = m_Width;
+        g_BackBufferHeight = m_Height;
+        ResetCommunityState();
+        ResetWorldState();
+        FreeTiledata();
+        g_ClilocTable.reset();
+        FreeFonts();
+        ResetTextStyle();
+        g_OptionDisableMenubar = 0;
+        GumpTest::TearDown();
+    }
+    // Every top-level window but the bar goes.
+    static void CloseWindows() {
+        RunDeferredGumpDeletes();
+        for (CGump* gump = g_GumpListHead; gump;) {
+            CGump* next = gump->m_Next;
+            if (gump != g_MenubarGump) {
+                delete gump;
+                next = g_GumpListHead; // a window may take others with it
+            }
+            gump = next;
+            while (gump && gump == g_MenubarGump)
+                gump = gump->m_Next;
+        }
+        RunDeferredGumpDeletes();
+    }
+
+    CSettingsTestFolder m_Folder;
+    CSentMessages m_Sent;
+    int32_t m_Width = 0, m_Height = 0;
+};
+
+// What a window must keep on the screen with the bar unfolded: the whole of it, below the bar
+// where the bar reaches; a window of fixed size taller than the room below the bar, its working
+// rows.
+::testing::AssertionResult LiesWholeOnTheScreen(const CGump& window) {
+    int32_t x = 0, y = 0;
+    window.GetScreenPosition(x, y);
+    const int32_t width = window.m_Minimized ? window.m_MinimizedWidth : window.m_Width;
+    const int32_t height = window.m_Minimized ? window.m_MinimizedHeight : window.m_Height;
+    const bool underBar = x < kMenubarWidth && x + width > 0;
+    const int32_t top = underBar ? kMenubarHeight : 0;
+    int32_t first = 0, last = height;
+    if (!window.m_Minimized) window.GetWorkingRows(first, last);
+    ::testing::Message where;
+    where << window.GetTypeName() << " at " << x << "," << y << " of " << width << "x" << height
+          << " (working rows " << first << " to " << last << ") on " << g_BackBufferWidth << "x"
+          << g_BackBufferHeight;
+    if (x < 0 || x + width > g_BackBufferWidth)
+        return ::testing::AssertionFailure() << where << ": not across";
+    if (height <= g_BackBufferHeight - top && (y < top || y + height > g_BackBufferHeight))
+        return ::testing::AssertionFailure() << where << ": not whole";
+    if (y + first < top || y + last > g_BackBufferHeight)
+        return ::testing::AssertionFailure() << where << ": its working rows are not on the screen";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
+    auto* backpack = new CContainerItem(kBackpack, 0x0E75, 0, 0);
+    ASSERT_TRUE(backpack->EquipOn(g_Player, 21));
+    auto* book = new CItem(0x40000030, 0x0FF0, 0);
+    auto* spellbook = new CContainerItem(0x40000032, 0x0EFA, 0, 0);
+    auto* board = new CItem(0x40000031, 0x1E5E, 0);
+    auto* vendor = new CMobile(0x00000077, 400, 0);
+    struct Kind {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Kind kinds[] = {
+        {"small radar", [] { OpenGumpByArt(nullptr, 5010, nullptr, 0, 0); }},
+        {"large radar", [] { OpenGumpByArt(nullptr, 5011, nullptr, 0, 0); }},
+        {"journal", [] { OpenGumpByArt(nullptr, 7, nullptr, 0, 0); }},
+        {"status", [] { OpenGumpByArt(g_Player, 8, nullptr, 0, 0); }},
+        {"paperdoll", [] { OpenGumpByArt(g_Player, 10, nullptr, 0, 0); }},
+        {"options", [] { OpenGumpByArt(nullptr, 5000, nullptr, 0, 0); }},
+        {"minimized journal on the icon grid",
+         [] {
+             g_OptionAutoArrangeMinimized = 1;
+             OpenGumpByArt(nullptr, 7, nullptr, 0, 0)->Minimize();
+         }},
+        {"container, cascaded",
+         [backpack] {
+             g_OptionOffsetGumps = 1;
+             OpenGumpByArt(backpack, 60, nullptr, 1, 0);
+         }},
+        {"container, at the right",
+         [backpack] {
+             g_OptionOffsetGumps = 0;
+             OpenGumpByArt(backpack, 60, nullptr, 1, 0);
+             g_OptionOffsetGumps = 1;
+         }},
+        {"shop", [vendor] { OpenGumpByArt(vendor, 48, nullptr, 0, 0); }},
+        {"spellbook", [spellbook] { CGump::Attach(new CSpellbookGump(-1, -1, spellbook), nullptr, 0); }},
+        {"combat book", [] { OpenGumpByArt(nullptr, 11010, nullptr, 0, 0); }},
+        {"book",
+         [book] { CGump::Attach(new CBookGump(0, 0, 510, book, u"Tale", u"Ada", 4, 1, 1, 0), nullptr, 0); }},
+        {"bulletin board",
+         [board] { CGump::Attach(new CBulletinboardGump(board, u"Town board"), nullptr, 0); }},
+        {"bulletin message",
+         [board] { CGump::Attach(new CBbmsgGump(board, 0, u"Ada", u"Hello", u"", 0), nullptr, 0); }},
+        {"skills", [] { CGump::Attach(new CSkillGump(100, 100), nullptr, 0); }},
+        {"tips", [] { CGump::Attach(new CTipsGump(200, 100, {"A tip."}, 1, false), nullptr, 0); }},
+        {"profile",
+         [] { CGump::Attach(new CProfileGump(kPlayer, true, "Nell", u"About me", u"More"), nullptr, 0); }},
+        {"object picker",
+         [] {
+             CGump::Attach(new CObjpickerGump(0, 0, "Pick", 1, 2, {{0x0E75, 0, "Pack"}}), nullptr, 0);
+         }},
+        {"string picker",
+         [] {
+             CGump::Attach(new CStringpickerGump("Pick", 1, 2, {{0, 0, "One"}, {0, 0, "Two"}}), nullptr, 0);
+         }},
+        {"hue picker", [] { CGump::Attach(new CHueGump(0x40000040, 0, 0x0FAB), nullptr, 0); }},
+        {"text query",
+         [] { CGump::Attach(new CStringqueryGump(1, 2, "Name?", 1, 1, 20, "Your name"), nullptr, 0); }},
+        {"item properties",
+         [] {
+             g_ExtendedFeatures = 1;
+             new CNewItemPropGump(-1, -1);
+             g_ExtendedFeatures = 0;
+         }},
+        {"fighting style", [] { CGump::Attach(new CFightingstyleGump(0, 0), nullptr, 0); }},
+        {"server gump at the top",
+         [] {
+             OpenServerGump(40, 0, "{resizepic 0 0 9200 300 200}{button 20 160 247 248 1 0 1}", {}, 1, 7);
+         }},
+        {"server gump as high as the screen",
+         [] {
+             OpenServerGump(
+                 0, 0,
+                 "{resizepic 0 0 9200 300 470}{textentry 30 40 200 20 0 1 0}{button 20 430 247 248 1 0 1}",
+                 {u""}, 1, 8);
+         }},
+        {"help popup", [] { new CTextPopupGump(0, 0, 200, 100, u"Help"); }},
+        {"conference chat", [] { OnChatEvent(1005, "ENU", u"Nell", u""); }},
+        {"chat name prompt", [] { new CChatPromptGump(nullptr, -1, u"Your name?", u"", nullptr); }},
+        {"GM chat",
+         [] {
+             g_GMChatGump = new CGMChatGump(0, 0, kGMChatDefaultWidth, kGMChatDefaultHeight, 1, u"Ada");
+             g_GMChatGump->ClampToScreen();
+         }},
+        {"messenger web window", [] { ShowMessengerWebWindow(); }},
+        {"messenger messages", [] { ShowMessengerMessagesWindow(); }},
+        {"help mail", [] { OpenHelpMailWindow(false, u"", u"", false, false, u"", false, u"", u"Help"); }},
+        {"escalation", [] { OpenEscalateGump(1, nullptr); }},
+        {"context help", [] { OpenContextHelp(); }},
+        {"party", [] { OpenPartyGump(); }},
+        {"mahjong table", [] { CGump::Attach(CreateMahjongBoardWindow(0x40000050), nullptr, 0); }},
+        {"house tool bar", [] { OpenHouseCustomizationGump(50, 0); }},
+    };
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        g_BackBufferWidth = width;
+        g_BackBufferHeight = height;
+        UpdateMenubar();
+        ASSERT_NE(g_MenubarGump, nullptr);
+        ASSERT_TRUE(g_MenubarGump->IsUnfolded());
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(testing::Message() << kind.name << " on " << width << "x" << height);
+            kind.open();
+            RunDeferredGumpDeletes();
+            int32_t windows = 0;
+            for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+                if (gump == g_MenubarGump || !gump->KeepsClearOfMenubar() || !gump->m_Visible) continue;
+                ++windows;
+                if (gump->IsMahjongBoardGump() && gump->m_Height > height - kMenubarHeight) {
+                    // Larger than the screen: its top below the bar; dragged up, it goes under
+                    // the bar to show its far side.
+                    EXPECT_GE(gump->m_Y, kMenubarHeight);
+                    gump->MoveBy(0, -200, 1, nullptr, 1);
+                    EXPECT_LT(gump->m_Y, kMenubarHeight);
+                    continue;
+                }
+                EXPECT_TRUE(LiesWholeOnTheScreen(*gump));
+            }
+            EXPECT_GT(windows, 0) << "nothing opened";
+            CloseWindows();
+        }
+    }
+}
+
+// A window left under the folded bar steps below it when the bar unfolds, with the labels tied
+// to it; a click where its top row now lies reaches it, not the bar.
+TEST_F(MenubarWindowsTest, AWindowUnderTheFoldedBarStepsBelowItWhenItUnfolds) {
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        g_BackBufferWidth = width;
+        g_BackBufferHeight = height;
+        UpdateMenubar();
+        ASSERT_NE(g_MenubarGump, nullptr);
+        g_MenubarGump->m_Toggle->OnLeftDown(1, 1);
+        g_MenubarGump->m_Toggle->OnLeftUp(1, 1);
+        ASSERT_FALSE(g_MenubarGump->IsUnfolded());
+        CGump* paperdoll = OpenGumpByArt(g_Player, 10, nullptr, 0, 0);
+        ASSERT_NE(paperdoll, nullptr);
+        paperdoll->MoveTo(100, 0, 1, nullptr, 1);
+        ASSERT_EQ(paperdoll->m_Y, 0);
+        // One beside the bar's reach and one below it stay where they are.
+        auto* beside = new CGump(kMenubarWidth, 0, 0, nullptr, 1, 40, 40);
+        CGump::Attach(beside, nullptr, 0);
+        auto* below = new CGump(300, 200, 0, nullptr, 1, 40, 40);
+        CGump::Attach(below, nullptr, 0);
+        g_MenubarGump->m_Toggle->OnLeftDown(1, 1);
+        g_MenubarGump->m_Toggle->OnLeftUp(1, 1);
+        ASSERT_TRUE(g_MenubarGump->IsUnfolded());
+        EXPECT_EQ(paperdoll->m_X, 100);
+        EXPECT_EQ(paperdoll->m_Y, kMenubarHeight);
+        EXPECT_EQ(beside->m_Y, 0);
+        EXPECT_EQ(below->m_Y, 200);
+        EXPECT_TRUE(LiesWholeOnTheScreen(*paperdoll));
+        // Its top row answers the pointer now.
+        CGump* hit = GumpAtPoint(100 + paperdoll->m_Width / 2, kMenubarHeight + 1, nullptr, 0);
+        ASSERT_NE(hit, nullptr);
+        while (hit && hit->m_Parent)
+            hit = hit->m_Parent;
+        EXPECT_EQ(hit, paperdoll);
+        CloseWindows();
+    }
 }
 
 } // namespace
