@@ -156,6 +156,7 @@ public:
         m_Window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     m_WindowedWidth, m_WindowedHeight, flags);
         if (!m_Window) return false;
+        FitFrameToDesktop(m_WindowedWidth, m_WindowedHeight);
         if (!CreateRenderer()) {
             DestroyWindow();
             return false;
@@ -235,7 +236,13 @@ public:
         m_WindowedWidth = width;
         m_WindowedHeight = height;
         if (m_FullScreen) return;
+        // The frame goes before the window grows to fill the desktop, and comes back after it
+        // has shrunk: a frame around a window that fills the desktop has the window manager
+        // hold it at a size of its own.
+        const bool fills = FillsDesktop(width, height);
+        if (fills) FitFrameToDesktop(width, height);
         SDL_SetWindowSize(m_Window, width, height);
+        if (!fills) FitFrameToDesktop(width, height);
         // SDL waits a moment for the window manager's answer, then takes the window for the
         // size asked whatever the answer: until the window has it, or the refusal has come,
         // the window is not drawn for it (see SizeSettled).
@@ -305,7 +312,8 @@ public:
             if (m_FullScreenByManager)
                 SDL_SetWindowFullscreen(m_Window, 0);
             else
-                SDL_SetWindowBordered(m_Window, SDL_TRUE);
+                SDL_SetWindowBordered(m_Window,
+                                      FillsDesktop(m_WindowedWidth, m_WindowedHeight) ? SDL_FALSE : SDL_TRUE);
             SDL_SetWindowSize(m_Window, m_WindowedWidth, m_WindowedHeight);
             // Placed by its frame's corner: SDL moves the frame by the drawing area's place less
             // the frame's extents as it last learnt them, and a window manager that has just
@@ -511,6 +519,29 @@ public:
     }
 
 private:
+    // Whether a window of this drawing area is as wide or as high as the desktop's work area.
+    bool FillsDesktop(int width, int height) const {
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(DisplayIndex(), &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+            return false;
+        return width >= bounds.w || height >= bounds.h;
+    }
+
+    // A window that fills the desktop's work area leaves no room for a window manager's frame:
+    // framed, its title bar would push its bottom rows (an entry line, the login screen's arrow)
+    // past the screen's edge. Such a window goes without a frame, at the work area's corner; a
+    // smaller one keeps its frame. Without a window manager there is no frame either way.
+    void FitFrameToDesktop(int width, int height) {
+        if (!m_Window || m_FullScreen) return;
+        const bool fills = FillsDesktop(width, height);
+        const bool framed = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_BORDERLESS) == 0;
+        if (fills != framed) return;
+        SDL_SetWindowBordered(m_Window, fills ? SDL_FALSE : SDL_TRUE);
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (fills && SDL_GetDisplayUsableBounds(DisplayIndex(), &bounds) == 0)
+            SDL_SetWindowPosition(m_Window, bounds.x, bounds.y);
+    }
+
     // The frame's left border and title bar (0 without a window manager, or in full screen).
     void FrameExtents(int& left, int& top) const {
         int bottom = 0, right = 0;

@@ -51,6 +51,30 @@ protected:
         m_ActiveWindow = XInternAtom(m_Display, "_NET_ACTIVE_WINDOW", False);
         ASSERT_TRUE(WriteSyntheticInstallation(m_Dir + "/install"));
     }
+    // Where the window's drawing area begins on the screen.
+    void ClientOnRoot(int& x, int& y) {
+        Window child = 0;
+        XTranslateCoordinates(m_Display, ClientWindow(), m_Root, 0, 0, &x, &y, &child);
+    }
+    // The window's own events until done() holds and the window has stood still on the screen
+    // for a while (the window manager framing it, placing it, or making it full screen and back
+    // takes its time), at most 20 s.
+    template <typename Done> void PumpUntilStill(Done done) {
+        int lastX = -1, lastY = -1;
+        Clock::time_point stillSince = Clock::now();
+        for (const Clock::time_point end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
+            platform::Event event;
+            while (platform::PollEvent(event)) {
+            }
+            platform::WaitForActivity({}, 20);
+            int x = 0, y = 0;
+            ClientOnRoot(x, y);
+            if (x != lastX || y != lastY) stillSince = Clock::now();
+            lastX = x, lastY = y;
+            if (ClientWindow() && done() && Clock::now() - stillSince >= std::chrono::milliseconds(500))
+                return;
+        }
+    }
     // A copy of the client on the installation, tracing its start to the named file.
     CChildProcess StartAnotherClient(const std::string& traceName) {
         std::vector<std::string> env = ClientEnvironment();
@@ -460,29 +484,8 @@ TEST_F(RealWindowTest, UnderOpenboxAWindowPlacedAtTheCornerKeepsItsTitleBarOnThe
     platform::WindowDesc desc;
     desc.title = "Quellmoor";
     ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
-    const auto clientOnRoot = [&](int& x, int& y) {
-        Window child = 0;
-        XTranslateCoordinates(m_Display, ClientWindow(), m_Root, 0, 0, &x, &y, &child);
-    };
-    // The window's own events until done() holds and the window has stood still on the screen
-    // for a while (the window manager framing it, placing it, or making it full screen and back
-    // takes its time), at most 20 s.
-    const auto pumpUntil = [&](auto done) {
-        int lastX = -1, lastY = -1;
-        Clock::time_point stillSince = Clock::now();
-        for (const Clock::time_point end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
-            platform::Event event;
-            while (platform::PollEvent(event)) {
-            }
-            platform::WaitForActivity({}, 20);
-            int x = 0, y = 0;
-            clientOnRoot(x, y);
-            if (x != lastX || y != lastY) stillSince = Clock::now();
-            lastX = x, lastY = y;
-            if (ClientWindow() && done() && Clock::now() - stillSince >= std::chrono::milliseconds(500))
-                return;
-        }
-    };
+    const auto clientOnRoot = [&](int& x, int& y) { ClientOnRoot(x, y); };
+    const auto pumpUntil = [&](auto done) { PumpUntilStill(done); };
     // Framed: the window's parent is the window manager's frame, not the root.
     pumpUntil([&] {
         Window root = 0, parent = 0, *children = nullptr;
@@ -524,6 +527,48 @@ TEST_F(RealWindowTest, UnderOpenboxAWindowPlacedAtTheCornerKeepsItsTitleBarOnThe
         EXPECT_EQ(placedX, 0);
         EXPECT_EQ(placedY, 0);
     }
+    platform::DestroyMainWindowSurface();
+    platform::ShutdownBackend();
+    platform::SetBackend(platform::Backend::Headless);
+}
+
+// A window as large as the screen leaves no room for a title bar: framed, the bottom rows of the
+// picture (an entry line, the login screen's arrow) would hang past the screen's bottom. Under
+// openbox it goes without a frame, at the screen's corner, whole on the screen; given a smaller
+// size again, it gets its frame back.
+TEST_F(RealWindowTest, UnderOpenboxAWindowAsLargeAsTheScreenGoesWithoutAFrame) {
+    if (!StartOpenbox()) {
+        if (std::getenv("QM_REQUIRE_XVFB"))
+            FAIL() << "openbox did not start: " << ReadFileText(m_Openbox.stderrPath);
+        GTEST_SKIP() << "openbox is not installed (scripts/packages.txt)";
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::SetBackend(platform::Backend::Sdl);
+    std::string whyNot;
+    ASSERT_TRUE(platform::InitBackend(&whyNot)) << whyNot;
+    platform::WindowDesc desc;
+    desc.title = "Quellmoor";
+    desc.width = m_ScreenWidth;
+    desc.height = m_ScreenHeight;
+    ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
+    const auto wholeAtTheCorner = [&] {
+        int x = -1, y = -1;
+        ClientOnRoot(x, y);
+        XWindowAttributes attributes{};
+        return x == 0 && y == 0 && XGetWindowAttributes(m_Display, ClientWindow(), &attributes) &&
+               attributes.map_state == IsViewable && attributes.height == m_ScreenHeight;
+    };
+    PumpUntilStill(wholeAtTheCorner);
+    EXPECT_TRUE(wholeAtTheCorner()) << "a frame pushed the window's bottom rows off the screen";
+
+    platform::SetWindowClientSize(640, 480);
+    const auto framed = [&] {
+        int x = -1, y = -1;
+        ClientOnRoot(x, y);
+        return y > 0;
+    };
+    PumpUntilStill(framed);
+    EXPECT_TRUE(framed()) << "a smaller window keeps its title bar";
     platform::DestroyMainWindowSurface();
     platform::ShutdownBackend();
     platform::SetBackend(platform::Backend::Headless);
