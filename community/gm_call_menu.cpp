@@ -386,6 +386,9 @@ void ShowGMCallMenu(CGump* page, int32_t x, int32_t y) {
     SetMouseCapture(nullptr);
     CloseGMCallMenu();
     page->LocalToScreen(x, y);
+    // At the screen's top left, under the unfolded menu bar: the window framework leaves it there
+    // (KeepsClearOfMenubar), so that its menu opens at the pointer, which lies on the page below the
+    // bar.
     g_GMCallMenuGump = new CGMCallMenuGump(g_GMCallPageGump, x, y);
     CGump::Attach(g_GMCallMenuGump, nullptr, 0);
     SetGumpFocus(g_GMCallMenuGump);

@@ -47,6 +47,10 @@ public:
     // Escape, the arrows, Enter and the key letters, as on any pop-up menu.
     void OnKey(int32_t key) override;
     bool IsAutoClosable() const override { return true; }
+    // It stays where it is put: it covers the screen from its top left, and its panels open at
+    // the pointer. Put below the unfolded menu bar, every panel would open the bar's height below
+    // the pointer, and one at the screen's foot would hang past it.
+    bool KeepsClearOfMenubar() const override { return false; }
 
     // The menu and row at a screen point; false outside every open panel.
     bool RowAt(int32_t x, int32_t y, int32_t& level, int32_t& row) const;

@@ -228,7 +228,8 @@ public:
     // moved (the framework puts it just below the bar). Every window does; what is put where the
     // world, the cursor or another window says stays there: the game area and what lies in it
     // (texts over objects, the front end's screens), tooltips, the drag image, the amount picker
-    // under the cursor, missiles and the quest arrow.
+    // under the cursor, a pop-up menu that covers the screen to open at the pointer, missiles and
+    // the quest arrow.
     virtual bool KeepsClearOfMenubar() const;
     // A window its resize handle sizes: the least height the handle allows; 0 for one of fixed
     // size. Put below the menu bar, such a window gives up the rows that would hang past the

@@ -13,8 +13,12 @@
 #include "community/chat_gump.h"
 #include "community/community_state.h"
 #include "community/escalate_gump.h"
+#include "community/gm_call_menu.h"
+#include "community/gm_calls.h"
 #include "community/gm_chat_gump.h"
+#include "community/gm_service.h"
 #include "community/help.h"
+#include "community/link_func.h"
 #include "community/messenger.h"
 #include "community/messenger_windows.h"
 #include "community/party.h"
@@ -28,6 +32,8 @@
 #include "gump/gump_layer.h"
 #include "gump/gump_list.h"
 #include "gump/gump_manager.h"
+#include "gump/html_gump.h"
+#include "gump/plain_gumps.h"
 #include "gump/text_list.h"
 #include "gump/text_popup.h"
 #include "gump/toggle_control.h"
@@ -39,11 +45,13 @@
 #include "support/settings_folder.h"
 #include "windows/book_gump.h"
 #include "windows/bulletin_board.h"
+#include "windows/course_gump.h"
 #include "windows/desktop_layout.h"
 #include "windows/fightingstyle_gump.h"
 #include "windows/game_area.h"
 #include "windows/generic_gump.h"
 #include "windows/gump_factory.h"
+#include "windows/icon_gump.h"
 #include "windows/item_props.h"
 #include "windows/journal_gump.h"
 #include "windows/menubar.h"
@@ -56,7 +64,9 @@
 #include "windows/shop_gump.h"
 #include "windows/skills.h"
 #include "windows/spellbook_gump.h"
+#include "windows/status_gump.h"
 #include "windows/stringquery_gump.h"
+#include "windows/trade_gump.h"
 #include "windows/window_func.h"
 #include "world/feature_flags.h"
 #include "world/mobile.h"
@@ -72,6 +82,10 @@ using platform::EventKind;
 
 constexpr uint32_t kPlayer = 0x00000042;
 constexpr uint32_t kBackpack = 0x40000010;
+constexpr uint32_t kOwnTradeBox = 0x40000060;
+constexpr uint32_t kPartnerTradeBox = 0x40000061;
+// A GM call on this shard (message 0xC3 after its length word): the call number, nothing more.
+constexpr uint8_t kGMCall[] = {0, 0, 0, 0, 0, 0, 0, 7};
 
 // Where each button of the bar lies (left edge), with the art widths of the test: narrow 60,
 // wide 88.
@@ -516,6 +530,11 @@ TEST_F(MenubarTest, TheCriminalWarningsCloseAfterEveryAnswer) {
 // synthetic installation's art and fonts, on a 640 x 480 and an 800 x 600 screen with the bar
 // unfolded: each window lies whole on the screen, clear of the bar. The mahjong table alone is
 // larger than both screens: its top stands below the bar, and it is dragged to show the rest.
+// The call page's action menu covers the screen to take every click: its menu is what must lie
+// on the screen, at the pointer. The windows that only live inside another (the dice of the
+// mahjong table, the options window's macro rows, the messenger's lists and the boxes it opens
+// over itself) are not in the table: the rule places top-level windows, and those stand where
+// the window they live in puts them.
 class MenubarWindowsTest : public GumpTest {
 protected:
     void SetUp() override {
@@ -606,6 +625,11 @@ TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
     auto* spellbook = new CContainerItem(0x40000032, 0x0EFA, 0, 0);
     auto* board = new CItem(0x40000031, 0x1E5E, 0);
     auto* vendor = new CMobile(0x00000077, 400, 0);
+    new CContainerItem(kOwnTradeBox, 0x1E5E, 0, 0);
+    new CContainerItem(kPartnerTradeBox, 0x1E5E, 0, 0);
+    auto* map = new CMapItem(0x40000062, 0x14EB, 0, 1);
+    // Where the pointer was when the call page's menu opened (screen row).
+    int32_t menuPointer = 0;
     struct Kind {
         const char* name;
         std::function<void()> open;
@@ -691,6 +715,69 @@ TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
         {"party", [] { OpenPartyGump(); }},
         {"mahjong table", [] { CGump::Attach(CreateMahjongBoardWindow(0x40000050), nullptr, 0); }},
         {"house tool bar", [] { OpenHouseCustomizationGump(50, 0); }},
+        {"trade",
+         [vendor] {
+             CGump::Attach(new CTradeGump(vendor, kOwnTradeBox, kPartnerTradeBox, "Bran"), nullptr, 0);
+         }},
+        {"course map",
+         [map] {
+             CGump::Attach(new CCourseGump(0, 0, kCourseLandArt, map, 0, 0, 512, 512, 200, 150), nullptr, 0);
+         }},
+        // The installation's parchment panel stands for the art the server names.
+        {"sign", [board] { CGump::Attach(new CSignGump(100, 100, 1, 0, "Closed", board), nullptr, 0); }},
+        {"party chat",
+         [] {
+             g_PartyList.m_Entries[0].serial = kPlayer;
+             OpenPartyChatGump();
+         }},
+        {"sell list with its bill",
+         [vendor] {
+             std::vector<ShopSellRecord> records(1);
+             records[0].serial = 0x40000070;
+             records[0].graphic = 0x0E75;
+             records[0].amount = 1;
+             records[0].price = 10;
+             records[0].name = "Pack";
+             auto* shop = new CShopGump(100, 0, vendor, std::move(records));
+             CGump::Attach(shop, nullptr, 0);
+             if (shop->m_Bill) shop->m_Bill->BringToFront(0);
+         }},
+        {"GM call page", [] { ShowGMCall(kGMCall); }},
+        // A right press on the call page: at its top, and at its foot with the page at the
+        // screen's foot.
+        {"GM call menu",
+         [&menuPointer] {
+             ShowGMCall(kGMCall);
+             ShowGMCallMenu(g_GMCallPageGump, 10, 10);
+             menuPointer = g_GMCallPageGump->m_Y + 10;
+         }},
+        {"GM call menu at the screen's foot",
+         [&menuPointer] {
+             ShowGMCall(kGMCall);
+             CHtmlGump* page = g_GMCallPageGump;
+             page->MoveTo(10, g_BackBufferHeight - page->m_Height, 1, nullptr, 0);
+             ShowGMCallMenu(page, 10, page->m_Height - 5);
+             menuPointer = page->m_Y + page->m_Height - 5;
+         }},
+        {"saving notice", [] { new CIGRSaveGump(u"Saving...", nullptr); }},
+        {"yes/no question", [] { ConfirmCriminalAttack(0x00000077); }},
+        {"long notice",
+         [] {
+             new CYesNoUnicodeGump(u"A notice.", static_cast<GumpCallback>(&CGump::DestroyGumpCallback),
+                                   nullptr);
+         }},
+        {"GM chat ended notice",
+         [] {
+             g_GMChatGump = new CGMChatGump(0, 0, kGMChatDefaultWidth, kGMChatDefaultHeight, 1, u"Ada");
+             EndGMChatSession();
+         }},
+        {"GM chat question", [] { AskGMChatSession(); }},
+        {"target bar", [vendor] { ShowTargetBar(vendor); }},
+        {"combatant bar", [vendor] { ShowCombatantBar(vendor); }},
+        // Dragged out of their books and the skills window by a pointer at the screen's top left.
+        {"spell icon", [] { CGump::Attach(new CSpelliconGump(0, 0, 1), nullptr, 0); }},
+        {"skill icon", [] { CGump::Attach(new CSkilliconGump(0, 0, 0), nullptr, 0); }},
+        {"ability icon", [] { CGump::Attach(new CAbilityiconGump(0, 0, 1), nullptr, 0); }},
     };
     for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
         g_BackBufferWidth = width;
@@ -704,6 +791,20 @@ TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
             RunDeferredGumpDeletes();
             int32_t windows = 0;
             for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+                if (gump == g_GMCallMenuGump) {
+                    // It covers the screen, see-through, to take every click: its menu opens
+                    // at the pointer, moved up as far as it must to lie whole on the screen.
+                    ++windows;
+                    int32_t x = 0, y = 0;
+                    gump->GetScreenPosition(x, y);
+                    const Rect menu = g_GMCallMenuGump->PanelRect(0);
+                    const int32_t menuHeight = menu.bottom - menu.top;
+                    ASSERT_GT(menuHeight, 0);
+                    EXPECT_EQ(y + menu.top, std::min(menuPointer, height - menuHeight));
+                    EXPECT_GE(y + menu.top, kMenubarHeight);
+                    EXPECT_LE(y + menu.bottom, height);
+                    continue;
+                }
                 if (gump == g_MenubarGump || !gump->KeepsClearOfMenubar() || !gump->m_Visible) continue;
                 ++windows;
                 if (gump->IsMahjongBoardGump() && gump->m_Height > height - kMenubarHeight) {
