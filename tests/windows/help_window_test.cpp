@@ -28,6 +28,7 @@
 #include "picture_check.h"
 #include "png_writer.h"
 #include "support/settings_folder.h"
+#include "synthetic_game_data.h"
 #include "windows/menubar.h"
 #include "world/world_state.h"
 
@@ -38,13 +39,7 @@ class HelpWindow : public GumpTest {
 protected:
     void SetUp() override {
         GumpTest::SetUp();
-        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
-        OpenDataFiles();
-        LoadHues();
-        LoadFonts();
-        LoadUnicodeFonts();
-        g_ClilocTable = std::make_unique<CClilocTable>();
-        ASSERT_TRUE(g_ClilocTable->Load("cliloc.enu"));
+        ASSERT_TRUE(OpenSyntheticGameData(m_Folder));
         ResetCommunityState();
         InitHelp();
     }

@@ -30,6 +30,7 @@
 #include "support/scene_fixtures.h"
 #include "support/sent_messages.h"
 #include "support/settings_folder.h"
+#include "synthetic_game_data.h"
 #include "windows/dice_gump.h"
 #include "windows/mahjong_gump.h"
 #include "windows/text_pane_gump.h"
@@ -50,13 +51,7 @@ protected:
         GumpTest::SetUp();
         // Room for the whole board and its panel.
         ResetWorldView(880, 704);
-        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
-        OpenDataFiles();
-        LoadHues();
-        LoadFonts();
-        LoadUnicodeFonts();
-        g_ClilocTable = std::make_unique<CClilocTable>();
-        ASSERT_TRUE(g_ClilocTable->Load("cliloc.enu"));
+        ASSERT_TRUE(OpenSyntheticGameData(m_Folder));
         InitJournal();
         g_PlayerSerial = kOwn;
         m_Sent = std::make_unique<CSentMessages>();

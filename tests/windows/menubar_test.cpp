@@ -43,6 +43,7 @@
 #include "settings/options.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
+#include "synthetic_game_data.h"
 #include "windows/book_gump.h"
 #include "windows/bulletin_board.h"
 #include "windows/course_gump.h"
@@ -539,13 +540,7 @@ class MenubarWindowsTest : public GumpTest {
 protected:
     void SetUp() override {
         GumpTest::SetUp();
-        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
-        OpenDataFiles();
-        LoadHues();
-        LoadFonts();
-        LoadUnicodeFonts();
-        g_ClilocTable = std::make_unique<CClilocTable>();
-        ASSERT_TRUE(g_ClilocTable->Load("cliloc.enu"));
+        ASSERT_TRUE(OpenSyntheticGameData(m_Folder));
         ResetWorldState();
         InitTiledata();
         SetUnicodeFont(1);

@@ -31,6 +31,7 @@
 #include "settings/passwords.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
+#include "synthetic_game_data.h"
 #include "windows/desktop_layout.h"
 #include "windows/gump_factory.h"
 #include "windows/macro_editor.h"
@@ -48,13 +49,7 @@ class OptionsGumpTest : public GumpTest {
 protected:
     void SetUp() override {
         GumpTest::SetUp();
-        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
-        OpenDataFiles();
-        LoadHues();
-        LoadFonts();
-        LoadUnicodeFonts();
-        g_ClilocTable = std::make_unique<CClilocTable>();
-        ASSERT_TRUE(g_ClilocTable->Load("cliloc.enu"));
+        ASSERT_TRUE(OpenSyntheticGameData(m_Folder));
         RestoreOptionStartingValues();
         FreeMacros();
         FreeFilterLists();

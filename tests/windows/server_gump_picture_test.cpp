@@ -22,6 +22,7 @@
 #include "picture_check.h"
 #include "png_writer.h"
 #include "support/settings_folder.h"
+#include "synthetic_game_data.h"
 #include "windows/game_area.h"
 #include "windows/generic_gump.h"
 #include "windows/name_label.h"
@@ -46,13 +47,7 @@ class ServerGumpPictures : public GumpTest {
 protected:
     void SetUp() override {
         GumpTest::SetUp();
-        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
-        OpenDataFiles();
-        LoadHues();
-        LoadFonts();
-        LoadUnicodeFonts();
-        g_ClilocTable = std::make_unique<CClilocTable>();
-        ASSERT_TRUE(g_ClilocTable->Load("cliloc.enu"));
+        ASSERT_TRUE(OpenSyntheticGameData(m_Folder));
         ResetWorldState();
         InitTiledata();
         SetUnicodeFont(1);

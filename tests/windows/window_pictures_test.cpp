@@ -26,6 +26,7 @@
 #include "settings/options.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
+#include "synthetic_game_data.h"
 #include "windows/container_gump.h"
 #include "windows/game_area.h"
 #include "windows/gump_factory.h"
@@ -51,13 +52,7 @@ class WindowPictures : public GumpTest {
 protected:
     void SetUp() override {
         GumpTest::SetUp();
-        ASSERT_TRUE(m_Folder.UseSyntheticInstallation());
-        OpenDataFiles();
-        LoadHues();
-        LoadFonts();
-        LoadUnicodeFonts();
-        g_ClilocTable = std::make_unique<CClilocTable>();
-        ASSERT_TRUE(g_ClilocTable->Load("cliloc.enu"));
+        ASSERT_TRUE(OpenSyntheticGameData(m_Folder));
         ResetWorldState();
         InitTiledata();
         // As entering the game view does: captions are drawn in Unicode font 1.
