@@ -51,6 +51,30 @@ protected:
         m_ActiveWindow = XInternAtom(m_Display, "_NET_ACTIVE_WINDOW", False);
         ASSERT_TRUE(WriteSyntheticInstallation(m_Dir + "/install"));
     }
+    // The program's own window, through the SDL backend, of the size given (0: the default),
+    // under openbox; skipped where openbox is missing and Xvfb is not required. The caller stops
+    // when the test is skipped or has failed.
+    void OpenSdlWindowUnderOpenbox(int width = 0, int height = 0) {
+        if (!StartOpenbox()) {
+            if (std::getenv("QM_REQUIRE_XVFB"))
+                FAIL() << "openbox did not start: " << ReadFileText(m_Openbox.stderrPath);
+            GTEST_SKIP() << "openbox is not installed (scripts/packages.txt)";
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        platform::SetBackend(platform::Backend::Sdl);
+        std::string whyNot;
+        ASSERT_TRUE(platform::InitBackend(&whyNot)) << whyNot;
+        platform::WindowDesc desc;
+        desc.title = "Quellmoor";
+        if (width > 0) desc.width = width;
+        if (height > 0) desc.height = height;
+        ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
+    }
+    void CloseSdlWindow() {
+        platform::DestroyMainWindowSurface();
+        platform::ShutdownBackend();
+        platform::SetBackend(platform::Backend::Headless);
+    }
     // Where the window's drawing area begins on the screen.
     void ClientOnRoot(int& x, int& y) {
         Window child = 0;
@@ -472,18 +496,8 @@ TEST_F(RealWindowTest, UnderOpenboxFullScreenShowsThePictureScaledAndComesBack) 
 // it: placed at the screen's corner (as a saved desktop may place it), its title bar stays on the
 // screen under openbox, and it comes back there from full screen.
 TEST_F(RealWindowTest, UnderOpenboxAWindowPlacedAtTheCornerKeepsItsTitleBarOnTheScreen) {
-    if (!StartOpenbox()) {
-        if (std::getenv("QM_REQUIRE_XVFB"))
-            FAIL() << "openbox did not start: " << ReadFileText(m_Openbox.stderrPath);
-        GTEST_SKIP() << "openbox is not installed (scripts/packages.txt)";
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::SetBackend(platform::Backend::Sdl);
-    std::string whyNot;
-    ASSERT_TRUE(platform::InitBackend(&whyNot)) << whyNot;
-    platform::WindowDesc desc;
-    desc.title = "Quellmoor";
-    ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
+    OpenSdlWindowUnderOpenbox();
+    if (IsSkipped() || HasFatalFailure()) return;
     const auto clientOnRoot = [&](int& x, int& y) { ClientOnRoot(x, y); };
     const auto pumpUntil = [&](auto done) { PumpUntilStill(done); };
     // Framed: the window's parent is the window manager's frame, not the root.
@@ -527,9 +541,7 @@ TEST_F(RealWindowTest, UnderOpenboxAWindowPlacedAtTheCornerKeepsItsTitleBarOnThe
         EXPECT_EQ(placedX, 0);
         EXPECT_EQ(placedY, 0);
     }
-    platform::DestroyMainWindowSurface();
-    platform::ShutdownBackend();
-    platform::SetBackend(platform::Backend::Headless);
+    CloseSdlWindow();
 }
 
 // A window as large as the screen leaves no room for a title bar: framed, the bottom rows of the
@@ -537,20 +549,8 @@ TEST_F(RealWindowTest, UnderOpenboxAWindowPlacedAtTheCornerKeepsItsTitleBarOnThe
 // openbox it goes without a frame, at the screen's corner, whole on the screen; given a smaller
 // size again, it gets its frame back.
 TEST_F(RealWindowTest, UnderOpenboxAWindowAsLargeAsTheScreenGoesWithoutAFrame) {
-    if (!StartOpenbox()) {
-        if (std::getenv("QM_REQUIRE_XVFB"))
-            FAIL() << "openbox did not start: " << ReadFileText(m_Openbox.stderrPath);
-        GTEST_SKIP() << "openbox is not installed (scripts/packages.txt)";
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::SetBackend(platform::Backend::Sdl);
-    std::string whyNot;
-    ASSERT_TRUE(platform::InitBackend(&whyNot)) << whyNot;
-    platform::WindowDesc desc;
-    desc.title = "Quellmoor";
-    desc.width = m_ScreenWidth;
-    desc.height = m_ScreenHeight;
-    ASSERT_TRUE(platform::CreateMainWindowSurface(desc));
+    OpenSdlWindowUnderOpenbox(m_ScreenWidth, m_ScreenHeight);
+    if (IsSkipped() || HasFatalFailure()) return;
     const auto wholeAtTheCorner = [&] {
         int x = -1, y = -1;
         ClientOnRoot(x, y);
@@ -569,9 +569,7 @@ TEST_F(RealWindowTest, UnderOpenboxAWindowAsLargeAsTheScreenGoesWithoutAFrame) {
     };
     PumpUntilStill(framed);
     EXPECT_TRUE(framed()) << "a smaller window keeps its title bar";
-    platform::DestroyMainWindowSurface();
-    platform::ShutdownBackend();
-    platform::SetBackend(platform::Backend::Headless);
+    CloseSdlWindow();
 }
 
 // A window manager that holds the window at a size of its own, of another shape than the
