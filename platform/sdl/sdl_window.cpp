@@ -475,8 +475,7 @@ public:
 
     void GetWorkArea(int& x, int& y, int& width, int& height) override {
         SDL_Rect bounds{0, 0, 0, 0};
-        if (m_VideoUp && SDL_GetDisplayUsableBounds(DisplayIndex(), &bounds) == 0 && bounds.w > 0 &&
-            bounds.h > 0) {
+        if (UsableBounds(bounds)) {
             x = bounds.x;
             y = bounds.y;
             width = bounds.w;
@@ -519,12 +518,16 @@ public:
     }
 
 private:
+    // The desktop's work area, where SDL can tell it.
+    bool UsableBounds(SDL_Rect& bounds) const {
+        return m_VideoUp && SDL_GetDisplayUsableBounds(DisplayIndex(), &bounds) == 0 && bounds.w > 0 &&
+               bounds.h > 0;
+    }
+
     // Whether a window of this drawing area is as wide or as high as the desktop's work area.
     bool FillsDesktop(int width, int height) const {
         SDL_Rect bounds{0, 0, 0, 0};
-        if (SDL_GetDisplayUsableBounds(DisplayIndex(), &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
-            return false;
-        return width >= bounds.w || height >= bounds.h;
+        return UsableBounds(bounds) && (width >= bounds.w || height >= bounds.h);
     }
 
     // A window that fills the desktop's work area leaves no room for a window manager's frame:
@@ -533,13 +536,12 @@ private:
     // smaller one keeps its frame. Without a window manager there is no frame either way.
     void FitFrameToDesktop(int width, int height) {
         if (!m_Window || m_FullScreen) return;
-        const bool fills = FillsDesktop(width, height);
+        SDL_Rect bounds{0, 0, 0, 0};
+        const bool fills = UsableBounds(bounds) && (width >= bounds.w || height >= bounds.h);
         const bool framed = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_BORDERLESS) == 0;
         if (fills != framed) return;
         SDL_SetWindowBordered(m_Window, fills ? SDL_FALSE : SDL_TRUE);
-        SDL_Rect bounds{0, 0, 0, 0};
-        if (fills && SDL_GetDisplayUsableBounds(DisplayIndex(), &bounds) == 0)
-            SDL_SetWindowPosition(m_Window, bounds.x, bounds.y);
+        if (fills) SDL_SetWindowPosition(m_Window, bounds.x, bounds.y);
     }
 
     // The frame's left border and title bar (0 without a window manager, or in full screen).
