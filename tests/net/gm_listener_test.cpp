@@ -1,6 +1,6 @@
 // The test server's GM service, seen from a plain socket: lines cut wherever the stream breaks,
-// runs of zero characters, the scripted lines of a connect, and handlers plugged in by command
-// letter (in either letter case) with a catch-all behind them.
+// runs of zero characters, the connect hook and the scripted lines of a connect, and handlers
+// plugged in by command letter (in either letter case) with a catch-all behind them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,8 +63,15 @@ protected:
 TEST_F(GMListener, ScriptedLinesGoOutOnConnectAndLinesAreCutAnywhere) {
     m_Service.ScriptOnConnect(u"/p");
     m_Service.ScriptOnConnect(u"/K hello");
+    // The connect hook runs before the scripted lines go out: what it sends comes first.
+    std::vector<size_t> connected;
+    m_Service.OnConnect([&](size_t client) {
+        connected.push_back(client);
+        m_Service.Send(client, u"/K first");
+    });
     ASSERT_TRUE(m_Service.PumpUntil([&] { return m_Service.ClientCount() == 1; }, 2000));
-    EXPECT_EQ(Received(), std::u16string(u"/p\0/K hello\0", 12));
+    EXPECT_EQ(connected, std::vector<size_t>{0});
+    EXPECT_EQ(Received(), std::u16string(u"/K first\0/p\0/K hello\0", 21));
 
     // One line over three reads, cut inside a character; then three zeros between two lines.
     const std::vector<uint8_t> first = Wire(std::u16string(u"/s \r\n\0", 6));

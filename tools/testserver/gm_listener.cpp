@@ -44,6 +44,10 @@ void CGMServiceListener::On(char16_t command, Handler handler) {
     m_Routes.push_back({Lower(command), std::move(handler)});
 }
 
+void CGMServiceListener::OnConnect(std::function<void(size_t client)> hook) {
+    m_ConnectHooks.push_back(std::move(hook));
+}
+
 void CGMServiceListener::ScriptOnConnect(std::u16string line) {
     m_OnConnect.push_back(std::move(line));
 }
@@ -101,6 +105,8 @@ void CGMServiceListener::Accept() {
         platform::SetSocketBlocking(socket, false);
         m_Clients.push_back(Client{socket, {}, {}});
         const size_t index = m_Clients.size() - 1;
+        for (const auto& hook : m_ConnectHooks)
+            hook(index);
         for (const std::u16string& line : m_OnConnect)
             Send(index, line);
     }

@@ -39,6 +39,8 @@ public:
     // Lines whose command letter (the character after the "/", in any letter case) is the
     // given one go to the handler; 0 takes the lines no handler of their letter took.
     void On(char16_t command, Handler handler);
+    // Called with each client's index as it connects, before its scripted lines go out.
+    void OnConnect(std::function<void(size_t client)> hook);
     // Sent to every client as it connects, in this order.
     void ScriptOnConnect(std::u16string line);
     // Sent to every connected client now (or with the next pumps, as the sockets take it).
@@ -92,6 +94,7 @@ private:
     std::vector<Client> m_Clients;
     std::vector<ClientLine> m_Lines;
     std::vector<std::u16string> m_OnConnect;
+    std::vector<std::function<void(size_t)>> m_ConnectHooks;
     std::vector<Route> m_Routes;
 };
 
