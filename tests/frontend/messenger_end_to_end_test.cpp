@@ -3,12 +3,13 @@
 // server's GM-service listener with its mailbox and its GM plugged in as the test server
 // program plugs them, and scripted clicks and keys drive the windows. The mailbox: "Mail" waits,
 // then lists; a reply without a body asks for it and opens on arrival; a range of three deletes
-// in order; compose by the picker; closing says goodbye; without the service, the notice. The
-// web window: the start page, an unknown page, the history button, and the goodbye line only
-// while in the game. GM chat: the request and its yes, a line out and back, the GM's end, the
-// close button's one end, and a window that was open reopening from the desktop. The default
-// world's own ways to each: the installation's Alt+M macro opens the mail, and saying "gm" has
-// the test server's GM ask for a chat.
+// in order; compose by the picker; closing says goodbye; without the service, the notice; the
+// address book, fetched on the new-address notice of each connection, in the book and the
+// picker. The web window: the start page, an unknown page, the history button, and the goodbye
+// line only while in the game. GM chat: the request and its yes, a line out and back, the GM's
+// end, the close button's one end, and a window that was open reopening from the desktop. The
+// default world's own ways to each: the installation's Alt+M macro opens the mail, and saying
+// "gm" has the test server's GM ask for a chat.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,6 +117,17 @@ protected:
     void Settle() {
         Run([] { return false; }, 200);
     }
+    // The installation's Alt+M macro, started as the key starts it.
+    static void StartAltM() {
+        int32_t position = 0;
+        const CMacro* mail = g_MacroList;
+        for (; mail && !(mail->virtualKey == 'M' && mail->alt && !mail->ctrl && !mail->shift);
+             mail = mail->next)
+            ++position;
+        ASSERT_NE(mail, nullptr) << "no Alt+M macro";
+        ASSERT_EQ(mail->actionCount, 1u);
+        StartMacro(position);
+    }
     // The lines the service received that start with the prefix.
     std::vector<std::u16string> Sent(std::u16string_view prefix) const {
         return m_GM.LinesStartingWith(prefix);
@@ -184,7 +196,7 @@ TEST_F(MessengerEndToEnd, TheMailboxListsReadsRepliesDeletesComposesAndSaysGoodb
     EXPECT_EQ(g_MessengerComposeGump, nullptr);
 
     // A new message by the picker: Send stays off until a recipient is picked and the body typed.
-    SendGMServiceWideText(2, u"");
+    // (The first list's new-address notice had the client fetch the address book.)
     ASSERT_TRUE(Run([] { return MailAddressCount() == 3; }));
     Press(window, 12);
     CMessengerComposeGump* compose = g_MessengerComposeGump;
@@ -211,9 +223,11 @@ TEST_F(MessengerEndToEnd, TheMailboxListsReadsRepliesDeletesComposesAndSaysGoodb
     ASSERT_TRUE(Run([&] { return !Sent(u"/x\r\n").empty(); }));
     EXPECT_TRUE(Sent(u"/x\r\n")[0].starts_with(u"/x\r\nTo: <12@messenger.quellmoor.net> \"Bob Reed\""));
 
-    // Deleting a range of three: one question, then three "/o " in list order.
+    // Deleting a range of three: one question, then three "/o " in list order (after the one
+    // that deleted the new-address notice).
     ASSERT_EQ(MailMessageCount(), 3);
-    std::vector<std::u16string> expected;
+    std::vector<std::u16string> expected = Sent(u"/o ");
+    ASSERT_EQ(expected.size(), 1u);
     for (int32_t i = 0; i < 3; ++i)
         expected.push_back(
             u"/o " + WidenString(std::to_string(g_MailMessages[static_cast<size_t>(i)]->number)) + u"\r\n");
@@ -228,7 +242,7 @@ TEST_F(MessengerEndToEnd, TheMailboxListsReadsRepliesDeletesComposesAndSaysGoodb
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->m_Code, 47);
     Press(box, 3);
-    ASSERT_TRUE(Run([&] { return Sent(u"/o ").size() == 3; }));
+    ASSERT_TRUE(Run([&] { return Sent(u"/o ").size() == 4; }));
     EXPECT_EQ(Sent(u"/o "), expected);
     EXPECT_EQ(MailMessageCount(), 0);
 
@@ -390,13 +404,7 @@ TEST_F(MessengerEndToEnd, TheDefaultWorldOpensTheMailOnAltMAndOffersGMChatOnASay
     EnterWorld();
     // The installation's macros came with the world: Alt+M opens the mail, which lists the
     // mailbox's letters.
-    int32_t position = 0;
-    const CMacro* mail = g_MacroList;
-    for (; mail && !(mail->virtualKey == 'M' && mail->alt && !mail->ctrl && !mail->shift); mail = mail->next)
-        ++position;
-    ASSERT_NE(mail, nullptr) << "no Alt+M macro";
-    ASSERT_EQ(mail->actionCount, 1u);
-    StartMacro(position);
+    ASSERT_NO_FATAL_FAILURE(StartAltM());
     ASSERT_TRUE(Run([] { return MessengerMessagesWindow() != nullptr && MailMessageCount() == 3; }));
     EXPECT_EQ(Sent(u"/s "), std::vector<std::u16string>{u"/s \r\n"});
     CloseAllGumps();
@@ -413,6 +421,71 @@ TEST_F(MessengerEndToEnd, TheDefaultWorldOpensTheMailOnAltMAndOffersGMChatOnASay
     CGMChatGump* window = g_GMChatGump;
     ASSERT_TRUE(Run([&] { return Messages(window).size() == 2; }));
     EXPECT_EQ(Messages(window)[1], u"Gwen: Hello, how can I help?");
+}
+
+// The example world as the test server program serves it, with the scenario's lines for each
+// client that connects: the service asks for the list at once, whose new-address notice has the
+// client delete the notice and fetch the address book, so the address book and the compose
+// window's picker hold the three without anyone asking. A later list carries no notice; the next
+// login's connection gets one again, since the logout emptied the address book.
+TEST_F(MessengerEndToEnd, TheExampleWorldsAddressBookArrivesThroughTheServicesNotice) {
+    for (const std::string& line : m_Scenario.gmLines)
+        m_GM.ScriptOnConnect(WidenGMServiceText(line));
+    EnterWorld();
+    ASSERT_TRUE(Run([] { return MailAddressCount() == 3; }));
+    const std::vector<std::u16string> fetched = Sent(u"/b ");
+    EXPECT_EQ(fetched, std::vector<std::u16string>{u"/b \r\n"});
+    // The notice was deleted before the book was asked for, and it is not a message.
+    const std::vector<CGMServiceListener::ClientLine>& lines = m_GM.ClientLines();
+    const auto deleted =
+        std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.line.starts_with(u"/o "); });
+    const auto asked =
+        std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.line.starts_with(u"/b "); });
+    ASSERT_NE(deleted, lines.end());
+    EXPECT_LT(deleted, asked);
+    EXPECT_EQ(MailMessageCount(), 3);
+    EXPECT_EQ(FindMailByNumber(ParseWideInt(deleted->line.c_str() + 3)), -1);
+
+    // Alt+M: the list shows the three letters; its own list brings no second notice.
+    ASSERT_NO_FATAL_FAILURE(StartAltM());
+    ASSERT_TRUE(Run([&] { return MessengerMessagesWindow() != nullptr && Sent(u"/s ").size() == 2; }));
+    ASSERT_TRUE(Run([] { return g_MessengerStatus == 2; }));
+    CMessengerMessagesGump* window = MessengerMessagesWindow();
+    ASSERT_EQ(window->m_MailList->m_GroupRows.size(), 1u);
+    EXPECT_EQ(window->m_MailList->m_GroupRows[0]->GetText(), u"3 Messages for You");
+
+    // "+": the address book, the account's own entry first.
+    const auto rowTexts = [](const CMailAddressListGump* list) {
+        std::vector<std::u16string> texts;
+        for (const CMailRowGump* row : list->m_Rows)
+            texts.push_back(row->GetText());
+        return texts;
+    };
+    const std::vector<std::u16string> book{u"Quellmoor Post", u"Bob Reed (ferryman)", u"Cora Vale"};
+    Press(window, 13);
+    ASSERT_NE(g_MessengerAddressBookGump, nullptr);
+    EXPECT_EQ(rowTexts(g_MessengerAddressBookGump->m_AddressList), book);
+    Press(g_MessengerAddressBookGump, 2);
+    EXPECT_EQ(g_MessengerAddressBookGump, nullptr);
+
+    // New, then the recipient line: the picker holds the same three.
+    Press(window, 12);
+    ASSERT_NE(g_MessengerComposeGump, nullptr);
+    Click(g_MessengerComposeGump->m_RecipientView);
+    ASSERT_NE(g_MessengerAddressPickerGump, nullptr);
+    EXPECT_EQ(rowTexts(g_MessengerAddressPickerGump->m_AddressList), book);
+    Settle();
+    EXPECT_EQ(Sent(u"/b ").size(), 1u);
+
+    // Out and back in: the book is emptied with the logout and comes again with the new
+    // connection's notice.
+    LeaveThroughQuitQuestion();
+    EXPECT_EQ(MailAddressCount(), 0);
+    ASSERT_TRUE(LogInThroughFrontEnd(*m_Server, 0));
+    ASSERT_TRUE(Run([] { return MailAddressCount() == 3; }));
+    EXPECT_EQ(Sent(u"/b ").size(), 2u);
+    EXPECT_EQ(Sent(u"/o ").size(), 2u);
+    EXPECT_NE(Sent(u"/o ")[0], Sent(u"/o ")[1]);
 }
 
 TEST(MessengerSender, TheDefaultCharactersSlotNameComesFirst) {

@@ -70,8 +70,20 @@ CMailboxMessage* CGMMailbox::Find(int32_t number) {
     return nullptr;
 }
 
+void CGMMailbox::PostAddressNotice() {
+    if (m_AddressNotice == 0) m_AddressNotice = m_NextNumber++;
+}
+
 std::u16string CGMMailbox::ListText() const {
     std::u16string text;
+    if (m_AddressNotice != 0) {
+        // The service's own sender, which the client recognises by exactly this text.
+        text += Number(m_AddressNotice) + u"\r\n";
+        text += u"To: <" + Number(m_Account) + u"@messenger.quellmoor.net> \"You\" ()\r\n";
+        text += u"From: \"0\"<0@0>(0)\r\n";
+        text += u"Date: Mon Jul 15 12:00:00 2005 GMT\r\n";
+        text += u"Subject: NEW_ADDRESS\r\n";
+    }
     for (const CMailboxMessage& m : m_Messages) {
         text += Number(m.number) + u"\r\n";
         text += u"To: <" + Number(m_Account) + u"@messenger.quellmoor.net> \"" + m.to + u"\" ()\r\n";
@@ -105,6 +117,7 @@ std::vector<std::u16string> CGMMailbox::Answer(std::u16string_view line) {
     }
     case u'o': {
         const int32_t number = ReadNumber(argument);
+        if (number == m_AddressNotice) m_AddressNotice = 0;
         std::erase_if(m_Messages, [number](const CMailboxMessage& m) { return m.number == number; });
         return {};
     }
@@ -187,6 +200,7 @@ std::vector<std::u16string> CGMChatScript::Answer(std::u16string_view line) {
 }
 
 void PlugGMService(CGMServiceListener& listener, CGMMailbox& mailbox, CGMChatScript& chat) {
+    listener.OnConnect([&mailbox](size_t) { mailbox.PostAddressNotice(); });
     for (const char16_t command : std::u16string_view(u"srojxbadvg"))
         listener.On(command, [&mailbox](const std::u16string& line, std::vector<std::u16string>& replies) {
             std::vector<std::u16string> answer = mailbox.Answer(line);

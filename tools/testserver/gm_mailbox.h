@@ -6,6 +6,11 @@
 //   "/x\r\n..." delivers a mail (to this mailbox when addressed to the account, else dropped)
 //   "/b "       the address book                "/a", "/d", "/v" change or delete an entry
 //   "/g URL"    a web page ("/h"), or "/f" for an unknown address
+// A client fetches the address book only when a message list tells it to, with the service's
+// new-address notice: a message from the service itself (sender "0"<0@0>(0), subject
+// NEW_ADDRESS) that the client takes out of the list and deletes ("/o N") before it asks for
+// the book ("/b "). A client starts with an empty book, so each one that connects is sent the
+// notice in its next list.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +37,14 @@ public:
     // A mailbox for the account number with a greeting, two letters and an address book.
     explicit CGMMailbox(int32_t account);
     std::vector<std::u16string> Answer(std::u16string_view line);
+    // The new-address notice goes into the list (under a number of its own) until a client
+    // deletes it; a notice already waiting is kept.
+    void PostAddressNotice();
 
     int32_t m_Account = 0;
     int32_t m_NextNumber = 1;
+    // The number of the new-address notice waiting in the list, or 0 when none waits.
+    int32_t m_AddressNotice = 0;
     std::vector<CMailboxMessage> m_Messages;
     std::vector<CMailboxAddress> m_Addresses;
     // Every line the client sent, in order (tests read them).
@@ -62,7 +72,7 @@ public:
 };
 
 // The mailbox's and the GM chat's commands, plugged into the listener: what the test server
-// program and the end-to-end tests run.
+// program and the end-to-end tests run. Each client that connects gets the new-address notice.
 void PlugGMService(CGMServiceListener& listener, CGMMailbox& mailbox, CGMChatScript& chat);
 
 } // namespace testserver
