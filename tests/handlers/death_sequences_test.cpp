@@ -252,5 +252,35 @@ TEST_F(DeathSequences, ACorpseSerialThatNamesNoItemLinksNothing) {
     }
 }
 
+// A step the server gave a mobile before its death ends the death on the next tick, and the
+// mobile goes with all it wears. The tick goes on past them: a mobile further on in the world
+// list still takes its step in that same tick.
+TEST_F(DeathSequences, ADeathEndedByATickLeavesTheRestOfTheTick) {
+    constexpr uint32_t kWalker = 0x120, kMobile = 0x101, kWorn = 0x40000700, kCorpse = 0x40000200;
+    Feed(Incoming(0x78, kWalker, 105, {}));
+    // An item that lay in the world before the mobile put it on comes after the mobile in the
+    // world list, between it and the walker.
+    Feed(CServerMessage(0x1A).Dword(kWorn).Word(0x1517).Word(101).Word(100).Byte(0).Done());
+    Feed(Incoming(0x78, kMobile, 101, {{kWorn, 0x1517, 5}}));
+    Feed(Moving(0x77, kWalker, 106));
+    Feed(Moving(0x77, kMobile, 102));
+    Feed(Corpse(kCorpse, 101));
+    Feed(Death(kMobile, kCorpse));
+    CMobile* const walker = FindMobileBySerial(kWalker);
+    ASSERT_NE(walker, nullptr);
+    ASSERT_EQ(walker->m_StepCount, 1);
+
+    m_Clock.Advance(50);
+    UpdateWorldObjects();
+    EXPECT_EQ(walker->m_X, 106) << "the walker took its step in the same tick";
+    EXPECT_EQ(walker->m_StepCount, 0);
+
+    RunUntilStill();
+    EXPECT_EQ(FindObjectBySerial(kMobile | kDying), nullptr);
+    EXPECT_EQ(FindObjectBySerial(kWorn), nullptr);
+    EXPECT_FALSE(CorpseHidden(kCorpse));
+    EXPECT_EQ(GetDeathLinkCount(), 0);
+}
+
 } // namespace
 } // namespace death_sequences_test
