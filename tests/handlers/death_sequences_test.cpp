@@ -119,21 +119,27 @@ protected:
 };
 
 // Only its death ends a dying mobile: messages naming the serial it shows its death under
-// (one no server gave) change nothing, and the mobile goes when the animation ends.
+// (one no server gave) change nothing, and the mobile goes when the animation ends. A death
+// without a corpse has no link to keep its mobile from a delete, but its serial tells.
 TEST_F(DeathSequences, ADyingMobileNamedAgainGoesOnDying) {
-    const uint8_t ids[] = {0x78, 0xD3, 0x77, 0xD2, 0x1D};
+    const struct {
+        uint8_t id;
+        bool withCorpse;
+    } cases[] = {{0x78, true}, {0xD3, true}, {0x77, true}, {0xD2, true}, {0x1D, true}, {0x1D, false}};
     uint32_t n = 0;
-    for (const uint8_t id : ids) {
-        SCOPED_TRACE(::testing::Message() << "message 0x" << std::hex << int(id));
-        const uint32_t serial = 0x101 + n, corpse = 0x40000200 + n, worn = 0x40000300 + n;
-        const uint32_t named = 0x40000400 + n;
+    for (const auto& c : cases) {
+        const uint8_t id = c.id;
+        SCOPED_TRACE(::testing::Message()
+                     << "message 0x" << std::hex << int(id) << (c.withCorpse ? "" : ", no corpse"));
+        const uint32_t serial = 0x101 + n, worn = 0x40000300 + n, named = 0x40000400 + n;
+        const uint32_t corpse = c.withCorpse ? 0x40000200 + n : 0;
         ++n;
         Feed(Incoming(0x78, serial, 101, {{worn, 0x1517, 5}}));
-        Feed(Corpse(corpse, 101));
+        if (corpse) Feed(Corpse(corpse, 101));
         Feed(Death(serial, corpse));
         CMobile* const dying = FindMobileBySerial(serial | kDying);
         ASSERT_NE(dying, nullptr);
-        ASSERT_TRUE(CorpseHidden(corpse));
+        ASSERT_EQ(CorpseHidden(corpse), c.withCorpse);
 
         if (id == 0x78 || id == 0xD3)
             Feed(Incoming(id, serial | kDying, 110, {{named, 0x1517, 6}}));
@@ -147,13 +153,15 @@ TEST_F(DeathSequences, ADyingMobileNamedAgainGoesOnDying) {
         EXPECT_EQ(dying->m_StepCount, 0) << "a dying mobile takes no steps";
         EXPECT_EQ(dying->GetLayer(5), FindObjectBySerial(worn));
         EXPECT_EQ(FindObjectBySerial(named), nullptr) << "nothing is worn by the named serial";
-        EXPECT_TRUE(CorpseHidden(corpse));
+        EXPECT_EQ(CorpseHidden(corpse), c.withCorpse);
 
         RunUntilStill();
         EXPECT_EQ(FindObjectBySerial(serial | kDying), nullptr);
         EXPECT_EQ(FindObjectBySerial(worn), nullptr);
         EXPECT_FALSE(CorpseHidden(corpse));
-        EXPECT_NE(FindObjectBySerial(corpse), nullptr);
+        if (corpse) {
+            EXPECT_NE(FindObjectBySerial(corpse), nullptr);
+        }
         EXPECT_EQ(GetDeathLinkCount(), 0);
     }
 }
