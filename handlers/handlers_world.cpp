@@ -158,9 +158,9 @@ void HandleMobileIncomingCommon(const uint8_t* message, bool extended) {
         in.Word();
         in.Word();
     }
+    if (NamesDyingSerial(f.serial)) return;
     // A mobile's serial is of the mobiles' range, and names a mobile when it names anything:
     // otherwise an item would be made or moved with a body for its graphic.
-    if (NamesDyingSerial(f.serial)) return;
     CItem* const known = FindObjectBySerial(f.serial);
     if (!IsPlayerSerial(f.serial) && ((f.serial & kItemSerialBit) || (known && !known->IsMobile()))) return;
     const bool existed = known != nullptr;
