@@ -232,7 +232,7 @@ TEST_F(DeathSequences, ADeathToldAgainStartsNothing) {
 
 // A corpse is an item: a death whose corpse serial names the player, a mobile, the dying
 // mobile itself or a serial of the mobiles' range links no corpse, and the end of the death
-// turns none of them into one (their direction and place stay, a delete still deletes).
+// turns none of them round as a corpse (their direction stays, a delete still deletes).
 TEST_F(DeathSequences, ACorpseSerialThatNamesNoItemLinksNothing) {
     constexpr uint32_t kOther = 0x102;
     const uint32_t corpses[] = {kPlayer, kOther, 0x101, 0x101 | kDying, 0x333};
