@@ -47,7 +47,10 @@ int RemoveAnimatingObject(CMobile* mobile, uint8_t flag) {
     }
     if (mobile->m_Dying && !mobile->IsPlayer()) {
         mobile->m_Dying = 0;
-        RemoveDeathLink(0, mobile->GetSerial(), flag);
+        // The end of a death releases this mobile's own link and destroys this mobile, never
+        // whatever else a lookup by its serial might find.
+        RemoveDeathLink(0, mobile->GetSerial(), 1);
+        if (!flag) mobile->Destroy();
         return 1;
     }
     mobile->m_Dying = 0;

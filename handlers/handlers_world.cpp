@@ -43,6 +43,13 @@ bool IsPlayerSerial(uint32_t serial) {
     return serial == g_PlayerSerial;
 }
 
+// The client marks a dying mobile's serial with the top bit; no server gives such a serial, so
+// a message naming one is refused. The mobile goes when its death ends, and a message that
+// found it would end the death (destroying it under the handler) or move and dress it.
+bool NamesDyingSerial(uint32_t serial) {
+    return (serial & kDyingSerialBit) && !IsPlayerSerial(serial);
+}
+
 void RefreshPlayerStatusGumps() {
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
         if (gump->IsStatusGump() && g_Player && gump->m_Object == g_Player)
@@ -104,6 +111,7 @@ WorldObjectRecord MobileRecord(const MobileFields& f) {
 void HandleMobileMovingCommon(const uint8_t* message) {
     FieldReader in{message};
     const MobileFields f = ReadMobileFields(in);
+    if (NamesDyingSerial(f.serial)) return;
     CItem* object = FindObjectBySerial(f.serial);
     // Only a mobile moves as one: an item named here would be taken from its holder and
     // placed in the world with a body for its graphic.
@@ -150,6 +158,7 @@ void HandleMobileIncomingCommon(const uint8_t* message, bool extended) {
         in.Word();
         in.Word();
     }
+    if (NamesDyingSerial(f.serial)) return;
     // A mobile's serial is of the mobiles' range, and names a mobile when it names anything:
     // otherwise an item would be made or moved with a body for its graphic.
     CItem* const known = FindObjectBySerial(f.serial);
@@ -163,6 +172,10 @@ void HandleMobileIncomingCommon(const uint8_t* message, bool extended) {
     CMobile* mobile = FindMobileBySerial(f.serial);
     if (mobile) {
         mobile->EndActionAnimation();
+        // Ending an action may end a death, and that destroys the mobile: it is looked up again.
+        mobile = FindMobileBySerial(f.serial);
+    }
+    if (mobile) {
         if (mobile->m_Linked) mobile->UnlinkFromCell();
         mobile->SetNotoriety(f.notoriety);
     }
@@ -231,8 +244,9 @@ void HandleDeleteObject(const uint8_t* message) {
     const uint32_t serial = in.Dword();
     CItem* object = FindObjectBySerial(serial);
     if (!object || object == g_Player) return;
-    // A mobile still showing its death keeps its serial until the animation ends.
-    if (object->IsMobile() && IsInDeathLinks(serial, serial)) return;
+    // A mobile still showing its death keeps its serial until the animation ends; one without
+    // a corpse has no link, but its serial carries the dying bit all the same.
+    if (object->IsMobile() && (NamesDyingSerial(serial) || IsInDeathLinks(serial, serial))) return;
     if (g_Player && g_Player->GetLayer(0) == object) g_HeldItem.pickUpPending = 0;
     // The object's target bars close with it.
     for (const CTargetGump* bar : {g_TargetBars.target, g_TargetBars.combatant})

@@ -41,7 +41,8 @@ void RemoveDeathLink(uint32_t corpseSerial, uint32_t mobileSerial, int32_t keepM
         corpseSerial = link.corpseSerial;
         mobileSerial = link.mobileSerial;
         g_DeathLinks.erase(g_DeathLinks.begin() + static_cast<std::ptrdiff_t>(i));
-        if (CItem* corpse = FindObjectBySerial(corpseSerial)) {
+        // Only an item is turned and shown as the corpse, never a mobile or the player.
+        if (CItem* corpse = FindObjectBySerial(corpseSerial); corpse && !corpse->IsMobile()) {
             corpse->m_Direction = static_cast<uint8_t>((link.direction & 7) | (link.flag == 0 ? 0x80 : 0));
             if (corpse->m_Linked) corpse->LinkIntoCell();
         }

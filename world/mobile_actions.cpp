@@ -120,8 +120,30 @@ void CMobile::PlayDeath(uint32_t corpseSerial, uint8_t flag) {
     // releases no link, so a link would hide the corpse (the one its ghost must find) for the
     // rest of the session, and every repeated death would leave one more.
     if (!IsPlayer()) {
-        SetSerial(m_Serial | 0x80000000u);
-        if (corpseSerial != 0) AddDeathLink(corpseSerial, m_Serial, m_Direction, flag);
+        // A mobile whose death already shows is named by a serial no server gave: a second
+        // death would only add a second link, which the end of the first would release.
+        if (m_Serial & kDyingSerialBit) return;
+        const uint32_t dyingSerial = m_Serial | kDyingSerialBit;
+        // The server may give the serial again while the death of its last mobile still
+        // shows, and that mobile may die too. The earlier death ends here (its corpse shows):
+        // two objects with one serial could not be told apart, and the end of either death
+        // would release both links and destroy whichever mobile the serial finds first.
+        if (CItem* earlier = FindObjectBySerial(dyingSerial); earlier && earlier != this) {
+            // The player's serial is never taken: this mobile shows no death and stays until
+            // the server deletes it.
+            if (earlier == g_Player || !earlier->IsMobile()) return;
+            auto* mobile = static_cast<CMobile*>(earlier);
+            RemoveAnimatingObject(mobile, 1); // its link goes, the mobile is kept for Destroy
+            mobile->Destroy();
+        }
+        SetSerial(dyingSerial);
+        // A corpse is an item: a serial of the mobiles' range, or the player's, would have
+        // the end of the death turn a mobile or the player round and link it into its cell
+        // as a corpse, and keep it from being deleted meanwhile.
+        const bool corpseIsItem = (corpseSerial & kItemSerialBit) && corpseSerial != g_PlayerSerial;
+        const CItem* corpse = corpseIsItem ? FindObjectBySerial(corpseSerial) : nullptr;
+        if (corpseIsItem && !(corpse && corpse->IsMobile()))
+            AddDeathLink(corpseSerial, m_Serial, m_Direction, flag);
     }
     switch (GetMobTypeTable()->GetType(m_Graphic)) {
     case kMobMonster:

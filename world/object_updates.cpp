@@ -439,7 +439,12 @@ void UpdateWorldObjects() {
         if (object == g_Player) {
             UpdatePlayerTick();
         } else if (object->IsMobile() && !object->m_Removed) {
-            UpdateMobileTick(static_cast<CMobile*>(object));
+            // The tick may end the mobile's death, destroying it and all it wears, the next
+            // object among them: then the walk goes on at the first object that is not its.
+            CItem* afterContents = next;
+            while (afterContents && afterContents->IsInside(object))
+                afterContents = afterContents->m_WorldNext;
+            if (!UpdateMobileTick(static_cast<CMobile*>(object))) next = afterContents;
         }
         object = next;
     }

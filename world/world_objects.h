@@ -20,6 +20,8 @@ class CMultiComponents;
 class CContainerItem;
 
 inline constexpr uint32_t kItemSerialBit = 0x40000000;
+// Set by the client alone, on a mobile while its death shows: no server gives such a serial.
+inline constexpr uint32_t kDyingSerialBit = 0x80000000;
 inline constexpr uint16_t kGraphicMask = 0x3FFF;
 inline constexpr uint16_t kFirstStaticArt = 0x4000;
 inline constexpr uint16_t kCorpseGraphic = 0x2006;
