@@ -19,6 +19,8 @@
 #include "community/gm_service.h"
 #include "community/help.h"
 #include "community/link_func.h"
+#include "community/mail_list.h"
+#include "community/mail_store.h"
 #include "community/messenger.h"
 #include "community/messenger_windows.h"
 #include "community/party.h"
@@ -613,6 +615,30 @@ protected:
     return ::testing::AssertionSuccess();
 }
 
+// Each frame button of a messenger window answers a press at its middle.
+::testing::AssertionResult ButtonsAnswerPresses(const CMessengerGump& window) {
+    for (const CButtonGump* part : window.m_Parts) {
+        if (!part) continue;
+        int32_t x = 0, y = 0;
+        part->GetScreenPosition(x, y);
+        x += part->m_Width / 2;
+        y += part->m_Height / 2;
+        const CGump* hit = GumpAtPoint(x, y, nullptr, 0);
+        if (hit != part)
+            return ::testing::AssertionFailure()
+                   << window.GetTypeName() << ": a press at " << x << "," << y << " reaches "
+                   << (hit ? hit->GetTypeName() : "nothing") << ", not its button " << part->m_ControlId;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The player's drag of a window by (dx, dy), as the mouse gives it, from a point on its title row.
+void DragWindow(CGump& window, int32_t dx, int32_t dy) {
+    window.OnLeftDown(20, 20);
+    window.OnMouseDrag(20 + dx, 20 + dy);
+    window.OnLeftUp(20 + dx, 20 + dy);
+}
+
 TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
     auto* backpack = new CContainerItem(kBackpack, 0x0E75, 0, 0);
     ASSERT_TRUE(backpack->EquipOn(g_Player, 21));
@@ -704,6 +730,17 @@ TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
          }},
         {"messenger web window", [] { ShowMessengerWebWindow(); }},
         {"messenger messages", [] { ShowMessengerMessagesWindow(); }},
+        // Opened inside the messages window, at a quarter of it and at its corner.
+        {"messenger address book",
+         [] {
+             ShowMessengerMessagesWindow();
+             MessengerMessagesWindow()->OnCommand(13);
+         }},
+        {"messenger new message",
+         [] {
+             ShowMessengerMessagesWindow();
+             MessengerMessagesWindow()->OnCommand(12);
+         }},
         {"help mail", [] { OpenHelpMailWindow(false, u"", u"", false, false, u"", false, u"", u"Help"); }},
         {"escalation", [] { OpenEscalateGump(1, nullptr); }},
         {"context help", [] { OpenContextHelp(); }},
@@ -802,6 +839,13 @@ TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
                 }
                 if (gump == g_MenubarGump || !gump->KeepsClearOfMenubar() || !gump->m_Visible) continue;
                 ++windows;
+                // The messenger windows and boxes opened inside a window lie whole on the screen
+                // too, with their buttons where a press reaches them.
+                for (CGump* child = gump->m_FirstChild; child; child = child->m_Next) {
+                    if (!child->IsMessengerGump() || !child->m_Visible) continue;
+                    EXPECT_TRUE(LiesWholeOnTheScreen(*child));
+                    EXPECT_TRUE(ButtonsAnswerPresses(*static_cast<CMessengerGump*>(child)));
+                }
                 if (gump->IsMahjongBoardGump() && gump->m_Height > height - kMenubarHeight) {
                     // Larger than the screen: its top below the bar; dragged up, it goes under
                     // the bar to show its far side.
@@ -816,6 +860,73 @@ TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
             CloseWindows();
         }
     }
+}
+
+// The messenger's address book and compose window open inside the messages window, out of the
+// framework's rule with the bar: they open whole on the screen below it, their buttons where a
+// press reaches them, and stay so wherever they are dragged. A messages window the player left
+// low moves up (no higher than the bar) to make room; a drag with room follows the pointer.
+TEST_F(MenubarWindowsTest, NestedMailWindowsKeepTheirButtonsOnTheScreen) {
+    ParseMailAddressList(u"<5@x> \"Ann\" (a friend)\r\n.\r\n");
+    ASSERT_EQ(MailAddressCount(), 1);
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        g_BackBufferWidth = width;
+        g_BackBufferHeight = height;
+        UpdateMenubar();
+        ASSERT_NE(g_MenubarGump, nullptr);
+        ASSERT_TRUE(g_MenubarGump->IsUnfolded());
+        for (const bool low : {false, true}) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height << (low ? ", left low" : ""));
+            ShowMessengerMessagesWindow();
+            CMessengerMessagesGump* messages = MessengerMessagesWindow();
+            ASSERT_NE(messages, nullptr);
+            if (low) DragWindow(*messages, 0, height - 150 - messages->m_Y);
+            messages->OnCommand(13);
+            CMessengerGump* book = g_MessengerAddressBookGump;
+            ASSERT_NE(book, nullptr);
+            EXPECT_GE(messages->m_Y, kMenubarHeight);
+            EXPECT_TRUE(LiesWholeOnTheScreen(*book));
+            EXPECT_TRUE(ButtonsAnswerPresses(*book));
+            // Its compose window, opened at its corner, in turn.
+            book->m_AddressList->m_Selected = 0;
+            book->OnCommand(6);
+            CMessengerGump* compose = g_MessengerComposeGump;
+            ASSERT_NE(compose, nullptr);
+            ASSERT_EQ(compose->m_Parent, book);
+            EXPECT_TRUE(LiesWholeOnTheScreen(*compose));
+            EXPECT_TRUE(ButtonsAnswerPresses(*compose));
+            delete compose;
+            // Dragged far each way, and back a little where it has room.
+            const std::pair<int32_t, int32_t> drags[] = {{0, 500}, {500, 0}, {0, -500}, {-500, 0}, {30, 0}};
+            for (const auto& [dx, dy] : drags) {
+                SCOPED_TRACE(testing::Message() << "the address book dragged by " << dx << "," << dy);
+                int32_t x = 0, y = 0;
+                book->GetScreenPosition(x, y);
+                DragWindow(*book, dx, dy);
+                EXPECT_TRUE(LiesWholeOnTheScreen(*book));
+                EXPECT_TRUE(ButtonsAnswerPresses(*book));
+                if (dx == 30) {
+                    int32_t nowX = 0, nowY = 0;
+                    book->GetScreenPosition(nowX, nowY);
+                    EXPECT_EQ(nowX, x + 30);
+                    EXPECT_EQ(nowY, y);
+                }
+            }
+            delete book;
+            // The compose window of a new message, at the messages window's corner.
+            messages->OnCommand(12);
+            compose = g_MessengerComposeGump;
+            ASSERT_NE(compose, nullptr);
+            ASSERT_EQ(compose->m_Parent, messages);
+            EXPECT_TRUE(LiesWholeOnTheScreen(*compose));
+            EXPECT_TRUE(ButtonsAnswerPresses(*compose));
+            DragWindow(*compose, 40, 300);
+            EXPECT_TRUE(LiesWholeOnTheScreen(*compose));
+            EXPECT_TRUE(ButtonsAnswerPresses(*compose));
+            CloseWindows();
+        }
+    }
+    ClearMailAddresses();
 }
 
 // A window left under the folded bar steps below it when the bar unfolds, with the labels tied
