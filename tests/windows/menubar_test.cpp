@@ -19,6 +19,7 @@
 #include "community/gm_service.h"
 #include "community/help.h"
 #include "community/link_func.h"
+#include "community/mahjong_rules.h"
 #include "community/mail_list.h"
 #include "community/mail_store.h"
 #include "community/messenger.h"
@@ -57,6 +58,7 @@
 #include "windows/icon_gump.h"
 #include "windows/item_props.h"
 #include "windows/journal_gump.h"
+#include "windows/mahjong_gump.h"
 #include "windows/menubar.h"
 #include "windows/paperdoll.h"
 #include "windows/picker_gumps.h"
@@ -847,11 +849,13 @@ TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
                     EXPECT_TRUE(ButtonsAnswerPresses(*static_cast<CMessengerGump*>(child)));
                 }
                 if (gump->IsMahjongBoardGump() && gump->m_Height > height - kMenubarHeight) {
-                    // Larger than the screen: its top below the bar; dragged up, it goes under
-                    // the bar to show its far side.
-                    EXPECT_GE(gump->m_Y, kMenubarHeight);
-                    gump->MoveBy(0, -200, 1, nullptr, 1);
+                    // Taller than the room below the bar: its own side (its working rows) on the
+                    // screen, its top under the bar.
+                    int32_t first = 0, last = 0;
+                    gump->GetWorkingRows(first, last);
                     EXPECT_LT(gump->m_Y, kMenubarHeight);
+                    EXPECT_GE(gump->m_Y + first, kMenubarHeight);
+                    EXPECT_LE(gump->m_Y + last, height);
                     continue;
                 }
                 EXPECT_TRUE(LiesWholeOnTheScreen(*gump));
@@ -927,6 +931,64 @@ TEST_F(MenubarWindowsTest, NestedMailWindowsKeepTheirButtonsOnTheScreen) {
         }
     }
     ClearMailAddresses();
+}
+
+// The mahjong table, larger than a 640 x 480 or an 800 x 600 screen, opens with the player's own
+// side on the screen (the rack, the score toggle, the dice), its top under the bar. The player's
+// drag follows the pointer, down to the table's far side. The leave question asked on a table
+// dragged up under the bar stands whole below the bar, inside the table where its buttons answer,
+// and asked again after another drag it comes back into view.
+TEST_F(MenubarWindowsTest, TheMahjongTableOpensAtTheOwnSideAndAsksWholeBelowTheBar) {
+    const MahjongRegion& rack = GetMahjongRegions()[1];
+    const MahjongRegion& farRack = GetMahjongRegions()[3];
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        g_BackBufferWidth = width;
+        g_BackBufferHeight = height;
+        UpdateMenubar();
+        ASSERT_NE(g_MenubarGump, nullptr);
+        OpenMahjongBoard(0x40000050);
+        CMahjongBoardGump* board = GetMahjongBoardGump();
+        ASSERT_NE(board, nullptr);
+        const auto onScreen = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+            return board->m_X + left >= 0 && board->m_X + right <= width &&
+                   board->m_Y + top >= kMenubarHeight && board->m_Y + bottom <= height;
+        };
+        EXPECT_TRUE(onScreen(rack.min.x, rack.min.y, rack.max.x + 1, rack.max.y + 1)) << board->m_Y;
+        for (const CGump* control :
+             {static_cast<const CGump*>(board->m_ScoreToggle), static_cast<const CGump*>(board->m_Dice)}) {
+            ASSERT_NE(control, nullptr);
+            EXPECT_TRUE(onScreen(control->m_X, control->m_Y, control->m_X + control->m_Width,
+                                 control->m_Y + control->m_Height))
+                << control->GetTypeName();
+        }
+        EXPECT_LT(board->m_Y, kMenubarHeight);
+
+        // Dragged down in two steps, it follows the pointer and shows its far side.
+        const int32_t openedY = board->m_Y;
+        board->OnLeftDown(300, 300);
+        board->OnMouseDrag(300, 400);
+        EXPECT_EQ(board->m_Y, openedY + 100);
+        board->OnMouseDrag(300, 300 + kMahjongBoardSize - height);
+        board->OnLeftUp(300, 300);
+        EXPECT_TRUE(onScreen(farRack.min.x, farRack.min.y, farRack.max.x + 1, farRack.max.y + 1))
+            << board->m_Y;
+
+        // Lifted high under the bar, then asked.
+        DragWindow(*board, 0, -(board->m_Y + 450));
+        board->OnRightUp(300, 300);
+        auto* question = static_cast<CMessengerGump*>(board->m_QuestionBox.Live());
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(LiesWholeOnTheScreen(*question));
+        EXPECT_TRUE(ButtonsAnswerPresses(*question));
+        // Lifted further with the question open, and asked again.
+        DragWindow(*board, 0, -100);
+        board->OnRightUp(300, 300);
+        EXPECT_EQ(board->m_QuestionBox.Live(), question);
+        EXPECT_TRUE(LiesWholeOnTheScreen(*question));
+        EXPECT_TRUE(ButtonsAnswerPresses(*question));
+        CloseWindows();
+    }
 }
 
 // A window left under the folded bar steps below it when the bar unfolds, with the labels tied
