@@ -10,6 +10,7 @@
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/pixel/unicode_text_style.h"
+#include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/gump_list.h"
@@ -17,6 +18,7 @@
 #include "gump/html_gump.h"
 #include "platform/double_click.h"
 #include "settings/options.h"
+#include "windows/window_func.h"
 
 std::u16string CMessengerEditTextGump::s_LastText;
 
@@ -128,6 +130,31 @@ int32_t TextWidth(uint32_t style, const std::u16string& text) {
 
 bool IsLive(const CGump* gump) {
     return gump && IsValidObject(gump);
+}
+
+// The first screen row a window spanning those columns shows: below the unfolded menu bar where
+// the bar reaches them (it stays in front and would cover the window's title and close button).
+int32_t FirstRowBelowBar(const CGump* window, int32_t left, int32_t right) {
+    Rect strip{};
+    if (!GetMenubarStrip(window, strip) || left >= strip.right || right <= strip.left) return 0;
+    return std::max(strip.bottom, 0);
+}
+
+// One axis of a nested window: its place from its parent's corner (in and out) and its size, the
+// parent's screen place and size on that axis, whether the parent's hit test ends at its far
+// edge, and the screen's span [first, last) the window is to lie in. The place comes as close to
+// that span as the parent lets it (a window too large for the span keeps its start in it); the
+// result is the shift of the top-level window that would give it the room it still lacks, 0 when
+// it lies there.
+int32_t FitNestedAxis(int32_t& place, int32_t size, int32_t parentAt, int32_t parentSize, bool withinParent,
+                      int32_t first, int32_t last) {
+    const int32_t screen = std::clamp(parentAt + place, first, std::max(last - size, first));
+    place = std::max(screen - parentAt, 0);
+    if (withinParent) place = std::min(place, std::max(parentSize - size, 0));
+    const int32_t start = parentAt + place, end = start + size;
+    if (start < first) return first - start;
+    if (end > last) return std::max(last - end, first - start);
+    return 0;
 }
 
 } // namespace
@@ -396,6 +423,42 @@ void CMessengerGump::Close() {
     DeleteGumpLater(this);
 }
 
+void CMessengerGump::KeepNestedWindowInView() {
+    if (!IsLive(m_Parent)) return;
+    CGump* top = m_Parent;
+    while (IsLive(top->m_Parent))
+        top = top->m_Parent;
+    // A messenger window's hit test reaches its children right of and below its corner however far
+    // they reach; any other window's (the mahjong board's) ends at its own edges.
+    const bool withinParent = !m_Parent->IsMessengerGump();
+    const int32_t screenWidth = g_BackBufferWidth, screenHeight = g_BackBufferHeight;
+    // The second pass places the window again once the top-level window made room.
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        int32_t parentX = 0, parentY = 0;
+        m_Parent->GetScreenPosition(parentX, parentY);
+        const int32_t width = m_Minimized ? m_MinimizedWidth : m_Width;
+        const int32_t dx =
+            FitNestedAxis(m_X, width, parentX, m_Parent->m_Width, withinParent, 0, screenWidth);
+        const int32_t first = FirstRowBelowBar(this, parentX + m_X, parentX + m_X + width);
+        if (!m_Minimized && GetLeastHeight() > 0 && m_Height > screenHeight - first)
+            Resize(m_Width, screenHeight - first, 0);
+        const int32_t height = m_Minimized ? m_MinimizedHeight : m_Height;
+        const int32_t dy =
+            FitNestedAxis(m_Y, height, parentY, m_Parent->m_Height, withinParent, first, screenHeight);
+        if (pass > 0 || (dx == 0 && dy == 0)) return;
+        // The top-level window goes up or left no further than the screen's edge (below the bar),
+        // and not at all when it already reaches past it.
+        int32_t topX = 0, topY = 0;
+        top->GetScreenPosition(topX, topY);
+        const int32_t topFirst = FirstRowBelowBar(top, topX, topX + top->m_Width);
+        const int32_t moveX = dx < 0 ? std::max(dx, std::min(0, -topX)) : dx;
+        const int32_t moveY = dy < 0 ? std::max(dy, std::min(0, topFirst - topY)) : dy;
+        if (moveX == 0 && moveY == 0) return;
+        // Moved as the framework moves windows: the rule with the bar holds for it there.
+        top->MoveBy(moveX, moveY, 1, nullptr, 0);
+    }
+}
+
 bool CMessengerGump::HitTest(int32_t x, int32_t y) {
     if (x < 0 || y < 0) return false;
     if (m_Minimized) {
@@ -477,6 +540,10 @@ void CMessengerGump::OnLeftUp(int32_t, int32_t) {
 void CMessengerGump::OnMouseDrag(int32_t x, int32_t y) {
     if (!m_MouseDown || !IsLive(m_Parts[kPartGrip])) return;
     MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, 1);
+    // A nested window goes only where it stays whole on the screen and its clicks reach it: the
+    // framework's keep-on-screen rule holds top-level windows and would let it hang past the
+    // screen's bottom with its buttons, or above its parent's corner out of the clicks' reach.
+    KeepNestedWindowInView();
 }
 
 void CMessengerGump::OnRightUp(int32_t, int32_t) {
@@ -498,6 +565,9 @@ void PlaceBox(CMessengerGump& box, CGump* parent, int32_t x, int32_t y, int32_t 
     box.m_Width = std::max(width, box.m_MinimumWidth);
     box.m_Height = std::max(height, box.m_MinimumHeight);
     CGump::Attach(&box, parent && IsValidObject(parent) ? parent : nullptr, 0);
+    // Where the parent's place would put the box past the screen or under the menu bar (the
+    // mahjong table's leave question on a table dragged up under the bar), it opens whole in view.
+    box.KeepNestedWindowInView();
 }
 
 } // namespace

@@ -75,6 +75,16 @@ public:
     virtual void RaiseOwnedPicker() {}
     // The window closes from inside one of its own handlers or a child's.
     void Close();
+    // A window opened inside another (the address book, the compose and read windows, the boxes,
+    // the mahjong table's leave question) is out of the reach of the window framework's rule with
+    // the menu bar, which places top-level windows only. Such a window lies whole on the screen,
+    // below the unfolded bar where the bar reaches it, and never left of or above its parent's
+    // corner, where the parent's hit test ends and no click would reach it (nor past the far edges
+    // of a parent that is no messenger window, whose hit test ends there too). One too tall for
+    // the screen gives up rows down to its minimum when it can be sized. Where its parent's place
+    // leaves it no room, the top-level window it belongs to moves to make room, no higher than
+    // the bar. Nothing for a top-level window.
+    void KeepNestedWindowInView();
 
     // The texts, each cut to kMessengerTextLimit characters on a character boundary.
     void SetTitle(std::u16string_view text);

@@ -91,6 +91,11 @@ void Place(CMessengerGump& window, CGump* parent, int32_t x, int32_t y, int32_t 
     CGump::Attach(&window, IsLive(parent) ? parent : nullptr, 0);
     window.DrawFrame();
     window.Layout();
+    // A window opened inside another (the address book at a quarter of the messages window, the
+    // compose window at its corner) would hang past the screen's bottom with its buttons where the
+    // parent stands low, and the player could not lift it there: the parent keeps below the menu
+    // bar. It opens whole on the screen instead, the top-level window moving up when it must.
+    window.KeepNestedWindowInView();
 }
 
 void RelayoutIfOpen(CMessengerGump* window) {

@@ -208,6 +208,9 @@ void MahjongSeatTarget(CSceneObject*) {
 CMahjongBoardGump::CMahjongBoardGump(uint32_t serial) : CMahjongBoardWindow(serial) {
     m_TypeName = "mahjong board gump";
     m_X = m_RestoreX = m_MinimizedX = kBoardX;
+    // Below the menu bar; where the screen is too low for the board (640 x 480 and 800 x 600), the
+    // window framework lifts it when it is attached until its own side (GetWorkingRows) reaches the
+    // screen's bottom, its top under the bar and above the screen (CGump::Attach).
     m_Y = m_RestoreY = m_MinimizedY = kBoardY;
     m_Width = m_Height = m_Pitch = kMahjongBoardSize;
     m_ArtId = kMahjongBoardArt;
@@ -260,6 +263,29 @@ CGump* CMahjongBoardGump::GetDiceGump() const {
 bool CMahjongBoardGump::IsOnOwnPlates(int32_t x, int32_t y) const {
     const int32_t pw = GetGumpArtWidth(kMahjongPlateArt), ph = GetGumpArtHeight(kMahjongPlateArt);
     return x >= 235 && x <= 234 + 3 * pw && y >= m_Height - ph - 152 && y <= m_Height - 153;
+}
+
+void CMahjongBoardGump::GetWorkingRows(int32_t& top, int32_t& bottom) const {
+    bottom = m_Height;
+    // A drag goes where the player takes the table. The menu bar's rule holds a dragged window
+    // whose working rows fit below the bar where they show: held at its own side, the table could
+    // not be dragged down to show its far side (the opposite rack, under the bar and above the
+    // screen where it opens).
+    if (m_PlayerDrag) {
+        top = 0;
+        return;
+    }
+    const int32_t plates = m_Height - GetGumpArtHeight(kMahjongPlateArt) - 152;
+    const int32_t ownStrip = GetMahjongRegions()[5].min.y;
+    top = std::clamp(std::min(plates, ownStrip), 0, m_Height);
+}
+
+void CMahjongBoardGump::DragBy(int32_t dx, int32_t dy) {
+    m_PlayerDrag = true;
+    MoveBy(dx, dy, 1, nullptr, 1);
+    m_PlayerDrag = false;
+    // The panel goes along at once, so that the next step is measured from the new place.
+    if (IsLiveGump(m_Panel)) m_Panel->Follow();
 }
 
 void CMahjongBoardGump::Redraw() {
@@ -402,8 +428,7 @@ void CMahjongBoardGump::OnMouseDrag(int32_t x, int32_t y) {
         StartScoreAmount();
         return;
     }
-    MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, 1);
-    if (IsLiveGump(m_Panel)) m_Panel->Follow();
+    DragBy(x - m_GrabX, y - m_GrabY);
 }
 
 void CMahjongBoardGump::OnLeftUp(int32_t, int32_t) {
@@ -431,10 +456,15 @@ void CMahjongBoardGump::OnRightUp(int32_t, int32_t) {
     ReleaseGumpCapture();
     if (CGump* open = m_QuestionBox.Live()) {
         open->BringToFront(1);
+        // Asked again after the table was dragged, the question comes whole into view again.
+        if (open->IsMessengerGump()) static_cast<CMessengerGump*>(open)->KeepNestedWindowInView();
         return;
     }
     const CWideString text = GetLocalizedString(kLeaveQuestionText);
     const char16_t* chars = text.GetText();
+    // At the table's middle, unless that lies under the menu bar or past the screen (on a table
+    // dragged up to show its own side): the box then opens whole in view, inside the table where
+    // its clicks reach it (CMessengerGump::KeepNestedWindowInView).
     m_QuestionBox =
         new CMessengerQuestionGump(this, kQuestionX, kQuestionY, kQuestionWidth, kQuestionHeight, 0,
                                    chars ? std::u16string_view(chars) : std::u16string_view(), kQuestionSkin);
@@ -595,9 +625,7 @@ void CMahjongBoardPanelGump::OnMouseTick() {
 
 void CMahjongBoardPanelGump::OnMouseDrag(int32_t x, int32_t y) {
     if (!m_MouseDown || !IsLiveGump(m_Board)) return;
-    m_Board->MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, 1);
-    // The panel goes along at once, so that the next step is measured from the new place.
-    Follow();
+    m_Board->DragBy(x - m_GrabX, y - m_GrabY);
 }
 
 void CMahjongBoardPanelGump::OnMouseOver(int32_t x, int32_t y) {

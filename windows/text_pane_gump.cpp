@@ -15,6 +15,7 @@
 #include "gump/gump_func.h"
 #include "gump/thumb.h"
 #include "windows/journal_gump.h"
+#include "windows/mahjong_gump.h"
 #include "world/journal.h"
 
 namespace {
@@ -186,8 +187,12 @@ void CTextPaneGump::OnMouseDrag(int32_t x, int32_t y) {
     if (!m_MouseDown) return;
     if (m_ClickState == 1 && (std::abs(x - m_GrabX) > kDragSlack || std::abs(y - m_GrabY) > kDragSlack))
         m_Dragging = 1;
-    // The pane holds the board by its middle: the whole window follows.
-    if (m_Dragging && m_Parent && IsValidObject(m_Parent))
+    // The pane holds the board by its middle: the whole window follows, as it does a drag by the
+    // board itself.
+    if (!m_Dragging || !m_Parent || !IsValidObject(m_Parent)) return;
+    if (CMahjongBoardGump* board = GetMahjongBoardGump(); board == m_Parent)
+        board->DragBy(x - m_GrabX, y - m_GrabY);
+    else
         m_Parent->MoveBy(x - m_GrabX, y - m_GrabY, 1, nullptr, 1);
 }
 

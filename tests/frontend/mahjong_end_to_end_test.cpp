@@ -72,8 +72,8 @@ class MahjongEndToEndTest : public WorldEntryTest {
 protected:
     void SetUp() override {
         WorldEntryTest::SetUp();
-        // The board reaches below the 640 x 480 screen; the scripted mouse presses there all the
-        // same.
+        // The board reaches past the 640 x 480 screen (it opens with its far side above the screen,
+        // under the menu bar); the scripted mouse presses there all the same.
         StartWorld(84, 84);
         ASSERT_TRUE(LoadTestScenario("example.txt", m_Scenario));
     }

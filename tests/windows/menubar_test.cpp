@@ -19,6 +19,9 @@
 #include "community/gm_service.h"
 #include "community/help.h"
 #include "community/link_func.h"
+#include "community/mahjong_rules.h"
+#include "community/mail_list.h"
+#include "community/mail_store.h"
 #include "community/messenger.h"
 #include "community/messenger_windows.h"
 #include "community/party.h"
@@ -55,6 +58,7 @@
 #include "windows/icon_gump.h"
 #include "windows/item_props.h"
 #include "windows/journal_gump.h"
+#include "windows/mahjong_gump.h"
 #include "windows/menubar.h"
 #include "windows/paperdoll.h"
 #include "windows/picker_gumps.h"
@@ -613,6 +617,30 @@ protected:
     return ::testing::AssertionSuccess();
 }
 
+// Each frame button of a messenger window answers a press at its middle.
+::testing::AssertionResult ButtonsAnswerPresses(const CMessengerGump& window) {
+    for (const CButtonGump* part : window.m_Parts) {
+        if (!part) continue;
+        int32_t x = 0, y = 0;
+        part->GetScreenPosition(x, y);
+        x += part->m_Width / 2;
+        y += part->m_Height / 2;
+        const CGump* hit = GumpAtPoint(x, y, nullptr, 0);
+        if (hit != part)
+            return ::testing::AssertionFailure()
+                   << window.GetTypeName() << ": a press at " << x << "," << y << " reaches "
+                   << (hit ? hit->GetTypeName() : "nothing") << ", not its button " << part->m_ControlId;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The player's drag of a window by (dx, dy), as the mouse gives it, from a point on its title row.
+void DragWindow(CGump& window, int32_t dx, int32_t dy) {
+    window.OnLeftDown(20, 20);
+    window.OnMouseDrag(20 + dx, 20 + dy);
+    window.OnLeftUp(20 + dx, 20 + dy);
+}
+
 TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
     auto* backpack = new CContainerItem(kBackpack, 0x0E75, 0, 0);
     ASSERT_TRUE(backpack->EquipOn(g_Player, 21));
@@ -704,6 +732,17 @@ TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
          }},
         {"messenger web window", [] { ShowMessengerWebWindow(); }},
         {"messenger messages", [] { ShowMessengerMessagesWindow(); }},
+        // Opened inside the messages window, at a quarter of it and at its corner.
+        {"messenger address book",
+         [] {
+             ShowMessengerMessagesWindow();
+             MessengerMessagesWindow()->OnCommand(13);
+         }},
+        {"messenger new message",
+         [] {
+             ShowMessengerMessagesWindow();
+             MessengerMessagesWindow()->OnCommand(12);
+         }},
         {"help mail", [] { OpenHelpMailWindow(false, u"", u"", false, false, u"", false, u"", u"Help"); }},
         {"escalation", [] { OpenEscalateGump(1, nullptr); }},
         {"context help", [] { OpenContextHelp(); }},
@@ -802,12 +841,21 @@ TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
                 }
                 if (gump == g_MenubarGump || !gump->KeepsClearOfMenubar() || !gump->m_Visible) continue;
                 ++windows;
+                // The messenger windows and boxes opened inside a window lie whole on the screen
+                // too, with their buttons where a press reaches them.
+                for (CGump* child = gump->m_FirstChild; child; child = child->m_Next) {
+                    if (!child->IsMessengerGump() || !child->m_Visible) continue;
+                    EXPECT_TRUE(LiesWholeOnTheScreen(*child));
+                    EXPECT_TRUE(ButtonsAnswerPresses(*static_cast<CMessengerGump*>(child)));
+                }
                 if (gump->IsMahjongBoardGump() && gump->m_Height > height - kMenubarHeight) {
-                    // Larger than the screen: its top below the bar; dragged up, it goes under
-                    // the bar to show its far side.
-                    EXPECT_GE(gump->m_Y, kMenubarHeight);
-                    gump->MoveBy(0, -200, 1, nullptr, 1);
+                    // Taller than the room below the bar: its own side (its working rows) on the
+                    // screen, its top under the bar.
+                    int32_t first = 0, last = 0;
+                    gump->GetWorkingRows(first, last);
                     EXPECT_LT(gump->m_Y, kMenubarHeight);
+                    EXPECT_GE(gump->m_Y + first, kMenubarHeight);
+                    EXPECT_LE(gump->m_Y + last, height);
                     continue;
                 }
                 EXPECT_TRUE(LiesWholeOnTheScreen(*gump));
@@ -815,6 +863,131 @@ TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
             EXPECT_GT(windows, 0) << "nothing opened";
             CloseWindows();
         }
+    }
+}
+
+// The messenger's address book and compose window open inside the messages window, out of the
+// framework's rule with the bar: they open whole on the screen below it, their buttons where a
+// press reaches them, and stay so wherever they are dragged. A messages window the player left
+// low moves up (no higher than the bar) to make room; a drag with room follows the pointer.
+TEST_F(MenubarWindowsTest, NestedMailWindowsKeepTheirButtonsOnTheScreen) {
+    ParseMailAddressList(u"<5@x> \"Ann\" (a friend)\r\n.\r\n");
+    ASSERT_EQ(MailAddressCount(), 1);
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        g_BackBufferWidth = width;
+        g_BackBufferHeight = height;
+        UpdateMenubar();
+        ASSERT_NE(g_MenubarGump, nullptr);
+        ASSERT_TRUE(g_MenubarGump->IsUnfolded());
+        for (const bool low : {false, true}) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height << (low ? ", left low" : ""));
+            ShowMessengerMessagesWindow();
+            CMessengerMessagesGump* messages = MessengerMessagesWindow();
+            ASSERT_NE(messages, nullptr);
+            if (low) DragWindow(*messages, 0, height - 150 - messages->m_Y);
+            messages->OnCommand(13);
+            CMessengerGump* book = g_MessengerAddressBookGump;
+            ASSERT_NE(book, nullptr);
+            EXPECT_GE(messages->m_Y, kMenubarHeight);
+            EXPECT_TRUE(LiesWholeOnTheScreen(*book));
+            EXPECT_TRUE(ButtonsAnswerPresses(*book));
+            // Its compose window, opened at its corner, in turn.
+            book->m_AddressList->m_Selected = 0;
+            book->OnCommand(6);
+            CMessengerGump* compose = g_MessengerComposeGump;
+            ASSERT_NE(compose, nullptr);
+            ASSERT_EQ(compose->m_Parent, book);
+            EXPECT_TRUE(LiesWholeOnTheScreen(*compose));
+            EXPECT_TRUE(ButtonsAnswerPresses(*compose));
+            delete compose;
+            // Dragged far each way, and back a little where it has room.
+            const std::pair<int32_t, int32_t> drags[] = {{0, 500}, {500, 0}, {0, -500}, {-500, 0}, {30, 0}};
+            for (const auto& [dx, dy] : drags) {
+                SCOPED_TRACE(testing::Message() << "the address book dragged by " << dx << "," << dy);
+                int32_t x = 0, y = 0;
+                book->GetScreenPosition(x, y);
+                DragWindow(*book, dx, dy);
+                EXPECT_TRUE(LiesWholeOnTheScreen(*book));
+                EXPECT_TRUE(ButtonsAnswerPresses(*book));
+                if (dx == 30) {
+                    int32_t nowX = 0, nowY = 0;
+                    book->GetScreenPosition(nowX, nowY);
+                    EXPECT_EQ(nowX, x + 30);
+                    EXPECT_EQ(nowY, y);
+                }
+            }
+            delete book;
+            // The compose window of a new message, at the messages window's corner.
+            messages->OnCommand(12);
+            compose = g_MessengerComposeGump;
+            ASSERT_NE(compose, nullptr);
+            ASSERT_EQ(compose->m_Parent, messages);
+            EXPECT_TRUE(LiesWholeOnTheScreen(*compose));
+            EXPECT_TRUE(ButtonsAnswerPresses(*compose));
+            DragWindow(*compose, 40, 300);
+            EXPECT_TRUE(LiesWholeOnTheScreen(*compose));
+            EXPECT_TRUE(ButtonsAnswerPresses(*compose));
+            CloseWindows();
+        }
+    }
+    ClearMailAddresses();
+}
+
+// The mahjong table, larger than a 640 x 480 or an 800 x 600 screen, opens with the player's own
+// side on the screen (the rack, the score toggle, the dice), its top under the bar. The player's
+// drag follows the pointer, down to the table's far side. The leave question asked on a table
+// dragged up under the bar stands whole below the bar, inside the table where its buttons answer,
+// and asked again after another drag it comes back into view.
+TEST_F(MenubarWindowsTest, TheMahjongTableOpensAtTheOwnSideAndAsksWholeBelowTheBar) {
+    const MahjongRegion& rack = GetMahjongRegions()[1];
+    const MahjongRegion& farRack = GetMahjongRegions()[3];
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        g_BackBufferWidth = width;
+        g_BackBufferHeight = height;
+        UpdateMenubar();
+        ASSERT_NE(g_MenubarGump, nullptr);
+        OpenMahjongBoard(0x40000050);
+        CMahjongBoardGump* board = GetMahjongBoardGump();
+        ASSERT_NE(board, nullptr);
+        const auto onScreen = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+            return board->m_X + left >= 0 && board->m_X + right <= width &&
+                   board->m_Y + top >= kMenubarHeight && board->m_Y + bottom <= height;
+        };
+        EXPECT_TRUE(onScreen(rack.min.x, rack.min.y, rack.max.x + 1, rack.max.y + 1)) << board->m_Y;
+        for (const CGump* control :
+             {static_cast<const CGump*>(board->m_ScoreToggle), static_cast<const CGump*>(board->m_Dice)}) {
+            ASSERT_NE(control, nullptr);
+            EXPECT_TRUE(onScreen(control->m_X, control->m_Y, control->m_X + control->m_Width,
+                                 control->m_Y + control->m_Height))
+                << control->GetTypeName();
+        }
+        EXPECT_LT(board->m_Y, kMenubarHeight);
+
+        // Dragged down in two steps, it follows the pointer and shows its far side.
+        const int32_t openedY = board->m_Y;
+        board->OnLeftDown(300, 300);
+        board->OnMouseDrag(300, 400);
+        EXPECT_EQ(board->m_Y, openedY + 100);
+        board->OnMouseDrag(300, 300 + kMahjongBoardSize - height);
+        board->OnLeftUp(300, 300);
+        EXPECT_TRUE(onScreen(farRack.min.x, farRack.min.y, farRack.max.x + 1, farRack.max.y + 1))
+            << board->m_Y;
+
+        // Lifted high under the bar, then asked.
+        DragWindow(*board, 0, -(board->m_Y + 450));
+        board->OnRightUp(300, 300);
+        auto* question = static_cast<CMessengerGump*>(board->m_QuestionBox.Live());
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(LiesWholeOnTheScreen(*question));
+        EXPECT_TRUE(ButtonsAnswerPresses(*question));
+        // Lifted further with the question open, and asked again.
+        DragWindow(*board, 0, -100);
+        board->OnRightUp(300, 300);
+        EXPECT_EQ(board->m_QuestionBox.Live(), question);
+        EXPECT_TRUE(LiesWholeOnTheScreen(*question));
+        EXPECT_TRUE(ButtonsAnswerPresses(*question));
+        CloseWindows();
     }
 }
 
