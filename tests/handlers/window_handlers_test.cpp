@@ -507,6 +507,38 @@ TEST_F(WindowHandlers, ASignOpensOnceForItsObject) {
     EXPECT_EQ(Front<CSignGump>()->m_Object, renewed);
 }
 
+// A sign of a pooled item out of the world, which no slot of the item holds, forgets the item
+// when the server deletes it and the item goes back to its pool, as a deleted item is forgotten.
+// The next item the pool hands out at that address is another object: it gets a sign of its own,
+// and its going closes that sign only.
+TEST_F(WindowHandlers, ASignForgetsAnItemThatGoesBackToItsPool) {
+    InstallPlainGumpArt(9, 180, 180, 0x1111);
+    // Known to the client but in no place of the world, as an item is before it is placed.
+    CItem* first = CreateItemForGraphic(0x40000052, 0xBD2, 0);
+    ASSERT_TRUE(first->m_PoolOwned && first->m_Removed);
+    const Bytes firstSign = SignOf(0x40000052);
+    HandleObjectTextGump(firstSign.data());
+    ASSERT_EQ(CountGumpsOf<CSignGump>(), 1);
+    const CObjectHandle<CGump> oldSign = Front<CSignGump>();
+    const Bytes firstGone = CServerMessage(0x1D).Dword(0x40000052).Done();
+    HandleDeleteObject(firstGone.data());
+    ASSERT_TRUE(oldSign.Live());
+    EXPECT_EQ(oldSign->m_Object.Get(), nullptr);
+
+    const Bytes item = CServerMessage(0x1A).Dword(0x40000053).Word(0xBD2).Word(10).Word(10).Byte(0).Done();
+    HandleWorldItem(item.data());
+    CItem* second = FindObjectBySerial(0x40000053);
+    ASSERT_EQ(second, first) << "the pool hands the same place out again";
+    const Bytes secondSign = SignOf(0x40000053);
+    HandleObjectTextGump(secondSign.data());
+    ASSERT_EQ(CountGumpsOf<CSignGump>(), 2) << "the old sign is not the new item's";
+    EXPECT_EQ(Front<CSignGump>()->m_Object.Get(), second);
+    const Bytes secondGone = CServerMessage(0x1D).Dword(0x40000053).Done();
+    HandleDeleteObject(secondGone.data());
+    EXPECT_EQ(CountGumpsOf<CSignGump>(), 1);
+    EXPECT_TRUE(oldSign.Live()) << "the new item's going leaves the old sign alone";
+}
+
 // A party member's status bar outlives the member's object, and nothing else does: whichever
 // windows came after the bar (a shop in the other slot, a sign with no slot left, an amount
 // picker) go with the object. The player's own bar stays by.
