@@ -202,9 +202,11 @@ void HandleObjectTextGump(const uint8_t* message) {
     const uint16_t textLength = in.Word();
     const std::string text = in.Text(textLength);
     CItem* object = FindObjectBySerial(serial);
+    // The open sign is the one of this very object (its identity, not its address: a pooled item
+    // handed out again is another object at the same place).
     if (object)
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-            if (gump->IsSignGump() && gump->m_Object == object) return;
+            if (gump->IsSignGump() && gump->m_Object.Live() == object) return;
     CGump::Attach(new CSignGump(100, 100, art, 0, text.c_str(), object), nullptr, 0);
 }
 

@@ -420,6 +420,11 @@ void HandleSecureTrade(const uint8_t* message) {
             SendBuiltMessage(cancel);
             return;
         }
+        // One window per trade: an open for a box that a trade window already shows keeps that
+        // window (and the boxes' state it shows). Two windows over the same boxes would each
+        // destroy the boxes at their end, and the boxes' going would end the other window.
+        for (uint32_t box : {b, c})
+            if (box != 0 && FindTradeOfContainer(box)) return;
         CGump::Attach(new CTradeGump(partner, b, c, hasName ? name.c_str() : nullptr), nullptr, 0);
         break;
     }

@@ -83,9 +83,11 @@ void CloseMahjongBoardOf(uint32_t serial) {
 void ReleaseAttachedWindows(CItem* item) {
     // A paperdoll never outlives its mobile, nor a sign its object. A sign is found here rather
     // than through a window slot: it would otherwise take a slot a status bar or a shop needs,
-    // or find both taken and stay over a deleted object.
+    // or find both taken and stay over a deleted object. The window's object is compared by
+    // identity: a pooled item handed out again at the address of one a window still showed is
+    // another object, whose going must not close that window.
     CloseTopLevel([item](CGump* gump) {
-        return gump->m_Object == item &&
+        return gump->m_Object.Live() == item &&
                (gump->IsSignGump() || (item->IsMobile() && gump->IsPaperdollGump()));
     });
     // A party member's or the player's status bar stays open, and keeps its slot. The rest goes,

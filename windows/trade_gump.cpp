@@ -111,18 +111,22 @@ CTradeGump::CTradeGump(CSceneObject* partner, uint32_t containerSerial, uint32_t
 }
 
 CTradeGump::~CTradeGump() {
+    // Nothing below may end this window a second time: a container's going ends every trade
+    // window it still holds. So both containers let go of the window before anything is
+    // destroyed, not each one just before its own end: destroying the first may destroy the
+    // second through another window over the same containers, and a pane going may take its
+    // container with it (the bank box's window does).
+    for (uint32_t serial : {m_ContainerSerial, m_PartnerContainerSerial})
+        if (CItem* container = FindTradeContainer(serial)) LetGoOfWindowInObject(this, container);
     // A pane goes before its container, whose end would otherwise delete it a second way.
     for (CObjectHandle<CContainerGump>* pane : {&m_OwnPane, &m_PartnerPane}) {
         if (IsValidObject(*pane)) delete pane->Get();
         *pane = nullptr;
     }
-    // The server may have deleted a container already (0x1D): only those still there go.
-    // The window is let go of first: the container's end would otherwise close it again.
+    // The server may have deleted a container already (0x1D), or one went above: only those
+    // still there go, each looked up again after the last one's end.
     for (uint32_t serial : {m_ContainerSerial, m_PartnerContainerSerial})
-        if (CItem* container = FindTradeContainer(serial)) {
-            LetGoOfWindowInObject(this, container);
-            container->Destroy();
-        }
+        if (CItem* container = FindTradeContainer(serial)) container->Destroy();
     m_OwnBox = m_PartnerBox = nullptr;
 }
 

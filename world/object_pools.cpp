@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/memory.h"
+#include "gump/gump_func.h"
 #include "world/object_lists.h"
 #include "world/seasons.h"
 #include "world/world_objects.h"
@@ -131,6 +132,10 @@ void ReturnItemToPool(CItem* item) {
     RemoveFromMultiComponentList(item);
     UnlinkWorldObject(item);
     item->DeleteOverheadTexts();
+    // Every window forgets the item, as when an item is deleted: a window still showing it (a
+    // sign of an item out of the world, which no slot of the item holds) would otherwise take
+    // the next item the pool hands out at this address for its own.
+    ForgetObjectInGumps(item);
     PushToPool(g_ItemPool, item, ItemLink);
 }
 

@@ -10,6 +10,7 @@
 #include "community/party.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
+#include "gump/gump_list.h"
 #include "gump/plain_gumps.h"
 #include "gump/toggle_control.h"
 #include "gump_counts.h"
@@ -507,6 +508,38 @@ TEST_F(WindowHandlers, ASignOpensOnceForItsObject) {
     EXPECT_EQ(Front<CSignGump>()->m_Object, renewed);
 }
 
+// A sign of a pooled item out of the world, which no slot of the item holds, forgets the item
+// when the server deletes it and the item goes back to its pool, as a deleted item is forgotten.
+// The next item the pool hands out at that address is another object: it gets a sign of its own,
+// and its going closes that sign only.
+TEST_F(WindowHandlers, ASignForgetsAnItemThatGoesBackToItsPool) {
+    InstallPlainGumpArt(9, 180, 180, 0x1111);
+    // Known to the client but in no place of the world, as an item is before it is placed.
+    CItem* first = CreateItemForGraphic(0x40000052, 0xBD2, 0);
+    ASSERT_TRUE(first->m_PoolOwned && first->m_Removed);
+    const Bytes firstSign = SignOf(0x40000052);
+    HandleObjectTextGump(firstSign.data());
+    ASSERT_EQ(CountGumpsOf<CSignGump>(), 1);
+    const CObjectHandle<CGump> oldSign = Front<CSignGump>();
+    const Bytes firstGone = CServerMessage(0x1D).Dword(0x40000052).Done();
+    HandleDeleteObject(firstGone.data());
+    ASSERT_TRUE(oldSign.Live());
+    EXPECT_EQ(oldSign->m_Object.Get(), nullptr);
+
+    const Bytes item = CServerMessage(0x1A).Dword(0x40000053).Word(0xBD2).Word(10).Word(10).Byte(0).Done();
+    HandleWorldItem(item.data());
+    CItem* second = FindObjectBySerial(0x40000053);
+    ASSERT_EQ(second, first) << "the pool hands the same place out again";
+    const Bytes secondSign = SignOf(0x40000053);
+    HandleObjectTextGump(secondSign.data());
+    ASSERT_EQ(CountGumpsOf<CSignGump>(), 2) << "the old sign is not the new item's";
+    EXPECT_EQ(Front<CSignGump>()->m_Object.Get(), second);
+    const Bytes secondGone = CServerMessage(0x1D).Dword(0x40000053).Done();
+    HandleDeleteObject(secondGone.data());
+    EXPECT_EQ(CountGumpsOf<CSignGump>(), 1);
+    EXPECT_TRUE(oldSign.Live()) << "the new item's going leaves the old sign alone";
+}
+
 // A party member's status bar outlives the member's object, and nothing else does: whichever
 // windows came after the bar (a shop in the other slot, a sign with no slot left, an amount
 // picker) go with the object. The player's own bar stays by.
@@ -577,6 +610,107 @@ TEST_F(WindowHandlers, ATradeEndsWithEitherOfItsBoxes) {
         Bytes close = CServerMessage(0x6F).Byte(1).Dword(c.deleted).Dword(0).Dword(0).Byte(0).Done();
         HandleSecureTrade(close.data());
         EXPECT_TRUE(m_Sent.Take().empty());
+        DestroyWorldObjectsButPlayer();
+    }
+}
+
+// A trade opened twice has one window, and however it ends (the server's close naming either
+// box, the player's cancel and the server's close, the player leaving the game, either window
+// closed outright) it ends once and takes both boxes with it. Two windows over the same boxes
+// would each destroy the boxes, and the boxes' going would end the other window from inside
+// its own end.
+TEST_F(WindowHandlers, ATradeOpenedTwiceHasOneWindowThatEndsOnce) {
+    const Bytes cancelOwn = {0x6F, 0x00, 0x11, 0x01, 0x40, 0x00, 0x00, 0x61, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const auto serverClose = [](uint32_t box) {
+        const Bytes close = CServerMessage(0x6F).Byte(1).Dword(box).Dword(0).Dword(0).Byte(0).Done();
+        HandleSecureTrade(close.data());
+    };
+    // The trade windows from the front of the list and from its back.
+    const auto firstTrade = [] {
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            if (gump->IsTradeGump()) return gump;
+        return static_cast<CGump*>(nullptr);
+    };
+    const auto lastTrade = [] {
+        for (CGump* gump = g_GumpListTail; gump; gump = gump->m_Prev)
+            if (gump->IsTradeGump()) return gump;
+        return static_cast<CGump*>(nullptr);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> close;
+        std::vector<Bytes> sent;
+    } cases[] = {
+        {"the server's close naming the player's box", [&] { serverClose(kOwnTradeBox); }, {}},
+        {"the server's close naming the partner's box", [&] { serverClose(kPartnersTradeBox); }, {}},
+        {"the player's cancel, then the server's close",
+         [&] {
+             firstTrade()->OnRightUp(5, 5);
+             serverClose(kOwnTradeBox);
+         },
+         {cancelOwn}},
+        {"the player leaving the game", [] { CloseGameGumps(); }, {}},
+        {"the first window closed outright", [&] { delete firstTrade(); }, {}},
+        {"the last window closed outright", [&] { delete lastTrade(); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTradeBoxes(0);
+        const Bytes open = OpenTrade(0);
+        HandleSecureTrade(open.data());
+        const CObjectHandle<CGump> trade = firstTrade();
+        HandleSecureTrade(open.data());
+        EXPECT_EQ(CountGumpsOf<CTradeGump>(), 1);
+        EXPECT_EQ(firstTrade(), trade.Get()) << "the first window stays";
+        EXPECT_EQ(static_cast<CMobile*>(FindObjectBySerial(0x71))->m_TradeGump, trade.Get());
+        c.close();
+        EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
+        EXPECT_EQ(FindObjectBySerial(kOwnTradeBox), nullptr);
+        EXPECT_EQ(FindObjectBySerial(kPartnersTradeBox), nullptr);
+        EXPECT_EQ(m_Sent.Take(), c.sent);
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        DestroyWorldObjectsButPlayer();
+    }
+}
+
+// A server that names the player's bank box as the player's trade box: the bank box's window is
+// then the trade's pane, and that pane takes the box with it when it closes. The trade window
+// still ends once, whichever way it ends.
+TEST_F(WindowHandlers, ATradeOverThePlayersBankBoxEndsOnce) {
+    constexpr uint8_t kBankLayer = 29;
+    const struct {
+        const char* name;
+        uint32_t closed; // the box the server's close names; 0: the window closed outright
+    } cases[] = {{"the server's close naming the bank box", kOwnTradeBox},
+                 {"the server's close naming the partner's box", kPartnersTradeBox},
+                 {"the window closed outright", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* partner = new CMobile(0x00000071, 400, 0);
+        partner->PlaceInWorld(PackPosition(10, 10), 0);
+        auto* bank = new CContainerItem(kOwnTradeBox, 0xE7C, 0, 1);
+        bank->EquipOn(g_Player, kBankLayer);
+        auto* theirs = new CContainerItem(kPartnersTradeBox, 0x1E5E, 0, 1);
+        theirs->AddToContainer(partner, 0, 0);
+        const Bytes open = OpenTrade(0);
+        HandleSecureTrade(open.data());
+        auto* trade = Front<CTradeGump>();
+        ASSERT_NE(trade, nullptr);
+        ASSERT_TRUE(IsValidObject(trade->m_OwnPane));
+        if (c.closed) {
+            const Bytes close = CServerMessage(0x6F).Byte(1).Dword(c.closed).Dword(0).Dword(0).Byte(0).Done();
+            HandleSecureTrade(close.data());
+        } else {
+            delete trade;
+        }
+        EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
+        EXPECT_EQ(FindObjectBySerial(kOwnTradeBox), nullptr);
+        EXPECT_EQ(FindObjectBySerial(kPartnersTradeBox), nullptr);
+        EXPECT_EQ(g_Player->GetLayer(kBankLayer), nullptr);
+        EXPECT_TRUE(m_Sent.Take().empty());
+        while (g_GumpListHead)
+            delete g_GumpListHead;
         DestroyWorldObjectsButPlayer();
     }
 }

@@ -234,6 +234,26 @@ TEST_F(TradeGumpTest, AContainerTheServerDeletedFirstIsLeftAloneAtTheEnd) {
     EXPECT_EQ(FindObjectBySerial(kTheirs), stranger);
 }
 
+// Two windows over the same containers (the server's messages no longer make them, but nothing
+// in the window rules them out): closing either destroys the containers, whose going ends the
+// other window, and that window's end destroys what is left without entering the first
+// window's end a second time.
+TEST_F(TradeGumpTest, TwoWindowsOverTheSameContainersEachEndOnce) {
+    for (const bool closeFirst : {true, false}) {
+        SCOPED_TRACE(closeFirst ? "the first window closed" : "the second window closed");
+        GiveContainers();
+        const CObjectHandle<CGump> first = Open();
+        const CObjectHandle<CGump> second = Open();
+        delete (closeFirst ? first : second).Get();
+        EXPECT_FALSE(first.Live());
+        EXPECT_FALSE(second.Live());
+        for (uint32_t serial : {kOwn, kTheirs, kCloak, kCoins})
+            EXPECT_EQ(FindObjectBySerial(serial), nullptr) << std::hex << serial;
+        EXPECT_EQ(m_Partner->m_TradeGump, nullptr);
+        EXPECT_TRUE(m_Sent->Take().empty()) << "the own container went first: the server ended it";
+    }
+}
+
 TEST_F(TradeGumpTest, APartnerLeavingTheWorldCancelsAndClosesAtOnce) {
     GiveContainers();
     CTradeGump* window = Open();
