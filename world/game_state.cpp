@@ -1,9 +1,9 @@
 #include "world/game_state.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "base/crt_random.h"
 #include "graphics/view_func.h"
 #include "gump/gump_func.h"
 #include "net/message_builders.h"
@@ -278,7 +278,9 @@ void ResetWorldForLogout() {
 }
 
 int32_t RandomBelow(int32_t n) {
-    return n > 0 ? std::rand() % n : 0;
+    // The one generator of the program: the C library's rand() was a second sequence, never
+    // seeded, so weather, footsteps, dice and the random start city repeated on every run.
+    return CrtRandBelow(n);
 }
 
 void OpenMainSpellbook() {
