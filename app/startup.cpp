@@ -15,6 +15,7 @@
 #include "base/alias_tables.h"
 #include "base/ascii_case.h"
 #include "base/command_line.h"
+#include "base/crt_random.h"
 #include "base/data_files.h"
 #include "base/file_manager.h"
 #include "base/languages.h"
@@ -293,6 +294,11 @@ int WinMain(int argc, char** argv) {
     QM_STEP(LoadBodyConversions());
     QM_STEP(g_AliasTables.LoadAll());
     AtExit(DestroyAliasTables, "DestroyAliasTables");
+    // The program's one random generator is seeded from the clock once start-up is past the
+    // alias tables, whose load restarts it from seed 0: every draw after this (the music's
+    // first pick, the front end's, weather, dice and the start city) differs from run to run.
+    // Unseeded, each run repeated the last one's random choices until the first login.
+    QM_STEP(CrtSrandFromClock());
     QM_STEP(InitGumpSystem());
     AtExit(ShutdownGumpSystem, "ShutdownGumpSystem");
     AtExit(AppExitHandler, "AppExitHandler");

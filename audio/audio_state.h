@@ -8,11 +8,6 @@
 // full volume.
 void ResetAudioState();
 
-// The one random source of sound and music (pitch jitter, track and file choices): seeded once
-// from the clock at start-up, and by tests that need a known sequence.
-void SeedAudioRandom(uint32_t seed);
-// 0 to n - 1; 0 for n of 0 or less.
-int32_t AudioRandomBelow(int32_t n);
 // Seconds of the calendar clock, which picks the MIDI file of track 0; tests put in their own
 // (nullptr: the system's).
 using AudioSecondsFn = int64_t (*)();

@@ -8,6 +8,7 @@
 #include "audio/audio_state.h"
 #include "audio/busy_flag.h"
 #include "audio/music_player.h"
+#include "base/crt_random.h"
 #include "base/data_file_paths.h"
 #include "base/data_files.h"
 #include "base/file_manager.h"
@@ -144,7 +145,7 @@ void CheckCombatMusic() {
     }
     if (!war || !g_OptionCombatMusic) return;
     const int32_t x = g_Player->m_X, y = g_Player->m_Y;
-    int32_t track = 38 + AudioRandomBelow(3);
+    int32_t track = 38 + CrtRandBelow(3);
     if (g_StreamedFacet == 4 || (g_StreamedFacet == 3 && ((x >= 0 && x < 280 && y >= 0 && y < 712) ||
                                                           (x >= 263 && x < 460 && y >= 623 && y < 1176))))
         track = 51;

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "audio/audio_state.h"
 #include "base/ascii_case.h"
+#include "base/crt_random.h"
 #include "base/data_file_paths.h"
 #include "platform/audio_device.h"
 #include "platform/thread_priority.h"
@@ -293,7 +293,10 @@ CMusicTrack* CMusicPlayer::Play(int32_t musicId) {
     const auto found = m_Files.find(musicId);
     if (found == m_Files.end() || found->second.empty()) return nullptr;
     const auto& entries = found->second;
-    return PlayFile(entries[static_cast<size_t>(AudioRandomBelow(static_cast<int32_t>(entries.size())))],
+    // From the program's one generator, as every random choice of the sound is: the choice is
+    // made on the main thread (the worker only streams and fades), so sharing it races with
+    // nothing.
+    return PlayFile(entries[static_cast<size_t>(CrtRandBelow(static_cast<int32_t>(entries.size())))],
                     musicId == 0);
 }
 

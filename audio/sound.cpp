@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "audio/audio_state.h"
 #include "audio/busy_flag.h"
 #include "base/alias_tables.h"
+#include "base/crt_random.h"
 #include "base/data_files.h"
 #include "platform/audio_device.h"
 #include "platform/message_box.h"
@@ -273,9 +273,9 @@ int32_t PlaySoundEffect(int32_t id, int32_t pan, int32_t attenuation, int32_t lo
     if (!entry || length <= kSoundEntryHeader) return -1;
     int32_t frequency = 0;
     if (jitter > 0) {
-        const int32_t r = AudioRandomBelow(jitter);
+        const int32_t r = CrtRandBelow(jitter);
         const auto f = static_cast<int32_t>(static_cast<float>(r) * 0.01f * kSoundRate);
-        frequency = AudioRandomBelow(2) ? kSoundRate + f : kSoundRate - f;
+        frequency = CrtRandBelow(2) ? kSoundRate + f : kSoundRate - f;
     }
     if (chosen == g_FadingAmbientVoice) g_FadingAmbientVoice = -1;
     if (chosen == g_AmbientVoice) g_AmbientVoice = -1;

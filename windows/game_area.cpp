@@ -350,27 +350,16 @@ bool CMapGump::AnswersClickOn(const CSceneObject* object, int32_t& x, int32_t& y
 }
 
 void CMapGump::ChooseTarget(CSceneObject* object, int32_t x, int32_t y) {
-    if (g_OptionNotorietyQuery && object && object->IsMobile() && g_TargetCriminalKind != 0) {
-        const auto* mobile = static_cast<const CMobile*>(object);
-        bool warn = false;
-        if (g_TargetCriminalKind == 1)
-            // The mobile's own answer: the player is never innocent to itself, so a harmful
-            // act on the player asks nothing.
-            warn = g_Player && g_Player->GetNotorietyIndex() != 4 && !mobile->IsNotInnocent();
-        else if (g_TargetCriminalKind == 2)
-            // Helping a hostile mobile is what may flag the helper; helping an innocent, or
-            // the player itself, asks nothing (warning when the target is not hostile would
-            // ask before every heal of oneself).
-            warn = !mobile->MayHelpFreely();
-        if (warn) {
-            g_TargetMode = 0;
-            g_TargetCriminalKind = 0;
-            ResetGameCursor(0);
-            m_HighlightedMobile = nullptr;
-            InvalidateSceneObject(object);
-            ConfirmCriminalTarget(SerialOf(object));
-            return;
-        }
+    // The rule is the world's, shared with the status bars: here it also gates on the facet,
+    // which the game area and the texts over mobiles (which come here) once skipped.
+    if (TargetAsksCriminalWarning(object)) {
+        g_TargetMode = 0;
+        g_TargetCriminalKind = 0;
+        ResetGameCursor(0);
+        m_HighlightedMobile = nullptr;
+        InvalidateSceneObject(object);
+        ConfirmCriminalTarget(SerialOf(object));
+        return;
     }
     if (g_TargetCallback) g_TargetCallback(object);
     if (object) InvalidateSceneObject(object);

@@ -27,10 +27,8 @@
 #include "housing/house_designer.h"
 #include "net/message_builders.h"
 #include "settings/name_checks.h"
-#include "settings/options.h"
 #include "windows/game_area.h"
 #include "windows/window_func.h"
-#include "world/facets.h"
 #include "world/game_state.h"
 #include "world/journal.h"
 #include "world/mobile.h"
@@ -585,10 +583,9 @@ void CStatusGump::OnLeftDown(int32_t x, int32_t y) {
     m_PressY = y;
     if (g_TargetMode && g_TargetCallback && !g_HouseDesigner) {
         CMobile* mobile = FindMobile();
-        const bool warn = mobile && g_OptionNotorietyQuery && IsCriminalWarningFacet() &&
-                          ((g_TargetCriminalKind == 1 && !mobile->IsNotInnocent()) ||
-                           (g_TargetCriminalKind == 2 && !mobile->MayHelpFreely()));
-        if (warn) {
+        // The same rule as a click on the mobile in the game area (a player of notoriety
+        // index 4 is asked nothing before harm here either).
+        if (TargetAsksCriminalWarning(mobile)) {
             g_TargetMode = 0;
             g_TargetCriminalKind = 0;
             ResetGameCursor(0);

@@ -1,14 +1,15 @@
 #include "world/game_state.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "base/crt_random.h"
 #include "graphics/view_func.h"
 #include "gump/gump_func.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "settings/config_values.h"
+#include "settings/options.h"
 #include "windows/window_func.h"
 #include "world/facets.h"
 #include "world/login_world.h"
@@ -59,6 +60,27 @@ void SendAnswer(uint8_t type, uint32_t serial, uint16_t x, uint16_t y, int16_t z
 }
 
 } // namespace
+
+bool TargetAsksCriminalWarning(const CSceneObject* object) {
+    // The game area, a mobile's text and its status bar once asked by rules of their own, so
+    // the same target could be warned of in one place and not in another: the facet gate was
+    // missing from the first two, the exemption of a player of notoriety index 4 from the
+    // last. Both hold for all of them now.
+    if (!g_OptionNotorietyQuery || !object || !object->IsMobile()) return false;
+    if (g_TargetCriminalKind != 1 && g_TargetCriminalKind != 2) return false;
+    if (!IsCriminalWarningFacet()) return false;
+    const auto* mobile = static_cast<const CMobile*>(object);
+    if (g_TargetCriminalKind == 1) {
+        // A player of notoriety index 4 is asked nothing before harm. The player is never
+        // innocent to itself, so harm to the player asks nothing either.
+        if (g_Player && g_Player->GetNotorietyIndex() == 4) return false;
+        return !mobile->IsNotInnocent();
+    }
+    // Helping a mobile that may not be helped freely is what may flag the helper; helping an
+    // innocent, or the player itself, asks nothing (asking whenever the target is not hostile
+    // would ask before every heal of oneself).
+    return !mobile->MayHelpFreely();
+}
 
 void SendTargetCancel() {
     SendAnswer(0, 0, 0xFFFF, 0xFFFF, 0, 0);
@@ -256,7 +278,9 @@ void ResetWorldForLogout() {
 }
 
 int32_t RandomBelow(int32_t n) {
-    return n > 0 ? std::rand() % n : 0;
+    // The one generator of the program: the C library's rand() was a second sequence, never
+    // seeded, so weather, footsteps, dice and the random start city repeated on every run.
+    return CrtRandBelow(n);
 }
 
 void OpenMainSpellbook() {

@@ -49,6 +49,13 @@ inline constexpr int32_t kGameKeyWalkFirst = -8;
 inline constexpr int32_t kGameKeyTab = 9;
 inline constexpr int32_t kGameKeyEscape = 27;
 
+// Whether handing the object to the pending target asks "This may flag you criminal!" first.
+// The one rule for every place a target is picked (the game area, a mobile's text over its
+// head, its status bar): only a mobile, only while the option "NotorietyQuery" is on and the
+// facet warns (IsCriminalWarningFacet); then a harmful target on an innocent, unless the
+// player's own notoriety index is 4, or a beneficial target on a mobile that may not be helped
+// freely.
+bool TargetAsksCriminalWarning(const CSceneObject* object);
 // Answers the pending request with a cancel and leaves target mode.
 void SendTargetCancel();
 // Answers the pending request with the object picked (a world object by serial, land or a

@@ -1,6 +1,7 @@
 // Music selection on a fake clock with MIDI files of a test installation, played silently by
 // the synthesizer and timed by the mix the test pulls.
 #include "audio/music.h"
+#include "base/crt_random.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
         g_OptionMusicVol = 255;
         g_OptionCombatMusic = 1;
         g_AppExiting = 0;
-        SeedAudioRandom(3);
+        CrtSrand(3);
         ASSERT_TRUE(platform::OpenAudioDevice());
         platform::SetAudioOutputPlaying(true);
         m_Clock.Set(1000);

@@ -1,6 +1,7 @@
 // Sound voices on the headless mixer: which voice a sound takes, what is refused, pitch jitter,
 // the position's pan and attenuation, the ambient cross-fade and what the pulled mix holds.
 #include "audio/sound.h"
+#include "base/crt_random.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ protected:
         g_OptionSound = 1;
         g_OptionSoundVol = 255;
         g_OptionReverseSpeakers = 0;
-        SeedAudioRandom(7);
+        CrtSrand(7);
         InitSoundSettings();
         InitDirectSound();
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/crt_random.h"
 #include "front_end_support.h"
 #include "frontend/character_creation.h"
 #include "frontend/login_state.h"
@@ -215,7 +216,7 @@ TEST_F(CreateCharacterTest, StartCities) {
     EXPECT_EQ(StartCityByte(8), 7) << "a city beyond the places starts at the first";
     EXPECT_EQ(StartCityByte(-1), 7);
     // A preset's city is any of the nine, whatever the map offers and the places listed.
-    std::srand(1);
+    CrtSrand(1);
     std::set<int32_t> drawn;
     for (int i = 0; i < 400; ++i)
         drawn.insert(ChooseRandomStartCity());

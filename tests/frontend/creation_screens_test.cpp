@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/crt_random.h"
 #include "front_end_support.h"
 #include "frontend/char_creation_gump.h"
 #include "frontend/character_creation.h"
@@ -109,7 +110,7 @@ class CreationScreensTest : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        std::srand(49);
+        CrtSrand(49);
         g_Professions.clear();
         LoadSkillNames();
     }
@@ -245,10 +246,10 @@ TEST_F(CreationScreensTest, APresetSendsTheCreateRequestAtOnce) {
     // cities the map offers a preset, where a draw among those would never go.
     unsigned seed = 1;
     for (;; ++seed) {
-        std::srand(seed);
+        CrtSrand(seed);
         if (RandomBelow(9) > 4) break;
     }
-    std::srand(seed);
+    CrtSrand(seed);
     Next(Look());
     EXPECT_EQ(g_CityMapGump != nullptr && Map()->m_Visible, false) << "no map for a preset";
     ASSERT_NE(g_CityMapGump, nullptr);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/crt_random.h"
 #include "base/data_files.h"
 #include "base/files_test_environment.h"
 #include "graphics/animated_art.h"
@@ -177,7 +178,7 @@ TEST_F(LightAndEffectsPicture, ANightWithATorchACarriedLampAndEveryBlend) {
 }
 
 TEST_F(LightAndEffectsPicture, TurnedBoltsAnExplosionLightningAFlameRainAndSnow) {
-    std::srand(5);
+    CrtSrand(5);
     // Four bolts from the field's middle, raised clear of the ground, turned toward four
     // neighbours of the field's centre.
     const TilePoint centre{kFieldX + 6, kFieldY + 6, 8};

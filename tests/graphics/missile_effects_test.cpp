@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/crt_random.h"
 #include "graphics/effect_sequence.h"
 #include "graphics/missile_effects.h"
 #include "graphics/roof.h"
@@ -254,7 +255,7 @@ TEST_F(MissileEffects, AnEffectOnAMobileHangsInItsChainAndGoesWithIt) {
 
 TEST_F(MissileEffects, LightningUsesRandomGumpFramesForSixTicks) {
     CMobile* mobile = MakeMobile(0x61, 10, 10, 200, 200);
-    std::srand(7);
+    CrtSrand(7);
     CreateHuedEffect(1, mobile, nullptr, 0, TilePoint{}, TilePoint{}, 0, 0, 0, 0, 0, 0, 33, 0);
     CObjectHandle<CMissileGump> flash = OpenEffects()[0];
     EXPECT_TRUE(flash->m_RandomFrames);

@@ -8,6 +8,7 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "base/alias_tables.h"
+#include "base/crt_random.h"
 #include "graphics/effect_sequence.h"
 #include "graphics/missile_effects.h"
 #include "graphics/roof.h"
@@ -385,7 +386,7 @@ TEST_F(EffectHandlers, WeatherTypesAndTheFilter) {
         int32_t particles;
         int8_t strength;
     };
-    std::srand(3);
+    CrtSrand(3);
     const Step steps[] = {
         {0, 50, kWeatherRain, 23, 23},   {0, 60, kWeatherRain, 60, 60}, {0, 10, kWeatherRain, 10, 10},
         {254, 70, kWeatherRain, 10, 10}, {255, 40, kWeatherNone, 0, 0}, {3, 5, kWeatherNone, 0, 0},
@@ -404,7 +405,7 @@ TEST_F(EffectHandlers, WeatherTypesAndTheFilter) {
 }
 
 TEST_F(EffectHandlers, RainFadesInOneDropAStepAndDecaysAway) {
-    std::srand(11);
+    CrtSrand(11);
     SetWeather(0, 50, 0);
     EXPECT_EQ(g_WeatherParticleCount, 23);
     for (int32_t n = 1; n <= 27; ++n) {

@@ -13,6 +13,8 @@
 #include "windows/game_area.h"
 #include "windows/gump_update.h"
 #include "windows/window_func.h"
+#include "world/facets.h"
+#include "world/feature_flags.h"
 #include "world/game_state.h"
 #include "world/mobile.h"
 #include "world/player.h"
@@ -323,17 +325,30 @@ TEST_F(BarkTest, AClickOnAMobilesTextWarnsAsAClickOnTheMobileWould) {
         int32_t kind;
         CMobile* target;
         bool warning;
+        int facet = 0; // facet 0 warns, 1 to 4 do not
+        int32_t playerNotoriety = 1;
+        uint8_t everywhere = 0;
     } cases[] = {
         {"harmful on an innocent", 1, innocent, true},
         {"harmful on the innocent player", 1, g_Player, false},
         {"beneficial on an innocent", 2, innocent, false},
         {"beneficial on a murderer", 2, murderer, true},
         {"beneficial on the player", 2, g_Player, false},
+        // As on a status bar: only where the facet warns, or the server asks it on every facet.
+        {"harmful on an innocent in a facet that never warns", 1, innocent, false, 1},
+        {"beneficial on a murderer in a facet that never warns", 2, murderer, false, 3},
+        {"harmful on an innocent where the server asks it on every facet", 1, innocent, true, 1, 1, 1},
+        // A player of notoriety index 4 is asked nothing before harm, only before help.
+        {"harmful on an innocent by a player of index 4", 1, innocent, false, 0, 4},
+        {"beneficial on a murderer by a player of index 4", 2, murderer, true, 0, 4},
     };
     uint32_t now = 1000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         targeted.clear();
+        ASSERT_TRUE(SetCurrentFacet(c.facet));
+        g_CriminalWarningEverywhere = c.everywhere;
+        g_Player->m_Notoriety = c.playerNotoriety;
         CBarkGump* bark = c.target->AddOverheadText("click me", 0, 3, 0, 0);
         ASSERT_NE(bark, nullptr);
         BeginTargetCursor();
@@ -355,6 +370,8 @@ TEST_F(BarkTest, AClickOnAMobilesTextWarnsAsAClickOnTheMobileWould) {
         EXPECT_EQ(targeted, std::vector<CSceneObject*>{c.target});
         EXPECT_EQ(g_ModalGump, nullptr);
     }
+    ASSERT_TRUE(SetCurrentFacet(0));
+    g_CriminalWarningEverywhere = 0;
     ClearTargetRequest();
     innocent->Destroy();
     murderer->Destroy();

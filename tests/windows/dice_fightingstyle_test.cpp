@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "art_fixtures.h"
+#include "base/crt_random.h"
 #include "gump/button.h"
 #include "gump/gump_list.h"
 #include "gump/thumb.h"
@@ -86,11 +87,11 @@ TEST_F(Dice, FacesWidthAndSetDie) {
 
 TEST_F(Dice, RollsFollowTheSeedAndTheOwnersRollReplacesThem) {
     CDiceGump dice(0, 0, 2);
-    std::srand(51);
+    CrtSrand(51);
     RollDice(&dice);
     const std::vector<int32_t> first = dice.m_DieValues;
-    std::srand(51);
-    const std::vector<int32_t> expected{std::rand() % 6 + 1, std::rand() % 6 + 1};
+    CrtSrand(51);
+    const std::vector<int32_t> expected{CrtRand() % 6 + 1, CrtRand() % 6 + 1};
     EXPECT_EQ(first, expected);
     EXPECT_EQ(FaceColours(dice), (std::vector<uint16_t>{Face(first[0]), Face(first[1])}));
 

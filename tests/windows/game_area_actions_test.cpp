@@ -464,6 +464,9 @@ TEST_F(GameAreaActions, TheTargetCursorWarnsBeforeAHarmfulActOnAnInnocentOrAHelp
         int32_t kind;
         CMobile* target;
         bool warning;
+        int facet = 0; // facet 0 warns, 1 to 4 do not
+        int32_t playerNotoriety = 1;
+        uint8_t everywhere = 0;
     } cases[] = {
         {"harmful on an innocent", 1, innocent, true},
         {"harmful on a murderer", 1, murderer, false},
@@ -472,10 +475,20 @@ TEST_F(GameAreaActions, TheTargetCursorWarnsBeforeAHarmfulActOnAnInnocentOrAHelp
         {"beneficial on a murderer", 2, murderer, true},
         {"beneficial on the player", 2, g_Player, false},
         {"neutral on an innocent", 0, innocent, false},
+        // As on a status bar: only where the facet warns, or the server asks it on every facet.
+        {"harmful on an innocent in a facet that never warns", 1, innocent, false, 1},
+        {"beneficial on a murderer in a facet that never warns", 2, murderer, false, 4},
+        {"harmful on an innocent where the server asks it on every facet", 1, innocent, true, 1, 1, 1},
+        // A player of notoriety index 4 is asked nothing before harm, only before help.
+        {"harmful on an innocent by a player of index 4", 1, innocent, false, 0, 4},
+        {"beneficial on a murderer by a player of index 4", 2, murderer, true, 0, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         targeted.clear();
+        ASSERT_TRUE(SetCurrentFacet(c.facet));
+        g_CriminalWarningEverywhere = c.everywhere;
+        g_Player->m_Notoriety = c.playerNotoriety;
         BeginTargetCursor();
         g_TargetCriminalKind = c.kind;
         g_TargetCallback = [](CSceneObject* object) { targeted.push_back(object); };

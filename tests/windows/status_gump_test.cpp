@@ -42,6 +42,7 @@
 #include "windows/status_gump.h"
 #include "windows/window_func.h"
 #include "world/facets.h"
+#include "world/feature_flags.h"
 #include "world/game_state.h"
 #include "world/journal.h"
 #include "world/mobile.h"
@@ -514,6 +515,8 @@ TEST_F(StatusBars, AClickOnABarWarnsBeforeAHarmfulActOnAnInnocentOrAHelpfulOneOn
         bool warning;
         uint8_t facet = 0;
         int32_t query = 1;
+        int32_t playerNotoriety = 1;
+        uint8_t everywhere = 0;
     } cases[] = {
         {"harmful on an innocent", 1, innocent, true},
         {"harmful on a gray", 1, gray, false},
@@ -527,11 +530,18 @@ TEST_F(StatusBars, AClickOnABarWarnsBeforeAHarmfulActOnAnInnocentOrAHelpfulOneOn
         {"neutral on an innocent", 0, innocent, false},
         {"harmful on an innocent with the query off", 1, innocent, false, 0, 0},
         {"harmful on an innocent in a facet that never warns", 1, innocent, false, 1},
+        {"beneficial on an enemy in a facet that never warns", 2, enemy, false, 2},
+        {"harmful on an innocent where the server asks it on every facet", 1, innocent, true, 1, 1, 1, 1},
+        // As in the game area: a player of notoriety index 4 is asked nothing before harm.
+        {"harmful on an innocent by a player of index 4", 1, innocent, false, 0, 1, 4},
+        {"beneficial on a murderer by a player of index 4", 2, murderer, true, 0, 1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(SetCurrentFacet(c.facet));
         g_OptionNotorietyQuery = c.query;
+        g_CriminalWarningEverywhere = c.everywhere;
+        g_Player->m_Notoriety = c.playerNotoriety;
         CStatusGump* bar = Bar(c.target, 100, 100);
         BeginTargetCursor();
         g_TargetCallback = SendTargetObject;
@@ -558,6 +568,7 @@ TEST_F(StatusBars, AClickOnABarWarnsBeforeAHarmfulActOnAnInnocentOrAHelpfulOneOn
         delete bar;
     }
     g_OptionNotorietyQuery = 1;
+    g_CriminalWarningEverywhere = 0;
     ClearTargetRequest();
 }
 
