@@ -118,10 +118,11 @@ void CAliasTable::SetAlias(uint16_t id, const AliasEntry& entry) {
 uint16_t CAliasTable::ResolveAlias(uint16_t id, uint32_t seed) const {
     if (!HasAlias(id)) return id;
     const std::vector<uint16_t>& aliases = m_Entries.at(id).aliases;
-    // The shared generator is reseeded on purpose: the random choices made after a
-    // resolution continue from the caller's seed.
-    CrtSrand(seed);
-    const int value = CrtRand();
+    // The pick is the run-time generator's first draw after seeding it with the caller's seed,
+    // worked out on a copy of its state: reseeding the shared generator itself would restart
+    // every other random sequence (weather, footsteps, dice) from the seed each time something
+    // aliased is drawn, that is on every frame, whatever the clock seeded at start.
+    const int value = CrtFirstDrawAfterSeed(seed);
     if (aliases.empty()) return id;
     return aliases[static_cast<size_t>(value) % aliases.size()];
 }

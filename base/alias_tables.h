@@ -33,9 +33,8 @@ public:
     virtual void SetAlias(uint16_t id, const AliasEntry& entry);
 
     // The id itself when it has no alias, else one of its aliases picked by the seed: the
-    // same id and seed always give the same alias. An aliased id seeds the shared run-time
-    // generator (CrtSrand) with the seed and draws once, so every later user of that
-    // generator continues from the seed.
+    // same id and seed always give the same alias: the run-time generator's first draw after
+    // that seed picks it. The shared generator's own state is left alone.
     uint16_t ResolveAlias(uint16_t id, uint32_t seed) const;
     // The hue stored with an aliased id (0 for an id without entry).
     int32_t GetAliasHue(uint16_t id) const;

@@ -10,9 +10,22 @@ void CrtSrand(uint32_t seed) {
     g_CrtRandState = seed;
 }
 
+namespace {
+uint32_t NextCrtState(uint32_t state) {
+    return state * 214013u + 2531011u;
+}
+int CrtValueOf(uint32_t state) {
+    return static_cast<int>((state >> 16) & 0x7FFF);
+}
+} // namespace
+
 int CrtRand() {
-    g_CrtRandState = g_CrtRandState * 214013u + 2531011u;
-    return static_cast<int>((g_CrtRandState >> 16) & 0x7FFF);
+    g_CrtRandState = NextCrtState(g_CrtRandState);
+    return CrtValueOf(g_CrtRandState);
+}
+
+int CrtFirstDrawAfterSeed(uint32_t seed) {
+    return CrtValueOf(NextCrtState(seed));
 }
 
 int32_t CrtRandBelow(int32_t n) {

@@ -10,6 +10,8 @@ inline constexpr int kCrtRandMax = 0x7FFF;
 
 void CrtSrand(uint32_t seed);
 int CrtRand(); // 0 .. 32767
+// What CrtRand() would give first after CrtSrand(seed), without touching the shared state.
+int CrtFirstDrawAfterSeed(uint32_t seed);
 // CrtRand() modulo n: 0 to n - 1; 0 for n of 0 or less (and then nothing is drawn).
 int32_t CrtRandBelow(int32_t n);
 uint32_t CrtRandState();

@@ -100,31 +100,27 @@ protected:
     CTempFolder install;
 };
 
-TEST_F(AliasTablesTest, PicksReseedTheSharedGenerator) {
+TEST_F(AliasTablesTest, PicksFollowTheSeedAndLeaveTheSharedGeneratorAlone) {
     CAliasTable table;
     table.Load(Def("gump.def", "10 {1, 2, 3} 0\n11 {4, 5} 0\n12 {} 0\n"));
-    // An aliased id seeds the shared generator and draws once, so the next draw is the
-    // seed's second; an id without alias leaves the generator alone.
+    // The pick is the generator's first draw after the caller's seed; the shared sequence goes
+    // on where it was, so a clock-seeded run does not restart it at every aliased drawing.
     struct Case {
         uint16_t id;
         uint32_t seed;
         uint16_t expected;
-        bool reseeds;
-        int nextDraw;
     } const cases[] = {
-        {10, 0, 3, true, 7719}, // the first draw after seed 0 is 38: 38 % 3 picks the third
-        {11, 0, 4, true, 7719},  {12, 0, 12, true, 7719}, // an empty list gives the id itself
-        {10, 2, 1, true, 29216}, {10, 7, 2, true, 17422},
-        {11, 1, 5, true, 18467}, {10, 0xDEADBEEFu, 2, true, 16920},
-        {13, 77, 13, false, 0},
+        {10, 0, 3},              // the first draw after seed 0 is 38: 38 % 3 picks the third
+        {11, 0, 4}, {12, 0, 12}, // an empty list gives the id itself
+        {10, 2, 1}, {10, 7, 2},  {11, 1, 5}, {10, 0xDEADBEEFu, 2}, {13, 77, 13}, // no alias
     };
+    CrtSrand(0);
+    const int firstAfterZero = CrtRand();
+    EXPECT_EQ(firstAfterZero, 38);
     for (const Case& c : cases) {
         CrtSetRandState(4242);
         EXPECT_EQ(table.ResolveAlias(c.id, c.seed), c.expected) << c.id << " " << c.seed;
-        if (c.reseeds)
-            EXPECT_EQ(CrtRand(), c.nextDraw) << c.id << " " << c.seed;
-        else
-            EXPECT_EQ(CrtRandState(), 4242u) << c.id;
+        EXPECT_EQ(CrtRandState(), 4242u) << c.id << " " << c.seed;
     }
 }
 

@@ -1,11 +1,13 @@
 // The program's one random generator follows the clock that start-up seeds it with: the
 // weather, the dice and the start city of a preset differ between runs begun at other times,
-// and a run begun at the same time draws the same again.
+// and a run begun at the same time draws the same again. Drawing something aliased (each frame
+// of a world that shows one) does not restart the sequence.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "base/alias_tables.h"
 #include "base/crt_random.h"
 #include "fake_clock.h"
 #include "frontend/character_creation.h"
@@ -35,8 +37,13 @@ protected:
         CrtSrandFromClock();
         Draws draws;
         InitWeather();
-        for (int i = 0; i < 6; ++i)
+        CAliasTable aliases;
+        aliases.SetAlias(10, AliasEntry{{1, 2, 3}, 0});
+        for (int i = 0; i < 6; ++i) {
+            // As a frame that draws an aliased land tile would, between two drops.
+            EXPECT_EQ(aliases.ResolveAlias(10, 0), 3);
             AddRainDrop();
+        }
         for (const CObjectHandle<CWeatherParticleGump>& drop : g_WeatherParticles)
             if (drop) draws.weather.insert(draws.weather.end(), {drop->m_X, drop->m_Y, drop->m_Lifetime});
         StopWeather();
