@@ -221,10 +221,15 @@ void ApplyMenubarRule(CGump* gump, MenubarMove move) {
             height = gump->m_Height;
             bottom = height;
         }
-        int32_t first = 0, last = height;
-        gump->GetWorkingRows(first, last);
-        top = std::clamp(first, 0, height);
-        bottom = std::clamp(last, static_cast<int32_t>(top), height);
+        // The working rows decide only for a window the room below the bar cannot hold whole:
+        // one that fits lies whole there, not merely as far as its buttons reach (a window put
+        // low on the screen would otherwise keep the rows below its buttons past the bottom).
+        if (height > room) {
+            int32_t first = 0, last = height;
+            gump->GetWorkingRows(first, last);
+            top = std::clamp(first, 0, height);
+            bottom = std::clamp(last, static_cast<int32_t>(top), height);
+        }
     }
     if (bottom - top > room) {
         if (underBar && move != MenubarMove::kDragged) gump->m_Y = Saturate(gump->m_Y + (strip.bottom - y));

@@ -1120,15 +1120,37 @@ void CGenericGump::GetWorkingRows(int32_t& top, int32_t& bottom) const {
     }
 }
 
+namespace {
+
+// Where a gump the server places stands along one side of the screen: whole on the screen when
+// it fits (a layout made for a larger screen puts its gumps past this one's right side or
+// bottom), else with part of it on the screen, as a drag leaves it.
+int32_t PlaceOnScreen(int32_t at, int32_t size, int32_t screen) {
+    if (size <= screen) return std::clamp(at, 0, screen - size);
+    const int32_t keep = std::min(50, size);
+    return std::clamp(at, keep - size, std::max(screen - keep, keep - size));
+}
+
+} // namespace
+
 CGenericGump* OpenServerGump(int32_t x, int32_t y, std::string_view layout, std::vector<std::u16string> texts,
                              uint32_t serial, uint32_t gumpId) {
     auto* gump = new CGenericGump(x, y, layout, std::move(texts), serial, gumpId);
-    // One the server places with its top above y 27, where the unfolded menu bar reaches, stands
-    // just below the bar instead of where the server put it, and keeps its bottom on the screen
-    // (the window framework's rule, KeepClearOfMenubar).
+    if (GetGenericGumpPosition(gump->m_GumpId).x != -1) {
+        // The place the player dragged a gump of this id to: it stands as the drag left it, part
+        // of it on the screen, clear of the unfolded menu bar (KeepClearOfMenubar).
+        CGump::Attach(gump, nullptr, 0);
+        gump->MoveBy(0, 0, 1, nullptr, 1);
+        return gump;
+    }
+    // The place the server gives is a placement, not a drag: the gump lies whole on the screen
+    // where it fits, and then keeps the rule of a placed window with the unfolded menu bar (below
+    // the bar, its bottom on the screen; its working rows there when it is too tall to fit whole).
+    // Pulled in only as far as a drag keeps it, a gump placed past the right side stood with its
+    // buttons off the screen, and as a drag it kept them below the screen's bottom too.
+    gump->m_X = PlaceOnScreen(gump->m_X, gump->m_Width, g_BackBufferWidth);
+    gump->m_Y = PlaceOnScreen(gump->m_Y, gump->m_Height, g_BackBufferHeight);
     CGump::Attach(gump, nullptr, 0);
-    // However the server or the memory placed it, part of it stays on screen.
-    gump->MoveBy(0, 0, 1, nullptr, 1);
     return gump;
 }
 

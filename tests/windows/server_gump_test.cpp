@@ -371,10 +371,15 @@ TEST_F(ServerGump, ADraggedGumpsNextCopyOpensThereAndStaysOnScreen) {
     gump = OpenServerGump(0, 0, "{resizepic 0 0 1 200 100}", {}, kSerial, kGumpId);
     EXPECT_EQ(gump->m_X, 130);
     EXPECT_EQ(gump->m_Y, 120);
-    // A place off the screen keeps part of the gump on it.
+    // A place the server gives off the screen puts the gump whole on it; one wider than the
+    // screen keeps part of it on it, as a drag does.
     auto* far = OpenServerGump(-5000, 9000, "{resizepic 0 0 1 200 100}", {}, kSerial, 8);
-    EXPECT_EQ(far->m_X, 50 - 200);
-    EXPECT_LE(far->m_Y, 480 - 50);
+    EXPECT_EQ(far->m_X, 0);
+    EXPECT_EQ(far->m_Y, 480 - 100);
+    auto* wide = OpenServerGump(-5000, 9000, "{resizepic 0 0 1 200 100}{gumppic 700 0 1}", {}, kSerial, 9);
+    ASSERT_EQ(wide->m_Width, 720);
+    EXPECT_EQ(wide->m_X, 50 - 720);
+    EXPECT_EQ(wide->m_Y, 480 - 100);
 }
 
 TEST_F(ServerGump, ElementsAndGroupsAreBounded) {
