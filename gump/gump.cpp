@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "graphics/pixel/art.h"
@@ -73,19 +74,34 @@ void ForgetGumpInObject(CSceneObject* object, const CGump* gump) {
     }
 }
 
+// A sum of positions and sizes, held to the 32-bit range: a window may stand anywhere a
+// message or a file puts it, and a sum past the range must neither wrap nor be undefined.
+int32_t Saturate(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// The rectangle of a box at a place, its far edges held to the 32-bit range.
+Rect BoxAt(int32_t x, int32_t y, int32_t width, int32_t height) {
+    return Rect{x, y, Saturate(int64_t{x} + width), Saturate(int64_t{y} + height)};
+}
+
 // The summed positions of the gump and its ancestors, plus the game-area offset once when
 // any of them lies in the game area. The walk stops at a gump that is no longer alive.
 void ScreenOffset(const CGump* start, int32_t& x, int32_t& y) {
     bool gameArea = false;
+    int64_t sumX = x, sumY = y;
     for (const CGump* gump = start; gump && IsValidObject(gump); gump = gump->m_Parent) {
-        x += gump->m_X;
-        y += gump->m_Y;
+        sumX += gump->m_X;
+        sumY += gump->m_Y;
         gameArea = gameArea || gump->IsGameAreaRelative();
     }
     if (gameArea) {
-        x += g_GameAreaOffsetX;
-        y += g_GameAreaOffsetY;
+        sumX += g_GameAreaOffsetX;
+        sumY += g_GameAreaOffsetY;
     }
+    x = Saturate(sumX);
+    y = Saturate(sumY);
 }
 
 // True when window is the gump or one of its ancestors (null: none).
@@ -137,7 +153,7 @@ void SaveOverhangingChildren(const CGump* parent, const Rect& parentRect, const 
         if (!child->m_Visible) continue;
         int32_t x = 0, y = 0;
         child->GetScreenPosition(x, y);
-        const Rect rect{x, y, x + child->m_Width, y + child->m_Height};
+        const Rect rect = BoxAt(x, y, child->m_Width, child->m_Height);
         const bool inside = rect.left >= parentRect.left && rect.top >= parentRect.top &&
                             rect.right <= parentRect.right && rect.bottom <= parentRect.bottom;
         if (!inside) {
@@ -187,30 +203,40 @@ void ApplyMenubarRule(CGump* gump, MenubarMove move) {
     int32_t height = minimized ? gump->m_MinimizedHeight : gump->m_Height;
     // Nothing to cover yet (a window sized after it is attached is placed when it moves).
     if (width <= 0 || height <= 0) return;
-    int32_t x = 0, y = 0;
-    gump->GetScreenPosition(x, y);
+    int32_t screenX = 0, screenY = 0;
+    gump->GetScreenPosition(screenX, screenY);
+    // Sums in 64 bits: a window may stand anywhere up to the 32-bit range's ends.
+    const int64_t x = screenX, y = screenY;
     if (x >= strip.right || x + width <= strip.left) return;
-    const int32_t screenBottom = g_BackBufferHeight;
+    const int64_t screenBottom = g_BackBufferHeight;
     const bool underBar = y < strip.bottom;
     if (!underBar && (move != MenubarMove::kPlaced || y + height <= screenBottom)) return;
-    const int32_t room = screenBottom - strip.bottom;
-    const int32_t wanted = underBar ? strip.bottom : y;
-    int32_t top = 0, bottom = height;
+    const int64_t room = screenBottom - strip.bottom;
+    const int64_t wanted = underBar ? strip.bottom : y;
+    int64_t top = 0, bottom = height;
     if (!minimized) {
         const int32_t least = gump->GetLeastHeight();
         if (least > 0 && wanted + height > screenBottom) {
-            gump->Resize(gump->m_Width, std::max(screenBottom - wanted, least), 0);
+            gump->Resize(gump->m_Width, Saturate(std::max<int64_t>(screenBottom - wanted, least)), 0);
             height = gump->m_Height;
+            bottom = height;
         }
-        gump->GetWorkingRows(top, bottom);
-        top = std::clamp(top, 0, height);
-        bottom = std::clamp(bottom, top, height);
+        // The working rows decide only for a window the room below the bar cannot hold whole:
+        // one that fits lies whole there, not merely as far as its buttons reach (a window put
+        // low on the screen would otherwise keep the rows below its buttons past the bottom).
+        if (height > room) {
+            int32_t first = 0, last = height;
+            gump->GetWorkingRows(first, last);
+            top = std::clamp(first, 0, height);
+            bottom = std::clamp(last, static_cast<int32_t>(top), height);
+        }
     }
     if (bottom - top > room) {
-        if (underBar && move != MenubarMove::kDragged) gump->m_Y += strip.bottom - y;
+        if (underBar && move != MenubarMove::kDragged) gump->m_Y = Saturate(gump->m_Y + (strip.bottom - y));
         return;
     }
-    gump->m_Y += std::max(std::min(wanted, screenBottom - bottom), strip.bottom - top) - y;
+    const int64_t placed = std::max(std::min(wanted, screenBottom - bottom), strip.bottom - top);
+    gump->m_Y = Saturate(gump->m_Y + (placed - y));
 }
 
 // Set while the unfolding bar walks the windows.
@@ -242,7 +268,7 @@ void GetChildRows(const CGump* window, int32_t& top, int32_t& bottom) {
     for (const CGump* child = window->m_FirstChild; child && IsValidObject(child); child = child->m_Next) {
         if (!child->m_Visible) continue;
         top = std::min(top, child->m_Y);
-        bottom = std::max(bottom, child->m_Y + child->m_Height);
+        bottom = std::max(bottom, Saturate(int64_t{child->m_Y} + child->m_Height));
     }
     if (bottom <= top) {
         top = 0;
@@ -436,27 +462,27 @@ void CGump::SaveBackground(const Rect& update) {
     if (!m_Visible) return;
     int32_t x = 0, y = 0;
     GetScreenPosition(x, y);
-    Rect rect{x, y, x + m_Width, y + m_Height};
+    Rect rect = BoxAt(x, y, m_Width, m_Height);
     rect = IntersectRect(rect, Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
     if (rect.IsEmpty() || !RectsIntersect(rect, update)) return;
     rect = IntersectRect(rect, update);
     m_Drawn = 1;
     SaveGumpLayerRect(rect);
-    SaveOverhangingChildren(this, Rect{x, y, x + m_Width, y + m_Height}, update);
+    SaveOverhangingChildren(this, BoxAt(x, y, m_Width, m_Height), update);
 }
 
 void CGump::Draw(const Rect& update) {
     if (!m_Visible) return;
     int32_t x = 0, y = 0;
     GetScreenPosition(x, y);
-    const Rect screen{x, y, x + m_Width, y + m_Height};
+    const Rect screen = BoxAt(x, y, m_Width, m_Height);
     const CPixelBuffer* frame = GetFrameBuffer(m_CurrentFrame);
     if (frame && m_Pitch > 0 && RectsIntersect(screen, update)) {
         Rect clip = IntersectRect(screen, update);
         // Only rows and columns the buffer holds are read.
         const int32_t rows = static_cast<int32_t>(frame->PixelCount() / static_cast<size_t>(m_Pitch));
-        clip.right = std::min(clip.right, x + m_Pitch);
-        clip.bottom = std::min(clip.bottom, y + rows);
+        clip.right = std::min(clip.right, Saturate(int64_t{x} + m_Pitch));
+        clip.bottom = std::min(clip.bottom, Saturate(int64_t{y} + rows));
         if (!clip.IsEmpty()) {
             const uint16_t* source = frame->Pixels() +
                                      static_cast<size_t>(clip.top - y) * static_cast<size_t>(m_Pitch) +
@@ -471,7 +497,7 @@ void CGump::Draw(const Rect& update) {
 }
 
 void CGump::MoveTo(int32_t x, int32_t y, int32_t topLevel, Rect* rect, int32_t keepOnScreen) {
-    MoveBy(x - m_X, y - m_Y, topLevel, rect, keepOnScreen);
+    MoveBy(Saturate(int64_t{x} - m_X), Saturate(int64_t{y} - m_Y), topLevel, rect, keepOnScreen);
 }
 
 void CGump::MoveBy(int32_t dx, int32_t dy, int32_t topLevel, Rect* rect, int32_t keepOnScreen) {
@@ -482,37 +508,43 @@ void CGump::MoveBy(int32_t dx, int32_t dy, int32_t topLevel, Rect* rect, int32_t
     Rect* report = rect ? rect : &joined;
     int32_t oldX = 0, oldY = 0;
     GetScreenPosition(oldX, oldY);
-    const Rect before{oldX, oldY, oldX + width, oldY + height};
+    // The rectangles' edges, like the moves, are summed in 64 bits and held to the 32-bit range:
+    // a window may stand anywhere a message or a file puts it.
+    const Rect before = BoxAt(oldX, oldY, width, height);
     int32_t movedX = 0, movedY = 0;
     Rect parts{};
     if (topLevel && keepOnScreen && GetKeepOnScreenParts(parts)) {
         // A docked group keeps its outer members on screen, whatever member is dragged.
-        dx = std::max(std::min(dx, g_BackBufferWidth - 51 - parts.right), 50 - width - parts.left);
-        dy = std::max(std::min(dy, g_BackBufferHeight - 51 - parts.bottom), 50 - height - parts.top);
+        dx = Saturate(std::max<int64_t>(std::min<int64_t>(dx, int64_t{g_BackBufferWidth} - 51 - parts.right),
+                                        int64_t{50} - width - parts.left));
+        dy =
+            Saturate(std::max<int64_t>(std::min<int64_t>(dy, int64_t{g_BackBufferHeight} - 51 - parts.bottom),
+                                       int64_t{50} - height - parts.top));
         keepOnScreen = 0;
     }
     if (topLevel) {
         const int32_t startX = m_X, startY = m_Y;
-        m_X += dx;
-        m_Y += dy;
+        int64_t x = int64_t{m_X} + dx, y = int64_t{m_Y} + dy;
         if (keepOnScreen) {
-            const int32_t keepWidth = std::min(50, width), keepHeight = std::min(50, height);
-            m_X = std::max(std::min(m_X, g_BackBufferWidth - keepWidth), keepWidth - width);
-            m_Y = std::max(std::min(m_Y, g_BackBufferHeight - keepHeight), keepHeight - height);
+            const int64_t keepWidth = std::min(50, width), keepHeight = std::min(50, height);
+            x = std::max(std::min(x, g_BackBufferWidth - keepWidth), keepWidth - width);
+            y = std::max(std::min(y, g_BackBufferHeight - keepHeight), keepHeight - height);
         }
+        m_X = Saturate(x);
+        m_Y = Saturate(y);
         // A drag stops below the menu bar, and so does a window put back in place (the player's
         // moves keep a window on the screen; the framework's own do not).
         ApplyMenubarRule(this, playerMove           ? MenubarMove::kDragged
                                : g_MenubarUnfolding ? MenubarMove::kUnfolded
                                                     : MenubarMove::kPlaced);
         height = m_Minimized ? m_MinimizedHeight : m_Height;
-        movedX = m_X - startX;
-        movedY = m_Y - startY;
+        movedX = Saturate(int64_t{m_X} - startX);
+        movedY = Saturate(int64_t{m_Y} - startY);
     }
     UnionGumpRect(report, &before);
     int32_t newX = 0, newY = 0;
     GetScreenPosition(newX, newY);
-    const Rect after{newX, newY, newX + width, newY + height};
+    const Rect after = BoxAt(newX, newY, width, height);
     UnionGumpRect(report, &after);
     for (CGump* child = m_FirstChild; child && IsValidObject(child); child = child->m_Next)
         child->MoveBy(dx, dy, 0, report, keepOnScreen);
@@ -530,8 +562,8 @@ void CGump::LocalToScreen(int32_t& x, int32_t& y) const {
 void CGump::ScreenToLocal(int32_t& x, int32_t& y) const {
     int32_t dx = 0, dy = 0;
     ScreenOffset(this, dx, dy);
-    x -= dx;
-    y -= dy;
+    x = Saturate(int64_t{x} - dx);
+    y = Saturate(int64_t{y} - dy);
 }
 
 void CGump::GetScreenPosition(int32_t& x, int32_t& y) const {
@@ -548,14 +580,15 @@ void CGump::ClampToParent() {
 void CGump::ClampToScreen() {
     int32_t width = 0, height = 0;
     ScreenKeepSize(this, width, height);
+    // The far edges are summed in 64 bits: the window may stand near the 32-bit range's end.
     if (m_X < 0)
         m_X = 0;
-    else if (m_X + width > g_BackBufferWidth)
-        m_X = g_BackBufferWidth - width;
+    else if (int64_t{m_X} + width > g_BackBufferWidth)
+        m_X = Saturate(int64_t{g_BackBufferWidth} - width);
     if (m_Y < 0)
         m_Y = 0;
-    else if (m_Y + height > g_BackBufferHeight)
-        m_Y = g_BackBufferHeight - height;
+    else if (int64_t{m_Y} + height > g_BackBufferHeight)
+        m_Y = Saturate(int64_t{g_BackBufferHeight} - height);
     // Windows reopened or restored from the desktop at a kept place stand clear of the menu bar.
     ApplyMenubarRule(this, MenubarMove::kPlaced);
 }

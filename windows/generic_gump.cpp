@@ -11,6 +11,7 @@
 #include "graphics/pixel/gump_art_composition.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/unicode_fonts.h"
+#include "gump/back_buffer.h"
 #include "gump/focus.h"
 #include "gump/gump_func.h"
 #include "gump/gump_list.h"
@@ -60,6 +61,22 @@ int32_t ClampCoordinate(int64_t value) {
 
 int32_t ClampExtent(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, 0, kGumpCoordinateLimit));
+}
+
+// The largest screen a server lays its gumps out for: the large game view.
+constexpr int32_t kLayoutScreenWidth = 800;
+constexpr int32_t kLayoutScreenHeight = 600;
+
+// An element shows no more at once than the screen holds, or than the largest screen a layout is
+// made for when this one is smaller (its gumps stay whole there, to be dragged into sight). A box
+// the layout makes larger is cut to that size where the layout is read: drawing a frame, tiled
+// art, an entry's text or an HTML pane with its frame and scroll bar costs what can be seen, not
+// what the layout claims (twelve panes claiming 2^31 - 1 pixels a side each drew a frame over
+// 4096 x 4096 pixels and kept a buffer of that size: seconds for one message).
+int32_t ElementExtent(int64_t value, bool across) {
+    const int32_t screen = across ? std::max(g_BackBufferWidth, kLayoutScreenWidth)
+                                  : std::max(g_BackBufferHeight, kLayoutScreenHeight);
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::min(screen, kGumpCoordinateLimit)));
 }
 
 bool IsBlank(char c) {
@@ -318,6 +335,14 @@ template <typename Visit> void VisitPostOrder(const CGenericGumpElement& element
     visit(element);
 }
 
+// The far corner of the element and of its shown children, as their Render grows the buffer.
+void ShownExtent(const CGenericGumpElement& element, int64_t& width, int64_t& height) {
+    width = std::max(width, static_cast<int64_t>(element.m_X) + element.m_Width);
+    height = std::max(height, static_cast<int64_t>(element.m_Y) + element.m_Height);
+    for (const auto& child : element.m_Children)
+        if (element.ShowsChild(*child)) ShownExtent(*child, width, height);
+}
+
 } // namespace
 
 // ---- elements ------------------------------------------------------------------------------
@@ -553,8 +578,8 @@ private:
             text->m_Text = m_Gump.LineText(n[3]);
             int32_t width = 0, height = 0, baseline = 0;
             MeasureUnicodeText(text->m_Text.c_str(), width, height, baseline);
-            text->m_Width = ClampExtent(static_cast<int64_t>(width) + 2);
-            text->m_Height = ClampExtent(static_cast<int64_t>(height) + 2);
+            text->m_Width = ElementExtent(static_cast<int64_t>(width) + 2, true);
+            text->m_Height = ElementExtent(static_cast<int64_t>(height) + 2, false);
             Add(std::move(text));
         } else if (keyword == "croppedtext" || keyword == "textentry") {
             const bool entry = keyword == "textentry";
@@ -626,14 +651,15 @@ private:
         return element;
     }
 
-    // The texts' boxes are 2 pixels larger than given, for the outline.
+    // The texts' boxes are 2 pixels larger than given, for the outline. No given box is larger
+    // than an element can show (ElementExtent).
     static void Box(CGenericGumpElement& element, int32_t width, int32_t height) {
-        element.m_Width = ClampExtent(static_cast<int64_t>(width) + 2);
-        element.m_Height = ClampExtent(static_cast<int64_t>(height) + 2);
+        element.m_Width = ElementExtent(static_cast<int64_t>(width) + 2, true);
+        element.m_Height = ElementExtent(static_cast<int64_t>(height) + 2, false);
     }
     static void Given(CGenericGumpElement& element, int32_t width, int32_t height) {
-        element.m_Width = ClampExtent(width);
-        element.m_Height = ClampExtent(height);
+        element.m_Width = ElementExtent(width, true);
+        element.m_Height = ElementExtent(height, false);
     }
 
     void GumpPic(std::string_view args) {
@@ -736,13 +762,15 @@ CGenericGump::CGenericGump(int32_t x, int32_t y, std::string_view layout, std::v
                            uint32_t serial, uint32_t gumpId)
     : m_Serial(serial), m_GumpId(gumpId), m_Texts(std::move(texts)) {
     m_TypeName = "generic gump";
-    m_X = x;
-    m_Y = y;
+    // The place is bounded where the message is read, like the elements' places: the window
+    // framework sums places and sizes, and a gump 2^31 pixels off the screen is no gump to show.
+    m_X = ClampCoordinate(x);
+    m_Y = ClampCoordinate(y);
     AllocateFrames(1);
     Parse(layout.substr(0, layout.find('\0')));
     if (const GumpPosition place = GetGenericGumpPosition(gumpId); place.x != -1) {
-        m_X = place.x;
-        m_Y = place.y;
+        m_X = ClampCoordinate(place.x);
+        m_Y = ClampCoordinate(place.y);
     }
     Rebuild();
 }
@@ -854,6 +882,13 @@ void CGenericGump::RenderShown(CGenericGumpElement& element) {
 void CGenericGump::Rebuild() {
     SetFrameBuffer(0, std::make_unique<CPixelBuffer>(1, 1));
     m_Width = m_Height = m_Pitch = 1;
+    // The buffer is made once at the size every shown element needs: grown element by element,
+    // a layout of 2048 small pictures each a little further out copied the growing buffer 2048
+    // times (minutes of work for a 4096 x 4096 gump). What each element's Render asks then holds.
+    int64_t width = 1, height = 1;
+    for (const auto& element : m_Elements)
+        if (element->m_Page == 0 || element->m_Page == m_CurrentPage) ShownExtent(*element, width, height);
+    EnsureSize(width, height);
     for (auto& element : m_Elements) {
         if (element->m_Page == 0 || element->m_Page == m_CurrentPage)
             RenderShown(*element);
@@ -1085,15 +1120,37 @@ void CGenericGump::GetWorkingRows(int32_t& top, int32_t& bottom) const {
     }
 }
 
+namespace {
+
+// Where a gump the server places stands along one side of the screen: whole on the screen when
+// it fits (a layout made for a larger screen puts its gumps past this one's right side or
+// bottom), else with part of it on the screen, as a drag leaves it.
+int32_t PlaceOnScreen(int32_t at, int32_t size, int32_t screen) {
+    if (size <= screen) return std::clamp(at, 0, screen - size);
+    const int32_t keep = std::min(50, size);
+    return std::clamp(at, keep - size, std::max(screen - keep, keep - size));
+}
+
+} // namespace
+
 CGenericGump* OpenServerGump(int32_t x, int32_t y, std::string_view layout, std::vector<std::u16string> texts,
                              uint32_t serial, uint32_t gumpId) {
     auto* gump = new CGenericGump(x, y, layout, std::move(texts), serial, gumpId);
-    // One the server places with its top above y 27, where the unfolded menu bar reaches, stands
-    // just below the bar instead of where the server put it, and keeps its bottom on the screen
-    // (the window framework's rule, KeepClearOfMenubar).
+    if (GetGenericGumpPosition(gump->m_GumpId).x != -1) {
+        // The place the player dragged a gump of this id to: it stands as the drag left it, part
+        // of it on the screen, clear of the unfolded menu bar (KeepClearOfMenubar).
+        CGump::Attach(gump, nullptr, 0);
+        gump->MoveBy(0, 0, 1, nullptr, 1);
+        return gump;
+    }
+    // The place the server gives is a placement, not a drag: the gump lies whole on the screen
+    // where it fits, and then keeps the rule of a placed window with the unfolded menu bar (below
+    // the bar, its bottom on the screen; its working rows there when it is too tall to fit whole).
+    // Pulled in only as far as a drag keeps it, a gump placed past the right side stood with its
+    // buttons off the screen, and as a drag it kept them below the screen's bottom too.
+    gump->m_X = PlaceOnScreen(gump->m_X, gump->m_Width, g_BackBufferWidth);
+    gump->m_Y = PlaceOnScreen(gump->m_Y, gump->m_Height, g_BackBufferHeight);
     CGump::Attach(gump, nullptr, 0);
-    // However the server or the memory placed it, part of it stays on screen.
-    gump->MoveBy(0, 0, 1, nullptr, 1);
     return gump;
 }
 

@@ -1,6 +1,8 @@
 // A server-described gump of 500 elements rebuilt (it is rebuilt after every press and key):
 // a frame, rows of pictures, check boxes, texts, cropped texts and entries over two pages, a
-// checkerboard and a tiled strip, in 555 and in 565.
+// checkerboard and a tiled strip, in 555 and in 565. And 0xB0 layouts whose elements claim
+// sizes near 2^31 (twelve HTML panes, frames, tiled art, entries, checkerboards), opened as the
+// handler opens them: what they cost is bounded by what the gump can show.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "base/text_utf16.h"
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/unicode_fonts.h"
+#include "gump/back_buffer.h"
 #include "tools/make_install/install_writer.h"
 #include "windows/generic_gump.h"
 
@@ -72,5 +75,43 @@ void BM_RebuildA500ElementGump(benchmark::State& state) {
     g_Use565 = false;
 }
 BENCHMARK(BM_RebuildA500ElementGump)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Twelve copies of one element whose box claims 2^31 - 1 pixels a side, at the screen's top
+// left. Arguments: 0 HTML panes with a background and a scroll bar, 1 HTML panes without either,
+// 2 frames, 3 tiled art, 4 text entries, 5 checkerboards; 6 is 2048 small pictures, each placed
+// 2 pixels further right and down than the one before.
+std::string ClaimedSizeLayout(int64_t kind) {
+    if (kind == 6) {
+        std::string layout;
+        for (int n = 1; n <= 2048; ++n)
+            layout += "{gumppic " + std::to_string(2 * n) + " " + std::to_string(2 * n) + " 210}";
+        return layout;
+    }
+    const std::string huge = "2147483647 2147483647";
+    const std::string element[] = {
+        "{htmlgump 0 0 " + huge + " 0 1 1}",  "{htmlgump 0 0 " + huge + " 0 0 0}",
+        "{resizepic 0 0 3500 " + huge + "}",  "{gumppictiled 0 0 " + huge + " 2624}",
+        "{textentry 0 0 " + huge + " 2 1 0}", "{checkertrans 0 0 " + huge + "}",
+    };
+    std::string layout;
+    for (int n = 0; n < 12; ++n)
+        layout += element[kind];
+    return layout;
+}
+
+void BM_OpenTwelveElementsOfClaimedSize(benchmark::State& state) {
+    SetUp();
+    g_BackBufferWidth = 640;
+    g_BackBufferHeight = 480;
+    const std::string layout = ClaimedSizeLayout(state.range(0));
+    for (auto _ : state) {
+        CGenericGump* gump = OpenServerGump(0, 0, layout, {u"A line of text"}, 1, 3);
+        benchmark::DoNotOptimize(gump);
+        state.PauseTiming();
+        delete gump;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTwelveElementsOfClaimedSize)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 } // namespace

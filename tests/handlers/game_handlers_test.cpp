@@ -18,6 +18,7 @@
 #include "handlers/handlers_game.h"
 #include "handlers/handlers_player.h"
 #include "handlers/handlers_world.h"
+#include "net/network_poll.h"
 #include "settings/client_state.h"
 #include "settings/config_values.h"
 #include "settings/options.h"
@@ -492,6 +493,50 @@ TEST_F(GameHandlers, ServerGumpTextsAreBoundedByTheMessage) {
     EXPECT_EQ(gump->LineText(2), u"");
     EXPECT_EQ(gump->m_GumpId, 77u);
     EXPECT_EQ(gump->m_Serial, 2u);
+}
+
+// 0xB0 places a gump with two signed 32-bit values: places at the range's ends are bounded
+// where the message is read, and the gump lies whole on the screen, below the menu bar that
+// the game view keeps (the framework's sums of places and sizes overflowed here before).
+TEST_F(GameHandlers, ServerGumpPlacesAtTheRangesEndsLieOnTheScreen) {
+    const int32_t oldWidth = g_BackBufferWidth, oldHeight = g_BackBufferHeight;
+    const uint8_t oldGameView = g_GameViewActive;
+    g_BackBufferWidth = 640;
+    g_BackBufferHeight = 480;
+    g_GameViewActive = 1;
+    const std::string layout = "{resizepic 0 0 9200 200 100}";
+    const struct {
+        uint32_t x, y;
+        int32_t placedX, placedY;
+    } cases[] = {
+        {0, 0x7FFFFFFF, 0, 380},          {0x7FFFFFFF, 0x7FFFFFFF, 440, 380}, {0x80000000, 0x80000000, 0, 27},
+        {0xFFFFFFFF, 0x7FFFFFF0, 0, 380}, {0x7FFFFFFF, 0, 440, 27},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.x << "," << c.y);
+        Bytes m = CServerMessage(0xB0)
+                      .Dword(0x2)
+                      .Dword(78)
+                      .Dword(c.x)
+                      .Dword(c.y)
+                      .Word(static_cast<uint16_t>(layout.size()))
+                      .Text(layout)
+                      .Word(0)
+                      .Done();
+        HandleServerGump(m.data());
+        auto* gump = dynamic_cast<CGenericGump*>(g_GumpListHead);
+        ASSERT_NE(gump, nullptr);
+        EXPECT_EQ(gump->m_X, c.placedX);
+        EXPECT_EQ(gump->m_Y, c.placedY);
+        // Dragged far and put back where it was, it stays on the screen.
+        gump->MoveBy(0x7FFFFFFF, 0x7FFFFFFF, 1, nullptr, 1);
+        EXPECT_EQ(gump->m_X, 640 - 50);
+        EXPECT_EQ(gump->m_Y, 480 - 50);
+        delete gump;
+    }
+    g_GameViewActive = oldGameView;
+    g_BackBufferWidth = oldWidth;
+    g_BackBufferHeight = oldHeight;
 }
 
 TEST_F(GameHandlers, TextEntryDialogKeepsItsMaximumWithoutSizingByIt) {

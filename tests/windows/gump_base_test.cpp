@@ -2,14 +2,18 @@
 #include "windows/gump_update.h"
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "gump/back_buffer.h"
 #include "gump/focus.h"
 #include "gump/gump_fixture.h"
+#include "gump/gump_layer.h"
 #include "gump/gump_manager.h"
 #include "gump/icon_places.h"
 #include "gump/message_box.h"
 #include "gump/tooltip.h"
 #include "net/network_poll.h"
+#include "settings/options.h"
 #include "windows/bark_gump.h"
 #include "world/world_objects.h"
 
@@ -204,6 +208,55 @@ TEST_F(GumpBase, TheMoveReportReachesAcrossALargerBackBuffer) {
     gump.MoveBy(400, 400, 1, &report, 0);
     EXPECT_EQ(report.right, 1024);
     EXPECT_EQ(report.bottom, 768);
+}
+
+// A window may stand anywhere a message or a file puts it, up to the ends of the 32-bit range:
+// moving it, keeping it on the screen or clear of the unfolded menu bar, clamping it and
+// drawing it sum places and sizes without wrapping (the sanitizer build stops at an overflow).
+TEST_F(GumpBase, PlacesAtTheRangesEndsNeitherWrapNorOverflow) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    g_GameViewActive = 1; // the menu bar's strip, as before the first frame makes the bar
+    g_OptionDisableMenubar = 0;
+    struct Case {
+        int32_t x, y;
+        int32_t placedX, placedY; // attached: clear of the bar, its bottom on the screen
+        int32_t keptX, keptY;     // then moved by nothing with keep-on-screen
+    } const cases[] = {
+        {0, kMax, 0, 480 - 80, 0, 480 - 80},
+        {0, kMin, 0, 27, 0, 27},
+        {kMax, kMax, kMax, kMax, 640 - 50, 480 - 50},
+        {kMin, kMin, kMin, kMin, 50 - 100, 27},
+        {kMax - 10, 100, kMax - 10, 100, 640 - 50, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        auto* window = new CTestGump(c.x, c.y, 100, 80, 1);
+        CGump::Attach(window, nullptr, 0);
+        EXPECT_EQ(window->m_X, c.placedX);
+        EXPECT_EQ(window->m_Y, c.placedY);
+        RepaintGumps(Rect{0, 0, 640, 480}, 0);
+        Rect report{};
+        window->MoveBy(0, 0, 1, &report, 1);
+        EXPECT_EQ(window->m_X, c.keptX);
+        EXPECT_EQ(window->m_Y, c.keptY);
+        EXPECT_LE(report.right, 640);
+        EXPECT_LE(report.bottom, 480);
+        // Back to the range's far end and beyond it: the move stops at the end.
+        window->MoveTo(kMax, kMax, 1, nullptr, 0);
+        window->MoveBy(kMax, kMax, 1, nullptr, 0);
+        EXPECT_EQ(window->m_X, kMax);
+        RepaintGumps(Rect{0, 0, 640, 480}, 0);
+        delete window;
+    }
+    InstallPlainGumpArt(3000, 200, 100, 1);
+    CGump far;
+    far.m_ArtId = 3000;
+    far.m_X = far.m_Y = kMax;
+    far.ClampToScreen();
+    EXPECT_EQ(far.m_X, 640 - 200);
+    EXPECT_EQ(far.m_Y, 480 - 100);
+    g_GameViewActive = 0;
 }
 
 TEST_F(GumpBase, ClampToScreenAndToParent) {

@@ -866,6 +866,69 @@ TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
     }
 }
 
+// Server gumps at the places a server gives (under the bar, low on the screen, past its right
+// side and bottom as a layout made for a larger screen puts them, before its top left), from a
+// small dialog to one taller than the room below the bar: one that fits lies whole on the
+// screen, below the bar where the bar reaches; one too tall keeps its working rows there. The
+// working rows decide only for one too tall: a 100-high gump placed at y 400 on a 640 x 480
+// screen stood as high as its button needed, its frame past the screen's bottom.
+TEST_F(MenubarWindowsTest, AServerGumpThatFitsBelowTheBarLiesWhole) {
+    const std::pair<int32_t, int32_t> places[] = {{0, 0},      {40, 26},   {40, 200},   {40, 400},
+                                                  {300, 1000}, {640, 100}, {1000, 400}, {1000, 1000},
+                                                  {-200, -50}, {700, 550}};
+    const int32_t heights[] = {100, 300, 453, 470, 573, 600};
+    uint32_t gumpId = 100;
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        g_BackBufferWidth = width;
+        g_BackBufferHeight = height;
+        UpdateMenubar();
+        ASSERT_NE(g_MenubarGump, nullptr);
+        ASSERT_TRUE(g_MenubarGump->IsUnfolded());
+        for (const auto& [x, y] : places) {
+            for (const int32_t tall : heights) {
+                SCOPED_TRACE(testing::Message() << tall << "-high gump at " << x << "," << y << " on "
+                                                << width << "x" << height);
+                // An entry near its top and a reply button 40 rows above its foot (no lower than
+                // row 400: what works stays within the room below the bar).
+                const std::string layout = "{resizepic 0 0 9200 300 " + std::to_string(tall) +
+                                           "}{textentry 30 40 200 20 0 1 0}{button 20 " +
+                                           std::to_string(std::min(tall, 440) - 40) + " 247 248 1 0 1}";
+                CGenericGump* gump = OpenServerGump(x, y, layout, {u""}, 1, gumpId++);
+                ASSERT_EQ(gump->m_Height, tall);
+                EXPECT_TRUE(LiesWholeOnTheScreen(*gump));
+                CloseWindows();
+            }
+        }
+    }
+    // Some places exactly: as near the server's place as lying whole and below the bar allow.
+    const struct {
+        int32_t screenWidth, screenHeight, x, y, tall, placedX, placedY;
+    } exact[] = {
+        {640, 480, 40, 400, 100, 40, 380},
+        {640, 480, 40, 200, 453, 40, kMenubarHeight},
+        {640, 480, 40, 400, 453, 40, kMenubarHeight},
+        {640, 480, 40, 0, 453, 40, kMenubarHeight},
+        {640, 480, 640, 400, 100, 340, 380},
+        {640, 480, 1000, 100, 100, 340, 100},
+        {800, 600, 1000, 550, 100, 500, 500},
+        {800, 600, 700, 550, 100, 500, 500},
+        {800, 600, 40, 0, 100, 40, kMenubarHeight},
+    };
+    for (const auto& c : exact) {
+        SCOPED_TRACE(testing::Message() << c.tall << "-high gump at " << c.x << "," << c.y << " on "
+                                        << c.screenWidth << "x" << c.screenHeight);
+        g_BackBufferWidth = c.screenWidth;
+        g_BackBufferHeight = c.screenHeight;
+        UpdateMenubar();
+        const std::string layout = "{resizepic 0 0 9200 300 " + std::to_string(c.tall) + "}{button 20 " +
+                                   std::to_string(c.tall - 40) + " 247 248 1 0 1}";
+        CGenericGump* gump = OpenServerGump(c.x, c.y, layout, {}, 1, gumpId++);
+        EXPECT_EQ(gump->m_X, c.placedX);
+        EXPECT_EQ(gump->m_Y, c.placedY);
+        CloseWindows();
+    }
+}
+
 // The messenger's address book and compose window open inside the messages window, out of the
 // framework's rule with the bar: they open whole on the screen below it, their buttons where a
 // press reaches them, and stay so wherever they are dragged. A messages window the player left

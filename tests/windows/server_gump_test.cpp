@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -370,10 +371,15 @@ TEST_F(ServerGump, ADraggedGumpsNextCopyOpensThereAndStaysOnScreen) {
     gump = OpenServerGump(0, 0, "{resizepic 0 0 1 200 100}", {}, kSerial, kGumpId);
     EXPECT_EQ(gump->m_X, 130);
     EXPECT_EQ(gump->m_Y, 120);
-    // A place off the screen keeps part of the gump on it.
+    // A place the server gives off the screen puts the gump whole on it; one wider than the
+    // screen keeps part of it on it, as a drag does.
     auto* far = OpenServerGump(-5000, 9000, "{resizepic 0 0 1 200 100}", {}, kSerial, 8);
-    EXPECT_EQ(far->m_X, 50 - 200);
-    EXPECT_LE(far->m_Y, 480 - 50);
+    EXPECT_EQ(far->m_X, 0);
+    EXPECT_EQ(far->m_Y, 480 - 100);
+    auto* wide = OpenServerGump(-5000, 9000, "{resizepic 0 0 1 200 100}{gumppic 700 0 1}", {}, kSerial, 9);
+    ASSERT_EQ(wide->m_Width, 720);
+    EXPECT_EQ(wide->m_X, 50 - 720);
+    EXPECT_EQ(wide->m_Y, 480 - 100);
 }
 
 TEST_F(ServerGump, ElementsAndGroupsAreBounded) {
@@ -390,6 +396,69 @@ TEST_F(ServerGump, ElementsAndGroupsAreBounded) {
     EXPECT_EQ(deep->ElementCount(), kMaxGumpGroupDepth + 1);
     deep->Rebuild();
     EXPECT_FALSE(deep->HitTest(5, 5));
+}
+
+// What a layout claims is no measure of what showing it costs: each element shows no more than
+// the screen holds, or the largest screen layouts are made for (800 x 600) on a smaller one like
+// this test's 640 x 480. Twelve HTML panes claiming 2^31 - 1 pixels a side each drew their frame
+// over 4096 x 4096 pixels and kept a buffer of that size, and so did frames, tiled art, entries
+// and checkerboards in the gump's own buffer.
+TEST_F(ServerGump, WhatALayoutClaimsCostsNoMoreThanTheScreenShows) {
+    const std::string huge = "2147483647 2147483647";
+    const struct {
+        const char* name;
+        std::string element;
+    } kinds[] = {
+        {"HTML pane with a background and a scroll bar", "{htmlgump 0 0 " + huge + " 0 1 1}"},
+        {"HTML pane without either", "{htmlgump 0 0 " + huge + " 0 0 0}"},
+        {"localized HTML pane in a colour", "{xmfhtmlgumpcolor 0 0 " + huge + " 1051000 0 1 99}"},
+        {"frame", "{resizepic 0 0 1 " + huge + "}"},
+        {"tiled art", "{gumppictiled 0 0 " + huge + " 2}"},
+        {"text entry", "{textentry 0 0 " + huge + " 2 1 0}"},
+        {"cropped text", "{croppedtext 0 0 " + huge + " 2 0}"},
+        {"checkerboard", "{checkertrans 0 0 " + huge + "}"},
+    };
+    // Every window of the tree (the panes and their scroll bars) keeps a buffer of that size at
+    // most.
+    const std::function<void(const CGump&)> withinTheScreen = [&](const CGump& window) {
+        if (const CPixelBuffer* buffer = window.GetFrameBuffer(0)) {
+            EXPECT_LE(buffer->Width(), 800) << window.GetTypeName();
+            EXPECT_LE(buffer->Height(), 600) << window.GetTypeName();
+        }
+        for (const CGump* child = window.m_FirstChild; child; child = child->m_Next)
+            withinTheScreen(*child);
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        std::string layout;
+        for (int n = 0; n < 12; ++n)
+            layout += kind.element;
+        auto* gump = OpenServerGump(0, 0, layout, {u"OK"}, kSerial, kGumpId);
+        ASSERT_EQ(gump->ElementCount(), 12);
+        for (const auto& element : gump->Elements()) {
+            EXPECT_EQ(element->m_Width, 800);
+            EXPECT_EQ(element->m_Height, 600);
+        }
+        withinTheScreen(*gump);
+        delete gump;
+    }
+}
+
+// A rebuild makes the gump's buffer once, at the size all shown elements need: grown element by
+// element, a layout of small pictures each a little further out copied the growing buffer once
+// per picture (2048 pictures took minutes).
+TEST_F(ServerGump, ARebuildMakesTheBufferOnce) {
+    std::string layout;
+    for (int n = 1; n <= 64; ++n)
+        layout += "{gumppic " + std::to_string(4 * n) + " " + std::to_string(4 * n) + " 50}";
+    auto* gump = OpenServerGump(0, 0, layout, {}, kSerial, kGumpId);
+    const uint64_t before = CPixelBuffer().Identity();
+    gump->Rebuild();
+    const uint64_t made = CPixelBuffer().Identity() - before - 1;
+    EXPECT_EQ(gump->Surface()->Width(), 256);
+    EXPECT_EQ(gump->Surface()->Height(), 256);
+    // The 1 x 1 buffer a rebuild starts from, and the one of the gump's size.
+    EXPECT_LE(made, 2u);
 }
 
 TEST_F(ServerGump, AnEntryTakesTheFocusAndLosesItsCaretWithIt) {
