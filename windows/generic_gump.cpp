@@ -63,20 +63,19 @@ int32_t ClampExtent(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, 0, kGumpCoordinateLimit));
 }
 
-// The largest screen a server lays its gumps out for: the large game view.
-constexpr int32_t kLayoutScreenWidth = 800;
-constexpr int32_t kLayoutScreenHeight = 600;
+// What all the elements of one layout may cover together, every page counted: 32 screens of
+// 800 x 600 (the large game view), far more than a gump of many pages with a background, panes and
+// art on each needs. With the bound on each side below, drawing a layout costs at most this much,
+// whatever it claims: twelve HTML panes claiming 2^31 - 1 pixels a side each drew a frame over
+// 4096 x 4096 pixels and kept a buffer of that size (seconds for one message), and a layout may
+// hold 2048 elements.
+constexpr int64_t kLayoutAreaLimit = int64_t{32} * 800 * 600;
+// No element is larger than this a side, more than any screen a layout is made for (a gump larger
+// than the screen is still whole where it is dragged into sight).
+constexpr int32_t kElementSideLimit = 2048;
 
-// An element shows no more at once than the screen holds, or than the largest screen a layout is
-// made for when this one is smaller (its gumps stay whole there, to be dragged into sight). A box
-// the layout makes larger is cut to that size where the layout is read: drawing a frame, tiled
-// art, an entry's text or an HTML pane with its frame and scroll bar costs what can be seen, not
-// what the layout claims (twelve panes claiming 2^31 - 1 pixels a side each drew a frame over
-// 4096 x 4096 pixels and kept a buffer of that size: seconds for one message).
-int32_t ElementExtent(int64_t value, bool across) {
-    const int32_t screen = across ? std::max(g_BackBufferWidth, kLayoutScreenWidth)
-                                  : std::max(g_BackBufferHeight, kLayoutScreenHeight);
-    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::min(screen, kGumpCoordinateLimit)));
+int32_t ElementExtent(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, kElementSideLimit));
 }
 
 bool IsBlank(char c) {
@@ -578,8 +577,8 @@ private:
             text->m_Text = m_Gump.LineText(n[3]);
             int32_t width = 0, height = 0, baseline = 0;
             MeasureUnicodeText(text->m_Text.c_str(), width, height, baseline);
-            text->m_Width = ElementExtent(static_cast<int64_t>(width) + 2, true);
-            text->m_Height = ElementExtent(static_cast<int64_t>(height) + 2, false);
+            text->m_Width = ElementExtent(static_cast<int64_t>(width) + 2);
+            text->m_Height = ElementExtent(static_cast<int64_t>(height) + 2);
             Add(std::move(text));
         } else if (keyword == "croppedtext" || keyword == "textentry") {
             const bool entry = keyword == "textentry";
@@ -654,12 +653,12 @@ private:
     // The texts' boxes are 2 pixels larger than given, for the outline. No given box is larger
     // than an element can show (ElementExtent).
     static void Box(CGenericGumpElement& element, int32_t width, int32_t height) {
-        element.m_Width = ElementExtent(static_cast<int64_t>(width) + 2, true);
-        element.m_Height = ElementExtent(static_cast<int64_t>(height) + 2, false);
+        element.m_Width = ElementExtent(static_cast<int64_t>(width) + 2);
+        element.m_Height = ElementExtent(static_cast<int64_t>(height) + 2);
     }
     static void Given(CGenericGumpElement& element, int32_t width, int32_t height) {
-        element.m_Width = ElementExtent(width, true);
-        element.m_Height = ElementExtent(height, false);
+        element.m_Width = ElementExtent(width);
+        element.m_Height = ElementExtent(height);
     }
 
     void GumpPic(std::string_view args) {
@@ -734,6 +733,20 @@ private:
     bool Add(std::unique_ptr<CGenericGumpElement> element) {
         CGenericGumpElement* raw = element.get();
         element->m_Group = m_Group;
+        // The layout as a whole covers no more than kLayoutAreaLimit pixels: an element past it
+        // keeps its place in the layout (its id, its reply) but shows nothing. Bounded each on
+        // its own only, 2048 panes claiming a screen each drew for seconds and kept two gigabytes
+        // of HTML panes.
+        const int64_t area = static_cast<int64_t>(element->m_Width) * element->m_Height;
+        if (area > m_AreaLeft) {
+            element->m_Width = element->m_Height = 0;
+            // Pictures are drawn at their art's size whatever their box.
+            if (element->m_Type != kElementText && element->m_Type != kElementTextEntry &&
+                element->m_Type != kElementCroppedText)
+                element->m_ArtId = element->m_ArtId2 = -1;
+        } else {
+            m_AreaLeft -= area;
+        }
         if (!m_Gump.AddElement(std::move(element), m_Page, m_Group)) return false;
         m_LastAdded = raw;
         return true;
@@ -754,6 +767,7 @@ private:
     int32_t m_Page = 0;
     int32_t m_Group = 0;
     CGenericGumpElement* m_LastAdded = nullptr;
+    int64_t m_AreaLeft = kLayoutAreaLimit;
 };
 
 // ---- the gump --------------------------------------------------------------------------------

@@ -79,7 +79,8 @@ BENCHMARK(BM_RebuildA500ElementGump)->Arg(0)->Arg(1)->Unit(benchmark::kMicroseco
 // Twelve copies of one element whose box claims 2^31 - 1 pixels a side, at the screen's top
 // left. Arguments: 0 HTML panes with a background and a scroll bar, 1 HTML panes without either,
 // 2 frames, 3 tiled art, 4 text entries, 5 checkerboards; 6 is 2048 small pictures, each placed
-// 2 pixels further right and down than the one before.
+// 2 pixels further right and down than the one before; 7 and 8 are as many HTML panes (as 0) and
+// frames (as 2) as a layout may hold.
 std::string ClaimedSizeLayout(int64_t kind) {
     if (kind == 6) {
         std::string layout;
@@ -93,8 +94,10 @@ std::string ClaimedSizeLayout(int64_t kind) {
         "{resizepic 0 0 3500 " + huge + "}",  "{gumppictiled 0 0 " + huge + " 2624}",
         "{textentry 0 0 " + huge + " 2 1 0}", "{checkertrans 0 0 " + huge + "}",
     };
+    const int64_t copies = kind >= 7 ? 2048 : 12;
+    if (kind >= 7) kind = kind == 7 ? 0 : 2;
     std::string layout;
-    for (int n = 0; n < 12; ++n)
+    for (int64_t n = 0; n < copies; ++n)
         layout += element[kind];
     return layout;
 }
@@ -106,12 +109,14 @@ void BM_OpenTwelveElementsOfClaimedSize(benchmark::State& state) {
     const std::string layout = ClaimedSizeLayout(state.range(0));
     for (auto _ : state) {
         CGenericGump* gump = OpenServerGump(0, 0, layout, {u"A line of text"}, 1, 3);
+        // And its first drawing on the screen, the panes and scroll bars with it.
+        gump->Draw(Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
         benchmark::DoNotOptimize(gump);
         state.PauseTiming();
         delete gump;
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenTwelveElementsOfClaimedSize)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTwelveElementsOfClaimedSize)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -398,12 +398,13 @@ TEST_F(ServerGump, ElementsAndGroupsAreBounded) {
     EXPECT_FALSE(deep->HitTest(5, 5));
 }
 
-// What a layout claims is no measure of what showing it costs: each element shows no more than
-// the screen holds, or the largest screen layouts are made for (800 x 600) on a smaller one like
-// this test's 640 x 480. Twelve HTML panes claiming 2^31 - 1 pixels a side each drew their frame
-// over 4096 x 4096 pixels and kept a buffer of that size, and so did frames, tiled art, entries
-// and checkerboards in the gump's own buffer.
-TEST_F(ServerGump, WhatALayoutClaimsCostsNoMoreThanTheScreenShows) {
+// What a layout claims is no measure of what showing it costs: each element is 2048 pixels a side
+// at most, and the elements of a layout cover 32 screens of 800 x 600 at most together, so of
+// twelve elements claiming 2^31 - 1 pixels a side the first three show and the rest show nothing.
+// Twelve HTML panes claiming that much each drew their frame over 4096 x 4096 pixels and kept a
+// buffer of that size, and so did frames, tiled art, entries and checkerboards in the gump's own
+// buffer.
+TEST_F(ServerGump, WhatALayoutClaimsIsBoundedBeforeItIsShown) {
     const std::string huge = "2147483647 2147483647";
     const struct {
         const char* name;
@@ -420,13 +421,13 @@ TEST_F(ServerGump, WhatALayoutClaimsCostsNoMoreThanTheScreenShows) {
     };
     // Every window of the tree (the panes and their scroll bars) keeps a buffer of that size at
     // most.
-    const std::function<void(const CGump&)> withinTheScreen = [&](const CGump& window) {
+    const std::function<void(const CGump&)> withinTheBound = [&](const CGump& window) {
         if (const CPixelBuffer* buffer = window.GetFrameBuffer(0)) {
-            EXPECT_LE(buffer->Width(), 800) << window.GetTypeName();
-            EXPECT_LE(buffer->Height(), 600) << window.GetTypeName();
+            EXPECT_LE(buffer->Width(), 2048) << window.GetTypeName();
+            EXPECT_LE(buffer->Height(), 2048) << window.GetTypeName();
         }
         for (const CGump* child = window.m_FirstChild; child; child = child->m_Next)
-            withinTheScreen(*child);
+            withinTheBound(*child);
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -435,13 +436,48 @@ TEST_F(ServerGump, WhatALayoutClaimsCostsNoMoreThanTheScreenShows) {
             layout += kind.element;
         auto* gump = OpenServerGump(0, 0, layout, {u"OK"}, kSerial, kGumpId);
         ASSERT_EQ(gump->ElementCount(), 12);
+        int32_t n = 0;
         for (const auto& element : gump->Elements()) {
-            EXPECT_EQ(element->m_Width, 800);
-            EXPECT_EQ(element->m_Height, 600);
+            const int32_t side = n++ < 3 ? 2048 : 0;
+            EXPECT_EQ(element->m_Width, side) << n;
+            EXPECT_EQ(element->m_Height, side) << n;
         }
-        withinTheScreen(*gump);
+        withinTheBound(*gump);
         delete gump;
     }
+}
+
+// The elements of one layout cover 32 screens of 800 x 600 at most together, every page counted:
+// bounded only each on its own, 2048 panes (a layout's most) claiming a screen each drew for
+// seconds and kept two gigabytes of panes. Elements past that keep their place in the layout (an entry still
+// replies) but show nothing.
+TEST_F(ServerGump, AllTheElementsOfALayoutCoverNoMoreThanThirtyTwoScreens) {
+    std::string layout;
+    for (int n = 0; n < 2000; ++n)
+        layout +=
+            (n % 2 ? "{page " + std::to_string(n) + "}" : std::string()) + "{htmlgump 0 0 800 600 0 1 1}";
+    layout += "{textentry 10 10 100 20 0 7 0}{gumppic 0 0 1}{button 0 0 1 1 1 0 9}";
+    auto* gump = OpenServerGump(0, 0, layout, {u"OK"}, kSerial, kGumpId);
+    int64_t covered = 0;
+    int32_t shownPanes = 0;
+    for (const auto& element : gump->Elements()) {
+        covered += static_cast<int64_t>(element->m_Width) * element->m_Height;
+        if (element->m_Width > 0) shownPanes += element->IsHtml() ? 1 : 0;
+    }
+    EXPECT_LE(covered, int64_t{32} * 800 * 600);
+    EXPECT_EQ(shownPanes, 32);
+    const auto& elements = gump->Elements();
+    ASSERT_GE(elements.size(), 3u);
+    const CGenericGumpElement& entry = *elements[elements.size() - 3];
+    EXPECT_EQ(entry.m_Type, kElementTextEntry);
+    EXPECT_EQ(entry.m_Id, 7);
+    EXPECT_EQ(entry.m_Width, 0);
+    for (size_t i = elements.size() - 2; i < elements.size(); ++i) {
+        EXPECT_EQ(elements[i]->m_Width, 0);
+        EXPECT_EQ(elements[i]->m_ArtId, -1) << "a picture past the limit is not drawn";
+    }
+    EXPECT_EQ(elements.back()->m_Id, 9);
+    delete gump;
 }
 
 // A rebuild makes the gump's buffer once, at the size all shown elements need: grown element by
