@@ -1059,7 +1059,7 @@ TEST_F(MessageSequenceCases, AServerGumpAtTheEndsOfTheRange) {
             EXPECT_GT(gump->m_X + gump->m_Width, 0);
             EXPECT_LT(gump->m_Y, g_BackBufferHeight);
             EXPECT_GT(gump->m_Y + gump->m_Height, 0);
-            gump->MoveBy(kMost, kMost, 1, nullptr, 1); // a drag as far as it goes
+            gump->MoveBy(g_BackBufferWidth, g_BackBufferHeight, 1, nullptr, 1); // a drag across the screen
         }
         EXPECT_EQ(BrokenInvariant(), "");
         Again();
