@@ -1097,10 +1097,14 @@ TEST_F(MessageSequenceCases, ASignOfAnObjectThePoolTakesBack) {
 
 // ---- faults the random sequences found ----------------------------------------------------------
 
+// Suites of their own: a fault that ends the program ends only its own suite.
+class MessageSequenceFindings : public MessageSequenceCases {};
+class MessageSequenceTradeFindings : public MessageSequenceCases {};
+
 // The server puts the player's trade box into the partner's box while the trade is open: the box
 // named again goes first, and with it the trade, whose end deletes the partner's box as well,
 // the very container the item is to go into.
-TEST_F(MessageSequenceCases, AContainerItemWhoseOldSelfEndsTheTrade) {
+TEST_F(MessageSequenceFindings, AContainerItemWhoseOldSelfEndsTheTrade) {
     constexpr uint32_t kPartner = 0x102;
     ASSERT_TRUE(RunSequence("a trade box put into the other",
                             {Send(MobileIncoming(0x78, kPartner, kHumanBody, 101, 100, 0)),
@@ -1111,10 +1115,45 @@ TEST_F(MessageSequenceCases, AContainerItemWhoseOldSelfEndsTheTrade) {
     EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
 }
 
+// The server deletes the player's bank box while its window is open. The window goes with the
+// box, and must not take the box with it a second time from inside the box's own end.
+TEST_F(MessageSequenceFindings, TheBankBoxDeletedUnderItsWindow) {
+    ASSERT_TRUE(RunSequence("the bank box deleted under its window",
+                            {Send(MobileIncoming(0x78, kPlayer, kHumanBody, kPlayerX, kPlayerY, 0,
+                                                 {{kBankBox, kBoxGraphic, kBankLayer}})),
+                             Send(ContainerItem(kGoods[0], kGoodsGraphic, kBankBox)),
+                             Send(OpenContainer(kBankBox, kContainerArt), 1), Send(Delete(kBankBox), 2)}));
+    EXPECT_EQ(g_BackpackGump, nullptr);
+    EXPECT_EQ(FindObjectBySerial(kBankBox), nullptr);
+    EXPECT_EQ(FindObjectBySerial(kGoods[0]), nullptr);
+    EXPECT_EQ(CountGumps([](CGump* gump) { return gump->IsContainerGump(); }), 0);
+}
+
+// The server opens a shop naming an item in a vendor's box while that vendor's shop is open.
+// Opening a shop closes the last one, which lets go of what the vendor's boxes hold: the item
+// named is gone by the time the new shop would be made for it.
+TEST_F(MessageSequenceFindings, AShopOpenedForAnItemOfTheOpenShop) {
+    constexpr uint32_t kVendor = 0x103;
+    for (const uint32_t named : {kGoods[0], kGoods[1]}) {
+        SCOPED_TRACE(named);
+        ASSERT_TRUE(RunSequence("a shop opened for an item of the open shop",
+                                {Send(MobileIncoming(0x78, kVendor, kHumanBody, 101, 100, 0,
+                                                     {{kStockBox, kBoxGraphic, kStockLayer},
+                                                      {kResaleBox, kBoxGraphic, kResaleLayer}})),
+                                 Send(ContainerItem(kGoods[0], kGoodsGraphic, kStockBox)),
+                                 Send(ContainerItem(kGoods[1], kBoxGraphic, kResaleBox)),
+                                 Send(OpenContainer(kVendor, kShopArt), 1),
+                                 Send(OpenContainer(named, kShopArt), 2)}));
+        EXPECT_EQ(FindObjectBySerial(named), nullptr);
+        EXPECT_EQ(CountGumps([](CGump* gump) { return gump->IsShopGump(); }), 0);
+        Again();
+    }
+}
+
 // The player's trade box lies in the partner's box. However the trade ends, it ends once: the
 // partner's pane, as it goes, lets go of what the box holds, the player's box among them, and
 // that box's end must not end the trade a second time from inside its first end.
-TEST_F(MessageSequenceCases, ATradeBoxInsideTheOther) {
+TEST_F(MessageSequenceTradeFindings, ATradeBoxInsideTheOther) {
     constexpr uint32_t kPartner = 0x102;
     const struct {
         const char* name;
@@ -1141,7 +1180,7 @@ TEST_F(MessageSequenceCases, ATradeBoxInsideTheOther) {
 // The server names the player's bank box (layer 29) as the player's trade box. The trade's pane
 // that shows it is no bank-box window: when the trade ends as the box leaves its place, the pane
 // must not delete the box the world is moving.
-TEST_F(MessageSequenceCases, TheBankBoxAsATradeBox) {
+TEST_F(MessageSequenceTradeFindings, TheBankBoxAsATradeBox) {
     constexpr uint32_t kPartner = 0x102;
     const struct {
         const char* name;
@@ -1164,41 +1203,6 @@ TEST_F(MessageSequenceCases, TheBankBoxAsATradeBox) {
                                  Send(Trade(0, kPartner, kBankBox, kPartnersTradeBox), 1), c.end}));
         EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
         EXPECT_EQ(g_BackpackGump, nullptr);
-        Again();
-    }
-}
-
-// The server deletes the player's bank box while its window is open. The window goes with the
-// box, and must not take the box with it a second time from inside the box's own end.
-TEST_F(MessageSequenceCases, TheBankBoxDeletedUnderItsWindow) {
-    ASSERT_TRUE(RunSequence("the bank box deleted under its window",
-                            {Send(MobileIncoming(0x78, kPlayer, kHumanBody, kPlayerX, kPlayerY, 0,
-                                                 {{kBankBox, kBoxGraphic, kBankLayer}})),
-                             Send(ContainerItem(kGoods[0], kGoodsGraphic, kBankBox)),
-                             Send(OpenContainer(kBankBox, kContainerArt), 1), Send(Delete(kBankBox), 2)}));
-    EXPECT_EQ(g_BackpackGump, nullptr);
-    EXPECT_EQ(FindObjectBySerial(kBankBox), nullptr);
-    EXPECT_EQ(FindObjectBySerial(kGoods[0]), nullptr);
-    EXPECT_EQ(CountGumps([](CGump* gump) { return gump->IsContainerGump(); }), 0);
-}
-
-// The server opens a shop naming an item in a vendor's box while that vendor's shop is open.
-// Opening a shop closes the last one, which lets go of what the vendor's boxes hold: the item
-// named is gone by the time the new shop would be made for it.
-TEST_F(MessageSequenceCases, AShopOpenedForAnItemOfTheOpenShop) {
-    constexpr uint32_t kVendor = 0x103;
-    for (const uint32_t named : {kGoods[0], kGoods[1]}) {
-        SCOPED_TRACE(named);
-        ASSERT_TRUE(RunSequence("a shop opened for an item of the open shop",
-                                {Send(MobileIncoming(0x78, kVendor, kHumanBody, 101, 100, 0,
-                                                     {{kStockBox, kBoxGraphic, kStockLayer},
-                                                      {kResaleBox, kBoxGraphic, kResaleLayer}})),
-                                 Send(ContainerItem(kGoods[0], kGoodsGraphic, kStockBox)),
-                                 Send(ContainerItem(kGoods[1], kBoxGraphic, kResaleBox)),
-                                 Send(OpenContainer(kVendor, kShopArt), 1),
-                                 Send(OpenContainer(named, kShopArt), 2)}));
-        EXPECT_EQ(FindObjectBySerial(named), nullptr);
-        EXPECT_EQ(CountGumps([](CGump* gump) { return gump->IsShopGump(); }), 0);
         Again();
     }
 }
