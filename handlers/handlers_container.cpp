@@ -101,7 +101,13 @@ void HandleOpenContainer(const uint8_t* message) {
         return;
     }
     CGump* opened = nullptr;
-    if (art == 10 || art == 48) opened = OpenGumpByArt(object, art, nullptr, 0, 0);
+    if (art == 10 || art == 48) {
+        // Opening a shop closes the last one, which lets go of what its vendor's boxes hold: the
+        // object may have gone with it.
+        const CObjectHandle<CItem> named = object;
+        opened = OpenGumpByArt(object, art, nullptr, 0, 0);
+        if (!IsValidObject(named)) object = nullptr;
+    }
     if (art == 5010 || art == 5011) {
         if (serial == 1) {
             OpenGumpByArt(nullptr, art, nullptr, 0, 0);

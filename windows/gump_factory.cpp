@@ -150,7 +150,12 @@ CGump* OpenGumpByArt(CSceneObject* object, int32_t artId, CGump* parent, int32_t
     if (artId == 11010)
         if (CGump* book = FindTopLevel([](CGump* gump) { return gump->IsCombatAbilityBookGump(); }))
             return Reopen(book);
-    if (artId == 48) CloseTopLevel([](CGump* gump) { return gump->IsShopGump(); });
+    if (artId == 48) {
+        // A shop that closes lets go of what its vendor's boxes hold, and the object may be among it.
+        const CObjectHandle<CSceneObject> named = object;
+        CloseTopLevel([](CGump* gump) { return gump->IsShopGump(); });
+        if (object && !IsValidObject(named)) return nullptr;
+    }
 
     int32_t width = 0, height = 0;
     if (artId >= 0) GetGumpArtSize(static_cast<uint32_t>(artId), width, height);

@@ -398,14 +398,24 @@ void UpdateWorldObject(const WorldObjectRecord& in) {
     if (!object->IsInUpdateRange() && !object->IsMultiComponent()) object->Destroy();
 }
 
-void AddItemToContainer(const ContainerItemRecord& record) {
+namespace {
+
+// The container a content message names, the player under either of its serials; null when it
+// names nothing that holds contents.
+CItem* FindContentHolder(uint32_t serial) {
     CItem* container = nullptr;
-    if (g_Player &&
-        (record.containerSerial == g_PlayerSerial || record.containerSerial == g_Player->GetSerial()))
+    if (g_Player && (serial == g_PlayerSerial || serial == g_Player->GetSerial()))
         container = g_Player;
     else
-        container = FindObjectBySerial(record.containerSerial);
-    if (!container || !container->IsContainer()) return;
+        container = FindObjectBySerial(serial);
+    return container && container->IsContainer() ? container : nullptr;
+}
+
+} // namespace
+
+void AddItemToContainer(const ContainerItemRecord& record) {
+    CItem* container = FindContentHolder(record.containerSerial);
+    if (!container) return;
     // Contents are items. A serial of the mobiles' range, or one that names a mobile (the
     // player above all), is refused: the mobile would be destroyed here and made again as a
     // content, and the player would go with the container.
@@ -417,6 +427,10 @@ void AddItemToContainer(const ContainerItemRecord& record) {
         // Destroying the old object must not take the container with it.
         if (container->IsInside(old)) return;
         old->Destroy();
+        // Nor may it end what holds the container: a trade box that goes ends its trade, and the
+        // trade's end deletes the other box, which may be this container.
+        container = FindContentHolder(record.containerSerial);
+        if (!container) return;
     }
     CItem* item = CreateItemForGraphic(record.serial, record.graphic, record.graphicOffset);
     SetHues(item, record.hue);

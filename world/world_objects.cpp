@@ -367,6 +367,10 @@ CContainerItem::CContainerItem(uint32_t serial, uint16_t graphic, int8_t graphic
 CContainerItem::~CContainerItem() {
     // A slice left behind would still draw this object after it is gone.
     DestroyDrawSlices(this);
+    // The window forgets the container before it closes: the container is in its own end, and
+    // the bank box's window would otherwise take it with it a second time. What it holds goes
+    // below.
+    ForgetObjectInGump(m_OpenGump, this);
     CloseContainerWindowOf(this);
     DeleteContents();
 }

@@ -1,0 +1,1211 @@
+// Server messages in random orders, on a handful of serials: the player, four mobiles, corpses,
+// the two boxes of a trade, a vendor's two boxes and their goods, a sign post. Fixed seeds give
+// thousands of sequences of mobiles coming, moving, acting and dying (0x78, 0xD3, 0x77, 0x6E,
+// 0xAF), items placed, put into containers and deleted (0x1A, 0x25, 0x3C, 0x1D), the player
+// moved (0x20), trades, shops and signs opened and closed (0x6F, 0x24, 0x74, 0x8B), server gumps
+// at hostile places with hostile sizes (0xB0) and party lists (0xBF), with the player closing a
+// window or opening a status bar now and then, and game ticks between them. Each goes through
+// the dispatcher in a buffer of exactly its length.
+//
+// After every message and every tick the model and the windows must still hold together: no
+// death link names the player or a mobile that is gone, no two world objects share a serial,
+// no mobile that is gone still animates, and no window keeps a world object that is gone. The
+// sanitizers catch the rest. A failure prints its seed and the sequence up to the failing step;
+// QM_SEQUENCE_SEED=<seed> runs that one sequence alone.
+//
+// The faults that such orders brought out are fixed cases at the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "community/party.h"
+#include "fake_clock.h"
+#include "frontend/game_tick.h"
+#include "graphics/animating_objects.h"
+#include "graphics/pixel/unicode_fonts.h"
+#include "gump/back_buffer.h"
+#include "gump/gump.h"
+#include "gump/gump_list.h"
+#include "gump/html_gump.h"
+#include "gump_counts.h"
+#include "gump_screen.h"
+#include "handler_messages.h"
+#include "handlers/dispatcher.h"
+#include "handlers/handlers_world.h"
+#include "net/game_connection.h"
+#include "net/network_poll.h"
+#include "net/shard_connections.h"
+#include "support/art_fixtures.h"
+#include "windows/status_gump.h"
+#include "windows/trade_gump.h"
+#include "world/death_links.h"
+#include "world/game_clock.h"
+#include "world/object_lists.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+#include "world/serial_index.h"
+#include "world/tile_data.h"
+#include "world/world_state.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_SEQUENCE_DEATH_REPORT 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QM_SEQUENCE_DEATH_REPORT 1
+#endif
+#ifdef QM_SEQUENCE_DEATH_REPORT
+#include <dlfcn.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace message_sequence_test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// ---- the serials and graphics the sequences work on ---------------------------------------------
+
+constexpr uint32_t kPlayer = 0x00000001;
+constexpr uint32_t kMobiles[] = {0x00000101, 0x00000102, 0x00000103, 0x00000104};
+// A mobile shows its death under its serial with this bit set.
+constexpr uint32_t kDyingBit = 0x80000000;
+constexpr uint32_t kCorpses[] = {0x40000200, 0x40000201, 0x40000381, 0x40000382};
+constexpr uint32_t kOwnTradeBox = 0x40000061;
+constexpr uint32_t kPartnersTradeBox = 0x40000062;
+constexpr uint32_t kStockBox = 0x40000071;
+constexpr uint32_t kResaleBox = 0x40000072;
+constexpr uint32_t kGoods[] = {0x40000081, 0x40000082, 0x40000083};
+constexpr uint32_t kSignPost = 0x40000050;
+constexpr uint32_t kShirt = 0x40000090;
+constexpr uint32_t kBackpack = 0x40000091;
+constexpr uint32_t kMount = 0x40000092;
+constexpr uint32_t kBankBox = 0x40000093;
+
+constexpr uint16_t kHumanBody = 400;
+constexpr uint16_t kBoxGraphic = 0x0E75;
+constexpr uint16_t kTradeBoxGraphic = 0x1E5E;
+constexpr uint16_t kSignGraphic = 0x0BD2;
+constexpr uint16_t kGoodsGraphic = 0x0F0E;
+constexpr uint16_t kShirtGraphic = 0x1517;
+constexpr uint16_t kMountGraphic = 0x3EA2;
+
+constexpr uint8_t kShirtLayer = 5;
+constexpr uint8_t kBackpackLayer = 21;
+constexpr uint8_t kMountLayer = 25;
+constexpr uint8_t kStockLayer = 26;
+constexpr uint8_t kResaleLayer = 27;
+constexpr uint8_t kBankLayer = 29;
+
+constexpr int32_t kPlayerX = 100, kPlayerY = 100;
+// Far outside the update range: what is placed there is let go of at once.
+constexpr int32_t kFarX = 400;
+
+constexpr int32_t kSignArt = 9;
+constexpr int32_t kContainerArt = 0x3C;
+constexpr uint16_t kShopArt = 0x30;
+constexpr uint32_t kServerGumpSerial = 0x1234;
+
+// ---- messages ------------------------------------------------------------------------------------
+
+struct Worn {
+    uint32_t serial;
+    uint16_t graphic;
+    uint8_t layer;
+};
+
+Bytes MobileIncoming(uint8_t id, uint32_t serial, uint16_t body, int32_t x, int32_t y, uint8_t flags,
+                     const std::vector<Worn>& worn = {}) {
+    CServerMessage m(id);
+    m.Dword(serial).Word(body).Word(static_cast<uint16_t>(x)).Word(static_cast<uint16_t>(y));
+    m.Byte(0).Byte(2).Word(0).Byte(flags).Byte(1);
+    if (id == 0xD3) m.Word(0).Word(0).Word(0);
+    for (const Worn& item : worn)
+        m.Dword(item.serial).Word(item.graphic).Byte(item.layer);
+    return m.Dword(0).Done();
+}
+
+Bytes MobileMoving(uint32_t serial, int32_t x, int32_t y, uint8_t flags) {
+    return CServerMessage(0x77)
+        .Dword(serial)
+        .Word(kHumanBody)
+        .Word(static_cast<uint16_t>(x))
+        .Word(static_cast<uint16_t>(y))
+        .Byte(0)
+        .Byte(3)
+        .Word(0)
+        .Byte(flags)
+        .Byte(3)
+        .Done();
+}
+
+Bytes Death(uint32_t mobile, uint32_t corpse, uint32_t selector = 0) {
+    return CServerMessage(0xAF).Dword(mobile).Dword(corpse).Dword(selector).Done();
+}
+
+Bytes WorldItem(uint32_t serial, uint16_t graphic, int32_t x, int32_t y) {
+    return CServerMessage(0x1A)
+        .Dword(serial)
+        .Word(graphic)
+        .Word(static_cast<uint16_t>(x))
+        .Word(static_cast<uint16_t>(y))
+        .Byte(0)
+        .Done();
+}
+
+Bytes Delete(uint32_t serial) {
+    return CServerMessage(0x1D).Dword(serial).Done();
+}
+
+Bytes PlayerUpdate(uint32_t serial, int32_t x, int32_t y) {
+    return CServerMessage(0x20)
+        .Dword(serial)
+        .Word(kHumanBody)
+        .Byte(0)
+        .Word(0)
+        .Byte(0)
+        .Word(static_cast<uint16_t>(x))
+        .Word(static_cast<uint16_t>(y))
+        .Word(0)
+        .Byte(2)
+        .Byte(0)
+        .Done();
+}
+
+Bytes Animation(uint32_t serial, uint16_t action, uint16_t frames, uint16_t repeats, uint8_t backward,
+                uint8_t repeat, uint8_t delay) {
+    return CServerMessage(0x6E)
+        .Dword(serial)
+        .Word(action)
+        .Word(frames)
+        .Word(repeats)
+        .Byte(backward)
+        .Byte(repeat)
+        .Byte(delay)
+        .Done();
+}
+
+Bytes Trade(uint8_t action, uint32_t a, uint32_t b, uint32_t c, const char* name = nullptr) {
+    CServerMessage m(0x6F);
+    m.Byte(action).Dword(a).Dword(b).Dword(c).Byte(name ? 1 : 0);
+    if (name) m.Text(name, 30);
+    return m.Done();
+}
+
+Bytes ContainerItem(uint32_t serial, uint16_t graphic, uint32_t container) {
+    return CServerMessage(0x25)
+        .Dword(serial)
+        .Word(graphic)
+        .Byte(0)
+        .Word(1)
+        .Word(20)
+        .Word(30)
+        .Dword(container)
+        .Word(0)
+        .Done();
+}
+
+Bytes Contents(uint32_t container, const std::vector<uint32_t>& goods) {
+    CServerMessage m(0x3C);
+    m.Word(static_cast<uint16_t>(goods.size()));
+    for (uint32_t serial : goods)
+        m.Dword(serial).Word(kGoodsGraphic).Byte(0).Word(1).Word(10).Word(10).Dword(container).Word(0);
+    return m.Done();
+}
+
+Bytes OpenContainer(uint32_t serial, uint16_t art) {
+    return CServerMessage(0x24).Dword(serial).Word(art).Done();
+}
+
+Bytes BuyList(uint32_t container, uint8_t count) {
+    CServerMessage m(0x74);
+    m.Dword(container).Byte(count);
+    for (uint8_t i = 0; i < count; ++i)
+        m.Dword(10u + i).Byte(5).Text("Bread");
+    return m.Done();
+}
+
+Bytes Sign(uint32_t serial, uint16_t art = kSignArt) {
+    return CServerMessage(0x8B).Dword(serial).Word(art).Word(4).Text("Sign").Word(3).Text("Inn").Done();
+}
+
+Bytes ServerGump(uint32_t serial, uint32_t gumpId, int32_t x, int32_t y, const std::string& layout,
+                 const std::vector<std::u16string>& lines = {}) {
+    CServerMessage m(0xB0);
+    m.Dword(serial).Dword(gumpId).Dword(static_cast<uint32_t>(x)).Dword(static_cast<uint32_t>(y));
+    m.Word(static_cast<uint16_t>(layout.size())).Text(layout);
+    m.Word(static_cast<uint16_t>(lines.size()));
+    for (const std::u16string& line : lines)
+        m.Word(static_cast<uint16_t>(line.size())).Wide(line);
+    return m.Done();
+}
+
+Bytes PartyList(const std::vector<uint32_t>& members) {
+    CServerMessage m(0xBF);
+    m.Word(6).Byte(1).Byte(static_cast<uint8_t>(members.size()));
+    for (uint32_t serial : members)
+        m.Dword(serial);
+    return m.Done();
+}
+
+Bytes PartyRemoval(uint32_t removed, const std::vector<uint32_t>& members) {
+    CServerMessage m(0xBF);
+    m.Word(6).Byte(2).Byte(static_cast<uint8_t>(members.size())).Dword(removed);
+    for (uint32_t serial : members)
+        m.Dword(serial);
+    return m.Done();
+}
+
+// ---- steps ---------------------------------------------------------------------------------------
+
+// What the player does between messages.
+enum class PlayerAction { None, CloseWindow, OpenStatusBar, LeaveWorld };
+
+// One step of a sequence: a server message or a player action, then game ticks.
+struct Step {
+    Bytes message;
+    PlayerAction action = PlayerAction::None;
+    uint32_t choice = 0; // which window or mobile the action takes
+    uint32_t ticks = 0;
+};
+
+// The message's bytes as they come over the wire: the length word of a variable-length message
+// big-endian (the dispatcher is handed it in host order).
+std::string Hex(const Bytes& message) {
+    Bytes wire = message;
+    if (wire.size() >= 3 && IsVariableLengthId(wire[0])) {
+        wire[1] = static_cast<uint8_t>(wire.size() >> 8);
+        wire[2] = static_cast<uint8_t>(wire.size());
+    }
+    std::string text;
+    char part[4];
+    for (uint8_t b : wire) {
+        std::snprintf(part, sizeof part, "%02X ", b);
+        text += part;
+    }
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+std::string Describe(const Step& step) {
+    std::string text;
+    switch (step.action) {
+    case PlayerAction::None:
+        text = Hex(step.message);
+        // The layout of a server gump reads better as text.
+        if (step.message.size() > 21 && step.message[0] == 0xB0) {
+            const size_t length = static_cast<size_t>(step.message[19]) << 8 | step.message[20];
+            text += "  layout \"" +
+                    std::string(step.message.begin() + 21,
+                                step.message.begin() + 21 +
+                                    static_cast<std::ptrdiff_t>(std::min(length, step.message.size() - 21))) +
+                    "\"";
+        }
+        break;
+    case PlayerAction::CloseWindow:
+        text =
+            "the player right-clicks top-level window " + std::to_string(step.choice) + " (0 the front one)";
+        break;
+    case PlayerAction::OpenStatusBar:
+        text = "the player opens the status bar of mobile " + std::to_string(step.choice) + " (4 the player)";
+        break;
+    case PlayerAction::LeaveWorld:
+        text = "every window is deleted and the world reset";
+        break;
+    }
+    return text + (step.ticks ? ", then " + std::to_string(step.ticks) + " ticks" : "");
+}
+
+std::string SeedName(uint32_t seed) {
+    char text[64];
+    std::snprintf(text, sizeof text, "seed 0x%08" PRIX32 " (QM_SEQUENCE_SEED=0x%08" PRIX32 ")", seed, seed);
+    return text;
+}
+
+std::string DescribeSequence(const std::string& name, const std::vector<Step>& steps) {
+    std::string text = name + ", " + std::to_string(steps.size()) + " steps:\n";
+    for (size_t i = 0; i < steps.size(); ++i)
+        text += "  " + std::to_string(i + 1) + ". " + Describe(steps[i]) + "\n";
+    return text;
+}
+
+// The sequence under way and its steps so far, printed when a sanitizer ends the program in the
+// middle of it.
+const std::string* g_NameUnderWay = nullptr;
+const std::vector<Step>* g_StepsUnderWay = nullptr;
+
+#ifdef QM_SEQUENCE_DEATH_REPORT
+void PrintSequenceUnderWay() {
+    if (g_NameUnderWay && g_StepsUnderWay)
+        std::fprintf(stderr, "\nThe message sequence under way, its last step unfinished: %s\n",
+                     DescribeSequence(*g_NameUnderWay, *g_StepsUnderWay).c_str());
+}
+
+// What the sanitizers call before they end the program (null: nothing). GCC links the checker of
+// undefined behaviour as a library of its own, which keeps a callback of its own.
+void SetSanitizerDeathCallback(void (*callback)()) {
+    __sanitizer_set_death_callback(callback);
+    if (void* checker = dlopen("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD)) {
+        using Setter = void (*)(void (*)());
+        if (auto set = reinterpret_cast<Setter>(dlsym(checker, "__sanitizer_set_death_callback")))
+            set(callback);
+        dlclose(checker);
+    }
+}
+#endif
+
+// ---- the random sequences ------------------------------------------------------------------------
+
+// Draws the steps of one sequence: a deterministic generator, its numbers taken modulo, each draw
+// a statement of its own (never two in the arguments of one call, whose order C++ leaves open), so
+// that a seed gives the same sequence with every compiler and standard library.
+class CSequenceWriter {
+public:
+    explicit CSequenceWriter(uint32_t seed) : m_Random(seed) {}
+
+    Step Next() {
+        Step step;
+        const uint32_t kind = Below(100);
+        if (kind < 14) {
+            step.message = Incoming();
+        } else if (kind < 20) {
+            const uint32_t serial = MobileSerial();
+            const int32_t x = PlaceX();
+            const int32_t y = PlaceY();
+            step.message = MobileMoving(serial, x, y, Flags());
+        } else if (kind < 30) {
+            step.message = DeathMessage();
+        } else if (kind < 38) {
+            step.message = WorldItemMessage();
+        } else if (kind < 45) {
+            step.message = Delete(AnySerial());
+        } else if (kind < 47) {
+            const uint32_t serial = OneIn(8) ? MobileSerial() : kPlayer;
+            const int32_t x = PlaceX();
+            step.message = PlayerUpdate(serial, x, PlaceY());
+        } else if (kind < 53) {
+            step.message = AnimationMessage();
+        } else if (kind < 61) {
+            step.message = TradeMessage();
+        } else if (kind < 67) {
+            step.message = ContainerItemMessage();
+        } else if (kind < 69) {
+            const uint32_t container = OneIn(2) ? kStockBox : ContainerSerial();
+            step.message = Contents(container, GoodsList());
+        } else if (kind < 73) {
+            step.message = OpenContainerMessage();
+        } else if (kind < 76) {
+            const uint32_t container = OneIn(3) ? ContainerSerial() : kStockBox;
+            step.message = BuyList(container, static_cast<uint8_t>(Below(4)));
+        } else if (kind < 80) {
+            const uint32_t serial = AnySerial();
+            step.message = Sign(serial, OneIn(4) ? static_cast<uint16_t>(Below(20)) : kSignArt);
+        } else if (kind < 86) {
+            step.message = ServerGumpMessage();
+        } else if (kind < 90) {
+            if (OneIn(3)) {
+                const uint32_t removed = MobileSerial();
+                step.message = PartyRemoval(removed, Members());
+            } else {
+                step.message = PartyList(Members());
+            }
+        } else if (kind < 96) {
+            step.action = PlayerAction::CloseWindow;
+            step.choice = Below(8);
+        } else {
+            step.action = PlayerAction::OpenStatusBar;
+            step.choice = Below(static_cast<uint32_t>(std::size(kMobiles)) + 1);
+        }
+        constexpr uint32_t kTicks[] = {0, 0, 0, 0, 1, 1, 2, 3, 5, 12};
+        step.ticks = Pick(kTicks);
+        return step;
+    }
+
+private:
+    uint32_t Below(uint32_t n) { return n ? m_Random() % n : 0; }
+    bool OneIn(uint32_t n) { return Below(n) == 0; }
+    template <class T, size_t N> T Pick(const T (&values)[N]) {
+        return values[Below(static_cast<uint32_t>(N))];
+    }
+
+    // Mostly the mobiles, now and then a dying one's serial, the player (dying too), or an item.
+    uint32_t MobileSerial() {
+        const uint32_t kind = Below(20);
+        if (kind < 13) return Pick(kMobiles);
+        if (kind < 15) return Pick(kMobiles) | kDyingBit;
+        if (kind < 17) return kPlayer;
+        if (kind < 18) return kPlayer | kDyingBit;
+        return ItemSerial();
+    }
+    uint32_t ItemSerial() {
+        constexpr uint32_t kItems[] = {kOwnTradeBox, kPartnersTradeBox, kStockBox, kResaleBox, kSignPost,
+                                       kShirt,       kBackpack,         kBankBox,  kMount,     kGoods[0],
+                                       kGoods[1]};
+        return OneIn(3) ? Pick(kCorpses) : Pick(kItems);
+    }
+    uint32_t AnySerial() {
+        if (OneIn(12)) return m_Random();
+        return OneIn(2) ? MobileSerial() : ItemSerial();
+    }
+    uint32_t ContainerSerial() {
+        constexpr uint32_t kHolders[] = {kPlayer,   kOwnTradeBox, kPartnersTradeBox, kStockBox,  kResaleBox,
+                                         kBackpack, kBankBox,     kCorpses[0],       kCorpses[1]};
+        return OneIn(4) ? MobileSerial() : Pick(kHolders);
+    }
+    int32_t PlaceX() { return OneIn(25) ? kFarX : kPlayerX - 4 + static_cast<int32_t>(Below(9)); }
+    int32_t PlaceY() { return kPlayerY - 4 + static_cast<int32_t>(Below(9)); }
+    uint8_t Flags() {
+        constexpr uint8_t kFlags[] = {0, 0, 0, 0x40, 0x80};
+        return Pick(kFlags);
+    }
+
+    Bytes Incoming() {
+        const uint8_t id = OneIn(3) ? 0xD3 : 0x78;
+        const uint32_t serial = MobileSerial();
+        constexpr uint16_t kBodies[] = {kHumanBody, kHumanBody, 401, 0x0C, 0xC8};
+        const uint16_t body = Pick(kBodies);
+        const int32_t x = PlaceX();
+        const int32_t y = PlaceY();
+        const uint8_t flags = Flags();
+        std::vector<Worn> worn;
+        for (uint32_t n = Below(4); n > 0; --n) {
+            constexpr Worn kWorn[] = {
+                {kShirt, kShirtGraphic, kShirtLayer},    {kBackpack, kBoxGraphic, kBackpackLayer},
+                {kMount, kMountGraphic, kMountLayer},    {kStockBox, kBoxGraphic, kStockLayer},
+                {kResaleBox, kBoxGraphic, kResaleLayer}, {kBankBox, kBoxGraphic, kBankLayer}};
+            if (OneIn(6)) {
+                const uint32_t item = ItemSerial();
+                worn.push_back({item, kBoxGraphic, static_cast<uint8_t>(Below(32))});
+            } else {
+                worn.push_back(Pick(kWorn));
+            }
+        }
+        return MobileIncoming(id, serial, body, x, y, flags, worn);
+    }
+
+    Bytes DeathMessage() {
+        const uint32_t mobile = MobileSerial();
+        const uint32_t corpse = OneIn(8) ? 0 : Pick(kCorpses);
+        return Death(mobile, corpse, Below(2));
+    }
+
+    Bytes WorldItemMessage() {
+        uint32_t serial = 0;
+        uint16_t graphic = kGoodsGraphic;
+        switch (Below(8)) {
+        case 0:
+        case 1:
+        case 2:
+            serial = Pick(kCorpses);
+            graphic = kCorpseGraphic;
+            break;
+        case 3:
+            serial = kSignPost;
+            graphic = kSignGraphic;
+            break;
+        case 4:
+            serial = OneIn(2) ? kOwnTradeBox : kPartnersTradeBox;
+            graphic = kTradeBoxGraphic;
+            break;
+        case 5:
+            serial = Pick(kGoods);
+            break;
+        case 6:
+            serial = ItemSerial();
+            graphic = OneIn(2) ? kBoxGraphic : kGoodsGraphic;
+            break;
+        default:
+            serial = MobileSerial(); // a mobile's serial in an item message
+            break;
+        }
+        const int32_t x = PlaceX();
+        return WorldItem(serial, graphic, x, PlaceY());
+    }
+
+    Bytes AnimationMessage() {
+        const uint32_t serial = MobileSerial();
+        const auto action = static_cast<uint16_t>(Below(35));
+        const auto frames = static_cast<uint16_t>(Below(12));
+        const auto repeats = static_cast<uint16_t>(Below(3));
+        const auto backward = static_cast<uint8_t>(Below(2));
+        const auto repeat = static_cast<uint8_t>(Below(2));
+        return Animation(serial, action, frames, repeats, backward, repeat, static_cast<uint8_t>(Below(3)));
+    }
+
+    Bytes TradeMessage() {
+        const uint32_t kind = Below(20);
+        if (kind < 10) {
+            uint32_t own = kOwnTradeBox, partners = kPartnersTradeBox;
+            if (OneIn(6)) std::swap(own, partners);
+            if (OneIn(8)) own = ItemSerial();
+            if (OneIn(8)) partners = ItemSerial();
+            const uint32_t partner = OneIn(5) ? MobileSerial() : kMobiles[1];
+            return Trade(0, partner, own, partners, OneIn(2) ? "Hedda" : nullptr);
+        }
+        const uint32_t box = OneIn(5) ? ItemSerial() : (OneIn(2) ? kOwnTradeBox : kPartnersTradeBox);
+        if (kind < 16) return Trade(1, box, 0, 0);
+        if (kind < 19) {
+            const uint32_t mine = Below(2);
+            return Trade(2, box, mine, Below(2));
+        }
+        const auto action = static_cast<uint8_t>(3 + Below(3));
+        const uint32_t b = m_Random();
+        return Trade(action, box, b, m_Random());
+    }
+
+    Bytes ContainerItemMessage() {
+        switch (Below(4)) {
+        case 0:
+            return ContainerItem(kOwnTradeBox, kTradeBoxGraphic, OneIn(4) ? ContainerSerial() : kPlayer);
+        case 1:
+            return ContainerItem(kPartnersTradeBox, kTradeBoxGraphic,
+                                 OneIn(4) ? ContainerSerial() : kMobiles[1]);
+        default: {
+            const uint32_t item = OneIn(6) ? ItemSerial() : Pick(kGoods);
+            return ContainerItem(item, kGoodsGraphic, ContainerSerial());
+        }
+        }
+    }
+
+    std::vector<uint32_t> GoodsList() {
+        std::vector<uint32_t> goods;
+        for (uint32_t n = 1 + Below(3); n > 0; --n)
+            goods.push_back(Pick(kGoods));
+        return goods;
+    }
+
+    Bytes OpenContainerMessage() {
+        constexpr uint16_t kArts[] = {kShopArt, kShopArt, kContainerArt, kContainerArt, 0xFFFF, 9};
+        const uint16_t art = Pick(kArts);
+        const uint32_t serial = art == kShopArt && !OneIn(4) ? kMobiles[2] : ContainerSerial();
+        return OpenContainer(serial, art);
+    }
+
+    std::vector<uint32_t> Members() {
+        std::vector<uint32_t> members;
+        if (!OneIn(3)) members.push_back(kPlayer);
+        for (uint32_t n = Below(4); n > 0; --n)
+            members.push_back(OneIn(6) ? m_Random() : MobileSerial());
+        return members;
+    }
+
+    // A place of the message: anywhere in the 32 bits, the ends of the range often. What the
+    // layout holds stays small, and the drawn sizes bounded (a hundred pixels or so): the random
+    // gumps must not cost more than the sequence around them.
+    int32_t HostilePlace() {
+        switch (Below(6)) {
+        case 0:
+            return static_cast<int32_t>(0x7FFFFFFF - Below(2000));
+        case 1:
+            return static_cast<int32_t>(0x80000000u + Below(2000));
+        case 2:
+            return static_cast<int32_t>(m_Random());
+        case 3:
+            return -static_cast<int32_t>(Below(5000));
+        default:
+            return static_cast<int32_t>(Below(700));
+        }
+    }
+    int32_t Number(int32_t low, int32_t high) {
+        return low + static_cast<int32_t>(Below(static_cast<uint32_t>(high - low + 1)));
+    }
+    int32_t Size() {
+        switch (Below(5)) {
+        case 0:
+            return Number(-200, 0);
+        case 1:
+            return Number(0, 4);
+        default:
+            return Number(5, 100);
+        }
+    }
+    // A layout command: its keyword and numbers (a braced list draws them in order).
+    static std::string Command(const char* keyword, std::initializer_list<int32_t> numbers) {
+        std::string text = std::string("{") + keyword;
+        for (int32_t number : numbers)
+            text += " " + std::to_string(number);
+        return text + "}";
+    }
+    std::string Element() {
+        switch (Below(9)) {
+        case 0:
+            return Command("resizepic", {Number(-40, 120), Number(-40, 120), kSignArt, Size(), Size()});
+        case 1:
+            return Command("htmlgump", {Number(-40, 120), Number(-40, 120), Size(), Size(), Number(0, 3),
+                                        Number(0, 1), Number(0, 1)});
+        case 2:
+            return Command("gumppictiled", {Number(-40, 120), Number(-40, 120), Size(), Size(), kSignArt});
+        case 3:
+            return Command("checkertrans", {Number(-40, 120), Number(-40, 120), Size(), Size()});
+        case 4:
+            return Command("text", {Number(-40, 120), Number(-40, 120), 0, Number(-1, 3)});
+        case 5:
+            return Command("button",
+                           {Number(-40, 120), Number(-40, 120), kSignArt, kSignArt, 1, 0, Number(0, 5)});
+        case 6:
+            return Command("textentry", {Number(-40, 120), Number(-40, 120), Size(), Size(), 0, Number(0, 3),
+                                         Number(-1, 3)});
+        case 7:
+            return Command("gumppic", {Number(-40, 120), Number(-40, 120), kSignArt});
+        default:
+            return Command("page", {Number(0, 2)});
+        }
+    }
+    Bytes ServerGumpMessage() {
+        std::string layout;
+        for (uint32_t n = Below(5); n > 0; --n)
+            layout += Element();
+        std::vector<std::u16string> lines;
+        for (uint32_t n = Below(4); n > 0; --n)
+            lines.push_back(OneIn(2) ? u"<b>Hello</b> world" : u"Line");
+        const uint32_t serial = OneIn(4) ? MobileSerial() : kServerGumpSerial;
+        const uint32_t gumpId = 1 + Below(3);
+        const int32_t x = HostilePlace();
+        return ServerGump(serial, gumpId, x, HostilePlace(), layout, lines);
+    }
+
+    std::mt19937 m_Random;
+};
+
+// ---- the checks ----------------------------------------------------------------------------------
+
+std::string Serial(uint32_t serial) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08" PRIX32, serial);
+    return text;
+}
+
+// The first of the world's invariants that does not hold, or an empty text.
+std::string BrokenWorldInvariant() {
+    for (int32_t i = 0; i < GetDeathLinkCount(); ++i) {
+        const DeathLink* link = GetDeathLink(i);
+        const auto what = [i, link] {
+            return "death link " + std::to_string(i) + " (corpse " + Serial(link->corpseSerial) +
+                   ") names mobile " + Serial(link->mobileSerial);
+        };
+        if ((link->mobileSerial & ~kDyingBit) == g_PlayerSerial) return what() + ", the player";
+        const CItem* mobile = FindObjectBySerial(link->mobileSerial);
+        if (!mobile || !mobile->IsMobile()) return what() + ", which is gone";
+        if (mobile == g_Player) return what() + ", which finds the player";
+    }
+    // Each object is the one the world finds by its serial; another object of the same serial
+    // would hide it.
+    for (const CItem* object = g_WorldObjects.Head(); object; object = object->m_WorldNext) {
+        if (!IsValidObject(object)) return "the list of world objects holds an object that is gone";
+        const CItem* found = FindObjectBySerial(object->GetSerial());
+        if (found == object) continue;
+        if (!found) return "world object " + Serial(object->GetSerial()) + " is not found by its serial";
+        return "two world objects share serial " + Serial(object->GetSerial()) + " (" +
+               (found->IsMobile() ? "a mobile" : "an item") + " and " +
+               (object->IsMobile() ? "a mobile" : "an item") + ")";
+    }
+    for (const CMobile* mobile : g_AnimatingObjects)
+        if (!IsValidObject(mobile)) return "a mobile that is gone is still in the list of animating mobiles";
+    return {};
+}
+
+// What a window keeps of the world: the object it shows (m_Object, held with the identity it had
+// when the window took it), and for a text over an object, the object it speaks for. Each must
+// be a live world object, the one the world finds by its serial.
+std::string BrokenKeptObject(const CGump* gump) {
+    const auto window = [gump] { return std::string("a ") + gump->GetTypeName(); };
+    if (const CSceneObject* object = gump->m_Object.Get()) {
+        if (!IsValidObject(gump->m_Object)) {
+            // What is at the address now, for the report.
+            const std::string now = IsValidObject(object) ? " (another object lives at its address)" : "";
+            return window() + " keeps an object that is gone" + now;
+        }
+        if (object->IsWorldObject() && object->IsDynamic()) {
+            const auto* item = static_cast<const CItem*>(object);
+            if (FindObjectBySerial(item->GetSerial()) != item)
+                return window() + " keeps object " + Serial(item->GetSerial()) +
+                       ", which the world does not find by its serial";
+        }
+    }
+    if (const CStaticObject* speaker = gump->GetSpeakerObject(); speaker && !IsValidObject(speaker))
+        return window() + " speaks for an object that is gone";
+    return {};
+}
+
+std::string BrokenWindowInvariant(const CGump* first) {
+    for (const CGump* gump = first; gump; gump = gump->m_Next) {
+        if (!IsValidObject(gump)) return "a list of windows holds a window that is gone";
+        if (std::string broken = BrokenKeptObject(gump); !broken.empty()) return broken;
+        if (std::string broken = BrokenWindowInvariant(gump->m_FirstChild); !broken.empty()) return broken;
+    }
+    return {};
+}
+
+std::string BrokenInvariant() {
+    std::string broken = BrokenWorldInvariant();
+    return broken.empty() ? BrokenWindowInvariant(g_GumpListHead) : broken;
+}
+
+// ---- the stage -----------------------------------------------------------------------------------
+
+class MessageSequences : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(OpenGumpScreen("message sequences"));
+        for (int32_t font = 0; font < kUnicodeFontCount; ++font)
+            SetUnicodeFontBytes(font, {});
+        // Small art for what the windows draw: the sign and the server gumps' pieces, a container,
+        // the trade window, its panes and its boxes.
+        for (int32_t art : {kSignArt, kContainerArt, 82})
+            InstallPlainGumpArt(art, 40, 40, 0x1111);
+        InstallPlainGumpArt(2150, 120, 90, 0x2222);
+        // The HTML panes' frame, in pieces small enough that a pane tiles them many times over.
+        for (int32_t first : {kHtmlFrameArt, kHtmlSmallFrameArt})
+            for (int32_t art = first; art < first + 9; ++art)
+                InstallPlainGumpArt(art, 8, 8, 0x4444);
+        for (int32_t art = 2151; art <= 2154; ++art)
+            InstallPlainGumpArt(art, 10, 10, 0x3333);
+#ifdef QM_SEQUENCE_DEATH_REPORT
+        SetSanitizerDeathCallback(PrintSequenceUnderWay);
+#endif
+        ResetNetworkState();
+        CreateGameConnection();
+        auto record = std::make_unique<CShardConnectionRecord>();
+        record->connection = g_GameConnection;
+        g_CurrentConnectionRecordId = AddConnectionRecord(std::move(record), true)->id;
+        StartWorld();
+    }
+    void TearDown() override {
+        EndSequence();
+#ifdef QM_SEQUENCE_DEATH_REPORT
+        SetSanitizerDeathCallback(nullptr);
+#endif
+        ResetNetworkState();
+        CloseGumpScreen();
+        ResetUnicodeFonts();
+    }
+
+    // The player alone in the world, on the game connection, the clock at its start.
+    void StartWorld() {
+        ResetWorldState();
+        // The rows of the tile data are the fixture's, made once: a world made thousands of times
+        // would otherwise spend most of its time making them.
+        g_StaticTiledata = m_StaticTiles.data();
+        m_Clock.Set(10000);
+        g_PlayerSerial = kPlayer;
+        g_Player = new CPlayerMobile(kPlayer, kHumanBody);
+        g_Player->PlaceInWorld(PackPosition(kPlayerX, kPlayerY), 0);
+        // As the login confirmation places the player: the view centre and the window of cells
+        // follow, wherever the last sequence left them.
+        ApplyPlayerUpdate(kPlayer, kHumanBody, 0, 0, 0, kPlayerX, kPlayerY, 0, 2, 0);
+        // What the last sequence sent goes; the connection stays.
+        g_GameConnection->Reset();
+        g_GameConnection->gameMode = true;
+    }
+    // Every window deleted, then the world reset.
+    void EndWorld() {
+        RunDeferredGumpDeletes();
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        g_ModalGump = nullptr;
+        g_PartyList.Clear();
+        ClearGenericGumpPositions();
+        ResetWorldState();
+    }
+
+    // The message in a buffer of exactly its length, through the dispatcher.
+    static void Dispatch(const Bytes& message) {
+        auto exact = std::make_unique<uint8_t[]>(message.size());
+        std::copy(message.begin(), message.end(), exact.get());
+        DispatchServerMessage(*g_GameConnection, exact.get());
+    }
+
+    static void Act(const Step& step) {
+        switch (step.action) {
+        case PlayerAction::None:
+            Dispatch(step.message);
+            break;
+        case PlayerAction::CloseWindow: {
+            uint32_t n = 0;
+            for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next, ++n)
+                if (n == step.choice) {
+                    gump->OnRightUp(0, 0);
+                    break;
+                }
+            break;
+        }
+        case PlayerAction::LeaveWorld:
+            break;
+        case PlayerAction::OpenStatusBar: {
+            const uint32_t serial = step.choice < std::size(kMobiles) ? kMobiles[step.choice] : kPlayer;
+            if (CMobile* mobile = FindMobileBySerial(serial);
+                mobile && !FindOpenGump(mobile, 0, 0, g_GumpListHead, 1))
+                CGump::Attach(new CStatusGump(mobile, 1), nullptr, 0);
+            break;
+        }
+        }
+    }
+
+    // One frame of the main loop: the game tick (its world step, the windows' per-frame update)
+    // and the step of the animations that the frame's drawing takes.
+    void Tick() {
+        m_Clock.Advance(kWorldStepMs);
+        GameTick(1);
+        StepAnimations();
+    }
+
+    // Runs the steps from a fresh world, checking after each message and each tick; false, with
+    // the failure reported, at the first broken invariant.
+    bool RunSequence(const std::string& name, const std::vector<Step>& steps) {
+        m_Name = name;
+        std::vector<Step>& done = m_Done;
+        done.clear();
+        done.reserve(steps.size());
+        g_NameUnderWay = &m_Name;
+        g_StepsUnderWay = &done;
+        for (const Step& step : steps) {
+            done.push_back(step);
+            Act(step);
+            std::string broken = BrokenInvariant();
+            for (uint32_t tick = 0; tick < step.ticks && broken.empty(); ++tick) {
+                Tick();
+                broken = BrokenInvariant();
+                if (!broken.empty()) broken += " (after tick " + std::to_string(tick + 1) + ")";
+            }
+            if (!broken.empty()) {
+                ADD_FAILURE() << broken << "\nat the last step of " << DescribeSequence(name, done);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The world of the last sequence goes, its windows with it; a sanitizer that ends the program
+    // meanwhile still tells the sequence.
+    void EndSequence() {
+        m_Done.push_back(Step{});
+        m_Done.back().action = PlayerAction::LeaveWorld;
+        EndWorld();
+        g_NameUnderWay = nullptr;
+        g_StepsUnderWay = nullptr;
+    }
+
+    // Zero but for the boxes, which are containers.
+    static std::vector<StaticTiledata> MakeStaticTiles() {
+        std::vector<StaticTiledata> tiles(kTiledataCount);
+        for (uint16_t graphic : {kBoxGraphic, kTradeBoxGraphic})
+            tiles[graphic].flags |= kTileFlagContainer;
+        return tiles;
+    }
+
+    std::vector<StaticTiledata> m_StaticTiles = MakeStaticTiles();
+    CFakeClock m_Clock;
+    std::string m_Name;
+    std::vector<Step> m_Done;
+};
+
+// ---- the random sequences ------------------------------------------------------------------------
+
+constexpr uint32_t kFirstSeed = 0x5E900001;
+constexpr int kSequences = 2000;
+constexpr int kStepsPerSequence = 40;
+
+std::vector<Step> WriteSequence(uint32_t seed) {
+    CSequenceWriter writer(seed);
+    std::vector<Step> steps(kStepsPerSequence);
+    for (Step& step : steps)
+        step = writer.Next();
+    return steps;
+}
+
+TEST_F(MessageSequences, KeepTheWorldAndTheWindowsWhole) {
+    std::vector<uint32_t> seeds;
+    if (const char* only = std::getenv("QM_SEQUENCE_SEED"))
+        seeds.push_back(static_cast<uint32_t>(std::strtoul(only, nullptr, 0)));
+    else
+        for (int i = 0; i < kSequences; ++i)
+            seeds.push_back(kFirstSeed + static_cast<uint32_t>(i));
+    const auto start = std::chrono::steady_clock::now();
+    size_t steps = 0;
+    for (uint32_t seed : seeds) {
+        StartWorld();
+        const std::vector<Step> sequence = WriteSequence(seed);
+        if (!RunSequence(SeedName(seed), sequence)) return;
+        EndSequence();
+        steps += sequence.size();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%zu sequences, %zu steps in %.1f s\n", seeds.size(), steps, seconds);
+}
+
+// ---- fixed cases ---------------------------------------------------------------------------------
+
+// The same stage, for sequences written out by hand.
+class MessageSequenceCases : public MessageSequences {
+protected:
+    static Step Send(Bytes message, uint32_t ticks = 0) {
+        Step step;
+        step.message = std::move(message);
+        step.ticks = ticks;
+        return step;
+    }
+    static Step Player(PlayerAction action, uint32_t choice, uint32_t ticks = 0) {
+        Step step;
+        step.action = action;
+        step.choice = choice;
+        step.ticks = ticks;
+        return step;
+    }
+    void Again() {
+        EndSequence();
+        StartWorld();
+    }
+};
+
+// Long enough for any death of these sequences to play out.
+constexpr uint32_t kDeathTicks = 40;
+
+// A mobile dies and becomes 0x80000101 while its death shows; an incoming mobile naming that
+// serial finds it. Ending its death there would destroy the mobile under the handler that still
+// works on it.
+TEST_F(MessageSequenceCases, AnIncomingMobileNamingADyingOne) {
+    for (uint8_t id : {0x78, 0xD3}) {
+        SCOPED_TRACE(id);
+        constexpr uint32_t kMobile = 0x101, kCorpse = 0x40000200;
+        ASSERT_TRUE(
+            RunSequence("a dying mobile named again",
+                        {Send(MobileIncoming(0x78, kMobile, kHumanBody, 101, 100, 0)),
+                         Send(WorldItem(kCorpse, kCorpseGraphic, 101, 101)), Send(Death(kMobile, kCorpse)),
+                         Send(MobileIncoming(id, kMobile | kDyingBit, kHumanBody, 101, 100, 0), 1),
+                         Send(MobileMoving(kMobile | kDyingBit, 102, 100, 0), kDeathTicks)}));
+        EXPECT_EQ(GetDeathLinkCount(), 0) << "the death has ended";
+        EXPECT_EQ(FindObjectBySerial(kMobile | kDyingBit), nullptr);
+        EXPECT_NE(FindObjectBySerial(kCorpse), nullptr);
+        Again();
+    }
+}
+
+// The server reuses the serial of a dying mobile for a new one, which dies too: both become
+// 0x80000104. No two world objects may share a serial, and each death ends its own mobile only.
+TEST_F(MessageSequenceCases, ASerialThatDiesTwice) {
+    constexpr uint32_t kMobile = 0x104, kFirstCorpse = 0x40000381, kSecondCorpse = 0x40000382;
+    ASSERT_TRUE(
+        RunSequence("a serial that dies twice", {Send(MobileIncoming(0x78, kMobile, kHumanBody, 101, 100, 0)),
+                                                 Send(WorldItem(kFirstCorpse, kCorpseGraphic, 101, 101)),
+                                                 Send(Death(kMobile, kFirstCorpse), 2),
+                                                 Send(MobileIncoming(0x78, kMobile, kHumanBody, 102, 100, 0)),
+                                                 Send(WorldItem(kSecondCorpse, kCorpseGraphic, 102, 101)),
+                                                 Send(Death(kMobile, kSecondCorpse), kDeathTicks)}));
+    EXPECT_EQ(GetDeathLinkCount(), 0);
+    EXPECT_EQ(FindObjectBySerial(kMobile | kDyingBit), nullptr);
+    EXPECT_NE(FindObjectBySerial(kFirstCorpse), nullptr);
+    EXPECT_NE(FindObjectBySerial(kSecondCorpse), nullptr);
+}
+
+// The server opens the same trade twice: one window shows the pair of boxes, and however the
+// trade ends, it ends once.
+TEST_F(MessageSequenceCases, ATradeOpenedTwice) {
+    constexpr uint32_t kPartner = 0x102;
+    const struct {
+        const char* name;
+        std::vector<Step> end;
+    } cases[] = {
+        {"the server closes it", {Send(Trade(1, kOwnTradeBox, 0, 0), 2)}},
+        {"the player closes it, the server answers",
+         {Player(PlayerAction::CloseWindow, 0, 1), Send(Trade(1, kOwnTradeBox, 0, 0), 2)}},
+        {"the server deletes the partner's box", {Send(Delete(kPartnersTradeBox), 2)}},
+        {"the server deletes the player's box", {Send(Delete(kOwnTradeBox), 2)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(RunSequence("a trade opened twice",
+                                {Send(MobileIncoming(0x78, kPartner, kHumanBody, 101, 100, 0)),
+                                 Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
+                                 Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kPartner)),
+                                 Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda")),
+                                 Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1)}));
+        ASSERT_EQ(CountGumpsOf<CTradeGump>(), 1) << "one window for the pair of boxes";
+        ASSERT_TRUE(g_GumpListHead->IsTradeGump()) << "the window the player closes is the trade's";
+        ASSERT_TRUE(RunSequence(std::string("the trade ends: ") + c.name, c.end));
+        EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
+        EXPECT_EQ(FindObjectBySerial(kOwnTradeBox), nullptr);
+        EXPECT_EQ(FindObjectBySerial(kPartnersTradeBox), nullptr);
+        EXPECT_NE(FindObjectBySerial(kPartner), nullptr);
+        Again();
+    }
+}
+
+// A server gump placed at the ends of the 32-bit range opens where part of it shows, and a drag
+// keeps it there.
+TEST_F(MessageSequenceCases, AServerGumpAtTheEndsOfTheRange) {
+    constexpr int32_t kMost = 0x7FFFFFFF, kLeast = static_cast<int32_t>(0x80000000u);
+    const std::pair<int32_t, int32_t> places[] = {
+        {0, kMost}, {kMost, 0}, {kMost, kMost}, {kLeast, kLeast}, {kMost - 100, kLeast + 100}};
+    for (const auto& [x, y] : places) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        ASSERT_TRUE(RunSequence("a server gump at a hostile place",
+                                {Send(ServerGump(kServerGumpSerial, 7, x, y,
+                                                 "{resizepic 0 0 9 200 150}{text 10 10 0 0}", {u"Hello"}),
+                                      2)}));
+        CGump* gump = g_GumpListHead;
+        ASSERT_TRUE(gump && gump->IsGenericGump());
+        for (int drag = 0; drag < 2; ++drag) {
+            EXPECT_LT(gump->m_X, g_BackBufferWidth);
+            EXPECT_GT(gump->m_X + gump->m_Width, 0);
+            EXPECT_LT(gump->m_Y, g_BackBufferHeight);
+            EXPECT_GT(gump->m_Y + gump->m_Height, 0);
+            gump->MoveBy(g_BackBufferWidth, g_BackBufferHeight, 1, nullptr, 1); // a drag across the screen
+        }
+        EXPECT_EQ(BrokenInvariant(), "");
+        Again();
+    }
+}
+
+// Twelve HTML panes that claim sizes near 2^31 cost no more than what they can show.
+TEST_F(MessageSequenceCases, AServerGumpOfTwelveHugePanes) {
+    std::string layout;
+    for (int pane = 0; pane < 12; ++pane)
+        layout += "{htmlgump 0 0 2147483647 2147483647 0 1 1}";
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(
+        RunSequence("twelve huge panes", {Send(ServerGump(kServerGumpSerial, 8, 0, 0, layout, {u"x"}), 2)}));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.5);
+    EXPECT_TRUE(g_GumpListHead && g_GumpListHead->IsGenericGump());
+}
+
+// A sign opened for an object the client knows but has not placed: once the server deletes the
+// object, the pool takes it back and hands it out for the next item. The sign must not keep it,
+// nor be found as the sign of the next item.
+TEST_F(MessageSequenceCases, ASignOfAnObjectThePoolTakesBack) {
+    CItem* unplaced = CreatePooledItem(kSignPost, kSignGraphic, 0);
+    ASSERT_EQ(FindObjectBySerial(kSignPost), unplaced);
+    ASSERT_TRUE(RunSequence("a sign of a pooled object",
+                            {Send(Sign(kSignPost), 1), Send(Delete(kSignPost), 1),
+                             Send(WorldItem(kGoods[0], kGoodsGraphic, 101, 101)), Send(Sign(kGoods[0]), 1)}));
+    CItem* goods = FindObjectBySerial(kGoods[0]);
+    ASSERT_NE(goods, nullptr);
+    EXPECT_EQ(
+        CountGumps([goods](CGump* gump) { return gump->IsSignGump() && gump->m_Object.Get() == goods; }), 1)
+        << "the next item has a sign of its own";
+}
+
+// ---- faults the random sequences found ----------------------------------------------------------
+
+// Suites of their own: a fault that ends the program ends only its own suite.
+class MessageSequenceFindings : public MessageSequenceCases {};
+class MessageSequenceTradeFindings : public MessageSequenceCases {};
+
+// The server puts the player's trade box into the partner's box while the trade is open: the box
+// named again goes first, and with it the trade, whose end deletes the partner's box as well,
+// the very container the item is to go into.
+TEST_F(MessageSequenceFindings, AContainerItemWhoseOldSelfEndsTheTrade) {
+    constexpr uint32_t kPartner = 0x102;
+    ASSERT_TRUE(RunSequence("a trade box put into the other",
+                            {Send(MobileIncoming(0x78, kPartner, kHumanBody, 101, 100, 0)),
+                             Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
+                             Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kPartner)),
+                             Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox), 1),
+                             Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPartnersTradeBox), 2)}));
+    EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
+}
+
+// The server deletes the player's bank box while its window is open. The window goes with the
+// box, and must not take the box with it a second time from inside the box's own end.
+TEST_F(MessageSequenceFindings, TheBankBoxDeletedUnderItsWindow) {
+    ASSERT_TRUE(RunSequence("the bank box deleted under its window",
+                            {Send(MobileIncoming(0x78, kPlayer, kHumanBody, kPlayerX, kPlayerY, 0,
+                                                 {{kBankBox, kBoxGraphic, kBankLayer}})),
+                             Send(ContainerItem(kGoods[0], kGoodsGraphic, kBankBox)),
+                             Send(OpenContainer(kBankBox, kContainerArt), 1), Send(Delete(kBankBox), 2)}));
+    EXPECT_EQ(g_BackpackGump, nullptr);
+    EXPECT_EQ(FindObjectBySerial(kBankBox), nullptr);
+    EXPECT_EQ(FindObjectBySerial(kGoods[0]), nullptr);
+    EXPECT_EQ(CountGumps([](CGump* gump) { return gump->IsContainerGump(); }), 0);
+}
+
+// The server opens a shop naming an item in a vendor's box while that vendor's shop is open.
+// Opening a shop closes the last one, which lets go of what the vendor's boxes hold: the item
+// named is gone by the time the new shop would be made for it.
+TEST_F(MessageSequenceFindings, AShopOpenedForAnItemOfTheOpenShop) {
+    constexpr uint32_t kVendor = 0x103;
+    for (const uint32_t named : {kGoods[0], kGoods[1]}) {
+        SCOPED_TRACE(named);
+        ASSERT_TRUE(RunSequence("a shop opened for an item of the open shop",
+                                {Send(MobileIncoming(0x78, kVendor, kHumanBody, 101, 100, 0,
+                                                     {{kStockBox, kBoxGraphic, kStockLayer},
+                                                      {kResaleBox, kBoxGraphic, kResaleLayer}})),
+                                 Send(ContainerItem(kGoods[0], kGoodsGraphic, kStockBox)),
+                                 Send(ContainerItem(kGoods[1], kBoxGraphic, kResaleBox)),
+                                 Send(OpenContainer(kVendor, kShopArt), 1),
+                                 Send(OpenContainer(named, kShopArt), 2)}));
+        EXPECT_EQ(FindObjectBySerial(named), nullptr);
+        EXPECT_EQ(CountGumps([](CGump* gump) { return gump->IsShopGump(); }), 0);
+        Again();
+    }
+}
+
+// The player's trade box lies in the partner's box. However the trade ends, it ends once: the
+// partner's pane, as it goes, lets go of what the box holds, the player's box among them, and
+// that box's end must not end the trade a second time from inside its first end.
+TEST_F(MessageSequenceTradeFindings, ATradeBoxInsideTheOther) {
+    constexpr uint32_t kPartner = 0x102;
+    const struct {
+        const char* name;
+        Step end;
+    } cases[] = {
+        {"the server closes it", Send(Trade(1, kOwnTradeBox, 0, 0), 2)},
+        {"the server deletes the player's box", Send(Delete(kOwnTradeBox), 2)},
+        {"the server deletes the partner's box", Send(Delete(kPartnersTradeBox), 2)},
+        {"the server names the player's box again",
+         Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPlayer), 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(RunSequence(std::string("a trade box inside the other, ") + c.name,
+                                {Send(MobileIncoming(0x78, kPartner, kHumanBody, 101, 100, 0)),
+                                 Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kPartner)),
+                                 Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPartnersTradeBox)),
+                                 Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox), 1), c.end}));
+        EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
+        Again();
+    }
+}
+
+// The server names the player's bank box (layer 29) as the player's trade box. The trade's pane
+// that shows it is no bank-box window: when the trade ends as the box leaves its place, the pane
+// must not delete the box the world is moving.
+TEST_F(MessageSequenceTradeFindings, TheBankBoxAsATradeBox) {
+    constexpr uint32_t kPartner = 0x102;
+    const struct {
+        const char* name;
+        Step end;
+    } cases[] = {
+        {"the box is placed in the world", Send(WorldItem(kBankBox, kTradeBoxGraphic, 99, 101), 2)},
+        {"the box is put into the backpack", Send(ContainerItem(kBankBox, kBoxGraphic, kBackpack), 2)},
+        {"the server deletes the box", Send(Delete(kBankBox), 2)},
+        {"the player is placed again", Send(PlayerUpdate(kPlayer, 101, 100), 2)},
+        {"the server closes the trade", Send(Trade(1, kBankBox, 0, 0), 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(RunSequence(std::string("the bank box as a trade box, ") + c.name,
+                                {Send(MobileIncoming(0x78, kPlayer, kHumanBody, kPlayerX, kPlayerY, 0,
+                                                     {{kBackpack, kBoxGraphic, kBackpackLayer},
+                                                      {kBankBox, kBoxGraphic, kBankLayer}})),
+                                 Send(MobileIncoming(0x78, kPartner, kHumanBody, 101, 100, 0)),
+                                 Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kPartner)),
+                                 Send(Trade(0, kPartner, kBankBox, kPartnersTradeBox), 1), c.end}));
+        EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
+        EXPECT_EQ(g_BackpackGump, nullptr);
+        Again();
+    }
+}
+
+} // namespace
+} // namespace message_sequence_test
