@@ -425,6 +425,11 @@ void HandleSecureTrade(const uint8_t* message) {
         // destroy the boxes at their end, and the boxes' going would end the other window.
         for (uint32_t box : {b, c})
             if (box != 0 && FindTradeOfContainer(box)) return;
+        // A trade's containers are the server's own for the trade, destroyed as it ends: a worn
+        // one (the bank box, the backpack) named as one opens no trade. Its pane became the bank
+        // box's window and took the box with it while the world was moving it.
+        for (uint32_t box : {b, c})
+            if (CItem* named = box != 0 ? FindObjectBySerial(box) : nullptr; named && named->IsWorn()) return;
         CGump::Attach(new CTradeGump(partner, b, c, hasName ? name.c_str() : nullptr), nullptr, 0);
         break;
     }

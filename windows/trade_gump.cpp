@@ -39,7 +39,10 @@ constexpr size_t kNameChars = 30;
 CItem* FindTradeContainer(uint32_t serial) {
     if (serial == 0) return nullptr;
     CItem* object = FindObjectBySerial(serial);
-    return object && object->IsContainer() && !object->IsMobile() ? object : nullptr;
+    // A trade's containers are the server's own for the trade, and the trade destroys them as it
+    // ends. A worn one (the bank box, the backpack) is not the trade's to show or destroy, even
+    // when a trade's container is put on later.
+    return object && object->IsContainer() && !object->IsMobile() && !object->IsWorn() ? object : nullptr;
 }
 
 // Tells the server that the player ends the trade of the container.

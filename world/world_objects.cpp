@@ -372,6 +372,10 @@ CContainerItem::~CContainerItem() {
     // below.
     ForgetObjectInGump(m_OpenGump, this);
     CloseContainerWindowOf(this);
+    // The container leaves its holder and lets its windows (a trade) go before what it holds
+    // goes: a content's end may end such a window too, and the window, or its pane emptying the
+    // holder, would still find this container in its end and destroy it a second time.
+    if (!m_Removed) CItem::RemoveFromWorld();
     DeleteContents();
 }
 

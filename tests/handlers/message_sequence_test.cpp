@@ -1177,9 +1177,10 @@ TEST_F(MessageSequenceTradeFindings, ATradeBoxInsideTheOther) {
     }
 }
 
-// The server names the player's bank box (layer 29) as the player's trade box. The trade's pane
-// that shows it is no bank-box window: when the trade ends as the box leaves its place, the pane
-// must not delete the box the world is moving.
+// The server names the player's bank box (layer 29) as the player's trade box. A worn container
+// is not the trade's to show and destroy, so no trade opens: its pane became the bank box's window,
+// and when the trade ended as the box left its place, the pane deleted the box the world was
+// moving.
 TEST_F(MessageSequenceTradeFindings, TheBankBoxAsATradeBox) {
     constexpr uint32_t kPartner = 0x102;
     const struct {

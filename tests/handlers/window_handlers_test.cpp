@@ -674,45 +674,37 @@ TEST_F(WindowHandlers, ATradeOpenedTwiceHasOneWindowThatEndsOnce) {
     }
 }
 
-// A server that names the player's bank box as the player's trade box: the bank box's window is
-// then the trade's pane, and that pane takes the box with it when it closes. The trade window
-// still ends once, whichever way it ends.
-TEST_F(WindowHandlers, ATradeOverThePlayersBankBoxEndsOnce) {
+// A server that names the player's bank box (or any worn container) as a trade box opens no
+// trade: the trade destroys its containers as it ends, and the bank box's pane, the bank box's
+// window then, took the box with it when it closed, even while the world was moving it.
+TEST_F(WindowHandlers, ATradeOverAWornContainerOpensNothing) {
     constexpr uint8_t kBankLayer = 29;
-    const struct {
-        const char* name;
-        uint32_t closed; // the box the server's close names; 0: the window closed outright
-    } cases[] = {{"the server's close naming the bank box", kOwnTradeBox},
-                 {"the server's close naming the partner's box", kPartnersTradeBox},
-                 {"the window closed outright", 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto* partner = new CMobile(0x00000071, 400, 0);
-        partner->PlaceInWorld(PackPosition(10, 10), 0);
-        auto* bank = new CContainerItem(kOwnTradeBox, 0xE7C, 0, 1);
-        bank->EquipOn(g_Player, kBankLayer);
-        auto* theirs = new CContainerItem(kPartnersTradeBox, 0x1E5E, 0, 1);
-        theirs->AddToContainer(partner, 0, 0);
+    auto* partner = new CMobile(0x00000071, 400, 0);
+    partner->PlaceInWorld(PackPosition(10, 10), 0);
+    auto* theirs = new CContainerItem(kPartnersTradeBox, 0x1E5E, 0, 1);
+    theirs->AddToContainer(partner, 0, 0);
+    auto* bank = new CContainerItem(kOwnTradeBox, 0xE7C, 0, 1);
+    for (CMobile* wearer : std::initializer_list<CMobile*>{g_Player, partner}) {
+        SCOPED_TRACE(wearer == g_Player ? "worn by the player" : "worn by the partner");
+        bank->EquipOn(wearer, kBankLayer);
         const Bytes open = OpenTrade(0);
         HandleSecureTrade(open.data());
-        auto* trade = Front<CTradeGump>();
-        ASSERT_NE(trade, nullptr);
-        ASSERT_TRUE(IsValidObject(trade->m_OwnPane));
-        if (c.closed) {
-            const Bytes close = CServerMessage(0x6F).Byte(1).Dword(c.closed).Dword(0).Dword(0).Byte(0).Done();
-            HandleSecureTrade(close.data());
-        } else {
-            delete trade;
-        }
         EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
-        EXPECT_EQ(FindObjectBySerial(kOwnTradeBox), nullptr);
-        EXPECT_EQ(FindObjectBySerial(kPartnersTradeBox), nullptr);
-        EXPECT_EQ(g_Player->GetLayer(kBankLayer), nullptr);
+        EXPECT_EQ(wearer->GetLayer(kBankLayer), bank);
+        EXPECT_EQ(g_BackpackGump, nullptr);
         EXPECT_TRUE(m_Sent.Take().empty());
-        while (g_GumpListHead)
-            delete g_GumpListHead;
-        DestroyWorldObjectsButPlayer();
     }
+    // The same containers, none of them worn, trade as ever.
+    bank->AddToContainer(g_Player, 0, 0);
+    const Bytes open = OpenTrade(0);
+    HandleSecureTrade(open.data());
+    auto* trade = Front<CTradeGump>();
+    ASSERT_NE(trade, nullptr);
+    EXPECT_TRUE(IsValidObject(trade->m_OwnPane));
+    delete trade;
+    EXPECT_EQ(FindObjectBySerial(kOwnTradeBox), nullptr);
+    EXPECT_EQ(FindObjectBySerial(kPartnersTradeBox), nullptr);
+    DestroyWorldObjectsButPlayer();
 }
 
 TEST_F(WindowHandlers, BulletinBoards) {
