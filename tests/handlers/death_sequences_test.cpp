@@ -24,6 +24,7 @@
 #include "world/tile_data.h"
 #include "world/view_centre.h"
 #include "world/world_state.h"
+#include "world_handlers_fixture.h"
 
 namespace death_sequences_test {
 namespace {
@@ -33,28 +34,11 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kPlayer = 0x00000001;
 constexpr uint32_t kDying = 0x80000000;
 
-class DeathSequences : public ::testing::Test {
+class DeathSequences : public CWorldHandlersTest {
 protected:
     void SetUp() override {
-        ResetWorldState();
-        ParseTiledata({});
-        m_Clock.Set(10000);
-        g_ViewX = g_ViewY = 100;
-        g_PlayerSerial = kPlayer;
-        g_Player = new CPlayerMobile(kPlayer, 400);
+        CWorldHandlersTest::SetUp();
         g_Player->m_Direction = 4;
-        g_Player->PlaceInWorld(PackPosition(100, 100), 0);
-        CreateGameConnection();
-        g_GameConnection->gameMode = true;
-        auto record = std::make_unique<CShardConnectionRecord>();
-        record->connection = g_GameConnection;
-        g_CurrentConnectionRecordId = AddConnectionRecord(std::move(record), true)->id;
-    }
-    void TearDown() override {
-        while (g_GumpListHead)
-            delete g_GumpListHead;
-        ResetWorldState();
-        ResetNetworkState();
     }
 
     // The message handed to the handler the dispatcher's table names for its id.
@@ -114,8 +98,6 @@ protected:
         CItem* corpse = FindObjectBySerial(serial);
         return corpse && corpse->IsCorpse() && IsCorpseShowingDeath(static_cast<CCorpse*>(corpse));
     }
-
-    CFakeClock m_Clock;
 };
 
 // Only its death ends a dying mobile: messages naming the serial it shows its death under

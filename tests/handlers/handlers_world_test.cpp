@@ -33,6 +33,7 @@
 #include "handler_messages.h"
 #include "world/placement.h"
 #include "world/player_walk.h"
+#include "world_handlers_fixture.h"
 
 namespace handlers_world_test {
 namespace {
@@ -45,29 +46,8 @@ constexpr uint32_t kPlayer = 0x00000001;
 
 // A message built field by field, big-endian, its length word filled in for variable ids.
 
-class HandlersWorldTest : public ::testing::Test {
+class HandlersWorldTest : public CWorldHandlersTest {
 protected:
-    void SetUp() override {
-        ResetWorldState();
-        ParseTiledata({});
-        clock.Set(10000);
-        g_ViewX = g_ViewY = 100;
-        g_PlayerSerial = kPlayer;
-        g_Player = new CPlayerMobile(kPlayer, 400);
-        g_Player->PlaceInWorld(PackPosition(100, 100), 0);
-        CreateGameConnection();
-        g_GameConnection->gameMode = true;
-        auto record = std::make_unique<CShardConnectionRecord>();
-        record->connection = g_GameConnection;
-        g_CurrentConnectionRecordId = AddConnectionRecord(std::move(record), true)->id;
-    }
-    void TearDown() override {
-        // The barks the speech handlers made go too: a later test must not find them.
-        while (g_GumpListHead)
-            delete g_GumpListHead;
-        ResetWorldState();
-        ResetNetworkState();
-    }
     static void Run(void (*handler)(const uint8_t*), const Bytes& message) { handler(message.data()); }
     static Bytes Sent() {
         auto queue = g_GameConnection->SendQueue();
@@ -84,7 +64,6 @@ protected:
         return m.Dword(0).Done();
     }
     static StaticTiledata& Tile(int id) { return g_StaticTiledata[id]; }
-    CFakeClock clock;
 };
 
 TEST_F(HandlersWorldTest, AWorldItemReadsItsOptionalFieldsByTheirFlagBits) {
