@@ -59,17 +59,7 @@ protected:
     }
     // 0x77 or 0xD2: a mobile moving to (x, 100).
     static Bytes Moving(uint8_t id, uint32_t serial, uint16_t x) {
-        return CServerMessage(id)
-            .Dword(serial)
-            .Word(400)
-            .Word(x)
-            .Word(100)
-            .Byte(0)
-            .Byte(2)
-            .Word(0)
-            .Byte(0)
-            .Byte(1)
-            .Done();
+        return MovingMessage(id, serial, x, 0, 1);
     }
     static Bytes Corpse(uint32_t serial, uint16_t x) {
         return CServerMessage(0x1A).Dword(serial).Word(kCorpseGraphic).Word(x).Word(100).Byte(0).Done();

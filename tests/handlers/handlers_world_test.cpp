@@ -123,17 +123,7 @@ TEST_F(HandlersWorldTest, DeleteLeavesThePlayerAndADyingMobile) {
 
 TEST_F(HandlersWorldTest, MovingMobilesQueueStepsAndOnlyKnownOnesCount) {
     const auto moving = [](uint32_t serial, uint16_t x, uint8_t flags) {
-        return CServerMessage(0x77)
-            .Dword(serial)
-            .Word(400)
-            .Word(x)
-            .Word(100)
-            .Byte(0)
-            .Byte(2)
-            .Word(0)
-            .Byte(flags)
-            .Byte(3)
-            .Done();
+        return MovingMessage(0x77, serial, x, flags, 3);
     };
     Run(HandleMobileMoving, moving(kMobile, 101, 0));
     EXPECT_EQ(FindObjectBySerial(kMobile), nullptr); // unknown: ignored

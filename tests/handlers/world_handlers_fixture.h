@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "fake_clock.h"
 #include "gump/gump.h"
+#include "handler_messages.h"
 #include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
@@ -42,6 +45,22 @@ protected:
             delete g_GumpListHead;
         ResetWorldState();
         ResetNetworkState();
+    }
+
+    // 0x77 or 0xD2: a mobile of body 400 moving to (x, 100), facing 2.
+    static std::vector<uint8_t> MovingMessage(uint8_t id, uint32_t serial, uint16_t x, uint8_t flags,
+                                              uint8_t notoriety) {
+        return CServerMessage(id)
+            .Dword(serial)
+            .Word(400)
+            .Word(x)
+            .Word(100)
+            .Byte(0)
+            .Byte(2)
+            .Word(0)
+            .Byte(flags)
+            .Byte(notoriety)
+            .Done();
     }
 
     CFakeClock m_Clock;

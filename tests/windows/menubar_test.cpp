@@ -556,6 +556,14 @@ protected:
         m_Width = g_BackBufferWidth;
         m_Height = g_BackBufferHeight;
     }
+    // A screen of the size, with the menu bar unfolded along its top.
+    static void UnfoldMenubarOn(int32_t width, int32_t height) {
+        g_BackBufferWidth = width;
+        g_BackBufferHeight = height;
+        UpdateMenubar();
+        ASSERT_NE(g_MenubarGump, nullptr);
+        ASSERT_TRUE(g_MenubarGump->IsUnfolded());
+    }
     void TearDown() override {
         CloseWindows();
         while (g_GumpListHead)
@@ -814,11 +822,7 @@ TEST_F(MenubarWindowsTest, EveryWindowLiesWholeOnTheScreenBelowTheUnfoldedBar) {
         {"ability icon", [] { CGump::Attach(new CAbilityiconGump(0, 0, 1), nullptr, 0); }},
     };
     for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
-        g_BackBufferWidth = width;
-        g_BackBufferHeight = height;
-        UpdateMenubar();
-        ASSERT_NE(g_MenubarGump, nullptr);
-        ASSERT_TRUE(g_MenubarGump->IsUnfolded());
+        ASSERT_NO_FATAL_FAILURE(UnfoldMenubarOn(width, height));
         for (const Kind& kind : kinds) {
             SCOPED_TRACE(testing::Message() << kind.name << " on " << width << "x" << height);
             kind.open();
@@ -879,11 +883,7 @@ TEST_F(MenubarWindowsTest, AServerGumpThatFitsBelowTheBarLiesWhole) {
     const int32_t heights[] = {100, 300, 453, 470, 573, 600};
     uint32_t gumpId = 100;
     for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
-        g_BackBufferWidth = width;
-        g_BackBufferHeight = height;
-        UpdateMenubar();
-        ASSERT_NE(g_MenubarGump, nullptr);
-        ASSERT_TRUE(g_MenubarGump->IsUnfolded());
+        ASSERT_NO_FATAL_FAILURE(UnfoldMenubarOn(width, height));
         for (const auto& [x, y] : places) {
             for (const int32_t tall : heights) {
                 SCOPED_TRACE(testing::Message() << tall << "-high gump at " << x << "," << y << " on "
@@ -937,11 +937,7 @@ TEST_F(MenubarWindowsTest, NestedMailWindowsKeepTheirButtonsOnTheScreen) {
     ParseMailAddressList(u"<5@x> \"Ann\" (a friend)\r\n.\r\n");
     ASSERT_EQ(MailAddressCount(), 1);
     for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
-        g_BackBufferWidth = width;
-        g_BackBufferHeight = height;
-        UpdateMenubar();
-        ASSERT_NE(g_MenubarGump, nullptr);
-        ASSERT_TRUE(g_MenubarGump->IsUnfolded());
+        ASSERT_NO_FATAL_FAILURE(UnfoldMenubarOn(width, height));
         for (const bool low : {false, true}) {
             SCOPED_TRACE(testing::Message() << width << "x" << height << (low ? ", left low" : ""));
             ShowMessengerMessagesWindow();
@@ -1006,10 +1002,7 @@ TEST_F(MenubarWindowsTest, TheMahjongTableOpensAtTheOwnSideAndAsksWholeBelowTheB
     const MahjongRegion& farRack = GetMahjongRegions()[3];
     for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
         SCOPED_TRACE(testing::Message() << width << "x" << height);
-        g_BackBufferWidth = width;
-        g_BackBufferHeight = height;
-        UpdateMenubar();
-        ASSERT_NE(g_MenubarGump, nullptr);
+        ASSERT_NO_FATAL_FAILURE(UnfoldMenubarOn(width, height));
         OpenMahjongBoard(0x40000050);
         CMahjongBoardGump* board = GetMahjongBoardGump();
         ASSERT_NE(board, nullptr);
@@ -1059,10 +1052,7 @@ TEST_F(MenubarWindowsTest, TheMahjongTableOpensAtTheOwnSideAndAsksWholeBelowTheB
 TEST_F(MenubarWindowsTest, AWindowUnderTheFoldedBarStepsBelowItWhenItUnfolds) {
     for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
         SCOPED_TRACE(testing::Message() << width << "x" << height);
-        g_BackBufferWidth = width;
-        g_BackBufferHeight = height;
-        UpdateMenubar();
-        ASSERT_NE(g_MenubarGump, nullptr);
+        ASSERT_NO_FATAL_FAILURE(UnfoldMenubarOn(width, height));
         g_MenubarGump->m_Toggle->OnLeftDown(1, 1);
         g_MenubarGump->m_Toggle->OnLeftUp(1, 1);
         ASSERT_FALSE(g_MenubarGump->IsUnfolded());
