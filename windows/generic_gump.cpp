@@ -63,19 +63,24 @@ int32_t ClampExtent(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, 0, kGumpCoordinateLimit));
 }
 
-// What all the elements of one layout may cover together, every page counted: 32 screens of
-// 800 x 600 (the large game view), far more than a gump of many pages with a background, panes and
-// art on each needs. With the bound on each side below, drawing a layout costs at most this much,
-// whatever it claims: twelve HTML panes claiming 2^31 - 1 pixels a side each drew a frame over
-// 4096 x 4096 pixels and kept a buffer of that size (seconds for one message), and a layout may
-// hold 2048 elements.
-constexpr int64_t kLayoutAreaLimit = int64_t{32} * 800 * 600;
-// No element is larger than this a side, more than any screen a layout is made for (a gump larger
-// than the screen is still whole where it is dragged into sight).
-constexpr int32_t kElementSideLimit = 2048;
+// The largest screen a server lays its gumps out for: the large game view.
+constexpr int32_t kLayoutScreenWidth = 800;
+constexpr int32_t kLayoutScreenHeight = 600;
+// What all the elements of one layout may cover together, every page counted: 32 such screens,
+// far more than a gump of many pages with a background, panes and art on each needs.
+constexpr int64_t kLayoutAreaLimit = int64_t{32} * kLayoutScreenWidth * kLayoutScreenHeight;
 
-int32_t ElementExtent(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, kElementSideLimit));
+// An element shows no more at once than the screen holds, or than the largest screen a layout is
+// made for when this one is smaller (its gumps stay whole there, to be dragged into sight). A box
+// the layout makes larger is cut to that size where the layout is read: drawing a frame, tiled
+// art, an entry's text or an HTML pane with its frame and scroll bar costs what can be seen, not
+// what the layout claims (twelve panes claiming 2^31 - 1 pixels a side each drew a frame over
+// 4096 x 4096 pixels and kept a buffer of that size: seconds for one message). With the limit on
+// the whole layout (kLayoutAreaLimit), a layout of 2048 elements costs as much at most.
+int32_t ElementExtent(int64_t value, bool across) {
+    const int32_t screen = across ? std::max(g_BackBufferWidth, kLayoutScreenWidth)
+                                  : std::max(g_BackBufferHeight, kLayoutScreenHeight);
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::min(screen, kGumpCoordinateLimit)));
 }
 
 bool IsBlank(char c) {
@@ -577,8 +582,8 @@ private:
             text->m_Text = m_Gump.LineText(n[3]);
             int32_t width = 0, height = 0, baseline = 0;
             MeasureUnicodeText(text->m_Text.c_str(), width, height, baseline);
-            text->m_Width = ElementExtent(static_cast<int64_t>(width) + 2);
-            text->m_Height = ElementExtent(static_cast<int64_t>(height) + 2);
+            text->m_Width = ElementExtent(static_cast<int64_t>(width) + 2, true);
+            text->m_Height = ElementExtent(static_cast<int64_t>(height) + 2, false);
             Add(std::move(text));
         } else if (keyword == "croppedtext" || keyword == "textentry") {
             const bool entry = keyword == "textentry";
@@ -653,12 +658,12 @@ private:
     // The texts' boxes are 2 pixels larger than given, for the outline. No given box is larger
     // than an element can show (ElementExtent).
     static void Box(CGenericGumpElement& element, int32_t width, int32_t height) {
-        element.m_Width = ElementExtent(static_cast<int64_t>(width) + 2);
-        element.m_Height = ElementExtent(static_cast<int64_t>(height) + 2);
+        element.m_Width = ElementExtent(static_cast<int64_t>(width) + 2, true);
+        element.m_Height = ElementExtent(static_cast<int64_t>(height) + 2, false);
     }
     static void Given(CGenericGumpElement& element, int32_t width, int32_t height) {
-        element.m_Width = ElementExtent(width);
-        element.m_Height = ElementExtent(height);
+        element.m_Width = ElementExtent(width, true);
+        element.m_Height = ElementExtent(height, false);
     }
 
     void GumpPic(std::string_view args) {

@@ -398,13 +398,12 @@ TEST_F(ServerGump, ElementsAndGroupsAreBounded) {
     EXPECT_FALSE(deep->HitTest(5, 5));
 }
 
-// What a layout claims is no measure of what showing it costs: each element is 2048 pixels a side
-// at most, and the elements of a layout cover 32 screens of 800 x 600 at most together, so of
-// twelve elements claiming 2^31 - 1 pixels a side the first three show and the rest show nothing.
-// Twelve HTML panes claiming that much each drew their frame over 4096 x 4096 pixels and kept a
-// buffer of that size, and so did frames, tiled art, entries and checkerboards in the gump's own
-// buffer.
-TEST_F(ServerGump, WhatALayoutClaimsIsBoundedBeforeItIsShown) {
+// What a layout claims is no measure of what showing it costs: each element shows no more than
+// the screen holds, or the largest screen layouts are made for (800 x 600) on a smaller one like
+// this test's 640 x 480. Twelve HTML panes claiming 2^31 - 1 pixels a side each drew their frame
+// over 4096 x 4096 pixels and kept a buffer of that size, and so did frames, tiled art, entries
+// and checkerboards in the gump's own buffer.
+TEST_F(ServerGump, WhatALayoutClaimsCostsNoMoreThanTheScreenShows) {
     const std::string huge = "2147483647 2147483647";
     const struct {
         const char* name;
@@ -423,8 +422,8 @@ TEST_F(ServerGump, WhatALayoutClaimsIsBoundedBeforeItIsShown) {
     // most.
     const std::function<void(const CGump&)> withinTheBound = [&](const CGump& window) {
         if (const CPixelBuffer* buffer = window.GetFrameBuffer(0)) {
-            EXPECT_LE(buffer->Width(), 2048) << window.GetTypeName();
-            EXPECT_LE(buffer->Height(), 2048) << window.GetTypeName();
+            EXPECT_LE(buffer->Width(), 800) << window.GetTypeName();
+            EXPECT_LE(buffer->Height(), 600) << window.GetTypeName();
         }
         for (const CGump* child = window.m_FirstChild; child; child = child->m_Next)
             withinTheBound(*child);
@@ -436,11 +435,9 @@ TEST_F(ServerGump, WhatALayoutClaimsIsBoundedBeforeItIsShown) {
             layout += kind.element;
         auto* gump = OpenServerGump(0, 0, layout, {u"OK"}, kSerial, kGumpId);
         ASSERT_EQ(gump->ElementCount(), 12);
-        int32_t n = 0;
         for (const auto& element : gump->Elements()) {
-            const int32_t side = n++ < 3 ? 2048 : 0;
-            EXPECT_EQ(element->m_Width, side) << n;
-            EXPECT_EQ(element->m_Height, side) << n;
+            EXPECT_EQ(element->m_Width, 800);
+            EXPECT_EQ(element->m_Height, 600);
         }
         withinTheBound(*gump);
         delete gump;
@@ -448,7 +445,7 @@ TEST_F(ServerGump, WhatALayoutClaimsIsBoundedBeforeItIsShown) {
 }
 
 // The elements of one layout cover 32 screens of 800 x 600 at most together, every page counted:
-// bounded only each on its own, 2048 panes (a layout's most) claiming a screen each drew for
+// bounded each by the screen only, 2048 panes (a layout's most) claiming a screen each drew for
 // seconds and kept two gigabytes of panes. Elements past that keep their place in the layout (an entry still
 // replies) but show nothing.
 TEST_F(ServerGump, AllTheElementsOfALayoutCoverNoMoreThanThirtyTwoScreens) {
