@@ -294,10 +294,10 @@ int WinMain(int argc, char** argv) {
     QM_STEP(LoadBodyConversions());
     QM_STEP(g_AliasTables.LoadAll());
     AtExit(DestroyAliasTables, "DestroyAliasTables");
-    // The program's one random generator is seeded from the clock once start-up is past the
-    // alias tables, whose load restarts it from seed 0: every draw after this (the music's
-    // first pick, the front end's, weather, dice and the start city) differs from run to run.
-    // Unseeded, each run repeated the last one's random choices until the first login.
+    // The program's one random generator is seeded from the clock before anything draws from
+    // it: every draw after this (the music's first pick, the front end's, weather, dice and the
+    // start city) differs from run to run. Unseeded, each run repeated the last one's random
+    // choices until the first login.
     QM_STEP(CrtSrandFromClock());
     QM_STEP(InitGumpSystem());
     AtExit(ShutdownGumpSystem, "ShutdownGumpSystem");
