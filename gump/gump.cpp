@@ -187,9 +187,9 @@ void LinkFirst(CGump* gump, CGump* parent) {
 // must not hang past the screen's bottom either, where an entry line would take keys that cannot
 // be seen: a window that can be sized gives up the rows below the screen, and one of fixed size
 // goes up, no higher than the bar; one taller than the room below the bar stands as high as its
-// working rows need (its top, with nothing to work there, under the bar). A window whose working
-// rows are taller than that room stands below the bar when it is placed, but the player may drag
-// it up under the bar: that is how its far side is reached. The player's drags may leave a window
+// working rows need (its top, with nothing to work there, under the bar). A window taller than
+// that room, whatever its working rows, the player may drag up under the bar: that is how its far
+// side is reached. The player's drags may leave a window
 // hanging past the screen's bottom, and the bar's unfolding moves only the windows it covers. A
 // window the bar does not reach sideways stays, and so do the kinds that stay where they are put.
 enum class MenubarMove { kPlaced, kDragged, kUnfolded };
@@ -224,7 +224,9 @@ void ApplyMenubarRule(CGump* gump, MenubarMove move) {
         // The working rows decide only for a window the room below the bar cannot hold whole:
         // one that fits lies whole there, not merely as far as its buttons reach (a window put
         // low on the screen would otherwise keep the rows below its buttons past the bottom).
-        if (height > room) {
+        // The player's drag of such a window is free: held where its working rows show, it
+        // would go back to one place at every step, and its far side could not be reached.
+        if (height > room && move != MenubarMove::kDragged) {
             int32_t first = 0, last = height;
             gump->GetWorkingRows(first, last);
             top = std::clamp(first, 0, height);

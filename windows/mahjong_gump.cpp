@@ -267,23 +267,13 @@ bool CMahjongBoardGump::IsOnOwnPlates(int32_t x, int32_t y) const {
 
 void CMahjongBoardGump::GetWorkingRows(int32_t& top, int32_t& bottom) const {
     bottom = m_Height;
-    // A drag goes where the player takes the table. The menu bar's rule holds a dragged window
-    // whose working rows fit below the bar where they show: held at its own side, the table could
-    // not be dragged down to show its far side (the opposite rack, under the bar and above the
-    // screen where it opens).
-    if (m_PlayerDrag) {
-        top = 0;
-        return;
-    }
     const int32_t plates = m_Height - GetGumpArtHeight(kMahjongPlateArt) - 152;
     const int32_t ownStrip = GetMahjongRegions()[5].min.y;
     top = std::clamp(std::min(plates, ownStrip), 0, m_Height);
 }
 
 void CMahjongBoardGump::DragBy(int32_t dx, int32_t dy) {
-    m_PlayerDrag = true;
     MoveBy(dx, dy, 1, nullptr, 1);
-    m_PlayerDrag = false;
     // The panel goes along at once, so that the next step is measured from the new place.
     if (IsLiveGump(m_Panel)) m_Panel->Follow();
 }

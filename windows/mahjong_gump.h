@@ -68,7 +68,7 @@ public:
     bool IsOnOwnPlates(int32_t x, int32_t y) const;
     // The own side of the table, which a screen lower than the board shows when the table opens:
     // the own plates (the score drag), the inner strip, the dice and the score toggle, and the own
-    // rack at the bottom edge. While the player drags the table, all of its rows.
+    // rack at the bottom edge.
     void GetWorkingRows(int32_t& top, int32_t& bottom) const override;
     // The player drags the table (by the board, the panel or the journal pane); the panel follows.
     void DragBy(int32_t dx, int32_t dy);
@@ -82,8 +82,6 @@ public:
     int32_t m_MouseDown = 0;
     int32_t m_ClickState = 0;
     uint32_t m_ClickTick = 0;
-    // Set while DragBy moves the table.
-    bool m_PlayerDrag = false;
 };
 
 class CMahjongBoardPanelGump : public CGump {
