@@ -4,13 +4,7 @@
 
 namespace {
 uint32_t g_CrtRandState = 1;
-}
 
-void CrtSrand(uint32_t seed) {
-    g_CrtRandState = seed;
-}
-
-namespace {
 uint32_t NextCrtState(uint32_t state) {
     return state * 214013u + 2531011u;
 }
@@ -18,6 +12,10 @@ int CrtValueOf(uint32_t state) {
     return static_cast<int>((state >> 16) & 0x7FFF);
 }
 } // namespace
+
+void CrtSrand(uint32_t seed) {
+    g_CrtRandState = seed;
+}
 
 int CrtRand() {
     g_CrtRandState = NextCrtState(g_CrtRandState);

@@ -227,8 +227,8 @@ void ShowGMCall(std::span<const uint8_t> payload) {
     if (!call.here && strcasecmp(call.shardName, g_ShardName) != 0) {
         SaveShardState();
         if (FindConnectionRecordByName(call.shardName)) {
-            const int y = 2000 + CrtRand() % 15;
-            const int x = 6000 + CrtRand() % 15;
+            const int y = 2000 + CrtRandBelow(15);
+            const int x = 6000 + CrtRandBelow(15);
             char speech[48];
             const int length = std::snprintf(speech, sizeof speech, "=tp (%d %d) f", x, y);
             SendNarrowSpeech(speech, length, 0);

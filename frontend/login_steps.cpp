@@ -5,7 +5,6 @@
 
 #include "base/crt_random.h"
 #include "base/memory.h"
-#include "base/tick.h"
 #include "community/igr_sessions.h"
 #include "frontend/login_notices.h"
 #include "frontend/login_screens.h"
@@ -113,8 +112,8 @@ void SelectLoginServer(int32_t useBackup) {
 int ConnectLoginServer() {
     g_LoginActive = true;
     if (HasOpenGameConnection()) return 1;
-    CrtSrand(g_TickSource());
-    g_LoginServerIndex = g_LoginServerCount > 0 ? CrtRand() % g_LoginServerCount : 0;
+    CrtSrandFromClock();
+    g_LoginServerIndex = CrtRandBelow(g_LoginServerCount);
 
     auto* connection = new CGameConnection;
     // The random start, then every server once more in turn: the start is tried twice.

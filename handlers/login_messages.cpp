@@ -218,7 +218,7 @@ void ShufflePlaceGroups(const std::vector<PlaceEntry>& places) {
     }
     g_StartingPlaces.clear();
     for (size_t remaining = groups.size(); remaining > 0; --remaining) {
-        const size_t drawn = static_cast<size_t>(CrtRand()) % remaining;
+        const auto drawn = static_cast<size_t>(CrtRandBelow(static_cast<int32_t>(remaining)));
         for (size_t i : groups[drawn])
             StorePlace(places[i], static_cast<int32_t>(i));
         groups[drawn] = std::move(groups[remaining - 1]);

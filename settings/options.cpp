@@ -210,7 +210,7 @@ int32_t GetColorOption(std::u16string_view name) {
 
 int32_t GetColorOptionDefault(std::u16string_view name) {
     if (CColorOptionRow* row = FindRow(g_ColorOptions, name)) return row->defaultValue;
-    if (EqualsWide(name, "%SpeechHue") || EqualsWide(name, "%EmoteHue")) return CrtRand() % 1000 + 1;
+    if (EqualsWide(name, "%SpeechHue") || EqualsWide(name, "%EmoteHue")) return CrtRandBelow(1000) + 1;
     return 0;
 }
 

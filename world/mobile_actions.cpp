@@ -174,7 +174,7 @@ void PlayIdleAnimation(CMobile* mobile) {
     if (!mobile || mobile->GetLayer(kLayerMount) || g_MobileCount > 20) return;
     if (g_MultiPreview && g_MultiPreview->HasPreviewList()) return;
     if (Now() - mobile->m_LastUpdate <= kIdleWait) return;
-    const int32_t r = CrtRand() % (g_MobileCount * 4 + 120);
+    const int32_t r = CrtRandBelow(g_MobileCount * 4 + 120);
     if (r >= 2) return;
     int32_t body = mobile->m_Graphic;
     CAliasTable* aliases = g_AliasTables.Get(CAliasTables::kBody);

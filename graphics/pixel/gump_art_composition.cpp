@@ -29,10 +29,6 @@ CPiece Piece(uint32_t id) {
     return piece;
 }
 
-int32_t RandomBelow(int32_t n) {
-    return n > 0 ? CrtRand() % n : 0;
-}
-
 void Draw(SpanRoutine span, const CPiece& piece, int32_t x, int32_t y, CPixelBuffer& buffer) {
     if (piece.width == 0 || piece.height == 0) return;
     DrawGumpArt(span, piece.art, x, y, buffer.Pixels(), buffer.Width(), buffer.Height());
@@ -67,11 +63,11 @@ void DrawDecorations(Side side, uint32_t first, int32_t x, int32_t y, int32_t wi
     const int32_t pSize = across ? p.width : p.height;
     const int32_t qSize = across ? q.width : q.height;
     if (length <= pSize + qSize + 80) return;
-    const int32_t pAt = 10 + RandomBelow(length - pSize - 20);
-    int32_t qAt = 10 + RandomBelow(length - qSize - 20);
+    const int32_t pAt = 10 + CrtRandBelow(length - pSize - 20);
+    int32_t qAt = 10 + CrtRandBelow(length - qSize - 20);
     int32_t tries = 1;
     while (std::abs(pAt - qAt) < pSize + 10 && tries < kDecorationTries) {
-        qAt = 10 + RandomBelow(length - qSize - 20);
+        qAt = 10 + CrtRandBelow(length - qSize - 20);
         ++tries;
     }
     int32_t pAtUsed = pAt;
