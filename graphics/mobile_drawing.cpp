@@ -260,7 +260,7 @@ CItem* LayerItem(const CMobile* mobile, int32_t layer) {
     // Asked for every layer of every figure drawn and placed: read in place, and the serial
     // settles most before the call.
     CItem* item = layer >= 0 && layer < kLayerCount ? mobile->m_Layers[layer] : nullptr;
-    if (item || !(mobile->GetSerial() & 0x80000000u) || mobile->IsPlayer()) return item;
+    if (item || !(mobile->GetSerial() & kDyingSerialBit) || mobile->IsPlayer()) return item;
     CCorpse* corpse = FindLinkedCorpse(mobile);
     if (!corpse) return nullptr;
     const uint32_t serial = corpse->GetLayerSerial(static_cast<uint8_t>(layer));

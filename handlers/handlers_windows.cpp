@@ -420,16 +420,17 @@ void HandleSecureTrade(const uint8_t* message) {
             SendBuiltMessage(cancel);
             return;
         }
-        // One window per trade: an open for a box that a trade window already shows keeps that
-        // window (and the boxes' state it shows). Two windows over the same boxes would each
-        // destroy the boxes at their end, and the boxes' going would end the other window.
-        for (uint32_t box : {b, c})
-            if (box != 0 && FindTradeOfContainer(box)) return;
-        // A trade's containers are the server's own for the trade, destroyed as it ends: a worn
-        // one (the bank box, the backpack) named as one opens no trade. Its pane became the bank
-        // box's window and took the box with it while the world was moving it.
-        for (uint32_t box : {b, c})
-            if (CItem* named = box != 0 ? FindObjectBySerial(box) : nullptr; named && named->IsWorn()) return;
+        for (uint32_t box : {b, c}) {
+            if (box == 0) continue;
+            // One window per trade: an open for a box that a trade window already shows keeps
+            // that window (and the boxes' state it shows). Two windows over the same boxes would
+            // each destroy the boxes at their end, and the boxes' going would end the other.
+            if (FindTradeOfContainer(box)) return;
+            // A trade's containers are the server's own for the trade, destroyed as it ends: a
+            // worn one (the bank box, the backpack) named as one opens no trade. Its pane became
+            // the bank box's window and took the box with it while the world was moving it.
+            if (const CItem* named = FindObjectBySerial(box); named && named->IsWorn()) return;
+        }
         CGump::Attach(new CTradeGump(partner, b, c, hasName ? name.c_str() : nullptr), nullptr, 0);
         break;
     }

@@ -353,9 +353,6 @@ void CMapGump::ChooseTarget(CSceneObject* object, int32_t x, int32_t y) {
     // The rule is the world's, shared with the status bars: here it also gates on the facet,
     // which the game area and the texts over mobiles (which come here) once skipped.
     if (TargetAsksCriminalWarning(object)) {
-        g_TargetMode = 0;
-        g_TargetCriminalKind = 0;
-        ResetGameCursor(0);
         m_HighlightedMobile = nullptr;
         InvalidateSceneObject(object);
         ConfirmCriminalTarget(SerialOf(object));
@@ -475,6 +472,10 @@ public:
 } // namespace
 
 void ConfirmCriminalTarget(uint32_t serial) {
+    // The target cursor ends while the box asks; the answer hands the serial over or cancels.
+    g_TargetMode = 0;
+    g_TargetCriminalKind = 0;
+    ResetGameCursor(0);
     g_CriminalTargetSerial = serial;
     new CCriminalWarningGump("This may flag you criminal!",
                              static_cast<GumpCallback>(&CCriminalWarningGump::TargetConfirmedCallback),

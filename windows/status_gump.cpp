@@ -585,14 +585,10 @@ void CStatusGump::OnLeftDown(int32_t x, int32_t y) {
         CMobile* mobile = FindMobile();
         // The same rule as a click on the mobile in the game area (a player of notoriety
         // index 4 is asked nothing before harm here either).
-        if (TargetAsksCriminalWarning(mobile)) {
-            g_TargetMode = 0;
-            g_TargetCriminalKind = 0;
-            ResetGameCursor(0);
+        if (TargetAsksCriminalWarning(mobile))
             ConfirmCriminalTarget(m_Serial);
-        } else if (mobile) {
+        else if (mobile)
             g_TargetCallback(mobile);
-        }
         if (!IsValidObject(this)) return;
     }
     if (m_GroupHead) {

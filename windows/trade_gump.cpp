@@ -117,8 +117,7 @@ CTradeGump::~CTradeGump() {
     // Nothing below may end this window a second time: a container's going ends every trade
     // window it still holds. So both containers let go of the window before anything is
     // destroyed, not each one just before its own end: destroying the first may destroy the
-    // second through another window over the same containers, and a pane going may take its
-    // container with it (the bank box's window does).
+    // second through another window over the same containers.
     for (uint32_t serial : {m_ContainerSerial, m_PartnerContainerSerial})
         if (CItem* container = FindTradeContainer(serial)) LetGoOfWindowInObject(this, container);
     // A pane goes before its container, whose end would otherwise delete it a second way.
