@@ -14,6 +14,7 @@
 #include "graphics/pixel/span_routines.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/pixel/unicode_text_style.h"
+#include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/click_tracker.h"
 #include "gump/cursors.h"
@@ -208,11 +209,17 @@ void MahjongSeatTarget(CSceneObject*) {
 CMahjongBoardGump::CMahjongBoardGump(uint32_t serial) : CMahjongBoardWindow(serial) {
     m_TypeName = "mahjong board gump";
     m_X = m_RestoreX = m_MinimizedX = kBoardX;
-    // Below the menu bar; where the screen is too low for the board (640 x 480 and 800 x 600), the
-    // window framework lifts it when it is attached until its own side (GetWorkingRows) reaches the
-    // screen's bottom, its top under the bar and above the screen (CGump::Attach).
-    m_Y = m_RestoreY = m_MinimizedY = kBoardY;
     m_Width = m_Height = m_Pitch = kMahjongBoardSize;
+    // Below the menu bar where the screen holds the whole board. On a lower screen (640 x 480,
+    // 800 x 600) the table opens as high as brings its own side (GetWorkingRows) to the screen's
+    // bottom, its far side above the screen. The table does this itself, not the menu bar's rule
+    // alone: with the bar folded or turned off ("DisableMenubar") that rule places nothing, and
+    // the player's rack would open below the screen. With the bar unfolded the rule, applied when
+    // the window is attached (CGump::Attach), keeps the own side clear of the bar, as before.
+    int32_t ownSideTop = 0, ownSideBottom = m_Height;
+    GetWorkingRows(ownSideTop, ownSideBottom);
+    m_Y = m_RestoreY = m_MinimizedY =
+        std::max(std::min(kBoardY, g_BackBufferHeight - ownSideBottom), -ownSideTop);
     m_ArtId = kMahjongBoardArt;
     AllocateFrames(1);
     SetFrameBuffer(0, std::make_unique<CPixelBuffer>(kMahjongBoardSize, kMahjongBoardSize));

@@ -27,6 +27,7 @@
 #include "community/party.h"
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/hues.h"
+#include "graphics/pixel/rect.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/pixel/unicode_text_style.h"
 #include "gump/back_buffer.h"
@@ -534,7 +535,7 @@ TEST_F(MenubarTest, TheCriminalWarningsCloseAfterEveryAnswer) {
 // Every kind of top-level window the game view opens, opened as its opener does with the
 // synthetic installation's art and fonts, on a 640 x 480 and an 800 x 600 screen with the bar
 // unfolded: each window lies whole on the screen, clear of the bar. The mahjong table alone is
-// larger than both screens: its top stands below the bar, and it is dragged to show the rest.
+// larger than both screens: its own side stands on the screen, its top under the bar.
 // The call page's action menu covers the screen to take every click: its menu is what must lie
 // on the screen, at the pointer. The windows that only live inside another (the dice of the
 // mahjong table, the options window's macro rows, the messenger's lists and the boxes it opens
@@ -993,57 +994,100 @@ TEST_F(MenubarWindowsTest, NestedMailWindowsKeepTheirButtonsOnTheScreen) {
 }
 
 // The mahjong table, larger than a 640 x 480 or an 800 x 600 screen, opens with the player's own
-// side on the screen (the rack, the score toggle, the dice), its top under the bar. The player's
-// drag follows the pointer, down to the table's far side. The leave question asked on a table
-// dragged up under the bar stands whole below the bar, inside the table where its buttons answer,
-// and asked again after another drag it comes back into view.
+// side on the screen (the rack, the score toggle, the dice), its top above the screen, however the
+// menu bar stands: unfolded, folded to its toggle, or turned off ("DisableMenubar"); it opens at
+// the same place in all three, clear of what the bar shows. The player's drag follows the pointer,
+// down to the table's far side. The leave question asked on a table dragged up past the screen's
+// top stands whole on the screen (below the bar), inside the table where its buttons answer, and
+// asked again after another drag it comes back into view.
 TEST_F(MenubarWindowsTest, TheMahjongTableOpensAtTheOwnSideAndAsksWholeBelowTheBar) {
     const MahjongRegion& rack = GetMahjongRegions()[1];
     const MahjongRegion& farRack = GetMahjongRegions()[3];
+    enum class Bar { kUnfolded, kFolded, kDisabled };
     for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
-        SCOPED_TRACE(testing::Message() << width << "x" << height);
-        ASSERT_NO_FATAL_FAILURE(UnfoldMenubarOn(width, height));
-        OpenMahjongBoard(0x40000050);
-        CMahjongBoardGump* board = GetMahjongBoardGump();
-        ASSERT_NE(board, nullptr);
-        const auto onScreen = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
-            return board->m_X + left >= 0 && board->m_X + right <= width &&
-                   board->m_Y + top >= kMenubarHeight && board->m_Y + bottom <= height;
-        };
-        EXPECT_TRUE(onScreen(rack.min.x, rack.min.y, rack.max.x + 1, rack.max.y + 1)) << board->m_Y;
-        for (const CGump* control :
-             {static_cast<const CGump*>(board->m_ScoreToggle), static_cast<const CGump*>(board->m_Dice)}) {
-            ASSERT_NE(control, nullptr);
-            EXPECT_TRUE(onScreen(control->m_X, control->m_Y, control->m_X + control->m_Width,
-                                 control->m_Y + control->m_Height))
-                << control->GetTypeName();
+        // Where the table opened below the unfolded bar, the first case of each screen.
+        int32_t unfoldedY = 0;
+        for (const Bar bar : {Bar::kUnfolded, Bar::kFolded, Bar::kDisabled}) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height << ", bar "
+                                            << (bar == Bar::kUnfolded ? "unfolded"
+                                                : bar == Bar::kFolded ? "folded"
+                                                                      : "disabled"));
+            ASSERT_NO_FATAL_FAILURE(UnfoldMenubarOn(width, height));
+            if (bar == Bar::kFolded) {
+                g_MenubarGump->m_Toggle->OnLeftDown(1, 1);
+                g_MenubarGump->m_Toggle->OnLeftUp(1, 1);
+                ASSERT_FALSE(g_MenubarGump->IsUnfolded());
+            } else if (bar == Bar::kDisabled) {
+                g_OptionDisableMenubar = 1;
+                UpdateMenubar();
+                ASSERT_EQ(g_MenubarGump, nullptr);
+            }
+            // What the bar shows stays in front of every window.
+            const Rect shown = bar == Bar::kUnfolded ? Rect{0, 0, kMenubarWidth, kMenubarHeight}
+                               : bar == Bar::kFolded ? Rect{0, 0, kMenubarStubWidth, kMenubarHeight}
+                                                     : Rect{};
+            OpenMahjongBoard(0x40000050);
+            CMahjongBoardGump* board = GetMahjongBoardGump();
+            ASSERT_NE(board, nullptr);
+            // A screen rectangle lies whole on the screen, clear of the bar.
+            const auto clearOfBar = [&](const Rect& rect) {
+                return ::testing::AssertionResult(rect.left >= 0 && rect.right <= width && rect.top >= 0 &&
+                                                  rect.bottom <= height &&
+                                                  IntersectRect(rect, shown).IsEmpty())
+                       << "at " << rect.left << "," << rect.top << " to " << rect.right << "," << rect.bottom;
+            };
+            const auto onScreen = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+                return clearOfBar(
+                    Rect{board->m_X + left, board->m_Y + top, board->m_X + right, board->m_Y + bottom});
+            };
+            const auto questionOnScreen = [&](const CGump& question) {
+                int32_t x = 0, y = 0;
+                question.GetScreenPosition(x, y);
+                return clearOfBar(Rect{x, y, x + question.m_Width, y + question.m_Height});
+            };
+            EXPECT_TRUE(onScreen(rack.min.x, rack.min.y, rack.max.x + 1, rack.max.y + 1));
+            for (const CGump* control : {static_cast<const CGump*>(board->m_ScoreToggle),
+                                         static_cast<const CGump*>(board->m_Dice)}) {
+                ASSERT_NE(control, nullptr);
+                EXPECT_TRUE(onScreen(control->m_X, control->m_Y, control->m_X + control->m_Width,
+                                     control->m_Y + control->m_Height))
+                    << control->GetTypeName();
+            }
+            EXPECT_LT(board->m_Y, 0);
+            if (bar == Bar::kUnfolded)
+                unfoldedY = board->m_Y;
+            else
+                EXPECT_EQ(board->m_Y, unfoldedY);
+
+            // Dragged down in two steps, it follows the pointer and shows its far side.
+            const int32_t openedY = board->m_Y;
+            board->OnLeftDown(300, 300);
+            board->OnMouseDrag(300, 400);
+            EXPECT_EQ(board->m_Y, openedY + 100);
+            board->OnMouseDrag(300, 300 + kMahjongBoardSize - height);
+            board->OnLeftUp(300, 300);
+            EXPECT_TRUE(onScreen(farRack.min.x, farRack.min.y, farRack.max.x + 1, farRack.max.y + 1));
+
+            // Lifted high past the screen's top, then asked.
+            DragWindow(*board, 0, -(board->m_Y + 450));
+            board->OnRightUp(300, 300);
+            auto* question = static_cast<CMessengerGump*>(board->m_QuestionBox.Live());
+            ASSERT_NE(question, nullptr);
+            EXPECT_TRUE(questionOnScreen(*question));
+            EXPECT_TRUE(ButtonsAnswerPresses(*question));
+            // Lifted further with the question open, and asked again.
+            DragWindow(*board, 0, -100);
+            board->OnRightUp(300, 300);
+            EXPECT_EQ(board->m_QuestionBox.Live(), question);
+            EXPECT_TRUE(questionOnScreen(*question));
+            EXPECT_TRUE(ButtonsAnswerPresses(*question));
+            CloseWindows();
+            if (bar == Bar::kFolded) {
+                g_MenubarGump->m_Toggle->OnLeftDown(1, 1);
+                g_MenubarGump->m_Toggle->OnLeftUp(1, 1);
+            }
+            g_OptionDisableMenubar = 0;
         }
-        EXPECT_LT(board->m_Y, kMenubarHeight);
-
-        // Dragged down in two steps, it follows the pointer and shows its far side.
-        const int32_t openedY = board->m_Y;
-        board->OnLeftDown(300, 300);
-        board->OnMouseDrag(300, 400);
-        EXPECT_EQ(board->m_Y, openedY + 100);
-        board->OnMouseDrag(300, 300 + kMahjongBoardSize - height);
-        board->OnLeftUp(300, 300);
-        EXPECT_TRUE(onScreen(farRack.min.x, farRack.min.y, farRack.max.x + 1, farRack.max.y + 1))
-            << board->m_Y;
-
-        // Lifted high under the bar, then asked.
-        DragWindow(*board, 0, -(board->m_Y + 450));
-        board->OnRightUp(300, 300);
-        auto* question = static_cast<CMessengerGump*>(board->m_QuestionBox.Live());
-        ASSERT_NE(question, nullptr);
-        EXPECT_TRUE(LiesWholeOnTheScreen(*question));
-        EXPECT_TRUE(ButtonsAnswerPresses(*question));
-        // Lifted further with the question open, and asked again.
-        DragWindow(*board, 0, -100);
-        board->OnRightUp(300, 300);
-        EXPECT_EQ(board->m_QuestionBox.Live(), question);
-        EXPECT_TRUE(LiesWholeOnTheScreen(*question));
-        EXPECT_TRUE(ButtonsAnswerPresses(*question));
-        CloseWindows();
     }
 }
 
