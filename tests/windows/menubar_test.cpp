@@ -565,6 +565,11 @@ protected:
         ASSERT_NE(g_MenubarGump, nullptr);
         ASSERT_TRUE(g_MenubarGump->IsUnfolded());
     }
+    // Folds the bar, or unfolds it again.
+    static void ClickMenubarToggle() {
+        g_MenubarGump->m_Toggle->OnLeftDown(1, 1);
+        g_MenubarGump->m_Toggle->OnLeftUp(1, 1);
+    }
     void TearDown() override {
         CloseWindows();
         while (g_GumpListHead)
@@ -1014,8 +1019,7 @@ TEST_F(MenubarWindowsTest, TheMahjongTableOpensAtTheOwnSideAndAsksWholeBelowTheB
                                                                       : "disabled"));
             ASSERT_NO_FATAL_FAILURE(UnfoldMenubarOn(width, height));
             if (bar == Bar::kFolded) {
-                g_MenubarGump->m_Toggle->OnLeftDown(1, 1);
-                g_MenubarGump->m_Toggle->OnLeftUp(1, 1);
+                ClickMenubarToggle();
                 ASSERT_FALSE(g_MenubarGump->IsUnfolded());
             } else if (bar == Bar::kDisabled) {
                 g_OptionDisableMenubar = 1;
@@ -1083,8 +1087,7 @@ TEST_F(MenubarWindowsTest, TheMahjongTableOpensAtTheOwnSideAndAsksWholeBelowTheB
             EXPECT_TRUE(ButtonsAnswerPresses(*question));
             CloseWindows();
             if (bar == Bar::kFolded) {
-                g_MenubarGump->m_Toggle->OnLeftDown(1, 1);
-                g_MenubarGump->m_Toggle->OnLeftUp(1, 1);
+                ClickMenubarToggle();
             }
             g_OptionDisableMenubar = 0;
         }
@@ -1097,8 +1100,7 @@ TEST_F(MenubarWindowsTest, AWindowUnderTheFoldedBarStepsBelowItWhenItUnfolds) {
     for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
         SCOPED_TRACE(testing::Message() << width << "x" << height);
         ASSERT_NO_FATAL_FAILURE(UnfoldMenubarOn(width, height));
-        g_MenubarGump->m_Toggle->OnLeftDown(1, 1);
-        g_MenubarGump->m_Toggle->OnLeftUp(1, 1);
+        ClickMenubarToggle();
         ASSERT_FALSE(g_MenubarGump->IsUnfolded());
         CGump* paperdoll = OpenGumpByArt(g_Player, 10, nullptr, 0, 0);
         ASSERT_NE(paperdoll, nullptr);
@@ -1109,8 +1111,7 @@ TEST_F(MenubarWindowsTest, AWindowUnderTheFoldedBarStepsBelowItWhenItUnfolds) {
         CGump::Attach(beside, nullptr, 0);
         auto* below = new CGump(300, 200, 0, nullptr, 1, 40, 40);
         CGump::Attach(below, nullptr, 0);
-        g_MenubarGump->m_Toggle->OnLeftDown(1, 1);
-        g_MenubarGump->m_Toggle->OnLeftUp(1, 1);
+        ClickMenubarToggle();
         ASSERT_TRUE(g_MenubarGump->IsUnfolded());
         EXPECT_EQ(paperdoll->m_X, 100);
         EXPECT_EQ(paperdoll->m_Y, kMenubarHeight);
