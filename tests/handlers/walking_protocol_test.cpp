@@ -518,6 +518,7 @@ protected:
             EXPECT_EQ(coin->m_Parent, box) << when;
         }
     }
+    void StepInEveryOrder(const Layout& layout);
     // The next case starts from an empty world and the player where it began.
     void Clear() {
         while (g_GumpListHead)
@@ -531,22 +532,9 @@ protected:
     }
 };
 
-// Fault cases: a step with a trade whose partner box lies in the player's box ended the trade
-// from inside the walk over the world's objects, whose end destroyed the box the walk stood on
-// (a double free); a step away from an ordinary trade emptied both offers, the trade window
-// staying with its panes bare. Each order of steps, acknowledgements and refusals, for each
-// layout.
-TEST_F(TradeWhileWalking, TheWindowAndItsOffersStayWhereverThePlayerSteps) {
-    const Layout layouts[] = {
-        {"the partner's box in the player's", 0x4000E710, 0x4000E711, {0x4000E712, 0x4000E713}, true, false},
-        {"two boxes side by side", 0x4000E720, 0x4000E721, {0x4000E722, 0x4000E723}, false, false},
-        {"a window of its own over the partner's box",
-         0x4000E730,
-         0x4000E731,
-         {0x4000E732, 0x4000E733},
-         false,
-         true},
-    };
+// The orders of steps, acknowledgements and refusals, each from a trade just opened: after each
+// step and each answer the trade window shows both boxes with their offers.
+void TradeWhileWalking::StepInEveryOrder(const Layout& layout) {
     struct Order {
         const char* name;
         std::function<void(TradeWhileWalking&, const std::function<void(const char*)>&)> run;
@@ -582,14 +570,36 @@ TEST_F(TradeWhileWalking, TheWindowAndItsOffersStayWhereverThePlayerSteps) {
              check("second refused");
          }},
     };
-    for (const Layout& layout : layouts)
-        for (const Order& order : orders) {
-            const std::string name = std::string(layout.name) + ", " + order.name;
-            OpenTrade(layout);
-            ExpectTradeWhole(layout, name + ": opened");
-            order.run(*this, [&](const char* when) { ExpectTradeWhole(layout, name + ": " + when); });
-            Clear();
-        }
+    for (const Order& order : orders) {
+        const std::string name = std::string(layout.name) + ", " + order.name;
+        OpenTrade(layout);
+        ExpectTradeWhole(layout, name + ": opened");
+        order.run(*this, [&](const char* when) { ExpectTradeWhole(layout, name + ": " + when); });
+        Clear();
+    }
+}
+
+// Fault case: a step with a trade whose partner box lies in the player's box closed the
+// player's box's pane from inside the walk over the world's objects; the pane emptied its box,
+// which ended the trade, whose end destroyed the box under the emptying loop (a heap use after
+// free; a double free in a build without the sanitizer).
+TEST_F(TradeWhileWalking, ABoxInsideTheOtherStaysWithItsOffer) {
+    StepInEveryOrder(
+        {"the partner's box in the player's", 0x4000E710, 0x4000E711, {0x4000E712, 0x4000E713}, true, false});
+}
+
+// Fault cases: a step away from an ordinary trade emptied both offers, the trade window staying
+// with its panes bare; the same with a window of its own over the partner's box, opened before
+// the trade, which the step closes while the pane keeps the offer.
+TEST_F(TradeWhileWalking, BoxesSideBySideKeepTheirOffers) {
+    StepInEveryOrder(
+        {"two boxes side by side", 0x4000E720, 0x4000E721, {0x4000E722, 0x4000E723}, false, false});
+    StepInEveryOrder({"a window of its own over the partner's box",
+                      0x4000E730,
+                      0x4000E731,
+                      {0x4000E732, 0x4000E733},
+                      false,
+                      true});
 }
 
 } // namespace
