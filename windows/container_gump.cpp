@@ -391,7 +391,11 @@ void CContainerGump::StartPickUp() {
         return;
     }
     if (!item || g_HeldItem.pickUpPending || PlayerIsGhost()) return;
+    // A trade's box picked up out of the other box goes at once, and its trade with it: the
+    // trade's panes, this window among them, may be gone when the pick-up returns.
+    const CObjectHandle<CGump> self = this;
     PickUpItem(item, 0);
+    if (!IsValidObject(self)) return;
     m_ButtonDown = 0;
     m_DragStarted = 0;
     m_ClickState = 0;
