@@ -8,6 +8,7 @@
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "windows/window_func.h"
+#include "world/deferred_destruction.h"
 #include "world/world_objects.h"
 
 CGump* g_BackpackGump = nullptr;
@@ -178,12 +179,17 @@ void DeleteGumpLater(CGump* gump) {
 }
 
 void RunDeferredGumpDeletes() {
-    // A destructor may ask for more deletions or forget waiting ones: one at a time from the end.
-    while (!g_DeferredDeletes.empty()) {
-        CGump* gump = g_DeferredDeletes.back();
-        g_DeferredDeletes.pop_back();
-        delete gump;
-    }
+    // This runs where no walk stands on anything, after each input action and before each
+    // tick's work: the world objects that a closed window (a trade) let go of go here too, and
+    // their ends may close more windows.
+    do {
+        // A destructor may ask for more deletions or forget waiting ones: one at a time from the end.
+        while (!g_DeferredDeletes.empty()) {
+            CGump* gump = g_DeferredDeletes.back();
+            g_DeferredDeletes.pop_back();
+            delete gump;
+        }
+    } while (RunDeferredDestructions());
 }
 
 bool IsDeleteDeferred(const CGump* gump) {

@@ -32,6 +32,7 @@
 #include "net/transfer_log.h"
 #include "platform/timer.h"
 #include "windows/window_func.h"
+#include "world/deferred_destruction.h"
 #include "world/game_state.h"
 #include "world/shard_switching.h"
 
@@ -227,6 +228,8 @@ void DispatchServerMessage(CGameConnection& connection, uint8_t* message) {
         if (message[1] != 0) connection.paused = true;
     } else if (const ServerMessageHandler handler = kHandlers[id]) {
         handler(message);
+        // What the message ended (a trade's boxes) leaves the world before the next one is read.
+        RunDeferredDestructions();
     }
     g_LastMessageId = id;
 }

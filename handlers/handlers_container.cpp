@@ -149,9 +149,14 @@ void HandleContainerContents(const uint8_t* message) {
             if (container && container->IsContainer()) {
                 CItem* parent = container->m_Parent;
                 if (parent && parent->IsMobile() && parent->m_AttachedGump &&
-                    IsValidObject(parent->m_AttachedGump) && parent->m_AttachedGump->IsShopGump())
+                    IsValidObject(parent->m_AttachedGump) && parent->m_AttachedGump->IsShopGump()) {
                     delete parent->m_AttachedGump;
-                static_cast<CContainerItem*>(container)->DeleteContents();
+                    // The closed shop let go of what the vendor's boxes held: the container is
+                    // looked up again.
+                    container = FindTarget(record.containerSerial);
+                }
+                if (container && container->IsContainer())
+                    static_cast<CContainerItem*>(container)->DeleteContents();
             }
         }
         AddItemToContainer(record);

@@ -288,6 +288,10 @@ void HandleShopSellList(const uint8_t* message) {
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
         if (gump->IsShopGump() && gump->m_Object == vendor) {
             delete gump;
+            // The closed shop let go of what the vendor's boxes held: the vendor is looked up
+            // again.
+            vendor = FindObjectBySerial(serial);
+            if (!vendor || !vendor->IsMobile()) return;
             break;
         }
     // At the top of the screen: the window framework puts it just below the unfolded menu bar, which stays in

@@ -150,13 +150,18 @@ CContainerGump::~CContainerGump() {
         return gump->IsBarkGump() && static_cast<CBarkGump*>(gump)->GetTiedGump() == this;
     });
     auto* container = static_cast<CItem*>(m_Object.Get());
-    const bool containerValid = container && IsValidObject(container) && container->IsContainer();
-    if (containerValid && !g_SuppressDisconnect && !container->IsCorpse()) {
-        // The client forgets what a closed container holds; the server sends it again.
+    const CObjectHandle<CItem> held = container;
+    bool containerValid = container && IsValidObject(container) && container->IsContainer();
+    // The client forgets what a closed container holds; the server sends it again. Not a trade's
+    // box, nor one that holds it: the server sends nothing again for a trade that goes on, and
+    // the trade window would show an offer emptied, or end over a box gone with the contents.
+    if (containerValid && !g_SuppressDisconnect && !container->IsCorpse() && !HoldsTradeBox(container)) {
         const bool saved = g_SuppressDisconnect;
         g_SuppressDisconnect = true;
         static_cast<CContainerItem*>(container)->DeleteContents();
         g_SuppressDisconnect = saved;
+        // The ends of what it held may have ended more windows: the container is looked up again.
+        containerValid = IsValidObject(held);
     }
     if (g_BackpackGump == this) {
         g_BackpackGump = nullptr;
@@ -386,7 +391,11 @@ void CContainerGump::StartPickUp() {
         return;
     }
     if (!item || g_HeldItem.pickUpPending || PlayerIsGhost()) return;
+    // A trade's box picked up out of the other box goes at once, and its trade with it: the
+    // trade's panes, this window among them, may be gone when the pick-up returns.
+    const CObjectHandle<CGump> self = this;
     PickUpItem(item, 0);
+    if (!IsValidObject(self)) return;
     m_ButtonDown = 0;
     m_DragStarted = 0;
     m_ClickState = 0;

@@ -8,6 +8,7 @@
 #include "net/message_builders.h"
 #include "windows/trade_gump.h"
 #include "windows/window_func.h"
+#include "world/placement.h"
 #include "world/player.h"
 #include "world/world_objects.h"
 
@@ -41,6 +42,31 @@ void CloseTopLevelWindowsOf(const CSceneObject* object) {
         restart = false;
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
             if (gump->m_Object == object) {
+                delete gump;
+                restart = true;
+                break;
+            }
+    }
+}
+
+void CloseContainerWindowsOutOfReach() {
+    // Only top-level windows: a trade's panes are parts of the trade window, which stays with
+    // its offers however far the player walks from its boxes. The trade goes on at the server,
+    // which ends it in its own time; closing a pane would empty an offer the server still trades.
+    const auto outOfReach = [](CGump* gump) {
+        if (!gump->IsContainerGump()) return false;
+        CSceneObject* object = gump->m_Object.Live();
+        if (!object || !object->IsWorldObject() || !object->IsDynamic()) return false;
+        auto* container = static_cast<CItem*>(object);
+        return container->IsContainer() && !container->IsMobile() && !IsInPlayerLineOfSight(container);
+    };
+    // A closing container window forgets what its container holds, which closes the windows of
+    // the containers inside it, and a trade box among it ends its trade: the walk starts over
+    // from the front after each close, never going on from a window that may have gone.
+    for (bool restart = true; restart;) {
+        restart = false;
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            if (outOfReach(gump)) {
                 delete gump;
                 restart = true;
                 break;

@@ -292,13 +292,14 @@ CShopGump::~CShopGump() {
     }
     m_List.clear();
     m_SellRecords.clear();
-    CContainerItem* stock = VendorContainer(kShopStockLayer);
-    CContainerItem* resale = VendorContainer(kShopResaleLayer);
-    if (stock && resale) {
+    if (CContainerItem* stock = VendorContainer(kShopStockLayer);
+        stock && VendorContainer(kShopResaleLayer)) {
         const bool saved = g_SuppressDisconnect;
         g_SuppressDisconnect = true;
         stock->DeleteContents();
-        resale->DeleteContents();
+        // What the stock held may have ended windows over the vendor's things: the resale box
+        // is looked up again.
+        if (CContainerItem* resale = VendorContainer(kShopResaleLayer)) resale->DeleteContents();
         g_SuppressDisconnect = saved;
     }
 }

@@ -10,6 +10,7 @@
 #include "settings/client_state.h"
 #include "windows/container_gump.h"
 #include "windows/window_func.h"
+#include "world/deferred_destruction.h"
 #include "world/mobile.h"
 #include "world/serial_index.h"
 #include "world/world_objects.h"
@@ -120,15 +121,29 @@ CTradeGump::~CTradeGump() {
     // second through another window over the same containers.
     for (uint32_t serial : {m_ContainerSerial, m_PartnerContainerSerial})
         if (CItem* container = FindTradeContainer(serial)) LetGoOfWindowInObject(this, container);
-    // A pane goes before its container, whose end would otherwise delete it a second way.
+    // A pane goes before its container, whose end would otherwise delete it a second way. It
+    // lets go of its container first: a closing container window forgets what its container
+    // holds, and the offers go with the boxes below.
     for (CObjectHandle<CContainerGump>* pane : {&m_OwnPane, &m_PartnerPane}) {
-        if (IsValidObject(*pane)) delete pane->Get();
+        if (IsValidObject(*pane)) {
+            CContainerGump* window = pane->Get();
+            if (CSceneObject* box = window->m_Object.Live(); box && box->IsContainer())
+                if (auto* container = static_cast<CContainerItem*>(box); container->m_OpenGump == window)
+                    container->m_OpenGump = nullptr;
+            window->m_Object = nullptr;
+            delete window;
+        }
         *pane = nullptr;
     }
-    // The server may have deleted a container already (0x1D), or one went above: only those
-    // still there go, each looked up again after the last one's end.
+    // The boxes are the server's own for the trade and leave the client's world with it, but
+    // not here: a trade ends from deep inside walks over the world's objects, a container's
+    // contents (one box may hold the other, or a crate that does) or the window list, and each
+    // would go on with a box destroyed under it. So the trade's end destroys no world object;
+    // the boxes go at the next safe point, after the message, input action or tick that ended
+    // it, before any later message or frame could see them. The server may delete a box
+    // meanwhile (0x1D): the safe point looks each up again.
     for (uint32_t serial : {m_ContainerSerial, m_PartnerContainerSerial})
-        if (CItem* container = FindTradeContainer(serial)) container->Destroy();
+        if (CItem* container = FindTradeContainer(serial)) DestroyWhenSafe(container);
     m_OwnBox = m_PartnerBox = nullptr;
 }
 
@@ -177,6 +192,19 @@ void CTradeGump::SetAcceptance(bool mine, bool partners) {
         m_PartnerBox->m_Checked = partners ? 1 : 0;
         m_PartnerBox->Redraw();
     }
+}
+
+bool HoldsTradeBox(const CItem* container) {
+    if (!container) return false;
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        if (!gump->IsTradeGump()) continue;
+        const auto* trade = static_cast<const CTradeGump*>(gump);
+        for (uint32_t serial : {trade->m_ContainerSerial, trade->m_PartnerContainerSerial})
+            if (const CItem* box = FindTradeContainer(serial);
+                box && (box == container || box->IsInside(container)))
+                return true;
+    }
+    return false;
 }
 
 void CancelTradeGump(CGump* trade) {

@@ -9,7 +9,11 @@
 #include "gump/gump.h"
 #include "windows/container_gump.h"
 
+class CItem;
 class CToggleControlGump;
+
+// Whether the container is a box of an open trade or holds one, at any depth.
+bool HoldsTradeBox(const CItem* container);
 
 class CTradeGump : public CGump {
 public:

@@ -246,6 +246,9 @@ void CloseContainerWindowOf(CContainerItem* container);
 void CloseMapWindowOf(CMapItem* map);
 // Closes every top-level window that shows the object.
 void CloseTopLevelWindowsOf(const CSceneObject* object);
+// Closes every top-level container window whose container the player cannot reach; a trade's
+// panes stay (the walk's check after each step).
+void CloseContainerWindowsOutOfReach();
 // The buy list showing the vendor, or null.
 CGump* FindBuyListShowing(const CSceneObject* vendor);
 // The vendor's stock changed: every buy list of the vendor shows the item again.

@@ -1,5 +1,6 @@
 #include "world/object_lists.h"
 
+#include "world/deferred_destruction.h"
 #include "world/player.h"
 #include "world/serial_index.h"
 
@@ -48,4 +49,6 @@ void DestroyWorldObjects() {
         object->Destroy();
     while (CStaticObject* object = g_MultiComponentObjects.Head())
         object->Destroy();
+    // The objects a trade let go of went with the rest.
+    ForgetDeferredDestructions();
 }

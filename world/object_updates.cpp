@@ -8,6 +8,7 @@
 #include "gump/gump_func.h"
 #include "net/message_builders.h"
 #include "windows/window_func.h"
+#include "world/deferred_destruction.h"
 #include "world/game_state.h"
 #include "world/journal.h"
 #include "world/mobile_actions.h"
@@ -486,6 +487,8 @@ void DestroyWorldObjectsButPlayer() {
     // The pieces of multis far from the view centre are out of the world too.
     while (CStaticObject* piece = g_MultiComponentObjects.Head())
         piece->Destroy();
+    // The objects a trade let go of went with the rest.
+    ForgetDeferredDestructions();
 }
 
 void DeleteAllWorldObjects() {

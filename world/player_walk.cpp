@@ -120,17 +120,11 @@ void StopFollowing() {
     g_Player->m_FollowSerial = 0;
 }
 
-// Closes the bank box, then every open container that is out of the player's reach.
+// Closes the bank box, then every container window out of the player's reach.
 void CloseContainersOutOfReach() {
     if (!g_Player) return;
     CloseBankBoxWindow();
-    // Closing a window never deletes a world object, so the walk goes on where it was.
-    for (CItem* item = g_WorldObjects.Head(); item; item = item->m_WorldNext) {
-        if (!item->IsContainer() || item->IsMobile()) continue;
-        auto* box = static_cast<CContainerItem*>(item);
-        if (!box->m_OpenGump || IsInPlayerLineOfSight(box)) continue;
-        CloseContainerWindowOf(box);
-    }
+    CloseContainerWindowsOutOfReach();
 }
 
 // Queues an entry for direction d with its terrain height; the caller checked the room.

@@ -3,14 +3,20 @@
 // is read back as the server received it; the server's answers are sent as it would.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gump/mouse.h"
+#include "handler_messages.h"
+#include "handlers/dispatcher.h"
 #include "handlers/handlers_target.h"
 #include "login_road_support.h"
+#include "support/art_fixtures.h"
 #include "support/scene_fixtures.h"
 #include "windows/speech_entry.h"
+#include "windows/trade_gump.h"
 #include "world/cell_grid.h"
 #include "world/feature_flags.h"
 #include "world/game_state.h"
@@ -18,9 +24,11 @@
 #include "world/pathfinding.h"
 #include "world/player.h"
 #include "world/player_walk.h"
+#include "world/serial_index.h"
 #include "world/tile_data.h"
 #include "world/update_range.h"
 #include "world/view_centre.h"
+#include "world/world_objects.h"
 #include "world/world_state.h"
 
 namespace walking_protocol_test {
@@ -365,6 +373,233 @@ TEST_F(WalkingProtocolTest, TheUpdateRangeIsAskedForAndTakenFromTheServer) {
     EXPECT_EQ(g_Player->m_UpdateRange, 18) << "clamped";
     Answer({0xB9, 0x80, 0x1F});
     EXPECT_EQ(GetFeatureFlags(), 0x1Fu);
+}
+
+// ---- a trade while the player walks -----------------------------------------------------------
+
+constexpr uint32_t kTrader = 0x00000071;
+constexpr uint16_t kBoxGraphic = 0x0E75;
+constexpr uint16_t kCoinGraphic = 0x0EED;
+constexpr int32_t kBoxArt = 0x3C;
+// The arrow keys of a step east and a step west.
+constexpr int32_t kEastKey = kGameKeyWalkFirst;
+constexpr int32_t kWestKey = -1;
+
+// Two trade boxes on the ground, each with a coin, the player stepping away from them and back
+// with the server accepting or refusing the steps. The trade goes on at the server whatever
+// the distance, so its window and both offers stay: its panes are parts of it, no container
+// windows that a step closes.
+class TradeWhileWalking : public WalkingProtocolTest {
+protected:
+    struct Layout {
+        const char* name;
+        uint32_t own, theirs, coins[2];
+        // The partner's box inside the player's, or both on the ground side by side.
+        bool nested;
+        // A window of its own over the partner's box, opened before the trade.
+        bool ownWindow;
+    };
+
+    void SetUp() override {
+        WalkingProtocolTest::SetUp();
+        ASSERT_NE(g_StaticTiledata, nullptr);
+        g_StaticTiledata[kBoxGraphic].flags |= kTileFlagContainer;
+        for (int32_t art : {kBoxArt, 82})
+            InstallPlainGumpArt(art, 40, 40, 0x1111);
+        InstallPlainGumpArt(2150, 120, 90, 0x2222);
+        for (int32_t art = 2151; art <= 2154; ++art)
+            InstallPlainGumpArt(art, 10, 10, 0x3333);
+    }
+    void TearDown() override {
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        WalkingProtocolTest::TearDown();
+    }
+
+    // The trader and the boxes four cells west of the player, out of its reach, and the trade.
+    void OpenTrade(const Layout& layout) {
+        Dispatch(CServerMessage(0x78)
+                     .Dword(kTrader)
+                     .Word(400)
+                     .Word(kX - 5)
+                     .Word(kY)
+                     .Byte(kZ)
+                     .Byte(2)
+                     .Word(0)
+                     .Byte(0)
+                     .Byte(1)
+                     .Dword(0)
+                     .Done());
+        Dispatch(Ground(layout.own, kX - 4, kY));
+        if (layout.nested)
+            Dispatch(InContainer(layout.theirs, kBoxGraphic, layout.own));
+        else
+            Dispatch(Ground(layout.theirs, kX - 4, kY + 1));
+        Dispatch(InContainer(layout.coins[0], kCoinGraphic, layout.own));
+        Dispatch(InContainer(layout.coins[1], kCoinGraphic, layout.theirs));
+        ASSERT_NE(FindObjectBySerial(kTrader), nullptr);
+        for (uint32_t serial : {layout.own, layout.theirs, layout.coins[0], layout.coins[1]})
+            ASSERT_NE(FindObjectBySerial(serial), nullptr) << std::hex << serial;
+        if (layout.ownWindow) Dispatch(CServerMessage(0x24).Dword(layout.theirs).Word(kBoxArt).Done());
+        Dispatch(CServerMessage(0x6F)
+                     .Byte(0)
+                     .Dword(kTrader)
+                     .Dword(layout.own)
+                     .Dword(layout.theirs)
+                     .Byte(0)
+                     .Done());
+        Received(0);
+    }
+    // The message through the game dispatcher, as the connection hands it on.
+    static void Dispatch(const Bytes& message) {
+        auto exact = std::make_unique<uint8_t[]>(message.size());
+        std::copy(message.begin(), message.end(), exact.get());
+        DispatchServerMessage(*g_GameConnection, exact.get());
+    }
+    static Bytes Ground(uint32_t serial, int32_t x, int32_t y) {
+        return CServerMessage(0x1A)
+            .Dword(serial)
+            .Word(kBoxGraphic)
+            .Word(static_cast<uint16_t>(x))
+            .Word(static_cast<uint16_t>(y))
+            .Byte(kZ)
+            .Done();
+    }
+    static Bytes InContainer(uint32_t serial, uint16_t graphic, uint32_t container) {
+        return CServerMessage(0x25)
+            .Dword(serial)
+            .Word(graphic)
+            .Byte(0)
+            .Word(1)
+            .Word(20)
+            .Word(30)
+            .Dword(container)
+            .Word(0)
+            .Done();
+    }
+
+public:
+    // The arrow key; the sequence of the walk request it sent.
+    uint8_t Press(int32_t key) {
+        DispatchGameKey(key);
+        for (const Bytes& sent : Received(1))
+            if (sent[0] == 0x02) return sent[2];
+        ADD_FAILURE() << "no walk request";
+        return 0;
+    }
+    void Accept(uint8_t sequence) {
+        Answer({0x22, sequence, 0x01});
+        PlayQueuedSteps();
+    }
+    // The server puts the player back where it stood.
+    void Refuse(uint8_t sequence) {
+        Answer({0x21, sequence, kX >> 8, kX & 0xFF, kY >> 8, kY & 0xFF, 0x02, kZ});
+        PlayQueuedSteps();
+    }
+
+protected:
+    // One trade window whose two panes show their boxes, each box with its coin.
+    static void ExpectTradeWhole(const Layout& layout, const std::string& when) {
+        CTradeGump* trade = nullptr;
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            if (gump->IsTradeGump()) trade = static_cast<CTradeGump*>(gump);
+        ASSERT_NE(trade, nullptr) << when;
+        const std::pair<const CObjectHandle<CContainerGump>*, uint32_t> panes[] = {
+            {&trade->m_OwnPane, layout.own}, {&trade->m_PartnerPane, layout.theirs}};
+        for (size_t side = 0; side < 2; ++side) {
+            const auto [pane, serial] = panes[side];
+            ASSERT_TRUE(IsValidObject(*pane)) << when << ": pane " << side;
+            auto* box = static_cast<CContainerItem*>(FindObjectBySerial(serial));
+            ASSERT_NE(box, nullptr) << when << ": box " << std::hex << serial;
+            EXPECT_EQ(pane->Get()->m_Object.Live(), box) << when << ": pane " << side;
+            EXPECT_EQ(box->m_OpenGump.Get(), pane->Get()) << when << ": pane " << side;
+            const CItem* coin = FindObjectBySerial(layout.coins[side]);
+            ASSERT_NE(coin, nullptr) << when << ": the offer in pane " << side;
+            EXPECT_EQ(coin->m_Parent, box) << when;
+        }
+    }
+    void StepInEveryOrder(const Layout& layout);
+    // The next case starts from an empty world and the player where it began.
+    void Clear() {
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        for (uint32_t serial = 0x4000E700; serial < 0x4000E740; ++serial)
+            if (CItem* item = FindObjectBySerial(serial)) item->Destroy();
+        if (CItem* trader = FindObjectBySerial(kTrader)) trader->Destroy();
+        // As the server's refusal puts the player back: the queue, the player and the view.
+        Dispatch({0x21, 0x00, kX >> 8, kX & 0xFF, kY >> 8, kY & 0xFF, 0x02, kZ});
+        Received(0);
+    }
+};
+
+// The orders of steps, acknowledgements and refusals, each from a trade just opened: after each
+// step and each answer the trade window shows both boxes with their offers.
+void TradeWhileWalking::StepInEveryOrder(const Layout& layout) {
+    struct Order {
+        const char* name;
+        std::function<void(TradeWhileWalking&, const std::function<void(const char*)>&)> run;
+    };
+    const Order orders[] = {
+        {"a step away, accepted",
+         [](TradeWhileWalking& t, const auto& check) {
+             const uint8_t step = t.Press(kEastKey);
+             check("requested");
+             t.Accept(step);
+             check("accepted");
+         }},
+        {"a step toward and one back, both accepted",
+         [](TradeWhileWalking& t, const auto& check) {
+             t.Accept(t.Press(kWestKey));
+             check("toward");
+             t.Accept(t.Press(kEastKey));
+             check("back");
+         }},
+        {"a step away, refused",
+         [](TradeWhileWalking& t, const auto& check) {
+             t.Refuse(t.Press(kEastKey));
+             check("refused");
+         }},
+        {"two steps away, the first accepted and the second refused",
+         [](TradeWhileWalking& t, const auto& check) {
+             const uint8_t first = t.Press(kEastKey);
+             const uint8_t second = t.Press(kEastKey);
+             check("requested");
+             t.Accept(first);
+             check("first accepted");
+             t.Refuse(second);
+             check("second refused");
+         }},
+    };
+    for (const Order& order : orders) {
+        const std::string name = std::string(layout.name) + ", " + order.name;
+        OpenTrade(layout);
+        ExpectTradeWhole(layout, name + ": opened");
+        order.run(*this, [&](const char* when) { ExpectTradeWhole(layout, name + ": " + when); });
+        Clear();
+    }
+}
+
+// Fault case: a step with a trade whose partner box lies in the player's box closed the
+// player's box's pane from inside the walk over the world's objects; the pane emptied its box,
+// which ended the trade, whose end destroyed the box under the emptying loop (a heap use after
+// free; a double free in a build without the sanitizer).
+TEST_F(TradeWhileWalking, ABoxInsideTheOtherStaysWithItsOffer) {
+    StepInEveryOrder(
+        {"the partner's box in the player's", 0x4000E710, 0x4000E711, {0x4000E712, 0x4000E713}, true, false});
+}
+
+// Fault cases: a step away from an ordinary trade emptied both offers, the trade window staying
+// with its panes bare; the same with a window of its own over the partner's box, opened before
+// the trade, which the step closes while the pane keeps the offer.
+TEST_F(TradeWhileWalking, BoxesSideBySideKeepTheirOffers) {
+    StepInEveryOrder(
+        {"two boxes side by side", 0x4000E720, 0x4000E721, {0x4000E722, 0x4000E723}, false, false});
+    StepInEveryOrder({"a window of its own over the partner's box",
+                      0x4000E730,
+                      0x4000E731,
+                      {0x4000E732, 0x4000E733},
+                      false,
+                      true});
 }
 
 } // namespace

@@ -71,6 +71,9 @@ protected:
         CloseDataFiles();
         ResetUnicodeFonts();
     }
+    // The point after the message where what a trade's end let go of leaves the world, as the
+    // dispatcher reaches it after each handler.
+    static void Settle() { RunDeferredGumpDeletes(); }
     template <typename T> T* Front() const {
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
             if (auto* found = dynamic_cast<T*>(gump)) return found;
@@ -603,6 +606,7 @@ TEST_F(WindowHandlers, ATradeEndsWithEitherOfItsBoxes) {
         ASSERT_EQ(CountGumpsOf<CTradeGump>(), 1);
         Bytes gone = CServerMessage(0x1D).Dword(c.deleted).Done();
         HandleDeleteObject(gone.data());
+        Settle();
         EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
         EXPECT_EQ(FindObjectBySerial(c.other), nullptr);
         EXPECT_EQ(m_Sent.Take(), c.sent);
@@ -664,6 +668,7 @@ TEST_F(WindowHandlers, ATradeOpenedTwiceHasOneWindowThatEndsOnce) {
         EXPECT_EQ(firstTrade(), trade.Get()) << "the first window stays";
         EXPECT_EQ(static_cast<CMobile*>(FindObjectBySerial(0x71))->m_TradeGump, trade.Get());
         c.close();
+        Settle();
         EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
         EXPECT_EQ(FindObjectBySerial(kOwnTradeBox), nullptr);
         EXPECT_EQ(FindObjectBySerial(kPartnersTradeBox), nullptr);
@@ -702,6 +707,7 @@ TEST_F(WindowHandlers, ATradeOverAWornContainerOpensNothing) {
     ASSERT_NE(trade, nullptr);
     EXPECT_TRUE(IsValidObject(trade->m_OwnPane));
     delete trade;
+    Settle();
     EXPECT_EQ(FindObjectBySerial(kOwnTradeBox), nullptr);
     EXPECT_EQ(FindObjectBySerial(kPartnersTradeBox), nullptr);
     DestroyWorldObjectsButPlayer();
@@ -780,6 +786,7 @@ TEST_F(WindowHandlers, TradeOpensUpdatesAndCloses) {
     EXPECT_EQ(CountGumpsOf<CTradeGump>(), 1);
     Bytes close = CServerMessage(0x6F).Byte(1).Dword(0x40000041).Dword(0).Dword(0).Byte(0).Done();
     HandleSecureTrade(close.data());
+    Settle();
     EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
     // Not a mobile: nothing opens.
     Bytes item = CServerMessage(0x6F).Byte(0).Dword(0x40000041).Dword(1).Dword(2).Byte(0).Done();
@@ -813,6 +820,7 @@ TEST_F(WindowHandlers, TheTradeIsFoundThroughItsPanesAndItsCloseTakesBothContain
     EXPECT_EQ(trade->m_PartnerBox->m_Checked, 1);
     Bytes close = CServerMessage(0x6F).Byte(1).Dword(0x40000041).Dword(0).Dword(0).Byte(0).Done();
     HandleSecureTrade(close.data());
+    Settle();
     EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
     EXPECT_EQ(FindObjectBySerial(0x40000041), nullptr);
     EXPECT_EQ(FindObjectBySerial(0x40000042), nullptr);

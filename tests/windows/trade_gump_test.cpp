@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gump/gump_list.h"
 #include "gump/toggle_control.h"
 #include "net/network_poll.h"
 #include "settings/client_state.h"
@@ -85,6 +86,8 @@ protected:
         control->OnLeftUp(2, 2);
     }
     static bool IsOpen(const CGump* window) { return IsValidObject(window); }
+    // The point after an action or a message where what a trade's end let go of leaves the world.
+    static void Settle() { RunDeferredGumpDeletes(); }
 
     std::unique_ptr<CSentMessages> m_Sent;
     CMobile* m_Partner = nullptr;
@@ -129,6 +132,7 @@ TEST_F(TradeGumpTest, PanesForTheKnownContainersBoxesAndThePartnersLink) {
         {"no serials", 0, 0, false, false},
     };
     delete window;
+    Settle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GiveContainers();
@@ -137,6 +141,7 @@ TEST_F(TradeGumpTest, PanesForTheKnownContainersBoxesAndThePartnersLink) {
         EXPECT_EQ(IsValidObject(other->m_PartnerPane), c.partnerPane);
         EXPECT_TRUE(other->m_PartnerName.empty());
         delete other;
+        Settle();
         EXPECT_NE(FindObjectBySerial(kPartner), nullptr) << "a mobile is never destroyed with a trade";
         for (uint32_t serial : {kOwn, kTheirs})
             if (CItem* left = FindObjectBySerial(serial)) left->Destroy();
@@ -180,6 +185,7 @@ TEST_F(TradeGumpTest, TheOwnBoxSendsTheAcceptAndWaitsForTheServer) {
     m_Sent = std::make_unique<CSentMessages>();
     // Nor in a window opened after the own container went (its going closes an open window).
     delete window;
+    Settle();
     GiveContainers();
     FindObjectBySerial(kOwn)->Destroy();
     window = Open();
@@ -196,6 +202,7 @@ TEST_F(TradeGumpTest, ARightClickCancelsAndTheServersCloseDestroysBothContainers
     EXPECT_TRUE(IsOpen(window)) << "the window waits for the server";
     EXPECT_EQ(m_Sent->Take(), std::vector<Bytes>{TradeRequest(1, kOwn, 0)});
     delete window; // the server's close
+    Settle();
     EXPECT_FALSE(IsOpen(window));
     for (uint32_t serial : {kOwn, kTheirs, kCloak, kCoins})
         EXPECT_EQ(FindObjectBySerial(serial), nullptr) << std::hex << serial;
@@ -207,6 +214,7 @@ TEST_F(TradeGumpTest, ARightClickCancelsAndTheServersCloseDestroysBothContainers
     FindObjectBySerial(kOwn)->Destroy(); // the server's 0x1D came first
     window = Open(kOwn, kTheirs);
     window->OnRightUp(5, 5);
+    Settle();
     EXPECT_FALSE(IsOpen(window));
     EXPECT_EQ(FindObjectBySerial(kTheirs), nullptr);
     EXPECT_TRUE(m_Sent->Take().empty());
@@ -218,6 +226,7 @@ TEST_F(TradeGumpTest, AContainerTheServerDeletedFirstIsLeftAloneAtTheEnd) {
     // 0x1D for the partner's container ends the trade: the server hears the player's side end,
     // and the own container goes with the window.
     FindObjectBySerial(kTheirs)->Destroy();
+    Settle();
     EXPECT_FALSE(IsOpen(window));
     EXPECT_EQ(m_Sent->Take(), std::vector<Bytes>{TradeRequest(1, kOwn, 0)});
     EXPECT_EQ(FindObjectBySerial(kOwn), nullptr);
@@ -230,6 +239,7 @@ TEST_F(TradeGumpTest, AContainerTheServerDeletedFirstIsLeftAloneAtTheEnd) {
     window = Open();
     EXPECT_FALSE(IsValidObject(window->m_PartnerPane));
     delete window;
+    Settle();
     EXPECT_EQ(FindObjectBySerial(kOwn), nullptr);
     EXPECT_EQ(FindObjectBySerial(kTheirs), stranger);
 }
@@ -245,6 +255,7 @@ TEST_F(TradeGumpTest, TwoWindowsOverTheSameContainersEachEndOnce) {
         const CObjectHandle<CGump> first = Open();
         const CObjectHandle<CGump> second = Open();
         delete (closeFirst ? first : second).Get();
+        Settle();
         EXPECT_FALSE(first.Live());
         EXPECT_FALSE(second.Live());
         for (uint32_t serial : {kOwn, kTheirs, kCloak, kCoins})
@@ -258,6 +269,7 @@ TEST_F(TradeGumpTest, APartnerLeavingTheWorldCancelsAndClosesAtOnce) {
     GiveContainers();
     CTradeGump* window = Open();
     m_Partner->Destroy();
+    Settle();
     EXPECT_FALSE(IsOpen(window));
     EXPECT_EQ(m_Sent->Take(), std::vector<Bytes>{TradeRequest(1, kOwn, 0)});
     EXPECT_EQ(FindObjectBySerial(kOwn), nullptr);
