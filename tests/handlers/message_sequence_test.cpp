@@ -1688,10 +1688,56 @@ TEST_F(MessageSequenceTradeFindings, ABoxThatHoldsTheTradesOtherBoxEmptied) {
             const Step emptying = rightClick ? RightClickOnWindowOf(kPartnersTradeBox)
                                              : Send(Contents(kPartnersTradeBox, {{kGoods[1]}}), 2);
             ASSERT_TRUE(RunSequence("... then emptied by " + name, {emptying}));
-            EXPECT_EQ(FindObjectBySerial(kOwnTradeBox), nullptr) << "the player's box went with what held it";
-            EXPECT_EQ(OpenTrade(), nullptr) << "the trade ended with the player's box";
+            // A contents list names all that the box holds: the player's box is gone, and the trade
+            // with it. A closed window may leave a trade's box where it is; then the trade stays
+            // whole (its panes are checked after every step).
+            if (OpenTrade()) {
+                EXPECT_TRUE(rightClick) << "the trade ended with the player's box";
+                EXPECT_NE(FindObjectBySerial(kOwnTradeBox), nullptr);
+            } else {
+                EXPECT_EQ(FindObjectBySerial(kOwnTradeBox), nullptr)
+                    << "the player's box went with the trade";
+            }
             Again();
         }
+    }
+}
+
+// The player picks a trade's box up out of the window that shows the box it lies in: the own pane
+// (the partner's box inside the player's), or the container window of the partner's box that the
+// server opened before the trade (the player's box inside it). The item taken up leaves the world
+// at once, and with it the trade, whose end closes the very window whose press is still being
+// handled.
+TEST_F(MessageSequenceTradeFindings, ATradeBoxPickedUpOutOfTheOther) {
+    constexpr uint32_t kPartner = 0x102;
+    const struct {
+        const char* name;
+        uint32_t outer, inner;
+        bool window; // the outer box's own window, else the trade's pane of it
+    } cases[] = {
+        {"the partner's box out of the player's pane", kOwnTradeBox, kPartnersTradeBox, false},
+        {"the player's box out of the partner's box's window", kPartnersTradeBox, kOwnTradeBox, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Step> steps = {
+            Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 1, kPlayerY, 0)),
+            Send(ContainerItem(c.outer, kTradeBoxGraphic, c.outer == kOwnTradeBox ? kPlayer : kPartner)),
+            Send(ContainerItem(c.inner, kTradeBoxGraphic, c.outer))};
+        if (c.window) steps.push_back(Send(OpenContainer(c.outer, kContainerArt), 1));
+        steps.push_back(Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1));
+        ASSERT_TRUE(RunSequence(std::string("a trade box picked up out of the other, ") + c.name, steps));
+        // The inner box as the windows show it: in the pane or the window of the outer box.
+        const std::vector<std::pair<CGump*, CItem*>> items = ItemsInWindows();
+        uint32_t choice = 0;
+        while (choice < items.size() && !(items[choice].second->GetSerial() == c.inner &&
+                                          (items[choice].first->m_Parent == nullptr) == c.window))
+            ++choice;
+        ASSERT_LT(choice, items.size()) << "the inner box shows where the player can take it";
+        ASSERT_TRUE(RunSequence(std::string("... then picked up: ") + c.name,
+                                {Player(PlayerAction::PickUp, choice, 2), Player(PlayerAction::Drop, 3, 2)}));
+        EXPECT_EQ(FindObjectBySerial(c.inner), nullptr) << "the box is in the player's hand";
+        Again();
     }
 }
 
