@@ -20,7 +20,8 @@
 // that is gone still animates, no window keeps a world object that is gone, and no trade window
 // shows a pane without its box or keeps a box without its pane. The sanitizers catch the rest. A
 // failure prints its seed and the sequence up to the failing step; QM_SEQUENCE_SEED=<seed> runs
-// that one sequence alone, and QM_SEQUENCE_COUNT=<n> runs n sequences from the first seed.
+// that one sequence alone, QM_SEQUENCE_COUNT=<n> runs n sequences from the first seed (or from
+// QM_SEQUENCE_FIRST), and QM_SEQUENCE_STEPS=<n> makes each n steps long.
 //
 // The faults that such orders brought out are fixed cases at the end.
 #include <gtest/gtest.h>
@@ -1279,7 +1280,11 @@ constexpr int kStepsPerSequence = 40;
 
 std::vector<Step> WriteSequence(uint32_t seed) {
     CSequenceWriter writer(seed);
-    std::vector<Step> steps(kStepsPerSequence);
+    // Longer sequences for a search by hand: QM_SEQUENCE_STEPS=<n>.
+    int length = kStepsPerSequence;
+    if (const char* steps = std::getenv("QM_SEQUENCE_STEPS"))
+        length = std::clamp(std::atoi(steps), 1, 100000);
+    std::vector<Step> steps(static_cast<size_t>(length));
     for (Step& step : steps)
         step = writer.Next();
     return steps;
