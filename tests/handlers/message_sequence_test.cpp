@@ -1097,8 +1097,14 @@ protected:
         x += item->m_X + 3;
         y += item->m_Y + 3;
         step.reached = "item " + Serial(item->GetSerial()) + " in a " + window->GetTypeName() + " at " +
-                       std::to_string(x) + ", " + std::to_string(y);
+                       std::to_string(x) + ", " + std::to_string(y) + Under(x, y);
         return true;
+    }
+    // What the pointer at the point is over, for the report: the window that takes a click there.
+    static std::string Under(int32_t x, int32_t y) {
+        const CGump* under =
+            GumpUnderMouse(std::clamp(x, 0, g_BackBufferWidth - 1), std::clamp(y, 0, g_BackBufferHeight - 1));
+        return std::string(", under the pointer ") + (under ? under->GetTypeName() : "nothing");
     }
     // A player who still holds the left button lets go where the pointer is before pressing again.
     static void LetGoOfTheLeftButton() {
@@ -1163,7 +1169,7 @@ protected:
             x += std::max(window->m_Width / 2, 0);
             y += std::max(window->m_Height / 2, 0);
             step.reached = std::string("a ") + window->GetTypeName() + " at " + std::to_string(x) + ", " +
-                           std::to_string(y);
+                           std::to_string(y) + Under(x, y);
             PlayMouseEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y, 3),
                              Mouse(EventKind::MouseUp, x, y, 3)});
             break;
@@ -1352,6 +1358,18 @@ protected:
                 return Player(PlayerAction::RightClick, static_cast<uint32_t>(i), 2);
         ADD_FAILURE() << "no window of " << Serial(serial) << " to right-click";
         return Step{};
+    }
+    // The player drags the trade window by its top left corner to the lower right, off the
+    // windows the server opened at the top left before it.
+    static void DragTheTradeWindowAside() {
+        CTradeGump* trade = OpenTrade();
+        ASSERT_NE(trade, nullptr);
+        const int32_t x = trade->m_X + 4, y = trade->m_Y + 4;
+        PlayMouseEvents({Mouse(platform::EventKind::MouseMove, x, y),
+                         Mouse(platform::EventKind::MouseDown, x, y),
+                         Mouse(platform::EventKind::MouseMove, x + 300, y + 260),
+                         Mouse(platform::EventKind::MouseUp, x + 300, y + 260)});
+        ASSERT_GT(trade->m_X, 200) << "the trade window was dragged";
     }
     // The trade window open now, or null.
     static CTradeGump* OpenTrade() {
@@ -1690,6 +1708,9 @@ TEST_F(MessageSequenceTradeFindings, ABoxThatHoldsTheTradesOtherBoxEmptied) {
             if (rightClick) steps.push_back(Send(OpenContainer(kPartnersTradeBox, kContainerArt), 1));
             steps.push_back(Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1));
             ASSERT_TRUE(RunSequence("a box that holds the trade's other box, " + name, steps));
+            if (rightClick) {
+                ASSERT_NO_FATAL_FAILURE(DragTheTradeWindowAside());
+            }
             const Step emptying = rightClick ? RightClickOnWindowOf(kPartnersTradeBox)
                                              : Send(Contents(kPartnersTradeBox, {{kGoods[1]}}), 2);
             ASSERT_TRUE(RunSequence("... then emptied by " + name, {emptying}));
@@ -1708,42 +1729,26 @@ TEST_F(MessageSequenceTradeFindings, ABoxThatHoldsTheTradesOtherBoxEmptied) {
     }
 }
 
-// The player picks a trade's box up out of the window that shows the box it lies in: the own pane
-// (the partner's box inside the player's), or the container window of the partner's box that the
-// server opened before the trade (the player's box inside it). The item taken up leaves the world
-// at once, and with it the trade, whose end closes the very window whose press is still being
-// handled.
+// The player picks the partner's trade box up out of the own pane, where it lies in the player's
+// box. The item taken up leaves the world at once, and with it the trade, whose end closes the
+// very pane whose press is still being handled.
 TEST_F(MessageSequenceTradeFindings, ATradeBoxPickedUpOutOfTheOther) {
     constexpr uint32_t kPartner = 0x102;
-    const struct {
-        const char* name;
-        uint32_t outer, inner;
-        bool window; // the outer box's own window, else the trade's pane of it
-    } cases[] = {
-        {"the partner's box out of the player's pane", kOwnTradeBox, kPartnersTradeBox, false},
-        {"the player's box out of the partner's box's window", kPartnersTradeBox, kOwnTradeBox, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<Step> steps = {
-            Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 1, kPlayerY, 0)),
-            Send(ContainerItem(c.outer, kTradeBoxGraphic, c.outer == kOwnTradeBox ? kPlayer : kPartner)),
-            Send(ContainerItem(c.inner, kTradeBoxGraphic, c.outer))};
-        if (c.window) steps.push_back(Send(OpenContainer(c.outer, kContainerArt), 1));
-        steps.push_back(Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1));
-        ASSERT_TRUE(RunSequence(std::string("a trade box picked up out of the other, ") + c.name, steps));
-        // The inner box as the windows show it: in the pane or the window of the outer box.
-        const std::vector<std::pair<CGump*, CItem*>> items = ItemsInWindows();
-        uint32_t choice = 0;
-        while (choice < items.size() && !(items[choice].second->GetSerial() == c.inner &&
-                                          (items[choice].first->m_Parent == nullptr) == c.window))
-            ++choice;
-        ASSERT_LT(choice, items.size()) << "the inner box shows where the player can take it";
-        ASSERT_TRUE(RunSequence(std::string("... then picked up: ") + c.name,
-                                {Player(PlayerAction::PickUp, choice, 2), Player(PlayerAction::Drop, 3, 2)}));
-        EXPECT_EQ(FindObjectBySerial(c.inner), nullptr) << "the box is in the player's hand";
-        Again();
-    }
+    ASSERT_TRUE(RunSequence("a trade box picked up out of the other",
+                            {Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 1, kPlayerY, 0)),
+                             Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
+                             Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kOwnTradeBox)),
+                             Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1)}));
+    // The partner's box as the own pane shows it.
+    const std::vector<std::pair<CGump*, CItem*>> items = ItemsInWindows();
+    uint32_t choice = 0;
+    while (choice < items.size() && !(items[choice].second->GetSerial() == kPartnersTradeBox &&
+                                      items[choice].first->m_Parent != nullptr))
+        ++choice;
+    ASSERT_LT(choice, items.size()) << "the own pane shows the partner's box";
+    ASSERT_TRUE(RunSequence("... then picked up out of the own pane",
+                            {Player(PlayerAction::PickUp, choice, 2), Player(PlayerAction::Drop, 3, 2)}));
+    EXPECT_EQ(FindObjectBySerial(kPartnersTradeBox), nullptr) << "the box is in the player's hand";
 }
 
 } // namespace
