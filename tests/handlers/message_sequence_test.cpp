@@ -1,17 +1,27 @@
-// Server messages in random orders, on a handful of serials: the player, four mobiles, corpses,
-// the two boxes of a trade, a vendor's two boxes and their goods, a sign post. Fixed seeds give
-// thousands of sequences of mobiles coming, moving, acting and dying (0x78, 0xD3, 0x77, 0x6E,
-// 0xAF), items placed, put into containers and deleted (0x1A, 0x25, 0x3C, 0x1D), the player
-// moved (0x20), trades, shops and signs opened and closed (0x6F, 0x24, 0x74, 0x8B), server gumps
-// at hostile places with hostile sizes (0xB0) and party lists (0xBF), with the player closing a
-// window or opening a status bar now and then, and game ticks between them. Each goes through
-// the dispatcher in a buffer of exactly its length.
+// Server messages and the player's own actions in random orders, on a handful of serials: the
+// player, four mobiles, corpses, the two boxes of a trade, a vendor's two boxes and their goods,
+// two crates, a sign post. Fixed seeds give thousands of sequences of mobiles coming, moving,
+// acting and dying (0x78, 0xD3, 0x77, 0x6E, 0xAF), items placed, put into containers, worn and
+// deleted (0x1A, 0x25, 0x3C, 0x2E, 0x1D), pick-ups refused (0x27), the player moved (0x20),
+// trades, shops and signs opened and closed (0x6F, 0x24, 0x74, 0x8B), server gumps at hostile
+// places with hostile sizes (0xB0) and party lists (0xBF). Items come with container graphics
+// too, so that boxes lie in boxes, the trade's boxes among them. Each message goes through the
+// dispatcher in a buffer of exactly its length.
 //
-// After every message and every tick the model and the windows must still hold together: no
-// death link names the player or a mobile that is gone, no two world objects share a serial,
-// no mobile that is gone still animates, and no window keeps a world object that is gone. The
-// sanitizers catch the rest. A failure prints its seed and the sequence up to the failing step;
-// QM_SEQUENCE_SEED=<seed> runs that one sequence alone.
+// Between the messages the player acts as the input does: arrow-key steps through the walk code,
+// which the server acknowledges (0x22), refuses (0x21) or forces (0x97); right clicks, presses,
+// drags, releases and double clicks through the mouse entry points, on container windows, the
+// trade window and its panes, shops and status bars, so that items are picked up from one
+// window and dropped into another, into a trade pane or onto an object of the world. Game ticks
+// come between them.
+//
+// After every step and every tick the model and the windows must still hold together: no death
+// link names the player or a mobile that is gone, no two world objects share a serial, no mobile
+// that is gone still animates, no window keeps a world object that is gone, and no trade window
+// shows a pane without its box or keeps a box without its pane. The sanitizers catch the rest. A
+// failure prints its seed and the sequence up to the failing step; QM_SEQUENCE_SEED=<seed> runs
+// that one sequence alone, QM_SEQUENCE_COUNT=<n> runs n sequences from the first seed (or from
+// QM_SEQUENCE_FIRST), and QM_SEQUENCE_STEPS=<n> makes each n steps long.
 //
 // The faults that such orders brought out are fixed cases at the end.
 #include <gtest/gtest.h>
@@ -33,6 +43,7 @@
 #include "graphics/animating_objects.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/back_buffer.h"
+#include "gump/focus.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
 #include "gump/html_gump.h"
@@ -44,14 +55,20 @@
 #include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
+#include "platform/net.h"
 #include "support/art_fixtures.h"
+#include "support/scripted_input.h"
+#include "windows/container_gump.h"
+#include "windows/drag_gump.h"
 #include "windows/status_gump.h"
 #include "windows/trade_gump.h"
 #include "world/death_links.h"
 #include "world/game_clock.h"
 #include "world/object_lists.h"
 #include "world/object_pools.h"
+#include "world/object_updates.h"
 #include "world/player.h"
+#include "world/player_walk.h"
 #include "world/serial_index.h"
 #include "world/tile_data.h"
 #include "world/world_state.h"
@@ -91,6 +108,8 @@ constexpr uint32_t kShirt = 0x40000090;
 constexpr uint32_t kBackpack = 0x40000091;
 constexpr uint32_t kMount = 0x40000092;
 constexpr uint32_t kBankBox = 0x40000093;
+// Plain boxes that come between others.
+constexpr uint32_t kCrates[] = {0x40000095, 0x40000096};
 
 constexpr uint16_t kHumanBody = 400;
 constexpr uint16_t kBoxGraphic = 0x0E75;
@@ -99,6 +118,7 @@ constexpr uint16_t kSignGraphic = 0x0BD2;
 constexpr uint16_t kGoodsGraphic = 0x0F0E;
 constexpr uint16_t kShirtGraphic = 0x1517;
 constexpr uint16_t kMountGraphic = 0x3EA2;
+constexpr uint16_t kCoinGraphic = 0x0EED;
 
 constexpr uint8_t kShirtLayer = 5;
 constexpr uint8_t kBackpackLayer = 21;
@@ -215,12 +235,44 @@ Bytes ContainerItem(uint32_t serial, uint16_t graphic, uint32_t container) {
         .Done();
 }
 
-Bytes Contents(uint32_t container, const std::vector<uint32_t>& goods) {
+// What a contents list puts into its container: a serial and its graphic.
+struct Content {
+    uint32_t serial;
+    uint16_t graphic = kGoodsGraphic;
+};
+
+Bytes Contents(uint32_t container, const std::vector<Content>& goods) {
     CServerMessage m(0x3C);
     m.Word(static_cast<uint16_t>(goods.size()));
-    for (uint32_t serial : goods)
-        m.Dword(serial).Word(kGoodsGraphic).Byte(0).Word(1).Word(10).Word(10).Dword(container).Word(0);
+    for (const Content& item : goods)
+        m.Dword(item.serial).Word(item.graphic).Byte(0).Word(1).Word(10).Word(10).Dword(container).Word(0);
     return m.Done();
+}
+
+Bytes Equip(uint32_t serial, uint16_t graphic, uint8_t layer, uint32_t wearer) {
+    return CServerMessage(0x2E).Dword(serial).Word(graphic).Byte(0).Byte(layer).Dword(wearer).Word(0).Done();
+}
+
+Bytes PickUpRefused(uint8_t reason) {
+    return CServerMessage(0x27).Byte(reason).Done();
+}
+
+Bytes WalkAccepted(uint8_t sequence) {
+    return CServerMessage(0x22).Byte(sequence).Byte(1).Done();
+}
+
+Bytes WalkRefused(uint8_t sequence, int32_t x, int32_t y, uint8_t direction) {
+    return CServerMessage(0x21)
+        .Byte(sequence)
+        .Word(static_cast<uint16_t>(x))
+        .Word(static_cast<uint16_t>(y))
+        .Byte(direction)
+        .Byte(0)
+        .Done();
+}
+
+Bytes ForcedStep(uint8_t direction) {
+    return CServerMessage(0x97).Byte(direction).Done();
 }
 
 Bytes OpenContainer(uint32_t serial, uint16_t art) {
@@ -269,7 +321,26 @@ Bytes PartyRemoval(uint32_t removed, const std::vector<uint32_t>& members) {
 // ---- steps ---------------------------------------------------------------------------------------
 
 // What the player does between messages.
-enum class PlayerAction { None, CloseWindow, OpenStatusBar, LeaveWorld };
+enum class PlayerAction {
+    None,
+    CloseWindow,
+    OpenStatusBar,
+    LeaveWorld,
+    // An arrow key: a step in direction choice (0 north, clockwise).
+    Step,
+    // The server's answer to the oldest step it has not answered: choice 0 accepts it (0x22),
+    // 1 refuses it (0x21) and puts the player back where the view stands.
+    AnswerStep,
+    // A right click on window choice of the list WindowsOfTheScreen gives.
+    RightClick,
+    // A press on item choice of the container windows (ItemsInWindows) and a drag away from it,
+    // the button held.
+    PickUp,
+    // The pointer goes with the held button to a drop place (DropPlace) and lets go.
+    Drop,
+    // Two clicks within the double-click time on item choice of the container windows.
+    DoubleClick,
+};
 
 // One step of a sequence: a server message or a player action, then game ticks.
 struct Step {
@@ -277,6 +348,8 @@ struct Step {
     PlayerAction action = PlayerAction::None;
     uint32_t choice = 0; // which window or mobile the action takes
     uint32_t ticks = 0;
+    // What the action reached as it ran (a window, an item), for the report of a failure.
+    std::string reached;
 };
 
 // The message's bytes as they come over the wire: the length word of a variable-length message
@@ -322,7 +395,32 @@ std::string Describe(const Step& step) {
     case PlayerAction::LeaveWorld:
         text = "every window is deleted and the world reset";
         break;
+    case PlayerAction::Step:
+        text = "the player presses the arrow key of direction " + std::to_string(step.choice);
+        break;
+    case PlayerAction::AnswerStep:
+        text = std::string("the server ") + (step.choice ? "refuses" : "accepts") + " the oldest step";
+        break;
+    case PlayerAction::RightClick:
+        text = "the player right-clicks window " + std::to_string(step.choice) +
+               " (windows from the front, each followed by its container panes, counted round)";
+        break;
+    case PlayerAction::PickUp:
+        text = "the player presses on item " + std::to_string(step.choice) +
+               " of the container windows (counted round) and drags it away";
+        break;
+    case PlayerAction::Drop:
+        text = "the player lets go of the button at drop place " + std::to_string(step.choice) +
+               " (0-1 mod 4: a container window, 2: an object of the world, 3: nowhere)";
+        break;
+    case PlayerAction::DoubleClick:
+        text = "the player double-clicks item " + std::to_string(step.choice) +
+               " of the container windows (counted round)";
+        break;
     }
+    // What the action sent as the server's, or the window it reached.
+    if (step.action != PlayerAction::None && !step.message.empty()) text += ": " + Hex(step.message);
+    if (!step.reached.empty()) text += " [" + step.reached + "]";
     return text + (step.ticks ? ", then " + std::to_string(step.ticks) + " ticks" : "");
 }
 
@@ -375,6 +473,47 @@ public:
 
     Step Next() {
         Step step;
+        if (OneIn(3)) {
+            PlayerStep(step);
+        } else {
+            ServerStep(step);
+        }
+        constexpr uint32_t kTicks[] = {0, 0, 0, 0, 1, 1, 2, 3, 5, 12};
+        step.ticks = Pick(kTicks);
+        return step;
+    }
+
+private:
+    void PlayerStep(Step& step) {
+        const uint32_t kind = Below(100);
+        if (kind < 22) {
+            step.action = PlayerAction::Step;
+            step.choice = Below(8);
+        } else if (kind < 38) {
+            step.action = PlayerAction::AnswerStep;
+            step.choice = OneIn(5) ? 1 : 0;
+        } else if (kind < 52) {
+            step.action = PlayerAction::RightClick;
+            step.choice = Below(12);
+        } else if (kind < 56) {
+            step.action = PlayerAction::CloseWindow;
+            step.choice = Below(8);
+        } else if (kind < 70) {
+            step.action = PlayerAction::PickUp;
+            step.choice = Below(16);
+        } else if (kind < 86) {
+            step.action = PlayerAction::Drop;
+            step.choice = Below(32);
+        } else if (kind < 95) {
+            step.action = PlayerAction::DoubleClick;
+            step.choice = Below(16);
+        } else {
+            step.action = PlayerAction::OpenStatusBar;
+            step.choice = Below(static_cast<uint32_t>(std::size(kMobiles)) + 1);
+        }
+    }
+
+    void ServerStep(Step& step) {
         const uint32_t kind = Below(100);
         if (kind < 14) {
             step.message = Incoming();
@@ -419,19 +558,28 @@ public:
             } else {
                 step.message = PartyList(Members());
             }
-        } else if (kind < 96) {
-            step.action = PlayerAction::CloseWindow;
-            step.choice = Below(8);
+        } else if (kind < 93) {
+            const uint32_t serial = OneIn(3) ? ContainerSerial() : ItemSerial();
+            const uint16_t graphic = ItemGraphic();
+            const auto layer = static_cast<uint8_t>(OneIn(2) ? kBackpackLayer : Below(32));
+            step.message = Equip(serial, graphic, layer, OneIn(2) ? kPlayer : MobileSerial());
+        } else if (kind < 95) {
+            step.message = PickUpRefused(static_cast<uint8_t>(Below(7)));
         } else {
-            step.action = PlayerAction::OpenStatusBar;
-            step.choice = Below(static_cast<uint32_t>(std::size(kMobiles)) + 1);
+            // The walk's messages with sequences of their own: mostly stale or not yet used.
+            const uint32_t walk = Below(3);
+            const auto sequence = static_cast<uint8_t>(Below(6));
+            if (walk == 0) {
+                step.message = WalkAccepted(sequence);
+            } else if (walk == 1) {
+                const int32_t x = PlaceX();
+                step.message = WalkRefused(sequence, x, PlaceY(), static_cast<uint8_t>(Below(8)));
+            } else {
+                step.message = ForcedStep(static_cast<uint8_t>(Below(256)));
+            }
         }
-        constexpr uint32_t kTicks[] = {0, 0, 0, 0, 1, 1, 2, 3, 5, 12};
-        step.ticks = Pick(kTicks);
-        return step;
     }
 
-private:
     uint32_t Below(uint32_t n) { return n ? m_Random() % n : 0; }
     bool OneIn(uint32_t n) { return Below(n) == 0; }
     template <class T, size_t N> T Pick(const T (&values)[N]) {
@@ -450,7 +598,7 @@ private:
     uint32_t ItemSerial() {
         constexpr uint32_t kItems[] = {kOwnTradeBox, kPartnersTradeBox, kStockBox, kResaleBox, kSignPost,
                                        kShirt,       kBackpack,         kBankBox,  kMount,     kGoods[0],
-                                       kGoods[1]};
+                                       kGoods[1],    kCrates[0],        kCrates[1]};
         return OneIn(3) ? Pick(kCorpses) : Pick(kItems);
     }
     uint32_t AnySerial() {
@@ -458,9 +606,16 @@ private:
         return OneIn(2) ? MobileSerial() : ItemSerial();
     }
     uint32_t ContainerSerial() {
-        constexpr uint32_t kHolders[] = {kPlayer,   kOwnTradeBox, kPartnersTradeBox, kStockBox,  kResaleBox,
-                                         kBackpack, kBankBox,     kCorpses[0],       kCorpses[1]};
+        constexpr uint32_t kHolders[] = {kPlayer,    kOwnTradeBox, kPartnersTradeBox, kStockBox,   kResaleBox,
+                                         kBackpack,  kBankBox,     kCorpses[0],       kCorpses[1], kCrates[0],
+                                         kCrates[1], kOwnTradeBox, kPartnersTradeBox};
         return OneIn(4) ? MobileSerial() : Pick(kHolders);
+    }
+    // Goods mostly; boxes, and the trade's boxes' graphic, often enough that boxes nest.
+    uint16_t ItemGraphic() {
+        constexpr uint16_t kGraphics[] = {kGoodsGraphic, kGoodsGraphic, kGoodsGraphic,   kCoinGraphic,
+                                          kBoxGraphic,   kBoxGraphic,   kTradeBoxGraphic};
+        return Pick(kGraphics);
     }
     int32_t PlaceX() { return OneIn(25) ? kFarX : kPlayerX - 4 + static_cast<int32_t>(Below(9)); }
     int32_t PlaceY() { return kPlayerY - 4 + static_cast<int32_t>(Below(9)); }
@@ -522,7 +677,7 @@ private:
             break;
         case 6:
             serial = ItemSerial();
-            graphic = OneIn(2) ? kBoxGraphic : kGoodsGraphic;
+            graphic = ItemGraphic();
             break;
         default:
             serial = MobileSerial(); // a mobile's serial in an item message
@@ -564,23 +719,31 @@ private:
     }
 
     Bytes ContainerItemMessage() {
-        switch (Below(4)) {
+        switch (Below(5)) {
         case 0:
-            return ContainerItem(kOwnTradeBox, kTradeBoxGraphic, OneIn(4) ? ContainerSerial() : kPlayer);
+            return ContainerItem(kOwnTradeBox, kTradeBoxGraphic, OneIn(3) ? ContainerSerial() : kPlayer);
         case 1:
             return ContainerItem(kPartnersTradeBox, kTradeBoxGraphic,
-                                 OneIn(4) ? ContainerSerial() : kMobiles[1]);
+                                 OneIn(3) ? ContainerSerial() : kMobiles[1]);
+        case 2: {
+            // A crate, in a box or on the ground's side of a box.
+            const uint32_t crate = Pick(kCrates);
+            return ContainerItem(crate, kBoxGraphic, ContainerSerial());
+        }
         default: {
-            const uint32_t item = OneIn(6) ? ItemSerial() : Pick(kGoods);
-            return ContainerItem(item, kGoodsGraphic, ContainerSerial());
+            const uint32_t item = OneIn(4) ? ItemSerial() : Pick(kGoods);
+            const uint16_t graphic = ItemGraphic();
+            return ContainerItem(item, graphic, ContainerSerial());
         }
         }
     }
 
-    std::vector<uint32_t> GoodsList() {
-        std::vector<uint32_t> goods;
-        for (uint32_t n = 1 + Below(3); n > 0; --n)
-            goods.push_back(Pick(kGoods));
+    std::vector<Content> GoodsList() {
+        std::vector<Content> goods;
+        for (uint32_t n = 1 + Below(3); n > 0; --n) {
+            const uint32_t serial = OneIn(4) ? ItemSerial() : Pick(kGoods);
+            goods.push_back({serial, ItemGraphic()});
+        }
         return goods;
     }
 
@@ -746,9 +909,44 @@ std::string BrokenWindowInvariant(const CGump* first) {
     return {};
 }
 
+// A trade window shows each of its boxes in a pane of its own, made when the window opens for a
+// box the client knows (a box it did not know gets none). While the window is open, a pane it
+// made shows that box and nothing else, and stays as long as the box: the box's going ends the
+// trade and closes the whole window, so neither a pane without its box nor a box without its
+// pane is ever seen.
+std::string BrokenTradeInvariant() {
+    for (const CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        if (!IsValidObject(gump) || !gump->IsTradeGump()) continue;
+        const auto* trade = static_cast<const CTradeGump*>(gump);
+        const struct {
+            const char* side;
+            uint32_t serial;
+            const CObjectHandle<CContainerGump>& pane;
+        } sides[] = {{"the player's", trade->m_ContainerSerial, trade->m_OwnPane},
+                     {"the partner's", trade->m_PartnerContainerSerial, trade->m_PartnerPane}};
+        for (const auto& side : sides) {
+            if (!side.pane.Get()) continue; // no pane made: the box was not known as the trade opened
+            const std::string what =
+                std::string("the trade window's pane of ") + side.side + " box " + Serial(side.serial);
+            const CItem* box = side.serial ? FindObjectBySerial(side.serial) : nullptr;
+            if (!IsValidObject(side.pane))
+                return what + (box ? " is gone while the box is still there (a box without its pane)"
+                                   : " is gone, and the box too, while the trade window stays");
+            const CContainerGump* pane = side.pane;
+            if (pane->m_Parent != trade) return what + " is no longer a part of the trade window";
+            const CSceneObject* shown = pane->m_Object.Get();
+            if (!shown || !IsValidObject(pane->m_Object)) return what + " shows a box that is gone";
+            if (shown != box)
+                return what + " shows another object than the box of that serial (a pane without its box)";
+        }
+    }
+    return {};
+}
+
 std::string BrokenInvariant() {
     std::string broken = BrokenWorldInvariant();
-    return broken.empty() ? BrokenWindowInvariant(g_GumpListHead) : broken;
+    if (broken.empty()) broken = BrokenWindowInvariant(g_GumpListHead);
+    return broken.empty() ? BrokenTradeInvariant() : broken;
 }
 
 // ---- the stage -----------------------------------------------------------------------------------
@@ -761,9 +959,15 @@ protected:
             SetUnicodeFontBytes(font, {});
         // Small art for what the windows draw: the sign and the server gumps' pieces, a container,
         // the trade window, its panes and its boxes.
-        for (int32_t art : {kSignArt, kContainerArt, 82})
-            InstallPlainGumpArt(art, 40, 40, 0x1111);
-        InstallPlainGumpArt(2150, 120, 90, 0x2222);
+        // The container window and the trade's panes as large as the places their items are put
+        // in, so that the player's clicks and drops find what the windows show.
+        InstallPlainGumpArt(kSignArt, 40, 40, 0x1111);
+        InstallPlainGumpArt(kContainerArt, 190, 165, 0x1111);
+        InstallPlainGumpArt(82, 110, 62, 0x1111);
+        InstallPlainGumpArt(2150, 320, 200, 0x2222);
+        // Items a container window shows and the player clicks on.
+        for (uint16_t graphic : {kGoodsGraphic, kCoinGraphic, kBoxGraphic, kTradeBoxGraphic, kCorpseGraphic})
+            InstallStaticArt(0x4000 + graphic, 10, 10, std::vector<uint16_t>(100, 0x5555));
         // The HTML panes' frame, in pieces small enough that a pane tiles them many times over.
         for (int32_t first : {kHtmlFrameArt, kHtmlSmallFrameArt})
             for (int32_t art = first; art < first + 9; ++art)
@@ -778,10 +982,18 @@ protected:
         auto record = std::make_unique<CShardConnectionRecord>();
         record->connection = g_GameConnection;
         g_CurrentConnectionRecordId = AddConnectionRecord(std::move(record), true)->id;
+        // An open connection, which the walk asks for before it steps: one end of a local pair,
+        // whose other end nobody reads but the stage, which empties it between sequences.
+        ASSERT_TRUE(platform::MakeSocketPair(m_Socket, m_Peer));
+        platform::SetSocketBlocking(m_Socket, false);
+        platform::SetSocketBlocking(m_Peer, false);
         StartWorld();
     }
     void TearDown() override {
         EndSequence();
+        if (g_GameConnection) g_GameConnection->Reset();
+        platform::CloseSocket(m_Socket);
+        platform::CloseSocket(m_Peer);
 #ifdef QM_SEQUENCE_DEATH_REPORT
         SetSanitizerDeathCallback(nullptr);
 #endif
@@ -805,7 +1017,11 @@ protected:
         ApplyPlayerUpdate(kPlayer, kHumanBody, 0, 0, 0, kPlayerX, kPlayerY, 0, 2, 0);
         // What the last sequence sent goes; the connection stays.
         g_GameConnection->Reset();
+        g_GameConnection->AdoptSocket(m_Socket);
         g_GameConnection->gameMode = true;
+        uint8_t sent[4096];
+        while (platform::ReceiveSocket(m_Peer, sent).count > 0) {
+        }
     }
     // Every window deleted, then the world reset.
     void EndWorld() {
@@ -813,6 +1029,10 @@ protected:
         while (g_GumpListHead)
             delete g_GumpListHead;
         g_ModalGump = nullptr;
+        // The player's hands leave the mouse with the world: a button held in the last sequence
+        // is not held in the next.
+        g_LeftButtonHeld = g_RightButtonHeld = 0;
+        SetMouseCapture(nullptr);
         g_PartyList.Clear();
         ClearGenericGumpPositions();
         ResetWorldState();
@@ -825,7 +1045,83 @@ protected:
         DispatchServerMessage(*g_GameConnection, exact.get());
     }
 
-    static void Act(const Step& step) {
+    // ---- the player's actions, through the mouse entry points ----
+
+    // The window's top-left corner on the screen.
+    static void ScreenOrigin(const CGump* gump, int32_t& x, int32_t& y) {
+        x = y = 0;
+        for (const CGump* window = gump; window; window = window->m_Parent) {
+            x += window->m_X;
+            y += window->m_Y;
+        }
+    }
+    static platform::Event Mouse(platform::EventKind kind, int32_t x, int32_t y, uint32_t button = 1) {
+        return MouseEvent(kind, std::clamp(x, 0, g_BackBufferWidth - 1),
+                          std::clamp(y, 0, g_BackBufferHeight - 1), button);
+    }
+    // The windows from the front, each followed by the container windows inside it (a trade's
+    // panes).
+    static std::vector<CGump*> WindowsOfTheScreen() {
+        std::vector<CGump*> windows;
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+            if (!gump->m_Visible) continue;
+            windows.push_back(gump);
+            for (CGump* child = gump->m_FirstChild; child; child = child->m_Next)
+                if (child->IsContainerGump()) windows.push_back(child);
+        }
+        return windows;
+    }
+    static std::vector<CGump*> ContainerWindows() {
+        std::vector<CGump*> windows = WindowsOfTheScreen();
+        std::erase_if(windows, [](CGump* gump) { return !gump->IsContainerGump() || gump->m_Minimized; });
+        return windows;
+    }
+    // Each item a container window shows, with its window.
+    static std::vector<std::pair<CGump*, CItem*>> ItemsInWindows() {
+        std::vector<std::pair<CGump*, CItem*>> items;
+        for (CGump* window : ContainerWindows()) {
+            auto* container = static_cast<CItem*>(window->m_Object.Get());
+            if (!container || !IsValidObject(window->m_Object) || !container->IsContainer()) continue;
+            for (CStaticObject* object = static_cast<CContainerItem*>(container)->m_FirstContent; object;
+                 object = object->m_LinkNext)
+                items.emplace_back(window, static_cast<CItem*>(object));
+        }
+        return items;
+    }
+    // Where item choice of the container windows shows on the screen; false without items.
+    static bool ItemPoint(Step& step, int32_t& x, int32_t& y) {
+        const std::vector<std::pair<CGump*, CItem*>> items = ItemsInWindows();
+        if (items.empty()) return false;
+        const auto& [window, item] = items[step.choice % items.size()];
+        ScreenOrigin(window, x, y);
+        x += item->m_X + 3;
+        y += item->m_Y + 3;
+        step.reached = "item " + Serial(item->GetSerial()) + " in a " + window->GetTypeName() + " at " +
+                       std::to_string(x) + ", " + std::to_string(y) + Under(x, y);
+        return true;
+    }
+    // What the pointer at the point is over, for the report: the window that takes a click there.
+    static std::string Under(int32_t x, int32_t y) {
+        const CGump* under =
+            GumpUnderMouse(std::clamp(x, 0, g_BackBufferWidth - 1), std::clamp(y, 0, g_BackBufferHeight - 1));
+        return std::string(", under the pointer ") + (under ? under->GetTypeName() : "nothing");
+    }
+    // A player who still holds the left button lets go where the pointer is before pressing again.
+    static void LetGoOfTheLeftButton() {
+        if (!g_LeftButtonHeld) return;
+        int32_t x = 0, y = 0;
+        GetMousePosition(x, y);
+        PlayMouseEvents({Mouse(platform::EventKind::MouseUp, x, y)});
+    }
+    // The serials a drop onto the world may name.
+    static uint32_t DropObject(uint32_t choice) {
+        constexpr uint32_t kObjects[] = {kMobiles[0],       kMobiles[1], kMobiles[2], kPlayer,   kOwnTradeBox,
+                                         kPartnersTradeBox, kCrates[0],  kCrates[1],  kBackpack, kGoods[0]};
+        return kObjects[choice % std::size(kObjects)];
+    }
+
+    static void Act(Step& step) {
+        using platform::EventKind;
         switch (step.action) {
         case PlayerAction::None:
             Dispatch(step.message);
@@ -846,6 +1142,78 @@ protected:
             if (CMobile* mobile = FindMobileBySerial(serial);
                 mobile && !FindOpenGump(mobile, 0, 0, g_GumpListHead, 1))
                 CGump::Attach(new CStatusGump(mobile, 1), nullptr, 0);
+            break;
+        }
+        case PlayerAction::Step:
+            // What the arrow keys call: the walk argument is the direction plus one.
+            WalkInDirection(static_cast<int32_t>((step.choice + 1) & 7), 0);
+            break;
+        case PlayerAction::AnswerStep: {
+            for (int32_t i = 0; i < g_WalkQueueCount; ++i) {
+                if (g_WalkQueue[i].confirmed) continue;
+                const uint8_t sequence = g_WalkQueue[i].sequence;
+                step.message = step.choice
+                                   ? WalkRefused(sequence, g_ViewX, g_ViewY, g_WalkQueue[i].previousFacing)
+                                   : WalkAccepted(sequence);
+                Dispatch(step.message);
+                break;
+            }
+            break;
+        }
+        case PlayerAction::RightClick: {
+            const std::vector<CGump*> windows = WindowsOfTheScreen();
+            if (windows.empty()) break;
+            CGump* window = windows[step.choice % windows.size()];
+            int32_t x = 0, y = 0;
+            ScreenOrigin(window, x, y);
+            x += std::max(window->m_Width / 2, 0);
+            y += std::max(window->m_Height / 2, 0);
+            step.reached = std::string("a ") + window->GetTypeName() + " at " + std::to_string(x) + ", " +
+                           std::to_string(y) + Under(x, y);
+            PlayMouseEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y, 3),
+                             Mouse(EventKind::MouseUp, x, y, 3)});
+            break;
+        }
+        case PlayerAction::PickUp: {
+            LetGoOfTheLeftButton();
+            int32_t x = 0, y = 0;
+            if (!ItemPoint(step, x, y)) break;
+            PlayMouseEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y),
+                             Mouse(EventKind::MouseMove, x + 12, y + 12)});
+            break;
+        }
+        case PlayerAction::DoubleClick: {
+            LetGoOfTheLeftButton();
+            int32_t x = 0, y = 0;
+            if (!ItemPoint(step, x, y)) break;
+            PlayMouseFrame({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y),
+                            Mouse(EventKind::MouseUp, x, y)});
+            PlayMouseFrame({Mouse(EventKind::MouseDown, x, y), Mouse(EventKind::MouseUp, x, y)});
+            break;
+        }
+        case PlayerAction::Drop: {
+            const uint32_t place = step.choice % 4;
+            int32_t x = g_BackBufferWidth - 1, y = g_BackBufferHeight - 1;
+            if (place < 2) {
+                const std::vector<CGump*> windows = ContainerWindows();
+                if (!windows.empty()) {
+                    CGump* window = windows[(step.choice / 4) % windows.size()];
+                    ScreenOrigin(window, x, y);
+                    x += std::max(window->m_Width / 2, 0);
+                    y += std::max(window->m_Height / 2, 0);
+                    step.reached = std::string("a ") + window->GetTypeName() + " at " + std::to_string(x) +
+                                   ", " + std::to_string(y);
+                }
+            } else if (place == 2) {
+                // What the game area does with a release over an object of the world, which this
+                // stage does not draw.
+                const uint32_t serial = DropObject(step.choice / 4);
+                step.reached = "object " + Serial(serial);
+                if (CItem* object = FindObjectBySerial(serial);
+                    object && g_HeldItem.dragGump && IsValidObject(g_HeldItem.dragGump))
+                    DropOnObject(object);
+            }
+            PlayMouseEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseUp, x, y)});
             break;
         }
         }
@@ -870,7 +1238,7 @@ protected:
         g_StepsUnderWay = &done;
         for (const Step& step : steps) {
             done.push_back(step);
-            Act(step);
+            Act(done.back());
             std::string broken = BrokenInvariant();
             for (uint32_t tick = 0; tick < step.ticks && broken.empty(); ++tick) {
                 Tick();
@@ -904,6 +1272,7 @@ protected:
     }
 
     std::vector<StaticTiledata> m_StaticTiles = MakeStaticTiles();
+    int m_Socket = -1, m_Peer = -1;
     CFakeClock m_Clock;
     std::string m_Name;
     std::vector<Step> m_Done;
@@ -917,7 +1286,11 @@ constexpr int kStepsPerSequence = 40;
 
 std::vector<Step> WriteSequence(uint32_t seed) {
     CSequenceWriter writer(seed);
-    std::vector<Step> steps(kStepsPerSequence);
+    // Longer sequences for a search by hand: QM_SEQUENCE_STEPS=<n>.
+    int length = kStepsPerSequence;
+    if (const char* steps = std::getenv("QM_SEQUENCE_STEPS"))
+        length = std::clamp(std::atoi(steps), 1, 100000);
+    std::vector<Step> steps(static_cast<size_t>(length));
     for (Step& step : steps)
         step = writer.Next();
     return steps;
@@ -925,22 +1298,31 @@ std::vector<Step> WriteSequence(uint32_t seed) {
 
 TEST_F(MessageSequences, KeepTheWorldAndTheWindowsWhole) {
     std::vector<uint32_t> seeds;
+    // More sequences for a search by hand: QM_SEQUENCE_COUNT=<n>, from the first seed on (or from
+    // QM_SEQUENCE_FIRST).
+    int count = kSequences;
+    uint32_t first = kFirstSeed;
+    if (const char* more = std::getenv("QM_SEQUENCE_COUNT")) count = std::max(1, std::atoi(more));
+    if (const char* from = std::getenv("QM_SEQUENCE_FIRST"))
+        first = static_cast<uint32_t>(std::strtoul(from, nullptr, 0));
     if (const char* only = std::getenv("QM_SEQUENCE_SEED"))
         seeds.push_back(static_cast<uint32_t>(std::strtoul(only, nullptr, 0)));
     else
-        for (int i = 0; i < kSequences; ++i)
-            seeds.push_back(kFirstSeed + static_cast<uint32_t>(i));
+        for (int i = 0; i < count; ++i)
+            seeds.push_back(first + static_cast<uint32_t>(i));
     const auto start = std::chrono::steady_clock::now();
-    size_t steps = 0;
+    size_t messages = 0, actions = 0;
     for (uint32_t seed : seeds) {
         StartWorld();
         const std::vector<Step> sequence = WriteSequence(seed);
         if (!RunSequence(SeedName(seed), sequence)) return;
         EndSequence();
-        steps += sequence.size();
+        for (const Step& step : sequence)
+            ++(step.action == PlayerAction::None ? messages : actions);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%zu sequences, %zu steps in %.1f s\n", seeds.size(), steps, seconds);
+    std::printf("%zu sequences, %zu server messages and %zu actions of the player in %.1f s\n", seeds.size(),
+                messages, actions, seconds);
 }
 
 // ---- fixed cases ---------------------------------------------------------------------------------
@@ -965,7 +1347,40 @@ protected:
         EndSequence();
         StartWorld();
     }
+    // The right click of the player on the top-level window that shows the object, or a step
+    // that fails when there is none.
+    static Step RightClickOnWindowOf(uint32_t serial) {
+        const std::vector<CGump*> windows = WindowsOfTheScreen();
+        for (size_t i = 0; i < windows.size(); ++i)
+            if (!windows[i]->m_Parent && windows[i]->IsContainerGump() && windows[i]->m_Object.Get() &&
+                IsValidObject(windows[i]->m_Object) &&
+                windows[i]->m_Object.Get() == FindObjectBySerial(serial))
+                return Player(PlayerAction::RightClick, static_cast<uint32_t>(i), 2);
+        ADD_FAILURE() << "no window of " << Serial(serial) << " to right-click";
+        return Step{};
+    }
+    // The player drags the trade window by its top left corner to the lower right, off the
+    // windows the server opened at the top left before it.
+    static void DragTheTradeWindowAside() {
+        CTradeGump* trade = OpenTrade();
+        ASSERT_NE(trade, nullptr);
+        const int32_t x = trade->m_X + 4, y = trade->m_Y + 4;
+        PlayMouseEvents({Mouse(platform::EventKind::MouseMove, x, y),
+                         Mouse(platform::EventKind::MouseDown, x, y),
+                         Mouse(platform::EventKind::MouseMove, x + 300, y + 260),
+                         Mouse(platform::EventKind::MouseUp, x + 300, y + 260)});
+        ASSERT_GT(trade->m_X, 200) << "the trade window was dragged";
+    }
+    // The trade window open now, or null.
+    static CTradeGump* OpenTrade() {
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            if (gump->IsTradeGump()) return static_cast<CTradeGump*>(gump);
+        return nullptr;
+    }
 };
+
+// The direction of the arrow key that steps west, away from what lies east of the player.
+constexpr uint32_t kWest = 6;
 
 // Long enough for any death of these sequences to play out.
 constexpr uint32_t kDeathTicks = 40;
@@ -1206,6 +1621,134 @@ TEST_F(MessageSequenceTradeFindings, TheBankBoxAsATradeBox) {
         EXPECT_EQ(g_BackpackGump, nullptr);
         Again();
     }
+}
+
+// The server places a box out of the player's reach, puts another box into it with a coin in
+// that, and opens a trade over both; the player presses an arrow key once. The walk closes what
+// lies out of reach: the trade's panes are no windows of their own to close, and closing one
+// emptied the outer box, whose inner box's end ended the trade, which destroyed the outer box
+// under the walk that stood on it.
+TEST_F(MessageSequenceTradeFindings, AStepWithATradeBoxInsideTheOther) {
+    constexpr uint32_t kPartner = 0x102, kOuter = 0x4000E710, kInner = 0x4000E711, kCoin = 0x4000E712;
+    ASSERT_TRUE(RunSequence("a step with a trade box inside the other",
+                            {Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 1, kPlayerY, 0)),
+                             Send(WorldItem(kOuter, kTradeBoxGraphic, kPlayerX + 5, kPlayerY)),
+                             Send(ContainerItem(kInner, kTradeBoxGraphic, kOuter)),
+                             Send(ContainerItem(kCoin, kCoinGraphic, kInner)),
+                             Send(Trade(0, kPartner, kOuter, kInner, "Hedda"), 1),
+                             Player(PlayerAction::Step, kWest, 1)}));
+    const CTradeGump* trade = OpenTrade();
+    ASSERT_NE(trade, nullptr) << "a step does not end the trade";
+    EXPECT_TRUE(IsValidObject(trade->m_OwnPane));
+    EXPECT_TRUE(IsValidObject(trade->m_PartnerPane));
+    EXPECT_NE(FindObjectBySerial(kCoin), nullptr) << "the offer is still shown";
+}
+
+// A trade open with its boxes out of the player's reach: a step (acknowledged and played) closes
+// the container windows out of reach, but a trade's panes are parts of the trade window: both
+// stay, with their boxes and what they hold, while the trade goes on at the server.
+TEST_F(MessageSequenceTradeFindings, AStepAwayFromATradeKeepsItsPanes) {
+    constexpr uint32_t kPartner = 0x102;
+    const struct {
+        const char* name;
+        std::vector<Step> boxes;
+    } cases[] = {
+        {"the boxes on the player and on the partner three steps away",
+         {Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 3, kPlayerY, 0)),
+          Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
+          Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kPartner))}},
+        {"both boxes on the ground four steps away",
+         {Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 3, kPlayerY, 0)),
+          Send(WorldItem(kOwnTradeBox, kTradeBoxGraphic, kPlayerX + 4, kPlayerY)),
+          Send(WorldItem(kPartnersTradeBox, kTradeBoxGraphic, kPlayerX + 4, kPlayerY + 1))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Step> steps = c.boxes;
+        for (Step step : {Send(ContainerItem(kGoods[0], kGoodsGraphic, kOwnTradeBox)),
+                          Send(ContainerItem(kGoods[1], kGoodsGraphic, kPartnersTradeBox)),
+                          Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1),
+                          Player(PlayerAction::Step, kWest), Player(PlayerAction::AnswerStep, 0, 12),
+                          Player(PlayerAction::Step, kWest), Player(PlayerAction::AnswerStep, 0, 12)})
+            steps.push_back(step);
+        ASSERT_TRUE(RunSequence(std::string("a step away from a trade, ") + c.name, steps));
+        EXPECT_LT(g_Player->m_X, kPlayerX) << "the player stepped away";
+        const CTradeGump* trade = OpenTrade();
+        ASSERT_NE(trade, nullptr);
+        ASSERT_TRUE(IsValidObject(trade->m_OwnPane)) << "\"Your offer\" keeps its pane";
+        ASSERT_TRUE(IsValidObject(trade->m_PartnerPane)) << "\"Their offer\" keeps its pane";
+        EXPECT_EQ(trade->m_OwnPane->m_Object.Get(), FindObjectBySerial(kOwnTradeBox));
+        EXPECT_EQ(trade->m_PartnerPane->m_Object.Get(), FindObjectBySerial(kPartnersTradeBox));
+        EXPECT_NE(FindObjectBySerial(kGoods[0]), nullptr) << "the player's offer is still shown";
+        EXPECT_NE(FindObjectBySerial(kGoods[1]), nullptr) << "the partner's offer is still shown";
+        Again();
+    }
+}
+
+// The player's trade box lies in the partner's box (or in a crate in it), and the partner's box
+// is emptied while the trade is open: by a contents list for it, or by the player's right click
+// on its own container window, which the server opened before the trade. Emptying it destroys
+// the player's box, whose end ends the trade, whose end destroys the partner's box: the very
+// container being emptied.
+TEST_F(MessageSequenceTradeFindings, ABoxThatHoldsTheTradesOtherBoxEmptied) {
+    constexpr uint32_t kPartner = 0x102;
+    for (const bool crate : {false, true}) {
+        for (const bool rightClick : {false, true}) {
+            const std::string name =
+                std::string(rightClick ? "a right click on its window" : "a contents list") +
+                (crate ? ", a crate between" : "");
+            SCOPED_TRACE(name);
+            std::vector<Step> steps = {
+                Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 1, kPlayerY, 0)),
+                Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kPartner))};
+            if (crate) steps.push_back(Send(ContainerItem(kCrates[0], kBoxGraphic, kPartnersTradeBox)));
+            steps.push_back(
+                Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, crate ? kCrates[0] : kPartnersTradeBox)));
+            steps.push_back(Send(ContainerItem(kGoods[0], kCoinGraphic, kOwnTradeBox)));
+            if (rightClick) steps.push_back(Send(OpenContainer(kPartnersTradeBox, kContainerArt), 1));
+            steps.push_back(Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1));
+            ASSERT_TRUE(RunSequence("a box that holds the trade's other box, " + name, steps));
+            if (rightClick) {
+                ASSERT_NO_FATAL_FAILURE(DragTheTradeWindowAside());
+            }
+            const Step emptying = rightClick ? RightClickOnWindowOf(kPartnersTradeBox)
+                                             : Send(Contents(kPartnersTradeBox, {{kGoods[1]}}), 2);
+            ASSERT_TRUE(RunSequence("... then emptied by " + name, {emptying}));
+            // A contents list names all that the box holds: the player's box is gone, and the trade
+            // with it. A closed window may leave a trade's box where it is; then the trade stays
+            // whole (its panes are checked after every step).
+            if (OpenTrade()) {
+                EXPECT_TRUE(rightClick) << "the trade ended with the player's box";
+                EXPECT_NE(FindObjectBySerial(kOwnTradeBox), nullptr);
+            } else {
+                EXPECT_EQ(FindObjectBySerial(kOwnTradeBox), nullptr)
+                    << "the player's box went with the trade";
+            }
+            Again();
+        }
+    }
+}
+
+// The player picks the partner's trade box up out of the own pane, where it lies in the player's
+// box. The item taken up leaves the world at once, and with it the trade, whose end closes the
+// very pane whose press is still being handled.
+TEST_F(MessageSequenceTradeFindings, ATradeBoxPickedUpOutOfTheOther) {
+    constexpr uint32_t kPartner = 0x102;
+    ASSERT_TRUE(RunSequence("a trade box picked up out of the other",
+                            {Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 1, kPlayerY, 0)),
+                             Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
+                             Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kOwnTradeBox)),
+                             Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1)}));
+    // The partner's box as the own pane shows it.
+    const std::vector<std::pair<CGump*, CItem*>> items = ItemsInWindows();
+    uint32_t choice = 0;
+    while (choice < items.size() && !(items[choice].second->GetSerial() == kPartnersTradeBox &&
+                                      items[choice].first->m_Parent != nullptr))
+        ++choice;
+    ASSERT_LT(choice, items.size()) << "the own pane shows the partner's box";
+    ASSERT_TRUE(RunSequence("... then picked up out of the own pane",
+                            {Player(PlayerAction::PickUp, choice, 2), Player(PlayerAction::Drop, 3, 2)}));
+    EXPECT_EQ(FindObjectBySerial(kPartnersTradeBox), nullptr) << "the box is in the player's hand";
 }
 
 } // namespace
