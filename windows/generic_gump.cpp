@@ -359,6 +359,22 @@ void ShownExtent(const CGenericGumpElement& element, int64_t& width, int64_t& he
         if (element.ShowsChild(*child)) ShownExtent(*child, width, height);
 }
 
+// Joins the parts within a rectangle of the boxes the element and its shown children draw in.
+void JoinShownBoxes(const CGenericGumpElement& element, const Rect& within, Rect& joined) {
+    if (element.m_Width > 0 && element.m_Height > 0) {
+        const Rect box = IntersectRect(
+            Rect{element.m_X, element.m_Y, element.m_X + element.m_Width, element.m_Y + element.m_Height},
+            within);
+        if (!box.IsEmpty())
+            joined = joined.IsEmpty()
+                         ? box
+                         : Rect{std::min(joined.left, box.left), std::min(joined.top, box.top),
+                                std::max(joined.right, box.right), std::max(joined.bottom, box.bottom)};
+    }
+    for (const auto& child : element.m_Children)
+        if (element.ShowsChild(*child)) JoinShownBoxes(*child, within, joined);
+}
+
 void RenderBoxed(const CGenericGumpElement& element, CPixelBuffer& surface, int32_t x, int32_t y) {
     switch (element.m_Type) {
     case kElementTilePic:
@@ -893,6 +909,34 @@ int64_t BufferBytes(const CPixelBuffer* buffer) {
 // Drops the buffers of the server gumps furthest back (the gump asking keeps its own) until bytes
 // more fit in the budget; false when they cannot. The window stack is the order of use: a gump
 // comes to the front when it opens and when the player works in it.
+// A box of the buffer with no see-through pixel: the whole of it, or the whole but a margin
+// (frames often have see-through corners); empty when none of those is.
+Rect FindOpaqueBox(const CPixelBuffer& buffer) {
+    for (const int32_t margin : {0, 4, 16, 48}) {
+        const Rect box{margin, margin, buffer.Width() - margin, buffer.Height() - margin};
+        if (box.IsEmpty()) break;
+        bool opaque = true;
+        for (int32_t y = box.top; y < box.bottom && opaque; ++y)
+            for (int32_t x = box.left; x < box.right && opaque; ++x)
+                opaque = buffer.At(x, y) != 0;
+        if (opaque) return box;
+    }
+    return Rect{};
+}
+
+// Whether a server gump in front of the gump hides all of a screen rectangle: what the gump
+// would draw there is drawn over.
+bool HiddenByGumpInFront(const CGump* gump, const Rect& rect) {
+    for (const CGump* front = gump->m_Prev; front && IsValidObject(front); front = front->m_Prev) {
+        if (!front->IsGenericGump() || !front->m_Visible || front->m_Minimized) continue;
+        const Rect cover = static_cast<const CGenericGump*>(front)->OpaqueOnScreen();
+        if (!cover.IsEmpty() && cover.left <= rect.left && cover.top <= rect.top &&
+            cover.right >= rect.right && cover.bottom >= rect.bottom)
+            return true;
+    }
+    return false;
+}
+
 bool MakeRoomForBuffer(int64_t bytes, const CGenericGump* asking) {
     if (bytes > kServerGumpBufferBudget) return false;
     for (CGump* gump = g_GumpListTail; gump && IsValidObject(gump); gump = gump->m_Prev) {
@@ -922,10 +966,17 @@ Rect CGenericGump::ViewOnScreen() const {
     const auto within = [](int64_t value, int64_t size) {
         return static_cast<int32_t>(std::clamp<int64_t>(value, 0, size));
     };
-    const Rect view{within(-int64_t{x}, m_Width), within(-int64_t{y}, m_Height),
-                    within(int64_t{g_BackBufferWidth} - x, m_Width),
-                    within(int64_t{g_BackBufferHeight} - y, m_Height)};
-    return view.IsEmpty() ? Rect{} : view;
+    const Rect screen{within(-int64_t{x}, m_Width), within(-int64_t{y}, m_Height),
+                      within(int64_t{g_BackBufferWidth} - x, m_Width),
+                      within(int64_t{g_BackBufferHeight} - y, m_Height)};
+    // Only where the shown elements draw: a picture at (4096, 4096) holds no pixels while it lies
+    // off the screen, and a lone button no more than its own.
+    Rect view{};
+    if (!screen.IsEmpty())
+        for (const auto& element : m_Elements)
+            if (element->m_Page == 0 || element->m_Page == m_CurrentPage)
+                JoinShownBoxes(*element, screen, view);
+    return view;
 }
 
 template <typename Action> void CGenericGump::ForShownTopLevel(Action action) {
@@ -976,12 +1027,25 @@ void CGenericGump::Paint() {
     m_ViewY = view.top;
     m_ViewWidth = view.right - view.left;
     m_ViewHeight = view.bottom - view.top;
+    m_Opaque = Rect{};
     HoldBuffer(nullptr);
     const int32_t width = m_ViewWidth, height = m_ViewHeight;
     const int64_t bytes = int64_t{width} * height * static_cast<int64_t>(sizeof(uint16_t));
     if (bytes == 0 || !MakeRoomForBuffer(bytes, this)) return;
     HoldBuffer(std::make_unique<CPixelBuffer>(static_cast<uint16_t>(width), static_cast<uint16_t>(height)));
     RenderView(*Surface(), view);
+    m_Opaque = FindOpaqueBox(*Surface());
+    if (!m_Opaque.IsEmpty())
+        m_Opaque = Rect{m_Opaque.left + view.left, m_Opaque.top + view.top, m_Opaque.right + view.left,
+                        m_Opaque.bottom + view.top};
+}
+
+Rect CGenericGump::OpaqueOnScreen() const {
+    if (m_Opaque.IsEmpty()) return Rect{};
+    int32_t x = 0, y = 0;
+    GetScreenPosition(x, y);
+    return IntersectRect(Rect{m_Opaque.left + x, m_Opaque.top + y, m_Opaque.right + x, m_Opaque.bottom + y},
+                         Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
 }
 
 void CGenericGump::PaintIfMoved() {
@@ -1002,8 +1066,11 @@ void CGenericGump::Draw(const Rect& update) {
         const Rect view = ViewOnScreen();
         const Rect shown =
             IntersectRect(view, Rect{update.left - x, update.top - y, update.right - x, update.bottom - y});
-        if (!shown.IsEmpty()) {
-            // Only what the update shows is painted, in a buffer of its own that goes after it.
+        const Rect onScreen{shown.left + x, shown.top + y, shown.right + x, shown.bottom + y};
+        // Only what the update shows is painted, in a buffer of its own that goes after it, and
+        // nothing where a server gump in front covers it all: thousands of gumps of a background
+        // the size of the screen, stacked, painted each for every change under them.
+        if (!shown.IsEmpty() && !HiddenByGumpInFront(this, onScreen)) {
             CPixelBuffer drawing(static_cast<uint16_t>(shown.right - shown.left),
                                  static_cast<uint16_t>(shown.bottom - shown.top));
             RenderView(drawing, shown);

@@ -204,10 +204,13 @@ public:
     const std::vector<std::unique_ptr<CGenericGumpElement>>& Elements() const { return m_Elements; }
     // The buffer the elements render into (frame 0), or null when the gump holds none.
     CPixelBuffer* Surface() const { return GetFrameBuffer(0); }
-    // The gump pixel at the buffer's top left, and the part of the gump the screen shows now.
+    // The gump pixel at the buffer's top left, and the part of the gump the screen shows now
+    // where its shown elements draw (empty: none).
     int32_t ViewX() const { return m_ViewX; }
     int32_t ViewY() const { return m_ViewY; }
     Rect ViewOnScreen() const;
+    // The screen pixels the gump's last paint covers with no see-through pixel (maybe none).
+    Rect OpaqueOnScreen() const;
 
     int32_t m_CurrentPage = 1;
     int32_t m_DraggingGump = 0;
@@ -240,6 +243,9 @@ private:
     int32_t m_ViewY = 0;
     int32_t m_ViewWidth = 0;
     int32_t m_ViewHeight = 0;
+    // A box of the gump (gump pixels) where its last paint left no see-through pixel; empty when
+    // none was found.
+    Rect m_Opaque{};
     // Counts the paints, for the window layer to see a gump without a buffer change.
     uint64_t m_Paints = 0;
 };

@@ -251,10 +251,10 @@ TEST_F(ServerGump, LayoutCorpus) {
                 ASSERT_TRUE(gump.Live());
                 EXPECT_EQ(gump->m_Width, x);
                 EXPECT_EQ(gump->m_Height, y);
-                // The buffer holds the part of the gump on the 640 x 480 screen.
-                ASSERT_NE(gump->Surface(), nullptr);
-                EXPECT_EQ(gump->Surface()->Width(), std::min(x, 640 - gump->m_X));
-                EXPECT_EQ(gump->Surface()->Height(), std::min(y, 480 - gump->m_Y));
+                // The buffer holds no more of the gump than the 640 x 480 screen shows.
+                const CPixelBuffer* buffer = gump->Surface();
+                EXPECT_LE(buffer ? buffer->Width() : 0, std::min(x, 640 - gump->m_X));
+                EXPECT_LE(buffer ? buffer->Height() : 0, std::min(y, 480 - gump->m_Y));
             } else if (verb == "reply") {
                 const auto sent = m_Sent.Take();
                 ASSERT_EQ(sent.size(), 1u);
@@ -488,13 +488,15 @@ TEST_F(ServerGump, AllTheElementsOfALayoutCoverNoMoreThanThirtyTwoScreens) {
 TEST_F(ServerGump, ARebuildMakesTheBufferOnce) {
     std::string layout;
     for (int n = 1; n <= 64; ++n)
-        layout += "{gumppic " + std::to_string(4 * n) + " " + std::to_string(4 * n) + " 50}";
+        layout += "{gumppic " + std::to_string(4 * n) + " " + std::to_string(4 * n) + " 1}";
     auto* gump = OpenServerGump(0, 0, layout, {}, kSerial, kGumpId);
     const uint64_t before = CPixelBuffer().Identity();
     gump->Rebuild();
     const uint64_t made = CPixelBuffer().Identity() - before - 1;
-    EXPECT_EQ(gump->Surface()->Width(), 256);
-    EXPECT_EQ(gump->Surface()->Height(), 256);
+    // From the first picture's corner to the last one's far corner.
+    ASSERT_NE(gump->Surface(), nullptr);
+    EXPECT_EQ(gump->Surface()->Width(), 272);
+    EXPECT_EQ(gump->Surface()->Height(), 272);
     EXPECT_EQ(made, 1u);
 }
 
@@ -536,9 +538,10 @@ TEST_F(ServerGump, AllServerGumpsTogetherHoldNoMoreThanTheirBudget) {
     const struct {
         const char* name;
         std::string first;
+        bool crowds; // 80 of them need more than the budget
     } kinds[] = {
-        {"a picture at (4096, 4096)", "{gumppic 4096 4096 1}"},
-        {"a background the size of the screen", "{resizepic 0 0 1 640 480}"},
+        {"a picture at (4096, 4096)", "{gumppic 4096 4096 1}", false},
+        {"a background the size of the screen", "{resizepic 0 0 1 640 480}", true},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -562,9 +565,14 @@ TEST_F(ServerGump, AllServerGumpsTogetherHoldNoMoreThanTheirBudget) {
             ASSERT_LE(HeldBytes(), kServerGumpBufferBudget) << n + 1 << " gumps";
             ASSERT_EQ(ServerGumpBufferBytes(), HeldBytes());
         }
+        // Stacked at one place, they show what the front one shows.
+        ReleaseGumpFocus();
+        EXPECT_EQ(PaintGumpLayer(screen), drawn);
         CGenericGump* first = gumps.front().Live();
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->Surface(), nullptr) << "the gump furthest back gave its buffer up";
+        if (kind.crowds) {
+            EXPECT_EQ(first->Surface(), nullptr) << "the gump furthest back gave its buffer up";
+        }
         for (size_t n = 1; n < gumps.size(); ++n)
             delete gumps[n].Live();
         EXPECT_EQ(ServerGumpBufferBytes(), HeldBytes());
@@ -579,6 +587,17 @@ TEST_F(ServerGump, AllServerGumpsTogetherHoldNoMoreThanTheirBudget) {
         EXPECT_EQ(gumps.front().Live(), nullptr);
         EXPECT_EQ(ServerGumpBufferBytes(), 0) << "a closed gump gives its buffer back";
     }
+    // The picture alone, off the screen, is nothing to hold pixels for; the gump still has its
+    // size, and answers.
+    auto* far = OpenServerGump(0, 0, "{gumppic 4096 4096 1}{button 0 0 3 4 1 0 8}", {}, kSerial, 2);
+    EXPECT_EQ(far->m_Width, kGumpBufferLimit);
+    ASSERT_NE(far->Surface(), nullptr);
+    EXPECT_EQ(far->Surface()->Width(), 20) << "the button's part only";
+    EXPECT_EQ(ServerGumpBufferBytes(), 20 * 20 * 2);
+    far->OnRightUp(0, 0);
+    EXPECT_EQ(DescribeReply(m_Sent.Take().at(0)), "0");
+    RunDeferredGumpDeletes();
+    EXPECT_EQ(ServerGumpBufferBytes(), 0);
 }
 
 // A gump partly off the screen holds and draws the part on it, as the same gump drew it whole;
