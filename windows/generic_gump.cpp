@@ -1014,10 +1014,11 @@ void CGenericGump::Rebuild() {
 }
 
 // The gump's size is what its layout covers, up to 4096 pixels a side; its buffer holds only the
-// part of that on the screen, and every server gump's buffer comes out of one budget. A buffer
-// of the gump's whole size made a picture at (4096, 4096) cost 4096 x 4096 pixels, 32 MiB for a
-// 45-byte message (64 of them took 2.8 GB), and 5,000 gumps of a screen-sized background each
-// held a screen's pixels each, with nothing to show for it but the front one. A gump whose
+// part of that on the screen where its shown elements lie, and every server gump's buffer comes
+// out of one budget. A buffer of the gump's whole size made a picture at (4096, 4096) cost
+// 4096 x 4096 pixels, 32 MiB for a 45-byte message (64 of them took 2 GB), and 5,000 gumps of a
+// screen-sized background held a screen's pixels each (4.6 GB, kept after they closed), with
+// nothing to show for it but the front one. A gump whose
 // buffer was dropped draws through a buffer made for its drawing, and holds one again when it is
 // next painted: when it opens, when the player works in it, when it moves.
 void CGenericGump::Paint() {
