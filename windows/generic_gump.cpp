@@ -12,6 +12,7 @@
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/back_buffer.h"
+#include "gump/control_drawing.h"
 #include "gump/focus.h"
 #include "gump/gump_func.h"
 #include "gump/gump_list.h"
@@ -246,7 +247,8 @@ std::u16string CropGumpText(const std::u16string& text, int32_t boxWidth) {
 
 namespace {
 
-void RenderText(const CGenericGumpElement& element, CPixelBuffer& surface) {
+// Each Render function draws the element with its top left at x, y of the surface.
+void RenderText(const CGenericGumpElement& element, CPixelBuffer& surface, int32_t x, int32_t y) {
     if (element.m_Width <= 0 || element.m_Height <= 0) return;
     CPixelBuffer scratch = Scratch(element.m_Width, element.m_Height);
     const uint16_t colour = HueColors(static_cast<uint32_t>(element.m_ArtId))[kTextColourLevel];
@@ -262,12 +264,12 @@ void RenderText(const CGenericGumpElement& element, CPixelBuffer& surface) {
     }
     OutlineGlyphs(scratch.Pixels(), scratch.Width(), scratch.Height(), kOutlineColour);
     if (element.m_Highlighted && !g_Use565)
-        CopyHighlighted(scratch, surface, element.m_X, element.m_Y);
+        CopyHighlighted(scratch, surface, x, y);
     else
-        CopyScratch(scratch, surface, element.m_X, element.m_Y, true);
+        CopyScratch(scratch, surface, x, y, true);
 }
 
-void RenderGumpArt(const CGenericGumpElement& element, CPixelBuffer& surface) {
+void RenderGumpArt(const CGenericGumpElement& element, CPixelBuffer& surface, int32_t x, int32_t y) {
     const int32_t id = element.m_State ? element.m_ArtId2 : element.m_ArtId;
     if (id < 0) return;
     SpanRoutine span = CopyOpaqueSpan;
@@ -275,21 +277,20 @@ void RenderGumpArt(const CGenericGumpElement& element, CPixelBuffer& surface) {
         span = OpaqueHueSpan;
         g_DrawHue = element.m_Hue;
     }
-    DrawGumpArt(span, static_cast<uint32_t>(id), element.m_X, element.m_Y, surface.Pixels(), surface.Width(),
-                surface.Height());
+    DrawGumpArt(span, static_cast<uint32_t>(id), x, y, surface.Pixels(), surface.Width(), surface.Height());
 }
 
-void RenderTile(const CGenericGumpElement& element, CPixelBuffer& surface) {
+void RenderTile(const CGenericGumpElement& element, CPixelBuffer& surface, int32_t x, int32_t y) {
     if (element.m_Width <= 0 || element.m_Height <= 0) return;
     const CAliasedArt art = ResolveItemArt(element.m_ArtId);
     const int32_t hue = art.hue != 0 ? art.hue : element.m_Hue;
     CPixelBuffer scratch = Scratch(element.m_Width, element.m_Height);
     g_DrawHue = hue;
     DrawItemArtInto(scratch, art.art, 0, 0, hue != 0 ? HueSpan : CopySpan);
-    CopyScratch(scratch, surface, element.m_X, element.m_Y, true);
+    CopyScratch(scratch, surface, x, y, true);
 }
 
-void RenderTileButtonArt(const CGenericGumpElement& element, CPixelBuffer& surface) {
+void RenderTileButtonArt(const CGenericGumpElement& element, CPixelBuffer& surface, int32_t x, int32_t y) {
     if (element.m_Width <= 0 || element.m_Height <= 0) return;
     const CAliasedArt art = ResolveItemArt(element.m_TileArt);
     const int32_t hue = art.hue != 0 ? art.hue : element.m_TileHue;
@@ -300,24 +301,24 @@ void RenderTileButtonArt(const CGenericGumpElement& element, CPixelBuffer& surfa
         g_DrawHue = hue > kTileHueWhite ? 1 : hue - 1;
     }
     DrawItemArtInto(scratch, art.art, element.m_TileX, element.m_TileY, span);
-    CopyScratch(scratch, surface, element.m_X, element.m_Y, true);
+    CopyScratch(scratch, surface, x, y, true);
 }
 
-void RenderFrame(const CGenericGumpElement& element, CPixelBuffer& surface) {
+void RenderFrame(const CGenericGumpElement& element, CPixelBuffer& surface, int32_t x, int32_t y) {
     if (element.m_Width <= 0 || element.m_Height <= 0 || element.m_ArtId < 0) return;
     CPixelBuffer scratch = Scratch(element.m_Width, element.m_Height);
     DrawNinePieceFrame(static_cast<uint32_t>(element.m_ArtId), scratch, true);
     // Gump art is already in the back buffer's form.
-    CopyScratch(scratch, surface, element.m_X, element.m_Y, false);
+    CopyScratch(scratch, surface, x, y, false);
 }
 
-void RenderChecker(const CGenericGumpElement& element, CPixelBuffer& surface) {
-    const int32_t top = std::max(element.m_Y, 0), left = std::max(element.m_X, 0);
-    const int32_t bottom = std::min(element.m_Y + element.m_Height, static_cast<int32_t>(surface.Height()));
-    const int32_t right = std::min(element.m_X + element.m_Width, static_cast<int32_t>(surface.Width()));
-    for (int32_t y = top; y < bottom; ++y)
-        for (int32_t x = left; x < right; ++x)
-            if (((x - element.m_X) & 1) == ((y - element.m_Y) & 1)) surface.At(x, y) = 0;
+void RenderChecker(const CGenericGumpElement& element, CPixelBuffer& surface, int32_t x, int32_t y) {
+    const int32_t top = std::max(y, 0), left = std::max(x, 0);
+    const int32_t bottom = std::min(y + element.m_Height, static_cast<int32_t>(surface.Height()));
+    const int32_t right = std::min(x + element.m_Width, static_cast<int32_t>(surface.Width()));
+    for (int32_t row = top; row < bottom; ++row)
+        for (int32_t column = left; column < right; ++column)
+            if (((column - x) & 1) == ((row - y) & 1)) surface.At(column, row) = 0;
 }
 
 void ShowHtml(CGenericGumpElement& element, bool shown) {
@@ -332,6 +333,17 @@ void HideHtml(CGenericGumpElement& element) {
         HideHtml(*child);
 }
 
+// Shows the panes of a shown subtree, and hides those of its children that are not shown.
+void ShowPanes(CGenericGumpElement& element) {
+    if (element.IsHtml()) ShowHtml(element, true);
+    for (auto& child : element.m_Children) {
+        if (element.ShowsChild(*child))
+            ShowPanes(*child);
+        else
+            HideHtml(*child);
+    }
+}
+
 // Every element of the tree after its children, in list order.
 template <typename Visit> void VisitPostOrder(const CGenericGumpElement& element, Visit& visit) {
     for (const auto& child : element.m_Children)
@@ -339,7 +351,7 @@ template <typename Visit> void VisitPostOrder(const CGenericGumpElement& element
     visit(element);
 }
 
-// The far corner of the element and of its shown children, as their Render grows the buffer.
+// The far corner of the element and of its shown children: the gump's size.
 void ShownExtent(const CGenericGumpElement& element, int64_t& width, int64_t& height) {
     width = std::max(width, static_cast<int64_t>(element.m_X) + element.m_Width);
     height = std::max(height, static_cast<int64_t>(element.m_Y) + element.m_Height);
@@ -347,54 +359,74 @@ void ShownExtent(const CGenericGumpElement& element, int64_t& width, int64_t& he
         if (element.ShowsChild(*child)) ShownExtent(*child, width, height);
 }
 
+// Joins the parts within a rectangle of the boxes the element and its shown children draw in.
+void JoinShownBoxes(const CGenericGumpElement& element, const Rect& within, Rect& joined) {
+    if (element.m_Width > 0 && element.m_Height > 0) {
+        const Rect box = IntersectRect(
+            Rect{element.m_X, element.m_Y, element.m_X + element.m_Width, element.m_Y + element.m_Height},
+            within);
+        if (!box.IsEmpty())
+            joined = joined.IsEmpty()
+                         ? box
+                         : Rect{std::min(joined.left, box.left), std::min(joined.top, box.top),
+                                std::max(joined.right, box.right), std::max(joined.bottom, box.bottom)};
+    }
+    for (const auto& child : element.m_Children)
+        if (element.ShowsChild(*child)) JoinShownBoxes(*child, within, joined);
+}
+
+void RenderBoxed(const CGenericGumpElement& element, CPixelBuffer& surface, int32_t x, int32_t y) {
+    switch (element.m_Type) {
+    case kElementTilePic:
+        RenderTile(element, surface, x, y);
+        break;
+    case kElementResizePic:
+        RenderFrame(element, surface, x, y);
+        break;
+    case kElementText:
+    case kElementTextEntry:
+    case kElementCroppedText:
+        RenderText(element, surface, x, y);
+        break;
+    case kElementCheckerTrans:
+        RenderChecker(element, surface, x, y);
+        break;
+    case kElementGumpPicTiled:
+        if (element.m_ArtId >= 0)
+            TileGumpArtRect(x, y, element.m_Width, element.m_Height, static_cast<uint32_t>(element.m_ArtId),
+                            surface, false);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 // ---- elements ------------------------------------------------------------------------------
 
-void CGenericGumpElement::Render(CGenericGump& gump) {
-    gump.EnsureSize(static_cast<int64_t>(m_X) + m_Width, static_cast<int64_t>(m_Y) + m_Height);
-    CPixelBuffer* surface = gump.Surface();
-    if (!surface) return;
+void CGenericGumpElement::Render(CPixelBuffer& surface, int32_t viewX, int32_t viewY) {
+    const int32_t x = m_X - viewX, y = m_Y - viewY;
+    // The boxed kinds draw within their box: one that lies off the buffer costs nothing, however
+    // many the layout holds. Gump art clips itself, at the size of the art its state shows.
+    const bool inside = x < surface.Width() && y < surface.Height() && x + m_Width > 0 && y + m_Height > 0;
     switch (m_Type) {
     case kElementGumpPic:
     case kElementButton:
     case kElementCheckBox:
     case kElementRadio:
-        RenderGumpArt(*this, *surface);
+        RenderGumpArt(*this, surface, x, y);
         break;
     case kElementButtonTileArt:
-        RenderGumpArt(*this, *surface);
-        RenderTileButtonArt(*this, *surface);
-        break;
-    case kElementTilePic:
-        RenderTile(*this, *surface);
-        break;
-    case kElementResizePic:
-        RenderFrame(*this, *surface);
-        break;
-    case kElementText:
-    case kElementTextEntry:
-    case kElementCroppedText:
-        RenderText(*this, *surface);
-        break;
-    case kElementCheckerTrans:
-        RenderChecker(*this, *surface);
-        break;
-    case kElementGumpPicTiled:
-        if (m_ArtId >= 0)
-            TileGumpArtRect(m_X, m_Y, m_Width, m_Height, static_cast<uint32_t>(m_ArtId), *surface, false);
+        RenderGumpArt(*this, surface, x, y);
+        if (inside) RenderTileButtonArt(*this, surface, x, y);
         break;
     default:
+        if (inside) RenderBoxed(*this, surface, x, y);
         break;
     }
-    for (auto& child : m_Children) {
-        if (ShowsChild(*child)) {
-            if (child->IsHtml()) ShowHtml(*child, true);
-            child->Render(gump);
-        } else {
-            HideHtml(*child);
-        }
-    }
+    for (auto& child : m_Children)
+        if (ShowsChild(*child)) child->Render(surface, viewX, viewY);
 }
 
 CGenericGumpElement* CGenericGumpElement::ElementAt(int32_t x, int32_t y) {
@@ -797,6 +829,7 @@ CGenericGump::CGenericGump(int32_t x, int32_t y, std::string_view layout, std::v
 CGenericGump::~CGenericGump() {
     m_PressedElement = m_FocusedEntry = nullptr;
     m_Elements.clear();
+    HoldBuffer(nullptr);
 }
 
 void CGenericGump::Parse(std::string_view layout) {
@@ -864,20 +897,86 @@ CGenericGumpElement* CGenericGump::AddTextLabel(std::u16string text) {
     return raw;
 }
 
-void CGenericGump::EnsureSize(int64_t width, int64_t height) {
-    CPixelBuffer* old = Surface();
-    const int64_t oldWidth = old ? old->Width() : 0, oldHeight = old ? old->Height() : 0;
-    const int64_t newWidth = std::clamp<int64_t>(std::max(oldWidth, width), 1, kGumpBufferLimit);
-    const int64_t newHeight = std::clamp<int64_t>(std::max(oldHeight, height), 1, kGumpBufferLimit);
-    if (old && newWidth == oldWidth && newHeight == oldHeight) return;
-    auto grown =
-        std::make_unique<CPixelBuffer>(static_cast<uint16_t>(newWidth), static_cast<uint16_t>(newHeight));
-    if (old)
-        for (int32_t row = 0; row < old->Height(); ++row)
-            std::memcpy(&grown->At(0, row), &old->At(0, row), sizeof(uint16_t) * old->Width());
-    m_Width = m_Pitch = static_cast<int32_t>(newWidth);
-    m_Height = static_cast<int32_t>(newHeight);
-    SetFrameBuffer(0, std::move(grown));
+namespace {
+
+// The bytes the buffers of all server gumps hold.
+int64_t g_ServerGumpBufferBytes = 0;
+
+int64_t BufferBytes(const CPixelBuffer* buffer) {
+    return buffer ? static_cast<int64_t>(buffer->PixelCount() * sizeof(uint16_t)) : 0;
+}
+
+// Drops the buffers of the server gumps furthest back (the gump asking keeps its own) until bytes
+// more fit in the budget; false when they cannot. The window stack is the order of use: a gump
+// comes to the front when it opens and when the player works in it.
+// A box of the buffer with no see-through pixel: the whole of it, or the whole but a margin
+// (frames often have see-through corners); empty when none of those is.
+Rect FindOpaqueBox(const CPixelBuffer& buffer) {
+    for (const int32_t margin : {0, 4, 16, 48}) {
+        const Rect box{margin, margin, buffer.Width() - margin, buffer.Height() - margin};
+        if (box.IsEmpty()) break;
+        bool opaque = true;
+        for (int32_t y = box.top; y < box.bottom && opaque; ++y)
+            for (int32_t x = box.left; x < box.right && opaque; ++x)
+                opaque = buffer.At(x, y) != 0;
+        if (opaque) return box;
+    }
+    return Rect{};
+}
+
+// Whether a server gump in front of the gump hides all of a screen rectangle: what the gump
+// would draw there is drawn over.
+bool HiddenByGumpInFront(const CGump* gump, const Rect& rect) {
+    for (const CGump* front = gump->m_Prev; front && IsValidObject(front); front = front->m_Prev) {
+        if (!front->IsGenericGump() || !front->m_Visible || front->m_Minimized) continue;
+        const Rect cover = static_cast<const CGenericGump*>(front)->OpaqueOnScreen();
+        if (!cover.IsEmpty() && cover.left <= rect.left && cover.top <= rect.top &&
+            cover.right >= rect.right && cover.bottom >= rect.bottom)
+            return true;
+    }
+    return false;
+}
+
+bool MakeRoomForBuffer(int64_t bytes, const CGenericGump* asking) {
+    if (bytes > kServerGumpBufferBudget) return false;
+    for (CGump* gump = g_GumpListTail; gump && IsValidObject(gump); gump = gump->m_Prev) {
+        if (g_ServerGumpBufferBytes + bytes <= kServerGumpBufferBudget) return true;
+        if (gump != asking && gump->IsGenericGump() && gump->GetFrameBuffer(0))
+            static_cast<CGenericGump*>(gump)->HoldBuffer(nullptr);
+    }
+    return g_ServerGumpBufferBytes + bytes <= kServerGumpBufferBudget;
+}
+
+} // namespace
+
+int64_t ServerGumpBufferBytes() {
+    return g_ServerGumpBufferBytes;
+}
+
+void CGenericGump::HoldBuffer(std::unique_ptr<CPixelBuffer> buffer) {
+    g_ServerGumpBufferBytes += BufferBytes(buffer.get()) - BufferBytes(Surface());
+    m_Pitch = buffer ? buffer->Width() : 0;
+    SetFrameBuffer(0, std::move(buffer));
+}
+
+Rect CGenericGump::ViewOnScreen() const {
+    int32_t x = 0, y = 0;
+    GetScreenPosition(x, y);
+    // In 64 bits: the gump may stand anywhere up to the 32-bit range's ends.
+    const auto within = [](int64_t value, int64_t size) {
+        return static_cast<int32_t>(std::clamp<int64_t>(value, 0, size));
+    };
+    const Rect screen{within(-int64_t{x}, m_Width), within(-int64_t{y}, m_Height),
+                      within(int64_t{g_BackBufferWidth} - x, m_Width),
+                      within(int64_t{g_BackBufferHeight} - y, m_Height)};
+    // Only where the shown elements draw: a picture at (4096, 4096) holds no pixels while it lies
+    // off the screen, and a lone button no more than its own.
+    Rect view{};
+    if (!screen.IsEmpty())
+        for (const auto& element : m_Elements)
+            if (element->m_Page == 0 || element->m_Page == m_CurrentPage)
+                JoinShownBoxes(*element, screen, view);
+    return view;
 }
 
 template <typename Action> void CGenericGump::ForShownTopLevel(Action action) {
@@ -893,27 +992,100 @@ template <typename Action> void CGenericGump::ForShownTopLevel(Action action) {
     }
 }
 
-void CGenericGump::RenderShown(CGenericGumpElement& element) {
-    if (element.IsHtml()) ShowHtml(element, true);
-    element.Render(*this);
+void CGenericGump::RenderView(CPixelBuffer& surface, const Rect& view) {
+    for (auto& element : m_Elements)
+        if (element->m_Page == 0 || element->m_Page == m_CurrentPage)
+            element->Render(surface, view.left, view.top);
 }
 
 void CGenericGump::Rebuild() {
-    SetFrameBuffer(0, std::make_unique<CPixelBuffer>(1, 1));
-    m_Width = m_Height = m_Pitch = 1;
-    // The buffer is made once at the size every shown element needs: grown element by element,
-    // a layout of 2048 small pictures each a little further out copied the growing buffer 2048
-    // times (minutes of work for a 4096 x 4096 gump). What each element's Render asks then holds.
     int64_t width = 1, height = 1;
-    for (const auto& element : m_Elements)
-        if (element->m_Page == 0 || element->m_Page == m_CurrentPage) ShownExtent(*element, width, height);
-    EnsureSize(width, height);
     for (auto& element : m_Elements) {
-        if (element->m_Page == 0 || element->m_Page == m_CurrentPage)
-            RenderShown(*element);
-        else
+        if (element->m_Page == 0 || element->m_Page == m_CurrentPage) {
+            ShownExtent(*element, width, height);
+            ShowPanes(*element);
+        } else {
             HideHtml(*element);
+        }
     }
+    m_Width = static_cast<int32_t>(std::clamp<int64_t>(width, 1, kGumpBufferLimit));
+    m_Height = static_cast<int32_t>(std::clamp<int64_t>(height, 1, kGumpBufferLimit));
+    Paint();
+}
+
+// The gump's size is what its layout covers, up to 4096 pixels a side; its buffer holds only the
+// part of that on the screen where its shown elements lie, and every server gump's buffer comes
+// out of one budget. A buffer of the gump's whole size made a picture at (4096, 4096) cost
+// 4096 x 4096 pixels, 32 MiB for a 45-byte message (64 of them took 2 GB), and 5,000 gumps of a
+// screen-sized background held a screen's pixels each (4.6 GB, kept after they closed), with
+// nothing to show for it but the front one. A gump whose
+// buffer was dropped draws through a buffer made for its drawing, and holds one again when it is
+// next painted: when it opens, when the player works in it, when it moves.
+void CGenericGump::Paint() {
+    ++m_Paints;
+    const Rect view = ViewOnScreen();
+    m_ViewX = view.left;
+    m_ViewY = view.top;
+    m_ViewWidth = view.right - view.left;
+    m_ViewHeight = view.bottom - view.top;
+    m_Opaque = Rect{};
+    HoldBuffer(nullptr);
+    const int32_t width = m_ViewWidth, height = m_ViewHeight;
+    const int64_t bytes = int64_t{width} * height * static_cast<int64_t>(sizeof(uint16_t));
+    if (bytes == 0 || !MakeRoomForBuffer(bytes, this)) return;
+    HoldBuffer(std::make_unique<CPixelBuffer>(static_cast<uint16_t>(width), static_cast<uint16_t>(height)));
+    RenderView(*Surface(), view);
+    m_Opaque = FindOpaqueBox(*Surface());
+    if (!m_Opaque.IsEmpty())
+        m_Opaque = Rect{m_Opaque.left + view.left, m_Opaque.top + view.top, m_Opaque.right + view.left,
+                        m_Opaque.bottom + view.top};
+}
+
+Rect CGenericGump::OpaqueOnScreen() const {
+    if (m_Opaque.IsEmpty()) return Rect{};
+    int32_t x = 0, y = 0;
+    GetScreenPosition(x, y);
+    return IntersectRect(Rect{m_Opaque.left + x, m_Opaque.top + y, m_Opaque.right + x, m_Opaque.bottom + y},
+                         Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
+}
+
+void CGenericGump::PaintIfMoved() {
+    const Rect view = ViewOnScreen();
+    if (view.left != m_ViewX || view.top != m_ViewY || view.right - view.left != m_ViewWidth ||
+        view.bottom - view.top != m_ViewHeight)
+        Paint();
+}
+
+void CGenericGump::Draw(const Rect& update) {
+    if (!m_Visible) return;
+    PaintIfMoved();
+    int32_t x = 0, y = 0;
+    GetScreenPosition(x, y);
+    if (const CPixelBuffer* held = Surface()) {
+        DrawBufferToLayer(*held, x + m_ViewX, y + m_ViewY, update);
+    } else {
+        const Rect view = ViewOnScreen();
+        const Rect shown =
+            IntersectRect(view, Rect{update.left - x, update.top - y, update.right - x, update.bottom - y});
+        const Rect onScreen{shown.left + x, shown.top + y, shown.right + x, shown.bottom + y};
+        // Only what the update shows is painted, in a buffer of its own that goes after it, and
+        // nothing where a server gump in front covers it all: thousands of gumps of a background
+        // the size of the screen, stacked, painted each for every change under them.
+        if (!shown.IsEmpty() && !HiddenByGumpInFront(this, onScreen)) {
+            CPixelBuffer drawing(static_cast<uint16_t>(shown.right - shown.left),
+                                 static_cast<uint16_t>(shown.bottom - shown.top));
+            RenderView(drawing, shown);
+            DrawBufferToLayer(drawing, x + shown.left, y + shown.top, update);
+        }
+    }
+    for (CGump* child = m_LastChild; child && IsValidObject(child); child = child->m_Prev)
+        child->Draw(update);
+}
+
+uint64_t CGenericGump::DrawnState() const {
+    // What Draw reads besides the frames: the elements, which change only with a paint.
+    return MixDrawnState(m_Paints,
+                         (uint64_t{static_cast<uint32_t>(m_ViewX)} << 32) | static_cast<uint32_t>(m_ViewY));
 }
 
 bool CGenericGump::HitTest(int32_t x, int32_t y) {
@@ -980,6 +1152,7 @@ void CGenericGump::OnMouseDrag(int32_t x, int32_t y) {
     if (!m_Movable || !m_DraggingGump || m_PressedElement || m_Closing) return;
     MoveBy(x - m_PressX, y - m_PressY, 1, nullptr, 1);
     SaveGenericGumpPosition(m_GumpId, m_X, m_Y);
+    PaintIfMoved();
 }
 
 void CGenericGump::OnMouseOver(int32_t x, int32_t y) {
@@ -1160,6 +1333,7 @@ CGenericGump* OpenServerGump(int32_t x, int32_t y, std::string_view layout, std:
         // of it on the screen, clear of the unfolded menu bar (KeepClearOfMenubar).
         CGump::Attach(gump, nullptr, 0);
         gump->MoveBy(0, 0, 1, nullptr, 1);
+        gump->PaintIfMoved();
         return gump;
     }
     // The place the server gives is a placement, not a drag: the gump lies whole on the screen
@@ -1170,6 +1344,7 @@ CGenericGump* OpenServerGump(int32_t x, int32_t y, std::string_view layout, std:
     gump->m_X = PlaceOnScreen(gump->m_X, gump->m_Width, g_BackBufferWidth);
     gump->m_Y = PlaceOnScreen(gump->m_Y, gump->m_Height, g_BackBufferHeight);
     CGump::Attach(gump, nullptr, 0);
+    gump->PaintIfMoved();
     return gump;
 }
 

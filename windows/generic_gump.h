@@ -4,9 +4,11 @@
 // buffer, handles the mouse and keys, and answers with 0xB1 (the button, the switches that are
 // on and the text entries).
 //
-// Everything in the layout is untrusted: element boxes are clamped, the buffer never grows past
-// a fixed size, the tree never holds more than kMaxGumpElements elements or nests groups deeper
-// than kMaxGumpGroupDepth, and every art id, hue and text index is checked where it is used.
+// Everything in the layout is untrusted: element boxes are clamped, the tree never holds more
+// than kMaxGumpElements elements or nests groups deeper than kMaxGumpGroupDepth, and every art id,
+// hue and text index is checked where it is used. A gump's buffer holds only the part of it that
+// lies on the screen, and the buffers of all server gumps together stay within
+// kServerGumpBufferBudget (see CGenericGump::Paint).
 #pragma once
 
 #include <cstdint>
@@ -50,7 +52,11 @@ inline constexpr size_t kMaxTileWord = 63;
 inline constexpr int32_t kMaxGumpElements = 2048;
 inline constexpr int32_t kMaxGumpGroupDepth = 64;
 inline constexpr int32_t kGumpCoordinateLimit = 4096;
-inline constexpr int32_t kGumpBufferLimit = 4096; // each side of the gump's pixel buffer
+inline constexpr int32_t kGumpBufferLimit = 4096; // each side of the gump's size
+// What the pixel buffers of all open server gumps may hold together: 32 MiB, 35 screens of
+// 800 x 600 or 8 of 1920 x 1080. A gump that finds no room in it draws through a buffer made for
+// that drawing and dropped after it.
+inline constexpr int64_t kServerGumpBufferBudget = int64_t{32} << 20;
 inline constexpr size_t kMaxGumpReply = 65535;
 
 class CGenericGumpElement {
@@ -60,7 +66,9 @@ public:
     CGenericGumpElement& operator=(const CGenericGumpElement&) = delete;
     virtual ~CGenericGumpElement() = default;
 
-    virtual void Render(CGenericGump& gump);
+    // Draws the element and its shown children into a buffer whose top-left pixel is the gump's
+    // pixel (viewX, viewY); what lies outside it is left out.
+    virtual void Render(CPixelBuffer& surface, int32_t viewX, int32_t viewY);
     // The element under a point (gump pixels) among this one and its shown children.
     virtual CGenericGumpElement* ElementAt(int32_t x, int32_t y);
     // A real point, or -1, -1 when the mouse left it.
@@ -159,12 +167,22 @@ public:
     // The rows of its buttons, check boxes, radios, text entries and HTML panes; all of its rows
     // when it has none.
     void GetWorkingRows(int32_t& top, int32_t& bottom) const override;
+    // The buffer at the place of the part it holds, made again first when the gump's part on the
+    // screen is another; a gump without a buffer of its own draws through one made for the
+    // drawing.
+    void Draw(const Rect& update) override;
+    uint64_t DrawnState() const override;
 
-    // Renders every shown element into a fresh buffer.
+    // Sizes the gump to its shown elements, shows and hides its HTML panes and paints (Paint).
     void Rebuild();
-    // Grows the buffer to cover width x height (never past kGumpBufferLimit a side); old pixels
-    // keep their place.
-    void EnsureSize(int64_t width, int64_t height);
+    // Renders the shown elements that lie on the screen into a buffer of that part of the gump,
+    // room made in the budget by dropping the buffers of the server gumps furthest back; without
+    // room the gump keeps no buffer.
+    void Paint();
+    // Paints again when the part of the gump on the screen is not the one last painted.
+    void PaintIfMoved();
+    // Frame 0 takes the buffer (null: none), and the count of all server gumps' bytes with it.
+    void HoldBuffer(std::unique_ptr<CPixelBuffer> buffer);
     // Builds and sends 0xB1 (nothing without a serial or a game connection).
     void SendReply(int32_t buttonId);
     // The reply's bytes (empty without a serial).
@@ -184,8 +202,15 @@ public:
 
     int32_t ElementCount() const { return m_ElementCount; }
     const std::vector<std::unique_ptr<CGenericGumpElement>>& Elements() const { return m_Elements; }
-    // The buffer the elements render into (frame 0).
+    // The buffer the elements render into (frame 0), or null when the gump holds none.
     CPixelBuffer* Surface() const { return GetFrameBuffer(0); }
+    // The gump pixel at the buffer's top left, and the part of the gump the screen shows now
+    // where its shown elements draw (empty: none).
+    int32_t ViewX() const { return m_ViewX; }
+    int32_t ViewY() const { return m_ViewY; }
+    Rect ViewOnScreen() const;
+    // The screen pixels the gump's last paint covers with no see-through pixel (maybe none).
+    Rect OpaqueOnScreen() const;
 
     int32_t m_CurrentPage = 1;
     int32_t m_DraggingGump = 0;
@@ -205,14 +230,24 @@ private:
     void Parse(std::string_view layout);
     // Adds the element to the current group (or the top level); false when it was dropped.
     bool AddElement(std::unique_ptr<CGenericGumpElement> element, int32_t page, int32_t group);
-    void RenderShown(CGenericGumpElement& element);
     template <typename Action> void ForShownTopLevel(Action action);
+    // Renders the shown elements into a buffer of the view's size.
+    void RenderView(CPixelBuffer& surface, const Rect& view);
 
     std::vector<std::u16string> m_Texts;
     std::vector<std::unique_ptr<CGenericGumpElement>> m_Elements;
     // The first group element of each number, for adding elements to it.
     std::unordered_map<int32_t, CGenericGumpElement*> m_Groups;
     int32_t m_ElementCount = 0;
+    int32_t m_ViewX = 0;
+    int32_t m_ViewY = 0;
+    int32_t m_ViewWidth = 0;
+    int32_t m_ViewHeight = 0;
+    // A box of the gump (gump pixels) where its last paint left no see-through pixel; empty when
+    // none was found.
+    Rect m_Opaque{};
+    // Counts the paints, for the window layer to see a gump without a buffer change.
+    uint64_t m_Paints = 0;
 };
 
 // Makes the gump of message 0xB0, at its remembered place when one was saved for its id, and
@@ -223,3 +258,5 @@ CGenericGump* OpenServerGump(int32_t x, int32_t y, std::string_view layout, std:
 std::u16string CropGumpText(const std::u16string& text, int32_t boxWidth);
 // The last hover position shared by every server gump (-1, -1 after a reset).
 void ResetServerGumpHover();
+// The bytes the pixel buffers of all server gumps hold now (never past kServerGumpBufferBudget).
+int64_t ServerGumpBufferBytes();

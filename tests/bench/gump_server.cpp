@@ -2,9 +2,14 @@
 // a frame, rows of pictures, check boxes, texts, cropped texts and entries over two pages, a
 // checkerboard and a tiled strip, in 555 and in 565. And 0xB0 layouts whose elements claim
 // sizes near 2^31 (twelve HTML panes, frames, tiled art, entries, checkerboards), opened as the
-// handler opens them: what they cost is bounded by what the gump can show.
+// handler opens them: what they cost is bounded by what the gump can show. And many 0xB0
+// messages through the game dispatcher, each a gump of its own id: a picture at (0, 0), a picture
+// at (4096, 4096), a background the size of the screen; with the memory the process took.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,8 @@
 #include "graphics/pixel/pixel_buffer.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/back_buffer.h"
+#include "gump/gump_list.h"
+#include "handlers/dispatcher.h"
 #include "tools/make_install/install_writer.h"
 #include "windows/generic_gump.h"
 
@@ -118,5 +125,104 @@ void BM_OpenTwelveElementsOfClaimedSize(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenTwelveElementsOfClaimedSize)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+// The resident pages of the process now, and at most so far, in MiB.
+double ResidentMiB() {
+    long total = 0, resident = 0;
+    if (FILE* file = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(file, "%ld %ld", &total, &resident) != 2) resident = 0;
+        std::fclose(file);
+    }
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+double PeakResidentMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The pixels the server gumps and their panes hold, in MiB.
+double HeldMiB() {
+    int64_t bytes = 0;
+    const auto add = [&](const auto& self, const CGump* gump) -> void {
+        if (const CPixelBuffer* buffer = gump->GetFrameBuffer(0))
+            bytes += static_cast<int64_t>(buffer->PixelCount()) * 2;
+        for (const CGump* child = gump->m_FirstChild; child; child = child->m_Next)
+            self(self, child);
+    };
+    for (const CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        if (gump->IsGenericGump()) add(add, gump);
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+std::vector<uint8_t> ServerGumpMessage(uint32_t gumpId, const std::string& layout) {
+    std::vector<uint8_t> m{0xB0, 0, 0};
+    const auto dword = [&](uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            m.push_back(static_cast<uint8_t>(value >> shift));
+    };
+    const auto word = [&](size_t value) {
+        m.push_back(static_cast<uint8_t>(value >> 8));
+        m.push_back(static_cast<uint8_t>(value));
+    };
+    dword(0x40001234);
+    dword(gumpId);
+    dword(0);
+    dword(0);
+    word(layout.size() + 1);
+    m.insert(m.end(), layout.begin(), layout.end());
+    m.push_back(0);
+    word(0);
+    m[1] = static_cast<uint8_t>(m.size() >> 8);
+    m[2] = static_cast<uint8_t>(m.size());
+    return m;
+}
+
+// Arguments: the kind (0 a picture at (0, 0), 1 a picture at (4096, 4096), 2 a frame the size of
+// the 800 x 600 screen) and how many messages, each with a gump id of its own. Run one case in a
+// process (--benchmark_filter) for its peak resident memory. Counters: milliseconds a message,
+// the MiB the gumps' buffers hold, the process's peak resident MiB, the milliseconds of drawing
+// every gump once over the whole screen, and the resident MiB the process keeps after every gump
+// is closed beyond what it had before the first opened.
+void BM_ServerGumpsThroughTheDispatcher(benchmark::State& state) {
+    SetUp();
+    g_BackBufferWidth = 800;
+    g_BackBufferHeight = 600;
+    std::vector<uint16_t> screen(static_cast<size_t>(800) * 600);
+    g_BackBuffer = g_BackBufferBase = screen.data();
+    const char* layouts[] = {"{gumppic 0 0 210}", "{gumppic 4096 4096 210}", "{resizepic 0 0 3500 800 600}"};
+    const std::string layout = layouts[state.range(0)];
+    const auto count = static_cast<uint32_t>(state.range(1));
+    std::vector<std::vector<uint8_t>> messages;
+    for (uint32_t n = 0; n < count; ++n)
+        messages.push_back(ServerGumpMessage(1000 + n, layout));
+    const ServerMessageHandler handler = GetServerMessageHandler(0xB0);
+    for (auto _ : state) {
+        const double before = ResidentMiB();
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& message : messages)
+            handler(message.data());
+        const auto opened = std::chrono::steady_clock::now();
+        state.counters["ms_per_message"] =
+            std::chrono::duration<double, std::milli>(opened - start).count() / count;
+        state.counters["held_MiB"] = HeldMiB();
+        std::vector<CGump*> back;
+        for (CGump* gump = g_GumpListTail; gump; gump = gump->m_Prev)
+            back.push_back(gump);
+        for (CGump* gump : back)
+            gump->Draw(Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
+        state.counters["draw_all_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
+        state.counters["peak_MiB"] = PeakResidentMiB();
+        while (g_GumpListHead)
+            delete g_GumpListHead;
+        state.counters["kept_after_close_MiB"] = ResidentMiB() - before;
+    }
+    g_BackBuffer = g_BackBufferBase = nullptr;
+}
+BENCHMARK(BM_ServerGumpsThroughTheDispatcher)
+    ->ArgsProduct({{0, 1, 2}, {64, 1000, 5000}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 // can make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -248,8 +249,12 @@ TEST_F(ServerGump, LayoutCorpus) {
             } else if (verb == "size") {
                 args >> x >> y;
                 ASSERT_TRUE(gump.Live());
-                EXPECT_EQ(gump->Surface()->Width(), x);
-                EXPECT_EQ(gump->Surface()->Height(), y);
+                EXPECT_EQ(gump->m_Width, x);
+                EXPECT_EQ(gump->m_Height, y);
+                // The buffer holds no more of the gump than the 640 x 480 screen shows.
+                const CPixelBuffer* buffer = gump->Surface();
+                EXPECT_LE(buffer ? buffer->Width() : 0, std::min(x, 640 - gump->m_X));
+                EXPECT_LE(buffer ? buffer->Height() : 0, std::min(y, 480 - gump->m_Y));
             } else if (verb == "reply") {
                 const auto sent = m_Sent.Take();
                 ASSERT_EQ(sent.size(), 1u);
@@ -483,15 +488,16 @@ TEST_F(ServerGump, AllTheElementsOfALayoutCoverNoMoreThanThirtyTwoScreens) {
 TEST_F(ServerGump, ARebuildMakesTheBufferOnce) {
     std::string layout;
     for (int n = 1; n <= 64; ++n)
-        layout += "{gumppic " + std::to_string(4 * n) + " " + std::to_string(4 * n) + " 50}";
+        layout += "{gumppic " + std::to_string(4 * n) + " " + std::to_string(4 * n) + " 1}";
     auto* gump = OpenServerGump(0, 0, layout, {}, kSerial, kGumpId);
     const uint64_t before = CPixelBuffer().Identity();
     gump->Rebuild();
     const uint64_t made = CPixelBuffer().Identity() - before - 1;
-    EXPECT_EQ(gump->Surface()->Width(), 256);
-    EXPECT_EQ(gump->Surface()->Height(), 256);
-    // The 1 x 1 buffer a rebuild starts from, and the one of the gump's size.
-    EXPECT_LE(made, 2u);
+    // From the first picture's corner to the last one's far corner.
+    ASSERT_NE(gump->Surface(), nullptr);
+    EXPECT_EQ(gump->Surface()->Width(), 272);
+    EXPECT_EQ(gump->Surface()->Height(), 272);
+    EXPECT_EQ(made, 1u);
 }
 
 TEST_F(ServerGump, AnEntryTakesTheFocusAndLosesItsCaretWithIt) {
@@ -503,6 +509,126 @@ TEST_F(ServerGump, AnEntryTakesTheFocusAndLosesItsCaretWithIt) {
     EXPECT_EQ(gump->m_FocusedEntry, nullptr);
     gump->OnKey('z');
     EXPECT_EQ(gump->Elements()[0]->m_Text, u"ab");
+}
+
+// A gump of every kind of element that draws, 300 x 200: a frame, a checkerboard, tiled art,
+// texts, a tile, an entry and a button that replies with 7.
+const std::string kForm = "{resizepic 0 0 1 300 200}{checkertrans 10 10 60 40}{gumppictiled 80 10 70 30 2}"
+                          "{text 20 80 0 0}{croppedtext 20 110 100 20 0 1}{tilepic 160 60 3821}"
+                          "{textentry 20 140 120 20 0 5 0}{button 200 150 3 4 1 0 7}";
+const std::vector<std::u16string> kFormTexts{u"OK", u"Hello world, cropped in its box"};
+
+// The bytes of the buffers the server gumps hold, counted from the windows themselves.
+int64_t HeldBytes() {
+    int64_t bytes = 0;
+    for (const CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        if (gump->IsGenericGump())
+            if (const CPixelBuffer* buffer = gump->GetFrameBuffer(0))
+                bytes += static_cast<int64_t>(buffer->PixelCount() * sizeof(uint16_t));
+    return bytes;
+}
+
+// Each buffer held only what a gump had to show, however far out its layout reached, and each
+// gump held one of its own: a picture at (4096, 4096) made a buffer of 4116 x 4116 pixels (32
+// MiB) for a 45-byte message, and a few hundred such messages, or a few thousand of a background
+// the size of the screen, took all the client's memory. The buffers of all server gumps together
+// stay within the budget; those furthest back give theirs up, and still draw, on their own, what
+// they drew before, and answer.
+TEST_F(ServerGump, AllServerGumpsTogetherHoldNoMoreThanTheirBudget) {
+    const struct {
+        const char* name;
+        std::string first;
+        bool crowds; // 80 of them need more than the budget
+    } kinds[] = {
+        {"a picture at (4096, 4096)", "{gumppic 4096 4096 1}", false},
+        {"a background the size of the screen", "{resizepic 0 0 1 640 480}", true},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string layout = kind.first + kForm;
+        const Rect screen{0, 0, 640, 480};
+        auto* alone = OpenServerGump(50, 40, layout, kFormTexts, kSerial, 1);
+        // As the gumps opened after it leave it: without the focus.
+        ReleaseGumpFocus();
+        ASSERT_NE(alone->Surface(), nullptr);
+        const std::vector<uint16_t> drawn = PaintGumpLayer(screen);
+        delete alone;
+        EXPECT_EQ(ServerGumpBufferBytes(), 0);
+
+        std::vector<CObjectHandle<CGenericGump>> gumps;
+        for (uint32_t n = 0; n < 80; ++n) {
+            CGenericGump* gump = OpenServerGump(50, 40, layout, kFormTexts, kSerial, 100 + n);
+            gumps.emplace_back(gump);
+            ASSERT_NE(gump->Surface(), nullptr) << "the gump in front holds a buffer";
+            EXPECT_LE(gump->Surface()->Width(), 640);
+            EXPECT_LE(gump->Surface()->Height(), 480);
+            ASSERT_LE(HeldBytes(), kServerGumpBufferBudget) << n + 1 << " gumps";
+            ASSERT_EQ(ServerGumpBufferBytes(), HeldBytes());
+        }
+        // Stacked at one place, they show what the front one shows.
+        ReleaseGumpFocus();
+        EXPECT_EQ(PaintGumpLayer(screen), drawn);
+        CGenericGump* first = gumps.front().Live();
+        ASSERT_NE(first, nullptr);
+        if (kind.crowds) {
+            EXPECT_EQ(first->Surface(), nullptr) << "the gump furthest back gave its buffer up";
+        }
+        for (size_t n = 1; n < gumps.size(); ++n)
+            delete gumps[n].Live();
+        EXPECT_EQ(ServerGumpBufferBytes(), HeldBytes());
+        EXPECT_EQ(PaintGumpLayer(screen), drawn);
+        m_Sent.Take();
+        first->OnLeftDown(205, 155);
+        first->OnLeftUp(205, 155);
+        const auto sent = m_Sent.Take();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(DescribeReply(sent[0]), "7 e 5:2");
+        RunDeferredGumpDeletes();
+        EXPECT_EQ(gumps.front().Live(), nullptr);
+        EXPECT_EQ(ServerGumpBufferBytes(), 0) << "a closed gump gives its buffer back";
+    }
+    // The picture alone, off the screen, is nothing to hold pixels for; the gump still has its
+    // size, and answers.
+    auto* far = OpenServerGump(0, 0, "{gumppic 4096 4096 1}{button 0 0 3 4 1 0 8}", {}, kSerial, 2);
+    EXPECT_EQ(far->m_Width, kGumpBufferLimit);
+    ASSERT_NE(far->Surface(), nullptr);
+    EXPECT_EQ(far->Surface()->Width(), 20) << "the button's part only";
+    EXPECT_EQ(ServerGumpBufferBytes(), 20 * 20 * 2);
+    far->OnRightUp(0, 0);
+    EXPECT_EQ(DescribeReply(m_Sent.Take().at(0)), "0");
+    RunDeferredGumpDeletes();
+    EXPECT_EQ(ServerGumpBufferBytes(), 0);
+}
+
+// A gump partly off the screen holds and draws the part on it, as the same gump drew it whole;
+// dragged back whole on the screen it draws all of it again.
+TEST_F(ServerGump, AGumpPartlyOffTheScreenDrawsThePartOnIt) {
+    const Rect whole{100, 100, 400, 300};
+    auto* gump = OpenServerGump(100, 100, kForm, kFormTexts, kSerial, kGumpId);
+    const std::vector<uint16_t> drawn = PaintGumpLayer(whole);
+    delete gump;
+    SaveGenericGumpPosition(kGumpId, -120, -70);
+    gump = OpenServerGump(0, 0, kForm, kFormTexts, kSerial, kGumpId);
+    ASSERT_EQ(gump->m_X, -120);
+    ASSERT_EQ(gump->m_Y, -70);
+    ASSERT_EQ(gump->m_Width, 300);
+    ASSERT_NE(gump->Surface(), nullptr);
+    EXPECT_EQ(gump->Surface()->Width(), 180);
+    EXPECT_EQ(gump->Surface()->Height(), 130);
+    const std::vector<uint16_t> part = PaintGumpLayer(Rect{-120, -70, 180, 130});
+    size_t compared = 0;
+    for (int32_t y = 70; y < 200; ++y)
+        for (int32_t x = 120; x < 300; ++x, ++compared)
+            ASSERT_EQ(part[static_cast<size_t>(y) * 300 + x], drawn[static_cast<size_t>(y) * 300 + x])
+                << x << "," << y;
+    EXPECT_EQ(compared, 180u * 130u);
+    gump->OnLeftDown(5, 5);
+    gump->OnMouseDrag(225, 175);
+    gump->OnLeftUp(225, 175);
+    ASSERT_EQ(gump->m_X, 100);
+    ASSERT_EQ(gump->m_Y, 100);
+    EXPECT_EQ(gump->Surface()->Width(), 300);
+    EXPECT_EQ(PaintGumpLayer(whole), drawn);
 }
 
 } // namespace
