@@ -56,6 +56,20 @@ private:
     std::vector<uint8_t> m_Bytes;
 };
 
+// 0x25: the item put into the container at (20, 30), one of it, unhued.
+inline std::vector<uint8_t> ContainerItemMessage(uint32_t serial, uint16_t graphic, uint32_t container) {
+    return CServerMessage(0x25)
+        .Dword(serial)
+        .Word(graphic)
+        .Byte(0)
+        .Word(1)
+        .Word(20)
+        .Word(30)
+        .Dword(container)
+        .Word(0)
+        .Done();
+}
+
 // The message cut to its first size bytes (at least the header), its length word saying so,
 // in a buffer of exactly that size.
 inline std::vector<uint8_t> CutMessage(const std::vector<uint8_t>& message, size_t size) {

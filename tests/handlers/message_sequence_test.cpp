@@ -222,19 +222,6 @@ Bytes Trade(uint8_t action, uint32_t a, uint32_t b, uint32_t c, const char* name
     return m.Done();
 }
 
-Bytes ContainerItem(uint32_t serial, uint16_t graphic, uint32_t container) {
-    return CServerMessage(0x25)
-        .Dword(serial)
-        .Word(graphic)
-        .Byte(0)
-        .Word(1)
-        .Word(20)
-        .Word(30)
-        .Dword(container)
-        .Word(0)
-        .Done();
-}
-
 // What a contents list puts into its container: a serial and its graphic.
 struct Content {
     uint32_t serial;
@@ -537,7 +524,7 @@ private:
         } else if (kind < 61) {
             step.message = TradeMessage();
         } else if (kind < 67) {
-            step.message = ContainerItemMessage();
+            step.message = RandomContainerItem();
         } else if (kind < 69) {
             const uint32_t container = OneIn(2) ? kStockBox : ContainerSerial();
             step.message = Contents(container, GoodsList());
@@ -718,22 +705,23 @@ private:
         return Trade(action, box, b, m_Random());
     }
 
-    Bytes ContainerItemMessage() {
+    Bytes RandomContainerItem() {
         switch (Below(5)) {
         case 0:
-            return ContainerItem(kOwnTradeBox, kTradeBoxGraphic, OneIn(3) ? ContainerSerial() : kPlayer);
+            return ContainerItemMessage(kOwnTradeBox, kTradeBoxGraphic,
+                                        OneIn(3) ? ContainerSerial() : kPlayer);
         case 1:
-            return ContainerItem(kPartnersTradeBox, kTradeBoxGraphic,
-                                 OneIn(3) ? ContainerSerial() : kMobiles[1]);
+            return ContainerItemMessage(kPartnersTradeBox, kTradeBoxGraphic,
+                                        OneIn(3) ? ContainerSerial() : kMobiles[1]);
         case 2: {
             // A crate, in a box or on the ground's side of a box.
             const uint32_t crate = Pick(kCrates);
-            return ContainerItem(crate, kBoxGraphic, ContainerSerial());
+            return ContainerItemMessage(crate, kBoxGraphic, ContainerSerial());
         }
         default: {
             const uint32_t item = OneIn(4) ? ItemSerial() : Pick(kGoods);
             const uint16_t graphic = ItemGraphic();
-            return ContainerItem(item, graphic, ContainerSerial());
+            return ContainerItemMessage(item, graphic, ContainerSerial());
         }
         }
     }
@@ -1440,8 +1428,8 @@ TEST_F(MessageSequenceCases, ATradeOpenedTwice) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(RunSequence("a trade opened twice",
                                 {Send(MobileIncoming(0x78, kPartner, kHumanBody, 101, 100, 0)),
-                                 Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
-                                 Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kPartner)),
+                                 Send(ContainerItemMessage(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
+                                 Send(ContainerItemMessage(kPartnersTradeBox, kTradeBoxGraphic, kPartner)),
                                  Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda")),
                                  Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1)}));
         ASSERT_EQ(CountGumpsOf<CTradeGump>(), 1) << "one window for the pair of boxes";
@@ -1521,12 +1509,13 @@ class MessageSequenceTradeFindings : public MessageSequenceCases {};
 // the very container the item is to go into.
 TEST_F(MessageSequenceFindings, AContainerItemWhoseOldSelfEndsTheTrade) {
     constexpr uint32_t kPartner = 0x102;
-    ASSERT_TRUE(RunSequence("a trade box put into the other",
-                            {Send(MobileIncoming(0x78, kPartner, kHumanBody, 101, 100, 0)),
-                             Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
-                             Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kPartner)),
-                             Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox), 1),
-                             Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPartnersTradeBox), 2)}));
+    ASSERT_TRUE(
+        RunSequence("a trade box put into the other",
+                    {Send(MobileIncoming(0x78, kPartner, kHumanBody, 101, 100, 0)),
+                     Send(ContainerItemMessage(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
+                     Send(ContainerItemMessage(kPartnersTradeBox, kTradeBoxGraphic, kPartner)),
+                     Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox), 1),
+                     Send(ContainerItemMessage(kOwnTradeBox, kTradeBoxGraphic, kPartnersTradeBox), 2)}));
     EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
 }
 
@@ -1536,7 +1525,7 @@ TEST_F(MessageSequenceFindings, TheBankBoxDeletedUnderItsWindow) {
     ASSERT_TRUE(RunSequence("the bank box deleted under its window",
                             {Send(MobileIncoming(0x78, kPlayer, kHumanBody, kPlayerX, kPlayerY, 0,
                                                  {{kBankBox, kBoxGraphic, kBankLayer}})),
-                             Send(ContainerItem(kGoods[0], kGoodsGraphic, kBankBox)),
+                             Send(ContainerItemMessage(kGoods[0], kGoodsGraphic, kBankBox)),
                              Send(OpenContainer(kBankBox, kContainerArt), 1), Send(Delete(kBankBox), 2)}));
     EXPECT_EQ(g_BackpackGump, nullptr);
     EXPECT_EQ(FindObjectBySerial(kBankBox), nullptr);
@@ -1555,8 +1544,8 @@ TEST_F(MessageSequenceFindings, AShopOpenedForAnItemOfTheOpenShop) {
                                 {Send(MobileIncoming(0x78, kVendor, kHumanBody, 101, 100, 0,
                                                      {{kStockBox, kBoxGraphic, kStockLayer},
                                                       {kResaleBox, kBoxGraphic, kResaleLayer}})),
-                                 Send(ContainerItem(kGoods[0], kGoodsGraphic, kStockBox)),
-                                 Send(ContainerItem(kGoods[1], kBoxGraphic, kResaleBox)),
+                                 Send(ContainerItemMessage(kGoods[0], kGoodsGraphic, kStockBox)),
+                                 Send(ContainerItemMessage(kGoods[1], kBoxGraphic, kResaleBox)),
                                  Send(OpenContainer(kVendor, kShopArt), 1),
                                  Send(OpenContainer(named, kShopArt), 2)}));
         EXPECT_EQ(FindObjectBySerial(named), nullptr);
@@ -1578,15 +1567,16 @@ TEST_F(MessageSequenceTradeFindings, ATradeBoxInsideTheOther) {
         {"the server deletes the player's box", Send(Delete(kOwnTradeBox), 2)},
         {"the server deletes the partner's box", Send(Delete(kPartnersTradeBox), 2)},
         {"the server names the player's box again",
-         Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPlayer), 2)},
+         Send(ContainerItemMessage(kOwnTradeBox, kTradeBoxGraphic, kPlayer), 2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(RunSequence(std::string("a trade box inside the other, ") + c.name,
-                                {Send(MobileIncoming(0x78, kPartner, kHumanBody, 101, 100, 0)),
-                                 Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kPartner)),
-                                 Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPartnersTradeBox)),
-                                 Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox), 1), c.end}));
+        ASSERT_TRUE(
+            RunSequence(std::string("a trade box inside the other, ") + c.name,
+                        {Send(MobileIncoming(0x78, kPartner, kHumanBody, 101, 100, 0)),
+                         Send(ContainerItemMessage(kPartnersTradeBox, kTradeBoxGraphic, kPartner)),
+                         Send(ContainerItemMessage(kOwnTradeBox, kTradeBoxGraphic, kPartnersTradeBox)),
+                         Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox), 1), c.end}));
         EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
         Again();
     }
@@ -1603,7 +1593,7 @@ TEST_F(MessageSequenceTradeFindings, TheBankBoxAsATradeBox) {
         Step end;
     } cases[] = {
         {"the box is placed in the world", Send(WorldItem(kBankBox, kTradeBoxGraphic, 99, 101), 2)},
-        {"the box is put into the backpack", Send(ContainerItem(kBankBox, kBoxGraphic, kBackpack), 2)},
+        {"the box is put into the backpack", Send(ContainerItemMessage(kBankBox, kBoxGraphic, kBackpack), 2)},
         {"the server deletes the box", Send(Delete(kBankBox), 2)},
         {"the player is placed again", Send(PlayerUpdate(kPlayer, 101, 100), 2)},
         {"the server closes the trade", Send(Trade(1, kBankBox, 0, 0), 2)},
@@ -1615,7 +1605,7 @@ TEST_F(MessageSequenceTradeFindings, TheBankBoxAsATradeBox) {
                                                      {{kBackpack, kBoxGraphic, kBackpackLayer},
                                                       {kBankBox, kBoxGraphic, kBankLayer}})),
                                  Send(MobileIncoming(0x78, kPartner, kHumanBody, 101, 100, 0)),
-                                 Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kPartner)),
+                                 Send(ContainerItemMessage(kPartnersTradeBox, kTradeBoxGraphic, kPartner)),
                                  Send(Trade(0, kPartner, kBankBox, kPartnersTradeBox), 1), c.end}));
         EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0);
         EXPECT_EQ(g_BackpackGump, nullptr);
@@ -1633,8 +1623,8 @@ TEST_F(MessageSequenceTradeFindings, AStepWithATradeBoxInsideTheOther) {
     ASSERT_TRUE(RunSequence("a step with a trade box inside the other",
                             {Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 1, kPlayerY, 0)),
                              Send(WorldItem(kOuter, kTradeBoxGraphic, kPlayerX + 5, kPlayerY)),
-                             Send(ContainerItem(kInner, kTradeBoxGraphic, kOuter)),
-                             Send(ContainerItem(kCoin, kCoinGraphic, kInner)),
+                             Send(ContainerItemMessage(kInner, kTradeBoxGraphic, kOuter)),
+                             Send(ContainerItemMessage(kCoin, kCoinGraphic, kInner)),
                              Send(Trade(0, kPartner, kOuter, kInner, "Hedda"), 1),
                              Player(PlayerAction::Step, kWest, 1)}));
     const CTradeGump* trade = OpenTrade();
@@ -1655,8 +1645,8 @@ TEST_F(MessageSequenceTradeFindings, AStepAwayFromATradeKeepsItsPanes) {
     } cases[] = {
         {"the boxes on the player and on the partner three steps away",
          {Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 3, kPlayerY, 0)),
-          Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
-          Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kPartner))}},
+          Send(ContainerItemMessage(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
+          Send(ContainerItemMessage(kPartnersTradeBox, kTradeBoxGraphic, kPartner))}},
         {"both boxes on the ground four steps away",
          {Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 3, kPlayerY, 0)),
           Send(WorldItem(kOwnTradeBox, kTradeBoxGraphic, kPlayerX + 4, kPlayerY)),
@@ -1665,8 +1655,8 @@ TEST_F(MessageSequenceTradeFindings, AStepAwayFromATradeKeepsItsPanes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Step> steps = c.boxes;
-        for (Step step : {Send(ContainerItem(kGoods[0], kGoodsGraphic, kOwnTradeBox)),
-                          Send(ContainerItem(kGoods[1], kGoodsGraphic, kPartnersTradeBox)),
+        for (Step step : {Send(ContainerItemMessage(kGoods[0], kGoodsGraphic, kOwnTradeBox)),
+                          Send(ContainerItemMessage(kGoods[1], kGoodsGraphic, kPartnersTradeBox)),
                           Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1),
                           Player(PlayerAction::Step, kWest), Player(PlayerAction::AnswerStep, 0, 12),
                           Player(PlayerAction::Step, kWest), Player(PlayerAction::AnswerStep, 0, 12)})
@@ -1700,11 +1690,12 @@ TEST_F(MessageSequenceTradeFindings, ABoxThatHoldsTheTradesOtherBoxEmptied) {
             SCOPED_TRACE(name);
             std::vector<Step> steps = {
                 Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 1, kPlayerY, 0)),
-                Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kPartner))};
-            if (crate) steps.push_back(Send(ContainerItem(kCrates[0], kBoxGraphic, kPartnersTradeBox)));
-            steps.push_back(
-                Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, crate ? kCrates[0] : kPartnersTradeBox)));
-            steps.push_back(Send(ContainerItem(kGoods[0], kCoinGraphic, kOwnTradeBox)));
+                Send(ContainerItemMessage(kPartnersTradeBox, kTradeBoxGraphic, kPartner))};
+            if (crate)
+                steps.push_back(Send(ContainerItemMessage(kCrates[0], kBoxGraphic, kPartnersTradeBox)));
+            steps.push_back(Send(ContainerItemMessage(kOwnTradeBox, kTradeBoxGraphic,
+                                                      crate ? kCrates[0] : kPartnersTradeBox)));
+            steps.push_back(Send(ContainerItemMessage(kGoods[0], kCoinGraphic, kOwnTradeBox)));
             if (rightClick) steps.push_back(Send(OpenContainer(kPartnersTradeBox, kContainerArt), 1));
             steps.push_back(Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1));
             ASSERT_TRUE(RunSequence("a box that holds the trade's other box, " + name, steps));
@@ -1736,8 +1727,8 @@ TEST_F(MessageSequenceTradeFindings, ATradeBoxPickedUpOutOfTheOther) {
     constexpr uint32_t kPartner = 0x102;
     ASSERT_TRUE(RunSequence("a trade box picked up out of the other",
                             {Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 1, kPlayerY, 0)),
-                             Send(ContainerItem(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
-                             Send(ContainerItem(kPartnersTradeBox, kTradeBoxGraphic, kOwnTradeBox)),
+                             Send(ContainerItemMessage(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
+                             Send(ContainerItemMessage(kPartnersTradeBox, kTradeBoxGraphic, kOwnTradeBox)),
                              Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1)}));
     // The partner's box as the own pane shows it.
     const std::vector<std::pair<CGump*, CItem*>> items = ItemsInWindows();

@@ -62,18 +62,6 @@ protected:
         std::copy(message.begin(), message.end(), exact.get());
         DispatchServerMessage(*g_GameConnection, exact.get());
     }
-    static Bytes InContainer(uint32_t serial, uint16_t graphic, uint32_t container) {
-        return CServerMessage(0x25)
-            .Dword(serial)
-            .Word(graphic)
-            .Byte(0)
-            .Word(1)
-            .Word(20)
-            .Word(30)
-            .Dword(container)
-            .Word(0)
-            .Done();
-    }
     static CContainerGump* WindowOf(uint32_t serial) {
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
             if (gump->IsContainerGump() && gump->m_Object.Live() == FindObjectBySerial(serial))
@@ -104,10 +92,10 @@ protected:
         ASSERT_NE(FindObjectBySerial(kTrader), nullptr);
         Dispatch(
             CServerMessage(0x1A).Dword(kPartnersBox).Word(kBoxGraphic).Word(100).Word(101).Byte(0).Done());
-        if (crate) Dispatch(InContainer(kCrate, kBoxGraphic, kPartnersBox));
-        Dispatch(InContainer(kOwnBox, kBoxGraphic, crate ? kCrate : kPartnersBox));
-        Dispatch(InContainer(kOwnCoin, kCoinGraphic, kOwnBox));
-        Dispatch(InContainer(kPartnersCoin, kCoinGraphic, kPartnersBox));
+        if (crate) Dispatch(ContainerItemMessage(kCrate, kBoxGraphic, kPartnersBox));
+        Dispatch(ContainerItemMessage(kOwnBox, kBoxGraphic, crate ? kCrate : kPartnersBox));
+        Dispatch(ContainerItemMessage(kOwnCoin, kCoinGraphic, kOwnBox));
+        Dispatch(ContainerItemMessage(kPartnersCoin, kCoinGraphic, kPartnersBox));
         for (uint32_t serial : windows)
             Dispatch(CServerMessage(0x24).Dword(serial).Word(kBoxArt).Done());
         Dispatch(

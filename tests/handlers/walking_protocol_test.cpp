@@ -432,11 +432,11 @@ protected:
                      .Done());
         Dispatch(Ground(layout.own, kX - 4, kY));
         if (layout.nested)
-            Dispatch(InContainer(layout.theirs, kBoxGraphic, layout.own));
+            Dispatch(ContainerItemMessage(layout.theirs, kBoxGraphic, layout.own));
         else
             Dispatch(Ground(layout.theirs, kX - 4, kY + 1));
-        Dispatch(InContainer(layout.coins[0], kCoinGraphic, layout.own));
-        Dispatch(InContainer(layout.coins[1], kCoinGraphic, layout.theirs));
+        Dispatch(ContainerItemMessage(layout.coins[0], kCoinGraphic, layout.own));
+        Dispatch(ContainerItemMessage(layout.coins[1], kCoinGraphic, layout.theirs));
         ASSERT_NE(FindObjectBySerial(kTrader), nullptr);
         for (uint32_t serial : {layout.own, layout.theirs, layout.coins[0], layout.coins[1]})
             ASSERT_NE(FindObjectBySerial(serial), nullptr) << std::hex << serial;
@@ -463,18 +463,6 @@ protected:
             .Word(static_cast<uint16_t>(x))
             .Word(static_cast<uint16_t>(y))
             .Byte(kZ)
-            .Done();
-    }
-    static Bytes InContainer(uint32_t serial, uint16_t graphic, uint32_t container) {
-        return CServerMessage(0x25)
-            .Dword(serial)
-            .Word(graphic)
-            .Byte(0)
-            .Word(1)
-            .Word(20)
-            .Word(30)
-            .Dword(container)
-            .Word(0)
             .Done();
     }
 
