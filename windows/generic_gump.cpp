@@ -972,14 +972,19 @@ bool HiddenByGumpInFront(const CGump* gump, const Rect& rect) {
 Rect FindOpaqueBox(const CPixelBuffer& buffer, const Rect& view, const std::vector<CHtmlGump*>& panes) {
     if (panes.empty()) return FindOpaqueBox(buffer);
     CPixelBuffer joined = buffer;
-    for (const CHtmlGump* pane : panes) {
-        const CPixelBuffer* pixels = pane->GetFrameBuffer(0);
-        if (!pixels) continue;
-        const Rect box = IntersectRect(
-            Rect{pane->m_X, pane->m_Y, pane->m_X + pixels->Width(), pane->m_Y + pixels->Height()}, view);
+    // Marks the drawn pixels of a window's buffer whose top left is at (left, top) of the gump.
+    const auto cover = [&](const CPixelBuffer* pixels, int32_t left, int32_t top) {
+        if (!pixels) return;
+        const Rect box = IntersectRect(Rect{left, top, left + pixels->Width(), top + pixels->Height()}, view);
         for (int32_t y = box.top; y < box.bottom; ++y)
             for (int32_t x = box.left; x < box.right; ++x)
-                if (pixels->At(x - pane->m_X, y - pane->m_Y) != 0) joined.At(x - view.left, y - view.top) = 1;
+                if (pixels->At(x - left, y - top) != 0) joined.At(x - view.left, y - view.top) = 1;
+    };
+    for (const CHtmlGump* pane : panes) {
+        cover(pane->GetFrameBuffer(0), pane->m_X, pane->m_Y);
+        // The text and frame leave the scroll bar's column to the bar's track.
+        if (const CScrollBarGump* bar = pane->m_ScrollBar; bar && IsValidObject(bar))
+            cover(bar->GetFrameBuffer(0), pane->m_X + bar->m_X, pane->m_Y + bar->m_Y);
     }
     return FindOpaqueBox(joined);
 }
