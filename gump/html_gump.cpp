@@ -86,6 +86,17 @@ void CHtmlGump::SetRect(int32_t x, int32_t y, int32_t width, int32_t height) {
     Layout();
 }
 
+void CHtmlGump::ReleasePixels() {
+    SetFrameBuffer(0, nullptr);
+    if (m_ScrollBar && IsValidObject(m_ScrollBar)) m_ScrollBar->SetFrameBuffer(0, nullptr);
+}
+
+void CHtmlGump::RemakePixels() {
+    CreateSurface(std::max(m_Width, 1), std::max(m_Height, 1));
+    if (m_ScrollBar && IsValidObject(m_ScrollBar)) m_ScrollBar->PaintTrack();
+    Layout();
+}
+
 void CHtmlGump::SetText(const char16_t* text, int32_t colour) {
     m_Document = std::make_unique<CHtmlDocument>(text, m_Flags, colour);
     m_MaximumScroll = 100;

@@ -47,6 +47,14 @@ public:
     // The edited text (the document's first run).
     std::u16string GetText() const;
     CHtmlDocument* Document() const { return m_Document.get(); }
+    // Gives up the pixels of the pane and of its scroll bar's track, keeping its size, text,
+    // scroll and thumb: a window of many panes holds pixels only for those it can show. The pane
+    // still answers presses and scrolls; it draws nothing of its own until RemakePixels.
+    void ReleasePixels();
+    // The pixels again at the pane's size, the text laid out into them at its scroll.
+    void RemakePixels();
+    // The picture depends on the scroll also while the pane holds no pixels.
+    uint64_t DrawnState() const override { return static_cast<uint32_t>(m_Scroll); }
 
     void Draw(const Rect& update) override { DrawVisibleGumpTree(update); }
     void OnLeftDown(int32_t x, int32_t y) override;

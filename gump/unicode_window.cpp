@@ -91,16 +91,21 @@ CScrollBarGump::CScrollBarGump(CGump* parent) {
 void CScrollBarGump::Layout(int32_t x, int32_t y, int32_t height) {
     m_X = x;
     m_Y = y;
+    m_Height = std::max(height, 1);
+    PaintTrack();
+    PlaceArrows(m_Height);
+}
+
+void CScrollBarGump::PaintTrack() {
     int32_t artWidth = 0, artHeight = 0;
     GetGumpArtSize(kScrollTrackArt, artWidth, artHeight);
-    CPixelBuffer* frame = CreateSurface(std::max(artWidth + ExtraWidth(), 1), std::max(height, 1));
+    CPixelBuffer* frame = CreateSurface(std::max(artWidth + ExtraWidth(), 1), std::max(m_Height, 1));
     if (frame && artHeight > 0) {
         const Rect clip{0, 0, frame->Width(), frame->Height()};
-        for (int32_t at = 0; at < height; at += artHeight)
+        for (int32_t at = 0; at < frame->Height(); at += artHeight)
             DrawGumpArtClipped(CopySpan, kScrollTrackArt, clip, 0, at, frame->Pixels(), frame->Width(),
                                frame->Height());
     }
-    PlaceArrows(m_Height);
 }
 
 void CScrollBarGump::SetThumbPosition(int32_t index, int32_t count) {

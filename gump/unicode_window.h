@@ -85,6 +85,9 @@ public:
     // At (x, y), as wide as the track art, height high, the down arrow at the bottom and a new
     // thumb between the arrows.
     void Layout(int32_t x, int32_t y, int32_t height);
+    // The track's pixels again at the bar's size, for a window that gave them up (the arrows
+    // and the thumb are left as they are).
+    void PaintTrack();
     // The thumb at index of count (count 0 counts as 1).
     void SetThumbPosition(int32_t index, int32_t count);
 

@@ -758,8 +758,11 @@ private:
         if (!scrollBar) flags |= kHtmlGumpNoScrollBar;
         if (colour == 0) colour = scrollBar && !background ? kHtmlScrollColour : 1;
         raw->m_HtmlView = new CHtmlGump(&m_Gump, 0, flags, 0, 1);
-        raw->m_HtmlView->SetRect(raw->m_X, raw->m_Y, raw->m_Width, raw->m_Height);
+        // The text first, so that it is laid out once at the pane's size; the pane then holds
+        // no pixels until its gump paints it and counts them in the budget.
         raw->m_HtmlView->SetText(raw->m_Text.c_str(), colour);
+        raw->m_HtmlView->SetRect(raw->m_X, raw->m_Y, raw->m_Width, raw->m_Height);
+        raw->m_HtmlView->ReleasePixels();
     }
 
     static std::u16string Localized(int32_t id) {
@@ -906,9 +909,36 @@ int64_t BufferBytes(const CPixelBuffer* buffer) {
     return buffer ? static_cast<int64_t>(buffer->PixelCount() * sizeof(uint16_t)) : 0;
 }
 
-// Drops the buffers of the server gumps furthest back (the gump asking keeps its own) until bytes
-// more fit in the budget; false when they cannot. The window stack is the order of use: a gump
-// comes to the front when it opens and when the player works in it.
+// Calls visit with each live HTML pane of the element's tree, shown or not.
+template <typename Visit> void VisitPanes(const CGenericGumpElement& element, Visit& visit) {
+    if (element.IsHtml()) {
+        CHtmlGump* pane = static_cast<const CGenericGumpHtmlElement&>(element).m_HtmlView;
+        if (pane && IsValidObject(pane)) visit(*pane);
+    }
+    for (const auto& child : element.m_Children)
+        VisitPanes(*child, visit);
+}
+
+// The bytes of a pane's pixels and of its scroll bar's track: those held now, or those
+// RemakePixels makes. A pane is a window with pixels of its own, up to a screen with its
+// frame; counted apart from the budget, 5,000 gumps of a pane the size of the screen kept
+// 4.6 GB.
+int64_t PaneBytes(const CHtmlGump& pane, bool made) {
+    const auto area = [](const CGump& gump) {
+        return int64_t{std::max(gump.m_Width, 1)} * std::max(gump.m_Height, 1) *
+               static_cast<int64_t>(sizeof(uint16_t));
+    };
+    int64_t bytes = made ? area(pane) : BufferBytes(pane.GetFrameBuffer(0));
+    if (const CScrollBarGump* bar = pane.m_ScrollBar; bar && IsValidObject(bar))
+        bytes += made ? area(*bar) : BufferBytes(bar->GetFrameBuffer(0));
+    return bytes;
+}
+
+// The pane's box in the gump's pixels.
+Rect PaneBox(const CHtmlGump& pane) {
+    return Rect{pane.m_X, pane.m_Y, pane.m_X + pane.m_Width, pane.m_Y + pane.m_Height};
+}
+
 // A box of the buffer with no see-through pixel: the whole of it, or the whole but a margin
 // (frames often have see-through corners); empty when none of those is.
 Rect FindOpaqueBox(const CPixelBuffer& buffer) {
@@ -937,12 +967,37 @@ bool HiddenByGumpInFront(const CGump* gump, const Rect& rect) {
     return false;
 }
 
+// The opaque box of a view's buffer with the panes' pixels drawn over it: a gump whose pane
+// fills it hides the gumps behind it as a gump whose background does.
+Rect FindOpaqueBox(const CPixelBuffer& buffer, const Rect& view, const std::vector<CHtmlGump*>& panes) {
+    if (panes.empty()) return FindOpaqueBox(buffer);
+    CPixelBuffer joined = buffer;
+    // Marks the drawn pixels of a window's buffer whose top left is at (left, top) of the gump.
+    const auto cover = [&](const CPixelBuffer* pixels, int32_t left, int32_t top) {
+        if (!pixels) return;
+        const Rect box = IntersectRect(Rect{left, top, left + pixels->Width(), top + pixels->Height()}, view);
+        for (int32_t y = box.top; y < box.bottom; ++y)
+            for (int32_t x = box.left; x < box.right; ++x)
+                if (pixels->At(x - left, y - top) != 0) joined.At(x - view.left, y - view.top) = 1;
+    };
+    for (const CHtmlGump* pane : panes) {
+        cover(pane->GetFrameBuffer(0), pane->m_X, pane->m_Y);
+        // The text and frame leave the scroll bar's column to the bar's track.
+        if (const CScrollBarGump* bar = pane->m_ScrollBar; bar && IsValidObject(bar))
+            cover(bar->GetFrameBuffer(0), pane->m_X + bar->m_X, pane->m_Y + bar->m_Y);
+    }
+    return FindOpaqueBox(joined);
+}
+
+// Drops the buffers of the server gumps furthest back (the gump asking keeps its own) until bytes
+// more fit in the budget; false when they cannot. The window stack is the order of use: a gump
+// comes to the front when it opens and when the player works in it.
 bool MakeRoomForBuffer(int64_t bytes, const CGenericGump* asking) {
     if (bytes > kServerGumpBufferBudget) return false;
     for (CGump* gump = g_GumpListTail; gump && IsValidObject(gump); gump = gump->m_Prev) {
         if (g_ServerGumpBufferBytes + bytes <= kServerGumpBufferBudget) return true;
-        if (gump != asking && gump->IsGenericGump() && gump->GetFrameBuffer(0))
-            static_cast<CGenericGump*>(gump)->HoldBuffer(nullptr);
+        if (gump != asking && gump->IsGenericGump() && static_cast<CGenericGump*>(gump)->HeldBytes() > 0)
+            static_cast<CGenericGump*>(gump)->GiveUpBuffers();
     }
     return g_ServerGumpBufferBytes + bytes <= kServerGumpBufferBudget;
 }
@@ -954,9 +1009,27 @@ int64_t ServerGumpBufferBytes() {
 }
 
 void CGenericGump::HoldBuffer(std::unique_ptr<CPixelBuffer> buffer) {
-    g_ServerGumpBufferBytes += BufferBytes(buffer.get()) - BufferBytes(Surface());
     m_Pitch = buffer ? buffer->Width() : 0;
     SetFrameBuffer(0, std::move(buffer));
+    CountHeld();
+}
+
+// Counted from the buffers themselves, so that the count stays true whatever gave a pane its
+// pixels; a closed gump's panes are gone with its elements and count nothing.
+void CGenericGump::CountHeld() {
+    int64_t held = BufferBytes(Surface());
+    const auto add = [&](const CHtmlGump& pane) { held += PaneBytes(pane, false); };
+    for (const auto& element : m_Elements)
+        VisitPanes(*element, add);
+    g_ServerGumpBufferBytes += held - m_HeldBytes;
+    m_HeldBytes = held;
+}
+
+void CGenericGump::GiveUpBuffers() {
+    const auto release = [](CHtmlGump& pane) { pane.ReleasePixels(); };
+    for (const auto& element : m_Elements)
+        VisitPanes(*element, release);
+    HoldBuffer(nullptr);
 }
 
 Rect CGenericGump::ViewOnScreen() const {
@@ -1029,13 +1102,29 @@ void CGenericGump::Paint() {
     m_ViewWidth = view.right - view.left;
     m_ViewHeight = view.bottom - view.top;
     m_Opaque = Rect{};
-    HoldBuffer(nullptr);
+    GiveUpBuffers();
     const int32_t width = m_ViewWidth, height = m_ViewHeight;
-    const int64_t bytes = int64_t{width} * height * static_cast<int64_t>(sizeof(uint16_t));
-    if (bytes == 0 || !MakeRoomForBuffer(bytes, this)) return;
-    HoldBuffer(std::make_unique<CPixelBuffer>(static_cast<uint16_t>(width), static_cast<uint16_t>(height)));
+    const int64_t own = int64_t{width} * height * static_cast<int64_t>(sizeof(uint16_t));
+    // The shown panes on the screen hold pixels with the gump, out of the same budget, or none
+    // with it: all or nothing keeps one rule for what a gump without a buffer draws.
+    int64_t bytes = own;
+    std::vector<CHtmlGump*> panes;
+    const auto shown = [&](CHtmlGump& pane) {
+        if (!pane.m_Visible || IntersectRect(PaneBox(pane), view).IsEmpty()) return;
+        panes.push_back(&pane);
+        bytes += PaneBytes(pane, true);
+    };
+    for (const auto& element : m_Elements)
+        VisitPanes(*element, shown);
+    if (own == 0 || !MakeRoomForBuffer(bytes, this)) return;
+    SetFrameBuffer(
+        0, std::make_unique<CPixelBuffer>(static_cast<uint16_t>(width), static_cast<uint16_t>(height)));
+    m_Pitch = width;
     RenderView(*Surface(), view);
-    m_Opaque = FindOpaqueBox(*Surface());
+    for (CHtmlGump* pane : panes)
+        pane->RemakePixels();
+    CountHeld();
+    m_Opaque = FindOpaqueBox(*Surface(), view, panes);
     if (!m_Opaque.IsEmpty())
         m_Opaque = Rect{m_Opaque.left + view.left, m_Opaque.top + view.top, m_Opaque.right + view.left,
                         m_Opaque.bottom + view.top};
@@ -1078,8 +1167,26 @@ void CGenericGump::Draw(const Rect& update) {
             DrawBufferToLayer(drawing, x + shown.left, y + shown.top, update);
         }
     }
-    for (CGump* child = m_LastChild; child && IsValidObject(child); child = child->m_Prev)
-        child->Draw(update);
+    for (CGump* child = m_LastChild; child && IsValidObject(child); child = child->m_Prev) {
+        auto* pane = dynamic_cast<CHtmlGump*>(child);
+        if (!pane || !pane->m_Visible || pane->GetFrameBuffer(0)) {
+            child->Draw(update);
+            continue;
+        }
+        // A pane that gave its pixels up with its gump lays its text out at its scroll into
+        // pixels made for this drawing, as a scroll step does, and drops them after it: one
+        // pane's pixels at a time beyond the budget. Nothing where it is off the update or a
+        // server gump in front covers it.
+        int32_t paneX = 0, paneY = 0;
+        pane->GetScreenPosition(paneX, paneY);
+        const Rect onScreen = IntersectRect(
+            IntersectRect(Rect{paneX, paneY, paneX + pane->m_Width, paneY + pane->m_Height}, update),
+            Rect{0, 0, g_BackBufferWidth, g_BackBufferHeight});
+        if (onScreen.IsEmpty() || HiddenByGumpInFront(this, onScreen)) continue;
+        pane->RemakePixels();
+        pane->Draw(update);
+        pane->ReleasePixels();
+    }
 }
 
 uint64_t CGenericGump::DrawnState() const {

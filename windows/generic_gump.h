@@ -53,9 +53,11 @@ inline constexpr int32_t kMaxGumpElements = 2048;
 inline constexpr int32_t kMaxGumpGroupDepth = 64;
 inline constexpr int32_t kGumpCoordinateLimit = 4096;
 inline constexpr int32_t kGumpBufferLimit = 4096; // each side of the gump's size
-// What the pixel buffers of all open server gumps may hold together: 32 MiB, 35 screens of
-// 800 x 600 or 8 of 1920 x 1080. A gump that finds no room in it draws through a buffer made for
-// that drawing and dropped after it.
+// What the pixel buffers of all open server gumps may hold together, their HTML panes' pixels
+// (each pane's and its scroll bar's track) counted with them: 32 MiB, 35 screens of 800 x 600 or
+// 8 of 1920 x 1080. A gump that finds no room in it draws through a buffer made for that drawing
+// and dropped after it, and so does each of its panes: beyond the budget, one view of a gump and
+// one pane at a time, each no larger than the screen.
 inline constexpr int64_t kServerGumpBufferBudget = int64_t{32} << 20;
 inline constexpr size_t kMaxGumpReply = 65535;
 
@@ -183,6 +185,11 @@ public:
     void PaintIfMoved();
     // Frame 0 takes the buffer (null: none), and the count of all server gumps' bytes with it.
     void HoldBuffer(std::unique_ptr<CPixelBuffer> buffer);
+    // Gives up the gump's buffer and its HTML panes' pixels; they are made again when it is
+    // next painted, and meanwhile made for each drawing and dropped after it.
+    void GiveUpBuffers();
+    // The bytes the gump's buffer and its panes' pixels hold now, as counted in the budget.
+    int64_t HeldBytes() const { return m_HeldBytes; }
     // Builds and sends 0xB1 (nothing without a serial or a game connection).
     void SendReply(int32_t buttonId);
     // The reply's bytes (empty without a serial).
@@ -233,6 +240,9 @@ private:
     template <typename Action> void ForShownTopLevel(Action action);
     // Renders the shown elements into a buffer of the view's size.
     void RenderView(CPixelBuffer& surface, const Rect& view);
+    // Counts again what the gump's buffer and its panes' pixels hold, in the gump's and in the
+    // budget's count.
+    void CountHeld();
 
     std::vector<std::u16string> m_Texts;
     std::vector<std::unique_ptr<CGenericGumpElement>> m_Elements;
@@ -248,6 +258,8 @@ private:
     Rect m_Opaque{};
     // Counts the paints, for the window layer to see a gump without a buffer change.
     uint64_t m_Paints = 0;
+    // What CountHeld counted last.
+    int64_t m_HeldBytes = 0;
 };
 
 // Makes the gump of message 0xB0, at its remembered place when one was saved for its id, and

@@ -42,8 +42,14 @@ void SetUp() {
         WriteDataPatch(kRowGumpIdx, kRowGumpArt, static_cast<int32_t>(id), GumpArtExtra(image), bytes,
                        static_cast<int32_t>(bytes.size()));
     };
-    for (uint32_t piece = 0; piece < 9; ++piece)
+    // The frames of frame elements and of HTML panes (the small one).
+    for (uint32_t piece = 0; piece < 9; ++piece) {
         add(3500 + piece, CImage(16, 16, static_cast<uint16_t>(0x2108 + piece)));
+        add(3000 + piece, CImage(8, 8, static_cast<uint16_t>(0x1084 + piece)));
+    }
+    // The scroll bar's arrows, thumb and track.
+    for (uint32_t art = 250; art <= 256; ++art)
+        add(art, CImage(15, 21, static_cast<uint16_t>(0x3000 + art)));
     add(210, CImage(19, 19, 0x4210));
     add(211, CImage(19, 19, 0x7FFF));
     add(2624, CImage(32, 8, 0x1234));
@@ -155,7 +161,8 @@ double HeldMiB() {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-std::vector<uint8_t> ServerGumpMessage(uint32_t gumpId, const std::string& layout) {
+std::vector<uint8_t> ServerGumpMessage(uint32_t gumpId, const std::string& layout,
+                                       const std::u16string& text) {
     std::vector<uint8_t> m{0xB0, 0, 0};
     const auto dword = [&](uint32_t value) {
         for (int shift = 24; shift >= 0; shift -= 8)
@@ -172,14 +179,20 @@ std::vector<uint8_t> ServerGumpMessage(uint32_t gumpId, const std::string& layou
     word(layout.size() + 1);
     m.insert(m.end(), layout.begin(), layout.end());
     m.push_back(0);
-    word(0);
+    word(text.empty() ? 0 : 1);
+    if (!text.empty()) {
+        word(text.size());
+        for (const char16_t c : text)
+            word(c);
+    }
     m[1] = static_cast<uint8_t>(m.size() >> 8);
     m[2] = static_cast<uint8_t>(m.size());
     return m;
 }
 
 // Arguments: the kind (0 a picture at (0, 0), 1 a picture at (4096, 4096), 2 a frame the size of
-// the 800 x 600 screen) and how many messages, each with a gump id of its own. Run one case in a
+// the 800 x 600 screen, 3 an HTML pane the size of the screen with a background, a scroll bar and
+// 60 lines of text) and how many messages, each with a gump id of its own. Run one case in a
 // process (--benchmark_filter) for its peak resident memory. Counters: milliseconds a message,
 // the MiB the gumps' buffers hold, the process's peak resident MiB, the milliseconds of drawing
 // every gump once over the whole screen, and the resident MiB the process keeps after every gump
@@ -190,12 +203,18 @@ void BM_ServerGumpsThroughTheDispatcher(benchmark::State& state) {
     g_BackBufferHeight = 600;
     std::vector<uint16_t> screen(static_cast<size_t>(800) * 600);
     g_BackBuffer = g_BackBufferBase = screen.data();
-    const char* layouts[] = {"{gumppic 0 0 210}", "{gumppic 4096 4096 210}", "{resizepic 0 0 3500 800 600}"};
+    const char* layouts[] = {"{gumppic 0 0 210}", "{gumppic 4096 4096 210}", "{resizepic 0 0 3500 800 600}",
+                             "{htmlgump 0 0 800 600 0 1 1}"};
     const std::string layout = layouts[state.range(0)];
+    std::u16string text;
+    if (state.range(0) == 3)
+        for (int line = 0; line < 60; ++line)
+            text += u"A line of the pane's text, number " +
+                    std::u16string(1, static_cast<char16_t>(u'0' + line % 10)) + u"<br>";
     const auto count = static_cast<uint32_t>(state.range(1));
     std::vector<std::vector<uint8_t>> messages;
     for (uint32_t n = 0; n < count; ++n)
-        messages.push_back(ServerGumpMessage(1000 + n, layout));
+        messages.push_back(ServerGumpMessage(1000 + n, layout, text));
     const ServerMessageHandler handler = GetServerMessageHandler(0xB0);
     for (auto _ : state) {
         const double before = ResidentMiB();
@@ -221,7 +240,7 @@ void BM_ServerGumpsThroughTheDispatcher(benchmark::State& state) {
     g_BackBuffer = g_BackBufferBase = nullptr;
 }
 BENCHMARK(BM_ServerGumpsThroughTheDispatcher)
-    ->ArgsProduct({{0, 1, 2}, {64, 1000, 5000}})
+    ->ArgsProduct({{0, 1, 2, 3}, {64, 1000, 5000}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

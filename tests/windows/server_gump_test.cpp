@@ -18,8 +18,12 @@
 #include "gump/focus.h"
 #include "gump/gump_fixture.h"
 #include "gump/gump_list.h"
+#include "gump/html_document.h"
+#include "gump/html_gump.h"
 #include "platform/double_click.h"
 #include "sent_messages.h"
+#include "support/art_fixtures.h"
+#include "tools/make_install/install_writer.h"
 #include "windows/generic_gump.h"
 #include "world/player.h"
 
@@ -518,13 +522,23 @@ const std::string kForm = "{resizepic 0 0 1 300 200}{checkertrans 10 10 60 40}{g
                           "{textentry 20 140 120 20 0 5 0}{button 200 150 3 4 1 0 7}";
 const std::vector<std::u16string> kFormTexts{u"OK", u"Hello world, cropped in its box"};
 
-// The bytes of the buffers the server gumps hold, counted from the windows themselves.
+// The bytes of the buffers the server gumps hold, their HTML panes and the panes' scroll bars
+// with them, counted from the windows themselves.
 int64_t HeldBytes() {
     int64_t bytes = 0;
-    for (const CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-        if (gump->IsGenericGump())
-            if (const CPixelBuffer* buffer = gump->GetFrameBuffer(0))
-                bytes += static_cast<int64_t>(buffer->PixelCount() * sizeof(uint16_t));
+    const auto add = [&](const CGump& window) {
+        if (const CPixelBuffer* buffer = window.GetFrameBuffer(0))
+            bytes += static_cast<int64_t>(buffer->PixelCount() * sizeof(uint16_t));
+    };
+    for (const CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        if (!gump->IsGenericGump()) continue;
+        add(*gump);
+        for (const CGump* pane = gump->m_FirstChild; pane; pane = pane->m_Next) {
+            add(*pane);
+            for (const CGump* bar = pane->m_FirstChild; bar; bar = bar->m_Next)
+                add(*bar);
+        }
+    }
     return bytes;
 }
 
@@ -598,6 +612,69 @@ TEST_F(ServerGump, AllServerGumpsTogetherHoldNoMoreThanTheirBudget) {
     EXPECT_EQ(DescribeReply(m_Sent.Take().at(0)), "0");
     RunDeferredGumpDeletes();
     EXPECT_EQ(ServerGumpBufferBytes(), 0);
+}
+
+// An HTML pane is a window of its own with pixels of its own, up to a screen with its frame and
+// its scroll bar's track; they were bounded by each layout only, so that 5,000 gumps each with a
+// pane the size of the screen kept 4.6 GB. The panes' pixels count in the same budget as their
+// gumps' buffers and go with them; a pane of a gump that gave its pixels up still draws its text
+// at its scroll, scrolls and answers, and a closed gump gives everything back.
+TEST_F(ServerGump, HtmlPanesHoldTheirPixelsWithinTheSameBudget) {
+    AddFrontEndGumpArt(InstallGumpArtImage);
+    AddHtmlGumpArt(InstallGumpArtImage);
+    std::u16string text;
+    for (int n = 0; n < 80; ++n)
+        text += u"line " + Wide(std::to_string(n)) + u"<br>";
+    const std::string layout = "{htmlgump 0 0 640 480 0 1 1}";
+    const Rect screen{0, 0, 640, 480};
+    const auto paneOf = [](CGenericGump* gump) {
+        auto* pane = static_cast<CGenericGumpHtmlElement&>(*gump->Elements().at(0)).m_HtmlView;
+        EXPECT_NE(pane, nullptr);
+        return pane;
+    };
+
+    auto* alone = OpenServerGump(0, 0, layout, {text}, kSerial, 1);
+    ReleaseGumpFocus();
+    ASSERT_NE(paneOf(alone)->GetFrameBuffer(0), nullptr);
+    ASSERT_GT(paneOf(alone)->m_MaximumScroll, 40) << "the text is longer than the pane";
+    const std::vector<uint16_t> drawn = PaintGumpLayer(screen);
+    paneOf(alone)->OnScrollBarStep(1, paneOf(alone)->m_ScrollBar);
+    const std::vector<uint16_t> scrolled = PaintGumpLayer(screen);
+    ASSERT_NE(scrolled, drawn) << "a step down moves the text";
+    delete alone;
+    EXPECT_EQ(ServerGumpBufferBytes(), 0);
+
+    std::vector<CObjectHandle<CGenericGump>> gumps;
+    for (uint32_t n = 0; n < 80; ++n) {
+        gumps.emplace_back(OpenServerGump(0, 0, layout, {text}, kSerial, 100 + n));
+        ASSERT_NE(paneOf(gumps.back().Live())->GetFrameBuffer(0), nullptr)
+            << "the gump in front holds its pane's";
+        ASSERT_LE(HeldBytes(), kServerGumpBufferBudget) << n + 1 << " gumps";
+        ASSERT_EQ(ServerGumpBufferBytes(), HeldBytes()) << n + 1 << " gumps";
+    }
+    ReleaseGumpFocus();
+    EXPECT_EQ(PaintGumpLayer(screen), drawn) << "stacked, they show the front one";
+    CGenericGump* first = gumps.front().Live();
+    ASSERT_NE(first, nullptr);
+    CHtmlGump* pane = paneOf(first);
+    EXPECT_EQ(first->Surface(), nullptr) << "the gump furthest back gave its buffer up";
+    EXPECT_EQ(pane->GetFrameBuffer(0), nullptr) << "and its pane its pixels";
+    EXPECT_EQ(pane->m_ScrollBar->GetFrameBuffer(0), nullptr) << "and the scroll bar its track";
+    for (size_t n = 1; n < gumps.size(); ++n)
+        delete gumps[n].Live();
+    EXPECT_EQ(PaintGumpLayer(screen), drawn);
+    // The arrow of the scroll bar, pressed and released, steps the text down a line.
+    CButtonGump* down = pane->m_ScrollBar->m_DownButton;
+    down->OnLeftDown(1, 1);
+    down->OnLeftUp(1, 1);
+    EXPECT_EQ(pane->m_Scroll, kHtmlLineHeight);
+    EXPECT_EQ(PaintGumpLayer(screen), scrolled);
+    EXPECT_EQ(pane->GetFrameBuffer(0), nullptr) << "the pixels made for the drawing went after it";
+    EXPECT_EQ(ServerGumpBufferBytes(), HeldBytes());
+    first->Close();
+    RunDeferredGumpDeletes();
+    EXPECT_EQ(gumps.front().Live(), nullptr);
+    EXPECT_EQ(ServerGumpBufferBytes(), 0) << "a closed gump gives everything back";
 }
 
 // A gump partly off the screen holds and draws the part on it, as the same gump drew it whole;
