@@ -1009,7 +1009,9 @@ TEST_F(MenubarWindowsTest, TheMahjongTableOpensAtTheOwnSideAndAsksWholeBelowTheB
     const MahjongRegion& rack = GetMahjongRegions()[1];
     const MahjongRegion& farRack = GetMahjongRegions()[3];
     enum class Bar { kUnfolded, kFolded, kDisabled };
-    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
+    for (const auto& screen : {std::pair{640, 480}, std::pair{800, 600}}) {
+        // Named, not bound: the checks below capture them, which clang refuses for bindings.
+        const int32_t width = screen.first, height = screen.second;
         // Where the table opened below the unfolded bar, the first case of each screen.
         int32_t unfoldedY = 0;
         for (const Bar bar : {Bar::kUnfolded, Bar::kFolded, Bar::kDisabled}) {
