@@ -14,6 +14,7 @@
 #include "handler_messages.h"
 #include "handlers/dispatcher.h"
 #include "support/art_fixtures.h"
+#include "trade_window_art.h"
 #include "windows/container_gump.h"
 #include "windows/trade_gump.h"
 #include "world/serial_index.h"
@@ -44,11 +45,7 @@ protected:
         m_Tiles.assign(kTiledataCount, StaticTiledata{});
         m_Tiles[kBoxGraphic].flags |= kTileFlagContainer;
         g_StaticTiledata = m_Tiles.data();
-        for (int32_t art : {kBoxArt, 82})
-            InstallPlainGumpArt(art, 40, 40, 0x1111);
-        InstallPlainGumpArt(2150, 120, 90, 0x2222);
-        for (int32_t art = 2151; art <= 2154; ++art)
-            InstallPlainGumpArt(art, 10, 10, 0x3333);
+        InstallTradeWindowArt(kBoxArt);
     }
     void TearDown() override {
         while (g_GumpListHead)

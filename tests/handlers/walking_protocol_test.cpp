@@ -15,6 +15,7 @@
 #include "login_road_support.h"
 #include "support/art_fixtures.h"
 #include "support/scene_fixtures.h"
+#include "trade_window_art.h"
 #include "windows/speech_entry.h"
 #include "windows/trade_gump.h"
 #include "world/cell_grid.h"
@@ -404,11 +405,7 @@ protected:
         WalkingProtocolTest::SetUp();
         ASSERT_NE(g_StaticTiledata, nullptr);
         g_StaticTiledata[kBoxGraphic].flags |= kTileFlagContainer;
-        for (int32_t art : {kBoxArt, 82})
-            InstallPlainGumpArt(art, 40, 40, 0x1111);
-        InstallPlainGumpArt(2150, 120, 90, 0x2222);
-        for (int32_t art = 2151; art <= 2154; ++art)
-            InstallPlainGumpArt(art, 10, 10, 0x3333);
+        InstallTradeWindowArt(kBoxArt);
     }
     void TearDown() override {
         while (g_GumpListHead)
