@@ -61,17 +61,9 @@ void CloseContainerWindowsOutOfReach() {
         return container->IsContainer() && !container->IsMobile() && !IsInPlayerLineOfSight(container);
     };
     // A closing container window forgets what its container holds, which closes the windows of
-    // the containers inside it, and a trade box among it ends its trade: the walk starts over
-    // from the front after each close, never going on from a window that may have gone.
-    for (bool restart = true; restart;) {
-        restart = false;
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-            if (outOfReach(gump)) {
-                delete gump;
-                restart = true;
-                break;
-            }
-    }
+    // the containers inside it, and a trade box among it ends its trade: CloseTopLevel's walk
+    // goes on from the window that a closing one's end leaves next, never from one that went.
+    CloseTopLevel(outOfReach);
 }
 
 CGump* FindBuyListShowing(const CSceneObject* vendor) {

@@ -17,6 +17,11 @@ struct PendingDestruction {
 
 std::vector<PendingDestruction> g_PendingDestructions;
 
+bool IsDestructionPending(const CItem* item) {
+    return std::any_of(g_PendingDestructions.begin(), g_PendingDestructions.end(),
+                       [item](const PendingDestruction& pending) { return pending.item.Live() == item; });
+}
+
 } // namespace
 
 void DestroyWhenSafe(CItem* item) {
@@ -37,12 +42,6 @@ bool RunDeferredDestructions() {
         if (item && FindObjectBySerial(pending.serial) == item) item->Destroy();
     }
     return any;
-}
-
-bool IsDestructionPending(const CItem* item) {
-    return item &&
-           std::any_of(g_PendingDestructions.begin(), g_PendingDestructions.end(),
-                       [item](const PendingDestruction& pending) { return pending.item.Live() == item; });
 }
 
 void ForgetDeferredDestructions() {

@@ -11,7 +11,5 @@ void DestroyWhenSafe(CItem* item);
 // Destroys what waits, each looked up again by serial and identity; a destruction that hands on
 // more is handled in the same call. True when anything waited.
 bool RunDeferredDestructions();
-// Whether an item waits for its end.
-bool IsDestructionPending(const CItem* item);
 // The session's world is gone: nothing waits any more.
 void ForgetDeferredDestructions();
