@@ -70,6 +70,23 @@ inline std::vector<uint8_t> ContainerItemMessage(uint32_t serial, uint16_t graph
         .Done();
 }
 
+// 0x78: a mobile of the body at (x, y, z) facing east, notoriety 1, wearing nothing.
+inline std::vector<uint8_t> MobileIncomingMessage(uint32_t serial, uint16_t body, uint16_t x, uint16_t y,
+                                                  uint8_t z) {
+    return CServerMessage(0x78)
+        .Dword(serial)
+        .Word(body)
+        .Word(x)
+        .Word(y)
+        .Byte(z)
+        .Byte(2)
+        .Word(0)
+        .Byte(0)
+        .Byte(1)
+        .Dword(0)
+        .Done();
+}
+
 // The message cut to its first size bytes (at least the header), its length word saying so,
 // in a buffer of exactly that size.
 inline std::vector<uint8_t> CutMessage(const std::vector<uint8_t>& message, size_t size) {

@@ -74,18 +74,7 @@ protected:
     // The trader beside the player, the partner's box on the ground with the player's box in it
     // (through the crate when asked), a coin in each box, the windows asked for, and the trade.
     void OpenTrade(bool crate, const std::vector<uint32_t>& windows) {
-        Dispatch(CServerMessage(0x78)
-                     .Dword(kTrader)
-                     .Word(400)
-                     .Word(101)
-                     .Word(100)
-                     .Byte(0)
-                     .Byte(2)
-                     .Word(0)
-                     .Byte(0)
-                     .Byte(1)
-                     .Dword(0)
-                     .Done());
+        Dispatch(MobileIncomingMessage(kTrader, 400, 101, 100, 0));
         ASSERT_NE(FindObjectBySerial(kTrader), nullptr);
         Dispatch(
             CServerMessage(0x1A).Dword(kPartnersBox).Word(kBoxGraphic).Word(100).Word(101).Byte(0).Done());

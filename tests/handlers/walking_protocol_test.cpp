@@ -415,18 +415,7 @@ protected:
 
     // The trader and the boxes four cells west of the player, out of its reach, and the trade.
     void OpenTrade(const Layout& layout) {
-        Dispatch(CServerMessage(0x78)
-                     .Dword(kTrader)
-                     .Word(400)
-                     .Word(kX - 5)
-                     .Word(kY)
-                     .Byte(kZ)
-                     .Byte(2)
-                     .Word(0)
-                     .Byte(0)
-                     .Byte(1)
-                     .Dword(0)
-                     .Done());
+        Dispatch(MobileIncomingMessage(kTrader, 400, kX - 5, kY, kZ));
         Dispatch(Ground(layout.own, kX - 4, kY));
         if (layout.nested)
             Dispatch(ContainerItemMessage(layout.theirs, kBoxGraphic, layout.own));
