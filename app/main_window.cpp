@@ -18,6 +18,7 @@
 #include "gump/cursors.h"
 #include "gump/full_screen.h"
 #include "gump/gump.h"
+#include "gump/gump_entry.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
 #include "gump/mouse_tracking.h"
@@ -262,6 +263,7 @@ bool HandleKeyDown(const Event& event) {
         g_CapturedKeyCode = key;
         // The scan code word names the key in the macro file.
         g_CapturedKeyData = keyData | ((event.scan & 0xFFu) << 16);
+        const CGumpEntry entry(g_FocusGump);
         g_FocusGump->m_Parent->OnChildChanged(g_FocusGump);
         return true;
     }
@@ -289,9 +291,10 @@ bool HandleKeyDown(const Event& event) {
         PasteClipboardText();
         return true;
     }
-    if (g_FocusGump) {
+    if (CGump* focus = g_FocusGump) {
         if (IsNavigationKey(key)) {
-            g_FocusGump->OnKey(static_cast<int32_t>(key + 0xE000));
+            const CGumpEntry entry(focus);
+            focus->OnKey(static_cast<int32_t>(key + 0xE000));
             return true;
         }
     } else if (g_SpeechEntry && g_SpeechEntry->OnKeyDown(key, keyData)) {

@@ -13,6 +13,7 @@
 #include "gump/drop_down_list.h"
 #include "gump/focus.h"
 #include "gump/gump_layer.h"
+#include "gump/gump_list.h"
 #include "gump/text_list.h"
 #include "net/network_poll.h"
 #include "platform/double_click.h"
@@ -332,7 +333,7 @@ void CChatGump::ChooseConference(const std::u16string& text) {
         const std::u16string command = found->command;
         m_Input->SetEditText(command.c_str());
     }
-    if (!IsValidObject(self)) return;
+    if (!IsGumpOpen(self)) return;
     if (m_ConferenceMenu) delete m_ConferenceMenu;
     if (!prompted) FocusInput();
 }
@@ -356,7 +357,7 @@ void CChatGump::ChooseCommand(const std::u16string& text) {
         }
         break;
     }
-    if (!IsValidObject(self)) return;
+    if (!IsGumpOpen(self)) return;
     if (m_CommandMenu) delete m_CommandMenu;
     if (!prompted) FocusInput();
 }
@@ -376,7 +377,7 @@ void CChatGump::OnPromptResult(CGump* prompt, const char16_t* first, const char1
         if (row < 0 || row >= m_CommandCount) return;
         m_Input->SetEditText((m_Commands[row].command + entry + (id == 1 ? u' ' : u'$')).c_str());
     }
-    if (IsValidObject(self)) FocusInput();
+    if (IsGumpOpen(self)) FocusInput();
 }
 
 void CChatGump::SetUser(const std::u16string& statusAndName) {
@@ -508,7 +509,7 @@ void CChatGump::OnLeftUp(int32_t x, int32_t y) {
         OnCommand(1);
     else
         FocusInput();
-    if (!IsValidObject(self)) return;
+    if (!IsGumpOpen(self)) return;
     if (g_TranslationManual && m_Messages) {
         int32_t top = 0;
         const CTextLine* line = m_Messages->LineAtMouse(top);

@@ -328,7 +328,7 @@ void CMailListGump::ClickMessage(int32_t index) {
         }
     } else if (m_SelectionStart == index && (m_SelectionEnd == index || m_SelectionEnd < 0)) {
         if (IsLive(m_Parent)) m_Parent->OnCommand(kMailReadCommand);
-        if (!IsValidObject(self)) return;
+        if (!IsGumpOpen(self)) return;
     } else {
         m_SelectionStart = m_SelectionEnd = index;
     }

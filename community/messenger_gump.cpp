@@ -488,7 +488,7 @@ void CMessengerGump::Draw(const Rect& update) {
     if (!m_Visible) return;
     const CObjectHandle<CGump> self(this);
     UpdateButtonStates();
-    if (!IsValidObject(self)) return;
+    if (!IsGumpOpen(self)) return;
     if (m_Minimized) {
         DrawIcon();
         DrawFrameToLayer(update, 1, true);
@@ -603,7 +603,7 @@ void CMessengerQuestionGump::OnCommand(int32_t id) {
         if (IsLive(m_Parent)) {
             const CObjectHandle<CGump> self(this);
             const bool close = m_Parent->OnChildResult(m_Code, 0, 0);
-            if (close && IsValidObject(self)) Close();
+            if (close && IsGumpOpen(self)) Close();
             return;
         }
         if (m_Code == kGMChatQuestionCode) OpenGMChatFromQuestion();
@@ -631,7 +631,7 @@ void CMessengerNoticeGump::OnCommand(int32_t id) {
     if (IsLive(m_Parent)) {
         const CObjectHandle<CGump> self(this);
         const bool close = m_Parent->OnChildResult(m_Code, 0, 0);
-        if (close && IsValidObject(self)) Close();
+        if (close && IsGumpOpen(self)) Close();
         return;
     }
     Close();
@@ -666,7 +666,7 @@ void CMessengerEditTextGump::OnCommand(int32_t id) {
         CutMailText(s_LastText, kMessengerTextLimit);
         const CObjectHandle<CGump> self(this);
         if (IsLive(m_Parent)) m_Parent->OnChildResult(m_Code, 0, 0);
-        if (IsValidObject(self)) Close();
+        if (IsGumpOpen(self)) Close();
     } else if (id == 4) {
         Close();
     }

@@ -502,7 +502,7 @@ void CMessengerAddressPickerGump::OnCommand(int32_t id) {
         if (selected >= 0 && selected < MailAddressCount() && IsValidObject(m_Asking)) {
             const CObjectHandle<CGump> self(this);
             m_Asking->OnChildResult(kRecipientCommand, 0, selected);
-            if (!IsValidObject(self)) return;
+            if (!IsGumpOpen(self)) return;
         }
         Close();
     } else if (id == 4) {

@@ -16,6 +16,8 @@
 #include "gump/click_tracker.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
+#include "gump/gump_entry.h"
+#include "gump/gump_list.h"
 #include "gump/input_control.h"
 #include "gump/thumb.h"
 #include "net/network_poll.h"
@@ -291,7 +293,10 @@ void CScrollchoiceGump::OnChoose(int32_t x, int32_t y) {
     const ChoiceRow& chosen = m_Rows.Row(row);
     if (m_Target) {
         FillTarget(chosen);
-        if (m_Owner) m_Owner->OnChildChanged(m_Target);
+        if (m_Owner) {
+            const CGumpEntry entry(m_Owner);
+            m_Owner->OnChildChanged(m_Target);
+        }
         delete this;
         return;
     }
@@ -437,7 +442,10 @@ void CPanelChoiceGump::OnMouseLeave() {
 
 void CPanelChoiceGump::OnLeftDown(int32_t x, int32_t y) {
     CChoiceListGump::OnLeftDown(x, y);
-    if (m_Owner && IsValidObject(m_Owner)) m_Owner->OnChildChanged(this);
+    if (m_Owner && IsValidObject(m_Owner)) {
+        const CGumpEntry entry(m_Owner);
+        m_Owner->OnChildChanged(this);
+    }
 }
 
 void CPanelChoiceGump::OnRightUp(int32_t, int32_t) {
@@ -452,9 +460,15 @@ void CPanelChoiceGump::Choose(int32_t x, int32_t y) {
     if (m_Target && IsValidObject(m_Target)) {
         const CObjectHandle<CGump> self(this);
         FillTarget(m_Rows.Row(row));
-        if (owned) m_Owner->OnChildChanged(m_Target);
+        if (owned) {
+            const CGumpEntry entry(m_Owner);
+            m_Owner->OnChildChanged(m_Target);
+        }
         // The owner may have closed the panel.
-        if (!IsValidObject(self)) return;
+        if (!IsGumpOpen(self)) return;
     }
-    if (m_Owner && IsValidObject(m_Owner)) m_Owner->OnChildChanged(this);
+    if (m_Owner && IsValidObject(m_Owner)) {
+        const CGumpEntry entry(m_Owner);
+        m_Owner->OnChildChanged(this);
+    }
 }

@@ -19,6 +19,7 @@
 #include "gump/button.h"
 #include "gump/control_text.h"
 #include "gump/focus.h"
+#include "gump/gump_entry.h"
 #include "gump/gump_list.h"
 #include "net/message_builders.h"
 #include "net/transport/traffic_cipher.h"
@@ -113,6 +114,7 @@ void CSliderKnobGump::OnMouseDrag(int32_t x, int32_t) {
     if (moved == m_X) return;
     m_X = moved;
     m_Y = 0;
+    const CGumpEntry entry(m_Owner);
     m_Owner->OnKnobMoved(moved);
 }
 
@@ -257,7 +259,10 @@ void CProfessionButtonGump::OnLeftUp(int32_t, int32_t) {
     m_Pressed = 0;
     Redraw();
     ReleaseGumpCapture();
-    if (m_Owner) m_Owner->OnProfessionChosen(this);
+    if (m_Owner) {
+        const CGumpEntry entry(m_Owner);
+        m_Owner->OnProfessionChosen(this);
+    }
 }
 
 CWideString CProfessionButtonGump::GetTooltipText(int32_t, int32_t) {

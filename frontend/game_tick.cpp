@@ -11,6 +11,7 @@
 #include "graphics/world_frame.h"
 #include "gump/back_buffer.h"
 #include "gump/gump_layer.h"
+#include "gump/gump_list.h"
 #include "gump/mouse_tracking.h"
 #include "net/network_poll.h"
 #include "settings/config_values.h"
@@ -60,6 +61,9 @@ constexpr WorldStage kWorldStages[] = {
     {"sound voices", StepSoundVoices, false},
     {"player step", ApplyPlayerStep, false},
     {"world objects", UpdateWorldObjects, false},
+    // What the world step ended (a trade whose partner or box left the range, or died) goes
+    // before anything later in the tick, or the next message, could reach it.
+    {"ended objects", RunDeferredGumpDeletes, false},
     {"weather", UpdateWeather, false},
     {"macros", RunMacroStep, false},
     {"update range", AutoAdjustUpdateRange, false},

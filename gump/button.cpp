@@ -8,6 +8,7 @@
 #include "gump/control_drawing.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
+#include "gump/gump_list.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ bool CButtonGump::RunCallback() {
     const CObjectHandle<CGump> self(this);
     if (m_ReportId) parent->m_ReportedId = m_ControlId;
     if (m_Callback) (parent->*m_Callback)();
-    return IsValidObject(self);
+    return IsGumpOpen(self);
 }
 
 int32_t CButtonGump::CurrentUpArt() const {

@@ -12,6 +12,7 @@
 #include "gump/control_drawing.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
+#include "gump/gump_entry.h"
 #include "gump/gump_layer.h"
 #include "gump/gump_list.h"
 #include "gump/gump_manager.h"
@@ -352,6 +353,17 @@ CGump::~CGump() {
     m_Parent = nullptr;
     m_Frames.reset();
     m_FrameCount = 0;
+}
+
+void CGump::operator delete(CGump* gump, std::destroying_delete_t) {
+    if (IsGumpInUse(gump)) {
+        DeleteGumpLater(gump);
+        return;
+    }
+    // The whole object's block: the window need not be the first base of its class.
+    void* block = dynamic_cast<void*>(gump);
+    gump->~CGump();
+    ::operator delete(block);
 }
 
 void CGump::Attach(CGump* gump, CGump* parent, int32_t) {

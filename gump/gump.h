@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "base/memory.h"
 #include "base/strings.h"
@@ -46,6 +47,10 @@ public:
     // hover, focus and modal pointers, the world object's pointers to it and the owner
     // pointers of message boxes, deletes the children and unlinks it.
     ~CGump() override;
+    // Every deletion of a window comes here. One whose own entry point, or one of a window
+    // inside it, still runs (gump/gump_entry.h) is hidden at once and deleted when the
+    // outermost entry point returns; any other goes now.
+    static void operator delete(CGump* gump, std::destroying_delete_t);
 
     // ---- virtual operations, in slot order ----
     virtual void BringToFront(int32_t keepFocus);
@@ -137,6 +142,10 @@ public:
     virtual void OnDesignRoofDown() {}
     // The item-property gump's minimize hook.
     virtual void OnMinimizeButton() {}
+    // The window's end waits for an entry point of its own to return (DeleteGumpLater): it
+    // leaves at once every list outside the window tree that names it, whose owner may go on
+    // emptying it, or go away, meanwhile.
+    virtual void LeaveOwnerLists() {}
 
     // Type and behaviour tests: a class answers true to its own test.
     virtual bool IsGenericGump() const { return false; }

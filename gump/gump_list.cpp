@@ -7,6 +7,7 @@
 #include "graphics/view_func.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
+#include "gump/gump_entry.h"
 #include "windows/window_func.h"
 #include "world/deferred_destruction.h"
 #include "world/world_objects.h"
@@ -45,7 +46,7 @@ CGump* FindGumpForObject(CSceneObject* object) {
     if (!holder) return nullptr;
     const bool mobile = holder->IsMobile();
     for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next) {
-        if (gump->m_Object != holder) continue;
+        if (gump->m_Object != holder || IsDeleteDeferred(gump)) continue;
         if (mobile ? gump->IsPaperdollGump() : gump->IsContainerGump()) return gump;
     }
     return nullptr;
@@ -61,6 +62,8 @@ CGump* FindOpenGump(CSceneObject* object, int32_t wantPaperdoll, int32_t wantSho
                                 : 0;
     for (CGump* gump = start; gump; gump = gump->m_Next) {
         if (!IsValidObject(gump)) return nullptr;
+        // A window on its way out shows nothing any more.
+        if (IsDeleteDeferred(gump)) continue;
         if (gump->m_Object == object) {
             if (gump->IsCourseGump() || gump->IsStackGump()) return gump;
             if (mobile) {
@@ -120,19 +123,23 @@ CGump* GumpAtPoint(int32_t x, int32_t y, CGump* exclude, int32_t attachedBarksOn
 }
 
 void ForEachTopLevelGump(const std::function<void(CGump*)>& action) {
-    CGump* const saved = g_GumpIterNext;
-    for (CGump* gump = g_GumpListHead; gump; gump = g_GumpIterNext) {
-        if (!IsValidObject(gump)) break;
-        g_GumpIterNext = gump->m_Next;
-        action(gump);
+    // The walk goes over the windows that were there when it began, each asked for again by
+    // identity at its turn: an action may delete any window, and its ends may walk the list
+    // themselves (a closing container window closes its labels), so no saved next window could
+    // be trusted. A window that went meanwhile, or left the top level, is passed over.
+    std::vector<CObjectHandle<CGump>> windows;
+    for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next)
+        windows.emplace_back(gump);
+    for (const CObjectHandle<CGump>& handle : windows) {
+        CGump* gump = handle.Live();
+        if (gump && !gump->m_Parent) action(gump);
     }
-    g_GumpIterNext = saved;
 }
 
 void CloseTopLevel(const std::function<bool(CGump*)>& shouldDelete) {
     ForEachTopLevelGump([&shouldDelete](CGump* gump) {
         // A gump waiting for its deferred deletion is left to it: a handler of its own runs.
-        if (shouldDelete(gump) && !IsDeleteDeferred(gump)) delete gump;
+        if (!IsDeleteDeferred(gump) && shouldDelete(gump)) delete gump;
     });
 }
 
@@ -170,18 +177,36 @@ void CloseGameGumps() {
 
 void DeleteGumpLater(CGump* gump) {
     if (!gump || !IsValidObject(gump)) return;
+    // Gone for the player at once: not drawn, not hit, holding neither the mouse, the keys nor
+    // the modal place, also through a window inside it.
     gump->m_Visible = 0;
     gump->m_NotHittable = 1;
-    if (g_CaptureGump == gump) SetMouseCapture(nullptr);
-    if (g_FocusGump == gump) ReleaseGumpFocus();
+    const auto inside = [gump](const CGump* window) {
+        for (; window && IsValidObject(window); window = window->m_Parent)
+            if (window == gump) return true;
+        return false;
+    };
+    if (inside(g_CaptureGump)) SetMouseCapture(nullptr);
+    if (inside(g_FocusGump)) ReleaseGumpFocus();
+    if (inside(g_HoverGump)) g_HoverGump = nullptr;
+    if (inside(g_ModalGump)) g_ModalGump = nullptr;
+    const std::function<void(CGump*)> leave = [&leave](CGump* window) {
+        window->LeaveOwnerLists();
+        for (CGump* child = window->m_FirstChild; child; child = child->m_Next)
+            leave(child);
+    };
+    leave(gump);
     if (std::find(g_DeferredDeletes.begin(), g_DeferredDeletes.end(), gump) == g_DeferredDeletes.end())
         g_DeferredDeletes.push_back(gump);
 }
 
 void RunDeferredGumpDeletes() {
-    // This runs where no walk stands on anything, after each input action and before each
-    // tick's work: the world objects that a closed window (a trade) let go of go here too, and
-    // their ends may close more windows.
+    // This runs where no walk stands on anything: when the outermost entry point into a window
+    // returns, before each server message and at each tick's window work. The world objects that
+    // a closed window (a trade) let go of go here too, and their ends may close more windows.
+    static bool running = false;
+    if (running || IsInGumpEntry()) return;
+    running = true;
     do {
         // A destructor may ask for more deletions or forget waiting ones: one at a time from the end.
         while (!g_DeferredDeletes.empty()) {
@@ -190,10 +215,15 @@ void RunDeferredGumpDeletes() {
             delete gump;
         }
     } while (RunDeferredDestructions());
+    running = false;
 }
 
 bool IsDeleteDeferred(const CGump* gump) {
     return std::find(g_DeferredDeletes.begin(), g_DeferredDeletes.end(), gump) != g_DeferredDeletes.end();
+}
+
+bool IsGumpOpen(const CGump* gump) {
+    return IsValidObject(gump) && !IsDeleteDeferred(gump);
 }
 
 void ForgetDeferredDelete(const CGump* gump) {

@@ -2,6 +2,7 @@
 // small registries of the manager (name labels and server-gump positions).
 #pragma once
 
+#include "base/memory.h"
 #include "gump/gump_func.h"
 #include <cstdint>
 #include <functional>
@@ -29,11 +30,12 @@ int64_t GumpAtPointLookups();
 // An item label; otherwise a bark whose owner is a mobile or a corpse.
 bool IsAttachedGump(const CGump* bark);
 
-// Calls action on every top-level gump from the front. The action may delete the gump, and a
-// destructor the gumps after it: the next gump waits in g_GumpIterNext, which a destructor
-// moves on when it deletes that very gump. The walk stops at a gump that is no longer valid.
+// Calls action on every top-level gump that was there when the walk began, from the front,
+// each at its turn only while it still lives at the top level. The action may delete any gump,
+// and walk the list itself.
 void ForEachTopLevelGump(const std::function<void(CGump*)>& action);
-// Deletes every top-level gump that shouldDelete picks, in the same walk.
+// Deletes every top-level gump that shouldDelete picks, in the same walk; a gump waiting for
+// its deferred deletion is not asked.
 void CloseTopLevel(const std::function<bool(CGump*)>& shouldDelete);
 // Each deletes the top-level gumps of its group, surviving deletions inside destructors.
 void CloseAllGumps();
@@ -41,13 +43,21 @@ void CloseTransientGumps();
 void CloseObjectGumps();
 void CloseGameGumps();
 void CloseGenericGumpsByType(uint32_t typeId, int32_t ignored);
-// A gump that goes away from inside a handler of its own or of a child: it is hidden at once,
-// gives up the mouse capture and the keyboard focus, and the manager deletes it when no handler
-// runs any more (after each mouse button and key, and at the per-frame update).
+// A gump that goes away from inside a handler of its own or of a child (every delete of such a
+// gump comes here, gump/gump_entry.h): it is hidden at once, gives up the mouse capture, the
+// hover, the keyboard focus and the modal place, and the manager deletes it when no handler runs
+// any more (when the outermost entry point returns, before each server message, and at the
+// per-frame update). Finders of open windows pass it over.
 void DeleteGumpLater(CGump* gump);
 void RunDeferredGumpDeletes();
 // Whether the gump waits for RunDeferredGumpDeletes.
 bool IsDeleteDeferred(const CGump* gump);
+// What a handler asks of its window after a call that may have closed it: alive and not
+// waiting for its deferred deletion.
+bool IsGumpOpen(const CGump* gump);
+template <class T> bool IsGumpOpen(const CObjectHandle<T>& gump) {
+    return IsValidObject(gump) && !IsDeleteDeferred(gump.Get());
+}
 // A gump deleted another way is no longer waiting (its destructor calls this).
 void ForgetDeferredDelete(const CGump* gump);
 

@@ -44,8 +44,12 @@ void InitGumpSystem() {
 
 void ShutdownGumpSystem() {
     RunDeferredGumpDeletes();
-    while (g_GumpListHead && IsValidObject(g_GumpListHead))
-        delete g_GumpListHead;
+    while (CGump* head = g_GumpListHead) {
+        if (!IsValidObject(head)) break;
+        delete head;
+        // Its end waits for an entry point of its own: what is left goes with the list below.
+        if (g_GumpListHead == head) break;
+    }
     g_GumpListHead = g_GumpListTail = nullptr;
     DeleteNameLabels();
     ResetTooltipState();

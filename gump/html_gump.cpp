@@ -8,6 +8,7 @@
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/pixel/unicode_text_style.h"
 #include "gump/focus.h"
+#include "gump/gump_list.h"
 #include "gump/html_document.h"
 #include "gump/input_control.h"
 #include "gump/mouse.h"
@@ -347,7 +348,7 @@ void CHtmlGump::OnLeftDown(int32_t x, int32_t y) {
     if (m_GMCallPage && g_TargetMode && g_TargetCallback)
         if (CSceneObject* customer = FindObjectBySerial(GetGMCallCustomerSerial()))
             g_TargetCallback(customer);
-    if (!IsValidObject(self)) return;
+    if (!IsGumpOpen(self)) return;
     if (m_Movable) {
         m_Moving = 1;
         return;
@@ -365,7 +366,7 @@ void CHtmlGump::OnLeftDown(int32_t x, int32_t y) {
     if ((m_Flags & kHtmlGumpReportsId) && InTextRect(x, y) && parent) {
         parent->m_ReportedId = m_Id;
         parent->OnCommand(m_Id);
-        if (!IsValidObject(self)) return;
+        if (!IsGumpOpen(self)) return;
     }
     if (parent && IsValidObject(parent)) parent->OnLeftDown(x + m_X, y + m_Y);
 }
@@ -411,7 +412,7 @@ void CHtmlGump::FollowLinkAt(int32_t x, int32_t y) {
             SendGMServiceWideText(1, url.c_str());
         else
             OpenLinkedWebPage(url.c_str());
-        if (IsValidObject(self)) Layout();
+        if (IsGumpOpen(self)) Layout();
     } else if (result != kLinkNone) {
         m_Scroll = std::min(result, m_MaximumScroll);
         SetThumb();
@@ -428,7 +429,7 @@ void CHtmlGump::OnLeftUp(int32_t x, int32_t y) {
     m_Moving = m_Resizing = 0;
     const CObjectHandle<CGump> self(this);
     if (m_Document && !(m_Flags & (kHtmlPlainText | kHtmlNoLinks))) FollowLinkAt(x, y);
-    if (!IsValidObject(self)) return;
+    if (!IsGumpOpen(self)) return;
     if (m_Parent && IsValidObject(m_Parent)) m_Parent->OnLeftUp(x + m_X, y + m_Y);
 }
 

@@ -12,6 +12,7 @@
 #include "gump/control_text.h"
 #include "gump/cursors.h"
 #include "gump/focus.h"
+#include "gump/gump_list.h"
 #include "net/message_builders.h"
 #include "world/game_state.h"
 #include "world/journal.h"
@@ -124,7 +125,7 @@ template <typename Char> void CInputControlBase<Char>::OnLeftDown(int32_t x, int
     if (m_Parent && IsValidObject(m_Parent)) {
         m_Parent->BringToFront(0);
         m_Parent->OnChildFocus(this);
-        if (!IsValidObject(self)) return;
+        if (!IsGumpOpen(self)) return;
     }
     if (m_Editable && !m_Inactive) {
         if (g_FocusGump != this) SetGumpFocus(this);
@@ -143,7 +144,7 @@ template <typename Char> void CInputControlBase<Char>::OnLeftDown(int32_t x, int
         Redraw();
     } else if (m_Mode == kInputSelectionMode && !m_Inactive && m_Parent && IsValidObject(m_Parent)) {
         m_Parent->OnChildActivate(this);
-        if (!IsValidObject(self)) return;
+        if (!IsGumpOpen(self)) return;
     }
     m_MouseDown = 1;
     RecordPress(m_ClickState, m_ClickTime, g_TickSource());
@@ -164,7 +165,7 @@ template <typename Char> void CInputControlBase<Char>::OnLeftUp(int32_t, int32_t
         m_ClickState = 0;
         const CObjectHandle<CGump> self(this);
         OnDoubleClick();
-        if (!IsValidObject(self)) return;
+        if (!IsGumpOpen(self)) return;
     }
     SetMouseCapture(nullptr);
 }

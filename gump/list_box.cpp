@@ -6,6 +6,7 @@
 #include "graphics/pixel/gump_art_composition.h"
 #include "gump/control_text.h"
 #include "gump/focus.h"
+#include "gump/gump_entry.h"
 #include "gump/gump_list.h"
 #include "gump/input_control.h"
 #include "gump/mouse.h"
@@ -152,6 +153,8 @@ void CListBoxControlGump::Commit(bool onlyChanges) {
     owner->m_Number = m_Values[row];
     owner->SetText(m_Names[row].c_str());
     owner->Redraw();
+    // The field's window hears of it as from its own control, and may end itself there.
+    const CGumpEntry entry(owner);
     if (owner->m_Parent && IsValidObject(owner->m_Parent)) owner->m_Parent->OnChildChanged(owner);
 }
 

@@ -5,6 +5,7 @@
 #include "gump/cursors.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
+#include "gump/gump_entry.h"
 #include "gump/gump_list.h"
 #include "gump/mouse_tracking.h"
 #include "gump/popup_help.h"
@@ -71,21 +72,10 @@ void ShutdownMouseState() {
     ResetCursorImage();
 }
 
-namespace {
-
-// Gumps a button's handlers closed go once the handlers returned.
-struct CDeferredDeletesAfter {
-    CDeferredDeletesAfter() = default;
-    CDeferredDeletesAfter(const CDeferredDeletesAfter&) = delete;
-    CDeferredDeletesAfter& operator=(const CDeferredDeletesAfter&) = delete;
-    ~CDeferredDeletesAfter() { RunDeferredGumpDeletes(); }
-};
-
-} // namespace
-
 void OnLeftButtonDown(int32_t x, int32_t y) {
     ForgetHoverLookup();
-    const CDeferredDeletesAfter deletes;
+    // Windows the button's handlers closed go once the handlers returned.
+    const CGumpEntry input(nullptr);
     g_ClickedObject = 0;
     g_LeftButtonHeld = 1;
     // A new press begins a new click: the last release's window no longer waits on its own.
@@ -97,6 +87,7 @@ void OnLeftButtonDown(int32_t x, int32_t y) {
     if (IsValidObject(captured)) {
         int32_t localX = x, localY = y;
         ToLocal(captured, localX, localY);
+        const CGumpEntry entry(captured);
         captured->OnLeftDown(localX, localY);
     } else {
         g_CaptureGump = nullptr;
@@ -118,7 +109,8 @@ void OnLeftButtonDown(int32_t x, int32_t y) {
 
 void OnLeftButtonUp(int32_t x, int32_t y) {
     ForgetHoverLookup();
-    const CDeferredDeletesAfter deletes;
+    // Windows the button's handlers closed go once the handlers returned.
+    const CGumpEntry input(nullptr);
     g_LeftButtonHeld = 0;
     g_ShiftAtLeftUp = IsShiftHeld() ? 1 : 0;
     SetMousePosition(x, y);
@@ -132,12 +124,14 @@ void OnLeftButtonUp(int32_t x, int32_t y) {
     int32_t localX = x, localY = y;
     if (!(captured->m_Parent && IsHelpTextPopup(captured->m_Parent))) ToLocal(captured, localX, localY);
     NoteLeftRelease(captured);
+    const CGumpEntry entry(captured);
     captured->OnLeftUp(localX, localY);
 }
 
 void OnRightButtonDown(int32_t x, int32_t y) {
     ForgetHoverLookup();
-    const CDeferredDeletesAfter deletes;
+    // Windows the button's handlers closed go once the handlers returned.
+    const CGumpEntry input(nullptr);
     g_RightButtonHeld = 1;
     SetMousePosition(x, y);
     CloseContextMenuOutside(x, y);
@@ -149,12 +143,14 @@ void OnRightButtonDown(int32_t x, int32_t y) {
     }
     int32_t localX = x, localY = y;
     ToLocal(captured, localX, localY);
+    const CGumpEntry entry(captured);
     captured->OnRightDown(localX, localY);
 }
 
 void OnRightButtonUp(int32_t x, int32_t y) {
     ForgetHoverLookup();
-    const CDeferredDeletesAfter deletes;
+    // Windows the button's handlers closed go once the handlers returned.
+    const CGumpEntry input(nullptr);
     g_RightButtonHeld = 0;
     SetMousePosition(x, y);
     CloseContextMenuOutside(x, y);
@@ -167,6 +163,7 @@ void OnRightButtonUp(int32_t x, int32_t y) {
         } else {
             int32_t localX = x, localY = y;
             ToLocal(captured, localX, localY);
+            const CGumpEntry entry(captured);
             captured->OnRightUp(localX, localY);
         }
     }

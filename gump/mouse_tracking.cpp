@@ -7,6 +7,7 @@
 #include "gump/back_buffer.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
+#include "gump/gump_entry.h"
 #include "gump/gump_layer.h"
 #include "gump/gump_list.h"
 #include "gump/mouse.h"
@@ -122,19 +123,27 @@ void ScreenPointToTile(int32_t x, int32_t y, int32_t& tileX, int32_t& tileY) {
 }
 
 void UpdateMouse() {
+    // Each call below is an entry point of a window, and may end it or the window it is part of
+    // (a press that leaves a trade's pane picks up, and may end the trade): the windows ended go
+    // when this returns.
+    const CGumpEntry input(nullptr);
     int32_t x = 0, y = 0;
     GetMousePosition(x, y);
     StepPopupHelp(x, y, DynamicObjectAt(x, y));
 
-    if (g_CaptureGump && IsValidObject(g_CaptureGump)) {
+    if (CGump* captured = g_CaptureGump; captured && IsValidObject(captured)) {
         int32_t localX = x, localY = y;
-        g_CaptureGump->ScreenToLocal(localX, localY);
-        g_CaptureGump->OnMouseDrag(localX, localY);
+        captured->ScreenToLocal(localX, localY);
+        const CGumpEntry entry(captured);
+        captured->OnMouseDrag(localX, localY);
     }
 
     CGump* under = HoverGumpAt(x, y, 0);
     CGump* last = HoverGumpAt(g_PreviousX, g_PreviousY, 1);
-    if (last && last != under && last->IsGenericGump()) last->OnMouseOver(-1, -1);
+    if (last && last != under && last->IsGenericGump()) {
+        const CGumpEntry entry(last);
+        last->OnMouseOver(-1, -1);
+    }
     g_PreviousX = x;
     g_PreviousY = y;
 
@@ -145,29 +154,38 @@ void UpdateMouse() {
         g_Player->m_HighlightSerial = 0;
     }
 
-    if (g_HoverGump && IsValidObject(g_HoverGump) && g_HoverGump != under) g_HoverGump->OnMouseLeave();
-    g_HoverGump = IsValidObject(under) ? under : nullptr;
+    if (CGump* left = g_HoverGump; left && IsValidObject(left) && left != under) {
+        const CGumpEntry entry(left);
+        left->OnMouseLeave();
+    }
+    // The window under the pointer may be on its way out by now (the leave ended it).
+    g_HoverGump = IsValidObject(under) && !IsDeleteDeferred(under) ? under : nullptr;
     CGump* ticked = nullptr;
-    if (g_HoverGump) {
+    if (CGump* hover = g_HoverGump) {
         int32_t localX = x, localY = y;
-        g_HoverGump->ScreenToLocal(localX, localY);
-        g_HoverGump->OnMouseOver(localX, localY);
-        if (IsValidObject(g_HoverGump)) {
-            ticked = g_HoverGump;
-            g_HoverGump->OnMouseTick();
+        hover->ScreenToLocal(localX, localY);
+        const CGumpEntry entry(hover);
+        hover->OnMouseOver(localX, localY);
+        if (g_HoverGump == hover && !IsDeleteDeferred(hover)) {
+            ticked = hover;
+            hover->OnMouseTick();
         }
     }
     // One tick per frame: a pressed gump under the pointer is both the hover and the capture,
     // and its held-press repeats and timers count frames.
-    if (g_CaptureGump && IsValidObject(g_CaptureGump) && g_CaptureGump != ticked)
-        g_CaptureGump->OnMouseTick();
+    if (CGump* captured = g_CaptureGump; captured && IsValidObject(captured) && captured != ticked) {
+        const CGumpEntry entry(captured);
+        captured->OnMouseTick();
+    }
     // A window that tells a lone click from a double click settles it on its tick: a pointer
     // that left it before the wait was over must not hold the click back until it returns.
     if (CGump* released = g_ReleasedGump.Live()) {
-        if (TickDifference(g_TickSource(), g_ReleaseTime) > 2 * platform::GetDoubleClickTime())
+        if (TickDifference(g_TickSource(), g_ReleaseTime) > 2 * platform::GetDoubleClickTime()) {
             g_ReleasedGump = nullptr;
-        else if (released != g_HoverGump && released != g_CaptureGump)
+        } else if (released != g_HoverGump && released != g_CaptureGump && !IsDeleteDeferred(released)) {
+            const CGumpEntry entry(released);
             released->OnMouseTick();
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "graphics/pixel/unicode_fonts.h"
 #include "graphics/pixel/unicode_text_style.h"
 #include "gump/focus.h"
+#include "gump/gump_list.h"
 #include "gump/input_control.h"
 #include "gump/mouse.h"
 #include "settings/config_values.h"
@@ -342,7 +343,7 @@ void CTextListGump::OnKey(int32_t key) {
         const std::u16string submitted = *text;
         const CObjectHandle<CGump> self(this);
         if (parent && !parent->OnSubmitLine(submitted.c_str(), this)) break;
-        if (!IsValidObject(self) || m_Lines.empty()) return;
+        if (!IsGumpOpen(self) || m_Lines.empty()) return;
         const CTextLine last = m_Lines.back();
         m_Caret = 0;
         AddLine(u"", last.colour, last.secondColour, last.firstSelected, last.lastSelected, nullptr);

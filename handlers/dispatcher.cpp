@@ -8,6 +8,7 @@
 #include "frontend/login_steps.h"
 #include "frontend/server_config_files.h"
 #include "graphics/world_frame.h"
+#include "gump/gump_list.h"
 #include "handlers/chat_messages.h"
 #include "handlers/general_info.h"
 #include "handlers/gm_queue_messages.h"
@@ -32,7 +33,6 @@
 #include "net/transfer_log.h"
 #include "platform/timer.h"
 #include "windows/window_func.h"
-#include "world/deferred_destruction.h"
 #include "world/game_state.h"
 #include "world/shard_switching.h"
 
@@ -227,9 +227,13 @@ void DispatchServerMessage(CGameConnection& connection, uint8_t* message) {
     if (id == kPauseMessageId) {
         if (message[1] != 0) connection.paused = true;
     } else if (const ServerMessageHandler handler = kHandlers[id]) {
+        // No message reaches an object or a window that waits for its end: what the tick, an
+        // input action or the message before ended (a trade's boxes) goes first, so that a serial
+        // the server names again finds the new object, not the one on its way out.
+        RunDeferredGumpDeletes();
         handler(message);
-        // What the message ended (a trade's boxes) leaves the world before the next one is read.
-        RunDeferredDestructions();
+        // What the message ended leaves the world before anything else sees it.
+        RunDeferredGumpDeletes();
     }
     g_LastMessageId = id;
 }

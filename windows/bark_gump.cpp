@@ -139,12 +139,23 @@ CBarkGump::CBarkGump(const char* text, int32_t) : CBarkGump() {
 }
 
 CBarkGump::~CBarkGump() {
+    LeaveChain();
+    if (!g_ArrangingBarks && !g_SuppressDisconnect && !g_DeletingOverheadTexts) FollowOverheadTexts(m_Owner);
+    m_Owner = nullptr;
+}
+
+void CBarkGump::LeaveChain() {
     if (m_Owner && m_Owner->m_OverheadTexts == this) m_Owner->m_OverheadTexts = m_Older;
     if (g_SystemBarkChain == this) g_SystemBarkChain = m_Older;
     if (m_Newer) m_Newer->m_Older = m_Older;
     if (m_Older) m_Older->m_Newer = m_Newer;
     m_Older = m_Newer = nullptr;
-    if (!g_ArrangingBarks && !g_SuppressDisconnect && !g_DeletingOverheadTexts) FollowOverheadTexts(m_Owner);
+}
+
+void CBarkGump::LeaveOwnerLists() {
+    // The owner's chain, emptied by the owner's end, must not wait for this text; and the owner
+    // may be gone by the time the text is deleted.
+    LeaveChain();
     m_Owner = nullptr;
 }
 

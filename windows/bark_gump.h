@@ -34,6 +34,7 @@ public:
     CBarkGump(const char* text, int32_t messageType);
     // Takes itself out of its chain and lets the owner's other barks close up.
     ~CBarkGump() override;
+    void LeaveOwnerLists() override;
 
     // ---- slots after CGump's ----
     // Re-places the bark over its owner.
@@ -101,6 +102,8 @@ protected:
     // The start point over the owner (or of the system area) with a system-area lift.
     bool StartPoint(int32_t systemLift, int32_t& x, int32_t& y);
     void LinkIntoChain();
+    // Out of its owner's (or the system's) chain of texts.
+    void LeaveChain();
     // An unplaced bark whose owner is now in the world: over it, above its chain's newer texts,
     // and shown.
     void PlaceOverOwner();

@@ -17,6 +17,7 @@
 #include "graphics/pixel/unicode_text_style.h"
 #include "gump/click_tracker.h"
 #include "gump/focus.h"
+#include "gump/gump_list.h"
 #include "gump/input_control.h"
 #include "gump/mouse_tracking.h"
 #include "net/message_builders.h"
@@ -367,10 +368,10 @@ void CBookGump::OnLeftUp(int32_t x, int32_t y) {
     } else if (m_ClickState == 2) {
         m_ClickState = 0;
         OnPageDoubleClick(x, y);
-        if (!IsValidObject(this)) return;
+        if (!IsGumpOpen(this)) return;
     } else if (m_ClickState == 0) {
         OnPageClick(x, y);
-        if (!IsValidObject(this)) return;
+        if (!IsGumpOpen(this)) return;
     }
     ReleaseGumpCapture();
 }
@@ -426,7 +427,7 @@ void CBookGump::OnKey(int32_t key) {
         TypeCharacter(static_cast<char16_t>(key));
         break;
     }
-    if (IsValidObject(this)) BuildPages();
+    if (IsGumpOpen(this)) BuildPages();
 }
 
 void CBookGump::TypeCharacter(char16_t ch) {

@@ -4,6 +4,7 @@
 #include "community/help.h"
 #include "frontend/frontend_func.h"
 #include "gump/focus.h"
+#include "gump/gump_list.h"
 #include "gump/yes_no_box.h"
 #include "net/message_builders.h"
 #include "windows/desktop_layout.h"
@@ -33,7 +34,7 @@ public:
         AcceptQuitConfirmation();
         // Logging out may already have closed the box with the other windows (and the fresh
         // start screen may be built where it lay).
-        if (IsValidObject(self)) delete this;
+        if (IsGumpOpen(self)) delete this;
     }
 };
 

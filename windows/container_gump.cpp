@@ -395,7 +395,7 @@ void CContainerGump::StartPickUp() {
     // trade's panes, this window among them, may be gone when the pick-up returns.
     const CObjectHandle<CGump> self = this;
     PickUpItem(item, 0);
-    if (!IsValidObject(self)) return;
+    if (!IsGumpOpen(self)) return;
     m_ButtonDown = 0;
     m_DragStarted = 0;
     m_ClickState = 0;

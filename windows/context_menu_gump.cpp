@@ -108,7 +108,10 @@ CContextMenuGump::CContextMenuGump(int32_t mode, std::span<const ContextMenuEntr
 }
 
 CContextMenuGump::~CContextMenuGump() {
-    if (g_ContextMenuGump == this) g_ContextMenuGump = nullptr;
+    // A menu whose end waited (its more button was pressed) may go after the next one opened,
+    // which stays open.
+    if (g_ContextMenuGump != this) return;
+    g_ContextMenuGump = nullptr;
     g_ContextMenuOpen = 0;
 }
 

@@ -63,6 +63,10 @@ CDamageNumbersGump::CDamageNumbersGump(uint32_t serial, int32_t damage, uint16_t
 }
 
 CDamageNumbersGump::~CDamageNumbersGump() {
+    LeaveOwnerLists();
+}
+
+void CDamageNumbersGump::LeaveOwnerLists() {
     g_DamageNumbers.erase(std::remove(g_DamageNumbers.begin(), g_DamageNumbers.end(), this),
                           g_DamageNumbers.end());
 }

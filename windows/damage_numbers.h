@@ -19,6 +19,7 @@ public:
     CDamageNumbersGump(uint32_t serial, int32_t damage, uint16_t hue);
     // Leaves g_DamageNumbers.
     ~CDamageNumbersGump() override;
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }

@@ -461,7 +461,7 @@ public:
         const CObjectHandle<CGump> self(this);
         CItem* object = FindObjectBySerial(g_CriminalTargetSerial);
         if (object && g_TargetCallback) g_TargetCallback(object);
-        if (IsValidObject(self)) delete this;
+        if (IsGumpOpen(self)) delete this;
     }
     void TargetRefusedCallback() {
         SendTargetCancel();

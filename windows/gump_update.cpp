@@ -3,6 +3,7 @@
 #include "base/tick.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
+#include "gump/gump_entry.h"
 #include "gump/gump_list.h"
 #include "gump/gump_manager.h"
 #include "gump/mouse.h"
@@ -14,25 +15,34 @@
 
 void UpdateGumps() {
     RunDeferredGumpDeletes();
+    // A tick is an entry point of its window: one that ends itself or others (a missile gump
+    // ends itself) is hidden and goes when the window work returns.
+    const CGumpEntry ticks(nullptr);
     ExpireTimedGumps();
     if (IsValidObject(g_RadarGump)) {
+        const CGumpEntry entry(g_RadarGump);
         g_RadarGump->UpdateIfDue();
         g_RadarGump->BlinkCentre();
     }
     {
-        // A gump's Tick may delete it or others (a missile gump ends itself): the next one
-        // waits in g_GumpTickNext, which a destructor moves on.
+        // A gump's Tick may delete others: the next one waits in g_GumpTickNext, which a
+        // destructor moves on.
         CGump* const saved = g_GumpTickNext;
         for (CGump* gump = g_GumpListHead; gump; gump = g_GumpTickNext) {
             if (!IsValidObject(gump)) break;
             g_GumpTickNext = gump->m_Next;
+            if (IsDeleteDeferred(gump)) continue;
+            const CGumpEntry entry(gump);
             gump->Tick();
         }
         g_GumpTickNext = saved;
     }
     for (CGump* gump = g_GumpListTail; gump; gump = gump->m_Prev) {
         if (!IsValidObject(gump)) break;
-        if (gump->IsDamageNumbersGump()) static_cast<CDamageNumbersGump*>(gump)->Animate();
+        if (gump->IsDamageNumbersGump() && !IsDeleteDeferred(gump)) {
+            const CGumpEntry entry(gump);
+            static_cast<CDamageNumbersGump*>(gump)->Animate();
+        }
     }
     TickItemProps();
     if (g_AllNamesShown && (!IsCtrlHeld() || !IsShiftHeld())) ShowAllNames(false);

@@ -5,6 +5,7 @@
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/hues.h"
 #include "graphics/pixel/pixel_buffer.h"
+#include "gump/gump_entry.h"
 #include "world/game_state.h"
 
 namespace {
@@ -143,7 +144,10 @@ void CHueControlGump::OnMouseOver(int32_t x, int32_t y) {
     int32_t row = 0, column = 0;
     CellAt(x, y, row, column);
     Select(row, column);
-    if (CGump* owner = m_Owner.Live()) owner->OnChildChanged(this);
+    if (CGump* owner = m_Owner.Live()) {
+        const CGumpEntry entry(owner);
+        owner->OnChildChanged(this);
+    }
 }
 
 void CHueControlGump::OnLeftDown(int32_t x, int32_t y) {
@@ -151,5 +155,8 @@ void CHueControlGump::OnLeftDown(int32_t x, int32_t y) {
     CellAt(x, y, row, column);
     Select(row, column);
     m_Visible = 0;
-    if (CGump* owner = m_Owner.Live()) owner->OnChildChanged(this);
+    if (CGump* owner = m_Owner.Live()) {
+        const CGumpEntry entry(owner);
+        owner->OnChildChanged(this);
+    }
 }

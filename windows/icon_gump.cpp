@@ -10,6 +10,7 @@
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/click_tracker.h"
 #include "gump/focus.h"
+#include "gump/gump_list.h"
 #include "windows/window_func.h"
 #include "world/skill_use.h"
 #include "world/spells.h"
@@ -63,7 +64,7 @@ void CIconGump::OnLeftUp(int32_t, int32_t) {
         m_ClickState = 0;
         const CObjectHandle<CGump> self(this);
         Activate();
-        if (!IsValidObject(self)) return;
+        if (!IsGumpOpen(self)) return;
     }
     SetMouseCapture(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "frontend/frontend_func.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
+#include "gump/gump_list.h"
 #include "gump/yes_no_box.h"
 #include "net/message_builders.h"
 #include "windows/bark_gump.h"
@@ -32,7 +33,7 @@ public:
     void OnYes() {
         const CObjectHandle<CGump> self(this);
         QuitGame(kQuitFromMacro);
-        if (IsValidObject(self)) delete this;
+        if (IsGumpOpen(self)) delete this;
     }
     void OnNo() { delete this; }
 };

@@ -433,7 +433,7 @@ void CMahjongBoardGump::OnLeftUp(int32_t, int32_t) {
     if (g_TargetMode && g_TargetCallback && g_TargetCallback != SendTargetObject) {
         const CObjectHandle<CGump> self(this);
         if (!RunSeatChoiceClick()) g_TargetCallback(g_Player);
-        if (!IsValidObject(self)) return;
+        if (!IsGumpOpen(self)) return;
         m_ClickState = 0;
     } else if (m_Dragging || m_ClickState == 2) {
         m_Dragging = 0;
@@ -776,7 +776,7 @@ void CMahjongTileGump::OnLeftUp(int32_t x, int32_t y) {
     }
     const CObjectHandle<CGump> self(this);
     CIconGump::OnLeftUp(x, y);
-    if (!IsValidObject(self) || !MayTake()) return;
+    if (!IsGumpOpen(self) || !MayTake()) return;
     MahjongPoint candidate{m_X, m_Y, 0};
     CMahjongBoard* model = BoardOfPiece(this)->GetModel();
     if (!PrepareMahjongTileDrop(kMahjongOwnSeat, m_Tile->m_Orientation, candidate, m_Tile->m_Number)) {
@@ -870,7 +870,7 @@ void CMahjongDealerIndicatorGump::OnLeftUp(int32_t x, int32_t y) {
     }
     const CObjectHandle<CGump> self(this);
     CIconGump::OnLeftUp(x, y);
-    if (!IsValidObject(self) || !MayUse()) return;
+    if (!IsGumpOpen(self) || !MayUse()) return;
     const MahjongPoint candidate =
         SnapIndicatorInPlace(*this, m_Indicator->m_Direction, kMahjongDealerWidth, kMahjongDealerHeight);
     CMahjongBoard* model = BoardOfPiece(this)->GetModel();
@@ -939,7 +939,7 @@ void CMahjongWallBreakIndicatorGump::OnLeftUp(int32_t x, int32_t y) {
     }
     const CObjectHandle<CGump> self(this);
     CIconGump::OnLeftUp(x, y);
-    if (!IsValidObject(self) || !MayUse()) return;
+    if (!IsGumpOpen(self) || !MayUse()) return;
     const MahjongPoint candidate =
         SnapIndicatorInPlace(*this, 0, kMahjongWallBreakSize, kMahjongWallBreakSize);
     CMahjongBoard* model = BoardOfPiece(this)->GetModel();
@@ -980,7 +980,7 @@ CMahjongScoreDragGump::~CMahjongScoreDragGump() {
 void CMahjongScoreDragGump::OnLeftUp(int32_t x, int32_t y) {
     const CObjectHandle<CGump> self(this);
     CIconGump::OnLeftUp(x, y);
-    if (!IsValidObject(self)) return;
+    if (!IsGumpOpen(self)) return;
     CMahjongBoardGump* board = GetMahjongBoardGump();
     CMahjongBoard* model = GetMahjongBoardOf(m_BoardSerial);
     if (board && model) {

@@ -17,6 +17,7 @@
 #include "gump/button.h"
 #include "gump/edit_list.h"
 #include "gump/focus.h"
+#include "gump/gump_list.h"
 #include "gump/gump_manager.h"
 #include "gump/input_control.h"
 #include "gump/options_scroll_bar.h"
@@ -401,7 +402,7 @@ void COptionsGump::OnLeftDown(int32_t x, int32_t y) {
         if (y >= top && y < top + height) {
             const CObjectHandle<CGump> self(this);
             const bool holds = rows[n]->Click(x, y, top);
-            if (!IsValidObject(self)) return;
+            if (!IsGumpOpen(self)) return;
             if (holds) {
                 m_PressedItem = rows[n];
                 m_PressedTop = top;
@@ -710,7 +711,7 @@ void COptionsGump::OnCommand(int32_t id) {
     case 21: {
         const CObjectHandle<CGump> self(this);
         ApplyAll();
-        if (IsValidObject(self)) delete this;
+        if (IsGumpOpen(self)) delete this;
         break;
     }
     case 22:

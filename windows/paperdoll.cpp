@@ -496,7 +496,7 @@ void CPaperdollGump::OnMouseDrag(int32_t x, int32_t y) {
         m_ClickState = 0;
         const CObjectHandle<CGump> self(this);
         PickUpLayer();
-        if (!IsValidObject(self)) return;
+        if (!IsGumpOpen(self)) return;
     }
     if (m_MouseDown && m_TargetLayer == -1) MoveBy(x - m_PressX, y - m_PressY, 1, nullptr, 1);
 }
@@ -521,7 +521,7 @@ void CPaperdollGump::OnMouseLeave() {
         } else {
             SingleClickAt(m_PressX, m_PressY);
         }
-        if (!IsValidObject(self)) return;
+        if (!IsGumpOpen(self)) return;
     }
     CGump::OnMouseLeave();
 }
@@ -535,7 +535,7 @@ void CPaperdollGump::OnLeftUp(int32_t x, int32_t y) {
     } else if (m_ClickState == 2) {
         m_ClickState = 0;
         DoubleClickAt(x, y);
-        if (!IsValidObject(self)) return;
+        if (!IsGumpOpen(self)) return;
     }
     m_TargetLayer = -1;
     m_PreviewPaused = 0;

@@ -711,7 +711,7 @@ void CSkillGump::OnMouseTick() {
             StartDragging();
         } else {
             SingleClick(m_PressX, m_PressY);
-            if (!IsValidObject(this)) return;
+            if (!IsGumpOpen(this)) return;
         }
     }
     if (!m_DraggingSkill) return;

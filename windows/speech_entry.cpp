@@ -15,6 +15,7 @@
 #include "graphics/pixel/fonts.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/focus.h"
+#include "gump/gump_entry.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
@@ -557,15 +558,20 @@ void DispatchGameKey(int32_t key) {
             g_SpeechEntry->AnswerPrompt(0, "");
         else if (g_TargetMode)
             SendTargetCancel();
-        else if (g_FocusGump)
-            g_FocusGump->OnKey(key);
+        else if (CGump* focus = g_FocusGump) {
+            const CGumpEntry entry(focus);
+            focus->OnKey(key);
+        }
         CancelHouseCustomizationTool();
         return;
     }
-    if (g_FocusGump)
-        g_FocusGump->OnKey(key);
-    else if (key != kGameKeyTab && g_SpeechEntry)
+    // A key is an entry point of the window it goes to, which it may end (Enter on a form).
+    if (CGump* focus = g_FocusGump) {
+        const CGumpEntry entry(focus);
+        focus->OnKey(key);
+    } else if (key != kGameKeyTab && g_SpeechEntry) {
         g_SpeechEntry->HandleChar(key);
+    }
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "gump/button.h"
 #include "gump/click_tracker.h"
 #include "gump/focus.h"
+#include "gump/gump_list.h"
 #include "gump/mouse.h"
 #include "gump/tooltip.h"
 #include "windows/icon_gump.h"
@@ -266,7 +267,7 @@ void CActionBookGump::OnLeftUp(int32_t x, int32_t y) {
     } else if (m_ClickState == 2) {
         m_ClickState = 0;
         OnPageDoubleClick(x, y);
-        if (!IsValidObject(this)) return;
+        if (!IsGumpOpen(this)) return;
     }
     ReleaseGumpCapture();
 }
@@ -726,7 +727,7 @@ void CCombatAbilityBookGump::DragIconOut(int32_t x, int32_t y) {
 
 void CCombatAbilityBookGump::OnMouseTick() {
     CBookGump::OnMouseTick();
-    if (!IsValidObject(this)) return;
+    if (!IsGumpOpen(this)) return;
     m_TooltipId = -1;
     int32_t x = 0, y = 0;
     GetMousePosition(x, y);

@@ -589,7 +589,7 @@ void CStatusGump::OnLeftDown(int32_t x, int32_t y) {
             ConfirmCriminalTarget(m_Serial);
         else if (mobile)
             g_TargetCallback(mobile);
-        if (!IsValidObject(this)) return;
+        if (!IsGumpOpen(this)) return;
     }
     if (m_GroupHead) {
         for (CStatusGump* member = m_GroupHead; member; member = member->m_GroupNext)

@@ -20,9 +20,10 @@ void Record(const char* stage) {
 }
 
 const std::vector<std::string> kWorldOrder = {
-    "spam credit",   "speech queue",   "path walk", "music",        "sound voices", "player step",
-    "world objects", "weather",        "macros",    "update range", "weapon",       "properties",
-    "arm countdown", "overhead texts", "pointer",   "draw",         "keep-alive",   "container reopen"};
+    "spam credit",  "speech queue",  "path walk",     "music",           "sound voices",
+    "player step",  "world objects", "ended objects", "weather",         "macros",
+    "update range", "weapon",        "properties",    "arm countdown",   "overhead texts",
+    "pointer",      "draw",          "keep-alive",    "container reopen"};
 
 class GameTickTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/pixel/unicode_fonts.h"
+#include "gump/gump_entry.h"
 #include "windows/bark_gump.h"
 #include "world/object_pools.h"
 #include "world/world_test_support.h"
@@ -59,6 +60,23 @@ TEST_F(OverheadTextTest, ReplaceClearsTheUnkeptTextsAndUnicodeTextsTrimToo) {
     object->ClearOverheadTexts();
     EXPECT_EQ(Texts(object), std::vector<std::string>{"a"});
     object->Destroy();
+}
+
+TEST_F(OverheadTextTest, AnObjectThatGoesWhileOneOfItsTextsTakesInputLeavesThatTextNothingToReach) {
+    CStaticObject* object = CreatePooledStatic(1);
+    CBarkGump* pressed = new CBarkGump(object, "pressed", 0, 0, 0, 0);
+    new CBarkGump(object, "other", 0, 0, 0, 1);
+    const CObjectHandle<CGump> handle = pressed;
+    {
+        // The pressed text's entry point runs while its object goes: the object's texts are all
+        // taken out of its chain at once, the pressed one waiting hidden for the press to end.
+        const CGumpEntry press(pressed);
+        object->Destroy();
+        EXPECT_TRUE(IsValidObject(handle));
+        EXPECT_EQ(pressed->m_Visible, 0);
+        EXPECT_EQ(pressed->m_Owner, nullptr);
+    }
+    EXPECT_FALSE(IsValidObject(handle));
 }
 
 } // namespace
