@@ -31,6 +31,7 @@ void RetakeFullScreen();
 void FitWindowToView();
 
 // The main window's place on the desktop and its client size; nothing moves in full screen,
-// where the window takes the whole desktop.
+// where the window takes the whole desktop. The window lies whole on its screen wherever it
+// fits there, whatever place is asked for (platform/window.h).
 void SetMainWindowRect(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight);
 void GetMainWindowPos(int32_t& x, int32_t& y);

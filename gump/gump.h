@@ -16,6 +16,7 @@
 #include "world/scene_object.h"
 
 class CStaticObject;
+class CHtmlGump;
 class CUnicodeWindowGump;
 
 // One entry of a gump's frame table: a word the base sets to 0 and never reads, and the
@@ -260,6 +261,8 @@ public:
     virtual CGump* GetKeyField() { return nullptr; }
     // The gump as a member of the Unicode window family (gump/unicode_window.h), else null.
     virtual CUnicodeWindowGump* AsUnicodeWindow() { return nullptr; }
+    // The gump as an HTML view (gump/html_gump.h), else null.
+    virtual CHtmlGump* AsHtmlGump() { return nullptr; }
 
     // ---- non-virtual members ----
     const char* GetTypeName() const { return m_TypeName; }

@@ -35,6 +35,7 @@ public:
     // the parent instead of inserting spaces.
     CHtmlGump(CGump* parent, int32_t id, int32_t flags, int32_t tabToParent, int32_t attach);
     ~CHtmlGump() override;
+    CHtmlGump* AsHtmlGump() override { return this; }
 
     // Position and size; the text rectangle inside the frame and left of the scroll bar.
     void SetRect(int32_t x, int32_t y, int32_t width, int32_t height);

@@ -38,6 +38,51 @@ void PostNewWindowEvents(int width, int height) {
     PostEvent(activate);
 }
 
+namespace {
+
+// Where a window's edge goes along one axis of its screen: where the window fits, wherever it
+// was asked for as long as all of it stays on the screen; where it does not, at the screen's
+// start, so that its title bar and its picture's top-left part (the side the game puts its
+// menu bar and its status on) are the part shown.
+int PlaceOnScreen(int at, int size, int screenStart, int screenSize) {
+    if (size > screenSize) return screenStart;
+    return std::clamp(at, screenStart, screenStart + screenSize - size);
+}
+
+// The place, near (x, y), where the window at its present size with its frame lies whole on
+// the screen it would show on. Without a window manager nobody but the program moves the
+// window: a place from a larger screen (a saved desktop, the place before full screen) that
+// left part of it off this one would leave the person no way to reach that part. A maximized
+// or full-screen window is the window manager's or the desktop's to place.
+void KeepOnScreen(CWindowBackend& backend, int& x, int& y) {
+    if (!backend.WindowExists() || backend.IsFullScreen() || backend.IsMaximized()) return;
+    int width = 0, height = 0;
+    backend.GetClientSize(width, height);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    backend.GetBordersSize(left, top, right, bottom);
+    const int outerWidth = std::max(width, 0) + std::max(left, 0) + std::max(right, 0);
+    const int outerHeight = std::max(height, 0) + std::max(top, 0) + std::max(bottom, 0);
+    int screenX = 0, screenY = 0, screenWidth = 0, screenHeight = 0;
+    if (!backend.GetScreenBounds(x, y, outerWidth, outerHeight, screenX, screenY, screenWidth,
+                                 screenHeight) ||
+        screenWidth <= 0 || screenHeight <= 0)
+        return;
+    x = PlaceOnScreen(x, outerWidth, screenX, screenWidth);
+    y = PlaceOnScreen(y, outerHeight, screenY, screenHeight);
+}
+
+// After the window's size changed, or it came back from full screen to its old place: moved
+// only where part of it would lie off its screen.
+void KeepWindowOnScreen(CWindowBackend& backend) {
+    int x = 0, y = 0;
+    backend.GetPosition(x, y);
+    int placedX = x, placedY = y;
+    KeepOnScreen(backend, placedX, placedY);
+    if (placedX != x || placedY != y) backend.SetPosition(placedX, placedY);
+}
+
+} // namespace
+
 bool CreateMainWindowSurface(const WindowDesc& desc) {
     return ActiveWindowBackend().CreateWindow(desc);
 }
@@ -51,7 +96,10 @@ void SetWindowTitle(const std::string& title) {
     ActiveWindowBackend().SetTitle(title);
 }
 void SetWindowClientSize(int width, int height) {
-    ActiveWindowBackend().SetClientSize(width, height);
+    CWindowBackend& backend = ActiveWindowBackend();
+    backend.SetClientSize(width, height);
+    // A window grown where it stands may now reach past the screen's edge.
+    KeepWindowOnScreen(backend);
 }
 
 void GetWindowClientSize(int& width, int& height) {
@@ -60,7 +108,9 @@ void GetWindowClientSize(int& width, int& height) {
 }
 
 void SetWindowPosition(int x, int y) {
-    ActiveWindowBackend().SetPosition(x, y);
+    CWindowBackend& backend = ActiveWindowBackend();
+    KeepOnScreen(backend, x, y);
+    backend.SetPosition(x, y);
 }
 void GetWindowPosition(int& x, int& y) {
     x = y = 0;
@@ -74,7 +124,11 @@ bool IsWindowMaximized() {
 }
 
 void SetFullScreen(bool on) {
-    ActiveWindowBackend().SetFullScreen(on);
+    CWindowBackend& backend = ActiveWindowBackend();
+    backend.SetFullScreen(on);
+    // The window comes back where it stood before, which the screen it now shows on (another
+    // mode, another screen) may not hold.
+    if (!on) KeepWindowOnScreen(backend);
 }
 bool IsFullScreen() {
     return ActiveWindowBackend().IsFullScreen();

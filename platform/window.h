@@ -83,10 +83,16 @@ bool CreateMainWindowSurface(const WindowDesc& desc);
 void DestroyMainWindowSurface();
 bool MainWindowExists();
 void SetWindowTitle(const std::string& title);
+// A window that grows where it stands is moved back where it would reach past its screen's
+// edge (see SetWindowPosition).
 void SetWindowClientSize(int width, int height);
 void GetWindowClientSize(int& width, int& height);
-// Where the window stands on the desktop, and whether it is maximized (neither changes in full
-// screen, where the window takes the whole desktop).
+// Where the window stands on the desktop (its frame's top-left corner), and whether it is
+// maximized (neither changes in full screen, where the window takes the whole desktop).
+// A window is never placed partly off its screen: asked for a place where part of it, frame
+// included, would lie off the screen it shows on, it goes to the nearest place where all of it
+// lies on that screen; where it is wider or higher than the screen, its left or top edge goes
+// to the screen's. The same holds when it comes back from full screen.
 void SetWindowPosition(int x, int y);
 void GetWindowPosition(int& x, int& y);
 void SetWindowMaximized(bool on);
@@ -149,5 +155,8 @@ bool HeadlessSystemCursorShown();
 uint64_t HeadlessPumpCount();
 // Whether the headless window may be resized (as SetWindowResizable left it).
 bool HeadlessWindowResizable();
+// A frame around the headless window, as a window manager's would be (its left border, title
+// bar, right and bottom borders), until the window is destroyed; none by default.
+void HeadlessSetWindowBorders(int left, int top, int right, int bottom);
 
 } // namespace platform

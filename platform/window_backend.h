@@ -28,6 +28,9 @@ public:
     // The window's place on the desktop (its frame's top-left corner as the desktop counts).
     virtual void SetPosition(int x, int y) = 0;
     virtual void GetPosition(int& x, int& y) = 0;
+    // The widths of the frame a window manager puts around the drawing area (its left border,
+    // title bar, right and bottom borders); 0 where the window has none.
+    virtual void GetBordersSize(int& left, int& top, int& right, int& bottom) = 0;
     virtual void SetMaximized(bool on) = 0;
     virtual bool IsMaximized() = 0;
     virtual void SetFullScreen(bool on) = 0;
@@ -58,6 +61,11 @@ public:
     virtual void GetDesktopSize(int& width, int& height) = 0;
     // The part of the desktop that windows may cover (without panels and task bars).
     virtual void GetWorkArea(int& x, int& y, int& width, int& height) = 0;
+    // The bounds on the desktop of the screen that a window covering the rectangle (x, y,
+    // width, height) shows on: the one that holds the rectangle's centre, else the nearest.
+    // False when no screen is known.
+    virtual bool GetScreenBounds(int x, int y, int width, int height, int& screenX, int& screenY,
+                                 int& screenWidth, int& screenHeight) = 0;
     virtual int GetDesktopBitsPerPixel() = 0;
 
     // Whether ShowBox can show a box now (else the box is a line on stderr).

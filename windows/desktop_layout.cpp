@@ -133,9 +133,10 @@ void ApplyScreenLayout(int32_t areaX, int32_t areaY, int32_t windowX, int32_t wi
     } else {
         g_GameAreaOffsetX = std::clamp(areaX, 0, width - 1);
         g_GameAreaOffsetY = std::clamp(areaY, 0, height - 1);
-        // The window's corner stays on the desktop, whatever the file says.
-        SetMainWindowRect(std::clamp(windowX, 0, desktopWidth - 1), std::clamp(windowY, 0, desktopHeight - 1),
-                          width, height);
+        // The file's place is where the window stood on the screen it was saved on, which may
+        // have been larger than this one: the window layer keeps the whole window on this screen
+        // (its corner alone on it left the rest out of reach without a window manager).
+        SetMainWindowRect(windowX, windowY, width, height);
         if (maximized) platform::SetWindowMaximized(true);
     }
     g_DesktopLayoutUnread = 0;

@@ -1168,7 +1168,7 @@ void CGenericGump::Draw(const Rect& update) {
         }
     }
     for (CGump* child = m_LastChild; child && IsValidObject(child); child = child->m_Prev) {
-        auto* pane = dynamic_cast<CHtmlGump*>(child);
+        CHtmlGump* pane = child->AsHtmlGump();
         if (!pane || !pane->m_Visible || pane->GetFrameBuffer(0)) {
             child->Draw(update);
             continue;

@@ -51,6 +51,7 @@ public:
         m_FullScreen = false;
         m_Maximized = false;
         m_X = m_Y = 0;
+        m_Borders = {};
     }
 
     bool WindowExists() override {
@@ -93,6 +94,16 @@ public:
         if (!m_Exists) return;
         x = m_X;
         y = m_Y;
+    }
+
+    void GetBordersSize(int& left, int& top, int& right, int& bottom) override {
+        std::lock_guard lock(m_Mutex);
+        // Full screen is borderless.
+        const Borders borders = m_Exists && !m_FullScreen ? m_Borders : Borders{};
+        left = borders.left;
+        top = borders.top;
+        right = borders.right;
+        bottom = borders.bottom;
     }
 
     void SetMaximized(bool on) override {
@@ -201,6 +212,17 @@ public:
         height = std::max(m_DesktopHeight - kPanelHeight, 0);
     }
 
+    // One screen, the whole desktop.
+    bool GetScreenBounds(int, int, int, int, int& screenX, int& screenY, int& screenWidth,
+                         int& screenHeight) override {
+        std::lock_guard lock(m_Mutex);
+        if (m_DesktopWidth <= 0 || m_DesktopHeight <= 0) return false;
+        screenX = screenY = 0;
+        screenWidth = m_DesktopWidth;
+        screenHeight = m_DesktopHeight;
+        return true;
+    }
+
     bool CanShowBox() override {
         std::lock_guard lock(m_BoxMutex);
         return m_HoldBoxes;
@@ -243,6 +265,10 @@ public:
     bool Resizable() {
         std::lock_guard lock(m_Mutex);
         return m_Resizable;
+    }
+    void SetBorders(int left, int top, int right, int bottom) {
+        std::lock_guard lock(m_Mutex);
+        m_Borders = Borders{std::max(left, 0), std::max(top, 0), std::max(right, 0), std::max(bottom, 0)};
     }
     void SetDesktop(int width, int height, int bits) {
         std::lock_guard lock(m_Mutex);
@@ -294,6 +320,10 @@ private:
     bool m_Maximized = false;
     int m_X = 0;
     int m_Y = 0;
+    struct Borders {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    Borders m_Borders;
     std::string m_Title;
     int m_WindowedWidth = 0;
     int m_WindowedHeight = 0;
@@ -346,6 +376,10 @@ uint64_t HeadlessPumpCount() {
 
 bool HeadlessWindowResizable() {
     return Headless().Resizable();
+}
+
+void HeadlessSetWindowBorders(int left, int top, int right, int bottom) {
+    Headless().SetBorders(left, top, right, bottom);
 }
 
 void HeadlessHoldMessageBoxes(bool hold) {

@@ -275,6 +275,13 @@ public:
         y -= top;
     }
 
+    void GetBordersSize(int& left, int& top, int& right, int& bottom) override {
+        left = top = right = bottom = 0;
+        if (!m_Window || m_FullScreen) return;
+        if (SDL_GetWindowBordersSize(m_Window, &top, &left, &bottom, &right) != 0)
+            left = top = right = bottom = 0;
+    }
+
     void SetMaximized(bool on) override {
         if (!m_Window || m_FullScreen) return;
         if (on)
@@ -483,6 +490,32 @@ public:
             return;
         }
         GetDesktopSize(width, height);
+    }
+
+    bool GetScreenBounds(int x, int y, int width, int height, int& screenX, int& screenY, int& screenWidth,
+                         int& screenHeight) override {
+        if (!m_VideoUp) return false;
+        // The screen the window would show on: the display that holds the rectangle's centre,
+        // else the one nearest to it; the window's own display where SDL cannot tell.
+        int index = -1;
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+        // SDL adds half the size to find the centre: a place from a file, however far, is
+        // brought near enough to the desktops there are for that sum to hold.
+        constexpr int kFar = 1 << 24;
+        const SDL_Rect rect{std::clamp(x, -kFar, kFar), std::clamp(y, -kFar, kFar),
+                            std::clamp(width, 1, kFar), std::clamp(height, 1, kFar)};
+        index = SDL_GetRectDisplayIndex(&rect);
+#else
+        (void)x, (void)y, (void)width, (void)height;
+#endif
+        if (index < 0) index = DisplayIndex();
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(index, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return false;
+        screenX = bounds.x;
+        screenY = bounds.y;
+        screenWidth = bounds.w;
+        screenHeight = bounds.h;
+        return true;
     }
 
     int GetDesktopBitsPerPixel() override {

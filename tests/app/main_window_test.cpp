@@ -499,6 +499,24 @@ TEST_F(MainWindow, AltEnterSwitchesToFullScreenAndBack) {
     EXPECT_TRUE(m_QuitCodes.empty());
 }
 
+// Fault case: back from full screen the window went to its old place whatever the screen had
+// become meanwhile (another mode), part of it off a screen that had shrunk, out of reach without
+// a window manager. It now lies whole on the screen.
+TEST_F(MainWindow, AltEnterBackToAWindowKeepsItWholeOnTheScreen) {
+    platform::HeadlessSetDesktop(1024, 768, 32);
+    platform::SetWindowPosition(61, 70);
+    Send({Down(platform::kKeyReturn, platform::kModAlt)});
+    ASSERT_TRUE(g_FullScreenActive);
+    platform::HeadlessSetDesktop(640, 480, 32);
+    Send({Down(platform::kKeyReturn, platform::kModAlt)});
+    ASSERT_FALSE(g_FullScreenActive);
+    int x = -1, y = -1, width = 0, height = 0;
+    platform::GetWindowPosition(x, y);
+    platform::GetWindowClientSize(width, height);
+    EXPECT_EQ(std::vector<int>({x, y, width, height}), std::vector<int>({0, 0, 640, 480}));
+    platform::HeadlessSetDesktop(1920, 1080, 32);
+}
+
 TEST_F(MainWindow, MouseButtonsGoToTheMouseModule) {
     Send({Mouse(EventKind::MouseDown, 1, 12, 34), Mouse(EventKind::MouseDown, 3, 5, 6)});
     int32_t x = 0, y = 0;

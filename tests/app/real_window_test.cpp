@@ -544,6 +544,48 @@ TEST_F(RealWindowTest, UnderOpenboxAWindowPlacedAtTheCornerKeepsItsTitleBarOnThe
     CloseSdlWindow();
 }
 
+// Placed past the screen's bottom-right corner (as a desktop saved on a larger screen places
+// it), the window comes whole onto the screen under openbox, its frame with it: the title bar and
+// borders the window manager adds are counted, so its right and bottom borders stay on the screen.
+TEST_F(RealWindowTest, UnderOpenboxAWindowPlacedPastTheCornerLiesWholeOnTheScreenWithItsFrame) {
+    OpenSdlWindowUnderOpenbox();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // The frame: the window's ancestor just below the root; none while the window is unframed.
+    const auto frame = [&](XWindowAttributes& attributes) {
+        Window at = ClientWindow();
+        for (int depth = 0; at && depth < 8; ++depth) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(m_Display, at, &root, &parent, &children, &count)) return false;
+            if (children) XFree(children);
+            if (parent == m_Root)
+                return at != ClientWindow() && XGetWindowAttributes(m_Display, at, &attributes);
+            at = parent;
+        }
+        return false;
+    };
+    XWindowAttributes framed{};
+    PumpUntilStill([&] { return frame(framed); });
+    ASSERT_TRUE(frame(framed)) << "openbox put no frame around the window";
+
+    platform::SetWindowPosition(m_ScreenWidth, m_ScreenHeight);
+    const auto wholeOnTheScreen = [&] {
+        XWindowAttributes outer{};
+        if (!frame(outer)) return false;
+        const int border = 2 * outer.border_width;
+        return outer.x >= 0 && outer.y >= 0 && outer.x + outer.width + border <= m_ScreenWidth &&
+               outer.y + outer.height + border <= m_ScreenHeight;
+    };
+    PumpUntilStill(wholeOnTheScreen);
+    EXPECT_TRUE(wholeOnTheScreen()) << "part of the window or its frame lies off the screen";
+    // Pushed against the bottom-right corner, not thrown back to the top-left one.
+    XWindowAttributes outer{};
+    ASSERT_TRUE(frame(outer));
+    EXPECT_EQ(outer.x + outer.width + 2 * outer.border_width, m_ScreenWidth);
+    EXPECT_EQ(outer.y + outer.height + 2 * outer.border_width, m_ScreenHeight);
+    CloseSdlWindow();
+}
+
 // A window as large as the screen leaves no room for a title bar: framed, the bottom rows of the
 // picture (an entry line, the login screen's arrow) would hang past the screen's bottom. Under
 // openbox it goes without a frame, at the screen's corner, whole on the screen; given a smaller

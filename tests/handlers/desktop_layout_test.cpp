@@ -330,7 +330,7 @@ TEST_F(DesktopLayout, TheMainWindowsPlaceAndMaximizedStateAreReadAndWritten) {
     } cases[] = {
         {11, 30, 20, 0, 30, 20, false},
         {16, 100, 60, 1, 100, 60, true},
-        {16, 5000, -7, 0, 1023, 0, false}, // the corner stays on the desktop
+        {16, 5000, -7, 0, 224, 0, false}, // the whole 800 x 600 window stays on the desktop
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.tag));
@@ -360,6 +360,80 @@ TEST_F(DesktopLayout, TheMainWindowsPlaceAndMaximizedStateAreReadAndWritten) {
     }
     platform::DestroyMainWindowSurface();
     platform::ClearEventQueue();
+}
+
+// Fault case: a desktop saved on a 1024 x 768 screen with the window at (61, 70) put it there on
+// a bare 640 x 480 screen too, its right 61 columns and bottom 70 rows off the screen, where
+// without a window manager nothing could move it back.
+TEST_F(DesktopLayout, ADesktopSavedOnALargerScreenPutsTheWindowWholeOnASmallerOne) {
+    platform::HeadlessSetDesktop(1024, 768, 16);
+    ASSERT_TRUE(platform::CreateMainWindowSurface(platform::WindowDesc{"Quellmoor", 640, 480, false, false}));
+    ASSERT_EQ(g_BackBufferWidth, 640);
+    ASSERT_EQ(g_BackBufferHeight, 480);
+    platform::SetWindowPosition(61, 70); // moved there by the person
+    const Bytes saved = BuildDesktop();
+    platform::DestroyMainWindowSurface();
+    platform::ClearEventQueue();
+
+    platform::HeadlessSetDesktop(640, 480, 16);
+    ASSERT_TRUE(platform::CreateMainWindowSurface(platform::WindowDesc{"Quellmoor", 640, 480, false, false}));
+    ReadBack(saved);
+    int x = -1, y = -1, width = 0, height = 0;
+    platform::GetWindowPosition(x, y);
+    platform::GetWindowClientSize(width, height);
+    EXPECT_EQ(std::vector<int>({x, y, width, height}), std::vector<int>({0, 0, 640, 480}));
+    platform::DestroyMainWindowSurface();
+    platform::ClearEventQueue();
+    platform::HeadlessSetDesktop(1920, 1080, 32);
+}
+
+// Where the window fits on the screen it lies whole on it, as near the file's place as that
+// allows, its frame counted; where it does not (a frame around a window the screen's size), its
+// top-left corner is the screen's.
+TEST_F(DesktopLayout, AWindowSavedOnALargerScreenLiesWholeOnASmallerOne) {
+    struct Case {
+        const char* what;
+        int screenWidth, screenHeight;
+        int32_t windowX, windowY, width, height;
+        int borderLeft, borderTop, borderRight, borderBottom;
+        int32_t placedX, placedY;
+    } cases[] = {
+        {"a 640 x 480 window on a bare 640 x 480 screen", 640, 480, 61, 70, 640, 480, 0, 0, 0, 0, 0, 0},
+        {"left of and above the screen", 640, 480, -61, -70, 640, 480, 0, 0, 0, 0, 0, 0},
+        {"framed, as wide as the screen", 640, 480, 61, 70, 640, 480, 4, 23, 4, 4, 0, 0},
+        {"past the right and bottom edges", 800, 600, 700, 500, 640, 480, 0, 0, 0, 0, 160, 120},
+        {"framed, past the bottom-right edges", 800, 600, 700, 500, 640, 480, 4, 23, 4, 4, 152, 93},
+        {"whole on the screen already", 1024, 768, 61, 70, 640, 480, 4, 23, 4, 4, 61, 70},
+        {"a file's far place", 1024, 768, 0x7FFFFFFF, -0x7FFFFFFF, 800, 600, 0, 0, 0, 0, 224, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::HeadlessSetDesktop(c.screenWidth, c.screenHeight, 16);
+        ASSERT_TRUE(
+            platform::CreateMainWindowSurface(platform::WindowDesc{"Quellmoor", 640, 480, false, false}));
+        platform::HeadlessSetWindowBorders(c.borderLeft, c.borderTop, c.borderRight, c.borderBottom);
+        File file(kPlayer);
+        file.B(16).D(0).D(0).D(static_cast<uint32_t>(c.windowX)).D(static_cast<uint32_t>(c.windowY));
+        file.D(static_cast<uint32_t>(c.width)).D(static_cast<uint32_t>(c.height)).B(0);
+        ReadBack(file.Get());
+        int x = -1, y = -1, width = 0, height = 0;
+        platform::GetWindowPosition(x, y);
+        platform::GetWindowClientSize(width, height);
+        EXPECT_EQ(x, c.placedX);
+        EXPECT_EQ(y, c.placedY);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        // The place the window took is the one saved next.
+        for (const auto& [tag, fields] : Records(BuildDesktop())) {
+            if (tag != 16) continue;
+            ASSERT_EQ(fields.size(), 25u);
+            EXPECT_EQ(static_cast<int32_t>(LoadU32LE(fields.data() + 8)), c.placedX);
+            EXPECT_EQ(static_cast<int32_t>(LoadU32LE(fields.data() + 12)), c.placedY);
+        }
+        platform::DestroyMainWindowSurface();
+        platform::ClearEventQueue();
+    }
+    platform::HeadlessSetDesktop(1920, 1080, 32);
 }
 
 TEST_F(DesktopLayout, TheJournalAndIconsAreWrittenAndBuiltAgain) {

@@ -84,6 +84,74 @@ TEST_F(HeadlessWindowTest, WindowSizesAndFullScreenAreReportedAsEvents) {
     EXPECT_FALSE(MainWindowExists());
 }
 
+// The window lies whole on its screen, frame included, wherever the program puts or sizes it,
+// and where it comes back from full screen: without a window manager nobody else could move it.
+// Fault cases: each of these left the window partly off the screen.
+TEST_F(HeadlessWindowTest, TheWindowStaysWholeOnItsScreen) {
+    struct Case {
+        const char* what;
+        int width, height;            // the window's drawing area
+        int left, top, right, bottom; // its frame
+        int x, y;                     // the place asked for
+        int placedX, placedY;         // where it went on an 800 x 600 screen
+    } cases[] = {
+        {"whole on the screen", 640, 480, 0, 0, 0, 0, 61, 70, 61, 70},
+        {"past the right and bottom edges", 640, 480, 0, 0, 0, 0, 700, 500, 160, 120},
+        {"left of and above the screen", 640, 480, 0, 0, 0, 0, -5, -900, 0, 0},
+        {"the frame counts", 640, 480, 4, 23, 4, 4, 200, 200, 152, 93},
+        {"wider than the screen: its left edge is the screen's", 900, 480, 0, 0, 0, 0, 300, 50, 0, 50},
+        {"higher with its title bar: its top edge is the screen's", 640, 590, 4, 23, 4, 4, 10, 5, 10, 0},
+        {"as far as a place goes", 640, 480, 0, 0, 0, 0, 0x7FFFFFFF, -0x7FFFFFFF - 1, 160, 0},
+    };
+    HeadlessSetDesktop(800, 600, 32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(CreateMainWindowSurface(WindowDesc{"Quellmoor", c.width, c.height, false, false}));
+        HeadlessSetWindowBorders(c.left, c.top, c.right, c.bottom);
+        SetWindowPosition(c.x, c.y);
+        int x = -1, y = -1;
+        GetWindowPosition(x, y);
+        EXPECT_EQ(x, c.placedX);
+        EXPECT_EQ(y, c.placedY);
+        DestroyMainWindowSurface();
+    }
+
+    ASSERT_TRUE(CreateMainWindowSurface(WindowDesc{"Quellmoor", 640, 480, false, false}));
+    int x = -1, y = -1;
+    {
+        SCOPED_TRACE("a window grown where it stands moves back from the edges it would pass");
+        SetWindowPosition(100, 80);
+        SetWindowClientSize(720, 540);
+        GetWindowPosition(x, y);
+        EXPECT_EQ(x, 80);
+        EXPECT_EQ(y, 60);
+        SetWindowClientSize(640, 480); // shrunk, it stays
+        GetWindowPosition(x, y);
+        EXPECT_EQ(x, 80);
+        EXPECT_EQ(y, 60);
+    }
+    {
+        SCOPED_TRACE("back from full screen on a smaller screen");
+        SetFullScreen(true);
+        HeadlessSetDesktop(640, 480, 32);
+        SetFullScreen(false);
+        GetWindowPosition(x, y);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+    }
+    {
+        SCOPED_TRACE("a maximized window is left where it is");
+        HeadlessSetDesktop(800, 600, 32);
+        SetWindowPosition(150, 100);
+        SetWindowMaximized(true);
+        HeadlessSetDesktop(640, 480, 32);
+        SetWindowClientSize(640, 480);
+        GetWindowPosition(x, y);
+        EXPECT_EQ(x, 150);
+        EXPECT_EQ(y, 100);
+    }
+}
+
 TEST_F(HeadlessWindowTest, PresentedFramesAreKeptPackedAndBounded) {
     const uint16_t noWindow[1] = {7};
     PresentPixels(noWindow, 1, 1, 1, PixelFormat::Rgb555);
