@@ -68,6 +68,7 @@
 #include "support/scripted_input.h"
 #include "windows/container_gump.h"
 #include "windows/drag_gump.h"
+#include "windows/generic_gump.h"
 #include "windows/status_gump.h"
 #include "windows/trade_gump.h"
 #include "world/death_links.h"
@@ -2020,17 +2021,60 @@ TEST_F(MessageSequenceCases, AServerGumpAtTheEndsOfTheRange) {
     }
 }
 
-// Twelve HTML panes that claim sizes near 2^31 cost no more than what they can show.
+// Twelve HTML panes that claim sizes near 2^31 cost no more than what they can show: the work is
+// bounded by what the gump makes, not timed (how fast it is, the benchmark measures). Each
+// element is cut where the layout is read to what a screen shows (this one, or 800 x 600 where
+// it is smaller), so that a pane's frame, text and scroll bar are drawn over and held in that
+// many pixels at most; the gump holds its own part of the screen besides, and all the server
+// gumps' pixels stay within their budget. A pane that kept the size it claimed drew its frame
+// over 4096 x 4096 pixels and held a buffer of that size: seconds for one message.
 TEST_F(MessageSequenceCases, AServerGumpOfTwelveHugePanes) {
+    constexpr int kPanes = 12;
     std::string layout;
-    for (int pane = 0; pane < 12; ++pane)
+    for (int pane = 0; pane < kPanes; ++pane)
         layout += "{htmlgump 0 0 2147483647 2147483647 0 1 1}";
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(
         RunSequence("twelve huge panes", {Send(ServerGump(kServerGumpSerial, 8, 0, 0, layout, {u"x"}), 2)}));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.5);
-    EXPECT_TRUE(g_GumpListHead && g_GumpListHead->IsGenericGump());
+    ASSERT_TRUE(g_GumpListHead && g_GumpListHead->IsGenericGump());
+    const auto* gump = static_cast<const CGenericGump*>(g_GumpListHead);
+    const int64_t shownWidth = std::max(g_BackBufferWidth, 800),
+                  shownHeight = std::max(g_BackBufferHeight, 600);
+    const auto bytes = [](const CGump* window) {
+        const CPixelBuffer* pixels = window ? window->GetFrameBuffer(0) : nullptr;
+        return pixels ? static_cast<int64_t>(pixels->PixelCount() * sizeof(uint16_t)) : int64_t{0};
+    };
+    EXPECT_EQ(gump->ElementCount(), kPanes);
+    for (const auto& element : gump->Elements()) {
+        EXPECT_LE(element->m_Width, shownWidth);
+        EXPECT_LE(element->m_Height, shownHeight);
+    }
+    // Each pane and its scroll bar: no larger than what they show, and their pixels no more.
+    int panes = 0;
+    int64_t held = bytes(gump);
+    for (const CGump* child = gump->m_FirstChild; child; child = child->m_Next) {
+        const auto* pane = dynamic_cast<const CHtmlGump*>(child);
+        if (!pane) continue;
+        ++panes;
+        EXPECT_LE(pane->m_Width, shownWidth);
+        EXPECT_LE(pane->m_Height, shownHeight);
+        EXPECT_LE(bytes(pane), int64_t{pane->m_Width} * pane->m_Height * 2);
+        held += bytes(pane);
+        if (const CScrollBarGump* bar = pane->m_ScrollBar) {
+            EXPECT_LE(bar->m_Width, pane->m_Width);
+            EXPECT_LE(bar->m_Height, pane->m_Height);
+            held += bytes(bar);
+        }
+    }
+    EXPECT_EQ(panes, kPanes);
+    // The gump's own buffer holds no more than its part of the screen.
+    EXPECT_LE(bytes(gump), int64_t{g_BackBufferWidth} * g_BackBufferHeight * 2);
+    // What the gump counts in the budget is what it holds, and all of it stays within the budget.
+    EXPECT_EQ(gump->HeldBytes(), held);
+    EXPECT_LE(ServerGumpBufferBytes(), kServerGumpBufferBudget);
+    const int64_t shownBytes = shownWidth * shownHeight * 2;
+    // A screen's pixels for each pane and for the gump, and the panes' scroll bars, narrow
+    // columns of them, besides.
+    EXPECT_LE(held, (kPanes + 1) * shownBytes + kPanes * shownBytes / 8);
 }
 
 // A sign opened for an object the client knows but has not placed: once the server deletes the
