@@ -514,13 +514,13 @@ class CSequenceWriter {
 public:
     explicit CSequenceWriter(uint32_t seed) : m_Random(seed) {}
 
-    // A third of the sequences begin in a trade: the partner beside the player, the player's
+    // A quarter of the sequences begin in a trade: the partner beside the player, the player's
     // box worn or on the ground, the partner's box worn by the partner or inside the player's
     // box (in a crate there, now and then), often at a corner of its pane, goods in both, and the
     // trade opened over them. The rest begin with nothing but the player.
     std::vector<Step> Opening() {
         std::vector<Step> steps;
-        if (!OneIn(3)) return steps;
+        if (!OneIn(4)) return steps;
         const auto send = [&steps](Bytes message, uint32_t ticks = 0) {
             steps.push_back(Step{});
             steps.back().message = std::move(message);
@@ -1559,13 +1559,16 @@ protected:
         return serial;
     }
 
-    // The boxes of trades that ended since the last look wait to be destroyed; those destroyed
-    // meanwhile, or whose serial names another object now, no longer do.
+    // The boxes of trades that ended since the last look wait to be destroyed, but the one whose
+    // leaving its place ended the trade (a trade's end leaves that one to what moved it); those
+    // destroyed meanwhile, or whose serial names another object now, no longer wait. Without a
+    // way to ask the queue itself, this is as far as the stage can tell.
     void NoteTrades() {
         for (const OpenTradeBoxes& trade : m_OpenTrades) {
             if (IsValidObject(trade.window)) continue;
             for (const auto& box : trade.boxes)
-                if (box.serial && box.object.Live()) m_EndedTradeBoxes.push_back(box);
+                if (const CItem* live = box.object.Live(); box.serial && live && box.place == Place(live))
+                    m_EndedTradeBoxes.push_back(box);
         }
         std::erase_if(m_EndedTradeBoxes, [](const WaitingBox& box) {
             return !box.object.Live() || FindObjectBySerial(box.serial) != box.object.Live();
@@ -1576,8 +1579,10 @@ protected:
             const auto* trade = static_cast<const CTradeGump*>(gump);
             OpenTradeBoxes open{gump, {}};
             size_t i = 0;
-            for (uint32_t serial : {trade->m_ContainerSerial, trade->m_PartnerContainerSerial})
-                open.boxes[i++] = {serial, serial ? FindObjectBySerial(serial) : nullptr};
+            for (uint32_t serial : {trade->m_ContainerSerial, trade->m_PartnerContainerSerial}) {
+                CItem* box = serial ? FindObjectBySerial(serial) : nullptr;
+                open.boxes[i++] = {serial, box, box ? Place(box) : BoxPlace{}};
+            }
             m_OpenTrades.push_back(open);
         }
     }
@@ -1769,9 +1774,20 @@ protected:
 
     // The boxes of the trades open at the last look, and those of trades that ended since, which
     // wait to be destroyed at the next safe point.
+    // Where a box lies: what holds it and its place there (or in the world).
+    struct BoxPlace {
+        const CItem* holder = nullptr;
+        int32_t x = 0, y = 0;
+        bool removed = false;
+        bool operator==(const BoxPlace&) const = default;
+    };
+    static BoxPlace Place(const CItem* box) {
+        return {box->m_Parent, box->m_X, box->m_Y, box->m_Removed != 0};
+    }
     struct WaitingBox {
         uint32_t serial = 0;
         CObjectHandle<CItem> object;
+        BoxPlace place;
     };
     struct OpenTradeBoxes {
         CObjectHandle<CGump> window;
@@ -1801,6 +1817,7 @@ std::vector<Step> WriteSequence(uint32_t seed) {
         length = std::clamp(std::atoi(steps), 1, 100000);
     std::vector<Step> steps = writer.Opening();
     steps.resize(std::min(steps.size(), static_cast<size_t>(length)));
+    steps.reserve(static_cast<size_t>(length));
     while (steps.size() < static_cast<size_t>(length))
         steps.push_back(writer.Next());
     return steps;
@@ -2098,6 +2115,8 @@ TEST_F(MessageSequenceCases, ASignOfAnObjectThePoolTakesBack) {
 // Suites of their own: a fault that ends the program ends only its own suite.
 class MessageSequenceFindings : public MessageSequenceCases {};
 class MessageSequenceTradeFindings : public MessageSequenceCases {};
+// Objects the server names while they wait to be destroyed.
+class MessageSequenceWaitingFindings : public MessageSequenceCases {};
 
 // The server puts the player's trade box into the partner's box while the trade is open: the box
 // named again goes first, and with it the trade, whose end deletes the partner's box as well,
@@ -2380,7 +2399,7 @@ TEST_F(MessageSequenceTradeFindings, APressThatLeavesThePaneWithinTheSlop) {
 // partner and the box it wears, which ends the trade: the player's box waits to be destroyed at
 // the next safe point. The server's next message places a new coin pile under that box's serial
 // beside the player. The pile is the server's: it stays, after the message and after the tick.
-TEST_F(MessageSequenceTradeFindings, AnItemPlacedUnderTheSerialOfABoxThatWaits) {
+TEST_F(MessageSequenceWaitingFindings, AnItemPlacedUnderTheSerialOfABoxThatWaits) {
     constexpr uint32_t kPartner = 0x102;
     // The partner one tile east of the start is one tile past the range from here.
     constexpr int32_t kAwayX = kPlayerX - kRange;
