@@ -56,18 +56,24 @@ private:
     std::vector<uint8_t> m_Bytes;
 };
 
-// 0x25: the item put into the container at (20, 30), one of it, unhued.
-inline std::vector<uint8_t> ContainerItemMessage(uint32_t serial, uint16_t graphic, uint32_t container) {
+// 0x25: the item put into the container at (x, y), one of it, unhued.
+inline std::vector<uint8_t> ContainerItemMessageAt(uint32_t serial, uint16_t graphic, uint32_t container,
+                                                   int16_t x, int16_t y) {
     return CServerMessage(0x25)
         .Dword(serial)
         .Word(graphic)
         .Byte(0)
         .Word(1)
-        .Word(20)
-        .Word(30)
+        .Word(static_cast<uint16_t>(x))
+        .Word(static_cast<uint16_t>(y))
         .Dword(container)
         .Word(0)
         .Done();
+}
+
+// 0x25: the item put into the container at (20, 30), one of it, unhued.
+inline std::vector<uint8_t> ContainerItemMessage(uint32_t serial, uint16_t graphic, uint32_t container) {
+    return ContainerItemMessageAt(serial, graphic, container, 20, 30);
 }
 
 // 0x78: a mobile of the body at (x, y, z) facing east, notoriety 1, wearing nothing.

@@ -12,13 +12,19 @@
 // which the server acknowledges (0x22), refuses (0x21) or forces (0x97); right clicks, presses,
 // drags, releases and double clicks through the mouse entry points, on container windows, the
 // trade window and its panes, shops and status bars, so that items are picked up from one
-// window and dropped into another, into a trade pane or onto an object of the world. Game ticks
-// come between them.
+// window and dropped into another, into a trade pane or onto an object of the world. Presses on
+// any window (on an item where it shows items) whose pointer leaves the window by a few pixels,
+// within the drag slop or beyond, a frame between each move, before the release or without one.
+// Game ticks come between them. The player is moved, stepped and forced out of reach of what a
+// trade holds, and the trade's partner dies; right after a tick the server names a serial whose
+// object waits to be destroyed (a box of a trade that ended in that tick).
 //
 // After every step and every tick the model and the windows must still hold together: no death
 // link names the player or a mobile that is gone, no two world objects share a serial, no mobile
 // that is gone still animates, no window keeps a world object that is gone, and no trade window
-// shows a pane without its box or keeps a box without its pane. The sanitizers catch the rest. A
+// shows a pane without its box or keeps a box without its pane; what a message placed (0x1A, 0x25,
+// 0x2E, 0x3C) is in the world where it said, after the message and after the next tick, and
+// clickable in the open window of its container. The sanitizers catch the rest. A
 // failure prints its seed and the sequence up to the failing step; QM_SEQUENCE_SEED=<seed> runs
 // that one sequence alone, QM_SEQUENCE_COUNT=<n> runs n sequences from the first seed (or from
 // QM_SEQUENCE_FIRST), and QM_SEQUENCE_STEPS=<n> makes each n steps long.
@@ -31,6 +37,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -41,6 +48,7 @@
 #include "fake_clock.h"
 #include "frontend/game_tick.h"
 #include "graphics/animating_objects.h"
+#include "graphics/pixel/art.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/back_buffer.h"
 #include "gump/focus.h"
@@ -60,6 +68,7 @@
 #include "support/scripted_input.h"
 #include "windows/container_gump.h"
 #include "windows/drag_gump.h"
+#include "windows/generic_gump.h"
 #include "windows/status_gump.h"
 #include "windows/trade_gump.h"
 #include "world/death_links.h"
@@ -130,6 +139,11 @@ constexpr uint8_t kBankLayer = 29;
 constexpr int32_t kPlayerX = 100, kPlayerY = 100;
 // Far outside the update range: what is placed there is let go of at once.
 constexpr int32_t kFarX = 400;
+// The player's update range, which no message of these sequences changes.
+constexpr int32_t kRange = kDefaultUpdateRange;
+
+// How far the pointer may move from a press on a window before the press becomes a drag.
+constexpr int32_t kDragSlop = 4;
 
 constexpr int32_t kSignArt = 9;
 constexpr int32_t kContainerArt = 0x3C;
@@ -327,6 +341,25 @@ enum class PlayerAction {
     Drop,
     // Two clicks within the double-click time on item choice of the container windows.
     DoubleClick,
+    // A press on window choice of the list WindowsOfTheScreen gives (on an item of it where it
+    // shows items), then moves of the pointer past one of its edges (Leave), a frame after each.
+    PressAndLeave,
+    // Not the player's: a server message that names the serial of an object waiting to be
+    // destroyed (WaitingSerial), built as the step runs. A step written with a Naming becomes
+    // this when an object waits as it runs.
+    NameAWaitingSerial,
+};
+
+// Where a press that leaves its window presses, and where the pointer goes after it.
+struct Leave {
+    uint32_t item = 0; // which item of the window, where it shows items
+    uint32_t side = 0; // the edge the pointer leaves by: 0 left, 1 top, 2 right, 3 bottom, 4 the nearest
+    int32_t inset = 0; // how far inside that edge the press is (on the item, inside its edge)
+    // The pointer's places after the press, each pixels past the edge (0: back at the press).
+    std::vector<int32_t> past;
+    bool pane = false;    // a part of another window (a trade's pane) is pressed where there is one
+    bool release = false; // the button is let go at the last place
+    uint32_t button = 1;  // 1 the left one, 3 the right one (always let go)
 };
 
 // One step of a sequence: a server message or a player action, then game ticks.
@@ -335,6 +368,13 @@ struct Step {
     PlayerAction action = PlayerAction::None;
     uint32_t choice = 0; // which window or mobile the action takes
     uint32_t ticks = 0;
+    Leave leave;
+    // What the server sends instead when an object waits to be destroyed as the step runs: the
+    // message of NameAWaitingSerial for the serial named (of those waiting, choice counted round).
+    struct Naming {
+        uint32_t choice = 0;
+        std::function<Bytes(uint32_t)> message;
+    } naming;
     // What the action reached as it ran (a window, an item), for the report of a failure.
     std::string reached;
 };
@@ -404,6 +444,22 @@ std::string Describe(const Step& step) {
         text = "the player double-clicks item " + std::to_string(step.choice) +
                " of the container windows (counted round)";
         break;
+    case PlayerAction::PressAndLeave: {
+        static const char* const kSides[] = {"left", "top", "right", "bottom", "nearest"};
+        text = std::string("the player presses the ") + (step.leave.button == 3 ? "right" : "left") +
+               " button on " + (step.leave.pane ? "pane (where there is one, else window) " : "window ") +
+               std::to_string(step.choice) + " (item " + std::to_string(step.leave.item) +
+               " where it shows items) " + std::to_string(step.leave.inset) + " pixels inside its " +
+               kSides[std::min(step.leave.side, 4u)] + " edge; the pointer goes";
+        for (int32_t past : step.leave.past)
+            text += past ? " " + std::to_string(past) + " pixels past the edge," : " back to the press,";
+        text += step.leave.release ? " a frame between, and lets go" : " a frame between, the button held";
+        break;
+    }
+    case PlayerAction::NameAWaitingSerial:
+        text = "the server names the serial of an object that waits to be destroyed (instead of the step "
+               "written)";
+        break;
     }
     // What the action sent as the server's, or the window it reached.
     if (step.action != PlayerAction::None && !step.message.empty()) text += ": " + Hex(step.message);
@@ -458,6 +514,47 @@ class CSequenceWriter {
 public:
     explicit CSequenceWriter(uint32_t seed) : m_Random(seed) {}
 
+    // A quarter of the sequences begin in a trade: the partner beside the player, the player's
+    // box worn or on the ground, the partner's box worn by the partner or inside the player's
+    // box (in a crate there, now and then), often at a corner of its pane, goods in both, and the
+    // trade opened over them. The rest begin with nothing but the player.
+    std::vector<Step> Opening() {
+        std::vector<Step> steps;
+        if (!OneIn(4)) return steps;
+        const auto send = [&steps](Bytes message, uint32_t ticks = 0) {
+            steps.push_back(Step{});
+            steps.back().message = std::move(message);
+            steps.back().ticks = ticks;
+        };
+        const int32_t partnerX = kPlayerX + 1 + static_cast<int32_t>(Below(3));
+        send(MobileIncoming(0x78, kMobiles[1], kHumanBody, partnerX, kPlayerY, 0));
+        if (OneIn(4))
+            send(WorldItem(kOwnTradeBox, kTradeBoxGraphic, OneIn(2) ? kPlayerX - 1 : kPlayerX + 2,
+                           kPlayerY + 1));
+        else
+            send(ContainerItemMessage(kOwnTradeBox, kTradeBoxGraphic, kPlayer));
+        constexpr int16_t kCorners[] = {0, 0, 1, 20, 52, 100};
+        const int16_t x = Pick(kCorners);
+        const int16_t y = Pick(kCorners);
+        switch (Below(5)) {
+        case 0:
+            send(ContainerItemMessageAt(kCrates[0], kBoxGraphic, kOwnTradeBox, x, y));
+            send(ContainerItemMessage(kPartnersTradeBox, kTradeBoxGraphic, kCrates[0]));
+            break;
+        case 1:
+        case 2:
+            send(ContainerItemMessageAt(kPartnersTradeBox, kTradeBoxGraphic, kOwnTradeBox, x, y));
+            break;
+        default:
+            send(ContainerItemMessage(kPartnersTradeBox, kTradeBoxGraphic, kMobiles[1]));
+            break;
+        }
+        send(ContainerItemMessageAt(kGoods[0], kCoinGraphic, kOwnTradeBox, y, x));
+        send(ContainerItemMessage(kGoods[1], kGoodsGraphic, kPartnersTradeBox));
+        send(Trade(0, kMobiles[1], kOwnTradeBox, kPartnersTradeBox, OneIn(2) ? "Hedda" : nullptr), 1);
+        return steps;
+    }
+
     Step Next() {
         Step step;
         if (OneIn(3)) {
@@ -465,14 +562,18 @@ public:
         } else {
             ServerStep(step);
         }
+        // Right after a tick the world step may have ended a trade whose boxes wait for the
+        // next safe point; the server's next message may name one of them.
+        if (m_LastTicks > 0 && OneIn(2)) NamingStep(step);
         constexpr uint32_t kTicks[] = {0, 0, 0, 0, 1, 1, 2, 3, 5, 12};
         step.ticks = Pick(kTicks);
+        m_LastTicks = step.ticks;
         return step;
     }
 
 private:
     void PlayerStep(Step& step) {
-        const uint32_t kind = Below(100);
+        const uint32_t kind = Below(112);
         if (kind < 22) {
             step.action = PlayerAction::Step;
             step.choice = Below(8);
@@ -494,9 +595,84 @@ private:
         } else if (kind < 95) {
             step.action = PlayerAction::DoubleClick;
             step.choice = Below(16);
-        } else {
+        } else if (kind < 100) {
             step.action = PlayerAction::OpenStatusBar;
             step.choice = Below(static_cast<uint32_t>(std::size(kMobiles)) + 1);
+        } else {
+            step.action = PlayerAction::PressAndLeave;
+            step.choice = Below(12);
+            LeaveStep(step.leave);
+        }
+    }
+
+    // A press near an edge, mostly within the slop of it, then one to three moves past that
+    // edge: mostly within the slop, now and then beyond it or back to the press.
+    void LeaveStep(Leave& leave) {
+        leave.item = Below(16);
+        leave.side = OneIn(2) ? 4 : Below(4);
+        constexpr int32_t kInsets[] = {0, 0, 1, 2, 3, 6, 12};
+        leave.inset = Pick(kInsets);
+        for (uint32_t n = 1 + Below(3); n > 0; --n) {
+            if (OneIn(5)) {
+                leave.past.push_back(OneIn(3) ? 0 : kDragSlop + 1 + static_cast<int32_t>(Below(16)));
+            } else {
+                leave.past.push_back(1 + static_cast<int32_t>(Below(kDragSlop)));
+            }
+        }
+        leave.pane = OneIn(2);
+        leave.button = OneIn(6) ? 3 : 1;
+        leave.release = leave.button == 3 || OneIn(2);
+    }
+
+    // A message naming the serial that waits (WaitingSerial), its other fields drawn now.
+    void NamingStep(Step& step) {
+        step.naming.choice = Below(4);
+        const uint32_t kind = Below(10);
+        if (kind < 3) {
+            // Beside the player, wherever the player is by then.
+            constexpr uint16_t kGraphics[] = {kCoinGraphic, kCoinGraphic, kGoodsGraphic, kBoxGraphic,
+                                              kTradeBoxGraphic};
+            const uint16_t graphic = Pick(kGraphics);
+            const auto dx = static_cast<int32_t>(Below(5)) - 2;
+            const auto dy = static_cast<int32_t>(Below(5)) - 2;
+            step.naming.message = [graphic, dx, dy](uint32_t serial) {
+                const int32_t x = g_Player ? g_Player->m_X : kPlayerX,
+                              y = g_Player ? g_Player->m_Y : kPlayerY;
+                return WorldItem(serial, graphic, x + dx, y + dy);
+            };
+        } else if (kind < 5) {
+            const uint32_t container = OneIn(2) ? kPlayer : ContainerSerial();
+            const uint16_t graphic = ItemGraphic();
+            const bool named = OneIn(3); // the waiting box holds the item
+            const uint32_t goods = Pick(kGoods);
+            step.naming.message = [container, graphic, named, goods](uint32_t serial) {
+                return named ? ContainerItemMessage(goods, graphic, serial)
+                             : ContainerItemMessage(serial, graphic, container);
+            };
+        } else if (kind < 7) {
+            const uint16_t graphic = ItemGraphic();
+            const auto layer = static_cast<uint8_t>(OneIn(2) ? kBackpackLayer : 1 + Below(24));
+            const uint32_t wearer = OneIn(2) ? kPlayer : MobileSerial();
+            step.naming.message = [graphic, layer, wearer](uint32_t serial) {
+                return Equip(serial, graphic, layer, wearer);
+            };
+        } else if (kind < 8) {
+            const uint32_t container = OneIn(2) ? kPlayer : ContainerSerial();
+            const bool named = OneIn(2); // the list is the waiting box's
+            std::vector<Content> goods = GoodsList();
+            step.naming.message = [container, named, goods](uint32_t serial) {
+                if (named) return Contents(serial, goods);
+                std::vector<Content> list = goods;
+                list.push_back({serial, kBoxGraphic});
+                return Contents(container, list);
+            };
+        } else if (kind < 9) {
+            step.naming.message = [](uint32_t serial) { return OpenContainer(serial, kContainerArt); };
+        } else {
+            const uint32_t other = OneIn(2) ? kOwnTradeBox : kPartnersTradeBox;
+            step.naming.message = [other](uint32_t serial) {
+                return Trade(0, kMobiles[1], serial, other, "Hedda");
+            };
         }
     }
 
@@ -517,7 +693,9 @@ private:
             step.message = Delete(AnySerial());
         } else if (kind < 47) {
             const uint32_t serial = OneIn(8) ? MobileSerial() : kPlayer;
-            const int32_t x = PlaceX();
+            // Now and then west, so far that what lies east of the start (a trade's partner,
+            // its box) leaves the update range while what lies west stays in it.
+            const int32_t x = OneIn(3) ? kPlayerX - 14 - static_cast<int32_t>(Below(8)) : PlaceX();
             step.message = PlayerUpdate(serial, x, PlaceY());
         } else if (kind < 53) {
             step.message = AnimationMessage();
@@ -604,7 +782,14 @@ private:
                                           kBoxGraphic,   kBoxGraphic,   kTradeBoxGraphic};
         return Pick(kGraphics);
     }
-    int32_t PlaceX() { return OneIn(25) ? kFarX : kPlayerX - 4 + static_cast<int32_t>(Below(9)); }
+    // Mostly near the player; now and then far out of range, or at the range's eastern edge,
+    // which a step west leaves behind.
+    int32_t PlaceX() {
+        const uint32_t kind = Below(50);
+        if (kind < 2) return kFarX;
+        if (kind < 4) return kPlayerX + kRange - static_cast<int32_t>(Below(2));
+        return kPlayerX - 4 + static_cast<int32_t>(Below(9));
+    }
     int32_t PlaceY() { return kPlayerY - 4 + static_cast<int32_t>(Below(9)); }
     uint8_t Flags() {
         constexpr uint8_t kFlags[] = {0, 0, 0, 0x40, 0x80};
@@ -636,7 +821,8 @@ private:
     }
 
     Bytes DeathMessage() {
-        const uint32_t mobile = MobileSerial();
+        // The trade's partner often: a trade whose partner's death ends takes the box it wears.
+        const uint32_t mobile = OneIn(3) ? kMobiles[1] : MobileSerial();
         const uint32_t corpse = OneIn(8) ? 0 : Pick(kCorpses);
         return Death(mobile, corpse, Below(2));
     }
@@ -706,7 +892,7 @@ private:
     }
 
     Bytes RandomContainerItem() {
-        switch (Below(5)) {
+        switch (Below(6)) {
         case 0:
             return ContainerItemMessage(kOwnTradeBox, kTradeBoxGraphic,
                                         OneIn(3) ? ContainerSerial() : kPlayer);
@@ -717,6 +903,17 @@ private:
             // A crate, in a box or on the ground's side of a box.
             const uint32_t crate = Pick(kCrates);
             return ContainerItemMessage(crate, kBoxGraphic, ContainerSerial());
+        }
+        case 3: {
+            // At a place of the window's edges, where a press is near enough to leave it within
+            // the drag slop: the corners of a pane and of a container window.
+            const uint32_t item = OneIn(2) ? Pick(kGoods) : (OneIn(2) ? kOwnTradeBox : kPartnersTradeBox);
+            const uint16_t graphic = ItemGraphic();
+            const uint32_t container = ContainerSerial();
+            constexpr int16_t kXs[] = {0, 0, 1, 3, 100, 180};
+            constexpr int16_t kYs[] = {0, 0, 2, 52, 155};
+            const int16_t x = Pick(kXs);
+            return ContainerItemMessageAt(item, graphic, container, x, Pick(kYs));
         }
         default: {
             const uint32_t item = OneIn(4) ? ItemSerial() : Pick(kGoods);
@@ -826,6 +1023,7 @@ private:
     }
 
     std::mt19937 m_Random;
+    uint32_t m_LastTicks = 0;
 };
 
 // ---- the checks ----------------------------------------------------------------------------------
@@ -937,6 +1135,154 @@ std::string BrokenInvariant() {
     return broken.empty() ? BrokenTradeInvariant() : broken;
 }
 
+// What a server message placed: an item on the ground (0x1A), in a container (0x25, each entry
+// of 0x3C) or worn (0x2E). The server told where it is: it is found there by its serial after
+// the message and after the next tick, unless what holds it went meanwhile, or the tick's world
+// step let go of it out of range.
+struct Placed {
+    uint8_t id = 0;
+    uint32_t serial = 0;
+    uint16_t graphic = 0;
+    uint32_t holder = 0; // the container or the wearer; 0: on the ground at x, y
+    int32_t layer = -1;  // the wearer's layer, -1 for a content
+    int32_t x = 0, y = 0;
+};
+
+uint32_t ReadDword(const Bytes& message, size_t at) {
+    return static_cast<uint32_t>(message[at]) << 24 | static_cast<uint32_t>(message[at + 1]) << 16 |
+           static_cast<uint32_t>(message[at + 2]) << 8 | message[at + 3];
+}
+uint16_t ReadWord(const Bytes& message, size_t at) {
+    return static_cast<uint16_t>(message[at] << 8 | message[at + 1]);
+}
+
+// The object a content or equip message names as its holder, the player under its serial.
+CItem* FindHolder(uint32_t serial) {
+    if (g_Player && serial == g_PlayerSerial) return g_Player;
+    return FindObjectBySerial(serial);
+}
+
+// Within the update range of where the view stands, with a tile to spare.
+bool WellInRange(int32_t x, int32_t y) {
+    return std::abs(x - g_ViewX) < kRange && std::abs(y - g_ViewY) < kRange;
+}
+
+// A content the handler takes: an item's serial, not the player's, naming no mobile, not the
+// holder itself nor anything that holds it (as the world's rules for contents and worn things).
+bool TakesContent(uint32_t serial, const CItem* holder) {
+    if (!(serial & kItemSerialBit) || serial == g_PlayerSerial) return false;
+    const CItem* old = FindObjectBySerial(serial);
+    return !old || (!old->IsMobile() && old != holder && !holder->IsInside(old));
+}
+
+// What the message will place, read from its bytes and the world before it is handled: only
+// what the handler takes (items of the item range, in range on the ground, into a container
+// that is one, onto a mobile's layer). The sequences' messages carry no optional fields.
+std::vector<Placed> ExpectedPlacements(const Bytes& m) {
+    std::vector<Placed> placed;
+    const auto content = [&placed](uint8_t id, uint32_t serial, uint16_t graphic, uint32_t holderSerial) {
+        // A serial a list names again is made again: the last entry is the one that stays.
+        std::erase_if(placed, [serial](const Placed& earlier) { return earlier.serial == serial; });
+        const CItem* holder = FindHolder(holderSerial);
+        if (holder && holder->IsContainer() && TakesContent(serial, holder))
+            placed.push_back({id, serial, graphic, holderSerial, -1, 0, 0});
+    };
+    if (m.empty()) return placed;
+    switch (m[0]) {
+    case 0x1A: {
+        // A message of variable length: its length word first.
+        if (m.size() < 14) break;
+        const uint32_t serial = ReadDword(m, 3);
+        const uint16_t graphic = ReadWord(m, 7), x = ReadWord(m, 9), y = ReadWord(m, 11);
+        if ((serial & 0x80000000) || (graphic & 0x8000) || graphic >= 0x4000 || (x & 0x8000) || (y & 0xC000))
+            break;
+        if (!(serial & kItemSerialBit) || serial == g_PlayerSerial || !WellInRange(x, y)) break;
+        if (const CItem* old = FindObjectBySerial(serial); old && old->IsMobile()) break;
+        placed.push_back({0x1A, serial, graphic, 0, -1, x, y});
+        break;
+    }
+    case 0x25:
+        if (m.size() >= 20) content(0x25, ReadDword(m, 1), ReadWord(m, 5), ReadDword(m, 14));
+        break;
+    case 0x3C:
+        for (size_t at = 5, n = m.size() >= 5 ? ReadWord(m, 3) : 0; n > 0 && at + 19 <= m.size();
+             at += 19, --n)
+            content(0x3C, ReadDword(m, at), ReadWord(m, at + 4), ReadDword(m, at + 13));
+        break;
+    case 0x2E: {
+        if (m.size() < 15) break;
+        const uint32_t serial = ReadDword(m, 1), wearerSerial = ReadDword(m, 9);
+        const uint8_t layer = m[8];
+        const CItem* wearer = FindHolder(wearerSerial);
+        if (layer < kLayerCount && wearer && wearer->IsMobile() && TakesContent(serial, wearer))
+            placed.push_back({0x2E, serial, 0, wearerSerial, layer, 0, 0});
+        break;
+    }
+    default:
+        break;
+    }
+    return placed;
+}
+
+// Whether the item shows in the open window of its container: a click on it there finds it, or
+// an item put in later that lies over it.
+bool ClickableInOpenWindow(const CItem* item, const CItem* container) {
+    const CGump* open = static_cast<const CContainerItem*>(container)->m_OpenGump.Live();
+    if (!open || !open->IsContainerGump() || open->m_Minimized || !open->m_Visible) return true;
+    const auto* window = static_cast<const CContainerGump*>(open);
+    int32_t w = 0, h = 0;
+    if (!GetArtSize(item->GetArtImage(), w, h) || w < 2 || h < 2) return true;
+    const int32_t x = item->m_X + 1, y = item->m_Y + 1;
+    if (x < 0 || y < 0 || x >= window->m_Width || y >= window->m_Height) return true;
+    const CItem* hit = window->ItemAt(x, y);
+    for (const CStaticObject* newer = static_cast<const CContainerItem*>(container)->m_FirstContent; newer;
+         newer = newer->m_LinkNext) {
+        if (newer == hit) return true;
+        if (newer == item) return false;
+    }
+    return false;
+}
+
+std::string BrokenPlacement(const std::vector<Placed>& placed, const char* when) {
+    for (const Placed& p : placed) {
+        char head[96];
+        std::snprintf(head, sizeof head, "the object %s that a 0x%02X placed", Serial(p.serial).c_str(),
+                      p.id);
+        const std::string what = std::string(head) +
+                                 (p.holder ? (p.layer >= 0 ? " on a layer of " : " in ") + Serial(p.holder)
+                                           : " at " + std::to_string(p.x) + ", " + std::to_string(p.y)) +
+                                 " " + when;
+        const CItem* item = FindObjectBySerial(p.serial);
+        if (!p.holder) {
+            if (!WellInRange(p.x, p.y)) continue; // let go of out of range
+            if (!item) return what + " is not in the world";
+            if (item->IsMobile()) return what + " is a mobile";
+            if (item->m_Parent || item->m_Removed) return what + " is no longer on the ground";
+            if (item->m_X != p.x || item->m_Y != p.y) return what + " lies elsewhere";
+            if (item->m_Graphic != p.graphic) return what + " shows another graphic";
+            continue;
+        }
+        const CItem* holder = FindHolder(p.holder);
+        if (!holder) continue; // gone with what held it
+        if (!item) return what + " is gone while what holds it is still there";
+        if (item->m_Parent != holder) return what + " is not there";
+        if (p.layer >= 0) {
+            if (static_cast<const CMobile*>(holder)->m_Layers[p.layer] != item)
+                return what + " is not on that layer";
+            continue;
+        }
+        if (item->m_Graphic != p.graphic) return what + " shows another graphic";
+        bool listed = false;
+        for (const CStaticObject* content = static_cast<const CContainerItem*>(holder)->m_FirstContent;
+             content; content = content->m_LinkNext)
+            listed = listed || content == item;
+        if (!listed) return what + " is not among what its container holds";
+        if (!ClickableInOpenWindow(item, holder))
+            return what + " does not answer a click in its container's window";
+    }
+    return {};
+}
+
 // ---- the stage -----------------------------------------------------------------------------------
 
 class MessageSequences : public ::testing::Test {
@@ -992,6 +1338,8 @@ protected:
 
     // The player alone in the world, on the game connection, the clock at its start.
     void StartWorld() {
+        m_OpenTrades.clear();
+        m_EndedTradeBoxes.clear();
         ResetWorldState();
         // The rows of the tile data are the fixture's, made once: a world made thousands of times
         // would otherwise spend most of its time making them.
@@ -1108,11 +1456,165 @@ protected:
         return kObjects[choice % std::size(kObjects)];
     }
 
-    static void Act(Step& step) {
+    // The place of a press near the window's edge: on item leave.item of those the window shows,
+    // where it shows items, else on the window; leave.inset pixels inside the edge (of the item
+    // as far as it lies in the window). Local pixels; the side pressed near, the nearest edge
+    // of the window to the item, or to the window's middle, for side 4.
+    static uint32_t PressPoint(CGump* window, Step& step, int32_t& x, int32_t& y) {
+        const Leave& leave = step.leave;
+        Rect box{0, 0, std::max(window->m_Width, 1), std::max(window->m_Height, 1)};
+        std::vector<CItem*> items;
+        for (const auto& [shown, item] : ItemsInWindows())
+            if (shown == window) items.push_back(item);
+        if (!items.empty()) {
+            CItem* item = items[leave.item % items.size()];
+            int32_t w = 0, h = 0;
+            if (!GetArtSize(item->GetArtImage(), w, h)) w = h = 1;
+            const Rect on = IntersectRect(Rect{item->m_X, item->m_Y, item->m_X + w, item->m_Y + h}, box);
+            if (!on.IsEmpty()) box = on;
+            step.reached = "item " + Serial(item->GetSerial()) + " of ";
+        }
+        uint32_t side = leave.side % 4;
+        if (leave.side >= 4) {
+            const int32_t gaps[] = {box.left, box.top, std::max(window->m_Width, 1) - box.right,
+                                    std::max(window->m_Height, 1) - box.bottom};
+            side =
+                static_cast<uint32_t>(std::min_element(std::begin(gaps), std::end(gaps)) - std::begin(gaps));
+        }
+        const int32_t across = std::min(leave.inset, box.right - box.left - 1);
+        const int32_t down = std::min(leave.inset, box.bottom - box.top - 1);
+        x = (box.left + box.right) / 2;
+        y = (box.top + box.bottom) / 2;
+        switch (side) {
+        case 0:
+            x = box.left + across;
+            break;
+        case 1:
+            y = box.top + down;
+            break;
+        case 2:
+            x = box.right - 1 - across;
+            break;
+        default:
+            y = box.bottom - 1 - down;
+            break;
+        }
+        return side;
+    }
+
+    // A press on a window, then the pointer past one of its edges, a frame after each move.
+    static void PressAndLeave(Step& step) {
         using platform::EventKind;
+        LetGoOfTheLeftButton();
+        std::vector<CGump*> windows = WindowsOfTheScreen();
+        if (step.leave.pane &&
+            std::any_of(windows.begin(), windows.end(), [](CGump* gump) { return gump->m_Parent; }))
+            std::erase_if(windows, [](CGump* gump) { return !gump->m_Parent; });
+        if (windows.empty()) return;
+        CGump* window = windows[step.choice % windows.size()];
+        int32_t originX = 0, originY = 0, x = 0, y = 0;
+        ScreenOrigin(window, originX, originY);
+        const uint32_t side = PressPoint(window, step, x, y);
+        const int32_t pressX = originX + x, pressY = originY + y;
+        static const char* const kSides[] = {"left", "top", "right", "bottom"};
+        step.reached += std::string("a ") + window->GetTypeName() + ", pressed at " + std::to_string(pressX) +
+                        ", " + std::to_string(pressY) + " near its " + kSides[side] + " edge" +
+                        Under(pressX, pressY);
+        const CObjectHandle<CGump> pressed = window;
+        const uint32_t button = step.leave.button;
+        PlayMouseEvents({Mouse(EventKind::MouseMove, pressX, pressY),
+                         Mouse(EventKind::MouseDown, pressX, pressY, button)});
+        // The edge is looked at again before each move: a window may move, or go, meanwhile.
+        int32_t lastX = pressX, lastY = pressY;
+        for (int32_t past : step.leave.past) {
+            lastX = pressX;
+            lastY = pressY;
+            if (CGump* still = pressed.Live(); past && still) {
+                ScreenOrigin(still, originX, originY);
+                switch (side) {
+                case 0:
+                    lastX = originX - past;
+                    break;
+                case 1:
+                    lastY = originY - past;
+                    break;
+                case 2:
+                    lastX = originX + still->m_Width - 1 + past;
+                    break;
+                default:
+                    lastY = originY + still->m_Height - 1 + past;
+                    break;
+                }
+            }
+            PlayMouseEvents({Mouse(EventKind::MouseMove, lastX, lastY)});
+        }
+        if (step.leave.release) PlayMouseEvents({Mouse(EventKind::MouseUp, lastX, lastY, button)});
+    }
+
+    // The serial of an object waiting to be destroyed (a box of a trade that ended, still found
+    // by its serial), the naming's choice counted round.
+    uint32_t WaitingSerial(Step& step) const {
+        const uint32_t serial = m_EndedTradeBoxes[step.naming.choice % m_EndedTradeBoxes.size()].serial;
+        step.reached = Serial(serial) + ", which waits";
+        return serial;
+    }
+
+    // The boxes of trades that ended since the last look wait to be destroyed, but the one whose
+    // leaving its place ended the trade (a trade's end leaves that one to what moved it); those
+    // destroyed meanwhile, or whose serial names another object now, no longer wait. Without a
+    // way to ask the queue itself, this is as far as the stage can tell.
+    void NoteTrades() {
+        for (const OpenTradeBoxes& trade : m_OpenTrades) {
+            if (IsValidObject(trade.window)) continue;
+            for (const auto& box : trade.boxes)
+                if (const CItem* live = box.object.Live(); box.serial && live && box.place == Place(live))
+                    m_EndedTradeBoxes.push_back(box);
+        }
+        std::erase_if(m_EndedTradeBoxes, [](const WaitingBox& box) {
+            return !box.object.Live() || FindObjectBySerial(box.serial) != box.object.Live();
+        });
+        m_OpenTrades.clear();
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+            if (!gump->IsTradeGump()) continue;
+            const auto* trade = static_cast<const CTradeGump*>(gump);
+            OpenTradeBoxes open{gump, {}};
+            size_t i = 0;
+            for (uint32_t serial : {trade->m_ContainerSerial, trade->m_PartnerContainerSerial}) {
+                CItem* box = serial ? FindObjectBySerial(serial) : nullptr;
+                open.boxes[i++] = {serial, box, box ? Place(box) : BoxPlace{}};
+            }
+            m_OpenTrades.push_back(open);
+        }
+    }
+
+    // For the report: a message that happens to name a serial whose object waits.
+    void NoteWaitingSerialNamed(Step& step) const {
+        for (const WaitingBox& box : m_EndedTradeBoxes) {
+            const uint8_t bytes[] = {static_cast<uint8_t>(box.serial >> 24),
+                                     static_cast<uint8_t>(box.serial >> 16),
+                                     static_cast<uint8_t>(box.serial >> 8), static_cast<uint8_t>(box.serial)};
+            if (std::search(step.message.begin(), step.message.end(), std::begin(bytes), std::end(bytes)) !=
+                step.message.end())
+                step.reached = "names " + Serial(box.serial) + ", which waits";
+        }
+    }
+
+    void Act(Step& step, std::vector<Placed>& placed) {
+        using platform::EventKind;
+        if (step.naming.message && !m_EndedTradeBoxes.empty()) step.action = PlayerAction::NameAWaitingSerial;
         switch (step.action) {
         case PlayerAction::None:
+            placed = ExpectedPlacements(step.message);
+            NoteWaitingSerialNamed(step);
             Dispatch(step.message);
+            break;
+        case PlayerAction::NameAWaitingSerial:
+            step.message = step.naming.message(WaitingSerial(step));
+            placed = ExpectedPlacements(step.message);
+            Dispatch(step.message);
+            break;
+        case PlayerAction::PressAndLeave:
+            PressAndLeave(step);
             break;
         case PlayerAction::CloseWindow: {
             uint32_t n = 0;
@@ -1205,6 +1707,12 @@ protected:
             break;
         }
         }
+        // What the player's action ended goes before anything else is read, as in the program: the
+        // mouse entry points and the key handler let it go as they return, and the tick's mouse
+        // update (after the last event of an action here) is followed by the windows' update,
+        // which does. A message's handler has the dispatcher let it go.
+        if (step.action != PlayerAction::None && step.action != PlayerAction::NameAWaitingSerial)
+            RunDeferredGumpDeletes();
     }
 
     // One frame of the main loop: the game tick (its world step, the windows' per-frame update)
@@ -1226,11 +1734,16 @@ protected:
         g_StepsUnderWay = &done;
         for (const Step& step : steps) {
             done.push_back(step);
-            Act(done.back());
+            std::vector<Placed> placed;
+            Act(done.back(), placed);
+            NoteTrades();
             std::string broken = BrokenInvariant();
+            if (broken.empty()) broken = BrokenPlacement(placed, "after the message");
             for (uint32_t tick = 0; tick < step.ticks && broken.empty(); ++tick) {
                 Tick();
+                NoteTrades();
                 broken = BrokenInvariant();
+                if (broken.empty() && tick == 0) broken = BrokenPlacement(placed, "after the next tick");
                 if (!broken.empty()) broken += " (after tick " + std::to_string(tick + 1) + ")";
             }
             if (!broken.empty()) {
@@ -1259,6 +1772,30 @@ protected:
         return tiles;
     }
 
+    // The boxes of the trades open at the last look, and those of trades that ended since, which
+    // wait to be destroyed at the next safe point.
+    // Where a box lies: what holds it and its place there (or in the world).
+    struct BoxPlace {
+        const CItem* holder = nullptr;
+        int32_t x = 0, y = 0;
+        bool removed = false;
+        bool operator==(const BoxPlace&) const = default;
+    };
+    static BoxPlace Place(const CItem* box) {
+        return {box->m_Parent, box->m_X, box->m_Y, box->m_Removed != 0};
+    }
+    struct WaitingBox {
+        uint32_t serial = 0;
+        CObjectHandle<CItem> object;
+        BoxPlace place;
+    };
+    struct OpenTradeBoxes {
+        CObjectHandle<CGump> window;
+        WaitingBox boxes[2];
+    };
+    std::vector<OpenTradeBoxes> m_OpenTrades;
+    std::vector<WaitingBox> m_EndedTradeBoxes;
+
     std::vector<StaticTiledata> m_StaticTiles = MakeStaticTiles();
     int m_Socket = -1, m_Peer = -1;
     CFakeClock m_Clock;
@@ -1278,9 +1815,11 @@ std::vector<Step> WriteSequence(uint32_t seed) {
     int length = kStepsPerSequence;
     if (const char* steps = std::getenv("QM_SEQUENCE_STEPS"))
         length = std::clamp(std::atoi(steps), 1, 100000);
-    std::vector<Step> steps(static_cast<size_t>(length));
-    for (Step& step : steps)
-        step = writer.Next();
+    std::vector<Step> steps = writer.Opening();
+    steps.resize(std::min(steps.size(), static_cast<size_t>(length)));
+    steps.reserve(static_cast<size_t>(length));
+    while (steps.size() < static_cast<size_t>(length))
+        steps.push_back(writer.Next());
     return steps;
 }
 
@@ -1358,6 +1897,36 @@ protected:
                          Mouse(platform::EventKind::MouseMove, x + 300, y + 260),
                          Mouse(platform::EventKind::MouseUp, x + 300, y + 260)});
         ASSERT_GT(trade->m_X, 200) << "the trade window was dragged";
+    }
+    // The player's press on the item of that serial in the window, inset pixels inside the side's
+    // edge, then the pointer past that edge by each of past; a step that fails when the window
+    // does not show the item.
+    static Step PressOnAndLeave(const CGump* window, uint32_t serial, uint32_t side, int32_t inset,
+                                std::vector<int32_t> past, bool release, uint32_t ticks = 1) {
+        Step step = Player(PlayerAction::PressAndLeave, 0, ticks);
+        const std::vector<CGump*> windows = WindowsOfTheScreen();
+        const auto at = std::find(windows.begin(), windows.end(), window);
+        std::vector<CItem*> items;
+        for (const auto& [shown, item] : ItemsInWindows())
+            if (shown == window) items.push_back(item);
+        const auto item = std::find_if(items.begin(), items.end(),
+                                       [serial](const CItem* shown) { return shown->GetSerial() == serial; });
+        if (at == windows.end() || item == items.end()) {
+            ADD_FAILURE() << "no window that shows " << Serial(serial);
+            return Step{};
+        }
+        step.choice = static_cast<uint32_t>(at - windows.begin());
+        step.leave.item = static_cast<uint32_t>(item - items.begin());
+        step.leave.side = side;
+        step.leave.inset = inset;
+        step.leave.past = std::move(past);
+        step.leave.release = release;
+        return step;
+    }
+    // Whether the object of the serial waits to be destroyed, as far as the stage saw a trade end.
+    bool Waits(uint32_t serial) const {
+        return std::any_of(m_EndedTradeBoxes.begin(), m_EndedTradeBoxes.end(),
+                           [serial](const WaitingBox& box) { return box.serial == serial; });
     }
     // The trade window open now, or null.
     static CTradeGump* OpenTrade() {
@@ -1469,17 +2038,60 @@ TEST_F(MessageSequenceCases, AServerGumpAtTheEndsOfTheRange) {
     }
 }
 
-// Twelve HTML panes that claim sizes near 2^31 cost no more than what they can show.
+// Twelve HTML panes that claim sizes near 2^31 cost no more than what they can show: the work is
+// bounded by what the gump makes, not timed (how fast it is, the benchmark measures). Each
+// element is cut where the layout is read to what a screen shows (this one, or 800 x 600 where
+// it is smaller), so that a pane's frame, text and scroll bar are drawn over and held in that
+// many pixels at most; the gump holds its own part of the screen besides, and all the server
+// gumps' pixels stay within their budget. A pane that kept the size it claimed drew its frame
+// over 4096 x 4096 pixels and held a buffer of that size: seconds for one message.
 TEST_F(MessageSequenceCases, AServerGumpOfTwelveHugePanes) {
+    constexpr int kPanes = 12;
     std::string layout;
-    for (int pane = 0; pane < 12; ++pane)
+    for (int pane = 0; pane < kPanes; ++pane)
         layout += "{htmlgump 0 0 2147483647 2147483647 0 1 1}";
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(
         RunSequence("twelve huge panes", {Send(ServerGump(kServerGumpSerial, 8, 0, 0, layout, {u"x"}), 2)}));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.5);
-    EXPECT_TRUE(g_GumpListHead && g_GumpListHead->IsGenericGump());
+    ASSERT_TRUE(g_GumpListHead && g_GumpListHead->IsGenericGump());
+    const auto* gump = static_cast<const CGenericGump*>(g_GumpListHead);
+    const int64_t shownWidth = std::max(g_BackBufferWidth, 800),
+                  shownHeight = std::max(g_BackBufferHeight, 600);
+    const auto bytes = [](const CGump* window) {
+        const CPixelBuffer* pixels = window ? window->GetFrameBuffer(0) : nullptr;
+        return pixels ? static_cast<int64_t>(pixels->PixelCount() * sizeof(uint16_t)) : int64_t{0};
+    };
+    EXPECT_EQ(gump->ElementCount(), kPanes);
+    for (const auto& element : gump->Elements()) {
+        EXPECT_LE(element->m_Width, shownWidth);
+        EXPECT_LE(element->m_Height, shownHeight);
+    }
+    // Each pane and its scroll bar: no larger than what they show, and their pixels no more.
+    int panes = 0;
+    int64_t held = bytes(gump);
+    for (const CGump* child = gump->m_FirstChild; child; child = child->m_Next) {
+        const auto* pane = dynamic_cast<const CHtmlGump*>(child);
+        if (!pane) continue;
+        ++panes;
+        EXPECT_LE(pane->m_Width, shownWidth);
+        EXPECT_LE(pane->m_Height, shownHeight);
+        EXPECT_LE(bytes(pane), int64_t{pane->m_Width} * pane->m_Height * 2);
+        held += bytes(pane);
+        if (const CScrollBarGump* bar = pane->m_ScrollBar) {
+            EXPECT_LE(bar->m_Width, pane->m_Width);
+            EXPECT_LE(bar->m_Height, pane->m_Height);
+            held += bytes(bar);
+        }
+    }
+    EXPECT_EQ(panes, kPanes);
+    // The gump's own buffer holds no more than its part of the screen.
+    EXPECT_LE(bytes(gump), int64_t{g_BackBufferWidth} * g_BackBufferHeight * 2);
+    // What the gump counts in the budget is what it holds, and all of it stays within the budget.
+    EXPECT_EQ(gump->HeldBytes(), held);
+    EXPECT_LE(ServerGumpBufferBytes(), kServerGumpBufferBudget);
+    const int64_t shownBytes = shownWidth * shownHeight * 2;
+    // A screen's pixels for each pane and for the gump, and the panes' scroll bars, narrow
+    // columns of them, besides.
+    EXPECT_LE(held, (kPanes + 1) * shownBytes + kPanes * shownBytes / 8);
 }
 
 // A sign opened for an object the client knows but has not placed: once the server deletes the
@@ -1503,6 +2115,8 @@ TEST_F(MessageSequenceCases, ASignOfAnObjectThePoolTakesBack) {
 // Suites of their own: a fault that ends the program ends only its own suite.
 class MessageSequenceFindings : public MessageSequenceCases {};
 class MessageSequenceTradeFindings : public MessageSequenceCases {};
+// Objects the server names while they wait to be destroyed.
+class MessageSequenceWaitingFindings : public MessageSequenceCases {};
 
 // The server puts the player's trade box into the partner's box while the trade is open: the box
 // named again goes first, and with it the trade, whose end deletes the partner's box as well,
@@ -1740,6 +2354,71 @@ TEST_F(MessageSequenceTradeFindings, ATradeBoxPickedUpOutOfTheOther) {
     ASSERT_TRUE(RunSequence("... then picked up out of the own pane",
                             {Player(PlayerAction::PickUp, choice, 2), Player(PlayerAction::Drop, 3, 2)}));
     EXPECT_EQ(FindObjectBySerial(kPartnersTradeBox), nullptr) << "the box is in the player's hand";
+}
+
+// The partner's box lies in the player's box at the top left corner of the own pane. The player
+// presses on it there, and before the press is decided the pointer leaves the pane by a few
+// pixels, within the drag slop, a frame after each move. Leaving the pane picks the box up: the
+// box leaves the world, and with it the trade, whose end deletes its panes, the very pane that
+// is being left.
+TEST_F(MessageSequenceTradeFindings, APressThatLeavesThePaneWithinTheSlop) {
+    constexpr uint32_t kPartner = 0x102;
+    const struct {
+        const char* name;
+        uint32_t side;
+        std::vector<int32_t> past;
+        bool release;
+    } cases[] = {
+        {"4 pixels out of the left edge", 0, {kDragSlop}, false},
+        {"4 pixels out of the top edge, then let go", 1, {kDragSlop}, true},
+        {"1 pixel out of the left edge, then 3", 0, {1, 3}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(RunSequence(
+            "the partner's box at the corner of the own pane",
+            {Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 1, kPlayerY, 0)),
+             Send(ContainerItemMessage(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
+             Send(ContainerItemMessageAt(kPartnersTradeBox, kTradeBoxGraphic, kOwnTradeBox, 0, 0)),
+             Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1)}));
+        const CTradeGump* trade = OpenTrade();
+        ASSERT_NE(trade, nullptr);
+        ASSERT_TRUE(IsValidObject(trade->m_OwnPane));
+        const Step press =
+            PressOnAndLeave(trade->m_OwnPane.Get(), kPartnersTradeBox, c.side, 0, c.past, c.release);
+        ASSERT_EQ(press.action, PlayerAction::PressAndLeave);
+        ASSERT_TRUE(RunSequence(std::string("... then pressed on and left ") + c.name, {press}));
+        EXPECT_EQ(FindObjectBySerial(kPartnersTradeBox), nullptr) << "the box is in the player's hand";
+        EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0) << "the trade ended with the box";
+        Again();
+    }
+}
+
+// A trade over the player's box and the box the partner wears. The server moves the player so
+// far west that the partner leaves the update range; the tick's world step lets go of the
+// partner and the box it wears, which ends the trade: the player's box waits to be destroyed at
+// the next safe point. The server's next message places a new coin pile under that box's serial
+// beside the player. The pile is the server's: it stays, after the message and after the tick.
+TEST_F(MessageSequenceWaitingFindings, AnItemPlacedUnderTheSerialOfABoxThatWaits) {
+    constexpr uint32_t kPartner = 0x102;
+    // The partner one tile east of the start is one tile past the range from here.
+    constexpr int32_t kAwayX = kPlayerX - kRange;
+    ASSERT_TRUE(RunSequence("a trade whose partner leaves the update range",
+                            {Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 1, kPlayerY, 0)),
+                             Send(ContainerItemMessage(kOwnTradeBox, kTradeBoxGraphic, kPlayer)),
+                             Send(ContainerItemMessage(kPartnersTradeBox, kTradeBoxGraphic, kPartner)),
+                             Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox, "Hedda"), 1),
+                             Send(PlayerUpdate(kPlayer, kAwayX, kPlayerY), 1)}));
+    ASSERT_EQ(FindObjectBySerial(kPartner), nullptr) << "the partner left the update range";
+    ASSERT_EQ(CountGumpsOf<CTradeGump>(), 0) << "the trade ended with the partner's box";
+    ASSERT_TRUE(Waits(kOwnTradeBox)) << "the player's box waits to be destroyed";
+    EXPECT_TRUE(RunSequence("... then a coin pile under the waiting serial",
+                            {Send(WorldItem(kOwnTradeBox, kCoinGraphic, kAwayX + 1, kPlayerY), 1)}));
+    const CItem* pile = FindObjectBySerial(kOwnTradeBox);
+    ASSERT_NE(pile, nullptr) << "the pile is in the world after the message and the tick";
+    EXPECT_EQ(pile->m_Graphic, kCoinGraphic);
+    EXPECT_EQ(pile->m_Parent, nullptr);
+    EXPECT_EQ(pile->m_X, kAwayX + 1);
 }
 
 } // namespace
