@@ -48,6 +48,8 @@ constexpr int32_t kDragSlop = 4;
 constexpr int32_t kCensoredArt = 0x6127;
 constexpr int32_t kBankLayer = 29;
 constexpr int32_t kCursorTarget = 19;
+// A pile's second image lies this many pixels right of and below the first.
+constexpr int32_t kPileOffset = 5;
 
 int32_t g_AnimationThreshold = 20;
 
@@ -189,6 +191,16 @@ Rect CContainerGump::ItemRect(const CItem* item) const {
     return Rect{item->m_X, item->m_Y, item->m_X + w, item->m_Y + h};
 }
 
+Rect CContainerGump::DrawnRect(const CItem* item) const {
+    Rect drawn = ItemRect(item);
+    // The same test as the drawing's: a board draws one piece, a pile two images.
+    if (!drawn.IsEmpty() && !IsBoard() && item->ShowsPile()) {
+        drawn.right += kPileOffset;
+        drawn.bottom += kPileOffset;
+    }
+    return drawn;
+}
+
 void CContainerGump::RenderItems(const Rect& area) {
     if (g_SuppressDisconnect) return;
     CPixelBuffer* frame = GetFrameBuffer(0);
@@ -251,7 +263,7 @@ void CContainerGump::RenderItems(const Rect& area) {
         }
         if (image.empty()) return;
         DrawArtClipped(span, image, clip, x, y);
-        if (pile) DrawArtClipped(span, image, clip, x + 5, y + 5);
+        if (pile) DrawArtClipped(span, image, clip, x + kPileOffset, y + kPileOffset);
     });
     if (use565) {
         for (uint16_t& p : m_Work)
@@ -283,7 +295,8 @@ CItem* CContainerGump::ItemAt(int32_t x, int32_t y) const {
         const ArtData image = ItemImage(item);
         if (image.empty()) continue;
         if (GetArtPixel(image, localX, localY) != 0) return item;
-        if (item->ShowsPile() && GetArtPixel(image, localX - 5, localY - 5) != 0) return item;
+        if (item->ShowsPile() && GetArtPixel(image, localX - kPileOffset, localY - kPileOffset) != 0)
+            return item;
     }
     return nullptr;
 }
@@ -339,7 +352,7 @@ void CContainerGump::PlaceItem(CItem* item) {
     // Positions only move drawing: they stay within the signed 16-bit range the server uses.
     item->m_X = static_cast<int16_t>(std::clamp(x, -32768, 32767));
     item->m_Y = static_cast<int16_t>(std::clamp(y, -32768, 32767));
-    if (!g_ContainerBatchUpdate) RenderItems(ItemRect(item));
+    if (!g_ContainerBatchUpdate) RenderItems(DrawnRect(item));
 }
 
 void CContainerGump::Draw(const Rect& update) {
@@ -450,9 +463,9 @@ void CContainerGump::OnMouseOver(int32_t x, int32_t y) {
     CItem* old = HoverItem();
     if (item == old) return;
     m_HoverItem = item;
-    if (old) RenderItems(ItemRect(old));
+    if (old) RenderItems(DrawnRect(old));
     if (item) {
-        RenderItems(ItemRect(item));
+        RenderItems(DrawnRect(item));
         ShowItemProps(item->GetSerial(), 0, 1);
     } else {
         HideItemProps();
@@ -462,7 +475,7 @@ void CContainerGump::OnMouseOver(int32_t x, int32_t y) {
 void CContainerGump::OnMouseLeave() {
     const CObjectHandle<CItem> old = m_HoverItem;
     m_HoverItem = nullptr;
-    if (CItem* item = old.Live()) RenderItems(ItemRect(item));
+    if (CItem* item = old.Live()) RenderItems(DrawnRect(item));
     HideItemProps();
     if (m_ClickState == 1) {
         m_ClickState = 0;
@@ -495,10 +508,14 @@ void CContainerGump::Tick() {
                     frame->Width(), frame->Height());
 }
 
-void RedrawContainerGumpsOf(const CItem* container, const Rect& area) {
-    const auto redraw = [container, &area](CGump* gump) {
-        if (gump->IsContainerGump() && gump->m_Object == container)
-            static_cast<CContainerGump*>(gump)->RenderItems(area);
+void RedrawContainerGumpsOf(const CItem* container, const CItem* content) {
+    if (!content) return;
+    // Each window asks where it drew the content: a board window draws a piece's gump art where
+    // another draws its static art, and a pile's second image reaches past the first.
+    const auto redraw = [container, content](CGump* gump) {
+        if (!gump->IsContainerGump() || gump->m_Object != container) return;
+        auto* window = static_cast<CContainerGump*>(gump);
+        window->RenderItems(window->DrawnRect(content));
     };
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
         redraw(gump);
