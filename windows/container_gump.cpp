@@ -154,14 +154,10 @@ CContainerGump::~CContainerGump() {
     auto* container = static_cast<CItem*>(m_Object.Get());
     const CObjectHandle<CItem> held = container;
     bool containerValid = container && IsValidObject(container) && container->IsContainer();
-    // The client forgets what a closed container holds; the server sends it again. Not a trade's
-    // box, nor one that holds it: the server sends nothing again for a trade that goes on, and
-    // the trade window would show an offer emptied, or end over a box gone with the contents.
-    if (containerValid && !g_SuppressDisconnect && !container->IsCorpse() && !HoldsTradeBox(container)) {
-        const bool saved = g_SuppressDisconnect;
-        g_SuppressDisconnect = true;
-        static_cast<CContainerItem*>(container)->DeleteContents();
-        g_SuppressDisconnect = saved;
+    // The client forgets what a closed container holds, a corpse's aside (its contents are its
+    // worn look), by the rule every closing window keeps for a trade's boxes.
+    if (containerValid && !g_SuppressDisconnect && !container->IsCorpse() &&
+        ForgetContentsOnClose(static_cast<CContainerItem*>(container))) {
         // The ends of what it held may have ended more windows: the container is looked up again.
         containerValid = IsValidObject(held);
     }
