@@ -25,6 +25,7 @@
 #include "net/message_builders.h"
 #include "net/network_poll.h"
 #include "settings/client_state.h"
+#include "windows/trade_gump.h"
 #include "windows/window_func.h"
 #include "world/serial_index.h"
 #include "world/world_objects.h"
@@ -128,13 +129,10 @@ CBulletinboardGump::~CBulletinboardGump() {
     // A lost answer must not block the next board's requests.
     g_BulletinRequestPending = 0;
     CSceneObject* board = m_Object.Get();
-    if (board && IsValidObject(board) && board->IsContainer() && !g_SuppressDisconnect) {
-        // The client forgets the messages until the board is opened again.
-        const bool saved = g_SuppressDisconnect;
-        g_SuppressDisconnect = true;
-        static_cast<CContainerItem*>(board)->DeleteContents();
-        g_SuppressDisconnect = saved;
-    }
+    // The client forgets the messages until the board is opened again, by the rule every closing
+    // window keeps: a board that holds a trade's box keeps its contents and the trade goes on.
+    if (board && IsValidObject(board) && board->IsContainer() && !g_SuppressDisconnect)
+        ForgetContentsOnClose(static_cast<CContainerItem*>(board));
 }
 
 void CBulletinboardGump::Draw(const Rect& update) {

@@ -48,6 +48,8 @@ constexpr int32_t kDragSlop = 4;
 constexpr int32_t kCensoredArt = 0x6127;
 constexpr int32_t kBankLayer = 29;
 constexpr int32_t kCursorTarget = 19;
+// A pile's second image lies this many pixels right of and below the first.
+constexpr int32_t kPileOffset = 5;
 
 int32_t g_AnimationThreshold = 20;
 
@@ -152,14 +154,10 @@ CContainerGump::~CContainerGump() {
     auto* container = static_cast<CItem*>(m_Object.Get());
     const CObjectHandle<CItem> held = container;
     bool containerValid = container && IsValidObject(container) && container->IsContainer();
-    // The client forgets what a closed container holds; the server sends it again. Not a trade's
-    // box, nor one that holds it: the server sends nothing again for a trade that goes on, and
-    // the trade window would show an offer emptied, or end over a box gone with the contents.
-    if (containerValid && !g_SuppressDisconnect && !container->IsCorpse() && !HoldsTradeBox(container)) {
-        const bool saved = g_SuppressDisconnect;
-        g_SuppressDisconnect = true;
-        static_cast<CContainerItem*>(container)->DeleteContents();
-        g_SuppressDisconnect = saved;
+    // The client forgets what a closed container holds, a corpse's aside (its contents are its
+    // worn look), by the rule every closing window keeps for a trade's boxes.
+    if (containerValid && !g_SuppressDisconnect && !container->IsCorpse() &&
+        ForgetContentsOnClose(static_cast<CContainerItem*>(container))) {
         // The ends of what it held may have ended more windows: the container is looked up again.
         containerValid = IsValidObject(held);
     }
@@ -187,6 +185,16 @@ Rect CContainerGump::ItemRect(const CItem* item) const {
         return {};
     }
     return Rect{item->m_X, item->m_Y, item->m_X + w, item->m_Y + h};
+}
+
+Rect CContainerGump::DrawnRect(const CItem* item) const {
+    Rect drawn = ItemRect(item);
+    // The same test as the drawing's: a board draws one piece, a pile two images.
+    if (!drawn.IsEmpty() && !IsBoard() && item->ShowsPile()) {
+        drawn.right += kPileOffset;
+        drawn.bottom += kPileOffset;
+    }
+    return drawn;
 }
 
 void CContainerGump::RenderItems(const Rect& area) {
@@ -251,7 +259,7 @@ void CContainerGump::RenderItems(const Rect& area) {
         }
         if (image.empty()) return;
         DrawArtClipped(span, image, clip, x, y);
-        if (pile) DrawArtClipped(span, image, clip, x + 5, y + 5);
+        if (pile) DrawArtClipped(span, image, clip, x + kPileOffset, y + kPileOffset);
     });
     if (use565) {
         for (uint16_t& p : m_Work)
@@ -283,7 +291,8 @@ CItem* CContainerGump::ItemAt(int32_t x, int32_t y) const {
         const ArtData image = ItemImage(item);
         if (image.empty()) continue;
         if (GetArtPixel(image, localX, localY) != 0) return item;
-        if (item->ShowsPile() && GetArtPixel(image, localX - 5, localY - 5) != 0) return item;
+        if (item->ShowsPile() && GetArtPixel(image, localX - kPileOffset, localY - kPileOffset) != 0)
+            return item;
     }
     return nullptr;
 }
@@ -339,7 +348,7 @@ void CContainerGump::PlaceItem(CItem* item) {
     // Positions only move drawing: they stay within the signed 16-bit range the server uses.
     item->m_X = static_cast<int16_t>(std::clamp(x, -32768, 32767));
     item->m_Y = static_cast<int16_t>(std::clamp(y, -32768, 32767));
-    if (!g_ContainerBatchUpdate) RenderItems(ItemRect(item));
+    if (!g_ContainerBatchUpdate) RenderItems(DrawnRect(item));
 }
 
 void CContainerGump::Draw(const Rect& update) {
@@ -450,9 +459,9 @@ void CContainerGump::OnMouseOver(int32_t x, int32_t y) {
     CItem* old = HoverItem();
     if (item == old) return;
     m_HoverItem = item;
-    if (old) RenderItems(ItemRect(old));
+    if (old) RenderItems(DrawnRect(old));
     if (item) {
-        RenderItems(ItemRect(item));
+        RenderItems(DrawnRect(item));
         ShowItemProps(item->GetSerial(), 0, 1);
     } else {
         HideItemProps();
@@ -462,7 +471,7 @@ void CContainerGump::OnMouseOver(int32_t x, int32_t y) {
 void CContainerGump::OnMouseLeave() {
     const CObjectHandle<CItem> old = m_HoverItem;
     m_HoverItem = nullptr;
-    if (CItem* item = old.Live()) RenderItems(ItemRect(item));
+    if (CItem* item = old.Live()) RenderItems(DrawnRect(item));
     HideItemProps();
     if (m_ClickState == 1) {
         m_ClickState = 0;
@@ -495,10 +504,14 @@ void CContainerGump::Tick() {
                     frame->Width(), frame->Height());
 }
 
-void RedrawContainerGumpsOf(const CItem* container, const Rect& area) {
-    const auto redraw = [container, &area](CGump* gump) {
-        if (gump->IsContainerGump() && gump->m_Object == container)
-            static_cast<CContainerGump*>(gump)->RenderItems(area);
+void RedrawContainerGumpsOf(const CItem* container, const CItem* content) {
+    if (!content) return;
+    // Each window asks where it drew the content: a board window draws a piece's gump art where
+    // another draws its static art, and a pile's second image reaches past the first.
+    const auto redraw = [container, content](CGump* gump) {
+        if (!gump->IsContainerGump() || gump->m_Object != container) return;
+        auto* window = static_cast<CContainerGump*>(gump);
+        window->RenderItems(window->DrawnRect(content));
     };
     for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
         redraw(gump);

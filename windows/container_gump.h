@@ -41,6 +41,10 @@ public:
     void RenderItems(const Rect& area);
     // Moves a newly added item inside the drop rectangle and redraws it.
     void PlaceItem(CItem* item);
+    // Every pixel the window draws for the item in local pixels: its image and, for a pile, the
+    // second image 5 pixels down and right. A redraw of less would leave part of the item when it
+    // goes, changes or is hovered. Empty without an image.
+    Rect DrawnRect(const CItem* item) const;
     // The top-most item whose pixel under the local point is not see-through, or null.
     CItem* ItemAt(int32_t x, int32_t y) const;
     // Puts the held item into this container or onto an item in it; false refuses the drop.

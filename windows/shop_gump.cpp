@@ -27,6 +27,7 @@
 #include "net/message_builders.h"
 #include "net/transport/connection.h"
 #include "settings/client_state.h"
+#include "windows/trade_gump.h"
 #include "windows/window_func.h"
 #include "world/game_state.h"
 #include "world/journal.h"
@@ -292,15 +293,14 @@ CShopGump::~CShopGump() {
     }
     m_List.clear();
     m_SellRecords.clear();
+    // The client forgets the vendor's goods until the next list, by the rule every closing
+    // window keeps: a box that is or holds a trade's box keeps its contents and the trade goes on.
     if (CContainerItem* stock = VendorContainer(kShopStockLayer);
         stock && VendorContainer(kShopResaleLayer)) {
-        const bool saved = g_SuppressDisconnect;
-        g_SuppressDisconnect = true;
-        stock->DeleteContents();
+        ForgetContentsOnClose(stock);
         // What the stock held may have ended windows over the vendor's things: the resale box
         // is looked up again.
-        if (CContainerItem* resale = VendorContainer(kShopResaleLayer)) resale->DeleteContents();
-        g_SuppressDisconnect = saved;
+        if (CContainerItem* resale = VendorContainer(kShopResaleLayer)) ForgetContentsOnClose(resale);
     }
 }
 

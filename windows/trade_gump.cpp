@@ -207,6 +207,15 @@ bool HoldsTradeBox(const CItem* container) {
     return false;
 }
 
+bool ForgetContentsOnClose(CContainerItem* container) {
+    if (!container || !IsValidObject(container) || HoldsTradeBox(container)) return false;
+    const bool saved = g_SuppressDisconnect;
+    g_SuppressDisconnect = true;
+    container->DeleteContents();
+    g_SuppressDisconnect = saved;
+    return true;
+}
+
 void CancelTradeGump(CGump* trade) {
     if (!trade || !IsValidObject(trade) || !trade->IsTradeGump()) return;
     auto* window = static_cast<CTradeGump*>(trade);

@@ -9,11 +9,21 @@
 #include "gump/gump.h"
 #include "windows/container_gump.h"
 
+class CContainerItem;
 class CItem;
 class CToggleControlGump;
 
 // Whether the container is a box of an open trade or holds one, at any depth.
 bool HoldsTradeBox(const CItem* container);
+// A closing window that showed the container (a container window, a shop's stock and resale
+// boxes, a bulletin board) makes the client forget what the container holds: the server sends
+// it again when it is opened anew. Not a container that is, or holds at any depth, a box of an
+// open trade: the server sends nothing again for a trade that goes on, and the box going would
+// end the trade under the player's offer. What goes, goes quietly (no window redraws, no
+// connection reports). One rule for every such window, so that no window ends a trade another
+// would keep. True when the contents went: their ends may have ended more (windows, objects),
+// so the caller looks up again whatever it holds.
+bool ForgetContentsOnClose(CContainerItem* container);
 
 class CTradeGump : public CGump {
 public:

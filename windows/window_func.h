@@ -86,8 +86,11 @@ void SetPaperdollWarModeArts(CGump* gump, bool war);
 
 // ---- containers (container_gump.cpp) ----------------------------------------------------
 
-// Redraws the area in every container window (top-level or child) showing the container.
-void RedrawContainerGumpsOf(const CItem* container, const Rect& area);
+// A content left the container (lifted, moved, deleted, replaced): every container window
+// (top-level or child) showing the container redraws the place where it drew the content, a
+// pile's second image included. The content is already out of the container's list, its place,
+// art and amount still as they were drawn.
+void RedrawContainerGumpsOf(const CItem* container, const CItem* content);
 // Places a newly added item in the window when it is a container window.
 void PlaceInContainerGump(CGump* window, CItem* item);
 

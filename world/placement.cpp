@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "graphics/pixel/art.h"
-#include "graphics/pixel/rect.h"
 #include "graphics/view_func.h"
 #include "net/message_builders.h"
 #include "settings/options.h"
@@ -24,9 +22,6 @@ namespace {
 constexpr int32_t kMaxPersonalLight = 31;
 constexpr uint16_t kFirstCanopyGraphic = 0x3E3F;
 constexpr uint16_t kLastCanopyGraphic = 0x3EEC;
-constexpr uint16_t kFirstGumpArtItem = 13700;
-constexpr uint16_t kLastGumpArtItem = 13729;
-constexpr int32_t kGumpArtItemBase = 11369;
 constexpr int32_t kReachRange = 3;
 constexpr int16_t kEyeHeight = 12;
 
@@ -90,16 +85,6 @@ template <class Matches> CItem* FirstContentWhere(const CContainerItem* containe
     for (CStaticObject* content = container->m_FirstContent; content; content = content->m_LinkNext)
         if (matches(static_cast<CItem*>(content))) return static_cast<CItem*>(content);
     return nullptr;
-}
-
-// Where an item lies inside its container window.
-Rect ContainerItemRect(const CItem* item) {
-    int32_t width = 0, height = 0;
-    if (item->m_Graphic >= kFirstGumpArtItem && item->m_Graphic <= kLastGumpArtItem)
-        GetGumpArtSize(static_cast<uint32_t>(item->m_Graphic - kGumpArtItemBase), width, height);
-    else if (int32_t art = item->GetArtImageId(); art >= 0)
-        GetArtImageSize(static_cast<uint32_t>(art), width, height);
-    return Rect{item->m_X, item->m_Y, item->m_X + width, item->m_Y + height};
 }
 
 } // namespace
@@ -185,7 +170,9 @@ void CItem::RemoveFromWorld() {
 
     CloseMahjongBoardOf(m_Serial);
 
-    if (parent) RedrawContainerGumpsOf(parent, ContainerItemRect(this));
+    // The windows draw the content (its art, a pile's second image, a board's piece), so they
+    // alone know the place it held; it is out of the contents list by now and draws no more.
+    if (parent) RedrawContainerGumpsOf(parent, this);
     if (shop) BuyListItemChanged(shop, m_Serial);
 
     ReleaseAttachedWindows(this);
