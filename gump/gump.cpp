@@ -355,6 +355,14 @@ CGump::~CGump() {
     m_FrameCount = 0;
 }
 
+void* CGump::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+void CGump::operator delete(void* block) {
+    ::operator delete(block);
+}
+
 void CGump::operator delete(CGump* gump, std::destroying_delete_t) {
     if (IsGumpInUse(gump)) {
         DeleteGumpLater(gump);

@@ -52,6 +52,9 @@ public:
     // inside it, still runs (gump/gump_entry.h) is hidden at once and deleted when the
     // outermost entry point returns; any other goes now.
     static void operator delete(CGump* gump, std::destroying_delete_t);
+    // The allocation the deletion above pairs with, and what a throwing constructor gives back.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
 
     // ---- virtual operations, in slot order ----
     virtual void BringToFront(int32_t keepFocus);
