@@ -105,13 +105,6 @@ void ScreenOffset(const CGump* start, int32_t& x, int32_t& y) {
     y = Saturate(sumY);
 }
 
-// True when window is the gump or one of its ancestors (null: none).
-bool IsInside(const CGump* gump, const CGump* window) {
-    for (; gump && IsValidObject(gump); gump = gump->m_Parent)
-        if (gump == window) return true;
-    return false;
-}
-
 // The size a window keeps on screen, by kind.
 void ScreenKeepSize(const CGump* gump, int32_t& width, int32_t& height) {
     width = height = 0;
@@ -353,6 +346,12 @@ CGump::~CGump() {
     m_Parent = nullptr;
     m_Frames.reset();
     m_FrameCount = 0;
+}
+
+bool IsInside(const CGump* gump, const CGump* window) {
+    for (; gump && IsValidObject(gump); gump = gump->m_Parent)
+        if (gump == window) return true;
+    return false;
 }
 
 void* CGump::operator new(std::size_t size) {

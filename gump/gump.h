@@ -410,6 +410,9 @@ using GumpCallback = void (CGump::*)();
 extern CGump* g_GumpListHead;
 extern CGump* g_GumpListTail;
 
+// True when window is the gump or one of its ancestors (a null gump is inside nothing).
+bool IsInside(const CGump* gump, const CGump* window);
+
 // Folds a value into a running hash of drawn state (DrawnState), and a buffer's identity and
 // count of changes (null: none).
 uint64_t MixDrawnState(uint64_t hash, uint64_t value);

@@ -1,5 +1,6 @@
 #include "gump/gump_entry.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "gump/gump.h"
@@ -24,10 +25,8 @@ CGumpEntry::~CGumpEntry() {
 
 bool IsGumpInUse(const CGump* gump) {
     if (!gump) return false;
-    for (const CGump* entry : g_Entries)
-        for (const CGump* window = entry; window; window = window->m_Parent)
-            if (window == gump) return true;
-    return false;
+    return std::any_of(g_Entries.begin(), g_Entries.end(),
+                       [gump](const CGump* entry) { return IsInside(entry, gump); });
 }
 
 bool IsInGumpEntry() {

@@ -32,6 +32,13 @@ uint32_t MasterOf(uint32_t typeId) {
     return found == g_GenericMasters.end() ? typeId : found->second;
 }
 
+// A window whose end waits, and every window inside it, leaves the lists that name it.
+void LeaveOwnerListsOfTree(CGump* window) {
+    window->LeaveOwnerLists();
+    for (CGump* child = window->m_FirstChild; child; child = child->m_Next)
+        LeaveOwnerListsOfTree(child);
+}
+
 void ForgetObjectInGumpList(CGump* first, const CSceneObject* object) {
     for (CGump* gump = first; gump; gump = gump->m_Next) {
         if (gump->m_Object == object) gump->m_Object = nullptr;
@@ -181,21 +188,11 @@ void DeleteGumpLater(CGump* gump) {
     // the modal place, also through a window inside it.
     gump->m_Visible = 0;
     gump->m_NotHittable = 1;
-    const auto inside = [gump](const CGump* window) {
-        for (; window && IsValidObject(window); window = window->m_Parent)
-            if (window == gump) return true;
-        return false;
-    };
-    if (inside(g_CaptureGump)) SetMouseCapture(nullptr);
-    if (inside(g_FocusGump)) ReleaseGumpFocus();
-    if (inside(g_HoverGump)) g_HoverGump = nullptr;
-    if (inside(g_ModalGump)) g_ModalGump = nullptr;
-    const std::function<void(CGump*)> leave = [&leave](CGump* window) {
-        window->LeaveOwnerLists();
-        for (CGump* child = window->m_FirstChild; child; child = child->m_Next)
-            leave(child);
-    };
-    leave(gump);
+    if (IsInside(g_CaptureGump, gump)) SetMouseCapture(nullptr);
+    if (IsInside(g_FocusGump, gump)) ReleaseGumpFocus();
+    if (IsInside(g_HoverGump, gump)) g_HoverGump = nullptr;
+    if (IsInside(g_ModalGump, gump)) g_ModalGump = nullptr;
+    LeaveOwnerListsOfTree(gump);
     if (std::find(g_DeferredDeletes.begin(), g_DeferredDeletes.end(), gump) == g_DeferredDeletes.end())
         g_DeferredDeletes.push_back(gump);
 }

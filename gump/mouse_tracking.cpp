@@ -159,14 +159,15 @@ void UpdateMouse() {
         left->OnMouseLeave();
     }
     // The window under the pointer may be on its way out by now (the leave ended it).
-    g_HoverGump = IsValidObject(under) && !IsDeleteDeferred(under) ? under : nullptr;
+    g_HoverGump = IsGumpOpen(under) ? under : nullptr;
     CGump* ticked = nullptr;
     if (CGump* hover = g_HoverGump) {
         int32_t localX = x, localY = y;
         hover->ScreenToLocal(localX, localY);
         const CGumpEntry entry(hover);
         hover->OnMouseOver(localX, localY);
-        if (g_HoverGump == hover && !IsDeleteDeferred(hover)) {
+        // A hover whose end waits (or of a window it is in) is no longer the hover.
+        if (g_HoverGump == hover) {
             ticked = hover;
             hover->OnMouseTick();
         }
