@@ -92,6 +92,18 @@ bool IsLiveObject(const CTaggedObject* object, uint64_t id) {
     return id != 0 && LiveObjectId(object) == id && object->m_Tag == kObjectTag;
 }
 
+void RetireObject(CTaggedObject* object) {
+    if (IsValidObject(object)) object->m_Tag = 0;
+}
+
+bool IsAllocatedObject(const CTaggedObject* object) {
+    return LiveObjectId(object) != 0;
+}
+
+void ReviveRetiredObject(CTaggedObject* object) {
+    if (IsAllocatedObject(object)) object->m_Tag = kObjectTag;
+}
+
 void RenewObjectId(CTaggedObject* object) {
     object->m_ObjectId = NextObjectId();
     std::lock_guard<std::mutex> guard(Live().lock);

@@ -52,6 +52,15 @@ uint64_t LiveObjectId(const CTaggedObject* object);
 bool IsLiveObject(const CTaggedObject* object, uint64_t id);
 // A pooled object handed out again is another object: handles to its last use go stale.
 void RenewObjectId(CTaggedObject* object);
+// The object has ended for everyone, though its memory stays until its owner frees it (a window
+// whose freeing waits for a call of its own to return): from now on IsValidObject and every
+// handle answer false for it, as for a destroyed object, and no other object can be built at its
+// address meanwhile.
+void RetireObject(CTaggedObject* object);
+// Whether the object's memory is still its own: alive or retired, not yet destroyed.
+bool IsAllocatedObject(const CTaggedObject* object);
+// A retired object is destroyed now: its destructor finds it alive, as any object it destroys.
+void ReviveRetiredObject(CTaggedObject* object);
 
 // A back reference: the pointer and the identity of the object it pointed to when it was
 // taken. It reads and converts like the pointer; IsValidObject on the handle is false once
@@ -97,6 +106,30 @@ private:
 template <class T> bool IsValidObject(const CObjectHandle<T>& handle) {
     return IsLiveObject(handle.Get(), handle.Id());
 }
+
+// The one window or object of its kind that a global names (the radar, the options window): it
+// reads as null once that object has ended or gone, so that nothing reaches an ended object
+// through it, and a successor put in its place is never cleared by the end of the one before.
+template <class T> class CLivePointer {
+public:
+    CLivePointer() = default;
+    CLivePointer(std::nullptr_t) {}
+    CLivePointer(T* object) : m_Object(object) {}
+    CLivePointer& operator=(T* object) {
+        m_Object = object;
+        return *this;
+    }
+    CLivePointer& operator=(std::nullptr_t) {
+        m_Object = nullptr;
+        return *this;
+    }
+    T* Get() const { return m_Object.Live(); }
+    operator T*() const { return Get(); }
+    T* operator->() const { return Get(); }
+
+private:
+    CObjectHandle<T> m_Object;
+};
 // The identity of an object, 0 for null: for "is this the same window as before" questions.
 inline uint64_t ObjectIdOf(const CTaggedObject* object) {
     return object ? object->ObjectId() : 0;

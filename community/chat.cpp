@@ -19,8 +19,8 @@
 #include "settings/languages_setup.h"
 #include "settings/options.h"
 
-CGump* g_ChatGump = nullptr;
-CGump* g_ChatNamePrompt = nullptr;
+CLivePointer<CGump> g_ChatGump;
+CLivePointer<CGump> g_ChatNamePrompt;
 ChatWindowPlacement g_ChatWindowPlacement;
 
 namespace {
@@ -123,7 +123,7 @@ void RememberChatPlacement(const CChatGump& window) {
 
 CChatGump* GetChatWindow() {
     if (!g_ChatGump || !IsValidObject(g_ChatGump) || !g_ChatGump->IsChatGump()) return nullptr;
-    return static_cast<CChatGump*>(g_ChatGump);
+    return static_cast<CChatGump*>(g_ChatGump.Get());
 }
 
 const char16_t* GetChatString(int32_t n) {

@@ -2,6 +2,7 @@
 // chat events and chat lines do.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <string>
 
@@ -9,7 +10,7 @@ class CGump;
 class CChatGump;
 
 // The open chat window, or null.
-extern CGump* g_ChatGump;
+extern CLivePointer<CGump> g_ChatGump;
 // The open chat window as its own class, or null (also when g_ChatGump is stale).
 CChatGump* GetChatWindow();
 
@@ -51,4 +52,4 @@ void SendOpenChatRequest(const std::u16string& name);
 void OnChatTranslated(int32_t list, int32_t ignored, const char16_t* name, const char16_t* text);
 
 // The one chat name prompt that may be open, or null.
-extern CGump* g_ChatNamePrompt;
+extern CLivePointer<CGump> g_ChatNamePrompt;

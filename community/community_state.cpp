@@ -16,8 +16,8 @@
 
 namespace {
 
-void CloseWindow(CGump*& window) {
-    delete window;
+template <class T> void CloseWindow(CLivePointer<T>& window) {
+    delete window.Get();
     window = nullptr;
 }
 

@@ -12,7 +12,7 @@
 #include "gump/input_control.h"
 #include "gump/popup_menu_look.h"
 
-CGMCallMenuGump* g_GMCallMenuGump = nullptr;
+CLivePointer<CGMCallMenuGump> g_GMCallMenuGump;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // it takes every click of the screen (a click beside it closes it) and the keyboard.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <span>
 
@@ -87,6 +88,6 @@ private:
     int32_t m_Closing = 0;
 };
 
-extern CGMCallMenuGump* g_GMCallMenuGump;
+extern CLivePointer<CGMCallMenuGump> g_GMCallMenuGump;
 // Closes an open call menu (the page it belongs to went away).
 void CloseGMCallMenu();

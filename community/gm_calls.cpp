@@ -28,7 +28,7 @@
 
 CGMCallRecord g_GMCallRecord;
 uint32_t g_GMCallCustomerSerial = kGMCallNone;
-CHtmlGump* g_GMCallPageGump = nullptr;
+CLivePointer<CHtmlGump> g_GMCallPageGump;
 
 namespace {
 

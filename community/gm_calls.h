@@ -2,6 +2,7 @@
 // of waiting calls (message 0xCB).
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <span>
 #include <string>
@@ -34,7 +35,7 @@ struct CGMCallRecord {
 extern CGMCallRecord g_GMCallRecord;
 // The customer of the call being shown; 0xFFFFFFFF when none.
 extern uint32_t g_GMCallCustomerSerial;
-extern CHtmlGump* g_GMCallPageGump;
+extern CLivePointer<CHtmlGump> g_GMCallPageGump;
 
 // Reads a call from its fields (the payload after the length word, each field bounded by the
 // bytes there are). False for the empty queue's call id.

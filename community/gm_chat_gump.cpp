@@ -21,7 +21,7 @@
 #include "settings/options.h"
 #include "windows/window_func.h"
 
-CGMChatGump* g_GMChatGump = nullptr;
+CLivePointer<CGMChatGump> g_GMChatGump;
 
 namespace {
 

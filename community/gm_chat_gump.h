@@ -3,6 +3,7 @@
 // grip, built from the GM chat copies of the Unicode window controls.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <string>
 
@@ -84,7 +85,7 @@ private:
     void SendSessionLine(int32_t command) const;
 };
 
-extern CGMChatGump* g_GMChatGump;
+extern CLivePointer<CGMChatGump> g_GMChatGump;
 
 // Raises an open GM chat window; else, with a connected GM service, opens one at its remembered
 // place (or at 0, 0 with 640 x 480), minimized when it was remembered so.

@@ -24,7 +24,7 @@ std::map<int32_t, HelpTopic> g_HelpTopics;
 std::deque<int32_t> g_HelpRecentTopics;
 std::deque<HelpHistoryEntry> g_HelpHistory;
 std::vector<int32_t> g_HelpSearchResults;
-CContextHelpGump* g_ContextHelpGump = nullptr;
+CLivePointer<CContextHelpGump> g_ContextHelpGump;
 
 namespace {
 

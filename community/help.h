@@ -3,6 +3,7 @@
 // the pages.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -133,7 +134,7 @@ private:
     std::u16string m_PageText;
 };
 
-extern CContextHelpGump* g_ContextHelpGump;
+extern CLivePointer<CContextHelpGump> g_ContextHelpGump;
 
 // The menu bar's help toggle: an open context help window is kept on screen and raised;
 // otherwise one is made with the current help page.

@@ -10,7 +10,7 @@
 #include "windows/window_func.h"
 #include "world/player.h"
 
-CGump* g_MahjongBoardGump = nullptr;
+CLivePointer<CGump> g_MahjongBoardGump;
 
 namespace {
 
@@ -530,7 +530,7 @@ CMahjongBoard* GetMahjongBoard() {
     if (!g_MahjongBoardGump || !IsValidObject(g_MahjongBoardGump) ||
         !g_MahjongBoardGump->IsMahjongBoardGump())
         return nullptr;
-    return static_cast<CMahjongBoardWindow*>(g_MahjongBoardGump)->GetModel();
+    return static_cast<CMahjongBoardWindow*>(g_MahjongBoardGump.Get())->GetModel();
 }
 
 void OpenMahjongBoard(uint32_t serial) {

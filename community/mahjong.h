@@ -8,6 +8,7 @@
 // 3 the top edge. Positions are signed and always lie on the 670 x 670 board.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -287,7 +288,7 @@ protected:
     std::unique_ptr<CMahjongBoard> m_Model;
 };
 
-extern CGump* g_MahjongBoardGump;
+extern CLivePointer<CGump> g_MahjongBoardGump;
 // The model of the open window, or null.
 CMahjongBoard* GetMahjongBoard();
 // Opens the window for the table when none is open.

@@ -1,3 +1,3 @@
 #include "community/messenger_messages.h"
 
-CGump* g_MessengerMessagesGump = nullptr;
+CLivePointer<CGump> g_MessengerMessagesGump;

@@ -20,11 +20,11 @@
 #include "settings/option_hooks.h"
 #include "windows/window_func.h"
 
-CMessengerWebGump* g_MessengerWebGump = nullptr;
-CMessengerAddressBookGump* g_MessengerAddressBookGump = nullptr;
-CMessengerAddressPickerGump* g_MessengerAddressPickerGump = nullptr;
-CMessengerComposeGump* g_MessengerComposeGump = nullptr;
-CMessengerReadGump* g_MessengerReadGump = nullptr;
+CLivePointer<CMessengerWebGump> g_MessengerWebGump;
+CLivePointer<CMessengerAddressBookGump> g_MessengerAddressBookGump;
+CLivePointer<CMessengerAddressPickerGump> g_MessengerAddressPickerGump;
+CLivePointer<CMessengerComposeGump> g_MessengerComposeGump;
+CLivePointer<CMessengerReadGump> g_MessengerReadGump;
 CMessengerPlacement g_MessengerWebPlacement;
 CMessengerPlacement g_MessengerMessagesPlacement;
 std::u16string g_MessengerHomePage = kMessengerHomePage;
@@ -51,6 +51,9 @@ bool IsLive(const CGump* gump) {
 
 template <class T> T* Live(T* gump) {
     return IsLive(gump) ? gump : nullptr;
+}
+template <class T> T* Live(const CLivePointer<T>& gump) {
+    return Live(gump.Get());
 }
 
 std::u16string Number(int32_t n) {
@@ -164,8 +167,9 @@ void OpenMessageAction(CMessengerGump* window, int32_t command, int32_t index, b
 } // namespace
 
 CMessengerMessagesGump* MessengerMessagesWindow() {
-    return IsLive(g_MessengerMessagesGump) ? static_cast<CMessengerMessagesGump*>(g_MessengerMessagesGump)
-                                           : nullptr;
+    return IsLive(g_MessengerMessagesGump)
+               ? static_cast<CMessengerMessagesGump*>(g_MessengerMessagesGump.Get())
+               : nullptr;
 }
 
 std::u16string MessengerAccountAddress() {

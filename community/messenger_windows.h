@@ -5,6 +5,7 @@
 // lines.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,12 +20,12 @@ class CMessengerAddressPickerGump;
 class CMessengerComposeGump;
 class CMessengerReadGump;
 
-extern CMessengerWebGump* g_MessengerWebGump;
-extern CMessengerAddressBookGump* g_MessengerAddressBookGump;
-extern CMessengerAddressPickerGump* g_MessengerAddressPickerGump;
+extern CLivePointer<CMessengerWebGump> g_MessengerWebGump;
+extern CLivePointer<CMessengerAddressBookGump> g_MessengerAddressBookGump;
+extern CLivePointer<CMessengerAddressPickerGump> g_MessengerAddressPickerGump;
 // Also the help-mail window.
-extern CMessengerComposeGump* g_MessengerComposeGump;
-extern CMessengerReadGump* g_MessengerReadGump;
+extern CLivePointer<CMessengerComposeGump> g_MessengerComposeGump;
+extern CLivePointer<CMessengerReadGump> g_MessengerReadGump;
 // The open messages window as its own class (g_MessengerMessagesGump holds it as a gump).
 CMessengerMessagesGump* MessengerMessagesWindow();
 

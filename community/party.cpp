@@ -29,8 +29,8 @@ uint8_t g_PartyInvitePending = 0;
 // A player outside a party counts as its leader, so the window offers adding members at once.
 uint8_t g_PartyLootAllowed = 1;
 uint8_t g_IsPartyLeader = 1;
-CPartyGump* g_PartyGump = nullptr;
-CPartyChatGump* g_PartyChatGump = nullptr;
+CLivePointer<CPartyGump> g_PartyGump;
+CLivePointer<CPartyChatGump> g_PartyChatGump;
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The party list, the party window and the party chat window.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,8 +117,8 @@ public:
 };
 
 // The open party window and party chat window, or null.
-extern CPartyGump* g_PartyGump;
-extern CPartyChatGump* g_PartyChatGump;
+extern CLivePointer<CPartyGump> g_PartyGump;
+extern CLivePointer<CPartyChatGump> g_PartyChatGump;
 // Open or raise the party window and the party chat window (the latter only
 // while the player is in the party list).
 void OpenPartyGump();

@@ -293,7 +293,7 @@ void CCharCreationGump::ConfirmCharacterAppearance() {
     }
     m_Visible = 0;
     CopyTextSetting(g_CharacterName, name);
-    auto* map = static_cast<CCityMapGump*>(g_CityMapGump);
+    auto* map = static_cast<CCityMapGump*>(g_CityMapGump.Get());
     if (!map) {
         map = new CCityMapGump(this, kMapArt);
         g_CityMapGump = map;

@@ -33,8 +33,8 @@
 #include "world/login_world.h"
 #include "world/view_size.h"
 
-CLoginGump* g_LoginGump = nullptr;
-CToggleControlGump* g_UploadBackToggle = nullptr;
+CLivePointer<CLoginGump> g_LoginGump;
+CLivePointer<CToggleControlGump> g_UploadBackToggle;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // one, and the confirmation of a deletion.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,11 +70,11 @@ public:
     int32_t m_Count = 0;
 };
 
-extern CLoginGump* g_LoginGump;
+extern CLivePointer<CLoginGump> g_LoginGump;
 class CToggleControlGump;
 // The character list's check box that asks the server to send its stored settings files
 // back (shown only while server-stored settings are on); null without one.
-extern CToggleControlGump* g_UploadBackToggle;
+extern CLivePointer<CToggleControlGump> g_UploadBackToggle;
 
 // The prompt for the password of a character that has one.
 class CPlayCharGump : public CGump {

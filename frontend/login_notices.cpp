@@ -10,7 +10,7 @@
 #include "gump/message_box.h"
 #include "handlers/login_func.h"
 
-CGump* g_LoginProgressGump = nullptr;
+CLivePointer<CGump> g_LoginProgressGump;
 
 namespace {
 

@@ -3,12 +3,13 @@
 // deletes or replaces.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <string_view>
 
 class CGump;
 
-extern CGump* g_LoginProgressGump;
+extern CLivePointer<CGump> g_LoginProgressGump;
 
 // How a notice looks and what its OK does.
 struct NoticeStyle {

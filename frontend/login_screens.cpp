@@ -5,10 +5,10 @@
 #include "frontend/main_menu.h"
 #include "gump/focus.h"
 
-CGump* g_AcctLoginGump = nullptr;
-CGump* g_CreationStatsGump = nullptr;
-CGump* g_CharCreationGump = nullptr;
-CGump* g_CityMapGump = nullptr;
+CLivePointer<CGump> g_AcctLoginGump;
+CLivePointer<CGump> g_CreationStatsGump;
+CLivePointer<CGump> g_CharCreationGump;
+CLivePointer<CGump> g_CityMapGump;
 
 void OpenLoginServerChoice() {
     // A small plain list over the start screen, filled here in the default order: no server

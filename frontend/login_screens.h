@@ -3,18 +3,19 @@
 // the creation screens.
 #pragma once
 
+#include "base/memory.h"
 #include "frontend/character_list.h"
 #include "frontend/server_list.h"
 #include "gump/gump.h"
 #include <cstdint>
 
 // The account box of the start screen.
-extern CGump* g_AcctLoginGump;
+extern CLivePointer<CGump> g_AcctLoginGump;
 
 // The creation screens and the start-location map.
-extern CGump* g_CreationStatsGump;
-extern CGump* g_CharCreationGump;
-extern CGump* g_CityMapGump;
+extern CLivePointer<CGump> g_CreationStatsGump;
+extern CLivePointer<CGump> g_CharCreationGump;
+extern CLivePointer<CGump> g_CityMapGump;
 
 class CButtonGump;
 
@@ -30,6 +31,11 @@ void StartNewCharacter();
 void OpenLoginServerChoice();
 // Deletes a screen when it exists and clears the pointer to it.
 template <class T> void DeleteScreen(T*& screen) {
+    T* doomed = screen;
+    screen = nullptr;
+    delete doomed;
+}
+template <class T> void DeleteScreen(CLivePointer<T>& screen) {
     T* doomed = screen;
     screen = nullptr;
     delete doomed;

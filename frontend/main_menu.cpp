@@ -40,7 +40,7 @@
 #include "windows/video_gump.h"
 #include "world/view_size.h"
 
-CMainMenuGump* g_MainMenuGump = nullptr;
+CLivePointer<CMainMenuGump> g_MainMenuGump;
 
 const char* const kAccountPageUrl = "https://account.quellmoor.example/";
 const char* const kRegistrationPageUrl = "https://account.quellmoor.example/register";
@@ -415,7 +415,7 @@ void OpenMainMenuAfterVideos() {
         return;
     }
     if (g_AcctLoginGump && g_AcctLoginGump->IsAcctLoginGump()) {
-        auto* box = static_cast<CAcctLoginGump*>(g_AcctLoginGump);
+        auto* box = static_cast<CAcctLoginGump*>(g_AcctLoginGump.Get());
         // As the box first chose: the account name while it is empty, else the password.
         const bool noAccount = box->m_AccountEntry && box->m_AccountEntry->GetText().empty();
         CInputControlHighlightGump* entry =

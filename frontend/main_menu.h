@@ -2,6 +2,7 @@
 // name and a password and submits them to a login server.
 #pragma once
 
+#include "base/memory.h"
 #include <string>
 
 #include "gump/gump.h"
@@ -59,7 +60,7 @@ public:
     bool m_RatingsButtonShown = false;
 };
 
-extern CMainMenuGump* g_MainMenuGump;
+extern CLivePointer<CMainMenuGump> g_MainMenuGump;
 
 // "QM Version <version>" and the patch part: " (Patch n)", or " (Patch Unknown)" for -1.
 std::string BuildVersionLabelText(const char* version, int32_t patch);

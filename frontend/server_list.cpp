@@ -25,7 +25,7 @@
 #include "settings/config_values.h"
 #include "settings/settings_file.h"
 
-CServerListGump* g_ServerListGump = nullptr;
+CLivePointer<CServerListGump> g_ServerListGump;
 
 namespace {
 

@@ -2,6 +2,7 @@
 // and packet loss, three sorts, the preselected server, and the arrows to go on or back.
 #pragma once
 
+#include "base/memory.h"
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -50,7 +51,7 @@ public:
     CScrollchoiceGump* m_List = nullptr;
 };
 
-extern CServerListGump* g_ServerListGump;
+extern CLivePointer<CServerListGump> g_ServerListGump;
 
 enum class ServerSortKey { TimeZoneDistance, Load, Ping };
 

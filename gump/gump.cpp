@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "graphics/pixel/art.h"
@@ -92,7 +93,9 @@ Rect BoxAt(int32_t x, int32_t y, int32_t width, int32_t height) {
 void ScreenOffset(const CGump* start, int32_t& x, int32_t& y) {
     bool gameArea = false;
     int64_t sumX = x, sumY = y;
-    for (const CGump* gump = start; gump && IsValidObject(gump); gump = gump->m_Parent) {
+    // A window whose end waits still knows where it stood: the entry point that ended it may
+    // still ask.
+    for (const CGump* gump = start; gump && IsAllocatedObject(gump); gump = gump->m_Parent) {
         sumX += gump->m_X;
         sumY += gump->m_Y;
         gameArea = gameArea || gump->IsGameAreaRelative();
@@ -159,8 +162,11 @@ void SaveOverhangingChildren(const CGump* parent, const Rect& parentRect, const 
     }
 }
 
-// Links the gump as the front of the parent's child list, or of the top-level list.
+// Links the gump as the front of the parent's child list, or of the top-level list. A window
+// that has ended never comes back into a list (an entry point that ended its window may still
+// raise it).
 void LinkFirst(CGump* gump, CGump* parent) {
+    if (!IsValidObject(gump)) return;
     Unlink(gump);
     gump->m_Parent = parent;
     CGump*& head = parent ? parent->m_FirstChild : g_GumpListHead;
@@ -302,30 +308,10 @@ CGump::CGump(int32_t x, int32_t y, int32_t, CSceneObject* object, int32_t frameC
 }
 
 CGump::~CGump() {
-    // A gump that goes while minimized frees its grid place for the next one.
-    if (m_HoldsIconPlace) FreeMinimizedPlace(m_IconPlaceX, m_IconPlaceY);
-    m_HoldsIconPlace = 0;
-    m_IconPlaceX = m_IconPlaceY = 0;
+    ForgetGumpOutsideTree(this);
     if (g_GumpTickNext == this) g_GumpTickNext = m_Next;
     if (g_GumpIterNext == this) g_GumpIterNext = m_Next;
-
-    if (g_CaptureGump == this) SetMouseCapture(nullptr);
-    if (g_HoverGump == this) g_HoverGump = nullptr;
-    if (g_FocusGump == this) ReleaseGumpFocus();
-    if (g_ModalGump == this) g_ModalGump = nullptr;
     ForgetDeferredDelete(this);
-    ForgetListBoxOwner(this);
-    // Single-instance pointers and remembered gumps never outlive the gump.
-    if (g_HelpTextPopup == this) g_HelpTextPopup = nullptr;
-    if (g_BackpackGump == this) g_BackpackGump = nullptr;
-    if (g_OptionsGump == this) g_OptionsGump = nullptr;
-    ForgetTooltipHover(this);
-
-    for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next)
-        if (gump->IsWaitingGump()) static_cast<CWaitingGump*>(gump)->ForgetOwner(this);
-
-    ForgetGumpInObject(m_Object, this);
-    if (g_Player && g_Player->m_HighlightGump == this) g_Player->m_HighlightGump = nullptr;
     m_Object = nullptr;
 
     {
@@ -333,6 +319,8 @@ CGump::~CGump() {
         const bool wasSuppressed = g_SuppressDisconnect;
         CGump* const savedIter = g_GumpIterNext;
         g_SuppressDisconnect = true;
+        // Parts that ended before the window did have left its child list, but are still its own.
+        DeleteEndedChildrenOf(this);
         while (m_FirstChild) {
             CGump* child = m_FirstChild;
             g_GumpIterNext = child->m_Next;
@@ -348,8 +336,75 @@ CGump::~CGump() {
     m_FrameCount = 0;
 }
 
+void ForgetGumpOutsideTree(CGump* gump) {
+    // A gump that goes while minimized frees its grid place for the next one.
+    if (gump->m_HoldsIconPlace) FreeMinimizedPlace(gump->m_IconPlaceX, gump->m_IconPlaceY);
+    gump->m_HoldsIconPlace = 0;
+    gump->m_IconPlaceX = gump->m_IconPlaceY = 0;
+
+    if (g_CaptureGump == gump) SetMouseCapture(nullptr);
+    if (g_HoverGump == gump) g_HoverGump = nullptr;
+    if (g_FocusGump == gump) ReleaseGumpFocus();
+    if (g_ModalGump == gump) g_ModalGump = nullptr;
+    ForgetListBoxOwner(gump);
+    // Single-instance pointers and remembered gumps never outlive the gump.
+    if (g_HelpTextPopup == gump) g_HelpTextPopup = nullptr;
+    if (g_BackpackGump == gump) g_BackpackGump = nullptr;
+    if (g_OptionsGump == gump) g_OptionsGump = nullptr;
+    ForgetTooltipHover(gump);
+    ForEachGumpTree([gump](CGump* window) {
+        if (window->IsWaitingGump()) static_cast<CWaitingGump*>(window)->ForgetOwner(gump);
+    });
+
+    ForgetGumpInObject(gump->m_Object, gump);
+    if (g_Player && g_Player->m_HighlightGump == gump) g_Player->m_HighlightGump = nullptr;
+}
+
+namespace {
+
+void CollectTree(CGump* gump, std::vector<CObjectHandle<CGump>>& tree) {
+    tree.emplace_back(gump);
+    for (CGump* child = gump->m_FirstChild; child; child = child->m_Next)
+        CollectTree(child, tree);
+}
+
+// The gump and every window inside it, retired ones too, which no visit may delete.
+template <typename Visit> void ForEachRetiredInTree(CGump* gump, const Visit& visit) {
+    visit(gump);
+    for (CGump* child = gump->m_FirstChild; child; child = child->m_Next)
+        ForEachRetiredInTree(child, visit);
+}
+
+// Visits the gump and every window inside it, each while it is still alive: a visit may end or
+// delete other parts of the tree.
+template <typename Visit> void ForEachInTree(CGump* gump, const Visit& visit) {
+    std::vector<CObjectHandle<CGump>> tree;
+    CollectTree(gump, tree);
+    for (const CObjectHandle<CGump>& window : tree)
+        if (CGump* live = window.Live()) visit(live);
+}
+
+} // namespace
+
+void EndGumpAtOnce(CGump* gump) {
+    // Every window of the tree leaves what names it outside the tree: the lists of its owners,
+    // the single-instance pointers, the registries, the world objects' pointers.
+    ForEachInTree(gump, [](CGump* window) {
+        if (!std::exchange(window->m_Ended, 1)) window->LeaveOwnerLists();
+        ForgetGumpOutsideTree(window);
+    });
+    // A walk standing on the window goes on with the one after it.
+    if (g_GumpTickNext == gump) g_GumpTickNext = gump->m_Next;
+    if (g_GumpIterNext == gump) g_GumpIterNext = gump->m_Next;
+    // Out of the window tree, so that no walk reaches it; its parent stays named, since it is
+    // still part of that window and the running entry point may still ask where it stands.
+    Unlink(gump);
+    ForEachInTree(gump, [](CGump* window) { RetireObject(window); });
+}
+
 bool IsInside(const CGump* gump, const CGump* window) {
-    for (; gump && IsValidObject(gump); gump = gump->m_Parent)
+    // Through windows whose end waits too: they are still parts of what they were in.
+    for (; gump && IsAllocatedObject(gump); gump = gump->m_Parent)
         if (gump == window) return true;
     return false;
 }
@@ -367,20 +422,37 @@ void CGump::operator delete(CGump* gump, std::destroying_delete_t) {
         DeleteGumpLater(gump);
         return;
     }
+    // What a window's end does may reach the window again (an owner that closes what it owns):
+    // the window goes once.
+    static std::vector<const CGump*> deleting;
+    if (std::find(deleting.begin(), deleting.end(), gump) != deleting.end()) return;
+    deleting.push_back(gump);
+    // A window whose end waited is destroyed as any other: its destructors find it and its parts
+    // alive. It has left everything already.
+    if (!IsValidObject(gump) && IsAllocatedObject(gump))
+        ForEachRetiredInTree(gump, [](CGump* window) { ReviveRetiredObject(window); });
+    // A window ends before it is destroyed, whole, as one whose deletion waits ends at once.
+    if (!std::exchange(gump->m_Ended, 1)) gump->LeaveOwnerLists();
     // The whole object's block: the window need not be the first base of its class.
     void* block = dynamic_cast<void*>(gump);
     gump->~CGump();
+    std::erase(deleting, gump);
     ::operator delete(block);
 }
 
 void CGump::Attach(CGump* gump, CGump* parent, int32_t) {
     if (!gump || gump == parent) return;
     LinkFirst(gump, parent);
+    // A part added to a window that has ended ends with it.
+    if (parent && !IsValidObject(parent) && IsAllocatedObject(parent)) {
+        ForEachInTree(gump, [](CGump* window) { RetireObject(window); });
+        return;
+    }
     if (!parent) ApplyMenubarRule(gump, MenubarMove::kPlaced);
 }
 
 void CGump::BringToFront(int32_t keepFocus) {
-    if (IsCharCreationGump() || IsNeverRaisedGump()) return;
+    if (IsCharCreationGump() || IsNeverRaisedGump() || !IsValidObject(this)) return;
     // The focus stays with a control of this gump, and with a window this gump is part of:
     // pressing a list or a button inside the focused window leaves its keys with it.
     if (!keepFocus && g_FocusGump && g_FocusGump->m_Parent != this && !IsInside(m_Parent, g_FocusGump))

@@ -146,9 +146,13 @@ public:
     virtual void OnDesignRoofDown() {}
     // The item-property gump's minimize hook.
     virtual void OnMinimizeButton() {}
-    // The window's end waits for an entry point of its own to return (DeleteGumpLater): it
-    // leaves at once every list outside the window tree that names it, whose owner may go on
-    // emptying it, or go away, meanwhile.
+    // The window ends: called once, by its deletion, while the window is still whole, before its
+    // destructor runs or, when the deletion waits for an entry point of its own to return
+    // (DeleteGumpLater), at once. It leaves every list, registry and pointer outside the window
+    // tree that names it, and does at once what its end does for others (a reply to the server, a
+    // place kept for the next window of its kind, an owner told), since a successor may open
+    // within the same call. What a class's destructor did for others belongs here; the destructor
+    // frees only what the window holds itself.
     virtual void LeaveOwnerLists() {}
 
     // Type and behaviour tests: a class answers true to its own test.
@@ -401,6 +405,8 @@ public:
     uint8_t m_NotHittable = 0;
     // Set while a held press drags the gump (the shared drag behaviours).
     int32_t m_Dragging = 0;
+    // Set once the window's end (LeaveOwnerLists) has run.
+    uint8_t m_Ended = 0;
 };
 
 // A member function of the parent gump that buttons and other controls call.
@@ -412,6 +418,14 @@ extern CGump* g_GumpListTail;
 
 // True when window is the gump or one of its ancestors (a null gump is inside nothing).
 bool IsInside(const CGump* gump, const CGump* window);
+// What names the gump outside its own tree lets go of it: the mouse capture, hover, focus and
+// modal places, the framework's single-instance pointers and owners, the world object's pointers.
+// The destructor calls it, and the end of a window whose deletion waits.
+void ForgetGumpOutsideTree(CGump* gump);
+// A window ends while an entry point of its own runs (DeleteGumpLater): each window of its tree
+// leaves what names it (LeaveOwnerLists, ForgetGumpOutsideTree), the window leaves its list, and
+// the tree is retired, so that no walk, look-up or handle reaches it; only the memory waits.
+void EndGumpAtOnce(CGump* gump);
 
 // Folds a value into a running hash of drawn state (DrawnState), and a buffer's identity and
 // count of changes (null: none).

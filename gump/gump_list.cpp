@@ -12,7 +12,7 @@
 #include "world/deferred_destruction.h"
 #include "world/world_objects.h"
 
-CGump* g_BackpackGump = nullptr;
+CLivePointer<CGump> g_BackpackGump;
 
 namespace {
 
@@ -30,20 +30,6 @@ const CSceneObject* HolderOf(const CSceneObject* object) {
 uint32_t MasterOf(uint32_t typeId) {
     const auto found = g_GenericMasters.find(typeId);
     return found == g_GenericMasters.end() ? typeId : found->second;
-}
-
-// A window whose end waits, and every window inside it, leaves the lists that name it.
-void LeaveOwnerListsOfTree(CGump* window) {
-    window->LeaveOwnerLists();
-    for (CGump* child = window->m_FirstChild; child; child = child->m_Next)
-        LeaveOwnerListsOfTree(child);
-}
-
-void ForgetObjectInGumpList(CGump* first, const CSceneObject* object) {
-    for (CGump* gump = first; gump; gump = gump->m_Next) {
-        if (gump->m_Object == object) gump->m_Object = nullptr;
-        ForgetObjectInGumpList(gump->m_FirstChild, object);
-    }
 }
 
 } // namespace
@@ -183,18 +169,20 @@ void CloseGameGumps() {
 }
 
 void DeleteGumpLater(CGump* gump) {
-    if (!gump || !IsValidObject(gump)) return;
-    // Gone for the player at once: not drawn, not hit, holding neither the mouse, the keys nor
-    // the modal place, also through a window inside it.
+    // Listed first: what the window's end does may ask for its deletion again.
+    if (!gump || !IsValidObject(gump) || IsDeleteDeferred(gump)) return;
+    g_DeferredDeletes.push_back(gump);
+    // Gone for the player and for the program at once: not drawn, not hit, holding neither the
+    // mouse, the keys nor the modal place, also through a window inside it; out of the window
+    // tree and of everything that names it, and no longer alive for any look-up, walk or handle.
+    // Only its memory waits, for the entry point that still runs on it.
     gump->m_Visible = 0;
     gump->m_NotHittable = 1;
     if (IsInside(g_CaptureGump, gump)) SetMouseCapture(nullptr);
     if (IsInside(g_FocusGump, gump)) ReleaseGumpFocus();
     if (IsInside(g_HoverGump, gump)) g_HoverGump = nullptr;
     if (IsInside(g_ModalGump, gump)) g_ModalGump = nullptr;
-    LeaveOwnerListsOfTree(gump);
-    if (std::find(g_DeferredDeletes.begin(), g_DeferredDeletes.end(), gump) == g_DeferredDeletes.end())
-        g_DeferredDeletes.push_back(gump);
+    EndGumpAtOnce(gump);
 }
 
 void RunDeferredGumpDeletes() {
@@ -225,6 +213,33 @@ bool IsGumpOpen(const CGump* gump) {
 
 void ForgetDeferredDelete(const CGump* gump) {
     std::erase(g_DeferredDeletes, gump);
+}
+
+void DeleteEndedChildrenOf(const CGump* parent) {
+    for (;;) {
+        const auto found = std::find_if(g_DeferredDeletes.begin(), g_DeferredDeletes.end(),
+                                        [parent](const CGump* gump) { return gump->m_Parent == parent; });
+        if (found == g_DeferredDeletes.end()) return;
+        CGump* const child = *found;
+        g_DeferredDeletes.erase(found);
+        delete child;
+    }
+}
+
+void ForEachGumpTree(const std::function<void(CGump*)>& visit) {
+    // The windows whose end waits are out of the tree but may still be reached by the entry
+    // point that ended them, so what forgets a going object forgets it there too.
+    const std::function<void(CGump*)> walk = [&](CGump* first) {
+        for (CGump* gump = first; gump; gump = gump->m_Next) {
+            visit(gump);
+            walk(gump->m_FirstChild);
+        }
+    };
+    walk(g_GumpListHead);
+    for (CGump* ended : g_DeferredDeletes) {
+        visit(ended);
+        walk(ended->m_FirstChild);
+    }
 }
 
 void CloseGenericGumpsByType(uint32_t typeId, int32_t) {
@@ -283,5 +298,7 @@ void ForgetObjectInGump(CGump* gump, const CSceneObject* object) {
 }
 
 void ForgetObjectInGumps(const CSceneObject* object) {
-    ForgetObjectInGumpList(g_GumpListHead, object);
+    ForEachGumpTree([object](CGump* gump) {
+        if (gump->m_Object == object) gump->m_Object = nullptr;
+    });
 }

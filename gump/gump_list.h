@@ -11,7 +11,7 @@ class CGump;
 class CSceneObject;
 
 // The bank-box gump: the container gump of the player's layer-29 container while it is open.
-extern CGump* g_BackpackGump;
+extern CLivePointer<CGump> g_BackpackGump;
 
 // The open paperdoll (for an object a mobile holds) or container gump (for an object a
 // container holds) among the top-level gumps, or null.
@@ -60,6 +60,11 @@ template <class T> bool IsGumpOpen(const CObjectHandle<T>& gump) {
 }
 // A gump deleted another way is no longer waiting (its destructor calls this).
 void ForgetDeferredDelete(const CGump* gump);
+// A window that goes deletes its parts that ended before it and wait (they left its child list).
+void DeleteEndedChildrenOf(const CGump* parent);
+// Every window there is, top-level trees front to back, then the trees whose end waits; for what
+// forgets a going object in every window that may still reach it. The visit changes no list.
+void ForEachGumpTree(const std::function<void(CGump*)>& visit);
 
 // Name labels of the all-names overlay, by serial.
 CGump* FindNameLabel(uint32_t serial);

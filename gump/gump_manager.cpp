@@ -20,7 +20,7 @@
 #include "world/view_size.h"
 #include "world/world_objects.h"
 
-CGump* g_OptionsGump = nullptr;
+CLivePointer<CGump> g_OptionsGump;
 int32_t g_DesktopSaveCount = 0;
 
 void InitGumpSystem() {

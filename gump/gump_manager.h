@@ -3,6 +3,7 @@
 // own, included here.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 
 #include "graphics/pixel/rect.h"
@@ -14,7 +15,7 @@
 class CGump;
 
 // Single-instance windows the framework keeps (null while closed).
-extern CGump* g_OptionsGump;
+extern CLivePointer<CGump> g_OptionsGump;
 
 // The gump-layer buffer, the cascade position, the device-context flag, and every list,
 // pointer and registry of the manager reset.

@@ -18,8 +18,8 @@
 #include "world/journal.h"
 #include "world/world_objects.h"
 
-CInputControlGump* g_MobilePickControl = nullptr;
-CInputControlGump* g_MobileNameControl = nullptr;
+CLivePointer<CInputControlGump> g_MobilePickControl;
+CLivePointer<CInputControlGump> g_MobileNameControl;
 
 namespace {
 

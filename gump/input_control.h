@@ -4,6 +4,7 @@
 // keyboard focus and tell their parent about every change.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <string>
 
@@ -231,9 +232,9 @@ protected:
 };
 
 // The 8-bit control waiting for the player to pick a mobile, or null.
-extern CInputControlGump* g_MobilePickControl;
+extern CLivePointer<CInputControlGump> g_MobilePickControl;
 // The 8-bit control whose picked mobile's name the server was asked for (0x98), or null.
-extern CInputControlGump* g_MobileNameControl;
+extern CLivePointer<CInputControlGump> g_MobileNameControl;
 
 // When gump is a live text entry of either kind, it renders itself again (the caret
 // follows the focus); any other gump is left alone.

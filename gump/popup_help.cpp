@@ -21,7 +21,7 @@ uint8_t g_PopupHelpPersistent = 1;
 int32_t g_PopupHelpDelay = 1000;
 int32_t g_PopupHelpTextColor = 0x7FFF;
 int32_t g_PopupHelpTextFont = 1;
-CGump* g_HelpTextPopup = nullptr;
+CLivePointer<CGump> g_HelpTextPopup;
 uint8_t g_HelpTextPopupBusy = 0;
 
 namespace {

@@ -2,6 +2,7 @@
 // help text and shows it in the help text popup.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 
 class CGump;
@@ -16,7 +17,7 @@ extern int32_t g_PopupHelpTextColor;
 extern int32_t g_PopupHelpTextFont; // 0 to 2
 
 // The help text popup while it is shown, else null.
-extern CGump* g_HelpTextPopup;
+extern CLivePointer<CGump> g_HelpTextPopup;
 // True when the popup says it is busy (it keeps itself open).
 extern uint8_t g_HelpTextPopupBusy;
 

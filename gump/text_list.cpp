@@ -17,7 +17,7 @@
 #include "settings/options.h"
 
 bool g_TextPopupFontActive = false;
-CGMChatTextListGump* g_GMChatTextList = nullptr;
+CLivePointer<CGMChatTextListGump> g_GMChatTextList;
 
 namespace {
 

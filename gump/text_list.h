@@ -4,6 +4,7 @@
 // list tells its owner of every change of its scroll state (OnContentScrolled).
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -141,7 +142,7 @@ protected:
 extern bool g_TextPopupFontActive;
 
 // The GM chat window's text list while the window is open (the window sets it), else null.
-extern CGMChatTextListGump* g_GMChatTextList;
+extern CLivePointer<CGMChatTextListGump> g_GMChatTextList;
 // The translation callback of the GM chat window: "name: text" (the name alone with ": ",
 // or the text alone, nothing when both are empty) becomes a line of the GM chat list in the
 // "ChatColorText" colour, tagged with the client's language.

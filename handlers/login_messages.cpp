@@ -662,7 +662,7 @@ void HandleLoginError(const uint8_t* message) {
         OpenLocalizedNotice(3000611, owner, logOut);
         break;
     default:
-        OpenLocalizedNotice(3000014, listOpen ? owner : g_AcctLoginGump, plain);
+        OpenLocalizedNotice(3000014, listOpen ? owner : g_AcctLoginGump.Get(), plain);
         break;
     }
 }

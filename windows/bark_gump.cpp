@@ -140,7 +140,6 @@ CBarkGump::CBarkGump(const char* text, int32_t) : CBarkGump() {
 
 CBarkGump::~CBarkGump() {
     LeaveChain();
-    if (!g_ArrangingBarks && !g_SuppressDisconnect && !g_DeletingOverheadTexts) FollowOverheadTexts(m_Owner);
     m_Owner = nullptr;
 }
 
@@ -154,8 +153,9 @@ void CBarkGump::LeaveChain() {
 
 void CBarkGump::LeaveOwnerLists() {
     // The owner's chain, emptied by the owner's end, must not wait for this text; and the owner
-    // may be gone by the time the text is deleted.
+    // may be gone by the time the text is deleted. The owner's other texts close up at once.
     LeaveChain();
+    if (!g_ArrangingBarks && !g_SuppressDisconnect && !g_DeletingOverheadTexts) FollowOverheadTexts(m_Owner);
     m_Owner = nullptr;
 }
 

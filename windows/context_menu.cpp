@@ -15,7 +15,7 @@ std::vector<ContextMenuEntry> g_ContextMenuEntries;
 uint32_t g_ContextMenuSerial = 0;
 int32_t g_ContextMenuX = 0;
 int32_t g_ContextMenuY = 0;
-CContextMenuGump* g_ContextMenuGump = nullptr;
+CLivePointer<CContextMenuGump> g_ContextMenuGump;
 uint8_t g_ContextMenuOpen = 0;
 
 namespace {

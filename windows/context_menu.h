@@ -2,6 +2,7 @@
 // object (0xBF sub-command 0x14), shown as a small pop-up menu at the point of the click.
 #pragma once
 
+#include "base/memory.h"
 #include "windows/window_func.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ extern std::vector<ContextMenuEntry> g_ContextMenuEntries;
 extern uint32_t g_ContextMenuSerial;
 extern int32_t g_ContextMenuX;
 extern int32_t g_ContextMenuY;
-extern CContextMenuGump* g_ContextMenuGump;
+extern CLivePointer<CContextMenuGump> g_ContextMenuGump;
 extern uint8_t g_ContextMenuOpen;
 
 // Sends 0xBF sub-command 0x13 when context menus are enabled or a direct server is set.

@@ -15,7 +15,7 @@
 #include "world/mobile.h"
 #include "world/player.h"
 
-CGump* g_FightingstyleGump = nullptr;
+CLivePointer<CGump> g_FightingstyleGump;
 
 namespace {
 

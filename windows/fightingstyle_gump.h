@@ -3,6 +3,7 @@
 // close and a right click drop the changes.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 
 #include "gump/gump.h"
@@ -53,7 +54,7 @@ public:
 };
 
 // The open fighting-style window (the last one built), or null.
-extern CGump* g_FightingstyleGump;
+extern CLivePointer<CGump> g_FightingstyleGump;
 
 // 0x72 with the player's current war-mode flag and the style.
 void SendFightingStyle(uint8_t mode, uint8_t firstValue, uint8_t secondValue);

@@ -42,7 +42,7 @@
 #include "world/serial_index.h"
 #include "world/view_size.h"
 
-CMapGump* g_GameAreaGump = nullptr;
+CLivePointer<CMapGump> g_GameAreaGump;
 int32_t g_GameAreaEdgeLayouts = 0;
 
 namespace {

@@ -3,6 +3,7 @@
 // the cursor, pathfinding) and keeps the two highlights the world drawing reads.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 
 #include "gump/gump.h"
@@ -84,7 +85,7 @@ private:
     void BeginDrag();
 };
 
-extern CMapGump* g_GameAreaGump;
+extern CLivePointer<CMapGump> g_GameAreaGump;
 
 // The two warning boxes (yes/no) about flagging the player criminal.
 void ConfirmCriminalTarget(uint32_t serial);

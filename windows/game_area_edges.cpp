@@ -11,25 +11,25 @@
 #include "windows/game_area.h"
 #include "world/view_size.h"
 
-CGameAreaEdgeGump* g_GameAreaEdgeTop = nullptr;
-CGameAreaEdgeGump* g_GameAreaEdgeBottom = nullptr;
-CGameAreaEdgeGump* g_GameAreaEdgeLeft = nullptr;
-CGameAreaEdgeGump* g_GameAreaEdgeRight = nullptr;
+CLivePointer<CGameAreaEdgeGump> g_GameAreaEdgeTop;
+CLivePointer<CGameAreaEdgeGump> g_GameAreaEdgeBottom;
+CLivePointer<CGameAreaEdgeGump> g_GameAreaEdgeLeft;
+CLivePointer<CGameAreaEdgeGump> g_GameAreaEdgeRight;
 
 namespace {
 
 constexpr int32_t kAcrossArt = 2700;
 constexpr int32_t kDownArt = 2701;
 
-CGameAreaEdgeGump** EdgeSlot(int32_t edge) {
-    static CGameAreaEdgeGump** const kSlots[4] = {&g_GameAreaEdgeTop, &g_GameAreaEdgeBottom,
-                                                  &g_GameAreaEdgeLeft, &g_GameAreaEdgeRight};
+CLivePointer<CGameAreaEdgeGump>* EdgeSlot(int32_t edge) {
+    static CLivePointer<CGameAreaEdgeGump>* const kSlots[4] = {&g_GameAreaEdgeTop, &g_GameAreaEdgeBottom,
+                                                               &g_GameAreaEdgeLeft, &g_GameAreaEdgeRight};
     return edge >= 0 && edge < 4 ? kSlots[edge] : nullptr;
 }
 
 // The strip in the slot (a strip deleted with the other gumps has emptied its slot).
 CGameAreaEdgeGump* LiveEdge(int32_t edge) {
-    CGameAreaEdgeGump** slot = EdgeSlot(edge);
+    CLivePointer<CGameAreaEdgeGump>* slot = EdgeSlot(edge);
     return slot ? *slot : nullptr;
 }
 

@@ -2,6 +2,7 @@
 // dragging one moves the whole game area inside the window, never past its edges.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 
 #include "gump/gump.h"
@@ -30,10 +31,10 @@ public:
     int32_t m_EdgeGrabY = 0;
 };
 
-extern CGameAreaEdgeGump* g_GameAreaEdgeTop;
-extern CGameAreaEdgeGump* g_GameAreaEdgeBottom;
-extern CGameAreaEdgeGump* g_GameAreaEdgeLeft;
-extern CGameAreaEdgeGump* g_GameAreaEdgeRight;
+extern CLivePointer<CGameAreaEdgeGump> g_GameAreaEdgeTop;
+extern CLivePointer<CGameAreaEdgeGump> g_GameAreaEdgeBottom;
+extern CLivePointer<CGameAreaEdgeGump> g_GameAreaEdgeLeft;
+extern CLivePointer<CGameAreaEdgeGump> g_GameAreaEdgeRight;
 
 // Makes the four strips, builds each and attaches it at the top level.
 void CreateGameAreaEdges();

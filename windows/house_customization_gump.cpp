@@ -26,7 +26,7 @@
 #include "world/player.h"
 #include "world/tile_data.h"
 
-CHouseCustomizationGump* g_HouseCustomizationGump = nullptr;
+CLivePointer<CHouseCustomizationGump> g_HouseCustomizationGump;
 
 namespace {
 

@@ -4,6 +4,7 @@
 // floor, how floors are shown, the roof height and the design's file operations.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 
 #include "gump/gump.h"
@@ -144,4 +145,4 @@ private:
 };
 
 // The open tool bar, or null.
-extern CHouseCustomizationGump* g_HouseCustomizationGump;
+extern CLivePointer<CHouseCustomizationGump> g_HouseCustomizationGump;

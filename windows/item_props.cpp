@@ -35,7 +35,7 @@ uint32_t g_ItemPropsHoverObject = 0;
 uint32_t g_ItemPropsHoverTime = 0;
 uint32_t g_ItemPropsHideTime = 0;
 int32_t g_ItemPropsNameFlag = 1;
-CNewItemPropGump* g_ItemPropsWindow = nullptr;
+CLivePointer<CNewItemPropGump> g_ItemPropsWindow;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // icon while nothing is shown.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <string_view>
 
@@ -90,7 +91,7 @@ public:
 };
 
 // The one window, or null.
-extern CNewItemPropGump* g_ItemPropsWindow;
+extern CLivePointer<CNewItemPropGump> g_ItemPropsWindow;
 
 // Modes 4 and above become 0; save also writes the option text.
 void SetItemPropsMode(int32_t mode, bool save);

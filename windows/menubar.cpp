@@ -9,8 +9,8 @@
 #include "settings/options.h"
 #include "windows/window_func.h"
 
-CMenubarGump* g_MenubarGump = nullptr;
-CButtonCaptionGump* g_MenubarHelpButton = nullptr;
+CLivePointer<CMenubarGump> g_MenubarGump;
+CLivePointer<CButtonCaptionGump> g_MenubarHelpButton;
 
 namespace {
 

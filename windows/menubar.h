@@ -2,6 +2,7 @@
 // eight caption buttons into the main windows.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 
 #include "windows/button_actions.h"
@@ -44,6 +45,6 @@ public:
     CToggleControlGump* m_Toggle = nullptr;
 };
 
-extern CMenubarGump* g_MenubarGump;
+extern CLivePointer<CMenubarGump> g_MenubarGump;
 // The last button, the context help toggle; the help code highlights it while a page waits.
-extern CButtonCaptionGump* g_MenubarHelpButton;
+extern CLivePointer<CButtonCaptionGump> g_MenubarHelpButton;

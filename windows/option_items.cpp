@@ -15,7 +15,7 @@
 #include "windows/options_gump.h"
 #include "windows/picker_gumps.h"
 
-CHueGump* g_OptionsHuePicker = nullptr;
+CLivePointer<CHueGump> g_OptionsHuePicker;
 COptionColor* g_OptionsHueItem = nullptr;
 
 namespace {

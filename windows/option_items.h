@@ -2,6 +2,7 @@
 // its value until the window applies it.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <string>
 
@@ -153,5 +154,5 @@ public:
 };
 
 // The hue picker a colour row opened, and the row waiting for its answer.
-extern CHueGump* g_OptionsHuePicker;
+extern CLivePointer<CHueGump> g_OptionsHuePicker;
 extern COptionColor* g_OptionsHueItem;

@@ -14,7 +14,7 @@
 #include "world/player.h"
 #include "world/view_size.h"
 
-CPointerGump* g_PointerGump = nullptr;
+CLivePointer<CPointerGump> g_PointerGump;
 
 CPointerGump::CPointerGump(int32_t worldX, int32_t worldY, int32_t baseIndex)
     : m_WorldX(worldX), m_WorldY(worldY), m_BaseIndex(baseIndex) {

@@ -2,6 +2,7 @@
 // world position the server names, flashing now and then; a click on it answers the server.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 
 #include "gump/gump.h"
@@ -43,4 +44,4 @@ private:
 };
 
 // The single pointer, or null before the server first names a target.
-extern CPointerGump* g_PointerGump;
+extern CLivePointer<CPointerGump> g_PointerGump;

@@ -30,7 +30,7 @@
 #include "world/view_centre.h"
 #include "world/world_objects.h"
 
-CRadarGump* g_RadarGump = nullptr;
+CLivePointer<CRadarGump> g_RadarGump;
 uint16_t g_RadarKeyColour = 0x421;
 
 namespace {

@@ -2,6 +2,7 @@
 // pixel a tile, turned to match the isometric view inside the key-coloured window of its art.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <vector>
 
@@ -82,7 +83,7 @@ private:
 };
 
 // The open radar window, or null.
-extern CRadarGump* g_RadarGump;
+extern CLivePointer<CRadarGump> g_RadarGump;
 
 // Radar colour arithmetic (exposed for tests): the three 5-bit channels of an RGB555 colour
 // times factor / 1000, lowered first so that no channel passes 31 (black stays black).

@@ -14,7 +14,7 @@
 #include "gump/popup_menu_look.h"
 #include "windows/shard_menu_func.h"
 
-CShardMenuGump* g_ShardMenuGump = nullptr;
+CLivePointer<CShardMenuGump> g_ShardMenuGump;
 
 namespace {
 

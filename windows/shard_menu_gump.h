@@ -3,6 +3,7 @@
 // beside it closes it) and the keyboard, as a system pop-up menu does.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -54,4 +55,4 @@ private:
 };
 
 // The open menu, or null.
-extern CShardMenuGump* g_ShardMenuGump;
+extern CLivePointer<CShardMenuGump> g_ShardMenuGump;

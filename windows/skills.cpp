@@ -41,7 +41,7 @@ uint16_t g_SkillValues[kSkillCount] = {};
 uint16_t g_SkillBaseValues[kSkillCount] = {};
 uint16_t g_SkillCaps[kSkillCount] = {};
 uint8_t g_SkillLocks[kSkillCount] = {};
-CSkillGump* g_SkillGump = nullptr;
+CLivePointer<CSkillGump> g_SkillGump;
 int32_t g_SkillGroupCount = 1;
 char g_SkillGroupNames[kSkillGroupLimit][kSkillGroupNameSize] = {"Miscellaneous"};
 int32_t g_SkillGroupOfSkill[kSkillCount] = {};

@@ -1,6 +1,7 @@
 // Skill names, the player's skill tables and the skills window.
 #pragma once
 
+#include "base/memory.h"
 #include <cstdint>
 #include <span>
 #include <string>
@@ -256,6 +257,6 @@ private:
 };
 
 // The player's skills window, or null.
-extern CSkillGump* g_SkillGump;
+extern CLivePointer<CSkillGump> g_SkillGump;
 // The system text that tells the player a skill changed.
 void ReportSkillChange(int32_t index, uint16_t value);

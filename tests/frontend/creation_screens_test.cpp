@@ -120,9 +120,9 @@ protected:
         g_CustomProfession = false;
     }
 
-    static CCreationStatsGump* Stats() { return static_cast<CCreationStatsGump*>(g_CreationStatsGump); }
-    static CCharCreationGump* Look() { return static_cast<CCharCreationGump*>(g_CharCreationGump); }
-    static CCityMapGump* Map() { return static_cast<CCityMapGump*>(g_CityMapGump); }
+    static CCreationStatsGump* Stats() { return static_cast<CCreationStatsGump*>(g_CreationStatsGump.Get()); }
+    static CCharCreationGump* Look() { return static_cast<CCharCreationGump*>(g_CharCreationGump.Get()); }
+    static CCityMapGump* Map() { return static_cast<CCityMapGump*>(g_CityMapGump.Get()); }
 
     // The visible button of a screen at x, y.
     static CButtonGump* ButtonAt(CGump* screen, int32_t x, int32_t y) {

@@ -465,7 +465,7 @@ TEST_F(DefaultWorldEndToEndTest, AMinuteInTheHamletThroughEveryWindow) {
         ClickOn(MenubarButton(kMenubarChatButton));
         ASSERT_TRUE(RunUntil(server, [] { return g_ChatNamePrompt != nullptr; }));
         ASSERT_EQ(SentSince(server, mark, 0xB5).size(), 1u);
-        auto* prompt = static_cast<CChatPromptGump*>(g_ChatNamePrompt);
+        auto* prompt = static_cast<CChatPromptGump*>(g_ChatNamePrompt.Get());
         EXPECT_EQ(prompt->m_Entry1->GetEditText(), u"Nell");
         ClickOn(prompt->m_OkButton);
         ASSERT_TRUE(

@@ -614,7 +614,7 @@ TEST_F(FrontEndTest, WithASingleSlotNewIsHiddenAndPlayingAnEmptyRowIsRefused) {
     g_LoginGump->PlayCharacter();
     EXPECT_EQ(ProgressText(), "No character to login with.");
     EXPECT_EQ(g_LoginGump->m_Visible, 0);
-    static_cast<CWaitingGump*>(g_LoginProgressGump)->CloseNoticeBox();
+    static_cast<CWaitingGump*>(g_LoginProgressGump.Get())->CloseNoticeBox();
     EXPECT_EQ(g_LoginGump->m_Visible, 1);
     g_LoginGump->AskDeleteCharacter();
     EXPECT_EQ(OpenNoticeTexts().front(), "No character to delete.");

@@ -56,7 +56,7 @@ protected:
     static CAcctLoginGump* OpenStartScreen() {
         g_MainMenuGump = new CMainMenuGump;
         CGump::Attach(g_MainMenuGump, nullptr, 0);
-        return static_cast<CAcctLoginGump*>(g_AcctLoginGump);
+        return static_cast<CAcctLoginGump*>(g_AcctLoginGump.Get());
     }
 
     // Characters typed into the gump with the keyboard focus.
@@ -69,7 +69,7 @@ protected:
     // The caret into the account name: it starts there only while no account name is
     // remembered, else in the password, and Tab alternates the two.
     static void ToAccountName() {
-        if (g_FocusGump != static_cast<CAcctLoginGump*>(g_AcctLoginGump)->m_AccountEntry) Key(9);
+        if (g_FocusGump != static_cast<CAcctLoginGump*>(g_AcctLoginGump.Get())->m_AccountEntry) Key(9);
     }
 
     static void PressButton(CButtonGump* button) {

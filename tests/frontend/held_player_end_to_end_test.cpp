@@ -177,7 +177,7 @@ TEST_F(HeldPlayerEndToEndTest, ThePlayerOutlivesEveryHolderAndTheNextLoginIsWhol
             server.CloseClient(client);
         ASSERT_TRUE(RunUntil(server, [] { return g_LoginProgressGump != nullptr; }));
     }
-    static_cast<CWaitingGump*>(g_LoginProgressGump)->CloseNoticeBox();
+    static_cast<CWaitingGump*>(g_LoginProgressGump.Get())->CloseNoticeBox();
     RunDeferredGumpDeletes();
     ASSERT_NE(g_MainMenuGump, nullptr);
 

@@ -123,10 +123,10 @@ TEST_F(LoginEndToEndTest, NoListeningLoginServerIsToldAndItsOkBringsTheBoxBack) 
     ASSERT_TRUE(RunUntil(none, [] { return !g_LoginActive; }));
     EXPECT_EQ(ProgressText(), "Couldn't connect to Quellmoor.  Please try again in a few moments.");
     EXPECT_EQ(g_AcctLoginGump->m_Visible, 0);
-    static_cast<CWaitingGump*>(g_LoginProgressGump)->CloseNoticeBox();
+    static_cast<CWaitingGump*>(g_LoginProgressGump.Get())->CloseNoticeBox();
     EXPECT_EQ(g_AcctLoginGump->m_Visible, 1);
     // The texts are kept for another try.
-    EXPECT_EQ(static_cast<CAcctLoginGump*>(g_AcctLoginGump)->m_AccountEntry->GetText(), "alice");
+    EXPECT_EQ(static_cast<CAcctLoginGump*>(g_AcctLoginGump.Get())->m_AccountEntry->GetText(), "alice");
 }
 
 TEST_F(LoginEndToEndTest, TheServerListsBackArrowClosesTheConnectionAndBuildsANewStartScreen) {
@@ -147,7 +147,7 @@ TEST_F(LoginEndToEndTest, TheServerListsBackArrowClosesTheConnectionAndBuildsANe
     EXPECT_EQ(g_LoginProgressGump, nullptr);
     EXPECT_EQ(GetWindowTitleText(), "");
     // The account name comes back in the new box.
-    EXPECT_EQ(static_cast<CAcctLoginGump*>(g_AcctLoginGump)->m_AccountEntry->GetText(), "alice");
+    EXPECT_EQ(static_cast<CAcctLoginGump*>(g_AcctLoginGump.Get())->m_AccountEntry->GetText(), "alice");
 }
 
 TEST_F(LoginEndToEndTest, TheCharacterListsBackArrowLogsInAgainForANewServerList) {
@@ -257,7 +257,7 @@ TEST_F(LoginEndToEndTest, TheOkOfConnectionLostInTheWorldLeadsToAFreshStartScree
     EXPECT_EQ(ProgressText(), "Connection lost");
     EXPECT_NE(g_GameViewActive, 0);
 
-    static_cast<CWaitingGump*>(g_LoginProgressGump)->CloseNoticeBox();
+    static_cast<CWaitingGump*>(g_LoginProgressGump.Get())->CloseNoticeBox();
     // The notice goes once its button's handling is over, as the mouse entry points have it.
     RunDeferredGumpDeletes();
     EXPECT_EQ(g_GameViewActive, 0);

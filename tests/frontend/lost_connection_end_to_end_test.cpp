@@ -137,7 +137,7 @@ TEST_F(LostConnectionEndToEndTest, NothingOfTheLostWorldReachesTheNextLogin) {
         EXPECT_EQ(g_TargetMode, 0);
         EXPECT_EQ(g_TargetCallback, nullptr);
     }
-    static_cast<CWaitingGump*>(g_LoginProgressGump)->CloseNoticeBox();
+    static_cast<CWaitingGump*>(g_LoginProgressGump.Get())->CloseNoticeBox();
     RunDeferredGumpDeletes();
     ASSERT_NE(g_MainMenuGump, nullptr);
     EXPECT_EQ(WorldWindows(), std::vector<std::string>{});

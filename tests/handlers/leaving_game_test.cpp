@@ -312,11 +312,13 @@ TEST_F(LeavingGameTest, ANoticesOkLogsOutOnlyWhenMadeWithTheLogoutFlag) {
         const uint64_t screen = ObjectIdOf(g_MainMenuGump);
         box->m_Visible = 0;
         g_LoginProgressGump = OpenNotice("Connecting... ", box, NoticeStyle{true, c.logOut, true});
-        const CObjectHandle<CWaitingGump> notice = static_cast<CWaitingGump*>(g_LoginProgressGump);
+        const CObjectHandle<CWaitingGump> notice = static_cast<CWaitingGump*>(g_LoginProgressGump.Get());
         notice->OnKey(13);
         if (c.logOut) {
-            // Its key is still being handled: it goes after that, as the window procedure has it.
-            EXPECT_TRUE(IsValidObject(notice));
+            // Its key is still being handled: it has ended, and its memory goes after that, as
+            // the window procedure has it.
+            EXPECT_FALSE(IsValidObject(notice));
+            EXPECT_TRUE(IsAllocatedObject(notice.Get()));
             EXPECT_EQ(notice->m_Visible, 0);
         }
         RunDeferredGumpDeletes();

@@ -60,14 +60,14 @@ inline std::vector<std::string> OpenNoticeTexts() {
 }
 
 inline std::string ProgressText() {
-    auto* box = dynamic_cast<CWaitingGump*>(g_LoginProgressGump);
+    auto* box = dynamic_cast<CWaitingGump*>(g_LoginProgressGump.Get());
     return box ? box->m_Text : std::string();
 }
 
 // How the progress notice lets the player go: its button as shown ("OK", "cancel", or "none"
 // when hidden), and ", busy" while it holds the busy cursor.
 inline std::string ProgressForm() {
-    auto* box = dynamic_cast<CWaitingGump*>(g_LoginProgressGump);
+    auto* box = dynamic_cast<CWaitingGump*>(g_LoginProgressGump.Get());
     if (!box) return {};
     std::string button = "none";
     for (CGump* child = box->m_FirstChild; child; child = child->m_Next)
@@ -136,11 +136,13 @@ protected:
         // The hourly survey message would come between the login's own messages: the survey's
         // tests switch it on.
         g_OptionCollectMetrics = 0;
-        for (CGump** screen :
-             {&g_AcctLoginGump, reinterpret_cast<CGump**>(&g_ServerListGump),
-              reinterpret_cast<CGump**>(&g_LoginGump), &g_CreationStatsGump, &g_CharCreationGump,
-              &g_CityMapGump, reinterpret_cast<CGump**>(&g_MainMenuGump)})
-            DeleteScreen(*screen);
+        DeleteScreen(g_AcctLoginGump);
+        DeleteScreen(g_ServerListGump);
+        DeleteScreen(g_LoginGump);
+        DeleteScreen(g_CreationStatsGump);
+        DeleteScreen(g_CharCreationGump);
+        DeleteScreen(g_CityMapGump);
+        DeleteScreen(g_MainMenuGump);
         while (g_GumpListHead)
             delete g_GumpListHead;
         SetWindowTitleText(nullptr);

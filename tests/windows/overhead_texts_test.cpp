@@ -72,7 +72,9 @@ TEST_F(OverheadTextTest, AnObjectThatGoesWhileOneOfItsTextsTakesInputLeavesThatT
         // taken out of its chain at once, the pressed one waiting hidden for the press to end.
         const CGumpEntry press(pressed);
         object->Destroy();
-        EXPECT_TRUE(IsValidObject(handle));
+        // Ended for everyone at once; only its memory waits for the press.
+        EXPECT_FALSE(IsValidObject(handle));
+        EXPECT_TRUE(IsAllocatedObject(pressed));
         EXPECT_EQ(pressed->m_Visible, 0);
         EXPECT_EQ(pressed->m_Owner, nullptr);
     }

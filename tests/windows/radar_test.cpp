@@ -20,6 +20,7 @@
 #include "picture_check.h"
 #include "png_writer.h"
 #include "settings/options.h"
+#include "support/scripted_input.h"
 #include "support/settings_folder.h"
 #include "tools/make_install/install_writer.h"
 #include "tools/make_install/synthetic_world.h"
@@ -306,27 +307,88 @@ TEST_F(RadarTest, TheCentreDotBlinksOnTheScreen) {
     EXPECT_EQ(shown(), under);
 }
 
+// The pointer and the left button through the framework's entry points, a frame apart.
+void MoveTo(int32_t x, int32_t y) {
+    PlayMouseEvents({MouseEvent(platform::EventKind::MouseMove, x, y)});
+}
+void Press(int32_t x, int32_t y) {
+    PlayMouseEvents(
+        {MouseEvent(platform::EventKind::MouseMove, x, y), MouseEvent(platform::EventKind::MouseDown, x, y)});
+}
+void Release(int32_t x, int32_t y) {
+    PlayMouseEvents({MouseEvent(platform::EventKind::MouseUp, x, y)});
+}
+
+// The radars in the window list, with what a walk over it finds.
+std::vector<CGump*> ListedRadars() {
+    std::vector<CGump*> radars;
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        if (gump->IsRadarGump()) radars.push_back(gump);
+    return radars;
+}
+
 TEST_F(RadarTest, DraggedOnlyAfterFourPixelsAndKeptPartlyOnScreen) {
     CRadarGump* radar = Open(5010);
     ASSERT_NE(radar, nullptr);
+    const CObjectHandle<CGump> held = radar;
     // Whatever the pointer showed (a target cursor in the game), the radar's drag shows the normal one.
     g_GameViewActive = 1;
     SetCursorType(19); // the target cursor
-    radar->OnLeftDown(50, 50);
-    radar->OnMouseDrag(53, 54);
+    Press(radar->m_X + 50, radar->m_Y + 50);
+    const int32_t x = radar->m_X, y = radar->m_Y;
+    MoveTo(x + 53, y + 54);
     EXPECT_EQ(GetCursorType(), kNormalCursor);
     g_GameViewActive = 0;
-    EXPECT_EQ(radar->m_X, 0) << "a move of 4 pixels is no drag";
-    radar->OnMouseDrag(50 - 5000, 50 - 5000);
+    EXPECT_EQ(radar->m_X, x) << "a move of 4 pixels is no drag";
+    MoveTo(-5000, -5000);
     EXPECT_EQ(radar->m_X, 160 - radar->m_Width);
     EXPECT_EQ(radar->m_Y, 160 - radar->m_Height);
-    radar->OnMouseDrag(50 + 5000, 50 + 5000);
+    MoveTo(5000, 5000);
     EXPECT_EQ(radar->m_X, g_BackBufferWidth - 160);
     EXPECT_EQ(radar->m_Y, g_BackBufferHeight - 160);
-    radar->OnLeftUp(0, 0);
+    Release(5000, 5000);
     EXPECT_EQ(g_RadarGump, radar) << "the end of a drag is no click";
-    radar->OnRightUp(0, 0);
+    const int32_t insideX = radar->m_X + 50, insideY = radar->m_Y + 50;
+    PlayMouseEvents({MouseEvent(platform::EventKind::MouseMove, insideX, insideY),
+                     MouseEvent(platform::EventKind::MouseDown, insideX, insideY, 3),
+                     MouseEvent(platform::EventKind::MouseUp, insideX, insideY, 3)});
     EXPECT_EQ(g_RadarGump, nullptr);
+    EXPECT_FALSE(IsValidObject(held));
+    EXPECT_TRUE(ListedRadars().empty());
+}
+
+// A double click on the radar closes it from inside its own release and opens the other size in
+// its place; again and again, each time through the mouse.
+TEST_F(RadarTest, ADoubleClickSwitchesTheSizeAgainAndAgain) {
+    CRadarGump* first = Open(5010);
+    ASSERT_NE(first, nullptr);
+    first->MoveTo(100, 60, 1, nullptr, 0);
+    int32_t art = 5010;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        CRadarGump* radar = g_RadarGump;
+        ASSERT_NE(radar, nullptr);
+        const CObjectHandle<CGump> before = radar;
+        // The middle of the map, which answers the pointer at either size.
+        const int32_t x = radar->m_X + radar->m_Width / 2, y = radar->m_Y + radar->m_Height / 2;
+        ASSERT_EQ(GumpAtPoint(x, y, nullptr, 1), static_cast<CGump*>(radar));
+        PlayMouseEvents({MouseEvent(platform::EventKind::MouseMove, x, y),
+                         MouseEvent(platform::EventKind::MouseDown, x, y),
+                         MouseEvent(platform::EventKind::MouseUp, x, y),
+                         MouseEvent(platform::EventKind::MouseDown, x, y),
+                         MouseEvent(platform::EventKind::MouseUp, x, y)});
+        art = art == 5010 ? 5011 : 5010;
+        EXPECT_FALSE(IsValidObject(before)) << "the radar of the other size replaced it";
+        const std::vector<CGump*> radars = ListedRadars();
+        ASSERT_EQ(radars.size(), 1u);
+        EXPECT_EQ(radars.front(), static_cast<CGump*>(g_RadarGump));
+        EXPECT_EQ(radars.front()->m_ArtId, art);
+        EXPECT_EQ(radars.front()->m_X, 100);
+        EXPECT_EQ(radars.front()->m_Y, 60);
+        // The next double click comes after the double-click time.
+        m_Clock.Advance(2000);
+        UpdateMouse();
+    }
 }
 
 TEST_F(RadarTest, TwoSmallRequestsSwitchToTheLargeSize) {

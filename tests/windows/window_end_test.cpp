@@ -65,7 +65,8 @@ private:
             top = top->m_Parent;
         end();
         AfterEnd seen;
-        seen.alive = IsValidObject(this);
+        // Ended, but not freed under its own entry point.
+        seen.alive = IsAllocatedObject(this);
         if (seen.alive) {
             seen.hidden = top->m_Visible == 0;
             int32_t x = 0, y = 0;
