@@ -3,9 +3,11 @@
 // trade window with both containers, the rock goes into the own pane, the accept box sends the
 // player's wish and changes only with the server's answer (a second click sends it again), and
 // a right click on the window sends one cancel, whose close destroys both trade containers
-// while the server puts the offer back into the backpack.
+// while the server puts the offer back into the backpack. In the default world, part of a stack
+// lifted through the amount picker is what the trade offers, and the rest stays in the backpack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "support/scripted_input.h"
 #include "windows/container_gump.h"
 #include "windows/game_area.h"
+#include "windows/speech_entry.h"
 #include "windows/trade_gump.h"
 #include "windows/window_func.h"
 #include "world/mobile.h"
@@ -160,6 +163,71 @@ TEST_F(TradeEndToEndTest, ADropOnThePedlarTradesUntilTheCancelClosesIt) {
     EXPECT_EQ(FindObjectBySerial(kCoins), nullptr);
     EXPECT_EQ(ContentsOf(kBackpack), (std::vector<uint32_t>{kCloak, kRock}));
     EXPECT_EQ(static_cast<CMobile*>(FindObjectBySerial(kPedlar))->m_TradeGump, nullptr);
+}
+
+// In the default world (scripts/run's): 10 of the backpack's 25 coins lifted through the amount
+// picker and dropped on Orrin. The server splits the stack, so the backpack shows the other 15 at
+// once, the trade offers 10, and after Orrin's exchange the backpack holds the 15 and his offer.
+TEST_F(TradeEndToEndTest, TenOfTheBackpacksCoinsLiftedThroughThePickerAreOfferedToOrrin) {
+    constexpr uint32_t kPurse = 0x40000102, kOrrinsCoins = 0x40000602, kOrrinsRock = 0x40000603;
+    ASSERT_NO_FATAL_FAILURE(EnterDefaultWorld());
+    CScriptedServer& server = *m_DefaultWorld;
+    OpenMacroWindow(kBackpackMacroWindow);
+    ASSERT_TRUE(RunUntil(server, [] { return BackpackWindow() && ContentsOf(kBackpack).size() == 4; }));
+    // Put aside, clear of Orrin.
+    BackpackWindow()->MoveTo(0, 290, 1, nullptr, 1);
+    ASSERT_TRUE(RunUntil(server, [] { return FindObjectBySerial(kPedlar) != nullptr; }));
+    const std::vector<uint32_t> before = ContentsOf(kBackpack);
+    ASSERT_EQ(FindObjectBySerial(kPurse)->m_Amount, 25);
+
+    // Pressed and dragged, the coins ask for the amount; 10 typed and Enter lift them.
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(ScreenPointOn(BackpackWindow(), kPurse, x, y));
+    const size_t mark = server.ReceivedMessages().size();
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, x, y), MouseEvent(EventKind::MouseDown, x, y),
+                     MouseEvent(EventKind::MouseMove, x + 10, y), MouseEvent(EventKind::MouseUp, x + 10, y)});
+    ASSERT_NE(FindGump([](CGump* gump) { return gump->IsStackGump(); }), nullptr);
+    for (const char key : {'1', '0', '\r'})
+        DispatchGameKey(key);
+    ASSERT_NE(g_HeldItem.dragGump, nullptr);
+    EXPECT_EQ(g_HeldItem.amount, 10);
+    // The server's rest: 15 coins in the backpack under a serial of their own.
+    uint32_t rest = 0;
+    ASSERT_TRUE(RunUntil(server, [&] {
+        for (uint32_t serial : ContentsOf(kBackpack))
+            if (std::find(before.begin(), before.end(), serial) == before.end()) rest = serial;
+        return rest != 0;
+    }));
+    EXPECT_EQ(SentSince(server, mark, 0x07), std::vector<Bytes>{PickUpRequest(kPurse, 10)});
+    EXPECT_EQ(FindObjectBySerial(rest)->m_Amount, 15);
+    EXPECT_EQ(FindObjectBySerial(rest)->m_Graphic, 8);
+    EXPECT_EQ(FindObjectBySerial(kPurse), nullptr) << "the ten are on the cursor";
+
+    // Dropped on Orrin: the trade offers the ten.
+    int32_t px = 0, py = 0;
+    ASSERT_TRUE(ScreenPointOn(FindObjectBySerial(kPedlar), px, py));
+    PlayMouseEvents({MouseEvent(EventKind::MouseMove, px, py), MouseEvent(EventKind::MouseDown, px, py),
+                     MouseEvent(EventKind::MouseUp, px, py)});
+    ASSERT_TRUE(RunUntil(server, [] {
+        return Trade() && ContentsOf(kOwn) == std::vector<uint32_t>{kPurse} && !g_HeldItem.pickUpPending;
+    }));
+    EXPECT_EQ(FindObjectBySerial(kPurse)->m_Amount, 10);
+    EXPECT_EQ(ItemName(*server.GetScenario().FindItem(kPurse)), "10 coins");
+    EXPECT_EQ(FindObjectBySerial(rest)->m_Amount, 15);
+
+    // Orrin accepts with the player: the offers change hands.
+    int32_t boxX = 0, boxY = 0;
+    Trade()->m_OwnBox->GetScreenPosition(boxX, boxY);
+    ClickAt(boxX + 10, boxY + 10);
+    ASSERT_TRUE(RunUntil(server, [] { return Trade() == nullptr && FindObjectBySerial(kOrrinsRock); }));
+    std::vector<uint32_t> after = before;
+    std::erase(after, kPurse);
+    after.insert(after.end(), {rest, kOrrinsCoins, kOrrinsRock});
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(ContentsOf(kBackpack), after);
+    EXPECT_EQ(FindObjectBySerial(rest)->m_Amount, 15);
+    EXPECT_EQ(FindObjectBySerial(kOrrinsCoins)->m_Amount, 10);
+    EXPECT_EQ(FindObjectBySerial(kPurse), nullptr) << "the ten are Orrin's";
 }
 
 } // namespace

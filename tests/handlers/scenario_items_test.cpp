@@ -165,7 +165,8 @@ TEST_F(ScenarioItems, DropsArePlacedOrSentBackWhereTheyCameFrom) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(Ask(PickUpRequest(c.serial, 1)).empty());
+        // Each taken whole (an amount of 0 asks for all of a stack).
+        EXPECT_TRUE(Ask(PickUpRequest(c.serial, 0)).empty());
         EXPECT_EQ(Ask(c.drop), (std::vector<Bytes>{c.answer, kDropAck}));
     }
     Scenario& world = m_Client.Server().GetScenario();
@@ -173,6 +174,113 @@ TEST_F(ScenarioItems, DropsArePlacedOrSentBackWhereTheyCameFrom) {
     EXPECT_EQ(world.FindItem(kCoins)->parent, 0u);
     EXPECT_EQ(world.FindItem(kCoins)->y, 82);
     EXPECT_EQ(world.FindItem(kPack)->layer, 21);
+}
+
+// 0x1A: an item on the ground with its amount and hue (the flags its serial and y carry).
+Bytes GroundItem(uint32_t serial, uint16_t graphic, uint16_t amount, uint16_t x, uint16_t y, int8_t z,
+                 uint16_t hue) {
+    Bytes b{0x1A, 0, 0};
+    PutU32BE(b, serial | 0x80000000);
+    PutU16BE(b, graphic);
+    PutU16BE(b, amount);
+    PutU16BE(b, x);
+    PutU16BE(b, y | 0x8000);
+    b.push_back(uint8_t(z));
+    PutU16BE(b, hue);
+    b[2] = uint8_t(b.size());
+    return b;
+}
+
+// Stacks in the backpack, on the ground and worn. The serial after the highest item's is one a
+// raw message of the scenario names, so the first rest takes the one after that.
+constexpr uint32_t kStackPack = 0x40000100, kPackCoins = 0x40000102, kGroundCoins = 0x40000110,
+                   kWornCoins = 0x40000120, kFirstRest = 0x40000122;
+constexpr const char* kStacks = "direct\n"
+                                "player 0x1234 400 84 84 0 2\n"
+                                "item 0x40000100 3 worn 21 art 60\n"
+                                "item 0x40000102 8 in 0x40000100 110 110 amount 25\n"
+                                "item 0x40000110 8 at 84 85 0 amount 12 hue 0x21\n"
+                                "item 0x40000120 8 worn 5 amount 3\n"
+                                "world 1D 40 00 01 21\n";
+
+TEST(ScenarioItemStacks, APartOfAStackIsLiftedAndTheRestStaysWhereItLayUnderANewSerial) {
+    const struct {
+        const char* what;
+        uint32_t serial;
+        uint16_t asked;
+        uint16_t lifted;
+        Bytes rest; // what the server sends of the rest; empty: nothing is left
+        uint16_t hue;
+    } cases[] = {
+        {"10 of the 25 coins in the backpack", kPackCoins, 10, 10,
+         ContainerItem(kFirstRest, 8, 15, 110, 110, kStackPack, 0), 0},
+        {"one of them", kPackCoins, 1, 1, ContainerItem(kFirstRest, 8, 24, 110, 110, kStackPack, 0), 0},
+        {"all but one", kPackCoins, 24, 24, ContainerItem(kFirstRest, 8, 1, 110, 110, kStackPack, 0), 0},
+        {"5 of the 12 hued coins on the ground", kGroundCoins, 5, 5,
+         GroundItem(kFirstRest, 8, 7, 84, 85, 0, 0x21), 0x21},
+        {"none asked for: the whole stack", kPackCoins, 0, 25, {}, 0},
+        {"all of it", kPackCoins, 25, 25, {}, 0},
+        {"more than there is", kPackCoins, 26, 25, {}, 0},
+        {"the most the field holds", kPackCoins, 0xFFFF, 25, {}, 0},
+        {"one of three worn: a layer holds one item, so it goes whole", kWornCoins, 1, 3, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDirectServerClient client;
+        ASSERT_TRUE(client.Connect(kStacks));
+        Scenario& world = client.Server().GetScenario();
+        const ScenarioItem before = *world.FindItem(c.serial);
+        const size_t items = world.items.size();
+        EXPECT_EQ(client.Ask(PickUpRequest(c.serial, c.asked)),
+                  c.rest.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{c.rest});
+        EXPECT_EQ(world.FindItem(c.serial)->amount, c.lifted);
+        const ScenarioItem* rest = world.FindItem(kFirstRest);
+        EXPECT_EQ(world.items.size(), items + (c.rest.empty() ? 0 : 1));
+        if (!c.rest.empty()) {
+            // The rest lies where the stack lay, as much as was left.
+            ASSERT_NE(rest, nullptr);
+            EXPECT_EQ(rest->amount, before.amount - c.lifted);
+            EXPECT_EQ(rest->parent, before.parent);
+            EXPECT_EQ(rest->x, before.x);
+            EXPECT_EQ(rest->y, before.y);
+            EXPECT_EQ(rest->hue, before.hue);
+        }
+        // The drop places what was lifted.
+        EXPECT_EQ(
+            client.Ask(DropRequest(c.serial, 30, 40, 0, kStackPack)),
+            (std::vector<Bytes>{ContainerItem(c.serial, 8, c.lifted, 30, 40, kStackPack, c.hue), kDropAck}));
+    }
+}
+
+TEST(ScenarioItemStacks, TheRestIsAnItemOfTheWorldFromThenOn) {
+    CDirectServerClient client;
+    ASSERT_TRUE(client.Connect(kStacks));
+    ASSERT_EQ(client.Ask(PickUpRequest(kPackCoins, 10)),
+              std::vector<Bytes>{ContainerItem(kFirstRest, 8, 15, 110, 110, kStackPack, 0)});
+    // The backpack opened while the ten are held shows the rest alone.
+    const std::vector<Bytes> opened = client.Ask(DoubleClickRequest(kStackPack));
+    ASSERT_EQ(opened.size(), 2u);
+    Bytes contents{0x3C, 0, 5 + 19, 0, 1};
+    const Bytes rest = ContainerItem(kFirstRest, 8, 15, 110, 110, kStackPack, 0);
+    contents.insert(contents.end(), rest.begin() + 1, rest.end());
+    EXPECT_EQ(opened[1], contents);
+    // The ten go onto the ground with their amount.
+    EXPECT_EQ(
+        client.Ask(DropRequest(kPackCoins, 85, 85, 0, 0xFFFFFFFF)),
+        (std::vector<Bytes>{{0x1A, 0, 16, 0xC0, 0, 0x01, 0x02, 0, 8, 0, 10, 0, 85, 0, 85, 0}, kDropAck}));
+    // The rest is named with its amount, and a part of it splits again under the next serial.
+    EXPECT_EQ(client.Ask(SingleClick(kFirstRest)), std::vector<Bytes>{ItemLabel(kFirstRest, 8, "15 coins")});
+    EXPECT_EQ(client.Ask(PickUpRequest(kFirstRest, 5)),
+              std::vector<Bytes>{ContainerItem(kFirstRest + 1, 8, 10, 110, 110, kStackPack, 0)});
+    EXPECT_EQ(client.Ask(DropRequest(kFirstRest, 0xFFFF, 0xFFFF, 0, 0x1234)),
+              (std::vector<Bytes>{ContainerItem(kFirstRest, 8, 5, 60, 90, kStackPack, 0), kDropAck}));
+    Scenario& world = client.Server().GetScenario();
+    EXPECT_EQ(world.FindItem(kPackCoins)->amount, 10);
+    ASSERT_NE(world.FindItem(kFirstRest), nullptr);
+    ASSERT_NE(world.FindItem(kFirstRest + 1), nullptr);
+    EXPECT_EQ(world.FindItem(kFirstRest)->amount, 5);
+    EXPECT_EQ(world.FindItem(kFirstRest + 1)->amount, 10);
+    EXPECT_EQ(world.FindItem(kFirstRest + 1)->parent, kStackPack);
 }
 
 TEST(ScenarioItemLines, ALineItCannotTakeIsNamed) {

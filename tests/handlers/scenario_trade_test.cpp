@@ -4,6 +4,7 @@
 // that accepts completes the exchange.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kPlayer = 0x1234, kPedlar = 0x102;
 constexpr uint32_t kPack = 0x40000100, kCloak = 0x40000101, kRock = 0x40000102;
 constexpr uint32_t kOwn = 0x40000600, kTheirs = 0x40000601, kCoins = 0x40000602;
+// The player's own coins; the rest of a part lifted from them takes the serial after the highest.
+constexpr uint32_t kPurse = 0x40000103, kPurseRest = 0x40000603;
 
 Bytes ContainerItem(uint32_t serial, uint16_t graphic, uint16_t amount, uint16_t x, uint16_t y,
                     uint32_t container, uint16_t hue) {
@@ -54,6 +57,7 @@ std::string World(bool accepts) {
                        "item 0x40000100 3 worn 21 art 60\n"
                        "item 0x40000101 9 in 0x40000100 60 75 hue 0x21\n"
                        "item 0x40000102 5 in 0x40000100 110 80\n"
+                       "item 0x40000103 8 in 0x40000100 90 100 amount 25\n"
                        "mobile 0x102 400 85 84 0 6 name Orrin the pedlar\n"
                        "trade 0x102 0x40000600 0x40000601") +
            (accepts ? " accepts\n" : "\n") + "item 0x40000602 8 in 0x40000601 30 12 amount 30\n";
@@ -121,6 +125,48 @@ TEST_F(ScenarioTrade, APartnerWhoAcceptsCompletesTheExchange) {
     Scenario& world = m_Client.Server().GetScenario();
     EXPECT_EQ(world.FindItem(kCoins)->parent, kPack);
     EXPECT_EQ(world.FindItem(kCloak)->parent, kTheirs) << "he offers it in the next trade";
+}
+
+// 10 of the player's 25 coins dropped on the pedlar: the trade offers the 10 while the 15 stay in
+// the backpack, and a cancel or the exchange moves the 10 alone.
+TEST(ScenarioTradeOfAPart, ThePartIsOfferedAndTheRestStaysInTheBackpack) {
+    for (const bool accepts : {false, true}) {
+        SCOPED_TRACE(accepts ? "exchanged" : "cancelled");
+        CDirectServerClient client;
+        ASSERT_TRUE(client.Connect(World(accepts)));
+        EXPECT_EQ(client.Ask(PickUpRequest(kPurse, 10)),
+                  std::vector<Bytes>{ContainerItem(kPurseRest, 8, 15, 90, 100, kPack, 0)});
+        const std::vector<Bytes> opened = client.Ask(DropRequest(kPurse, 0xFFFF, 0xFFFF, 0, kPedlar));
+        ASSERT_EQ(opened.size(), 6u);
+        EXPECT_EQ(opened[4], ContainerItem(kPurse, 8, 10, 30, 20, kOwn, 0)) << "the offer: 10 coins";
+        Scenario& world = client.Server().GetScenario();
+        if (accepts) {
+            EXPECT_EQ(client.Ask(TradeRequest(2, kOwn, 1)),
+                      (std::vector<Bytes>{
+                          TradeMessage(2, kOwn, 1, 1),
+                          ContainerItem(kCoins, 8, 30, 60, 90, kPack, 0),
+                          TradeMessage(1, kOwn, 0, 0),
+                      }));
+            EXPECT_EQ(world.FindItem(kPurse)->parent, kTheirs);
+        } else {
+            EXPECT_EQ(client.Ask(TradeRequest(1, kOwn, 0)),
+                      (std::vector<Bytes>{
+                          ContainerItem(kPurse, 8, 10, 60, 90, kPack, 0),
+                          TradeMessage(1, kOwn, 0, 0),
+                      }));
+            EXPECT_EQ(world.FindItem(kPurse)->parent, kPack);
+        }
+        EXPECT_EQ(world.FindItem(kPurse)->amount, 10);
+        ASSERT_NE(world.FindItem(kPurseRest), nullptr);
+        EXPECT_EQ(world.FindItem(kPurseRest)->amount, 15);
+        EXPECT_EQ(world.FindItem(kPurseRest)->parent, kPack);
+        EXPECT_EQ(world.FindItem(kCoins)->amount, 30);
+        // The backpack opened again holds the rest with its amount.
+        const std::vector<Bytes> pack = client.Ask(DoubleClickRequest(kPack));
+        ASSERT_EQ(pack.size(), 2u);
+        const Bytes rest = ContainerItem(kPurseRest, 8, 15, 90, 100, kPack, 0);
+        EXPECT_NE(std::search(pack[1].begin(), pack[1].end(), rest.begin() + 1, rest.end()), pack[1].end());
+    }
 }
 
 TEST(ScenarioTradeLines, ALineItCannotTakeIsNamed) {

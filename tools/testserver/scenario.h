@@ -43,9 +43,11 @@
 //                           art: a container, opened by a double click with that window art;
 //                           refuse: a pick-up is refused (0x27) with that reason; price and
 //                           name WORD: what a vendor asks for it and calls it (0x74).
-//                           A drop lands on the ground within 2 tiles of where the player
-//                           stands, in a container, or on the player (into the backpack, layer
-//                           21); anything else goes back where it came from.
+//                           A pick-up of part of a stack lifts the amount asked for: the rest
+//                           stays where it lay as an item of its own under a new serial, sent
+//                           at once (0x25 or 0x1A). A drop lands on the ground within 2 tiles
+//                           of where the player stands, in a container, or on the player (into
+//                           the backpack, layer 21); anything else goes back where it came from.
 //   mobile SERIAL BODY X Y Z DIRECTION [hue N] [notoriety N] [step MS] [talk MS] [paperdoll FLAGS] name
 //   NAME...
 //                           a person of the world (0x78 after the login), named by the rest of
@@ -457,6 +459,8 @@ struct Scenario {
     // The trade offered with the mobile, or the one whose own container this is; null for none.
     ScenarioTrade* FindTradeWith(uint32_t mobile);
     ScenarioTrade* FindTradeOf(uint32_t ownContainer);
+    // An item serial that nothing of the scenario names yet (tools/testserver/scenario_items.cpp).
+    uint32_t FreshItemSerial();
     // Where the server at this place of the list answers pings: its own address, or
     // 127.0.0.2 + place.
     uint32_t ServerAddress(size_t place) const;

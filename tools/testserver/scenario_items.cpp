@@ -1,11 +1,13 @@
 // The scenario's items as a game server keeps them: what the player wears and what lies on
 // the ground is sent after the login; a double click on a container opens it with its
-// contents; a pick-up is taken (or refused where the scenario says so); a drop puts the
-// held item on the ground within reach or into a container, and anything else sends it
-// back where it was. Every drop is acknowledged. A double click on a map opens its course map,
-// whose editing the server grants and ends in turn. A single click on an item names it over it.
+// contents; a pick-up is taken (or refused where the scenario says so), and one of part of a
+// stack leaves the rest where it lay under a new serial; a drop puts the held item on the
+// ground within reach or into a container, and anything else sends it back where it was.
+// Every drop is acknowledged. A double click on a map opens its course map, whose editing the
+// server grants and ends in turn. A single click on an item names it over it.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@ constexpr size_t kMapPinSize = 11;
 constexpr uint8_t kPinAppend = 1;
 constexpr uint8_t kPinEditRequest = 6;
 constexpr uint8_t kPinEditState = 7;
+// Serials with bit 30 set name items; the client takes the others for mobiles.
+constexpr uint32_t kFirstItemSerial = 0x40000000, kLastItemSerial = 0x7FFFFFFF;
 
 // The item is the container or lies somewhere inside it.
 bool IsWithin(Scenario& scenario, uint32_t container, uint32_t item) {
@@ -48,7 +52,47 @@ bool IsWithin(Scenario& scenario, uint32_t container, uint32_t item) {
     return false;
 }
 
+// Whether the message carries the serial (its four bytes in a row), as one naming that object
+// would: the scenario's raw messages are not parsed, so a serial they might name is left alone.
+bool Carries(const std::vector<uint8_t>& message, uint32_t serial) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(serial >> 24), static_cast<uint8_t>(serial >> 16),
+                              static_cast<uint8_t>(serial >> 8), static_cast<uint8_t>(serial)};
+    return std::search(message.begin(), message.end(), std::begin(bytes), std::end(bytes)) != message.end();
+}
+
 } // namespace
+
+uint32_t Scenario::FreshItemSerial() {
+    const auto named = [this](uint32_t serial) {
+        if (serial == playerSerial || FindItem(serial) || FindMobile(serial)) return true;
+        for (const ScenarioBoardMessage& message : boardMessages)
+            if (message.serial == serial) return true;
+        for (const ScenarioHouse& house : houses)
+            if (house.serial == serial) return true;
+        for (const ScenarioGump& gump : gumps)
+            if (gump.serial == serial) return true;
+        for (const ScenarioContextEntry& entry : contextEntries)
+            if (entry.serial == serial) return true;
+        for (const std::vector<uint8_t>& message : world)
+            if (Carries(message, serial)) return true;
+        for (const auto& message : later)
+            if (Carries(message.second, serial)) return true;
+        for (const ScenarioSaying& saying : sayings)
+            if (Carries(saying.message, serial)) return true;
+        for (const std::vector<uint8_t>& message : igrSessions)
+            if (Carries(message, serial)) return true;
+        return false;
+    };
+    // Counted on from the highest item serial, so that a new item reads as the newest one.
+    uint32_t serial = kFirstItemSerial;
+    for (const ScenarioItem& item : items)
+        if (item.serial <= kLastItemSerial) serial = std::max(serial, item.serial);
+    for (uint32_t tried = 0; tried < kLastItemSerial - kFirstItemSerial; ++tried) {
+        serial = serial >= kLastItemSerial ? kFirstItemSerial + 1 : serial + 1;
+        if (!named(serial)) return serial;
+    }
+    return 0;
+}
 
 std::vector<uint8_t> ItemLabel(const ScenarioItem& item, const std::string& text) {
     constexpr uint8_t kLabel = 6;
@@ -185,7 +229,7 @@ void CScriptedServer::AnswerMapPin(size_t index, const ServerBytes& message) {
 void CScriptedServer::AnswerPickUp(size_t index, const ServerBytes& message) {
     if (message.size() < kPickUpSize) return;
     const uint32_t serial = LoadU32BE(&message[1]);
-    const ScenarioItem* item = m_Scenario.FindItem(serial);
+    ScenarioItem* item = m_Scenario.FindItem(serial);
     uint8_t reason = kCannotPickUp;
     if (m_HeldSerial != 0) {
         reason = kAlreadyHolding;
@@ -195,9 +239,23 @@ void CScriptedServer::AnswerPickUp(size_t index, const ServerBytes& message) {
     } else if (item && item->refusal >= 0) {
         reason = static_cast<uint8_t>(item->refusal);
     } else if (item) {
-        // The whole item is taken, whatever amount was asked for; it stays where it was
-        // until it is dropped.
+        // The held item stays where it was until it is dropped.
         m_HeldSerial = serial;
+        // A part of a stack is split off as a game server splits it: the held part keeps the
+        // serial with the amount asked for, and the rest stays where it lay as an item of its own,
+        // sent at once, since the client took the whole stack out of its place when it lifted
+        // it. Asking for none or for all of it (or more) lifts the whole; a worn item goes whole,
+        // as its layer holds one.
+        const uint16_t asked = LoadU16BE(&message[5]);
+        if (asked == 0 || asked >= item->amount || item->layer != 0) return;
+        ScenarioItem rest = *item;
+        rest.serial = m_Scenario.FreshItemSerial();
+        if (rest.serial == 0) return;
+        rest.amount = static_cast<uint16_t>(item->amount - asked);
+        item->amount = asked;
+        // The push may move the items: nothing found before is used after it.
+        m_Scenario.items.push_back(rest);
+        SendItemPlace(index, rest);
         return;
     }
     Send(index, CMessageWriter(0x27).Byte(reason).Done());
