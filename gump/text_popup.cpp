@@ -69,7 +69,10 @@ void CTextPopupGump::OnLeftDown(int32_t x, int32_t y) {
 }
 
 void CTextPopupGump::OnLeftUp(int32_t, int32_t) {
-    m_Dragging = 0;
+    // The press on a border took the mouse capture for the popup: the release gives it back with
+    // the drag, or every later press would come here and the popup, kept open while a part of it
+    // holds the capture, would stay after the pointer left it.
+    EndGumpDrag();
 }
 
 void CTextPopupGump::OnMouseDrag(int32_t x, int32_t y) {
