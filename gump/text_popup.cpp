@@ -3,6 +3,7 @@
 #include "base/ascii_case.h"
 #include "base/languages.h"
 #include "gump/drop_down_list.h"
+#include "gump/gump.h"
 #include "gump/popup_help.h"
 #include "gump/text_list.h"
 #include "settings/languages_setup.h"
@@ -43,6 +44,11 @@ CTextPopupGump::CTextPopupGump(int32_t x, int32_t y, int32_t width, int32_t heig
     if (g_PopupHelpSticky) {
         m_X = g_TextPopupX;
         m_Y = g_TextPopupY;
+        // The attach put the popup clear of the unfolded menu bar, but the remembered place (0,0
+        // unless the desktop held another) may lie under it, where the bar would hide the text's
+        // first rows: the place keeps the bar's rule too. The remembered place itself stays as
+        // it was, so that with the bar folded or turned off the popup opens there again.
+        KeepClearOfMenubar(this);
     }
 }
 
@@ -69,7 +75,10 @@ void CTextPopupGump::OnLeftDown(int32_t x, int32_t y) {
 }
 
 void CTextPopupGump::OnLeftUp(int32_t, int32_t) {
-    m_Dragging = 0;
+    // The press on a border took the mouse capture for the popup: the release gives it back with
+    // the drag, or every later press would come here and the popup, kept open while a part of it
+    // holds the capture, would stay after the pointer left it.
+    EndGumpDrag();
 }
 
 void CTextPopupGump::OnMouseDrag(int32_t x, int32_t y) {
