@@ -9,6 +9,7 @@
 #include "windows/radar.h"
 #include "windows/spellbook_gump.h"
 #include "windows/window_func.h"
+#include "world/deferred_destruction.h"
 #include "world/journal.h"
 #include "world/mobile.h"
 #include "world/object_pools.h"
@@ -220,6 +221,9 @@ void HandleEquipItem(const uint8_t* message) {
         item = CreateItemForGraphic(serial, graphic, offset);
         SetShownGraphicFromAlias(item);
     }
+    // Marked before the equip, which destroys what the slot held: that end may end a trade that
+    // would hand this item on while it is between places.
+    KeepPlacedItem(item);
     SetHues(item, hue);
     EquipLinked(item, static_cast<CMobile*>(wearer), layer);
 }

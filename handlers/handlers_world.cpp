@@ -13,6 +13,7 @@
 #include "windows/status_gump.h"
 #include "windows/window_func.h"
 #include "world/death_links.h"
+#include "world/deferred_destruction.h"
 #include "world/login_world.h"
 #include "world/object_pools.h"
 #include "world/object_updates.h"
@@ -135,6 +136,14 @@ void EquipIncomingItem(CMobile* mobile, uint32_t serial, uint16_t graphic, uint8
     CItem* item = FindObjectBySerial(serial);
     if (item && item->IsMobile()) return;
     if (item == mobile || (item && mobile->IsInside(item))) return; // a mobile never wears itself
+    // An earlier entry may have ended a trade (it took one of the trade's boxes, or its equip
+    // destroyed what held one), whose other box now waits for its end. No message reaches an
+    // object on its way out: it goes now, and the entry makes a new one under its serial, as it
+    // would after the next safe point.
+    if (item && IsDestructionPending(item)) {
+        item->Destroy();
+        item = nullptr;
+    }
     if (item) {
         item->RemoveFromWorld();
     } else if (GetSpellbookSchool(graphic) != 0) {
@@ -147,6 +156,9 @@ void EquipIncomingItem(CMobile* mobile, uint32_t serial, uint16_t graphic, uint8
     item->m_Hue = DecodeHue(hue);
     SetShownHueFromAlias(item);
     if (item->m_Hue) item->m_ShownHue = item->m_Hue;
+    // Marked before the equip, which destroys what the slot held: that end may end a trade that
+    // would hand this item on while it is between places.
+    KeepPlacedItem(item);
     item->EquipOn(mobile, layer);
 }
 

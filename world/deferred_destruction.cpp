@@ -16,16 +16,28 @@ struct PendingDestruction {
 };
 
 std::vector<PendingDestruction> g_PendingDestructions;
+// What server messages placed since the last safe point, by identity.
+std::vector<CObjectHandle<CItem>> g_PlacedItems;
 
-bool IsDestructionPending(const CItem* item) {
-    return std::any_of(g_PendingDestructions.begin(), g_PendingDestructions.end(),
-                       [item](const PendingDestruction& pending) { return pending.item.Live() == item; });
+bool Holds(const std::vector<CObjectHandle<CItem>>& items, const CItem* item) {
+    return std::any_of(items.begin(), items.end(),
+                       [item](const CObjectHandle<CItem>& held) { return held.Live() == item; });
 }
 
 } // namespace
 
+bool IsDestructionPending(const CItem* item) {
+    return item &&
+           std::any_of(g_PendingDestructions.begin(), g_PendingDestructions.end(),
+                       [item](const PendingDestruction& pending) { return pending.item.Live() == item; });
+}
+
 void DestroyWhenSafe(CItem* item) {
     if (!item || !IsValidObject(item) || IsDestructionPending(item)) return;
+    // A message that ends a trade may place the trade's other box again, before or after the end
+    // (a content list that puts the box somewhere and replaces the crate holding the other one):
+    // what the server placed stays.
+    if (Holds(g_PlacedItems, item)) return;
     g_PendingDestructions.push_back({item->GetSerial(), item});
 }
 
@@ -41,9 +53,17 @@ bool RunDeferredDestructions() {
         CItem* item = pending.item.Live();
         if (item && FindObjectBySerial(pending.serial) == item) item->Destroy();
     }
+    // The message whose placings were marked is over, with what its ends handed on here.
+    g_PlacedItems.clear();
     return any;
 }
 
 void ForgetDeferredDestructions() {
     g_PendingDestructions.clear();
+    g_PlacedItems.clear();
+}
+
+void KeepPlacedItem(CItem* item) {
+    if (!item || !IsValidObject(item) || Holds(g_PlacedItems, item)) return;
+    g_PlacedItems.push_back(item);
 }

@@ -436,6 +436,9 @@ void AddItemToContainer(const ContainerItemRecord& record) {
     CItem* item = CreateItemForGraphic(record.serial, record.graphic, record.graphicOffset);
     SetHues(item, record.hue);
     item->m_Amount = record.amount;
+    // A later entry of the same list may end a trade that names this serial (it replaces the
+    // crate that holds the trade's other box): what the server placed stays.
+    KeepPlacedItem(item);
     item->AddToContainer(static_cast<CContainerItem*>(container), PackPosition(record.x, record.y), 0);
 }
 
