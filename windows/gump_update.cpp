@@ -1,5 +1,7 @@
 #include "windows/gump_update.h"
 
+#include <vector>
+
 #include "base/tick.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
@@ -19,10 +21,11 @@ void UpdateGumps() {
     // ends itself) is hidden and goes when the window work returns.
     const CGumpEntry ticks(nullptr);
     ExpireTimedGumps();
-    if (IsValidObject(g_RadarGump)) {
-        const CGumpEntry entry(g_RadarGump);
-        g_RadarGump->UpdateIfDue();
-        g_RadarGump->BlinkCentre();
+    // Held for both calls: the radar's memory stays while its entry runs, whatever the first does.
+    if (CRadarGump* radar = g_RadarGump) {
+        const CGumpEntry entry(radar);
+        radar->UpdateIfDue();
+        radar->BlinkCentre();
     }
     {
         // A gump's Tick may delete others: the next one waits in g_GumpTickNext, which a
@@ -37,12 +40,16 @@ void UpdateGumps() {
         }
         g_GumpTickNext = saved;
     }
-    for (CGump* gump = g_GumpListTail; gump; gump = gump->m_Prev) {
-        if (!IsValidObject(gump)) break;
-        if (gump->IsDamageNumbersGump() && !IsDeleteDeferred(gump)) {
-            const CGumpEntry entry(gump);
-            static_cast<CDamageNumbersGump*>(gump)->Animate();
-        }
+    // Back to front; a number whose animation ends it leaves the list at once, so the numbers are
+    // taken first and each asked for again at its turn.
+    std::vector<CObjectHandle<CGump>> numbers;
+    for (CGump* gump = g_GumpListTail; gump && IsValidObject(gump); gump = gump->m_Prev)
+        if (gump->IsDamageNumbersGump()) numbers.emplace_back(gump);
+    for (const CObjectHandle<CGump>& number : numbers) {
+        CGump* gump = number.Live();
+        if (!gump || gump->m_Parent) continue;
+        const CGumpEntry entry(gump);
+        static_cast<CDamageNumbersGump*>(gump)->Animate();
     }
     TickItemProps();
     if (g_AllNamesShown && (!IsCtrlHeld() || !IsShiftHeld())) ShowAllNames(false);

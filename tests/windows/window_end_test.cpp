@@ -29,7 +29,15 @@ struct AfterEnd {
     bool alive = false;
     bool hidden = false;
     bool hit = false;
+    // A walk over the window list, children included, or a handle still reaches the ended window.
+    bool reached = false;
 };
+
+bool Listed(const CGump* first, const CGump* window) {
+    for (const CGump* gump = first; gump; gump = gump->m_Next)
+        if (gump == window || Listed(gump->m_FirstChild, window)) return true;
+    return false;
+}
 std::vector<AfterEnd> g_AfterEnds;
 
 // A pane whose entry point, of the kind named, calls end (which ends its parent or itself) and
@@ -63,6 +71,7 @@ private:
         CGump* top = this;
         while (top->m_Parent)
             top = top->m_Parent;
+        const CObjectHandle<CGump> topHandle = top;
         end();
         AfterEnd seen;
         // Ended, but not freed under its own entry point.
@@ -72,6 +81,8 @@ private:
             int32_t x = 0, y = 0;
             top->GetScreenPosition(x, y);
             seen.hit = GumpAtPoint(x + 30, y + 30, nullptr, 0) != nullptr;
+            seen.reached =
+                Listed(g_GumpListHead, top) || Listed(g_GumpListHead, this) || IsValidObject(topHandle);
         }
         g_AfterEnds.push_back(seen);
         // The write an entry point makes after the call (a pane's hover, a press state).
@@ -153,6 +164,7 @@ TEST_F(WindowEnds, AWindowEndedFromInsideItsPanesEntryPointGoesWhenTheEntryPoint
         ASSERT_EQ(g_AfterEnds.size(), 1u);
         EXPECT_TRUE(g_AfterEnds[0].alive) << "the pane was deleted under its own entry point";
         EXPECT_TRUE(g_AfterEnds[0].hidden);
+        EXPECT_FALSE(g_AfterEnds[0].reached) << "the ended window was still found while the entry point ran";
         EXPECT_FALSE(IsValidObject(windowHandle));
         EXPECT_FALSE(IsValidObject(paneHandle));
         EXPECT_EQ(g_CaptureGump, nullptr);
