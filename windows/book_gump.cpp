@@ -102,8 +102,12 @@ CBookGump::CBookGump(int32_t x, int32_t y, int32_t artId, CSceneObject* book, st
     PlayBookSound();
 }
 
-CBookGump::~CBookGump() {
-    // Nothing is sent while the windows are torn down with the connection.
+CBookGump::~CBookGump() = default;
+
+void CBookGump::LeaveOwnerLists() {
+    // The edits go to the server when the book ends, also inside its own entry point: a book
+    // opened again within the same call must not come before them. Nothing is sent while the
+    // windows are torn down with the connection.
     if (!g_SuppressDisconnect) CommitChanges();
     if (m_BookArt) PlayBookSound();
 }

@@ -39,8 +39,9 @@ public:
     // kind 1: the 8-bit header (0x93); kind 2: the UTF-8 header (0xD4).
     CBookGump(int32_t x, int32_t y, int32_t artId, CSceneObject* book, std::u16string title,
               std::u16string author, uint16_t pageCount, uint8_t writable, uint8_t editable, int32_t kind);
-    // A writable book sends its edits first.
     ~CBookGump() override;
+    // A writable book sends its edits; the close sound.
+    void LeaveOwnerLists() override;
 
     bool IsBookGump() const override { return true; }
     void Draw(const Rect& update) override;

@@ -124,7 +124,11 @@ CBulletinboardGump::CBulletinboardGump(CSceneObject* board, std::u16string name)
     CGump::Attach(m_DownButton, this, 0);
 }
 
-CBulletinboardGump::~CBulletinboardGump() {
+CBulletinboardGump::~CBulletinboardGump() = default;
+
+void CBulletinboardGump::LeaveOwnerLists() {
+    // At once, also when the board ends inside its own entry point: what follows in the same call
+    // (another board's request) must not wait for this one's memory to go.
     m_Closing = 1;
     // A lost answer must not block the next board's requests.
     g_BulletinRequestPending = 0;
@@ -319,7 +323,9 @@ CBblineGump::CBblineGump(CBulletinboardGump* board, uint32_t message, uint32_t p
                             BufferRect(*frame));
 }
 
-CBblineGump::~CBblineGump() {
+CBblineGump::~CBblineGump() = default;
+
+void CBblineGump::LeaveOwnerLists() {
     if (CItem* item = FindObjectBySerial(m_Message); item && item->m_AttachedGump == this)
         item->m_AttachedGump = nullptr;
 }
@@ -436,7 +442,9 @@ CBbmsgGump::CBbmsgGump(CSceneObject* item, uint32_t replyTo, std::u16string auth
     RenderBody();
 }
 
-CBbmsgGump::~CBbmsgGump() {
+CBbmsgGump::~CBbmsgGump() = default;
+
+void CBbmsgGump::LeaveOwnerLists() {
     CSceneObject* item = m_Object.Get();
     if (item && IsValidObject(item) && item->IsDynamic() &&
         static_cast<CItem*>(item)->m_AttachedGump2 == this)

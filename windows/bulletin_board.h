@@ -37,6 +37,8 @@ public:
     CBulletinboardGump() = default;
     CBulletinboardGump(CSceneObject* board, std::u16string name);
     ~CBulletinboardGump() override;
+    // Lets a waiting request go and forgets the board's messages.
+    void LeaveOwnerLists() override;
     bool IsBulletinboardGump() const override { return true; }
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }
@@ -89,8 +91,9 @@ public:
     static constexpr int32_t kRowArt = 5411;
 
     CBblineGump(CBulletinboardGump* board, uint32_t message, uint32_t parent, const std::u16string& text);
-    // The message item forgets the row.
     ~CBblineGump() override;
+    // The message item forgets the row.
+    void LeaveOwnerLists() override;
     bool IsBblineGump() const override { return true; }
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }
@@ -135,6 +138,8 @@ public:
     CBbmsgGump(CSceneObject* item, uint32_t replyTo, std::u16string author, std::u16string subject,
                std::u16string time, uint8_t readMode);
     ~CBbmsgGump() override;
+    // The message item forgets the window.
+    void LeaveOwnerLists() override;
     bool IsBbmsgGump() const override { return true; }
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }

@@ -147,7 +147,12 @@ CContainerGump::CContainerGump(int32_t x, int32_t y, int32_t, CSceneObject* cont
     if (const int32_t sound = GetContainerSound(artId, true)) PlaySoundEffect(sound, 0, 0, 0, 0, 0);
 }
 
-CContainerGump::~CContainerGump() {
+CContainerGump::~CContainerGump() = default;
+
+void CContainerGump::LeaveOwnerLists() {
+    // What the close does for others happens when the window ends, also when it ends inside its
+    // own entry point: a window opened for the container within the same call must not lose
+    // the contents it shows to the ended one's end.
     CloseTopLevel([this](CGump* gump) {
         return gump->IsBarkGump() && static_cast<CBarkGump*>(gump)->GetTiedGump() == this;
     });

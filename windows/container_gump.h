@@ -22,6 +22,9 @@ public:
     CContainerGump(int32_t x, int32_t y, int32_t ignored, CSceneObject* container, int32_t frameCount,
                    int32_t width, int32_t height, int32_t artId, uint8_t hitAnywhere);
     ~CContainerGump() override;
+    // Closes the texts tied to it, forgets what the container holds, lets the bank box go and
+    // gives the close sound.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool HitTest(int32_t x, int32_t y) override;

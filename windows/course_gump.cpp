@@ -227,7 +227,11 @@ CCourseGump::CCourseGump(int32_t x, int32_t y, int32_t artId, CMapItem* map, int
     m_ClearButton->m_Visible = 0;
 }
 
-CCourseGump::~CCourseGump() {
+CCourseGump::~CCourseGump() = default;
+
+void CCourseGump::LeaveOwnerLists() {
+    // At once, also when the window ends inside its own entry point: a course window opened for
+    // the map within the same call finds the pin kept and the map free.
     CMapItem* map = Map();
     // A pin still in flight was never sent: the course keeps it.
     if (map && m_PinInFlight)

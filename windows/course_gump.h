@@ -51,6 +51,9 @@ public:
     CCourseGump(int32_t x, int32_t y, int32_t artId, CMapItem* map, int32_t left, int32_t top, int32_t right,
                 int32_t bottom, int32_t width, int32_t height);
     ~CCourseGump() override;
+    // A pin in flight goes back to the course, an edit under way ends at the server, and the map
+    // forgets the window.
+    void LeaveOwnerLists() override;
     bool IsCourseGump() const override { return true; }
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }

@@ -146,9 +146,14 @@ CDragGump::CDragGump() {
     OnMouseDrag(m_Width / 2, m_Height / 2);
 }
 
-CDragGump::~CDragGump() {
+CDragGump::~CDragGump() = default;
+
+void CDragGump::LeaveOwnerLists() {
     if (g_HeldItem.dragGump == this) g_HeldItem.dragGump = nullptr;
-    ReleaseGumpCapture();
+    // Only while this drag holds it: a drag ended by its own release must not take the capture
+    // from what took it since.
+    if (g_CaptureGump == this) ReleaseGumpCapture();
+    // The paperdoll stops showing the held item on its body at once.
     if (m_Highlighted && IsValidObject(m_Highlighted)) {
         m_Highlighted->m_TargetLayer = -1;
         m_Highlighted->Invalidate();

@@ -16,6 +16,8 @@ public:
     // Takes the capture, draws the held item's image and centres it on the mouse.
     CDragGump();
     ~CDragGump() override;
+    // The held item and the highlighted paperdoll forget the drag; the capture goes.
+    void LeaveOwnerLists() override;
 
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnRightDown(int32_t x, int32_t y) override;

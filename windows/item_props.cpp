@@ -147,7 +147,11 @@ CNewItemPropGump::CNewItemPropGump(int32_t x, int32_t y) {
     Redraw();
 }
 
-CNewItemPropGump::~CNewItemPropGump() {
+CNewItemPropGump::~CNewItemPropGump() = default;
+
+void CNewItemPropGump::LeaveOwnerLists() {
+    // The icon is a window of its own: it goes with this one at once, and the one window's place
+    // is free for a successor.
     if (m_Icon) {
         CItemPropertiesIconGump* icon = m_Icon;
         m_Icon = nullptr;
@@ -320,7 +324,9 @@ CItemPropertiesIconGump::CItemPropertiesIconGump(CNewItemPropGump* owner, int32_
     if (!ItemPropsProtocolActive()) m_Visible = 0;
 }
 
-CItemPropertiesIconGump::~CItemPropertiesIconGump() {
+CItemPropertiesIconGump::~CItemPropertiesIconGump() = default;
+
+void CItemPropertiesIconGump::LeaveOwnerLists() {
     if (m_Owner && m_Owner->m_Icon == this) m_Owner->m_Icon = nullptr;
 }
 

@@ -37,6 +37,8 @@ public:
     // x, y of -1, -1: the remembered place.
     CNewItemPropGump(int32_t x, int32_t y);
     ~CNewItemPropGump() override;
+    // Its icon goes with it, and the one window's place is free.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool HitTest(int32_t x, int32_t y) override;
@@ -79,6 +81,8 @@ class CItemPropertiesIconGump : public CIconGump {
 public:
     CItemPropertiesIconGump(CNewItemPropGump* owner, int32_t x, int32_t y);
     ~CItemPropertiesIconGump() override;
+    // The owner forgets its icon.
+    void LeaveOwnerLists() override;
     bool HitTest(int32_t x, int32_t y) override;
     void OnLeftDown(int32_t x, int32_t y) override;
     void OnLeftUp(int32_t x, int32_t y) override;

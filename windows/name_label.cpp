@@ -73,7 +73,12 @@ CNameLabelGump::CNameLabelGump(CItem* object) {
     }
 }
 
-CNameLabelGump::~CNameLabelGump() {
+CNameLabelGump::~CNameLabelGump() = default;
+
+void CNameLabelGump::LeaveOwnerLists() {
+    // A label that ends while its end waits (its own double click on a vanished object, a repaint
+    // that cannot place it) leaves the registry at once: a label asked for its serial before the
+    // memory goes must be made anew, not found ended.
     if (CItem* object = FindObjectBySerial(m_Serial); object && object->m_NameLabel == this)
         object->m_NameLabel = nullptr;
     UnregisterNameLabel(m_Serial, this);

@@ -21,6 +21,8 @@ public:
     // any other object's shows its tile-data name at once.
     explicit CNameLabelGump(CItem* object);
     ~CNameLabelGump() override;
+    // Its object and the registry of labels forget it.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }

@@ -264,7 +264,10 @@ CPaperdollGump::CPaperdollGump(int32_t x, int32_t y, CSceneObject* mobile, int32
     if (minimized) Minimize();
 }
 
-CPaperdollGump::~CPaperdollGump() {
+CPaperdollGump::~CPaperdollGump() = default;
+
+void CPaperdollGump::LeaveOwnerLists() {
+    // Its texts close with it at once, also when it ends inside its own entry point.
     CloseTopLevel([this](CGump* gump) { return gump->IsBarkGump() && gump->GetTiedGump() == this; });
 }
 

@@ -25,6 +25,8 @@ public:
     CPaperdollGump(int32_t x, int32_t y, CSceneObject* mobile, int32_t artId, const char* title,
                    uint8_t flag);
     ~CPaperdollGump() override;
+    // The texts tied to the window close.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     uint64_t DrawnState() const override { return static_cast<uint32_t>(m_NeedsRepaint); }

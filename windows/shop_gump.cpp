@@ -283,7 +283,12 @@ void CShopGump::RegisterWithVendorAndBoxes() {
             KeepWindowWithObject(this, VendorContainer(layer));
 }
 
-CShopGump::~CShopGump() {
+CShopGump::~CShopGump() = default;
+
+void CShopGump::LeaveOwnerLists() {
+    // The window ends at once, also inside an entry point of its own (a right click): its bill
+    // goes with it, and what the vendor's boxes held is forgotten before a shop opened within
+    // the same call shows them.
     // From here on the window is no buy list: items deleted below do not come back to it.
     m_Closing = 1;
     if (CBillGump* bill = m_Bill) {
@@ -802,7 +807,11 @@ CBillGump::CBillGump(CShopGump* shop) : m_Shop(shop) {
     Redraw();
 }
 
-CBillGump::~CBillGump() {
+CBillGump::~CBillGump() = default;
+
+void CBillGump::LeaveOwnerLists() {
+    // The bill's end takes its shop along at once, also when the bill ends inside its own entry
+    // point.
     if (CShopGump* shop = m_Shop) {
         m_Shop = nullptr;
         if (shop->m_Bill == this) {

@@ -76,8 +76,9 @@ public:
     CShopGump(int32_t x, int32_t y, CSceneObject* vendor);
     // The sell-mode window of the vendor at x, y with its records; it makes its bill.
     CShopGump(int32_t x, int32_t y, CSceneObject* vendor, std::vector<ShopSellRecord> records);
-    // The bill goes with the window; the vendor's stock is forgotten.
     ~CShopGump() override;
+    // The bill goes with the window; the vendor's stock is forgotten.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }
@@ -170,6 +171,8 @@ class CBillGump : public CGump {
 public:
     explicit CBillGump(CShopGump* shop);
     ~CBillGump() override;
+    // The shop goes with its bill.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }

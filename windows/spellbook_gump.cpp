@@ -312,9 +312,12 @@ CSpellbookGump::CSpellbookGump(int32_t x, int32_t y, CSceneObject* book) {
     PlayBookSound();
 }
 
-CSpellbookGump::~CSpellbookGump() {
-    // The book's own teardown stays silent here (no book art of its own): one close sound.
+CSpellbookGump::~CSpellbookGump() = default;
+
+void CSpellbookGump::LeaveOwnerLists() {
+    // The plain book's end stays silent here (no book art of its own): one close sound.
     if (m_Art) PlayBookSound();
+    CActionBookGump::LeaveOwnerLists();
 }
 
 void CSpellbookGump::RefreshContent() {
@@ -618,8 +621,11 @@ CCombatAbilityBookGump::CCombatAbilityBookGump(int32_t x, int32_t y) {
     CGump::Attach(this, nullptr, 0);
 }
 
-CCombatAbilityBookGump::~CCombatAbilityBookGump() {
+CCombatAbilityBookGump::~CCombatAbilityBookGump() = default;
+
+void CCombatAbilityBookGump::LeaveOwnerLists() {
     PlayBookSound();
+    CActionBookGump::LeaveOwnerLists();
 }
 
 void CCombatAbilityBookGump::BuildPages() {

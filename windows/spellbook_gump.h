@@ -68,6 +68,8 @@ public:
     // Opens on the spread of the last spell when the book holds it; centred when x is -1.
     CSpellbookGump(int32_t x, int32_t y, CSceneObject* book);
     ~CSpellbookGump() override;
+    // The close sound.
+    void LeaveOwnerLists() override;
 
     bool IsSpellbookGump() const override { return true; }
     bool AcceptsDrop() override { return true; }
@@ -123,6 +125,8 @@ public:
     // Attaches itself at the front of the top level; centred when x is -1.
     CCombatAbilityBookGump(int32_t x, int32_t y);
     ~CCombatAbilityBookGump() override;
+    // The close sound.
+    void LeaveOwnerLists() override;
 
     bool IsCombatAbilityBookGump() const override { return true; }
     void OnLeftDown(int32_t x, int32_t y) override;

@@ -71,11 +71,14 @@ CStackGump::CStackGump(int32_t x, int32_t y, CItem* item) {
 }
 
 CStackGump::~CStackGump() {
+    m_Slider = nullptr;
+    m_OkButton = nullptr;
+}
+
+void CStackGump::LeaveOwnerLists() {
     // The stack is asked by serial: its memory may hold another object by now.
     if (CItem* item = m_Serial ? FindObjectBySerial(m_Serial) : nullptr; item && item->m_AmountPicker == this)
         item->m_AmountPicker = nullptr;
-    m_Slider = nullptr;
-    m_OkButton = nullptr;
 }
 
 void CStackGump::Redraw() {

@@ -22,6 +22,8 @@ public:
     // For the item's whole stack (0 of 1 without an item), with the keyboard focus.
     CStackGump(int32_t x, int32_t y, CItem* item);
     ~CStackGump() override;
+    // The item forgets its picker.
+    void LeaveOwnerLists() override;
 
     bool HitTest(int32_t x, int32_t y) override { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
     // A press drags the picker and gives it the focus back.

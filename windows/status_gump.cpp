@@ -319,7 +319,12 @@ CStatusGump::CStatusGump(CMobile* mobile, int32_t startsAsBar) {
                   this, 0);
 }
 
-CStatusGump::~CStatusGump() {
+CStatusGump::~CStatusGump() = default;
+
+void CStatusGump::LeaveOwnerLists() {
+    // A bar that ends inside its own entry point (a right click on it) leaves its group, the
+    // other bars' snap targets and the shared table at once: a bar pulled off or docked within
+    // the same call must find neither a neighbour nor a table entry of the ended one.
     Undock();
     for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next)
         if (gump->IsStatusGump() && static_cast<CStatusGump*>(gump)->m_SnapTarget == this) {
@@ -989,7 +994,11 @@ CTargetGump::CTargetGump(CMobile* mobile, int32_t key) {
     SendBuiltMessage(request);
 }
 
-CTargetGump::~CTargetGump() {
+CTargetGump::~CTargetGump() = default;
+
+void CTargetGump::LeaveOwnerLists() {
+    // A bar whose mobile went ends in its own tick: the keyed places and the table let go of it
+    // at once, so that a target chosen later in the same call gets a bar and an entry of its own.
     if (g_TargetBars.target == this) g_TargetBars.target = nullptr;
     if (g_TargetBars.combatant == this) g_TargetBars.combatant = nullptr;
     if (m_Serial && !AnyStatusGumpShows(m_Serial, nullptr, true)) ReleaseSerial(m_Serial, this);

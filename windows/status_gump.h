@@ -53,6 +53,9 @@ public:
     // keeps the full window on screen. The mobile may be null (nothing is shown then).
     CStatusGump(CMobile* mobile, int32_t startsAsBar);
     ~CStatusGump() override;
+    // Leaves its group and the other bars' snap targets; the last window of its serial tells
+    // the server.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool HitTest(int32_t x, int32_t y) override;
@@ -157,6 +160,8 @@ public:
     // key 1 the target bar, 2 the combatant bar, 0 none.
     CTargetGump(CMobile* mobile, int32_t key);
     ~CTargetGump() override;
+    // Leaves the keyed places; the last window of its serial tells the server.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     void OnLeftDown(int32_t, int32_t) override { ReleaseGumpCapture(); }

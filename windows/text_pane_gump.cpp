@@ -67,9 +67,14 @@ CTextPaneGump::CTextPaneGump(CGump* owner, int32_t x, int32_t y) {
 }
 
 CTextPaneGump::~CTextPaneGump() {
-    std::erase(Panes(), this);
     m_Thumb = nullptr;
     m_Follow = nullptr;
+}
+
+void CTextPaneGump::LeaveOwnerLists() {
+    // Out of the list when it ends, also when its window's end waits: the journal's changes in
+    // the same call must not reach a pane that ended.
+    std::erase(Panes(), this);
 }
 
 // One rule for the built and the resized pane: a margin of 15 on the left, top and bottom, and

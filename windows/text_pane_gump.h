@@ -22,6 +22,8 @@ public:
     // Attached as the owner's newest child at x, y, showing the newest lines.
     CTextPaneGump(CGump* owner, int32_t x, int32_t y);
     ~CTextPaneGump() override;
+    // Leaves the list of live panes.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     // Text pixels, the children and the scroll track hit; the see-through rest does not.

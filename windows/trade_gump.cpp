@@ -115,25 +115,33 @@ CTradeGump::CTradeGump(CSceneObject* partner, uint32_t containerSerial, uint32_t
 }
 
 CTradeGump::~CTradeGump() {
+    // A pane goes before its container, whose end would otherwise delete it a second way; it
+    // let go of its container when the trade ended.
+    for (CObjectHandle<CContainerGump>* pane : {&m_OwnPane, &m_PartnerPane}) {
+        if (IsValidObject(*pane)) delete pane->Get();
+        *pane = nullptr;
+    }
+    m_OwnBox = m_PartnerBox = nullptr;
+}
+
+void CTradeGump::LeaveOwnerLists() {
+    // The trade ends at once, also inside an entry point of its own (a pick-up out of a pane):
+    // a trade window counted or a box looked for later in the same call must not find this one.
     // Nothing below may end this window a second time: a container's going ends every trade
     // window it still holds. So both containers let go of the window before anything is
     // destroyed, not each one just before its own end: destroying the first may destroy the
     // second through another window over the same containers.
     for (uint32_t serial : {m_ContainerSerial, m_PartnerContainerSerial})
         if (CItem* container = FindTradeContainer(serial)) LetGoOfWindowInObject(this, container);
-    // A pane goes before its container, whose end would otherwise delete it a second way. It
-    // lets go of its container first: a closing container window forgets what its container
-    // holds, and the offers go with the boxes below.
+    // Each pane lets go of its container before its own end: a closing container window forgets
+    // what its container holds, and the offers go with the boxes below.
     for (CObjectHandle<CContainerGump>* pane : {&m_OwnPane, &m_PartnerPane}) {
-        if (IsValidObject(*pane)) {
-            CContainerGump* window = pane->Get();
-            if (CSceneObject* box = window->m_Object.Live(); box && box->IsContainer())
-                if (auto* container = static_cast<CContainerItem*>(box); container->m_OpenGump == window)
-                    container->m_OpenGump = nullptr;
-            window->m_Object = nullptr;
-            delete window;
-        }
-        *pane = nullptr;
+        if (!IsValidObject(*pane)) continue;
+        CContainerGump* window = pane->Get();
+        if (CSceneObject* box = window->m_Object.Live(); box && box->IsContainer())
+            if (auto* container = static_cast<CContainerItem*>(box); container->m_OpenGump == window)
+                container->m_OpenGump = nullptr;
+        window->m_Object = nullptr;
     }
     // The boxes are the server's own for the trade and leave the client's world with it, but
     // not here: a trade ends from deep inside walks over the world's objects, a container's
@@ -144,7 +152,6 @@ CTradeGump::~CTradeGump() {
     // meanwhile (0x1D): the safe point looks each up again.
     for (uint32_t serial : {m_ContainerSerial, m_PartnerContainerSerial})
         if (CItem* container = FindTradeContainer(serial)) DestroyWhenSafe(container);
-    m_OwnBox = m_PartnerBox = nullptr;
 }
 
 CSceneObject* CTradeGump::OwnContainer() const {

@@ -33,8 +33,11 @@ public:
     // serial that names no known container gets no pane.
     CTradeGump(CSceneObject* partner, uint32_t containerSerial, uint32_t partnerContainerSerial,
                const char* name);
-    // The panes go first, then the trade containers still in the world.
+    // The panes go before the trade containers still in the world.
     ~CTradeGump() override;
+    // The containers and the panes let go of the window and the boxes are handed to the next
+    // safe point.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override { DrawVisibleGumpTree(update); }
     bool HitTest(int32_t x, int32_t y) override { return HitTestFrameRect(x, y); }
