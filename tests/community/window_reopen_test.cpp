@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/data_files.h"
@@ -37,19 +38,31 @@
 namespace window_reopen_test {
 namespace {
 
+// What the walk inside the press saw: the windows of the kind, and whether the closed one was
+// among the top-level windows.
+int32_t g_CountedInThePress = -1;
+bool g_ClosedFoundInThePress = false;
+
 // A pane of a window whose release closes the window as its close button does, then runs what
-// the same call does next.
+// the same call does next, and then walks the window list for the windows of that kind.
 class CClosingPane : public CTestGump {
 public:
-    explicit CClosingPane(std::function<void()> then) : CTestGump(20, 40, 24, 24, 0x7C00), m_Then(then) {}
+    CClosingPane(std::function<void()> then, std::function<int32_t()> count)
+        : CTestGump(20, 40, 24, 24, 0x7C00), m_Then(std::move(then)), m_Count(std::move(count)) {}
     void OnLeftUp(int32_t x, int32_t y) override {
         CTestGump::OnLeftUp(x, y);
-        m_Parent->DestroyGumpCallback();
-        if (m_Then) m_Then();
+        CGump* const closed = m_Parent;
+        closed->DestroyGumpCallback();
+        m_Then();
+        g_CountedInThePress = m_Count();
+        g_ClosedFoundInThePress = false;
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            g_ClosedFoundInThePress = g_ClosedFoundInThePress || gump == closed;
     }
 
 private:
     std::function<void()> m_Then;
+    std::function<int32_t()> m_Count;
 };
 
 class WindowReopen : public GumpTest {
@@ -187,14 +200,17 @@ TEST_F(WindowReopen, AWindowClosedAndOpenedAgainInOnePressStandsOnceAsTheNewWind
         CGump* const old = c.current();
         ASSERT_NE(old, nullptr);
         ServiceLines();
-        auto* pane = new CClosingPane(c.open);
+        g_CountedInThePress = -1;
+        auto* pane = new CClosingPane(c.open, c.count);
         CGump::Attach(pane, old, 0);
         Click(pane);
+        EXPECT_EQ(g_CountedInThePress, 1);
+        EXPECT_FALSE(g_ClosedFoundInThePress);
         EXPECT_EQ(c.count(), 1);
         CGump* const now = c.current();
-        ASSERT_NE(now, nullptr);
+        EXPECT_NE(now, nullptr);
         EXPECT_NE(now, old);
-        EXPECT_EQ(now->m_Visible, 1);
+        EXPECT_TRUE(now && now->m_Visible);
         EXPECT_EQ(ServiceLines(), c.lines);
         CloseService();
     }
@@ -227,9 +243,12 @@ TEST_F(WindowReopen, AChatWindowOpenedWithinThePressThatClosedTheOldOneOpensWher
     ASSERT_EQ(leftY, 110);
     ChatLetters();
 
-    auto* pane = new CClosingPane([] { OnChatEvent(1005, "ENU", u"Ann", u""); });
+    g_CountedInThePress = -1;
+    auto* pane = new CClosingPane([] { OnChatEvent(1005, "ENU", u"Ann", u""); }, CountGumpsOf<CChatGump>);
     CGump::Attach(pane, old, 0);
     Click(pane);
+    EXPECT_EQ(g_CountedInThePress, 1);
+    EXPECT_FALSE(g_ClosedFoundInThePress);
     EXPECT_EQ(CountGumpsOf<CChatGump>(), 1);
     CChatGump* const now = GetChatWindow();
     ASSERT_NE(now, nullptr);
