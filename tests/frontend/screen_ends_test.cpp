@@ -240,6 +240,23 @@ TEST_F(ScreenEnds, EveryWayBackToTheStartScreenLeavesOneStartScreenThatTakesTheK
     }
 }
 
+// The character list's back arrow leads to the account login again: the server's new list
+// replaces the old screens, and the road goes on from there as the first time, one screen of
+// each kind at a time.
+TEST_F(ScreenEnds, TheCharacterListsBackArrowLeadsToOneServerListAndOnToOneCharacterList) {
+    ASSERT_NO_FATAL_FAILURE(StartOver());
+    ASSERT_NO_FATAL_FAILURE(ReachCharacterList());
+    ClickOn(CharacterList()->m_BackArrow);
+    ASSERT_TRUE(RunUntil(*m_Server, [] { return g_ServerListGump != nullptr && g_LoginGump == nullptr; }));
+    EXPECT_EQ(WalkTheWindows(), (ScreensSeen{1, 1, 0, 0, 0}));
+    Key(13);
+    ASSERT_TRUE(RunUntil(*m_Server, [] { return g_LoginGump != nullptr; }));
+    ASSERT_TRUE(RunUntil(*m_Server, [] { return g_LoginProgressGump == nullptr; }));
+    EXPECT_EQ(WalkTheWindows(), (ScreensSeen{1, 0, 1, 0, 0}));
+    EXPECT_EQ(CharacterList()->m_Visible, 1);
+    EXPECT_EQ(CharacterList()->GetCharacterCount(), 2);
+}
+
 // A screen's button that ends the screen and opens the next one walks the window list before
 // its release returns: the ended screen is not in it, the next one is.
 TEST_F(ScreenEnds, AWalkInsideThePressThatEndedAScreenFindsOnlyTheNextOne) {
