@@ -131,9 +131,14 @@ CChatGump::CChatGump(int32_t x, int32_t y, int32_t width, int32_t height, const 
 
 CChatGump::~CChatGump() {
     if (g_ChatGump == this) g_ChatGump = nullptr;
-    // The next window opens where this one was.
+}
+
+void CChatGump::LeaveOwnerLists() {
+    // At its end, not when its memory goes: a chat window opened within the same call opens where
+    // this one was, and the server hears of the leaving before anything that window sends.
     RememberChatPlacement(*this);
     if (g_GameViewActive && m_TellServerOnClose) SendChatText(u'X', u"");
+    CUnicodeWindowGump::LeaveOwnerLists();
 }
 
 void CChatGump::DrawIcon(bool marked) {

@@ -38,6 +38,8 @@ public:
 
     CChatGump(int32_t x, int32_t y, int32_t width, int32_t height, const char16_t* ownName);
     ~CChatGump() override;
+    // Keeps its place for the next chat window and tells the server that chat was left.
+    void LeaveOwnerLists() override;
 
     CGump* ChildAt(int32_t x, int32_t y, CGump* exclude) override;
     void SaveBackground(const Rect& update) override;
@@ -139,15 +141,17 @@ private:
     void DrawIcon(bool marked);
 };
 
-// The prompt dialog: a text, one or two labelled entry lines, OK and cancel. It reports once,
-// from its destructor: to its parent window, or for the chat name prompt (no parent) by asking
-// the server to open chat.
+// The prompt dialog: a text, one or two labelled entry lines, OK and cancel. It reports once, as
+// it ends: to its parent window, or for the chat name prompt (no parent) by asking the server to
+// open chat.
 class CChatPromptGump : public CUnicodeWindowGump {
 public:
     // id: -1 for the chat name and conference prompts, 2i + 1 for command menu row i.
     CChatPromptGump(CGump* parent, int32_t id, const char16_t* text, const char16_t* label1,
                     const char16_t* label2);
     ~CChatPromptGump() override;
+    // Reports what it holds (see above).
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool HitTest(int32_t x, int32_t y) override;

@@ -88,19 +88,26 @@ CChatPromptGump::CChatPromptGump(CGump* parent, int32_t id, const char16_t* text
 
 CChatPromptGump::~CChatPromptGump() {
     if (g_ChatNamePrompt == this) g_ChatNamePrompt = nullptr;
+}
+
+void CChatPromptGump::LeaveOwnerLists() {
+    // The answer goes as the prompt ends, not when its memory goes after the press that ended it:
+    // what the owner or the server does with it may open the next prompt within the same call.
     const std::u16string first = m_Entry1 ? m_Entry1->GetEditText() : std::u16string();
     const std::u16string second = m_Entry2 ? m_Entry2->GetEditText() : std::u16string();
     if (m_Owner) {
-        // A window being torn down no longer answers as a Unicode window: nothing is reported.
-        if (CUnicodeWindowGump* owner = IsValidObject(m_Owner) ? ::AsUnicodeWindow(m_Owner.Get()) : nullptr) {
+        // A window that ends itself (this prompt with it) no longer answers: nothing is reported.
+        CGump* owner = m_Owner.Live();
+        if (CUnicodeWindowGump* window = owner && !owner->m_Ended ? ::AsUnicodeWindow(owner) : nullptr) {
             if (m_Cancelled)
-                owner->OnPromptCancelled(this);
+                window->OnPromptCancelled(this);
             else
-                owner->OnPromptResult(this, first.c_str(), m_Entry2 ? second.c_str() : nullptr);
+                window->OnPromptResult(this, first.c_str(), m_Entry2 ? second.c_str() : nullptr);
         }
-        return;
+    } else if (!m_Cancelled && !g_SuppressDisconnect) {
+        SendOpenChatRequest(first);
     }
-    if (!m_Cancelled && !g_SuppressDisconnect) SendOpenChatRequest(first);
+    CUnicodeWindowGump::LeaveOwnerLists();
 }
 
 void CChatPromptGump::Layout() {

@@ -110,8 +110,14 @@ CGMChatGump::CGMChatGump(int32_t x, int32_t y, int32_t width, int32_t height, in
 
 CGMChatGump::~CGMChatGump() {
     if (g_GMChatGump == this) g_GMChatGump = nullptr;
+}
+
+void CGMChatGump::LeaveOwnerLists() {
+    // The session ends with the window, not when its memory goes: a window opened within the same
+    // call sends its "/i" after this "/e", or the service would end the new session.
     if (g_GMChatTextList == m_MessageList) g_GMChatTextList = nullptr;
     SendSessionLine(kSessionEndCommand);
+    CUnicodeWindowGump::LeaveOwnerLists();
 }
 
 void CGMChatGump::SendSessionLine(int32_t command) const {

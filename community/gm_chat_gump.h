@@ -26,6 +26,8 @@ public:
     CGMChatGump(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sessionId,
                 const char16_t* gmName);
     ~CGMChatGump() override;
+    // Ends the session with the service ("/e").
+    void LeaveOwnerLists() override;
 
     CGump* ChildAt(int32_t x, int32_t y, CGump* exclude) override;
     void Draw(const Rect& update) override;

@@ -516,10 +516,13 @@ CMahjongBoardWindow::CMahjongBoardWindow(uint32_t serial) {
 
 CMahjongBoardWindow::~CMahjongBoardWindow() {
     if (g_MahjongBoardGump == this) g_MahjongBoardGump = nullptr;
-    if (m_Model) {
-        m_Model->SendLeave();
-        m_Model.reset();
-    }
+    m_Model.reset();
+}
+
+void CMahjongBoardWindow::LeaveOwnerLists() {
+    // The leave goes as the window ends: a table opened within the same call is joined after it.
+    if (m_Model) m_Model->SendLeave();
+    CGump::LeaveOwnerLists();
 }
 
 void CMahjongBoardWindow::DeleteModel() {

@@ -260,9 +260,10 @@ class CMahjongBoardWindow : public CGump {
 public:
     // Creates the model for the table.
     explicit CMahjongBoardWindow(uint32_t serial);
-    // Sends the leave when the model is still there, deletes the model (and with it every piece
-    // gump) and forgets g_MahjongBoardGump.
+    // Deletes the model (and with it every piece gump) and forgets g_MahjongBoardGump.
     ~CMahjongBoardWindow() override;
+    // Sends the leave when the model is still there. A class that overrides it calls this one.
+    void LeaveOwnerLists() override;
     bool IsMahjongBoardGump() const override { return true; }
 
     CMahjongBoard* GetModel() const { return m_Model.get(); }

@@ -591,11 +591,12 @@ CMessengerQuestionGump::CMessengerQuestionGump(CGump* parent, int32_t x, int32_t
     Layout();
 }
 
-CMessengerQuestionGump::~CMessengerQuestionGump() {
+void CMessengerQuestionGump::LeaveOwnerLists() {
     if (IsLive(m_Parent) && m_Parent->IsMahjongBoardGump()) {
         auto* board = static_cast<CMahjongBoardWindow*>(m_Parent);
         if (board->m_QuestionBox.Get() == this) board->m_QuestionBox = nullptr;
     }
+    CMessengerGump::LeaveOwnerLists();
 }
 
 void CMessengerQuestionGump::OnCommand(int32_t id) {

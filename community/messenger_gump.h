@@ -142,7 +142,8 @@ class CMessengerQuestionGump : public CMessengerGump {
 public:
     CMessengerQuestionGump(CGump* parent, int32_t x, int32_t y, int32_t width, int32_t height, int32_t code,
                            std::u16string_view text, int32_t skin);
-    ~CMessengerQuestionGump() override;
+    // The mahjong table forgets it as its leave question.
+    void LeaveOwnerLists() override;
     void OnCommand(int32_t id) override;
     int32_t m_Code = 0;
 };

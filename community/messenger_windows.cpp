@@ -228,7 +228,12 @@ CMessengerWebGump::CMessengerWebGump(int32_t x, int32_t y, int32_t width, int32_
 
 CMessengerWebGump::~CMessengerWebGump() {
     if (g_MessengerWebGump == this) g_MessengerWebGump = nullptr;
+}
+
+void CMessengerWebGump::LeaveOwnerLists() {
+    // As the window ends: a web window opened within the same call asks for its page after this.
     if (g_GameViewActive) SendGMServiceWideText(0, u"leaving");
+    CMessengerGump::LeaveOwnerLists();
 }
 
 void CMessengerWebGump::ShowPage(const char16_t* text) {
@@ -280,12 +285,19 @@ CMessengerMessagesGump::CMessengerMessagesGump(int32_t x, int32_t y, int32_t wid
 
 CMessengerMessagesGump::~CMessengerMessagesGump() {
     if (g_MessengerMessagesGump == this) g_MessengerMessagesGump = nullptr;
+}
+
+void CMessengerMessagesGump::LeaveOwnerLists() {
+    // As the window ends, not when its memory goes after the press that ended it: the windows
+    // closed here are this one's, never those a messages window opened within the same call owns,
+    // and the service hears of the closing before that window asks for the list.
     g_MailPendingAction = -1;
     CloseNow(g_MessengerComposeGump);
     CloseNow(g_MessengerReadGump);
     CloseNow(g_MessengerAddressPickerGump);
     CloseNow(g_MessengerAddressBookGump);
     SendGMServiceWideText(13, u"");
+    CMessengerGump::LeaveOwnerLists();
 }
 
 int32_t CMessengerMessagesGump::SelectedMessage() const {
@@ -609,7 +621,13 @@ CMessengerComposeGump::CMessengerComposeGump(CGump* parent, int32_t x, int32_t y
 
 CMessengerComposeGump::~CMessengerComposeGump() {
     if (g_MessengerComposeGump == this) g_MessengerComposeGump = nullptr;
+}
+
+void CMessengerComposeGump::LeaveOwnerLists() {
+    // Its own picker, as it ends: a compose window opened within the same call keeps the one it
+    // opens.
     CloseNow(g_MessengerAddressPickerGump);
+    CMessengerGump::LeaveOwnerLists();
 }
 
 void CMessengerComposeGump::SetRecipient(const CMailAddress& entry) {
@@ -802,7 +820,12 @@ CMessengerReadGump::CMessengerReadGump(CGump* parent, int32_t x, int32_t y, int3
 
 CMessengerReadGump::~CMessengerReadGump() {
     if (g_MessengerReadGump == this) g_MessengerReadGump = nullptr;
+}
+
+void CMessengerReadGump::LeaveOwnerLists() {
+    // As the window ends: an action a read window opened within the same call asks for stays.
     g_MailActionFromRead = 0;
+    CMessengerGump::LeaveOwnerLists();
 }
 
 void CMessengerReadGump::OnCommand(int32_t id) {

@@ -66,6 +66,8 @@ class CMessengerWebGump : public CMessengerGump {
 public:
     CMessengerWebGump(int32_t x, int32_t y, int32_t width, int32_t height);
     ~CMessengerWebGump() override;
+    // Tells the service that the player leaves the pages.
+    void LeaveOwnerLists() override;
     // The page's text in the view, its title in the frame.
     void ShowPage(const char16_t* text);
     void OnCommand(int32_t id) override;
@@ -76,6 +78,9 @@ class CMessengerMessagesGump : public CMessengerGump {
 public:
     CMessengerMessagesGump(int32_t x, int32_t y, int32_t width, int32_t height);
     ~CMessengerMessagesGump() override;
+    // Drops a waiting mail action, closes the windows that belong to the messages and tells the
+    // service.
+    void LeaveOwnerLists() override;
     void OnCommand(int32_t id) override;
     bool OnChildResult(int32_t code, int32_t value, int32_t extra) override;
     void UpdateButtonStates() override;
@@ -108,6 +113,8 @@ public:
     CMessengerComposeGump(CGump* parent, int32_t x, int32_t y, int32_t width, int32_t height, int32_t address,
                           int32_t reply, int32_t forward);
     ~CMessengerComposeGump() override;
+    // Closes its address picker.
+    void LeaveOwnerLists() override;
     void OnCommand(int32_t id) override;
     bool OnChildResult(int32_t code, int32_t value, int32_t extra) override;
     void UpdateButtonStates() override;
@@ -147,6 +154,8 @@ class CMessengerReadGump : public CMessengerGump {
 public:
     CMessengerReadGump(CGump* parent, int32_t x, int32_t y, int32_t width, int32_t height, int32_t index);
     ~CMessengerReadGump() override;
+    // A reply or forward asked for from this window no longer opens one from it.
+    void LeaveOwnerLists() override;
     void OnCommand(int32_t id) override;
     bool OnChildResult(int32_t code, int32_t value, int32_t extra) override;
     void UpdateButtonStates() override;

@@ -348,8 +348,11 @@ CPlayCharGump::CPlayCharGump(const char* name, int32_t row) : m_Row(row) {
     m_PasswordEntry->Redraw();
 }
 
-CPlayCharGump::~CPlayCharGump() {
+void CPlayCharGump::LeaveOwnerLists() {
+    // As the prompt ends, not when its memory goes after the press that ended it: the play that
+    // follows within the same call hides the list again, and it stays hidden.
     if (g_LoginGump) g_LoginGump->m_Visible = 1;
+    CGump::LeaveOwnerLists();
 }
 
 void CPlayCharGump::OnLeftUp(int32_t, int32_t) {
@@ -408,8 +411,11 @@ CDeleteCharGump::CDeleteCharGump(const char* name) {
     SetGumpFocus(this);
 }
 
-CDeleteCharGump::~CDeleteCharGump() {
+void CDeleteCharGump::LeaveOwnerLists() {
+    // As the question ends: the deletion that follows within the same call hides the list behind
+    // its notice, and it stays hidden.
     if (g_LoginGump) g_LoginGump->m_Visible = 1;
+    CGump::LeaveOwnerLists();
 }
 
 void CDeleteCharGump::OnLeftUp(int32_t, int32_t) {

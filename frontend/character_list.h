@@ -81,7 +81,7 @@ class CPlayCharGump : public CGump {
 public:
     CPlayCharGump(const char* name, int32_t row);
     // Shows the character list again.
-    ~CPlayCharGump() override;
+    void LeaveOwnerLists() override;
 
     bool HitTest(int32_t x, int32_t y) override { return HitTestFrameRect(x, y); }
     void OnLeftDown(int32_t x, int32_t y) override { StartGumpDrag(x, y); }
@@ -105,7 +105,7 @@ class CDeleteCharGump : public CGump {
 public:
     explicit CDeleteCharGump(const char* name);
     // Shows the character list again.
-    ~CDeleteCharGump() override;
+    void LeaveOwnerLists() override;
 
     bool HitTest(int32_t x, int32_t y) override { return true; }
     void OnLeftDown(int32_t x, int32_t y) override { StartGumpDrag(x, y); }

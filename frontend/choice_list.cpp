@@ -101,7 +101,13 @@ CChoiceListGump::CChoiceListGump(CGump* owner, CInputControlGump* target, bool w
 
 CChoiceListGump::~CChoiceListGump() {
     if (g_ModalGump == this) g_ModalGump = nullptr;
-    if (m_Owner && m_Target && IsValidObject(m_Owner)) m_Owner->OnChoiceClosed();
+}
+
+void CChoiceListGump::LeaveOwnerLists() {
+    // An owner that ends (the list with it) is told nothing.
+    CGump* owner = m_Owner.Live();
+    if (owner && m_Target && !owner->m_Ended) owner->OnChoiceClosed();
+    CGump::LeaveOwnerLists();
 }
 
 bool CChoiceListGump::HitTest(int32_t x, int32_t y) {
@@ -227,7 +233,10 @@ CScrollchoiceGump::CScrollchoiceGump(CGump* owner, int32_t art, int32_t x, int32
     Redraw();
 }
 
-CScrollchoiceGump::~CScrollchoiceGump() {
+void CScrollchoiceGump::LeaveOwnerLists() {
+    CChoiceListGump::LeaveOwnerLists();
+    // The way on is taken as the list ends, not when its memory goes after the press that ended
+    // it: what follows within the same call (a new start screen, a notice) finds it done.
     if (!m_SortMode || m_Quiet) return;
     if (m_BackToStart) {
         if (!g_MainMenuGump) {

@@ -48,8 +48,9 @@ private:
 // the row under it, and a press released sooner chooses on its release.
 class CChoiceListGump : public CGump {
 public:
-    // Tells the owner that a list with a target entry closed.
     ~CChoiceListGump() override;
+    // Tells the owner that a list with a target entry closed.
+    void LeaveOwnerLists() override;
 
     bool HitTest(int32_t x, int32_t y) override;
     // Remembers the press, raises the list and counts it as a first or second press.
@@ -119,7 +120,7 @@ public:
                       CInputControlGump* target, bool sortMode, bool wide);
     // The server list's body returns to the start screen (not chosen from) or shows
     // "Connecting... " (chosen).
-    ~CScrollchoiceGump() override;
+    void LeaveOwnerLists() override;
 
     void OnRightUp(int32_t x, int32_t y) override;
     void OnMouseOver(int32_t x, int32_t y) override;

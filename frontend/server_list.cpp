@@ -194,15 +194,20 @@ CServerListGump::CServerListGump() {
 }
 
 CServerListGump::~CServerListGump() {
-    // The callback may run on the pinger's thread until this returns.
-    if (CUdpPinger* pinger = GetUdpPinger()) pinger->ClearRefreshCallback();
-    StopUdpPinger();
     if (g_ServerListGump == this) g_ServerListGump = nullptr;
     if (g_FocusGump == this) ReleaseGumpFocus();
     // The list goes first, so that its closing acts while this screen is still whole.
     CScrollchoiceGump* list = m_List;
     m_List = nullptr;
     delete list;
+}
+
+void CServerListGump::LeaveOwnerLists() {
+    // As the screen ends: a server list opened within the same call keeps the pinger it starts.
+    // The callback may run on the pinger's thread until this returns.
+    if (CUdpPinger* pinger = GetUdpPinger()) pinger->ClearRefreshCallback();
+    StopUdpPinger();
+    CGump::LeaveOwnerLists();
 }
 
 void CServerListGump::BringToFront(int32_t keepFocus) {

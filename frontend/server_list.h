@@ -17,9 +17,11 @@ public:
     // Built by the server list handler from the server table; hands the running pinger
     // its refresh callback and takes the keyboard focus.
     CServerListGump();
-    // Stops the pinger; the choice list's closing then returns to the start screen or,
-    // after a choice, shows "Connecting... ".
+    // The choice list's closing returns to the start screen or, after a choice, shows
+    // "Connecting... ".
     ~CServerListGump() override;
+    // Stops the pinger.
+    void LeaveOwnerLists() override;
 
     // Raised by a press on it or on one of its buttons, the screen keeps the keys: Enter
     // still chooses.

@@ -246,6 +246,17 @@ CMissileGump::CMissileGump(Lightning, const TilePoint& at) {
 }
 
 CMissileGump::~CMissileGump() {
+    LeaveWorld();
+}
+
+void CMissileGump::LeaveOwnerLists() {
+    // As the effect ends, not when its memory goes after the tick that ended it: no cell and no
+    // mobile's chain holds it any more, and its sequence's next effect starts within the same call.
+    LeaveWorld();
+    CGump::LeaveOwnerLists();
+}
+
+void CMissileGump::LeaveWorld() {
     if (m_SceneObject) {
         CMissileSceneObject* object = m_SceneObject;
         m_SceneObject = nullptr;

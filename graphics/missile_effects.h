@@ -67,9 +67,11 @@ public:
     // Lightning on a mobile, and at a tile (the weather's).
     CMissileGump(Lightning, CMobile* on, uint32_t hue = 0, uint32_t renderMode = 0);
     CMissileGump(Lightning, const TilePoint& at);
+    // What LeaveOwnerLists does, for an effect that never ended through a deletion.
+    ~CMissileGump() override;
     // Deletes the scene object, leaves the mobile's chain and moves a sequence on (or drops
     // it when the effect was closed from outside).
-    ~CMissileGump() override;
+    void LeaveOwnerLists() override;
 
     void SaveBackground(const Rect&) override {}
     void Draw(const Rect&) override {}
@@ -129,6 +131,8 @@ private:
     void AttachTo(CMobile* mobile);
     void AdvanceFrame();
     void Explode(uint16_t graphic, uint8_t duration, int16_t zRaise);
+    // The effect leaves the world (see LeaveOwnerLists); a second call does nothing.
+    void LeaveWorld();
 };
 
 // The screen point of a tile in view pixels (the bottom of its diamond).

@@ -47,11 +47,17 @@ CDropDownListGump::CDropDownListGump(CGump* parent, std::span<const CDropDownIte
     if (parent) Attach(this, parent, 0);
 }
 
-CDropDownListGump::~CDropDownListGump() {
-    if (CUnicodeWindowGump* owner = ::AsUnicodeWindow(m_Parent))
-        owner->OnDropDownClosed(this);
-    else if (m_Parent && IsValidObject(m_Parent))
-        m_Parent->OnChoiceClosed();
+void CDropDownListGump::LeaveOwnerLists() {
+    // As the list ends, not when its memory goes after the choice that ended it: the owner no
+    // longer names it when it opens its next list within the same call. An owner that ends (the
+    // list with it) hears nothing.
+    if (m_Parent && IsValidObject(m_Parent) && !m_Parent->m_Ended) {
+        if (CUnicodeWindowGump* owner = ::AsUnicodeWindow(m_Parent))
+            owner->OnDropDownClosed(this);
+        else
+            m_Parent->OnChoiceClosed();
+    }
+    CUnicodeWindowGump::LeaveOwnerLists();
 }
 
 void CDropDownListGump::Layout() {

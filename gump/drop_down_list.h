@@ -26,7 +26,8 @@ public:
     // and at most 11 rows, inside the parent, attached to it. listBackground as the text list
     // takes it.
     CDropDownListGump(CGump* parent, std::span<const CDropDownItem> items, int32_t listBackground);
-    ~CDropDownListGump() override;
+    // Its owner hears of the closing, unless the owner itself ends.
+    void LeaveOwnerLists() override;
 
     // Shrinks the list to fit the parent (its height less the arrow and border, its width).
     void FitToParent();

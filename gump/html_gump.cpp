@@ -66,8 +66,16 @@ CHtmlGump::CHtmlGump(CGump* parent, int32_t id, int32_t flags, int32_t tabToPare
 }
 
 CHtmlGump::~CHtmlGump() {
+    // Again for a page that never ended through a deletion; it forgets only itself.
     if (m_GMCallPage) ForgetGMCallPage(this);
     if (m_Document) m_Document->Clear();
+}
+
+void CHtmlGump::LeaveOwnerLists() {
+    // As the page ends: once it has ended the call's pointer no longer names it, and its menu
+    // would stay.
+    if (m_GMCallPage) ForgetGMCallPage(this);
+    CUnicodeWindowGump::LeaveOwnerLists();
 }
 
 void CHtmlGump::SetRect(int32_t x, int32_t y, int32_t width, int32_t height) {

@@ -35,6 +35,8 @@ public:
     // the parent instead of inserting spaces.
     CHtmlGump(CGump* parent, int32_t id, int32_t flags, int32_t tabToParent, int32_t attach);
     ~CHtmlGump() override;
+    // The GM call page is forgotten as the call's page, and its menu closes.
+    void LeaveOwnerLists() override;
     CHtmlGump* AsHtmlGump() override { return this; }
 
     // Position and size; the text rectangle inside the frame and left of the scroll bar.

@@ -74,8 +74,14 @@ CInputControlBase<Char>::CInputControlBase(int32_t capacity, int32_t x, int32_t 
 }
 
 template <typename Char> CInputControlBase<Char>::~CInputControlBase() {
+    // Again for an entry that never ended through a deletion.
     LiveEntries().erase(this);
     WipeText();
+}
+
+template <typename Char> void CInputControlBase<Char>::LeaveOwnerLists() {
+    LiveEntries().erase(this);
+    CGump::LeaveOwnerLists();
 }
 
 template <typename Char> void CInputControlBase<Char>::WipeText() {

@@ -36,6 +36,8 @@ public:
     using Text = std::basic_string<Char>;
 
     ~CInputControlBase() override;
+    // Leaves the registry of live entries.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override { DrawVisibleGumpSurface(update); }
     bool HitTest(int32_t x, int32_t y) override { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "base/text_utf16.h"
 #include "frontend/frontend_func.h"
@@ -146,12 +147,18 @@ void CWaitingGump::RenderText() {
 }
 
 CWaitingGump::~CWaitingGump() {
-    if (m_BusyCursor) {
+    if (g_ModalGump == this) g_ModalGump = nullptr;
+}
+
+void CWaitingGump::LeaveOwnerLists() {
+    // As the notice ends, not when its memory goes after the press that ended it: a screen or a
+    // notice its OK opens within the same call takes the keys after this gives them back, and
+    // keeps them.
+    if (std::exchange(m_BusyCursor, 0)) {
         EndBusyCursor();
         SetCursorType(kNormalCursor);
     }
-    if (g_ModalGump == this) g_ModalGump = nullptr;
-    CGump* previous = m_PreviousFocus;
+    CGump* previous = std::exchange(m_PreviousFocus, nullptr);
     if (previous && IsValidObject(previous) && previous != this) {
         if (g_FocusGump != previous) {
             if (g_FocusGump == this) g_FocusGump = nullptr;
@@ -161,6 +168,7 @@ CWaitingGump::~CWaitingGump() {
     } else if (g_FocusGump == this) {
         ReleaseGumpFocus();
     }
+    CGump::LeaveOwnerLists();
 }
 
 bool CWaitingGump::HitTest(int32_t x, int32_t y) {

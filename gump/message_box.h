@@ -21,6 +21,8 @@ public:
     CWaitingGump(int32_t x, int32_t y, const char16_t* text, CGump* owner, int32_t cancelStyle, int32_t large,
                  int32_t logOutOnClose, int32_t innerFrame);
     ~CWaitingGump() override;
+    // Ends the busy cursor and gives the keys back to what held them before.
+    void LeaveOwnerLists() override;
 
     bool IsWaitingGump() const override { return true; }
     bool IsGameAreaRelative() const override { return true; }
