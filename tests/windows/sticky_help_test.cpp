@@ -200,7 +200,7 @@ protected:
             PutU16BE(payload, static_cast<uint16_t>(c));
         Bytes answer = ServerMessage(0xB7, payload);
         DispatchServerMessage(*g_GameConnection, answer.data());
-        return dynamic_cast<CTextPopupGump*>(g_HelpTextPopup);
+        return dynamic_cast<CTextPopupGump*>(g_HelpTextPopup.Get());
     }
 
     // The pointer leaves the chest and the window: the window closes and popup help idles.
