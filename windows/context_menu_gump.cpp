@@ -108,8 +108,15 @@ CContextMenuGump::CContextMenuGump(int32_t mode, std::span<const ContextMenuEntr
 }
 
 CContextMenuGump::~CContextMenuGump() {
-    // A menu whose end waited (its more button was pressed) may go after the next one opened,
+    // A menu whose end waited (its more button was pressed) goes after the next one opened,
     // which stays open.
+    if (g_ContextMenuGump == this) g_ContextMenuGump = nullptr;
+}
+
+void CContextMenuGump::LeaveOwnerLists() {
+    // When the menu ends, whatever ends it (a close of all windows from inside a press on it):
+    // a menu asked for in the same call then opens, and the click that follows is no longer
+    // taken for one on an open menu.
     if (g_ContextMenuGump != this) return;
     g_ContextMenuGump = nullptr;
     g_ContextMenuOpen = 0;

@@ -23,6 +23,8 @@ class CContextMenuGump : public CGump {
 public:
     CContextMenuGump(int32_t mode, std::span<const ContextMenuEntry> entries);
     ~CContextMenuGump() override;
+    // The menu that is open no longer is.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool HitTest(int32_t x, int32_t y) override;

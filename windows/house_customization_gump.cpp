@@ -310,6 +310,13 @@ CHouseCustomizationGump::CHouseCustomizationGump(int32_t x, int32_t y) {
 
 CHouseCustomizationGump::~CHouseCustomizationGump() {
     if (g_HouseCustomizationGump == this) g_HouseCustomizationGump = nullptr;
+}
+
+void CHouseCustomizationGump::LeaveOwnerLists() {
+    if (g_HouseCustomizationGump == this) g_HouseCustomizationGump = nullptr;
+    // The design is left when the tool bar ends (a right click on it waits for its own release
+    // to return before it goes), so that a design begun again in the same call is not left by
+    // the old bar's end.
     if (m_Replaced) return;
     if (CHouseDesigner* designer = Designer()) {
         designer->SetMode(CHouseDesigner::kModeNone);

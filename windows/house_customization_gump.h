@@ -38,8 +38,10 @@ public:
     static constexpr int32_t kCells = 16;
 
     CHouseCustomizationGump(int32_t x, int32_t y);
-    // Leaves the design: no tool, and the server is told (unless the client is closing).
     ~CHouseCustomizationGump() override;
+    // Leaves the design: no tool, and the server is told (unless the client is closing); not
+    // when another tool bar replaced it or the server ended the design.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }

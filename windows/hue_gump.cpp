@@ -13,6 +13,7 @@
 #include "gump/gump_func.h"
 #include "gump/thumb.h"
 #include "net/message_builders.h"
+#include "windows/option_items.h"
 #include "windows/picker_gumps.h"
 #include "world/tile_data.h"
 
@@ -99,11 +100,18 @@ void CHueGump::Build() {
 CHueGump::~CHueGump() {
     m_Slider = nullptr;
     m_LeftArrow = m_RightArrow = nullptr;
+}
+
+void CHueGump::LeaveOwnerLists() {
+    // Answered when the picker ends, not when its memory goes: an OK whose press is still
+    // running ends it, and what the same call does next (the row's window redrawn, another
+    // picker opened, a message sent) comes after the answer.
     if (m_DyeMode) {
         uint8_t message[kMaxFixedBuilderMessage] = {};
         SendDyeChoice(message, m_Serial, m_First, m_Hue);
         SendBuiltMessage(message);
-    } else if (m_OptionsCallback) {
+    } else if (m_OptionsCallback && (!g_OptionsHuePicker || g_OptionsHuePicker == this)) {
+        // Only the picker the row waits for answers it.
         OnOptionsHueChosen(g_HuePickerCancelled ? -1 : m_Hue);
     }
     g_HuePickerCancelled = false;

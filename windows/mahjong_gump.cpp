@@ -243,20 +243,26 @@ CMahjongBoardGump::CMahjongBoardGump(uint32_t serial) : CMahjongBoardWindow(seri
 }
 
 CMahjongBoardGump::~CMahjongBoardGump() {
-    ResetGameCursor(0);
-    EndMahjongSeatTarget();
     if (g_MahjongBoardGump == this) g_MahjongBoardGump = nullptr;
-    if (CMahjongBoardPanelGump* panel = m_Panel) {
-        m_Panel = nullptr;
-        panel->m_Board = nullptr;
-        delete panel;
-    }
     delete m_Dice;
     m_Dice = nullptr;
     m_Pane = nullptr;
     m_ScoreToggle = nullptr;
     m_DealerGump = nullptr;
     m_WallBreakGump = nullptr;
+}
+
+void CMahjongBoardGump::LeaveOwnerLists() {
+    // When the board ends, not when its memory goes (a press on the board may end it): the
+    // seat choice and its cursor are no longer the board's, and the panel beside it closes.
+    ResetGameCursor(0);
+    EndMahjongSeatTarget();
+    if (CMahjongBoardPanelGump* panel = m_Panel) {
+        m_Panel = nullptr;
+        panel->m_Board = nullptr;
+        if (IsLiveGump(panel)) delete panel;
+    }
+    CMahjongBoardWindow::LeaveOwnerLists();
 }
 
 CGump* CMahjongBoardGump::GetJournalPane() const {
@@ -569,15 +575,20 @@ CMahjongBoardPanelGump::CMahjongBoardPanelGump(CMahjongBoardGump* board) : m_Boa
 }
 
 CMahjongBoardPanelGump::~CMahjongBoardPanelGump() {
-    ResetGameCursor(0);
-    EndMahjongSeatTarget();
     m_ShowScores = nullptr;
     m_SecondOption = nullptr;
+}
+
+void CMahjongBoardPanelGump::LeaveOwnerLists() {
+    // The board goes with the panel when the panel ends (a press on it may end it), so that a
+    // table opened again within the same call finds none.
+    ResetGameCursor(0);
+    EndMahjongSeatTarget();
     CMahjongBoardGump* board = m_Board;
     m_Board = nullptr;
     if (IsLiveGump(board)) {
         board->m_Panel = nullptr;
-        if (!IsDeleteDeferred(board)) delete board;
+        delete board;
     }
 }
 
@@ -972,6 +983,11 @@ CMahjongScoreDragGump::CMahjongScoreDragGump(int32_t x, int32_t y, uint32_t boar
 }
 
 CMahjongScoreDragGump::~CMahjongScoreDragGump() {
+    if (CMahjongBoard* model = GetMahjongBoardOf(m_BoardSerial); model && model->m_ScoreDrag == this)
+        model->m_ScoreDrag = nullptr;
+}
+
+void CMahjongScoreDragGump::LeaveOwnerLists() {
     // Only the own table's model is touched: another table's, or none, is not this plate's.
     if (CMahjongBoard* model = GetMahjongBoardOf(m_BoardSerial); model && model->m_ScoreDrag == this)
         model->m_ScoreDrag = nullptr;

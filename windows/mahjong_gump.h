@@ -38,6 +38,8 @@ class CMahjongBoardGump : public CMahjongBoardWindow {
 public:
     explicit CMahjongBoardGump(uint32_t serial);
     ~CMahjongBoardGump() override;
+    // The seat choice and its cursor end, and the panel closes with the board.
+    void LeaveOwnerLists() override;
 
     void BringToFront(int32_t keepFocus) override;
     void OnLeftDown(int32_t x, int32_t y) override;
@@ -87,8 +89,9 @@ public:
 class CMahjongBoardPanelGump : public CGump {
 public:
     explicit CMahjongBoardPanelGump(CMahjongBoardGump* board);
-    // Closing the panel closes the board.
     ~CMahjongBoardPanelGump() override;
+    // Closing the panel closes the board.
+    void LeaveOwnerLists() override;
 
     void BringToFront(int32_t keepFocus) override;
     // Shown only to the seated player who runs the table, always at the board's right edge.
@@ -195,6 +198,8 @@ class CMahjongScoreDragGump : public CIconGump {
 public:
     CMahjongScoreDragGump(int32_t x, int32_t y, uint32_t boardSerial, uint32_t amount);
     ~CMahjongScoreDragGump() override;
+    // The table's model forgets its plate.
+    void LeaveOwnerLists() override;
 
     void OnLeftUp(int32_t x, int32_t y) override;
     void OnRightUp(int32_t x, int32_t y) override { CloseOnRightUp(); }

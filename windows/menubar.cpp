@@ -79,10 +79,14 @@ CMenubarGump::CMenubarGump() {
 
 CMenubarGump::~CMenubarGump() {
     if (g_MenubarGump == this) g_MenubarGump = nullptr;
+    m_Toggle = nullptr;
+}
+
+void CMenubarGump::LeaveOwnerLists() {
+    if (g_MenubarGump == this) g_MenubarGump = nullptr;
     // The buttons go with the children. A bar whose end waited (it was pressed) may go after a
     // new one was made: that one's button stays.
     if (g_MenubarHelpButton && g_MenubarHelpButton->m_Parent == this) g_MenubarHelpButton = nullptr;
-    m_Toggle = nullptr;
 }
 
 void SetMenubarHelpHighlight(bool on) {

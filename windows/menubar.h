@@ -24,6 +24,8 @@ class CMenubarGump : public CButtonActionsGump {
 public:
     CMenubarGump();
     ~CMenubarGump() override;
+    // The help code's button goes with the bar.
+    void LeaveOwnerLists() override;
 
     // Always raised keeping the keyboard focus: a click on its toggle or a button leaves the keys
     // where they were (a chat entry keeps them).

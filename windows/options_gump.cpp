@@ -160,17 +160,20 @@ COptionsGump::COptionsGump() {
 COptionsGump::~COptionsGump() {
     if (g_FocusGump && g_FocusGump->m_Parent == this) ReleaseGumpFocus();
     FreeMacros();
-    // The picker a row opened goes with the window; no row is left to take its answer.
-    g_OptionsHueItem = nullptr;
-    if (g_OptionsHuePicker) {
-        CGump* picker = g_OptionsHuePicker;
-        g_OptionsHuePicker = nullptr;
-        if (IsValidObject(picker)) delete picker;
-        g_OptionsHueItem = nullptr;
-        g_OptionsHuePicker = nullptr;
-    }
     m_PressedItem = nullptr;
     m_Items.clear();
+}
+
+void COptionsGump::LeaveOwnerLists() {
+    // The picker a row opened goes with the window, and no row of it is left to take its
+    // answer. At once: a window whose end waits for its own button's press to return may be
+    // followed in the same call by a new options window, whose rows' picker its destructor
+    // must not close.
+    if (!g_OptionsHueItem || g_OptionsHueItem->m_Owner != this) return;
+    g_OptionsHueItem = nullptr;
+    CGump* picker = g_OptionsHuePicker;
+    g_OptionsHuePicker = nullptr;
+    if (picker) delete picker;
 }
 
 CGump* COptionsGump::GetKeyField() {

@@ -47,6 +47,8 @@ class COptionsGump : public CGump {
 public:
     COptionsGump();
     ~COptionsGump() override;
+    // The hue picker a colour row opened goes with the window at once.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }

@@ -142,6 +142,10 @@ CObjpickerGump::CObjpickerGump(int32_t x, int32_t y, std::string title, uint32_t
 
 CObjpickerGump::~CObjpickerGump() {
     m_NameField = nullptr;
+}
+
+void CObjpickerGump::LeaveOwnerLists() {
+    // The answer goes when the menu ends, before whatever the same call sends next.
     const bool chosen = m_Chosen > 0 && m_Chosen <= static_cast<int32_t>(m_Entries.size());
     const PickerEntry none;
     const PickerEntry& entry = chosen ? m_Entries[static_cast<size_t>(m_Chosen - 1)] : none;

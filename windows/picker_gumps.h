@@ -47,6 +47,8 @@ public:
     CObjpickerGump(int32_t x, int32_t y, std::string title, uint32_t dialogSerial, uint16_t menuId,
                    std::vector<PickerEntry> entries);
     ~CObjpickerGump() override;
+    // The menu's answer.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }
@@ -140,6 +142,8 @@ public:
     // text mode; no answer to the server.
     CHueGump(int32_t x, int32_t y, int32_t art, int32_t textMode, const char* label, uint16_t hue);
     ~CHueGump() override;
+    // The answer: the dye tub's to the server, the options window's to its colour row.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override { DrawVisibleGumpTree(update); }
     bool HitTest(int32_t x, int32_t y) override { return HitTestFrameRect(x, y); }

@@ -110,6 +110,11 @@ CProfileGump::CProfileGump(uint32_t serial, bool own, std::string_view title, st
 
 CProfileGump::~CProfileGump() {
     m_Slider = nullptr;
+}
+
+void CProfileGump::LeaveOwnerLists() {
+    // Sent when the window ends, not when its memory goes: a profile asked for again in the same
+    // call is then answered with the text just sent.
     if (m_Own && m_SecondText != m_SecondReceived && g_GameConnection) {
         std::vector<uint8_t> message(16 + 2 * m_SecondText.size());
         SendProfileUpdate(message.data(), m_Serial, ActiveText());

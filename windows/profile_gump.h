@@ -32,8 +32,9 @@ public:
     // The texts are cut to their fields; own selects the editable form (the second text).
     CProfileGump(uint32_t serial, bool own, std::string_view title, std::u16string_view first,
                  std::u16string_view second);
-    // Sends the edited text when it changed and the game connection is open.
     ~CProfileGump() override;
+    // Sends the edited text when it changed and the game connection is open.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }

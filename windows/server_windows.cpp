@@ -87,6 +87,13 @@ CTipsGump::CTipsGump(int32_t x, int32_t y, std::vector<std::string> lines, uint3
 }
 
 CTipsGump::~CTipsGump() {
+    m_Thumb = nullptr;
+    m_DontShow = nullptr;
+}
+
+void CTipsGump::LeaveOwnerLists() {
+    // Written when the window ends: its next or previous button asks for another tip and ends
+    // it in the same press, and what follows in that call reads the choice.
     if (!m_Notice) {
         const bool dontShow = m_DontShow && IsValidObject(m_DontShow) && m_DontShow->m_Checked;
         g_ConfigShowTips = dontShow ? 0 : 1;
@@ -95,8 +102,6 @@ CTipsGump::~CTipsGump() {
         // copy: without this the choice would hold only until the program ends.
         WriteGlobalConfigKey(kKeyShowTips, dontShow ? "no" : "yes");
     }
-    m_Thumb = nullptr;
-    m_DontShow = nullptr;
 }
 
 void CTipsGump::ComputeTextRect() {

@@ -40,8 +40,9 @@ inline constexpr int32_t kTipsPageLines = 10;
 class CTipsGump : public CGump {
 public:
     CTipsGump(int32_t x, int32_t y, std::vector<std::string> lines, uint32_t number, bool notice);
-    // The tip form writes "ShowTips" from its toggle.
     ~CTipsGump() override;
+    // The tip form writes "ShowTips" from its toggle.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     // Draw reads the window's own frame (its text drawn by RedrawText) or, minimized, an art

@@ -387,10 +387,15 @@ CSkillGump::CSkillGump(int32_t x, int32_t y, bool separateList) {
 }
 
 CSkillGump::~CSkillGump() {
-    // A rename in progress is kept; the field goes with the children.
-    if (m_Renaming) CommitRename();
     m_SelectedGroup = -1;
     if (g_SkillGump == this) g_SkillGump = nullptr;
+}
+
+void CSkillGump::LeaveOwnerLists() {
+    // A rename in progress is kept when the window ends, not when its memory goes: a skills
+    // window opened again in the same call shows the new name, and the groups are saved before
+    // anything else writes them. The field goes with the children.
+    if (m_Renaming) CommitRename();
 }
 
 void CSkillGump::BuildFrame() {

@@ -142,6 +142,8 @@ public:
     // A separate list (0x3A types 1 and 3) has its own values and takes no desktop place.
     CSkillGump(int32_t x, int32_t y, bool separateList = false);
     ~CSkillGump() override;
+    // A rename in progress is kept.
+    void LeaveOwnerLists() override;
 
     void Draw(const Rect& update) override;
     bool HitTest(int32_t x, int32_t y) override;

@@ -51,8 +51,11 @@ CVideoGump::CVideoGump(const char* fileName, int32_t nextStep, bool skippable)
     if (m_Opened) EnableMusic(false);
 }
 
-CVideoGump::~CVideoGump() {
-    // The window is going away with the program: nothing more opens.
+void CVideoGump::LeaveOwnerLists() {
+    // When the gump ends, not when its memory goes: it ends itself while it draws and goes only
+    // at the next safe point, and the next video (or the start screen) takes the screen and the
+    // keys at once instead of a frame with nothing on it.
+    // A window going away with the program opens nothing more.
     if (g_SuppressDisconnect) return;
     if (m_Opened) CloseVideo();
     EnableMusic(m_MusicBefore);

@@ -23,7 +23,8 @@ enum VideoNextStep : int32_t {
 class CVideoGump : public CGump {
 public:
     CVideoGump(const char* fileName, int32_t nextStep, bool skippable);
-    ~CVideoGump() override;
+    // The video closes, the music comes back and the next step of the chain opens.
+    void LeaveOwnerLists() override;
     void Draw(const Rect& update) override;
     bool DrawsEveryFrame() const override { return true; }
     // It fills the screen wherever it plays.

@@ -224,6 +224,33 @@ TEST_F(VideoChain, AMissingVideoAndASmallScreenGoStraightOn) {
     g_MainMenuGump = nullptr;
 }
 
+// The next step opens as a video ends, in the draw that ended it, not when the ended video's
+// memory goes at the next safe point: the next video has the keys and plays at once.
+TEST_F(VideoChain, TheNextVideoOpensInTheDrawThatEndsTheOne) {
+    m_Fake.frames = 2;
+    OpenStartScreen();
+    StartVideoGump("zvlogo.bik", kVideoStepStudioLogo, false);
+    CVideoGump* logo = TopVideoGump();
+    ASSERT_NE(logo, nullptr);
+    const CObjectHandle<CGump> first = logo;
+    for (int step = 0; step < 20 && IsValidObject(first); ++step) {
+        logo->Draw(Rect{0, 0, 640, 480});
+        ++m_Fake.clock;
+    }
+    ASSERT_FALSE(IsValidObject(first));
+    EXPECT_EQ(m_Fake.opened, (std::vector<std::string>{"zvlogo.bik", "dmwlogo.bik"}));
+    CVideoGump* next = TopVideoGump();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(static_cast<CGump*>(next), first.Get());
+    EXPECT_EQ(g_FocusGump, next);
+    EXPECT_TRUE(IsVideoPlaying());
+    EXPECT_EQ(g_MusicEnabled, 0) << "the music waits for the next video too";
+    Play();
+    EXPECT_EQ(g_MusicEnabled, 1);
+    delete g_MainMenuGump;
+    g_MainMenuGump = nullptr;
+}
+
 TEST_F(VideoChain, FramesFollowTheClockAndLandDoubledAtTheirPlace) {
     m_Fake.frames = 6;
     new CIntroVideoGump(kVideoStepNone, false);

@@ -4,6 +4,8 @@
 // the cells' selection rules, the counts at the limits, and a picture of the bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <span>
 #include <string>
@@ -18,6 +20,7 @@
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/back_buffer.h"
 #include "gump/button.h"
+#include "gump/gump_entry.h"
 #include "gump/gump_list.h"
 #include "gump/toggle_control.h"
 #include "gump_fixture.h"
@@ -172,6 +175,42 @@ TEST_F(HouseToolbar, TheServersEndClosesTheBarAndANewDesignReplacesIt) {
     const std::vector<Bytes> sent = m_Sent.Take();
     ASSERT_EQ(sent.size(), 1u) << "one leaving, not one per window";
     EXPECT_TRUE(SentExit(sent[0]));
+}
+
+// A right click ends the bar inside its own release; the design is left as it ends. A design the
+// server begins again in the same call (held here, as the rest of one outer call) keeps its new
+// bar and its tool when the old bar's memory goes.
+TEST_F(HouseToolbar, ADesignBegunAgainAfterARightClickInTheSameCallKeepsItsBar) {
+    CHouseCustomizationGump* bar = Open(kSmallFoundation);
+    ASSERT_NE(bar, nullptr);
+    m_Sent.Take();
+    CHouseCustomizationGump* second = nullptr;
+    {
+        const CGumpEntry call(nullptr);
+        // A point of the bar's own, beside its controls.
+        int32_t x = -1, y = -1;
+        for (int32_t dy = 0; dy < bar->m_Height && x < 0; dy += 2)
+            for (int32_t dx = 0; dx < bar->m_Width && x < 0; dx += 2)
+                if (GumpAtPoint(bar->m_X + dx, bar->m_Y + dy, nullptr, 1) == bar)
+                    x = bar->m_X + dx, y = bar->m_Y + dy;
+        ASSERT_GE(x, 0);
+        PlayMouseEvents({MouseEvent(platform::EventKind::MouseMove, x, y),
+                         MouseEvent(platform::EventKind::MouseDown, x, y, 3),
+                         MouseEvent(platform::EventKind::MouseUp, x, y, 3)});
+        EXPECT_EQ(g_HouseCustomizationGump, nullptr);
+        const std::vector<Bytes> sent = m_Sent.Take();
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), SentExit), 1)
+            << "the design is left as the bar ends";
+        EXPECT_EQ(g_HouseDesigner->m_ToolMode, CHouseDesigner::kModeNone);
+        second = Open(kSmallFoundation);
+        ASSERT_NE(second, nullptr);
+    }
+    EXPECT_EQ(g_HouseCustomizationGump, second);
+    EXPECT_EQ(g_HouseDesigner->m_ToolMode, CHouseDesigner::kModeIdle);
+    EXPECT_NE(g_HouseDesigner->m_Grid, nullptr);
+    const std::vector<Bytes> after = m_Sent.Take();
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), SentExit), 0)
+        << "the old bar's end leaves the new design";
 }
 
 TEST_F(HouseToolbar, FloorButtonsFollowTheFloorCount) {

@@ -18,6 +18,7 @@
 #include "gump/edit_list.h"
 #include "gump/focus.h"
 #include "gump/gump_list.h"
+#include "gump/gump_manager.h"
 #include "gump/input_control.h"
 #include "gump/message_box.h"
 #include "gump/options_scroll_bar.h"
