@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace platform {
 
@@ -71,22 +72,95 @@ void KeepOnScreen(CWindowBackend& backend, int& x, int& y) {
     y = PlaceOnScreen(y, outerHeight, screenY, screenHeight);
 }
 
-// After the window's size changed, or it came back from full screen to its old place: moved
-// only where part of it would lie off its screen.
+// Whether the window manager has said how large its frame around the window is: none is
+// known until it has framed the window and the backend has heard so (or ever, without one).
+bool FrameKnown(CWindowBackend& backend) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    backend.GetBordersSize(left, top, right, bottom);
+    return left > 0 || top > 0 || right > 0 || bottom > 0;
+}
+
+// The window is kept on the screen with its frame as known when the program places it, and the
+// window manager tells the frame only later: when it frames a window just shown, or changes the
+// frame the program asked it to change (a resizable window's frame has a handle along its bottom,
+// a window given its frame back has one again). Placed without it, the frame could hang past the
+// screen's edge. So the program's last placing is given again whenever the frame changes: once
+// it is first known however late that comes, and then for a short while, long enough for the
+// window manager's answers to the program. Later changes leave the window alone: where it
+// stands then may be where the player dragged it.
+constexpr std::chrono::milliseconds kFrameAnswerWait{2000};
+
+struct CPlacing {
+    bool waiting = false;
+    bool frameKnown = false; // when the window was placed, or since
+    bool asked = false;      // a place was asked for; else the window was kept where it stood
+    int x = 0, y = 0;
+    std::chrono::steady_clock::time_point at;
+};
+CPlacing g_Placing;
+
+void NotePlacing(CWindowBackend& backend, const int* askedX, const int* askedY) {
+    CPlacing& placing = g_Placing;
+    if (!backend.WindowExists() || backend.IsFullScreen()) {
+        placing = {};
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    // A place asked for is the one to come near, whatever the backend believed of the window's
+    // place when it learnt the frame. A size or a frame given just after it (the program's one
+    // placing in steps) keeps it; a size given later keeps the window where it stands then.
+    const bool follows = placing.waiting && now - placing.at < kFrameAnswerWait;
+    if (askedX && askedY) {
+        placing.asked = true;
+        placing.x = *askedX;
+        placing.y = *askedY;
+    } else if (!follows) {
+        placing.asked = false;
+    }
+    placing.waiting = true;
+    placing.frameKnown = FrameKnown(backend);
+    placing.at = now;
+}
+
+// After the window's size or frame changed, or it came back from full screen to its old place:
+// moved only where part of it would lie off its screen.
 void KeepWindowOnScreen(CWindowBackend& backend) {
     int x = 0, y = 0;
     backend.GetPosition(x, y);
     int placedX = x, placedY = y;
     KeepOnScreen(backend, placedX, placedY);
     if (placedX != x || placedY != y) backend.SetPosition(placedX, placedY);
+    NotePlacing(backend, nullptr, nullptr);
 }
 
 } // namespace
 
+void FrameExtentsChanged() {
+    CWindowBackend& backend = ActiveWindowBackend();
+    CPlacing& placing = g_Placing;
+    if (!placing.waiting || !backend.WindowExists() || !FrameKnown(backend)) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!placing.frameKnown) {
+        // The frame's first news: the window manager's further answers may follow it.
+        placing.frameKnown = true;
+        placing.at = now;
+    } else if (now - placing.at >= kFrameAnswerWait) {
+        placing = {};
+        return;
+    }
+    int x = 0, y = 0;
+    backend.GetPosition(x, y);
+    int placedX = placing.asked ? placing.x : x, placedY = placing.asked ? placing.y : y;
+    KeepOnScreen(backend, placedX, placedY);
+    if (placedX != x || placedY != y) backend.SetPosition(placedX, placedY);
+}
+
 bool CreateMainWindowSurface(const WindowDesc& desc) {
+    g_Placing = {};
     return ActiveWindowBackend().CreateWindow(desc);
 }
 void DestroyMainWindowSurface() {
+    g_Placing = {};
     ActiveWindowBackend().DestroyWindow();
 }
 bool MainWindowExists() {
@@ -109,8 +183,10 @@ void GetWindowClientSize(int& width, int& height) {
 
 void SetWindowPosition(int x, int y) {
     CWindowBackend& backend = ActiveWindowBackend();
+    const int askedX = x, askedY = y;
     KeepOnScreen(backend, x, y);
     backend.SetPosition(x, y);
+    NotePlacing(backend, &askedX, &askedY);
 }
 void GetWindowPosition(int& x, int& y) {
     x = y = 0;
@@ -125,6 +201,8 @@ bool IsWindowMaximized() {
 
 void SetFullScreen(bool on) {
     CWindowBackend& backend = ActiveWindowBackend();
+    // Full screen has no frame; the place it comes back to is the one it left.
+    if (on) g_Placing = {};
     backend.SetFullScreen(on);
     // The window comes back where it stood before, which the screen it now shows on (another
     // mode, another screen) may not hold.

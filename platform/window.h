@@ -92,7 +92,8 @@ void GetWindowClientSize(int& width, int& height);
 // A window is never placed partly off its screen: asked for a place where part of it, frame
 // included, would lie off the screen it shows on, it goes to the nearest place where all of it
 // lies on that screen; where it is wider or higher than the screen, its left or top edge goes
-// to the screen's. The same holds when it comes back from full screen.
+// to the screen's. The same holds when it comes back from full screen. A window placed before
+// the window manager has said how large its frame is is placed again once it has.
 void SetWindowPosition(int x, int y);
 void GetWindowPosition(int& x, int& y);
 void SetWindowMaximized(bool on);
@@ -156,7 +157,9 @@ uint64_t HeadlessPumpCount();
 // Whether the headless window may be resized (as SetWindowResizable left it).
 bool HeadlessWindowResizable();
 // A frame around the headless window, as a window manager's would be (its left border, title
-// bar, right and bottom borders), until the window is destroyed; none by default.
+// bar, right and bottom borders), until the window is destroyed; none by default. A frame given
+// after the window was placed reaches the window layer at the next look for input, as a window
+// manager's framing does.
 void HeadlessSetWindowBorders(int left, int top, int right, int bottom);
 
 } // namespace platform

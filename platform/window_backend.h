@@ -84,6 +84,11 @@ public:
 // no focus event would ever say so).
 void PostNewWindowEvents(int width, int height);
 
+// What a backend calls when the frame around the window (GetBordersSize) changed since it last
+// said so: the window manager framed the window, or changed the frame. A place the program gave
+// the window before the frame was known is given again, counting the frame.
+void FrameExtentsChanged();
+
 CWindowBackend& ActiveWindowBackend();
 // The kernel's id of the calling thread (what AbortBox is given).
 int CurrentThreadId();

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -52,6 +53,7 @@ public:
         m_Maximized = false;
         m_X = m_Y = 0;
         m_Borders = {};
+        m_BordersChanged = false;
     }
 
     bool WindowExists() override {
@@ -177,8 +179,17 @@ public:
     }
 
     // Nothing to take: its input is posted straight to the queue. Counted for the tests of how
-    // often a wait looks.
-    void Pump() override { m_Pumps.fetch_add(1); }
+    // often a wait looks. A frame given since (HeadlessSetWindowBorders) is told here, as a window
+    // manager's framing reaches a real backend with the display's events.
+    void Pump() override {
+        m_Pumps.fetch_add(1);
+        bool framed = false;
+        {
+            std::lock_guard lock(m_Mutex);
+            framed = std::exchange(m_BordersChanged, false);
+        }
+        if (framed) FrameExtentsChanged();
+    }
     uint64_t Pumps() const { return m_Pumps.load(); }
     uint32_t WaitSliceMs() override { return 0; }
     int WaitDescriptor() override { return -1; }
@@ -269,6 +280,7 @@ public:
     void SetBorders(int left, int top, int right, int bottom) {
         std::lock_guard lock(m_Mutex);
         m_Borders = Borders{std::max(left, 0), std::max(top, 0), std::max(right, 0), std::max(bottom, 0)};
+        m_BordersChanged = m_Exists;
     }
     void SetDesktop(int width, int height, int bits) {
         std::lock_guard lock(m_Mutex);
@@ -324,6 +336,7 @@ private:
         int left = 0, top = 0, right = 0, bottom = 0;
     };
     Borders m_Borders;
+    bool m_BordersChanged = false; // not told yet (see Pump)
     std::string m_Title;
     int m_WindowedWidth = 0;
     int m_WindowedHeight = 0;

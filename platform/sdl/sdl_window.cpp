@@ -221,6 +221,7 @@ public:
         m_Shown.clear();
         m_WholeShown = false;
         m_KeepsPicture = -1;
+        m_KnownBorders = {};
     }
 
     bool WindowExists() override {
@@ -413,6 +414,17 @@ public:
         // A size given as asked comes as no event of SDL's (it took the window for it already):
         // the frame waiting for it is drawn once the server holds it.
         if (m_SizeAsked) Render();
+        // SDL learns the window manager's frame around the window (its extents property) along
+        // with the display's other events, and says so by no event of its own: a window placed
+        // before it knew them was placed as if it had none.
+        if (m_Window) {
+            Borders borders;
+            GetBordersSize(borders.left, borders.top, borders.right, borders.bottom);
+            if (borders != m_KnownBorders) {
+                m_KnownBorders = borders;
+                FrameExtentsChanged();
+            }
+        }
     }
 
     // The events SDL has queued, each handled here first where it changes what the window
@@ -705,6 +717,12 @@ private:
     std::chrono::steady_clock::time_point m_SizeAskedAt;
     // KeepsPicture's answer: -1 not asked yet.
     int m_KeepsPicture = -1;
+    // The frame's extents as last told to the window layer (see Pump).
+    struct Borders {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const Borders&) const = default;
+    };
+    Borders m_KnownBorders;
     CSdlMouseMap m_Map;
 };
 

@@ -118,11 +118,35 @@ protected:
                                                   &format, &count, &after, &data) == Success &&
                                count == 1;
             if (data) XFree(data);
-            if (found) return true;
+            if (found) return OpenboxServes(end);
             if (kill(m_Openbox.pid, 0) != 0) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+
+    // openbox names itself on the root before it takes up the windows' requests, and a window
+    // mapped in between may stay unmapped for ever (SDL then waits for it without end). A window
+    // of the test's own, asked again and again to be mapped until openbox frames it, shows that
+    // openbox serves.
+    bool OpenboxServes(Clock::time_point end) {
+        const Window probe = XCreateSimpleWindow(m_Display, m_Root, 0, 0, 1, 1, 0, 0, 0);
+        bool framed = false;
+        for (Clock::time_point again = Clock::now(); !framed && Clock::now() < end;) {
+            if (Clock::now() >= again) {
+                XMapWindow(m_Display, probe);
+                XSync(m_Display, False);
+                again = Clock::now() + std::chrono::milliseconds(200);
+            }
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(m_Display, probe, &root, &parent, &children, &count)) framed = parent != m_Root;
+            if (children) XFree(children);
+            if (!framed) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        XDestroyWindow(m_Display, probe);
+        XSync(m_Display, False);
+        return framed;
     }
 
     // Lets the time pass while waiting for the client. A suite that is the window manager as

@@ -75,6 +75,52 @@ protected:
         platform::ShutdownBackend();
         platform::SetBackend(platform::Backend::Headless);
     }
+    // The window manager's frame around the window: its ancestor just below the root; none
+    // while the window is unframed.
+    bool Frame(XWindowAttributes& attributes) {
+        Window at = ClientWindow();
+        for (int depth = 0; at && depth < 8; ++depth) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(m_Display, at, &root, &parent, &children, &count)) return false;
+            if (children) XFree(children);
+            if (parent == m_Root)
+                return at != ClientWindow() && XGetWindowAttributes(m_Display, at, &attributes);
+            at = parent;
+        }
+        return false;
+    }
+    // The frame's place and outer size, for a failure's message.
+    std::string DescribeFrame() {
+        XWindowAttributes outer{};
+        if (!Frame(outer)) return "no frame";
+        const int border = 2 * outer.border_width;
+        std::string text = "the frame at " + std::to_string(outer.x) + "," + std::to_string(outer.y) + ", " +
+                           std::to_string(outer.width + border) + " x " +
+                           std::to_string(outer.height + border);
+        // What the window manager says of it: left, right, top and bottom.
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(m_Display, ClientWindow(), XInternAtom(m_Display, "_NET_FRAME_EXTENTS", False),
+                               0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+            count == 4 && format == 32) {
+            const long* extents = reinterpret_cast<const long*>(data);
+            text += ", extents " + std::to_string(extents[0]) + " " + std::to_string(extents[1]) + " " +
+                    std::to_string(extents[2]) + " " + std::to_string(extents[3]);
+        }
+        if (data) XFree(data);
+        return text;
+    }
+    // Whether the frame, and the window with it, lies whole on the screen.
+    bool FrameWholeOnTheScreen() {
+        XWindowAttributes outer{};
+        if (!Frame(outer)) return false;
+        const int border = 2 * outer.border_width;
+        return outer.x >= 0 && outer.y >= 0 && outer.x + outer.width + border <= m_ScreenWidth &&
+               outer.y + outer.height + border <= m_ScreenHeight;
+    }
     // Where the window's drawing area begins on the screen.
     void ClientOnRoot(int& x, int& y) {
         Window child = 0;
@@ -550,38 +596,77 @@ TEST_F(RealWindowTest, UnderOpenboxAWindowPlacedAtTheCornerKeepsItsTitleBarOnThe
 TEST_F(RealWindowTest, UnderOpenboxAWindowPlacedPastTheCornerLiesWholeOnTheScreenWithItsFrame) {
     OpenSdlWindowUnderOpenbox();
     if (IsSkipped() || HasFatalFailure()) return;
-    // The frame: the window's ancestor just below the root; none while the window is unframed.
-    const auto frame = [&](XWindowAttributes& attributes) {
-        Window at = ClientWindow();
-        for (int depth = 0; at && depth < 8; ++depth) {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            if (!XQueryTree(m_Display, at, &root, &parent, &children, &count)) return false;
-            if (children) XFree(children);
-            if (parent == m_Root)
-                return at != ClientWindow() && XGetWindowAttributes(m_Display, at, &attributes);
-            at = parent;
-        }
-        return false;
-    };
     XWindowAttributes framed{};
-    PumpUntilStill([&] { return frame(framed); });
-    ASSERT_TRUE(frame(framed)) << "openbox put no frame around the window";
+    PumpUntilStill([&] { return Frame(framed); });
+    ASSERT_TRUE(Frame(framed)) << "openbox put no frame around the window";
 
     platform::SetWindowPosition(m_ScreenWidth, m_ScreenHeight);
-    const auto wholeOnTheScreen = [&] {
-        XWindowAttributes outer{};
-        if (!frame(outer)) return false;
-        const int border = 2 * outer.border_width;
-        return outer.x >= 0 && outer.y >= 0 && outer.x + outer.width + border <= m_ScreenWidth &&
-               outer.y + outer.height + border <= m_ScreenHeight;
-    };
-    PumpUntilStill(wholeOnTheScreen);
-    EXPECT_TRUE(wholeOnTheScreen()) << "part of the window or its frame lies off the screen";
+    PumpUntilStill([&] { return FrameWholeOnTheScreen(); });
+    EXPECT_TRUE(FrameWholeOnTheScreen()) << "part of the window or its frame lies off the screen";
     // Pushed against the bottom-right corner, not thrown back to the top-left one.
     XWindowAttributes outer{};
-    ASSERT_TRUE(frame(outer));
+    ASSERT_TRUE(Frame(outer));
     EXPECT_EQ(outer.x + outer.width + 2 * outer.border_width, m_ScreenWidth);
+    EXPECT_EQ(outer.y + outer.height + 2 * outer.border_width, m_ScreenHeight);
+    CloseSdlWindow();
+}
+
+// The world opens right after the window is shown, and the game sizes and places the window
+// then, before the window manager has told how large its frame is: near the screen's bottom-right
+// corner, where the drawing area alone just fits. Once the frame is known the window is placed
+// again, counting it: the frame lies whole on the screen, as near the place asked for as it
+// allows.
+TEST_F(RealWindowTest, UnderOpenboxAWindowPlacedBeforeItsFrameIsKnownLiesWholeOnTheScreenWithIt) {
+    OpenSdlWindowUnderOpenbox();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const int askedX = m_ScreenWidth - 641, askedY = m_ScreenHeight - 481; // 383, 287 on 1024 x 768
+    platform::SetWindowClientSize(640, 480);
+    platform::SetWindowPosition(askedX, askedY);
+    PumpUntilStill([&] { return FrameWholeOnTheScreen(); });
+    EXPECT_TRUE(FrameWholeOnTheScreen()) << "part of the frame lies off the screen: " << DescribeFrame();
+    XWindowAttributes outer{};
+    ASSERT_TRUE(Frame(outer)) << "openbox put no frame around the window";
+    const int outerWidth = outer.width + 2 * outer.border_width;
+    const int outerHeight = outer.height + 2 * outer.border_width;
+    ASSERT_GT(outerHeight, 481) << "a frame too thin to pass the screen's bottom proves nothing";
+    EXPECT_EQ(outer.x, std::min(askedX, m_ScreenWidth - outerWidth));
+    EXPECT_EQ(outer.y, m_ScreenHeight - outerHeight);
+    CloseSdlWindow();
+}
+
+// A resizable window's frame has a handle along its bottom, which openbox puts on when it next
+// moves the window: made resizable (as the game makes it entering the world), then placed against
+// the screen's bottom-right corner with the frame it had, the window comes up by the handle once
+// openbox has told of it, its frame whole on the screen.
+TEST_F(RealWindowTest, UnderOpenboxAResizableWindowPlacedAtTheCornerKeepsItsHandleOnTheScreen) {
+    OpenSdlWindowUnderOpenbox();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // Known to the window: its place (the frame's corner) lies above its drawing area.
+    const auto frameKnown = [&] {
+        int left = 0, top = 0, clientX = 0, clientY = 0;
+        platform::GetWindowPosition(left, top);
+        ClientOnRoot(clientX, clientY);
+        XWindowAttributes outer{};
+        return Frame(outer) && clientY > top;
+    };
+    PumpUntilStill(frameKnown);
+    ASSERT_TRUE(frameKnown()) << "the frame's extents never reached the window";
+    XWindowAttributes unresizable{};
+    ASSERT_TRUE(Frame(unresizable));
+    const std::string unresizableFrame = DescribeFrame();
+
+    platform::SetWindowResizable(true);
+    platform::SetWindowPosition(m_ScreenWidth, m_ScreenHeight);
+    const auto wholeWithHandle = [&] {
+        XWindowAttributes outer{};
+        return Frame(outer) && outer.height > unresizable.height && FrameWholeOnTheScreen();
+    };
+    PumpUntilStill(wholeWithHandle);
+    EXPECT_TRUE(wholeWithHandle())
+        << "the resizable window's frame lies partly off the screen, or has no handle: " << DescribeFrame()
+        << " (before: " << unresizableFrame << ")";
+    XWindowAttributes outer{};
+    ASSERT_TRUE(Frame(outer));
     EXPECT_EQ(outer.y + outer.height + 2 * outer.border_width, m_ScreenHeight);
     CloseSdlWindow();
 }

@@ -152,6 +152,57 @@ TEST_F(HeadlessWindowTest, TheWindowStaysWholeOnItsScreen) {
     }
 }
 
+// A window manager frames a window some time after the program shows it, and tells how large the
+// frame is later still; it changes the frame when the program asks for another kind of window (a
+// handle along the bottom of a resizable one). A window placed or sized before the frame it gets
+// was known is placed again once it is, counting the frame, as near the place asked for as the
+// screen allows.
+TEST_F(HeadlessWindowTest, AWindowPlacedBeforeItsFrameIsKnownIsPlacedAgainOnceItIs) {
+    struct Frame {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    const Frame none, framed{4, 23, 4, 4}, withHandle{4, 23, 4, 8};
+    struct Case {
+        const char* what;
+        Frame atPlacing;
+        int x, y;                    // the place asked for
+        int grownWidth, grownHeight; // the drawing area given after it (0: none)
+        bool maximized;
+        Frame later, laterStill; // the frames told afterwards, one after the other
+        int placedX, placedY;    // where it ends on a 1024 x 768 screen
+    } cases[] = {
+        // The frame's bottom would hang 26 rows past the screen's.
+        {"placed near the corner", none, 383, 287, 0, 0, false, framed, framed, 376, 261},
+        {"placed past the corner", none, 2000, 2000, 0, 0, false, framed, framed, 376, 261},
+        {"grown where it stood", none, 300, 220, 720, 540, false, framed, framed, 296, 201},
+        {"whole on the screen with its frame as well", none, 100, 100, 0, 0, false, framed, framed, 100, 100},
+        {"placed with its frame known, then given a handle", framed, 383, 287, 0, 0, false, withHandle,
+         withHandle, 376, 257},
+        {"framed, then given a handle", none, 383, 287, 0, 0, false, framed, withHandle, 376, 257},
+        {"maximized: the window manager's to place", none, 383, 287, 0, 0, true, framed, framed, 383, 287},
+    };
+    HeadlessSetDesktop(1024, 768, 32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(CreateMainWindowSurface(WindowDesc{"Quellmoor", 640, 480, false, false}));
+        HeadlessSetWindowBorders(c.atPlacing.left, c.atPlacing.top, c.atPlacing.right, c.atPlacing.bottom);
+        Drain();
+        SetWindowPosition(c.x, c.y);
+        if (c.grownWidth > 0) SetWindowClientSize(c.grownWidth, c.grownHeight);
+        if (c.maximized) SetWindowMaximized(true);
+        for (const Frame& frame : {c.later, c.laterStill}) {
+            HeadlessSetWindowBorders(frame.left, frame.top, frame.right, frame.bottom);
+            Drain();
+        }
+        int x = -1, y = -1;
+        GetWindowPosition(x, y);
+        EXPECT_EQ(x, c.placedX);
+        EXPECT_EQ(y, c.placedY);
+        DestroyMainWindowSurface();
+        ClearEventQueue();
+    }
+}
+
 TEST_F(HeadlessWindowTest, PresentedFramesAreKeptPackedAndBounded) {
     const uint16_t noWindow[1] = {7};
     PresentPixels(noWindow, 1, 1, 1, PixelFormat::Rgb555);
