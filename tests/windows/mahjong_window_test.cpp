@@ -466,17 +466,18 @@ TEST_F(MahjongWindow, TheLeaveQuestion) {
     EXPECT_EQ(board->m_QuestionBox.Live(), nullptr);
     EXPECT_TRUE(SentTable().empty());
 
-    // The first button leaves: the window goes once the answer returned, and the server hears it.
+    // The first button leaves: the window ends at once and the server hears it once; its memory
+    // goes once the answer returned.
     board->OnRightUp(300, 300);
     question = static_cast<CMessengerQuestionGump*>(board->m_QuestionBox.Live());
     ASSERT_NE(question, nullptr);
     question->OnCommand(3);
-    EXPECT_TRUE(SentTable().empty());
-    RunDeferredGumpDeletes();
     EXPECT_EQ(GetMahjongBoardGump(), nullptr);
     const auto sent = SentTable();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].first, kMahjongLeave);
+    RunDeferredGumpDeletes();
+    EXPECT_TRUE(SentTable().empty());
 }
 
 TEST_F(MahjongWindow, PiecesAnswerOnlyWhereThePlayerMayMoveThem) {
