@@ -294,7 +294,9 @@ void CEscalateGump::OnButton(int32_t id) {
 void OpenEscalateGump(int32_t category, CGump* page) {
     // One note at a time: the open window comes forward while it is for this call; a window
     // left over from an earlier call gives way.
-    for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next) {
+    // A window that gives way ends, and leaves the list at once: the next one is read first.
+    for (CGump *gump = g_GumpListHead, *next = nullptr; gump && IsValidObject(gump); gump = next) {
+        next = gump->m_Next;
         auto* open = gump->IsEscalateGump() ? static_cast<CEscalateGump*>(gump) : nullptr;
         if (!open || open->m_Closing) continue;
         if (open->m_CallId == g_GMCallRecord.callId &&

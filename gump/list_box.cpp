@@ -64,11 +64,15 @@ void CListBoxControlGump::ForgetOwner() {
 
 void ForgetListBoxOwner(const CGump* owner) {
     if (!owner) return;
-    for (CGump* gump = g_GumpListHead; gump && IsValidObject(gump); gump = gump->m_Next)
+    // A box that lets go of its owner ends, and an ended window leaves the list at once: the
+    // walk goes on from the one after it, read first.
+    for (CGump *gump = g_GumpListHead, *next = nullptr; gump && IsValidObject(gump); gump = next) {
+        next = gump->m_Next;
         if (gump != owner && gump->IsListBoxControlGump()) {
             auto* box = static_cast<CListBoxControlGump*>(gump);
             if (box->GetOwner() == owner) box->ForgetOwner();
         }
+    }
 }
 
 void CListBoxControlGump::DrawBackground(CPixelBuffer& buffer) const {
