@@ -41,6 +41,7 @@
 #include "support/address_reuse.h"
 #include "support/art_fixtures.h"
 #include "support/fatal_trap.h"
+#include "support/scope_restore.h"
 #include "support/settings_folder.h"
 #include "tools/make_install/install_writer.h"
 #include "windows/macros.h"
@@ -241,6 +242,9 @@ TEST_F(MainWindow, HoldingTabEntersWarOnceAndReleasingReturnsToPeace) {
 }
 
 TEST_F(MainWindow, CtrlAndShiftTogetherShowAllNames) {
+    // The keys are let go through the window at the end: the mouse module keeps them held
+    // past the test otherwise.
+    const CAtScopeEnd release([this] { Send({Up(platform::kKeyShift), Up(platform::kKeyControl)}); });
     g_GameViewActive = 1;
     Send({Down(platform::kKeyControl, platform::kModCtrl)});
     EXPECT_FALSE(g_AllNamesShown);
@@ -503,6 +507,9 @@ TEST_F(MainWindow, AltEnterSwitchesToFullScreenAndBack) {
 // become meanwhile (another mode), part of it off a screen that had shrunk, out of reach without
 // a window manager. It now lies whole on the screen.
 TEST_F(MainWindow, AltEnterBackToAWindowKeepsItWholeOnTheScreen) {
+    // The headless desktop outlives the window: back to its own size also when a check stops
+    // the test early.
+    const CAtScopeEnd desktop([] { platform::HeadlessSetDesktop(1920, 1080, 32); });
     platform::HeadlessSetDesktop(1024, 768, 32);
     platform::SetWindowPosition(61, 70);
     Send({Down(platform::kKeyReturn, platform::kModAlt)});
@@ -514,7 +521,6 @@ TEST_F(MainWindow, AltEnterBackToAWindowKeepsItWholeOnTheScreen) {
     platform::GetWindowPosition(x, y);
     platform::GetWindowClientSize(width, height);
     EXPECT_EQ(std::vector<int>({x, y, width, height}), std::vector<int>({0, 0, 640, 480}));
-    platform::HeadlessSetDesktop(1920, 1080, 32);
 }
 
 TEST_F(MainWindow, MouseButtonsGoToTheMouseModule) {

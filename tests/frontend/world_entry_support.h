@@ -38,6 +38,9 @@ protected:
         OpenDataFiles();
     }
     void TearDown() override {
+        // The mouse module keeps the pointer where a test's events left it, over the world the
+        // next test draws (which then shows what lies under it as hovered).
+        InitMouseState();
         m_DefaultWorld.reset();
         ResetWorldState();
         ResetWindowsState();

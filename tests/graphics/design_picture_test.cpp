@@ -14,6 +14,7 @@
 
 #include "base/data_files.h"
 #include "graphics/pixel/hues.h"
+#include "gump/gump.h"
 #include "housing/design_floor_marker.h"
 #include "housing/design_grid.h"
 #include "housing/house_designer.h"
@@ -81,6 +82,9 @@ protected:
         ASSERT_NE(g_HouseDesigner, nullptr);
     }
     void TearDown() override {
+        // The design's tool bar, which a change of the floors shown builds again.
+        while (g_GumpListHead)
+            delete g_GumpListHead;
         ResetHousingState();
         g_TileSupportTable.Clear();
         g_TargetMode = 0;

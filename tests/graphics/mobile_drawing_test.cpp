@@ -33,10 +33,12 @@
 #include "support/picture_check.h"
 #include "support/png_writer.h"
 #include "support/scene_fixtures.h"
+#include "support/scope_restore.h"
 #include "tools/make_install/install_writer.h"
 #include "world/cell_grid.h"
 #include "world/mob_types.h"
 #include "world/mobile.h"
+#include "world/mobile_actions.h"
 #include "world/player.h"
 #include "world/world_objects.h"
 #include "world/world_state.h"
@@ -194,6 +196,8 @@ TEST_F(MobileDrawing, LayerOrders) {
 }
 
 TEST_F(MobileDrawing, NotorietyHuesAreClamped) {
+    // Reading the notoriety of 101 changes the attack question's wording for the rest of the run.
+    const CKeepValue<uint8_t> wording(g_CriminalWording);
     CMobile* mobile = MakeMobile(400, false, false);
     const int32_t cases[][2] = {{0, 0},  {1, 89}, {101, 89}, {2, 63}, {6, 34},
                                 {7, 53}, {8, 0},  {99, 0},   {-1, 0}, {-205, 0}};

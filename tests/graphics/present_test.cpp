@@ -263,6 +263,8 @@ TEST(CursorTimer, AsksTheMainThreadAndSkipsWhileBusy) {
     NotePointerMoved();
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_FALSE(RedrawRequested(250));
+    // The move stays noted for the next timer, which would ask at once: a frame takes it.
+    RedrawCursorFromTimer(4, 4);
 }
 
 // A move the main thread is awake for draws the cursor there at once when a timer period has
@@ -296,6 +298,8 @@ TEST(CursorTimer, AMoveDrawsTheCursorAtOnceWhenAPeriodHasPassed) {
     s_Now += 100;
     NotePointerMovedTo(50, 50);
     EXPECT_EQ(placed(), std::pair(41, 30));
+    // The move stays noted for the next timer, which would ask at once: a frame takes it.
+    RedrawCursorFromTimer(50, 50);
     SetTickSource(nullptr);
     EnableCursorDrawing(0);
 }

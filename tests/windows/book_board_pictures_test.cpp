@@ -48,6 +48,7 @@ protected:
         ResetWorldState();
         FreeFonts();
         ResetTextStyle();
+        ClearHues();
         GumpTest::TearDown();
     }
     static ::testing::AssertionResult Matches(const char* name, int32_t width, int32_t height,

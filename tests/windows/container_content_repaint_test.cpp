@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art_fixtures.h"
+#include "graphics/pixel/hues.h"
 #include "gump/back_buffer.h"
 #include "gump/button.h"
 #include "gump/gump_layer.h"
@@ -81,6 +82,7 @@ protected:
             delete g_GumpListHead;
         ResetWorldState();
         platform::SetDoubleClickTime(0);
+        ClearHues();
         GumpTest::TearDown();
     }
 

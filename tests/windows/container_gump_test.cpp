@@ -10,6 +10,7 @@
 
 #include "art_fixtures.h"
 #include "audio/sound.h"
+#include "graphics/pixel/hues.h"
 #include "graphics/pixel/span_routines.h"
 #include "gump/button.h"
 #include "gump/focus.h"
@@ -96,6 +97,7 @@ protected:
         ResetWorldState();
         platform::SetDoubleClickTime(0);
         g_OptionUse565 = 0;
+        ClearHues();
         GumpTest::TearDown();
     }
     CContainerGump* Open(int32_t art = 61, int32_t width = 160, int32_t height = 140) {

@@ -95,7 +95,8 @@ TEST_F(Dice, RollsFollowTheSeedAndTheOwnersRollReplacesThem) {
     EXPECT_EQ(first, expected);
     EXPECT_EQ(FaceColours(dice), (std::vector<uint16_t>{Face(first[0]), Face(first[1])}));
 
-    static int32_t s_Calls = 0;
+    static int32_t s_Calls;
+    s_Calls = 0; // from this run: a second run of the test in the same process starts at 0 too
     dice.m_RollCallback = [](CDiceGump*) { ++s_Calls; };
     dice.Activate();
     EXPECT_EQ(s_Calls, 1);

@@ -9,6 +9,7 @@
 #include "base/data_files.h"
 #include "client_requests.h"
 #include "graphics/dirty_rects.h"
+#include "graphics/pixel/hues.h"
 #include "graphics/world_frame.h"
 #include "gump/focus.h"
 #include "gump/gump_fixture.h"
@@ -114,6 +115,7 @@ protected:
             delete g_GumpListHead;
         g_GameAreaGump = nullptr;
         ResetWorldState();
+        ClearHues();
         GumpTest::TearDown();
     }
     // Picks an item up at the mouse position: the drag gump under the mouse holds the capture.

@@ -16,6 +16,7 @@
 #include "cliloc_fixture.h"
 #include "graphics/object_picking.h"
 #include "graphics/pixel/hues.h"
+#include "graphics/pixel/unicode_fonts.h"
 #include "graphics/static_drawing.h"
 #include "graphics/world_frame.h"
 #include "gump/focus.h"
@@ -87,6 +88,10 @@ protected:
         InstallPlainGumpArt(2071, 40, 20, 0x1111);
         InstallPlainGumpArt(2074, 40, 20, 0x2222);
         ResetWorldView(640, 480, 100, 100);
+        // No Unicode font files: the names the clicks show draw nothing rather than look for an
+        // installation (there is none unless a test makes one).
+        for (int32_t font = 0; font < kUnicodeFontCount; ++font)
+            SetUnicodeFontBytes(font, {});
         platform::SetDoubleClickTime(kDoubleClick);
         g_GameViewActive = 1;
         m_Area = new CMapGump;
@@ -99,6 +104,9 @@ protected:
     void TearDown() override {
         NoteAltKey(false);
         g_HeldItem = HeldItem{};
+        // The windows a test opened (a status bar dragged off a mobile), the game area with them.
+        while (g_GumpListHead)
+            delete g_GumpListHead;
         ResetWorldState();
         ResetWindowsState();
         TearDownWorldView();
@@ -108,6 +116,7 @@ protected:
         g_ContextMenusEnabled = 0;
         g_OptionNotorietyQuery = 1;
         g_CriminalWarningEverywhere = 0;
+        ResetUnicodeFonts();
         m_Tiles.reset();
     }
 

@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "settings/options.h"
+#include "support/scope_restore.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
 #include "windows/bark_gump.h"
@@ -308,6 +309,7 @@ TEST_F(GumpManager, ContainerTablesAndTheCascade) {
     for (int i = 0; i < 30 && last->m_Y != 16; ++i)
         last = OpenGumpByArt(nullptr, 68, nullptr, 1, 0);
     EXPECT_EQ(last->m_Y, 16);
+    const CKeepValue<uint8_t> offset(g_OptionOffsetGumps);
     g_OptionOffsetGumps = 0;
     CGump* fixed = OpenGumpByArt(nullptr, 68, nullptr, 1, 0);
     EXPECT_EQ(fixed->m_X, 640 - 200 - 10);
@@ -395,6 +397,8 @@ TEST_F(GumpManager, TheAllNamesOverlayMakesAtMostAHundredLabels) {
     std::vector<CContainerItem*> items;
     for (uint32_t n = 0; n < 150; ++n)
         items.push_back(new CContainerItem(0x40001000 + n, 0xE75, 0, 1));
+    // The keys stay held in the mouse module past the test: a later click would read Ctrl.
+    const CAtScopeEnd releaseKeys([] { NoteModifierKeys(false, false); });
     NoteModifierKeys(true, true);
     ShowAllNames(true);
     EXPECT_EQ(GetNameLabelCount(), 100);

@@ -14,6 +14,7 @@
 #include "support/cliloc_fixture.h"
 #include "support/picture_check.h"
 #include "support/png_writer.h"
+#include "support/scope_restore.h"
 #include "windows/desktop_layout.h"
 #include "windows/item_props.h"
 #include "windows/window_func.h"
@@ -59,6 +60,8 @@ protected:
     static bool Shown() { return g_ItemPropsWindow && !g_ItemPropsWindow->m_Minimized; }
 
     CClilocFixture m_Texts{{{1050000, "a sword"}, {1060000, "sharp"}, {1060001, "light"}}};
+    // A double click on the window saves the mode it steps to as the option.
+    const CKeepValue<char[kStringOptionSize]> m_KeepMode{g_OptionItemPropsMode};
     CItem* m_Sword = nullptr;
     CItem* m_Shield = nullptr;
 };

@@ -45,6 +45,7 @@
 #include "gump_fixture.h"
 #include "sent_messages.h"
 #include "settings/options.h"
+#include "support/scope_restore.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
 #include "synthetic_game_data.h"
@@ -139,6 +140,8 @@ protected:
     // The radar button's window reads its colours through the file manager.
     CEmptyTestInstallation m_Installation;
     CSentMessages m_Sent;
+    // SetUp turns the tooltips off; the option goes back after TearDown.
+    const CKeepValue<uint8_t> m_KeepToolTips{g_OptionUseToolTips};
 };
 
 Bytes DoubleClickMessage(uint32_t serial) {
@@ -581,6 +584,7 @@ protected:
         FreeTiledata();
         g_ClilocTable.reset();
         FreeFonts();
+        ClearHues();
         ResetTextStyle();
         g_OptionDisableMenubar = 0;
         GumpTest::TearDown();

@@ -30,6 +30,8 @@
 #include "settings/client_state.h"
 #include "settings/options.h"
 #include "settings/passwords.h"
+#include "support/help_option_state.h"
+#include "support/scope_restore.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
 #include "synthetic_game_data.h"
@@ -66,6 +68,7 @@ protected:
         g_ClilocTable.reset();
         FreeFonts();
         ResetTextStyle();
+        ClearHues();
         GumpTest::TearDown();
     }
     static COptionsGump* Open() {
@@ -105,6 +108,8 @@ protected:
         if (g_ModalGump) delete g_ModalGump;
     }
     CSettingsTestFolder m_Folder;
+    // Applying the options sets the popup help's and the tooltips' own state.
+    const CKeepHelpOptionState m_KeepHelp;
 };
 
 // ---- the grammar --------------------------------------------------------------------
@@ -478,7 +483,11 @@ TEST_F(OptionsGumpTest, DefaultsBehindThePromptLeaveTheFilterAsItWas) {
     g_OptionFilterPWOn = 1;
     std::snprintf(g_FilterPassword, sizeof g_FilterPassword, "Moor");
     g_OptionObscenityFilter = 1;
-    std::u16string(u"darn").copy(g_ObscenityWords[0], kObscenityWordSize - 1);
+    // With its end: the list's reset clears only the first character of a word, so a longer
+    // word of an earlier test would show behind a copy without one.
+    const std::u16string word = u"darn";
+    word.copy(g_ObscenityWords[0], kObscenityWordSize - 1);
+    g_ObscenityWords[0][word.size()] = 0;
     g_ObscenityWordCount = 1;
     COptionsGump* window = Open();
     ASSERT_NE(window, nullptr);
@@ -541,6 +550,7 @@ TEST_F(OptionsGumpTest, MacroPageEditsAWorkingCopyAndApplyingWritesTheFile) {
     ClickTab(window, 4);
     ASSERT_NE(window->m_CurrentMacro, nullptr);
     // Ctrl+F5 captured from the window procedure (a repeat: bit 30 set).
+    const CKeepValue<uint32_t> keyCode(g_CapturedKeyCode), keyData(g_CapturedKeyData);
     g_CapturedKeyCode = platform::VirtualKeyFromScanCode(0x3F);
     g_CapturedKeyData = (0x3Fu << 16) | (1u << 30);
     window->OnChildChanged(window->m_KeyEntry);

@@ -17,6 +17,8 @@
 #include "settings/config_values.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "support/help_option_state.h"
+#include "support/scope_restore.h"
 #include "support/settings_folder.h"
 #include "windows/game_area.h"
 #include "windows/item_props.h"
@@ -118,6 +120,7 @@ TEST(OptionTables, LookupIsByPrefixWithLetterCaseAndAnEmptyNameFindsNothing) {
 
 TEST(OptionTables, RestartOptionsKeepAPendingValueUntilTheNextStart) {
     CSettingsTestFolder folder;
+    const CKeepHelpOptionState helpState; // the settings file read at the end sets it
     ASSERT_EQ(g_OptionMouseThread, 1);
     SetBooleanOption(u"MouseThread$", true);
     EXPECT_EQ(g_OptionsNeedRestart, 0);
@@ -136,6 +139,12 @@ TEST(OptionTables, RestartOptionsKeepAPendingValueUntilTheNextStart) {
 
 TEST(OptionTables, SettersCallTheirModules) {
     CSettingsTestFolder folder;
+    const CKeepHelpOptionState helpState;
+    // The display switch too lies below the settings the folder resets.
+    const CAtScopeEnd window([] {
+        ReleaseDirectDrawDisplay();
+        InstallFullScreenSwitch(nullptr);
+    });
     InstallFullScreenSwitch(SwitchDisplay);
     SetBooleanOption(u"Sound", false);
     EXPECT_EQ(g_SoundEnabled, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "art_fixtures.h"
+#include "graphics/pixel/hues.h"
 #include "gump/button.h"
 #include "gump/gump_fixture.h"
 #include "gump/gump_list.h"
@@ -145,6 +146,7 @@ protected:
         platform::SetDoubleClickTime(0);
         RemoveSyntheticFonts();
         ResetWorldState();
+        ClearHues();
         GumpTest::TearDown();
     }
     CItem* Wear(CMobile* mobile, uint32_t serial, uint16_t graphic, uint8_t layer, uint16_t hue = 0) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "art_fixtures.h"
+#include "graphics/pixel/hues.h"
 #include "graphics/view_projection.h"
 #include "graphics/world_frame.h"
 #include "gump/focus.h"
@@ -58,6 +59,7 @@ protected:
             delete g_GumpListHead;
         ResetWorldState();
         g_GameAreaOffsetX = g_GameAreaOffsetY = 0;
+        ClearHues();
         GumpTest::TearDown();
     }
     // One frame of the game tick's gump update, a frame's time later.

@@ -4,6 +4,7 @@
 // size switch of a second request.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "picture_check.h"
 #include "png_writer.h"
 #include "settings/options.h"
+#include "support/scope_restore.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
 #include "tools/make_install/install_writer.h"
@@ -60,6 +62,10 @@ protected:
     void TearDown() override {
         while (g_GumpListHead)
             delete g_GumpListHead;
+        g_AliasTables.FreeAll(); // the alias test's, also when it stops early
+        for (const auto& [block, kept] : m_KeptBlocks)
+            WriteDataPatch(kRowStaIdx0, kRowStatics0, block, kept.second, kept.first,
+                           static_cast<int32_t>(kept.first.size()));
         ResetWorldState();
         FreeTiledata();
         ClearHues();
@@ -79,7 +85,20 @@ protected:
         return MatchesCommittedPicture(name, composed->Width(), composed->Height(),
                                        PixelsToRgb(pixels, is565));
     }
+    // A patch goes into the installation's files, which every test of the program shares: the
+    // block's own records are kept at its first patch and go back when the test ends, however it
+    // ends (an empty patch would leave the block bare for the pictures of later tests).
+    bool PatchStatics(int32_t block, const std::vector<StaticRecord>& records) {
+        if (!m_KeptBlocks.contains(block)) {
+            int32_t length = 0, extra = 0;
+            const uint8_t* data = GetIndexedData(kRowStaIdx0, kRowStatics0, block, &length, &extra);
+            m_KeptBlocks[block] = {std::vector<uint8_t>(data, data ? data + length : data), extra};
+        }
+        const std::vector<uint8_t> bytes = EncodeStaticsBlock(records);
+        return WriteDataPatch(kRowStaIdx0, kRowStatics0, block, 0, bytes, static_cast<int32_t>(bytes.size()));
+    }
     CSettingsTestFolder m_Folder;
+    std::map<int32_t, std::pair<std::vector<uint8_t>, int32_t>> m_KeptBlocks;
 };
 
 TEST_F(RadarTest, PicturesOfTheHamlet) {
@@ -108,6 +127,7 @@ TEST_F(RadarTest, PicturesOfTheHamlet) {
 
 TEST_F(RadarTest, On565AndWithoutColourFile) {
     ApplyUse565Setting("on");
+    const CAtScopeEnd back555([] { ApplyUse565Setting("off"); }); // also when it stops early
     CRadarGump* radar = Open(5010);
     ASSERT_NE(radar, nullptr);
     EXPECT_EQ(g_RadarKeyColour, 0x841);
@@ -162,13 +182,10 @@ TEST_F(RadarTest, HostileStaticsStayInside) {
         {synthetic::kStaticWall, 2, 2, 127, 0},
         {synthetic::kStaticRock, 5, 5, 0, 0},
     };
-    const auto openWith = [](const std::vector<StaticRecord>& block) {
+    const auto openWith = [this](const std::vector<StaticRecord>& block) {
         while (g_GumpListHead)
             delete g_GumpListHead;
-        const std::vector<uint8_t> bytes = EncodeStaticsBlock(block);
-        EXPECT_TRUE(WriteDataPatch(kRowStaIdx0, kRowStatics0,
-                                   static_cast<int32_t>(synthetic::BlockNumber(2, 2)), 0, bytes,
-                                   static_cast<int32_t>(bytes.size())));
+        EXPECT_TRUE(PatchStatics(static_cast<int32_t>(synthetic::BlockNumber(2, 2)), block));
         return Open(5010);
     };
     const auto cell = [](const CRadarGump* radar, int32_t x, int32_t y) {
@@ -189,7 +206,6 @@ TEST_F(RadarTest, HostileStaticsStayInside) {
     EXPECT_EQ(height(21, 21), RadarHeightByte(0 + GetStaticTileHeight(synthetic::kStaticRock)));
     const int32_t wallTop = 127 + GetStaticTileHeight(synthetic::kStaticWall);
     EXPECT_EQ(height(18, 18), RadarHeightByte(wallTop));
-    WriteDataPatch(kRowStaIdx0, kRowStatics0, static_cast<int32_t>(synthetic::BlockNumber(2, 2)), 0, {}, 0);
 }
 
 TEST(RadarColours, ScalingLightingAndHeights) {
@@ -420,10 +436,7 @@ TEST_F(RadarTest, StaticAliasesNamingLandKeepTheirOwnGraphic) {
         {kToRock, 3, 3, 0, 0},
         {synthetic::kStaticRock, 5, 5, 0, 0},
     };
-    const std::vector<uint8_t> bytes = EncodeStaticsBlock(records);
-    const int32_t block = static_cast<int32_t>(synthetic::BlockNumber(2, 2));
-    ASSERT_TRUE(
-        WriteDataPatch(kRowStaIdx0, kRowStatics0, block, 0, bytes, static_cast<int32_t>(bytes.size())));
+    ASSERT_TRUE(PatchStatics(static_cast<int32_t>(synthetic::BlockNumber(2, 2)), records));
     CRadarGump* radar = Open(5010);
     ASSERT_NE(radar, nullptr);
     const auto pixel = [radar](int32_t x, int32_t y) {
@@ -443,7 +456,6 @@ TEST_F(RadarTest, StaticAliasesNamingLandKeepTheirOwnGraphic) {
     EXPECT_EQ(pixel(17, 17), unaliased) << "an alias below the statics' art is not followed";
     EXPECT_EQ(pixel(19, 19), rock);
     g_AliasTables.FreeAll();
-    WriteDataPatch(kRowStaIdx0, kRowStatics0, block, 0, {}, 0);
 }
 
 TEST_F(RadarTest, HousePiecesCoverTheLandAndRoofsMoveUpTheMap) {

@@ -62,6 +62,7 @@ protected:
         g_ClilocTable.reset();
         FreeFonts();
         ResetTextStyle();
+        ClearHues();
         GumpTest::TearDown();
     }
 

@@ -23,6 +23,7 @@
 #include "platform/double_click.h"
 #include "sent_messages.h"
 #include "support/art_fixtures.h"
+#include "support/scope_restore.h"
 #include "tools/make_install/install_writer.h"
 #include "windows/generic_gump.h"
 #include "world/player.h"
@@ -214,6 +215,7 @@ protected:
         GumpTest::TearDown();
     }
     CSentMessages m_Sent;
+    const CKeepValue<uint32_t> m_KeepPlayerSerial{g_PlayerSerial}; // SetUp names a player
 };
 
 TEST_F(ServerGump, LayoutCorpus) {

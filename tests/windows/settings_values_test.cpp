@@ -16,6 +16,7 @@
 #include "settings/options.h"
 #include "settings/passwords.h"
 #include "settings/settings_file.h"
+#include "support/help_option_state.h"
 #include "support/settings_folder.h"
 #include "windows/item_props.h"
 #include "windows/speech_entry.h"
@@ -46,6 +47,7 @@ TEST(SettingsKeys, TableHasEveryKeyWithItsIdAndIgnoresLetterCase) {
 
 TEST(SettingsValues, BooleanRules) {
     CSettingsTestFolder folder;
+    const CKeepHelpOptionState helpState;
     struct Case {
         const char* key;
         const char* value;
@@ -97,6 +99,7 @@ TEST(SettingsValues, BooleanRules) {
 
 TEST(SettingsValues, NumbersAndTheirRules) {
     CSettingsTestFolder folder;
+    const CKeepHelpOptionState helpState;
     struct Case {
         const char* key;
         const char* value;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/pixel/unicode_fonts.h"
+#include "gump/gump.h"
 #include "gump/mouse_tracking.h"
 #include "net/transport/traffic_cipher.h"
 #include "sent_messages.h"
@@ -27,6 +28,9 @@ protected:
         WorldTest::SetUp();
     }
     void TearDown() override {
+        // The properties window a click showed.
+        while (g_GumpListHead)
+            delete g_GumpListHead;
         SetItemPropsMode(2, false);
         g_ExtendedFeatures = 0;
         g_EditServerAddress = 0;

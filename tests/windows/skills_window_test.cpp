@@ -76,6 +76,7 @@ protected:
         ResetFeatureFlags();
         FreeFonts();
         ResetTextStyle();
+        ClearHues();
         GumpTest::TearDown();
     }
 

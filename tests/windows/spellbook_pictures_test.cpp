@@ -46,6 +46,7 @@ protected:
         ResetWeaponAbilities();
         ResetWorldState();
         FreeFonts();
+        ClearHues();
         GumpTest::TearDown();
     }
     static ::testing::AssertionResult Matches(const char* name, int32_t width, int32_t height,

@@ -89,6 +89,7 @@ protected:
         g_Use565 = false;
         g_ClilocTable.reset();
         FreeFonts();
+        ClearHues();
         GumpTest::TearDown();
     }
 

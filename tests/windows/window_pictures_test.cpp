@@ -72,6 +72,7 @@ protected:
         FreeFonts();
         ResetTextStyle();
         g_OptionDisableMenubar = 0;
+        ClearHues();
         GumpTest::TearDown();
     }
 
