@@ -1564,11 +1564,14 @@ protected:
     // destroyed meanwhile, or whose serial names another object now, no longer wait. Without a
     // way to ask the queue itself, this is as far as the stage can tell.
     void NoteTrades() {
+        m_EndedTradeSerials.clear();
         for (const OpenTradeBoxes& trade : m_OpenTrades) {
             if (IsValidObject(trade.window)) continue;
-            for (const auto& box : trade.boxes)
+            for (const auto& box : trade.boxes) {
+                if (box.serial) m_EndedTradeSerials.push_back(box.serial);
                 if (const CItem* live = box.object.Live(); box.serial && live && box.place == Place(live))
                     m_EndedTradeBoxes.push_back(box);
+            }
         }
         std::erase_if(m_EndedTradeBoxes, [](const WaitingBox& box) {
             return !box.object.Live() || FindObjectBySerial(box.serial) != box.object.Live();
@@ -1743,7 +1746,16 @@ protected:
                 Tick();
                 NoteTrades();
                 broken = BrokenInvariant();
-                if (broken.empty() && tick == 0) broken = BrokenPlacement(placed, "after the next tick");
+                if (broken.empty() && tick == 0) {
+                    // A box of a trade that this tick ended goes with the trade, at the tick's end or
+                    // the next safe point, wherever a message placed it: the server named the serial
+                    // the trade's.
+                    std::erase_if(placed, [this](const Placed& p) {
+                        return std::find(m_EndedTradeSerials.begin(), m_EndedTradeSerials.end(), p.serial) !=
+                               m_EndedTradeSerials.end();
+                    });
+                    broken = BrokenPlacement(placed, "after the next tick");
+                }
                 if (!broken.empty()) broken += " (after tick " + std::to_string(tick + 1) + ")";
             }
             if (!broken.empty()) {
@@ -1795,6 +1807,8 @@ protected:
     };
     std::vector<OpenTradeBoxes> m_OpenTrades;
     std::vector<WaitingBox> m_EndedTradeBoxes;
+    // The serials of the boxes of the trades that ended since the look before the last.
+    std::vector<uint32_t> m_EndedTradeSerials;
 
     std::vector<StaticTiledata> m_StaticTiles = MakeStaticTiles();
     int m_Socket = -1, m_Peer = -1;
@@ -2392,6 +2406,23 @@ TEST_F(MessageSequenceTradeFindings, APressThatLeavesThePaneWithinTheSlop) {
         EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0) << "the trade ended with the box";
         Again();
     }
+}
+
+// The server opens a trade over two boxes the client does not know yet, hides the partner and
+// then places the player's box on the ground. The tick's update of the partner hides it, which
+// closes its windows, the trade among them, and the trade's end takes its boxes by their serials:
+// the box the message placed goes with the trade, the server named it the trade's.
+TEST_F(MessageSequenceTradeFindings, ABoxPlacedAfterItsTradeOpenedGoesWithTheTradeTheTickEnds) {
+    constexpr uint32_t kPartner = 0x102;
+    constexpr uint8_t kHidden = 0x80;
+    ASSERT_TRUE(RunSequence("a trade box placed after its trade opened",
+                            {Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 1, kPlayerY, 0)),
+                             Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox)),
+                             Send(MobileMoving(kPartner, kPlayerX + 1, kPlayerY, kHidden)),
+                             Send(WorldItem(kOwnTradeBox, kTradeBoxGraphic, kPlayerX + 2, kPlayerY), 1)}));
+    EXPECT_NE(FindObjectBySerial(kPartner), nullptr);
+    EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0) << "the trade ended with the partner's windows";
+    EXPECT_EQ(FindObjectBySerial(kOwnTradeBox), nullptr) << "the box went with the trade";
 }
 
 // A trade over the player's box and the box the partner wears. The server moves the player so
