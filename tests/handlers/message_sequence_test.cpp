@@ -19,12 +19,28 @@
 // trade holds, and the trade's partner dies; right after a tick the server names a serial whose
 // object waits to be destroyed (a box of a trade that ended in that tick).
 //
+// The player also works every other kind of window the sequences open, through the mouse and the
+// keys: the menu bar's buttons (the map among them, which opens the radar, or switches its size
+// when it is open; the bar is there from the first of them on), and on any window or any part
+// of one (a button, a pane, a text field) a quick click, a slow one, a double click (on the radar
+// again and again, each a switch of its size), a press held within the drag slop, or a drag past
+// it; keys (Escape mostly) go to the window that holds the keyboard focus. The server opens
+// paperdolls (whose buttons reach the journal, the skills and the options), the radar, skill
+// lists, books and menus. So windows end from inside their own entry points: a right click or a
+// close button closes, a double click replaces the radar, a press that picks up a trade's box
+// ends the trade, a key closes a form.
+//
 // After every step and every tick the model and the windows must still hold together: no death
 // link names the player or a mobile that is gone, no two world objects share a serial, no mobile
 // that is gone still animates, no window keeps a world object that is gone, and no trade window
 // shows a pane without its box or keeps a box without its pane; what a message placed (0x1A, 0x25,
 // 0x2E, 0x3C) is in the world where it said, after the message and after the next tick, and
-// clickable in the open window of its container. The sanitizers catch the rest. A
+// clickable in the open window of its container. After every event of the player's too, the
+// window framework holds: each window reachable through the window list and the child lists is
+// alive (none that ended or waits to be freed), linked both ways under the parent that lists it;
+// the pointers to the one window of a kind (the radar, the options, the menu bar...) name a
+// listed window or nothing, one radar at most; the mouse capture, the keyboard focus, the hover
+// and the modal place name listed windows or nothing. The sanitizers catch the rest. A
 // failure prints its seed and the sequence up to the failing step; QM_SEQUENCE_SEED=<seed> runs
 // that one sequence alone, QM_SEQUENCE_COUNT=<n> runs n sequences from the first seed (or from
 // QM_SEQUENCE_FIRST), and QM_SEQUENCE_STEPS=<n> makes each n steps long.
@@ -38,12 +54,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "community/chat.h"
+#include "community/help.h"
 #include "community/party.h"
 #include "fake_clock.h"
 #include "frontend/game_tick.h"
@@ -51,10 +70,15 @@
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/unicode_fonts.h"
 #include "gump/back_buffer.h"
+#include "gump/button.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
 #include "gump/gump_list.h"
+#include "gump/gump_manager.h"
 #include "gump/html_gump.h"
+#include "gump/input_control.h"
+#include "gump/popup_help.h"
+#include "gump/toggle_control.h"
 #include "gump_counts.h"
 #include "gump_screen.h"
 #include "handler_messages.h"
@@ -64,15 +88,32 @@
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
 #include "platform/net.h"
+#include "settings/options.h"
 #include "support/art_fixtures.h"
 #include "support/scripted_input.h"
+#include "support/settings_folder.h"
 #include "windows/container_gump.h"
+#include "windows/context_menu.h"
+#include "windows/context_menu_gump.h"
 #include "windows/drag_gump.h"
+#include "windows/game_area.h"
 #include "windows/generic_gump.h"
+#include "windows/item_props.h"
+#include "windows/journal_gump.h"
+#include "windows/menubar.h"
+#include "windows/option_items.h"
+#include "windows/picker_gumps.h"
+#include "windows/player_requests.h"
+#include "windows/pointer_gump.h"
+#include "windows/radar.h"
+#include "windows/skills.h"
+#include "windows/speech_entry.h"
 #include "windows/status_gump.h"
 #include "windows/trade_gump.h"
+#include "windows/window_func.h"
 #include "world/death_links.h"
 #include "world/game_clock.h"
+#include "world/game_state.h"
 #include "world/object_lists.h"
 #include "world/object_pools.h"
 #include "world/object_updates.h"
@@ -149,6 +190,9 @@ constexpr int32_t kSignArt = 9;
 constexpr int32_t kContainerArt = 0x3C;
 constexpr uint16_t kShopArt = 0x30;
 constexpr uint32_t kServerGumpSerial = 0x1234;
+// The radar's two sizes: the small one's art at most 200 pixels wide, the large one's wider.
+constexpr uint16_t kSmallRadarArt = 5010;
+constexpr uint16_t kLargeRadarArt = 5011;
 
 // ---- messages ------------------------------------------------------------------------------------
 
@@ -319,6 +363,55 @@ Bytes PartyRemoval(uint32_t removed, const std::vector<uint32_t>& members) {
     return m.Done();
 }
 
+Bytes Paperdoll(uint32_t serial, uint8_t flags) {
+    return CServerMessage(0x88).Dword(serial).Text("Hedda", 60).Byte(flags).Done();
+}
+
+// A list of skills by their numbers from 1 (types 0, 2 and 3, the last two with caps, ended by
+// a zero), or one skill by its index (0xFF, and 0xDF with its cap).
+Bytes SkillList(uint8_t type, const std::vector<uint16_t>& numbers) {
+    const bool caps = type == 2 || type == 3 || type == 0xDF;
+    CServerMessage m(0x3A);
+    m.Byte(type);
+    for (uint16_t number : numbers) {
+        m.Word(number).Word(500).Word(400).Byte(0);
+        if (caps) m.Word(1000);
+    }
+    if (type != 0xFF && type != 0xDF) m.Word(0);
+    return m.Done();
+}
+
+Bytes BookHeader(uint32_t serial, uint8_t writable, uint16_t pages) {
+    return CServerMessage(0x93)
+        .Dword(serial)
+        .Byte(writable)
+        .Byte(writable)
+        .Word(pages)
+        .Text("Old Tales", 60)
+        .Text("Bran", 30)
+        .Done();
+}
+
+// Each page given its number and a line or two.
+Bytes BookPages(uint32_t serial, const std::vector<uint16_t>& pages) {
+    CServerMessage m(0x66);
+    m.Dword(serial).Word(static_cast<uint16_t>(pages.size()));
+    for (uint16_t page : pages) {
+        m.Word(page).Word(page % 2 + 1).Text("a line").Byte(0);
+        if (page % 2) m.Text("another").Byte(0);
+    }
+    return m.Done();
+}
+
+// A menu of texts (graphic 0) or of pictures to pick one from.
+Bytes PickerMenu(uint32_t serial, uint16_t graphic, uint8_t count) {
+    CServerMessage m(0x7C);
+    m.Dword(serial).Word(3).Byte(4).Text("Pick").Byte(count);
+    for (uint8_t i = 0; i < count; ++i)
+        m.Word(graphic).Word(0).Byte(3).Text("one");
+    return m.Done();
+}
+
 // ---- steps ---------------------------------------------------------------------------------------
 
 // What the player does between messages.
@@ -348,7 +441,39 @@ enum class PlayerAction {
     // destroyed (WaitingSerial), built as the step runs. A step written with a Naming becomes
     // this when an object waits as it runs.
     NameAWaitingSerial,
+    // A gesture of the mouse (Gesture) on part choice of the list PartsOfTheScreen gives: any
+    // window or any part of one.
+    Gesture,
+    // A click on button choice of the menu bar (0 the map, which opens the radar), the bar
+    // unfolded first when it is folded.
+    MenuBar,
+    // Key choice of kKeys through the game's key handler, to the window with the keyboard focus.
+    Key,
 };
+
+// What a gesture does with the left button.
+enum class GestureKind {
+    QuickClick,  // a press and its release within one frame
+    Click,       // a press and its release a frame apart
+    DoubleClick, // two clicks within the double-click time, each event a frame apart
+    QuickDouble, // two quick clicks in two frames
+    Hold,        // a press, the pointer moved within the drag slop, a frame after each, a release
+    Drag,        // a press, the pointer moved past the drag slop in two moves, a release
+};
+
+struct Gesture {
+    GestureKind kind = GestureKind::Click;
+    // Where on the part: eighths of its width and height from its top left corner (8: its last
+    // pixel).
+    uint32_t across = 4, down = 4;
+    int32_t dx = 0, dy = 0; // a drag's or a hold's move
+    uint32_t times = 1;     // a double click again and again
+    bool radar = false;     // on the middle of the radar's map where a radar is open
+};
+
+// The keys of Key steps: Escape mostly, then Enter, Tab, a digit, Backspace and Delete.
+constexpr int32_t kKeys[] = {kGameKeyEscape, kGameKeyEscape, kGameKeyEscape, 13, kGameKeyTab, '7', 8,
+                             kKeyDelete};
 
 // Where a press that leaves its window presses, and where the pointer goes after it.
 struct Leave {
@@ -369,6 +494,7 @@ struct Step {
     uint32_t choice = 0; // which window or mobile the action takes
     uint32_t ticks = 0;
     Leave leave;
+    Gesture gesture;
     // What the server sends instead when an object waits to be destroyed as the step runs: the
     // message of NameAWaitingSerial for the serial named (of those waiting, choice counted round).
     struct Naming {
@@ -459,6 +585,27 @@ std::string Describe(const Step& step) {
     case PlayerAction::NameAWaitingSerial:
         text = "the server names the serial of an object that waits to be destroyed (instead of the step "
                "written)";
+        break;
+    case PlayerAction::Gesture: {
+        static const char* const kKinds[] = {"clicks quickly",    "clicks",
+                                             "double-clicks",     "double-clicks quickly",
+                                             "presses and holds", "drags"};
+        const Gesture& g = step.gesture;
+        text = std::string("the player ") + kKinds[static_cast<int>(g.kind)] +
+               (g.times > 1 ? " " + std::to_string(g.times) + " times" : "") + " on " +
+               (g.radar ? "the radar where one is open, else " : "") + "part " + std::to_string(step.choice) +
+               " (windows from the front, each followed by its parts, counted round) at " +
+               std::to_string(g.across) + "/8, " + std::to_string(g.down) +
+               "/8 of it (its middle where nothing takes a press there)";
+        if (g.kind == GestureKind::Hold || g.kind == GestureKind::Drag)
+            text += ", moving " + std::to_string(g.dx) + ", " + std::to_string(g.dy);
+        break;
+    }
+    case PlayerAction::MenuBar:
+        text = "the player clicks button " + std::to_string(step.choice) + " of the menu bar (0 the map)";
+        break;
+    case PlayerAction::Key:
+        text = "the player presses key " + std::to_string(kKeys[step.choice % std::size(kKeys)]);
         break;
     }
     // What the action sent as the server's, or the window it reached.
@@ -573,7 +720,7 @@ public:
 
 private:
     void PlayerStep(Step& step) {
-        const uint32_t kind = Below(112);
+        const uint32_t kind = Below(134);
         if (kind < 22) {
             step.action = PlayerAction::Step;
             step.choice = Below(8);
@@ -598,10 +745,45 @@ private:
         } else if (kind < 100) {
             step.action = PlayerAction::OpenStatusBar;
             step.choice = Below(static_cast<uint32_t>(std::size(kMobiles)) + 1);
-        } else {
+        } else if (kind < 112) {
             step.action = PlayerAction::PressAndLeave;
             step.choice = Below(12);
             LeaveStep(step.leave);
+        } else if (kind < 126) {
+            step.action = PlayerAction::Gesture;
+            step.choice = Below(24);
+            GestureStep(step.gesture);
+        } else if (kind < 130) {
+            step.action = PlayerAction::MenuBar;
+            // The map half the time: the radar opens, or switches its size when open.
+            step.choice = OneIn(2) ? 0 : 1 + Below(7);
+        } else {
+            step.action = PlayerAction::Key;
+            step.choice = Below(static_cast<uint32_t>(std::size(kKeys)));
+        }
+    }
+
+    // Clicks and double clicks mostly, a third of them on the radar's map where one is open;
+    // double clicks now and then again and again.
+    void GestureStep(Gesture& gesture) {
+        constexpr GestureKind kKinds[] = {
+            GestureKind::QuickClick,  GestureKind::Click,       GestureKind::Click,
+            GestureKind::DoubleClick, GestureKind::DoubleClick, GestureKind::QuickDouble,
+            GestureKind::Hold,        GestureKind::Drag,        GestureKind::Drag};
+        gesture.kind = Pick(kKinds);
+        gesture.across = OneIn(3) ? 4 : Below(9);
+        gesture.down = OneIn(3) ? 4 : Below(9);
+        gesture.radar = OneIn(3);
+        if (gesture.kind == GestureKind::Hold) {
+            gesture.dx = static_cast<int32_t>(Below(2 * kDragSlop + 1)) - kDragSlop;
+            gesture.dy = static_cast<int32_t>(Below(2 * kDragSlop + 1)) - kDragSlop;
+        } else if (gesture.kind == GestureKind::Drag) {
+            const int32_t sign = OneIn(2) ? 1 : -1;
+            gesture.dx = sign * (kDragSlop + 1 + static_cast<int32_t>(Below(60)));
+            gesture.dy = static_cast<int32_t>(Below(121)) - 60;
+            if (OneIn(2)) std::swap(gesture.dx, gesture.dy);
+        } else if (gesture.kind == GestureKind::DoubleClick || gesture.kind == GestureKind::QuickDouble) {
+            gesture.times = OneIn(3) ? 2 + Below(3) : 1;
         }
     }
 
@@ -677,7 +859,7 @@ private:
     }
 
     void ServerStep(Step& step) {
-        const uint32_t kind = Below(100);
+        const uint32_t kind = Below(106);
         if (kind < 14) {
             step.message = Incoming();
         } else if (kind < 20) {
@@ -730,7 +912,7 @@ private:
             step.message = Equip(serial, graphic, layer, OneIn(2) ? kPlayer : MobileSerial());
         } else if (kind < 95) {
             step.message = PickUpRefused(static_cast<uint8_t>(Below(7)));
-        } else {
+        } else if (kind < 100) {
             // The walk's messages with sequences of their own: mostly stale or not yet used.
             const uint32_t walk = Below(3);
             const auto sequence = static_cast<uint8_t>(Below(6));
@@ -742,6 +924,51 @@ private:
             } else {
                 step.message = ForcedStep(static_cast<uint8_t>(Below(256)));
             }
+        } else {
+            step.message = WindowMessage();
+        }
+    }
+
+    // The server opens the other windows a player works: paperdolls (the player's mostly), the
+    // radar (serial 1 opens it or switches its size, 0 closes it), skill lists, books and menus.
+    Bytes WindowMessage() {
+        switch (Below(8)) {
+        case 0:
+        case 1: {
+            const uint32_t serial = OneIn(3) ? MobileSerial() : kPlayer;
+            return Paperdoll(serial, static_cast<uint8_t>(Below(4)));
+        }
+        case 2: {
+            const uint32_t serial = OneIn(4) ? 0 : 1;
+            return OpenContainer(serial, OneIn(2) ? kSmallRadarArt : kLargeRadarArt);
+        }
+        case 3: {
+            constexpr uint8_t kTypes[] = {0, 0, 2, 3, 0xFF, 0xDF};
+            const uint8_t type = Pick(kTypes);
+            std::vector<uint16_t> numbers;
+            for (uint32_t n = 1 + Below(3); n > 0; --n)
+                numbers.push_back(static_cast<uint16_t>(type >= 0xDF ? Below(60) : 1 + Below(60)));
+            if (type >= 0xDF) numbers.resize(1);
+            return SkillList(type, numbers);
+        }
+        case 4:
+        case 5: {
+            const uint32_t serial = OneIn(3) ? ItemSerial() : Pick(kGoods);
+            const auto writable = static_cast<uint8_t>(Below(2));
+            return BookHeader(serial, writable, static_cast<uint16_t>(1 + Below(6)));
+        }
+        case 6: {
+            const uint32_t serial = OneIn(3) ? ItemSerial() : Pick(kGoods);
+            std::vector<uint16_t> pages;
+            for (uint32_t n = 1 + Below(3); n > 0; --n)
+                pages.push_back(static_cast<uint16_t>(Below(8)));
+            return BookPages(serial, pages);
+        }
+        default: {
+            const uint32_t serial = OneIn(2) ? kServerGumpSerial : MobileSerial();
+            const uint16_t graphic = OneIn(2) ? 0 : kGoodsGraphic;
+            return PickerMenu(serial, graphic, static_cast<uint8_t>(Below(4)));
+        }
         }
     }
 
@@ -1129,8 +1356,108 @@ std::string BrokenTradeInvariant() {
     return {};
 }
 
+// The windows of one list (the top-level one, or a window's children), each alive, linked both
+// ways and under the parent whose list holds it; those of the lists inside them too. Each is
+// added to listed.
+std::string BrokenWindowList(const CGump* parent, const CGump* first, const CGump* last,
+                             std::vector<const CGump*>& listed) {
+    // More windows than any sequence opens: a list that runs in a circle.
+    constexpr size_t kMostWindows = 100000;
+    const auto list = [parent] {
+        return parent ? std::string("the child list of a ") + parent->GetTypeName()
+                      : std::string("the window list");
+    };
+    const CGump* previous = nullptr;
+    for (const CGump* gump = first; gump; previous = gump, gump = gump->m_Next) {
+        if (!IsValidObject(gump))
+            return list() + " holds a window that " +
+                   (IsAllocatedObject(gump) ? "ended and waits to be freed" : "is gone");
+        if (listed.size() > kMostWindows) return list() + " runs in a circle";
+        listed.push_back(gump);
+        if (gump->m_Prev != previous)
+            return list() + " links a " + gump->GetTypeName() + " to another before it";
+        if (gump->m_Parent != parent)
+            return list() + " holds a " + gump->GetTypeName() + " whose parent is another window";
+        if (std::string broken = BrokenWindowList(gump, gump->m_FirstChild, gump->m_LastChild, listed);
+            !broken.empty())
+            return broken;
+    }
+    if (previous != last) return list() + " ends at another window than its last";
+    return {};
+}
+
+// What the window framework promises whenever no entry point runs (between the events of an
+// action, after a message, after a tick): no walk over the windows and no look-up finds a window
+// that ended, and what names the one window of a kind or the window that has the mouse or the
+// keys names a window still listed.
+std::string BrokenFrameworkInvariant() {
+    // Kept from call to call: the check runs after every event.
+    static std::vector<const CGump*> listed;
+    listed.clear();
+    if (std::string broken = BrokenWindowList(nullptr, g_GumpListHead, g_GumpListTail, listed);
+        !broken.empty())
+        return broken;
+    std::sort(listed.begin(), listed.end());
+    if (std::adjacent_find(listed.begin(), listed.end()) != listed.end()) return "a window is listed twice";
+    const auto isListed = [](const CGump* window) {
+        return std::binary_search(listed.begin(), listed.end(), window);
+    };
+    const struct {
+        const char* name;
+        const CGump* window;
+    } single[] = {
+        {"the radar", g_RadarGump.Get()},
+        {"the options window", g_OptionsGump.Get()},
+        {"the menu bar", g_MenubarGump.Get()},
+        {"the menu bar's help button", g_MenubarHelpButton.Get()},
+        {"the skills window", g_SkillGump.Get()},
+        {"the bank box's window", g_BackpackGump.Get()},
+        {"the context menu", g_ContextMenuGump.Get()},
+        {"the item properties window", g_ItemPropsWindow.Get()},
+        {"the pointer", g_PointerGump.Get()},
+        {"the options' hue picker", g_OptionsHuePicker.Get()},
+        {"the help text popup", g_HelpTextPopup.Get()},
+        {"the context help", g_ContextHelpGump.Get()},
+        {"the chat window", g_ChatGump.Get()},
+        {"the chat name prompt", g_ChatNamePrompt.Get()},
+        {"the party window", g_PartyGump.Get()},
+        {"the party chat", g_PartyChatGump.Get()},
+        {"the game area", g_GameAreaGump.Get()},
+    };
+    for (const auto& [name, window] : single)
+        if (window && !isListed(window)) return std::string(name) + " names a window that is not listed";
+    const struct {
+        const char* name;
+        const CGump* window;
+    } places[] = {{"the mouse capture", g_CaptureGump},
+                  {"the keyboard focus", g_FocusGump},
+                  {"the hover", g_HoverGump},
+                  {"the modal place", g_ModalGump}};
+    for (const auto& [name, window] : places)
+        if (window && !isListed(window))
+            return std::string(name) + (IsValidObject(window) ? " names a window that is not listed"
+                                                              : " names a window that ended or is gone");
+    // One radar, the one the radar's pointer names; one menu bar, one options window.
+    const CGump* radar = nullptr;
+    int32_t radars = 0, bars = 0, options = 0;
+    for (const CGump* gump = g_GumpListHead; gump; gump = gump->m_Next) {
+        if (gump->IsRadarGump()) {
+            ++radars;
+            radar = gump;
+        }
+        bars += dynamic_cast<const CMenubarGump*>(gump) ? 1 : 0;
+        options += gump->IsOptionsGump() ? 1 : 0;
+    }
+    if (radars > 1) return std::to_string(radars) + " radars are listed";
+    if (radar && radar != g_RadarGump.Get())
+        return "the listed radar is not the one the radar's pointer names";
+    if (bars > 1 || options > 1) return "two menu bars or two options windows are listed";
+    return {};
+}
+
 std::string BrokenInvariant() {
-    std::string broken = BrokenWorldInvariant();
+    std::string broken = BrokenFrameworkInvariant();
+    if (broken.empty()) broken = BrokenWorldInvariant();
     if (broken.empty()) broken = BrokenWindowInvariant(g_GumpListHead);
     return broken.empty() ? BrokenTradeInvariant() : broken;
 }
@@ -1283,11 +1610,55 @@ std::string BrokenPlacement(const std::vector<Placed>& placed, const char* when)
     return {};
 }
 
+// ---- the player's events -------------------------------------------------------------------------
+
+// The first of the window framework's promises that did not hold between two events of the
+// player's action, with the event after which it was seen; empty while all held.
+std::string g_BrokenBetweenEvents;
+
+void CheckBetweenEvents(const platform::Event& event, bool updated) {
+    if (!g_BrokenBetweenEvents.empty()) return;
+    std::string broken = BrokenFrameworkInvariant();
+    if (broken.empty()) return;
+    const char* what = event.kind == platform::EventKind::MouseDown ? "press"
+                       : event.kind == platform::EventKind::MouseUp ? "release"
+                                                                    : "move";
+    g_BrokenBetweenEvents = broken + " (after the " + what + " at " + std::to_string(event.x) + ", " +
+                            std::to_string(event.y) + (updated ? " and the mouse update after it)" : ")");
+}
+
+// As PlayMouseEvents, or PlayMouseFrame when oneFrame (support/scripted_input.h), the window
+// framework's promises checked after each event (its mouse update, where one follows): between
+// two events the program draws its windows and its tick walks them.
+void PlayEvents(std::initializer_list<platform::Event> events, bool oneFrame = false) {
+    platform::ClearEventQueue();
+    platform::HeadlessQueueEvents(std::vector<platform::Event>(events));
+    platform::Event event;
+    while (platform::PollEvent(event)) {
+        DispatchScriptedMouseEvent(event);
+        if (oneFrame) {
+            CheckBetweenEvents(event, false);
+            continue;
+        }
+        UpdateMouse();
+        CheckBetweenEvents(event, true);
+    }
+    if (!oneFrame) return;
+    UpdateMouse();
+    CheckBetweenEvents(event, true);
+}
+void PlayFrame(std::initializer_list<platform::Event> events) {
+    PlayEvents(events, true);
+}
+
 // ---- the stage -----------------------------------------------------------------------------------
 
 class MessageSequences : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The radar reads its colours through the file manager; what the options window saves
+        // goes into the test's own folder.
+        m_Folder.UseInstallation("empty");
         ASSERT_NO_FATAL_FAILURE(OpenGumpScreen("message sequences"));
         for (int32_t font = 0; font < kUnicodeFontCount; ++font)
             SetUnicodeFontBytes(font, {});
@@ -1308,6 +1679,12 @@ protected:
                 InstallPlainGumpArt(art, 8, 8, 0x4444);
         for (int32_t art = 2151; art <= 2154; ++art)
             InstallPlainGumpArt(art, 10, 10, 0x3333);
+        InstallWindowArt();
+        // The menu bar is on; no tooltip tables here for a hovered button. (The world starts in
+        // the game view.)
+        m_GameViewActive = g_GameViewActive;
+        m_DisableMenubar = std::exchange(g_OptionDisableMenubar, uint8_t{0});
+        m_UseToolTips = std::exchange(g_OptionUseToolTips, uint8_t{0});
 #ifdef QM_SEQUENCE_DEATH_REPORT
         SetSanitizerDeathCallback(PrintSequenceUnderWay);
 #endif
@@ -1334,10 +1711,61 @@ protected:
         ResetNetworkState();
         CloseGumpScreen();
         ResetUnicodeFonts();
+        g_GameViewActive = m_GameViewActive;
+        g_OptionDisableMenubar = m_DisableMenubar;
+        g_OptionUseToolTips = m_UseToolTips;
+    }
+
+    // Plain art for the other windows the player works, at sizes that leave their parts apart.
+    static void InstallWindowArt() {
+        // The menu bar and the windows its buttons open: the radar at its two sizes, the journal,
+        // and the skills window (on the journal's art).
+        InstallPlainGumpArt(kMenubarNarrowButtonArt, 60, 25, 0x4210);
+        InstallPlainGumpArt(kMenubarWideButtonArt, 88, 25, 0x4631);
+        // Wide pieces: the bar is made again for each sequence, its frame drawn twice.
+        for (int32_t piece = 0; piece < 9; ++piece)
+            InstallPlainGumpArt(kMenubarFrameArt + piece, 300, 9, 0x2108);
+        InstallPlainGumpArt(kMenubarFoldedArt, 20, 20, 0x7C00);
+        InstallPlainGumpArt(kMenubarUnfoldedArt, 20, 20, 0x03E0);
+        // Low radars: each draws its map (half the art's size) as it opens.
+        InstallPlainGumpArt(kSmallRadarArt, 80, 40, 0x0010);
+        InstallPlainGumpArt(kLargeRadarArt, 204, 50, 0x0011);
+        InstallPlainGumpArt(kJournalTopArt, 280, 40, 0x5294);
+        for (int32_t art :
+             {kJournalMinimizeArt, kJournalResizeArt, kJournalFollowArt, kJournalUpArt, kJournalDownArt,
+              kSkillsGroupOpenArt, kSkillsGroupClosedArt, kSkillsUseArt, kSkillLockUpArt, kSkillLockDownArt})
+            InstallPlainGumpArt(art, 14, 14, 0x3DEF);
+        // The paperdolls (the player's and another's), their minimized art and their buttons: status,
+        // war, journal, skills, guild, options and help. The quit button has no art, so no click
+        // finds it: its question logs out of the world under the sequence.
+        // Art 10 and 11 place the player's and another's paperdoll at the screen's right edge.
+        for (int32_t art : {10, 11, 2000, 2001})
+            InstallPlainGumpArt(art, 250, 282, 0x1084);
+        InstallPlainGumpArt(2030, 40, 20, 0x1084);
+        for (int32_t art : {2027, 2021, 2024, 2012, 2015, 22450, 2006, 2031})
+            InstallPlainGumpArt(art, 60, 22, 0x2529);
+        // The options window (the factory asks for 5000 and 5001) and its four buttons.
+        InstallPlainGumpArt(5000, 20, 20, 0x1CE7);
+        InstallPlainGumpArt(5001, 20, 20, 0x1CE7);
+        for (int32_t art : {243, 239, 246, 249})
+            InstallPlainGumpArt(art, 60, 22, 0x2529);
+        // The status window and bars, the player's and another's.
+        InstallPlainGumpArt(10860, 180, 70, 0x14A5);
+        InstallPlainGumpArt(2051, 110, 40, 0x14A5);
+        InstallPlainGumpArt(2052, 110, 40, 0x14A5);
+        // A book and its corners, a menu's frame and buttons.
+        InstallPlainGumpArt(510, 300, 180, 0x1111);
+        InstallPlainGumpArt(511, 20, 20, 0x2222);
+        InstallPlainGumpArt(512, 20, 20, 0x2222);
+        for (int32_t art = 5100; art < 5109; ++art)
+            InstallPlainGumpArt(art, 8, 8, 0x4444);
+        for (int32_t art : {5042, 5043, 5200, 5201, 5002, 5003})
+            InstallPlainGumpArt(art, 30, 20, 0x2529);
     }
 
     // The player alone in the world, on the game connection, the clock at its start.
     void StartWorld() {
+        m_MenubarOn = false;
         m_OpenTrades.clear();
         m_EndedTradeBoxes.clear();
         ResetWorldState();
@@ -1355,6 +1783,8 @@ protected:
         g_GameConnection->Reset();
         g_GameConnection->AdoptSocket(m_Socket);
         g_GameConnection->gameMode = true;
+        // In the game view, as after the login: the menu bar comes with the first frame.
+        g_GameViewActive = 1;
         uint8_t sent[4096];
         while (platform::ReceiveSocket(m_Peer, sent).count > 0) {
         }
@@ -1371,6 +1801,8 @@ protected:
         SetMouseCapture(nullptr);
         g_PartyList.Clear();
         ClearGenericGumpPositions();
+        SetSkillGumpRequested(0);
+        ClearSkillTables();
         ResetWorldState();
     }
 
@@ -1407,6 +1839,160 @@ protected:
         }
         return windows;
     }
+    // Every window from the front, each followed by its shown parts, and theirs after each; the
+    // menu bar without its buttons, which steps of their own click.
+    static void AddParts(CGump* gump, std::vector<CGump*>& parts) {
+        if (!gump->m_Visible) return;
+        parts.push_back(gump);
+        if (gump == g_MenubarGump.Get()) return;
+        for (CGump* child = gump->m_FirstChild; child; child = child->m_Next)
+            AddParts(child, parts);
+    }
+    static std::vector<CGump*> PartsOfTheScreen() {
+        std::vector<CGump*> parts;
+        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+            AddParts(gump, parts);
+        return parts;
+    }
+    // The size a window shows: a minimized one's its icon's; a pixel at least.
+    static void ShownSize(const CGump* gump, int32_t& width, int32_t& height) {
+        width = gump->m_Width;
+        height = gump->m_Height;
+        if (gump->m_Minimized && gump->m_MinimizedWidth > 0 && gump->m_MinimizedHeight > 0) {
+            width = gump->m_MinimizedWidth;
+            height = gump->m_MinimizedHeight;
+        }
+        width = std::max(width, 1);
+        height = std::max(height, 1);
+    }
+    static const CGump* TopOf(const CGump* gump) {
+        while (gump->m_Parent)
+            gump = gump->m_Parent;
+        return gump;
+    }
+    // The screen point of the gesture and the part it aims at: the middle of the radar's map
+    // where it goes to the radar and one is open, else its place on part choice; null without
+    // windows.
+    static CGump* GesturePoint(const Step& step, int32_t& x, int32_t& y) {
+        const Gesture& gesture = step.gesture;
+        CGump* part = nullptr;
+        int32_t width = 0, height = 0;
+        if (CRadarGump* radar = g_RadarGump; gesture.radar && radar && radar->m_Visible) {
+            part = radar;
+            ShownSize(part, width, height);
+            ScreenOrigin(part, x, y);
+            x += width / 2;
+            y += height / 2;
+            return part;
+        }
+        const std::vector<CGump*> parts = PartsOfTheScreen();
+        if (parts.empty()) return nullptr;
+        part = parts[step.choice % parts.size()];
+        ShownSize(part, width, height);
+        int32_t left = 0, top = 0;
+        ScreenOrigin(part, left, top);
+        x = left + std::min(width * static_cast<int32_t>(gesture.across) / 8, width - 1);
+        y = top + std::min(height * static_cast<int32_t>(gesture.down) / 8, height - 1);
+        // Where nothing takes the press (a see-through place, or off the screen), the middle.
+        if (!GumpUnderMouse(std::clamp(x, 0, g_BackBufferWidth - 1),
+                            std::clamp(y, 0, g_BackBufferHeight - 1))) {
+            x = left + width / 2;
+            y = top + height / 2;
+        }
+        return part;
+    }
+
+    // The gesture, once or again and again: each time the part is looked for anew, since the
+    // last one may have ended it (a double click on the radar replaces it).
+    void PlayGesture(Step& step) {
+        using platform::EventKind;
+        LetGoOfTheLeftButton();
+        const Gesture& gesture = step.gesture;
+        for (uint32_t round = 0; round < gesture.times; ++round) {
+            int32_t x = 0, y = 0;
+            const CGump* part = GesturePoint(step, x, y);
+            if (!part) break;
+            step.reached += std::string(round ? "; " : "") + "a " + part->GetTypeName() +
+                            (part->m_Parent ? std::string(" of a ") + TopOf(part)->GetTypeName() : "") +
+                            " at " + std::to_string(x) + ", " + std::to_string(y) + Under(x, y);
+            // Counted by the window that takes the press there: the part's window, or one over it.
+            const CGump* under = GumpUnderMouse(std::clamp(x, 0, g_BackBufferWidth - 1),
+                                                std::clamp(y, 0, g_BackBufferHeight - 1));
+            ++m_Gestures[under ? TopOf(under)->GetTypeName() : "nothing"];
+            const CObjectHandle<CGump> radar = g_RadarGump.Get();
+            const int32_t toX = x + gesture.dx, toY = y + gesture.dy;
+            switch (gesture.kind) {
+            case GestureKind::QuickClick:
+                PlayFrame({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y),
+                           Mouse(EventKind::MouseUp, x, y)});
+                break;
+            case GestureKind::Click:
+                PlayEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y),
+                            Mouse(EventKind::MouseUp, x, y)});
+                break;
+            case GestureKind::DoubleClick:
+                PlayEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y),
+                            Mouse(EventKind::MouseUp, x, y), Mouse(EventKind::MouseDown, x, y),
+                            Mouse(EventKind::MouseUp, x, y)});
+                break;
+            case GestureKind::QuickDouble:
+                PlayFrame({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y),
+                           Mouse(EventKind::MouseUp, x, y)});
+                PlayFrame({Mouse(EventKind::MouseDown, x, y), Mouse(EventKind::MouseUp, x, y)});
+                break;
+            case GestureKind::Hold:
+                PlayEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y),
+                            Mouse(EventKind::MouseMove, toX, toY), Mouse(EventKind::MouseUp, toX, toY)});
+                break;
+            case GestureKind::Drag:
+                PlayEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y),
+                            Mouse(EventKind::MouseMove, x + gesture.dx / 2, y + gesture.dy / 2),
+                            Mouse(EventKind::MouseMove, toX, toY), Mouse(EventKind::MouseUp, toX, toY)});
+                break;
+            }
+            if (radar.Get() && !IsValidObject(radar) && g_RadarGump) ++m_RadarSwitches;
+        }
+    }
+
+    // A click on a button of the menu bar, as the frame's repaint left it (made in the game view,
+    // raised over what opened since); a folded bar is unfolded first by its toggle. The bar is
+    // there from a sequence's first click on it on, as if the player turned it on then: made for
+    // every sequence, it would cost more than the rest of most of them.
+    void ClickMenuBar(Step& step) {
+        using platform::EventKind;
+        LetGoOfTheLeftButton();
+        m_MenubarOn = true;
+        UpdateMenubar();
+        const auto click = [](const CGump* part) {
+            int32_t x = 0, y = 0;
+            ScreenOrigin(part, x, y);
+            x += std::max(part->m_Width / 2, 0);
+            y += std::max(part->m_Height / 2, 0);
+            PlayEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y),
+                        Mouse(EventKind::MouseUp, x, y)});
+            return Under(x, y);
+        };
+        CMenubarGump* bar = g_MenubarGump;
+        if (!bar || !bar->m_Visible) {
+            step.reached = "no menu bar";
+            return;
+        }
+        if (!bar->IsUnfolded() && IsValidObject(bar->m_Toggle))
+            step.reached = "unfolded" + click(bar->m_Toggle) + "; ";
+        bar = g_MenubarGump;
+        if (!bar) return;
+        std::vector<CGump*> buttons;
+        for (CGump* child = bar->m_FirstChild; child; child = child->m_Next)
+            if (child->IsButtonGump()) buttons.push_back(child);
+        std::sort(buttons.begin(), buttons.end(),
+                  [](const CGump* a, const CGump* b) { return a->m_X < b->m_X; });
+        if (buttons.empty()) return;
+        const CGump* button = buttons[step.choice % buttons.size()];
+        const CObjectHandle<CGump> radar = g_RadarGump.Get();
+        step.reached += "the button at " + std::to_string(button->m_X) + click(button);
+        if (radar.Get() && !IsValidObject(radar) && g_RadarGump) ++m_RadarSwitches;
+    }
+
     static std::vector<CGump*> ContainerWindows() {
         std::vector<CGump*> windows = WindowsOfTheScreen();
         std::erase_if(windows, [](CGump* gump) { return !gump->IsContainerGump() || gump->m_Minimized; });
@@ -1447,7 +2033,7 @@ protected:
         if (!g_LeftButtonHeld) return;
         int32_t x = 0, y = 0;
         GetMousePosition(x, y);
-        PlayMouseEvents({Mouse(platform::EventKind::MouseUp, x, y)});
+        PlayEvents({Mouse(platform::EventKind::MouseUp, x, y)});
     }
     // The serials a drop onto the world may name.
     static uint32_t DropObject(uint32_t choice) {
@@ -1522,8 +2108,8 @@ protected:
                         Under(pressX, pressY);
         const CObjectHandle<CGump> pressed = window;
         const uint32_t button = step.leave.button;
-        PlayMouseEvents({Mouse(EventKind::MouseMove, pressX, pressY),
-                         Mouse(EventKind::MouseDown, pressX, pressY, button)});
+        PlayEvents({Mouse(EventKind::MouseMove, pressX, pressY),
+                    Mouse(EventKind::MouseDown, pressX, pressY, button)});
         // The edge is looked at again before each move: a window may move, or go, meanwhile.
         int32_t lastX = pressX, lastY = pressY;
         for (int32_t past : step.leave.past) {
@@ -1546,9 +2132,9 @@ protected:
                     break;
                 }
             }
-            PlayMouseEvents({Mouse(EventKind::MouseMove, lastX, lastY)});
+            PlayEvents({Mouse(EventKind::MouseMove, lastX, lastY)});
         }
-        if (step.leave.release) PlayMouseEvents({Mouse(EventKind::MouseUp, lastX, lastY, button)});
+        if (step.leave.release) PlayEvents({Mouse(EventKind::MouseUp, lastX, lastY, button)});
     }
 
     // The serial of an object waiting to be destroyed (a box of a trade that ended, still found
@@ -1564,11 +2150,14 @@ protected:
     // destroyed meanwhile, or whose serial names another object now, no longer wait. Without a
     // way to ask the queue itself, this is as far as the stage can tell.
     void NoteTrades() {
+        m_EndedTradeSerials.clear();
         for (const OpenTradeBoxes& trade : m_OpenTrades) {
             if (IsValidObject(trade.window)) continue;
-            for (const auto& box : trade.boxes)
+            for (const auto& box : trade.boxes) {
+                if (box.serial) m_EndedTradeSerials.push_back(box.serial);
                 if (const CItem* live = box.object.Live(); box.serial && live && box.place == Place(live))
                     m_EndedTradeBoxes.push_back(box);
+            }
         }
         std::erase_if(m_EndedTradeBoxes, [](const WaitingBox& box) {
             return !box.object.Live() || FindObjectBySerial(box.serial) != box.object.Live();
@@ -1627,6 +2216,19 @@ protected:
         }
         case PlayerAction::LeaveWorld:
             break;
+        case PlayerAction::Gesture:
+            PlayGesture(step);
+            break;
+        case PlayerAction::MenuBar:
+            ClickMenuBar(step);
+            break;
+        case PlayerAction::Key: {
+            const CGump* focus = g_FocusGump;
+            step.reached = focus ? std::string("the focus on a ") + focus->GetTypeName() : "no focus";
+            ++m_Keys[focus ? focus->GetTypeName() : "nothing"];
+            DispatchGameKey(kKeys[step.choice % std::size(kKeys)]);
+            break;
+        }
         case PlayerAction::OpenStatusBar: {
             const uint32_t serial = step.choice < std::size(kMobiles) ? kMobiles[step.choice] : kPlayer;
             if (CMobile* mobile = FindMobileBySerial(serial);
@@ -1660,25 +2262,25 @@ protected:
             y += std::max(window->m_Height / 2, 0);
             step.reached = std::string("a ") + window->GetTypeName() + " at " + std::to_string(x) + ", " +
                            std::to_string(y) + Under(x, y);
-            PlayMouseEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y, 3),
-                             Mouse(EventKind::MouseUp, x, y, 3)});
+            PlayEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y, 3),
+                        Mouse(EventKind::MouseUp, x, y, 3)});
             break;
         }
         case PlayerAction::PickUp: {
             LetGoOfTheLeftButton();
             int32_t x = 0, y = 0;
             if (!ItemPoint(step, x, y)) break;
-            PlayMouseEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y),
-                             Mouse(EventKind::MouseMove, x + 12, y + 12)});
+            PlayEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y),
+                        Mouse(EventKind::MouseMove, x + 12, y + 12)});
             break;
         }
         case PlayerAction::DoubleClick: {
             LetGoOfTheLeftButton();
             int32_t x = 0, y = 0;
             if (!ItemPoint(step, x, y)) break;
-            PlayMouseFrame({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y),
-                            Mouse(EventKind::MouseUp, x, y)});
-            PlayMouseFrame({Mouse(EventKind::MouseDown, x, y), Mouse(EventKind::MouseUp, x, y)});
+            PlayFrame({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseDown, x, y),
+                       Mouse(EventKind::MouseUp, x, y)});
+            PlayFrame({Mouse(EventKind::MouseDown, x, y), Mouse(EventKind::MouseUp, x, y)});
             break;
         }
         case PlayerAction::Drop: {
@@ -1703,7 +2305,7 @@ protected:
                     object && g_HeldItem.dragGump && IsValidObject(g_HeldItem.dragGump))
                     DropOnObject(object);
             }
-            PlayMouseEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseUp, x, y)});
+            PlayEvents({Mouse(EventKind::MouseMove, x, y), Mouse(EventKind::MouseUp, x, y)});
             break;
         }
         }
@@ -1721,6 +2323,9 @@ protected:
         m_Clock.Advance(kWorldStepMs);
         GameTick(1);
         StepAnimations();
+        // What the frame's repaint does first: the menu bar is made in the game view, or raised
+        // over what opened since.
+        if (m_MenubarOn) UpdateMenubar();
     }
 
     // Runs the steps from a fresh world, checking after each message and each tick; false, with
@@ -1735,15 +2340,26 @@ protected:
         for (const Step& step : steps) {
             done.push_back(step);
             std::vector<Placed> placed;
+            g_BrokenBetweenEvents.clear();
             Act(done.back(), placed);
             NoteTrades();
-            std::string broken = BrokenInvariant();
+            std::string broken = std::exchange(g_BrokenBetweenEvents, {});
+            if (broken.empty()) broken = BrokenInvariant();
             if (broken.empty()) broken = BrokenPlacement(placed, "after the message");
             for (uint32_t tick = 0; tick < step.ticks && broken.empty(); ++tick) {
                 Tick();
                 NoteTrades();
                 broken = BrokenInvariant();
-                if (broken.empty() && tick == 0) broken = BrokenPlacement(placed, "after the next tick");
+                if (broken.empty() && tick == 0) {
+                    // A box of a trade that this tick ended goes with the trade, at the tick's end or
+                    // the next safe point, wherever a message placed it: the server named the serial
+                    // the trade's.
+                    std::erase_if(placed, [this](const Placed& p) {
+                        return std::find(m_EndedTradeSerials.begin(), m_EndedTradeSerials.end(), p.serial) !=
+                               m_EndedTradeSerials.end();
+                    });
+                    broken = BrokenPlacement(placed, "after the next tick");
+                }
                 if (!broken.empty()) broken += " (after tick " + std::to_string(tick + 1) + ")";
             }
             if (!broken.empty()) {
@@ -1795,12 +2411,23 @@ protected:
     };
     std::vector<OpenTradeBoxes> m_OpenTrades;
     std::vector<WaitingBox> m_EndedTradeBoxes;
+    // The serials of the boxes of the trades that ended since the look before the last.
+    std::vector<uint32_t> m_EndedTradeSerials;
 
     std::vector<StaticTiledata> m_StaticTiles = MakeStaticTiles();
     int m_Socket = -1, m_Peer = -1;
+    CSettingsTestFolder m_Folder;
+    uint8_t m_GameViewActive = 0;
+    uint8_t m_DisableMenubar = 0, m_UseToolTips = 0;
+    // Whether the frame makes the menu bar (ClickMenuBar).
+    bool m_MenubarOn = false;
     CFakeClock m_Clock;
     std::string m_Name;
     std::vector<Step> m_Done;
+    // What the gestures and the keys reached (by the kind of window) and how often the radar
+    // switched its size, for the report of a run.
+    std::map<std::string, size_t> m_Gestures, m_Keys;
+    size_t m_RadarSwitches = 0;
 };
 
 // ---- the random sequences ------------------------------------------------------------------------
@@ -1850,6 +2477,14 @@ TEST_F(MessageSequences, KeepTheWorldAndTheWindowsWhole) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%zu sequences, %zu server messages and %zu actions of the player in %.1f s\n", seeds.size(),
                 messages, actions, seconds);
+    std::string gestures, keys;
+    for (const auto& [kind, count] : m_Gestures)
+        gestures += (gestures.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+    for (const auto& [kind, count] : m_Keys)
+        keys += (keys.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+    std::printf("gestures on (the window under the pointer): %s; the radar switched its size %zu times\n",
+                gestures.c_str(), m_RadarSwitches);
+    std::printf("keys to (the window with the focus): %s\n", keys.c_str());
 }
 
 // ---- fixed cases ---------------------------------------------------------------------------------
@@ -1857,6 +2492,11 @@ TEST_F(MessageSequences, KeepTheWorldAndTheWindowsWhole) {
 // The same stage, for sequences written out by hand.
 class MessageSequenceCases : public MessageSequences {
 protected:
+    void SetUp() override {
+        MessageSequences::SetUp();
+        // The cases name windows from the front: no menu bar before them, unless a case asks.
+        g_OptionDisableMenubar = 1;
+    }
     static Step Send(Bytes message, uint32_t ticks = 0) {
         Step step;
         step.message = std::move(message);
@@ -1892,10 +2532,9 @@ protected:
         CTradeGump* trade = OpenTrade();
         ASSERT_NE(trade, nullptr);
         const int32_t x = trade->m_X + 4, y = trade->m_Y + 4;
-        PlayMouseEvents({Mouse(platform::EventKind::MouseMove, x, y),
-                         Mouse(platform::EventKind::MouseDown, x, y),
-                         Mouse(platform::EventKind::MouseMove, x + 300, y + 260),
-                         Mouse(platform::EventKind::MouseUp, x + 300, y + 260)});
+        PlayEvents({Mouse(platform::EventKind::MouseMove, x, y), Mouse(platform::EventKind::MouseDown, x, y),
+                    Mouse(platform::EventKind::MouseMove, x + 300, y + 260),
+                    Mouse(platform::EventKind::MouseUp, x + 300, y + 260)});
         ASSERT_GT(trade->m_X, 200) << "the trade window was dragged";
     }
     // The player's press on the item of that serial in the window, inset pixels inside the side's
@@ -2108,6 +2747,33 @@ TEST_F(MessageSequenceCases, ASignOfAnObjectThePoolTakesBack) {
     EXPECT_EQ(
         CountGumps([goods](CGump* gump) { return gump->IsSignGump() && gump->m_Object.Get() == goods; }), 1)
         << "the next item has a sign of its own";
+}
+
+// The player opens the radar with the menu bar's map and double-clicks it again and again: each
+// double click closes the radar inside its own release and opens the other size in its place,
+// which must not find the radar that ended. The map switches the size too; closed by the server,
+// the radar comes back with the map.
+TEST_F(MessageSequenceCases, TheRadarOpenedFromTheMenuBarAndDoubleClickedAgainAndAgain) {
+    g_OptionDisableMenubar = 0;
+    Step doubleClicks = Player(PlayerAction::Gesture, 0, 1);
+    doubleClicks.gesture.kind = GestureKind::DoubleClick;
+    doubleClicks.gesture.radar = true;
+    doubleClicks.gesture.times = 4;
+    Step quickDouble = doubleClicks;
+    quickDouble.gesture.kind = GestureKind::QuickDouble;
+    quickDouble.gesture.times = 1;
+    ASSERT_TRUE(RunSequence("the radar from the menu bar, double-clicked",
+                            {Player(PlayerAction::MenuBar, 0, 1), doubleClicks, quickDouble}));
+    EXPECT_EQ(m_RadarSwitches, 5u) << DescribeSequence(m_Name, m_Done);
+    ASSERT_NE(g_RadarGump, nullptr);
+    EXPECT_EQ(g_RadarGump->m_ArtId, kLargeRadarArt);
+    ASSERT_TRUE(RunSequence("... then the map, the server's close and the map again",
+                            {Player(PlayerAction::MenuBar, 0, 1), Send(OpenContainer(0, kSmallRadarArt), 1),
+                             Player(PlayerAction::MenuBar, 0, 1)}));
+    EXPECT_EQ(m_RadarSwitches, 6u);
+    ASSERT_NE(g_RadarGump, nullptr);
+    EXPECT_EQ(g_RadarGump->m_ArtId, kSmallRadarArt);
+    EXPECT_EQ(CountGumps([](CGump* gump) { return gump->IsRadarGump(); }), 1);
 }
 
 // ---- faults the random sequences found ----------------------------------------------------------
@@ -2392,6 +3058,23 @@ TEST_F(MessageSequenceTradeFindings, APressThatLeavesThePaneWithinTheSlop) {
         EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0) << "the trade ended with the box";
         Again();
     }
+}
+
+// The server opens a trade over two boxes the client does not know yet, hides the partner and
+// then places the player's box on the ground. The tick's update of the partner hides it, which
+// closes its windows, the trade among them, and the trade's end takes its boxes by their serials:
+// the box the message placed goes with the trade, the server named it the trade's.
+TEST_F(MessageSequenceTradeFindings, ABoxPlacedAfterItsTradeOpenedGoesWithTheTradeTheTickEnds) {
+    constexpr uint32_t kPartner = 0x102;
+    constexpr uint8_t kHidden = 0x80;
+    ASSERT_TRUE(RunSequence("a trade box placed after its trade opened",
+                            {Send(MobileIncoming(0x78, kPartner, kHumanBody, kPlayerX + 1, kPlayerY, 0)),
+                             Send(Trade(0, kPartner, kOwnTradeBox, kPartnersTradeBox)),
+                             Send(MobileMoving(kPartner, kPlayerX + 1, kPlayerY, kHidden)),
+                             Send(WorldItem(kOwnTradeBox, kTradeBoxGraphic, kPlayerX + 2, kPlayerY), 1)}));
+    EXPECT_NE(FindObjectBySerial(kPartner), nullptr);
+    EXPECT_EQ(CountGumpsOf<CTradeGump>(), 0) << "the trade ended with the partner's windows";
+    EXPECT_EQ(FindObjectBySerial(kOwnTradeBox), nullptr) << "the box went with the trade";
 }
 
 // A trade over the player's box and the box the partner wears. The server moves the player so
