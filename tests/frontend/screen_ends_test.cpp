@@ -215,12 +215,13 @@ TEST_F(ScreenEnds, EveryWayBackToTheStartScreenLeavesOneStartScreenThatTakesTheK
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(StartOver());
         ASSERT_NO_FATAL_FAILURE(c.reach());
-        CGump* const before = static_cast<CMainMenuGump*>(g_MainMenuGump);
+        // By identity, not address: a start screen freed at once may leave its memory to the next.
+        const uint64_t before = ObjectIdOf(static_cast<CMainMenuGump*>(g_MainMenuGump));
         c.leave();
         EXPECT_EQ(CountGumpsOf<CMainMenuGump>(), 1);
         CMainMenuGump* const start = g_MainMenuGump;
         ASSERT_NE(start, nullptr);
-        EXPECT_NE(static_cast<CGump*>(start), before);
+        EXPECT_NE(ObjectIdOf(start), before);
         EXPECT_EQ(start->m_Visible, 1);
         EXPECT_EQ(CountGumpsOf<CServerListGump>(), 0);
         EXPECT_EQ(CountGumpsOf<CLoginGump>(), 0);

@@ -241,7 +241,7 @@ TEST_F(VideoChain, TheNextVideoOpensInTheDrawThatEndsTheOne) {
     EXPECT_EQ(m_Fake.opened, (std::vector<std::string>{"zvlogo.bik", "dmwlogo.bik"}));
     CVideoGump* next = TopVideoGump();
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(static_cast<CGump*>(next), first.Get());
+    EXPECT_NE(ObjectIdOf(next), first.Id());
     EXPECT_EQ(g_FocusGump, next);
     EXPECT_TRUE(IsVideoPlaying());
     EXPECT_EQ(g_MusicEnabled, 0) << "the music waits for the next video too";
