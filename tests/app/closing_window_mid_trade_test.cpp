@@ -22,7 +22,7 @@
 #include "gump/gump.h"
 #include "handlers/dispatcher.h"
 #include "handlers/handler_messages.h"
-#include "handlers/trade_window_art.h"
+#include "handlers/trade_box_world.h"
 #include "net/game_connection.h"
 #include "net/network_poll.h"
 #include "net/shard_connections.h"
@@ -142,17 +142,8 @@ protected:
         platform::HeadlessQueueEvents(events);
         Pump();
     }
-    // The message in a buffer of exactly its length, through the dispatcher.
-    static void Dispatch(const Bytes& message) {
-        auto exact = std::make_unique<uint8_t[]>(message.size());
-        std::copy(message.begin(), message.end(), exact.get());
-        DispatchServerMessage(*g_GameConnection, exact.get());
-    }
-    static CTradeGump* Trade() {
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-            if (gump->IsTradeGump()) return static_cast<CTradeGump*>(gump);
-        return nullptr;
-    }
+    static void Dispatch(const Bytes& message) { DispatchExactly(message); }
+    static CTradeGump* Trade() { return FindTradeWindow(); }
     // One step of the world, as the main loop's next frame takes it.
     void Tick() {
         m_Clock.Advance(kWorldStepMs);

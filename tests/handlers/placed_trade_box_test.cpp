@@ -15,14 +15,13 @@
 #include "gump/gump.h"
 #include "handler_messages.h"
 #include "handlers/dispatcher.h"
-#include "trade_window_art.h"
+#include "trade_box_world.h"
 #include "windows/trade_gump.h"
 #include "world/game_clock.h"
 #include "world/mobile.h"
 #include "world/serial_index.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
-#include "world_handlers_fixture.h"
 
 namespace placed_trade_box_test {
 namespace {
@@ -37,12 +36,10 @@ constexpr uint32_t kChest = 0x40000064;
 constexpr uint32_t kOwnCoin = 0x40000065;
 constexpr uint32_t kPartnersCoin = 0x40000066;
 constexpr uint32_t kCloak = 0x40000067;
-constexpr uint16_t kBoxGraphic = 0x0E75;
 constexpr uint16_t kCoinGraphic = 0x0EED;
 constexpr uint16_t kCloakGraphic = 0x1515;
 constexpr uint8_t kCrateLayer = 21;
 constexpr uint8_t kSpareLayer = 22;
-constexpr int32_t kBoxArt = 0x3C;
 
 struct Worn {
     uint32_t serial;
@@ -74,20 +71,8 @@ Bytes OnTheGround(uint32_t serial, uint16_t graphic, uint16_t x, uint16_t y) {
     return CServerMessage(0x1A).Dword(serial).Word(graphic).Word(x).Word(y).Byte(0).Done();
 }
 
-class PlacedTradeBox : public CWorldHandlersTest {
+class PlacedTradeBox : public CTradeBoxWorldTest {
 protected:
-    void SetUp() override {
-        CWorldHandlersTest::SetUp();
-        m_Tiles.assign(kTiledataCount, StaticTiledata{});
-        m_Tiles[kBoxGraphic].flags |= kTileFlagContainer;
-        g_StaticTiledata = m_Tiles.data();
-        InstallTradeWindowArt(kBoxArt);
-    }
-    void TearDown() override {
-        while (g_GumpListHead)
-            delete g_GumpListHead;
-        CWorldHandlersTest::TearDown();
-    }
     // The world of the fixture again, for the next case.
     void Again() {
         while (g_GumpListHead)
@@ -100,17 +85,6 @@ protected:
         g_Player->PlaceInWorld(PackPosition(100, 100), 0);
     }
 
-    // The message in a buffer of exactly its length, through the dispatcher.
-    static void Dispatch(const Bytes& message) {
-        auto exact = std::make_unique<uint8_t[]>(message.size());
-        std::copy(message.begin(), message.end(), exact.get());
-        DispatchServerMessage(*g_GameConnection, exact.get());
-    }
-    static CTradeGump* Trade() {
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-            if (gump->IsTradeGump()) return static_cast<CTradeGump*>(gump);
-        return nullptr;
-    }
     // One step of the world, as the main loop's next frame takes it.
     void Tick() {
         m_Clock.Advance(kWorldStepMs);
@@ -139,8 +113,6 @@ protected:
         ASSERT_EQ(IsValidObject(trade->m_OwnPane), !ownBoxLate);
         ASSERT_TRUE(IsValidObject(trade->m_PartnerPane));
     }
-
-    std::vector<StaticTiledata> m_Tiles;
 };
 
 // Where a box lies: the holder's serial and, for a worn box, its layer.

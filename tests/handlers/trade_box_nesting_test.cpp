@@ -14,13 +14,12 @@
 #include "handler_messages.h"
 #include "handlers/dispatcher.h"
 #include "support/art_fixtures.h"
-#include "trade_window_art.h"
+#include "trade_box_world.h"
 #include "windows/container_gump.h"
 #include "windows/trade_gump.h"
 #include "world/serial_index.h"
 #include "world/tile_data.h"
 #include "world/world_objects.h"
-#include "world_handlers_fixture.h"
 
 namespace trade_box_nesting_test {
 namespace {
@@ -34,40 +33,14 @@ constexpr uint32_t kCrate = 0x40000063;
 constexpr uint32_t kOwnCoin = 0x40000064;
 constexpr uint32_t kPartnersCoin = 0x40000065;
 constexpr uint32_t kNewGoods = 0x40000066;
-constexpr uint16_t kBoxGraphic = 0x0E75;
 constexpr uint16_t kCoinGraphic = 0x0EED;
-constexpr int32_t kBoxArt = 0x3C;
 
-class TradeBoxNesting : public CWorldHandlersTest {
+class TradeBoxNesting : public CTradeBoxWorldTest {
 protected:
-    void SetUp() override {
-        CWorldHandlersTest::SetUp();
-        m_Tiles.assign(kTiledataCount, StaticTiledata{});
-        m_Tiles[kBoxGraphic].flags |= kTileFlagContainer;
-        g_StaticTiledata = m_Tiles.data();
-        InstallTradeWindowArt(kBoxArt);
-    }
-    void TearDown() override {
-        while (g_GumpListHead)
-            delete g_GumpListHead;
-        CWorldHandlersTest::TearDown();
-    }
-
-    // The message in a buffer of exactly its length, through the dispatcher.
-    static void Dispatch(const Bytes& message) {
-        auto exact = std::make_unique<uint8_t[]>(message.size());
-        std::copy(message.begin(), message.end(), exact.get());
-        DispatchServerMessage(*g_GameConnection, exact.get());
-    }
     static CContainerGump* WindowOf(uint32_t serial) {
         for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
             if (gump->IsContainerGump() && gump->m_Object.Live() == FindObjectBySerial(serial))
                 return static_cast<CContainerGump*>(gump);
-        return nullptr;
-    }
-    static CTradeGump* Trade() {
-        for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
-            if (gump->IsTradeGump()) return static_cast<CTradeGump*>(gump);
         return nullptr;
     }
 
@@ -113,8 +86,6 @@ protected:
             EXPECT_TRUE(offer->IsInside(shown)) << name;
         }
     }
-
-    std::vector<StaticTiledata> m_Tiles;
 };
 
 // Fault cases: the partner's box emptied by a content list destroyed the player's box inside it,
