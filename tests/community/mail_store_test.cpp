@@ -8,6 +8,7 @@
 #include "community/gm_service.h"
 #include "community/mail_store.h"
 #include "platform/net.h"
+#include "service_lines.h"
 
 namespace mail_store_test {
 namespace {
@@ -32,17 +33,8 @@ protected:
     }
     // The queued lines, each without its zero character.
     std::vector<std::u16string> Sent() const {
-        std::vector<std::u16string> lines(1);
-        const uint8_t* bytes = g_GMSSock->OutgoingBytes();
-        for (int32_t i = 0; i + 1 < g_GMSSock->OutgoingLength(); i += 2) {
-            const char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
-            if (c == 0)
-                lines.emplace_back();
-            else
-                lines.back().push_back(c);
-        }
-        lines.pop_back();
-        return lines;
+        int32_t from = 0;
+        return QueuedServiceLines(from);
     }
     int m_Peer = -1;
 };

@@ -19,6 +19,7 @@
 #include "gump/html_gump.h"
 #include "net/network_poll.h"
 #include "platform/net.h"
+#include "service_lines.h"
 
 namespace messenger_gump_test {
 namespace {
@@ -71,22 +72,7 @@ protected:
         HtmlTest::TearDown();
     }
     // The lines queued since the last call, each without its zero character.
-    std::vector<std::u16string> Sent() {
-        std::vector<std::u16string> lines;
-        std::u16string line;
-        const uint8_t* bytes = g_GMSSock->OutgoingBytes();
-        for (int32_t i = m_Read; i + 1 < g_GMSSock->OutgoingLength(); i += 2) {
-            const char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
-            if (c == 0) {
-                lines.push_back(line);
-                line.clear();
-            } else {
-                line.push_back(c);
-            }
-        }
-        m_Read = g_GMSSock->OutgoingLength();
-        return lines;
-    }
+    std::vector<std::u16string> Sent() { return QueuedServiceLines(m_Read); }
     // A line from the service.
     static void Receive(std::u16string_view line) {
         const std::vector<uint8_t> bytes = Utf16Bytes(line);

@@ -29,6 +29,7 @@
 #include "gump/gump_list.h"
 #include "gump_fixture.h"
 #include "platform/net.h"
+#include "service_lines.h"
 #include "settings/client_state.h"
 #include "settings/languages_setup.h"
 #include "support/gump_counts.h"
@@ -109,22 +110,7 @@ protected:
     }
 
     // The GM-service lines queued since the last call, each without its zero character.
-    std::vector<std::u16string> ServiceLines() {
-        std::vector<std::u16string> lines;
-        std::u16string line;
-        const uint8_t* bytes = g_GMSSock->OutgoingBytes();
-        for (int32_t i = m_Read; i + 1 < g_GMSSock->OutgoingLength(); i += 2) {
-            const char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
-            if (c == 0) {
-                lines.push_back(line);
-                line.clear();
-            } else {
-                line.push_back(c);
-            }
-        }
-        m_Read = g_GMSSock->OutgoingLength();
-        return lines;
-    }
+    std::vector<std::u16string> ServiceLines() { return QueuedServiceLines(m_Read); }
     // The chat commands' letters sent to the game server since the last call.
     std::u16string ChatLetters() {
         std::u16string letters;
