@@ -34,6 +34,7 @@
 #include "settings/settings_state.h"
 #include "support/fake_clock.h"
 #include "support/settings_folder.h"
+#include "window_procedure_modules.h"
 #include "windows/trade_gump.h"
 #include "world/deferred_destruction.h"
 #include "world/game_clock.h"
@@ -114,19 +115,7 @@ protected:
         if (m_Peer >= 0) platform::CloseSocket(m_Peer);
         ResetModules();
     }
-    // The window, the view, the world and the rest the window procedure reaches, each back at
-    // its start.
-    static void ResetModules() {
-        DestroyMainWindow();
-        platform::ClearEventQueue();
-        ResetViewState();
-        ResetSettingsState();
-        ResetWorldState();
-        ResetCommunityState();
-        ResetAudioState();
-        ResetTransportState();
-        ResetUnicodeFonts();
-    }
+    static void ResetModules() { ResetWindowProcedureModules(); }
     // What the main loop does: every event to the window procedure until a quit.
     void Pump() {
         platform::Event event;

@@ -29,6 +29,7 @@
 #include "settings/settings_state.h"
 #include "support/scripted_input.h"
 #include "support/settings_folder.h"
+#include "window_procedure_modules.h"
 #include "windows/macros.h"
 #include "windows/radar.h"
 #include "windows/synthetic_game_data.h"
@@ -145,17 +146,7 @@ protected:
         ResetTextStyle();
         ResetModules();
     }
-    static void ResetModules() {
-        DestroyMainWindow();
-        platform::ClearEventQueue();
-        ResetViewState();
-        ResetSettingsState();
-        ResetWorldState();
-        ResetCommunityState();
-        ResetAudioState();
-        ResetTransportState();
-        ResetUnicodeFonts();
-    }
+    static void ResetModules() { ResetWindowProcedureModules(); }
     // Every macro acts on the window of the number.
     static void AimMacrosAt(int32_t window) {
         const int32_t types[] = {kMacroOpen, kMacroClose, kMacroMinimize, kMacroMaximize};

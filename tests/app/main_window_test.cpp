@@ -44,6 +44,7 @@
 #include "support/scope_restore.h"
 #include "support/settings_folder.h"
 #include "tools/make_install/install_writer.h"
+#include "window_procedure_modules.h"
 #include "windows/macros.h"
 #include "windows/name_label.h"
 #include "windows/radar.h"
@@ -144,19 +145,7 @@ protected:
         g_SpeechEntry = nullptr;
         g_FocusGump = nullptr;
     }
-    // The window, the view, the options and the rest of what the window procedure reaches,
-    // each back at its start.
-    static void ResetModules() {
-        DestroyMainWindow();
-        DrainEvents();
-        ResetViewState();
-        ResetSettingsState();
-        ResetWorldState();
-        ResetCommunityState();
-        ResetAudioState();
-        ResetTransportState();
-        ResetUnicodeFonts();
-    }
+    static void ResetModules() { ResetWindowProcedureModules(); }
     static void DrainEvents() { platform::ClearEventQueue(); }
     // What the main loop does: every event to the window procedure until a quit.
     void Pump() {
