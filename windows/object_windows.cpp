@@ -130,6 +130,8 @@ void ReleaseAttachedWindows(CItem* item) {
         else
             delete gump;
     }
+    // A trade whose box this is ends also when both slots held other windows as it opened.
+    EndTradesOfBox(item);
     if (IsValidObject(item->m_AmountPicker)) delete item->m_AmountPicker;
     item->m_AmountPicker = nullptr;
 }

@@ -190,6 +190,25 @@ void CTradeGump::ContainerGone(uint32_t serial) {
     delete this;
 }
 
+void EndTradesOfBox(const CItem* box) {
+    const uint32_t serial = box->GetSerial();
+    if (serial == 0) return;
+    const auto showsBox = [serial](const CTradeGump* trade) {
+        return (serial == trade->m_ContainerSerial && trade->m_OwnPane.Get()) ||
+               (serial == trade->m_PartnerContainerSerial && trade->m_PartnerPane.Get());
+    };
+    // Over from the front after each end: a trade's end leaves the list at once and may end
+    // other windows with it.
+    for (;;) {
+        CTradeGump* trade = nullptr;
+        for (CGump* gump = g_GumpListHead; gump && !trade; gump = gump->m_Next)
+            if (gump->IsTradeGump() && showsBox(static_cast<CTradeGump*>(gump)))
+                trade = static_cast<CTradeGump*>(gump);
+        if (!trade) return;
+        trade->ContainerGone(serial);
+    }
+}
+
 void CTradeGump::SetAcceptance(bool mine, bool partners) {
     if (m_OwnBox) {
         m_OwnBox->m_Checked = mine ? 1 : 0;

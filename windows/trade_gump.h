@@ -24,6 +24,10 @@ bool HoldsTradeBox(const CItem* container);
 // would keep. True when the contents went: their ends may have ended more (windows, objects),
 // so the caller looks up again whatever it holds.
 bool ForgetContentsOnClose(CContainerItem* container);
+// The box leaves the world: every trade that made a pane for it ends (ContainerGone). A trade
+// keeps with its boxes through their two window slots, which a book, a board's line or another
+// window may hold already; this finds the trade whatever the slots hold.
+void EndTradesOfBox(const CItem* box);
 
 class CTradeGump : public CGump {
 public:

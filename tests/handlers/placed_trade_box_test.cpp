@@ -15,6 +15,7 @@
 #include "gump/gump.h"
 #include "handler_messages.h"
 #include "handlers/dispatcher.h"
+#include "support/scope_restore.h"
 #include "trade_box_world.h"
 #include "windows/trade_gump.h"
 #include "world/game_clock.h"
@@ -209,6 +210,61 @@ TEST_F(PlacedTradeBox, TheBoxAMessagePlacesAfterItEndsTheTradeStays) {
         Tick();
         EXPECT_EQ(ObjectIdOf(expectAt(kOwnBox, c.own, "after the tick")), own);
         EXPECT_EQ(ObjectIdOf(expectAt(kPartnersBox, c.partners, "after the tick")), partners);
+        Again();
+    }
+}
+
+// An object keeps two windows with it, and a trade keeps with its boxes through them. Fault case:
+// the player's box already kept a book and a shop window when the trade opened, so the trade
+// found no place; the box moved or went, its pane went with it, and the trade window stayed
+// with no pane and no box, its other box in the world. The trade ends with its box however the
+// box's places stand; a box a message moved is the server's and stays where it put it.
+TEST_F(PlacedTradeBox, ATradeEndsWithItsBoxWhenOtherWindowsHeldTheBoxsPlaces) {
+    struct Case {
+        const char* name;
+        Bytes message;
+        bool ownBoxStays;
+    };
+    const Case cases[] = {
+        {"0x1A moves the player's box on the ground", OnTheGround(kOwnBox, kBoxGraphic, 101, 100), true},
+        {"0x1D deletes the player's box", CServerMessage(0x1D).Dword(kOwnBox).Done(), false},
+        {"0x25 puts the player's box into the chest", ContainerItemMessage(kOwnBox, kBoxGraphic, kChest),
+         true},
+    };
+    // The book window writes its title in the Unicode fonts.
+    InstallSyntheticFonts();
+    const CAtScopeEnd fonts(RemoveSyntheticFonts);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dispatch(TraderWearing(0x78, {{kCrate, kBoxGraphic, kCrateLayer}}));
+        Dispatch(ContainerItemMessage(kPartnersBox, kBoxGraphic, kCrate));
+        Dispatch(OnTheGround(kChest, kBoxGraphic, 101, 101));
+        Dispatch(OnTheGround(kOwnBox, kBoxGraphic, 100, 101));
+        // A book and a shop window over the player's box take both of its places.
+        Dispatch(CServerMessage(0x93)
+                     .Dword(kOwnBox)
+                     .Byte(0)
+                     .Byte(0)
+                     .Word(4)
+                     .Text("Old Tales", 60)
+                     .Text("Bran", 30)
+                     .Done());
+        Dispatch(CServerMessage(0x24).Dword(kOwnBox).Word(0x30).Done());
+        CItem* box = FindObjectBySerial(kOwnBox);
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->m_AttachedGump.Live(), nullptr);
+        ASSERT_NE(box->m_AttachedGump2.Live(), nullptr);
+        Dispatch(
+            CServerMessage(0x6F).Byte(0).Dword(kTrader).Dword(kOwnBox).Dword(kPartnersBox).Byte(0).Done());
+        ASSERT_NE(Trade(), nullptr);
+        ASSERT_TRUE(IsValidObject(Trade()->m_OwnPane));
+
+        Dispatch(c.message);
+        EXPECT_EQ(Trade(), nullptr) << "the trade ended with its box";
+        Tick();
+        EXPECT_EQ(Trade(), nullptr);
+        EXPECT_EQ(FindObjectBySerial(kPartnersBox), nullptr) << "the partner's box went with the trade";
+        EXPECT_EQ(FindObjectBySerial(kOwnBox) != nullptr, c.ownBoxStays);
         Again();
     }
 }
