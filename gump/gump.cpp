@@ -352,7 +352,8 @@ void ForgetGumpOutsideTree(CGump* gump) {
     if (g_BackpackGump == gump) g_BackpackGump = nullptr;
     if (g_OptionsGump == gump) g_OptionsGump = nullptr;
     ForgetTooltipHover(gump);
-    ForEachGumpTree([gump](CGump* window) {
+    // The notices are top-level windows, some of them ended and waiting for their memory to go.
+    ForEachRootGump([gump](CGump* window) {
         if (window->IsWaitingGump()) static_cast<CWaitingGump*>(window)->ForgetOwner(gump);
     });
 
@@ -362,24 +363,18 @@ void ForgetGumpOutsideTree(CGump* gump) {
 
 namespace {
 
-void CollectTree(CGump* gump, std::vector<CObjectHandle<CGump>>& tree) {
-    tree.emplace_back(gump);
-    for (CGump* child = gump->m_FirstChild; child; child = child->m_Next)
-        CollectTree(child, tree);
-}
-
 // The gump and every window inside it, retired ones too, which no visit may delete.
-template <typename Visit> void ForEachRetiredInTree(CGump* gump, const Visit& visit) {
+template <typename Visit> void ForEachWindowInTree(CGump* gump, const Visit& visit) {
     visit(gump);
     for (CGump* child = gump->m_FirstChild; child; child = child->m_Next)
-        ForEachRetiredInTree(child, visit);
+        ForEachWindowInTree(child, visit);
 }
 
 // Visits the gump and every window inside it, each while it is still alive: a visit may end or
 // delete other parts of the tree.
 template <typename Visit> void ForEachInTree(CGump* gump, const Visit& visit) {
     std::vector<CObjectHandle<CGump>> tree;
-    CollectTree(gump, tree);
+    ForEachWindowInTree(gump, [&tree](CGump* window) { tree.emplace_back(window); });
     for (const CObjectHandle<CGump>& window : tree)
         if (CGump* live = window.Live()) visit(live);
 }
@@ -430,7 +425,7 @@ void CGump::operator delete(CGump* gump, std::destroying_delete_t) {
     // A window whose end waited is destroyed as any other: its destructors find it and its parts
     // alive. It has left everything already.
     if (!IsValidObject(gump) && IsAllocatedObject(gump))
-        ForEachRetiredInTree(gump, [](CGump* window) { ReviveRetiredObject(window); });
+        ForEachWindowInTree(gump, [](CGump* window) { ReviveRetiredObject(window); });
     // A window ends before it is destroyed, whole, as one whose deletion waits ends at once.
     if (!std::exchange(gump->m_Ended, 1)) gump->LeaveOwnerLists();
     // The whole object's block: the window need not be the first base of its class.

@@ -226,20 +226,26 @@ void DeleteEndedChildrenOf(const CGump* parent) {
     }
 }
 
-void ForEachGumpTree(const std::function<void(CGump*)>& visit) {
+void ForEachRootGump(const std::function<void(CGump*)>& visit) {
+    for (CGump* gump = g_GumpListHead; gump; gump = gump->m_Next)
+        visit(gump);
     // The windows whose end waits are out of the tree but may still be reached by the entry
     // point that ended them, so what forgets a going object forgets it there too.
+    for (CGump* ended : g_DeferredDeletes)
+        visit(ended);
+}
+
+void ForEachGumpTree(const std::function<void(CGump*)>& visit) {
     const std::function<void(CGump*)> walk = [&](CGump* first) {
         for (CGump* gump = first; gump; gump = gump->m_Next) {
             visit(gump);
             walk(gump->m_FirstChild);
         }
     };
-    walk(g_GumpListHead);
-    for (CGump* ended : g_DeferredDeletes) {
-        visit(ended);
-        walk(ended->m_FirstChild);
-    }
+    ForEachRootGump([&](CGump* root) {
+        visit(root);
+        walk(root->m_FirstChild);
+    });
 }
 
 void CloseGenericGumpsByType(uint32_t typeId, int32_t) {

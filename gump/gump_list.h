@@ -62,8 +62,11 @@ template <class T> bool IsGumpOpen(const CObjectHandle<T>& gump) {
 void ForgetDeferredDelete(const CGump* gump);
 // A window that goes deletes its parts that ended before it and wait (they left its child list).
 void DeleteEndedChildrenOf(const CGump* parent);
-// Every window there is, top-level trees front to back, then the trees whose end waits; for what
-// forgets a going object in every window that may still reach it. The visit changes no list.
+// The top-level windows front to back, then the windows whose end waits, without their parts.
+// The visit changes no list.
+void ForEachRootGump(const std::function<void(CGump*)>& visit);
+// Every window there is, the trees of ForEachRootGump's windows; for what forgets a going object
+// in every window that may still reach it. The visit changes no list.
 void ForEachGumpTree(const std::function<void(CGump*)>& visit);
 
 // Name labels of the all-names overlay, by serial.
