@@ -98,7 +98,7 @@ void CChatPromptGump::LeaveOwnerLists() {
     if (m_Owner) {
         // A window that ends itself (this prompt with it) no longer answers: nothing is reported.
         CGump* owner = m_Owner.Live();
-        if (CUnicodeWindowGump* window = owner && !owner->m_Ended ? ::AsUnicodeWindow(owner) : nullptr) {
+        if (CUnicodeWindowGump* window = IsGumpNotEnding(owner) ? ::AsUnicodeWindow(owner) : nullptr) {
             if (m_Cancelled)
                 window->OnPromptCancelled(this);
             else

@@ -106,7 +106,7 @@ CChoiceListGump::~CChoiceListGump() {
 void CChoiceListGump::LeaveOwnerLists() {
     // An owner that ends (the list with it) is told nothing.
     CGump* owner = m_Owner.Live();
-    if (owner && m_Target && !owner->m_Ended) owner->OnChoiceClosed();
+    if (m_Target && IsGumpNotEnding(owner)) owner->OnChoiceClosed();
     CGump::LeaveOwnerLists();
 }
 

@@ -51,7 +51,7 @@ void CDropDownListGump::LeaveOwnerLists() {
     // As the list ends, not when its memory goes after the choice that ended it: the owner no
     // longer names it when it opens its next list within the same call. An owner that ends (the
     // list with it) hears nothing.
-    if (m_Parent && IsValidObject(m_Parent) && !m_Parent->m_Ended) {
+    if (IsGumpNotEnding(m_Parent)) {
         if (CUnicodeWindowGump* owner = ::AsUnicodeWindow(m_Parent))
             owner->OnDropDownClosed(this);
         else

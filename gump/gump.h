@@ -418,6 +418,11 @@ extern CGump* g_GumpListTail;
 
 // True when window is the gump or one of its ancestors (a null gump is inside nothing).
 bool IsInside(const CGump* gump, const CGump* window);
+// The window is alive and its end has not begun: an owner whose end takes its parts with it is
+// told nothing by them.
+inline bool IsGumpNotEnding(const CGump* gump) {
+    return gump && IsValidObject(gump) && !gump->m_Ended;
+}
 // What names the gump outside its own tree lets go of it: the mouse capture, hover, focus and
 // modal places, the framework's single-instance pointers and owners, the world object's pointers.
 // The destructor calls it, and the end of a window whose deletion waits.
