@@ -1,7 +1,5 @@
 #include "windows/gump_update.h"
 
-#include <vector>
-
 #include "base/tick.h"
 #include "gump/focus.h"
 #include "gump/gump.h"
@@ -40,17 +38,13 @@ void UpdateGumps() {
         }
         g_GumpTickNext = saved;
     }
-    // Back to front; a number whose animation ends it leaves the list at once, so the numbers are
-    // taken first and each asked for again at its turn.
-    std::vector<CObjectHandle<CGump>> numbers;
-    for (CGump* gump = g_GumpListTail; gump && IsValidObject(gump); gump = gump->m_Prev)
-        if (gump->IsDamageNumbersGump()) numbers.emplace_back(gump);
-    for (const CObjectHandle<CGump>& number : numbers) {
-        CGump* gump = number.Live();
-        if (!gump || gump->m_Parent) continue;
+    // A number whose animation ended it leaves the list at once: the walk asks for each window
+    // again at its turn. Each number places itself alone, so the order is free.
+    ForEachTopLevelGump([](CGump* gump) {
+        if (!gump->IsDamageNumbersGump()) return;
         const CGumpEntry entry(gump);
         static_cast<CDamageNumbersGump*>(gump)->Animate();
-    }
+    });
     TickItemProps();
     if (g_AllNamesShown && (!IsCtrlHeld() || !IsShiftHeld())) ShowAllNames(false);
 }

@@ -4,6 +4,7 @@
 
 #include "graphics/pixel/art.h"
 #include "graphics/pixel/fonts.h"
+#include "gump/gump_list.h"
 #include "gump/toggle_control.h"
 #include "net/message_builders.h"
 #include "net/network_poll.h"
@@ -197,16 +198,12 @@ void EndTradesOfBox(const CItem* box) {
         return (serial == trade->m_ContainerSerial && trade->m_OwnPane.Get()) ||
                (serial == trade->m_PartnerContainerSerial && trade->m_PartnerPane.Get());
     };
-    // Over from the front after each end: a trade's end leaves the list at once and may end
-    // other windows with it.
-    for (;;) {
-        CTradeGump* trade = nullptr;
-        for (CGump* gump = g_GumpListHead; gump && !trade; gump = gump->m_Next)
-            if (gump->IsTradeGump() && showsBox(static_cast<CTradeGump*>(gump)))
-                trade = static_cast<CTradeGump*>(gump);
-        if (!trade) return;
-        trade->ContainerGone(serial);
-    }
+    // A trade's end leaves the list at once and may end other windows with it: the walk asks for
+    // each window again at its turn.
+    ForEachTopLevelGump([serial, &showsBox](CGump* gump) {
+        if (gump->IsTradeGump() && showsBox(static_cast<CTradeGump*>(gump)))
+            static_cast<CTradeGump*>(gump)->ContainerGone(serial);
+    });
 }
 
 void CTradeGump::SetAcceptance(bool mine, bool partners) {
