@@ -289,12 +289,7 @@ TEST_F(CreateCharacterTest, TheServerTakesTheNewCharacterIntoTheWorld) {
     CScriptedServer server(MakeScenario());
     ASSERT_TRUE(server.Start());
     UseLoginServers({server.LoginPort()});
-    OpenStartScreen();
-    ToAccountName();
-    Type("alice");
-    Key(9);
-    Type("secret");
-    Key(13);
+    LogInOnStartScreen();
     ASSERT_TRUE(RunUntil(server, [] { return g_ServerListGump != nullptr; }));
     Key(13);
     ASSERT_TRUE(RunUntil(server, [] { return g_LoginGump != nullptr; }));

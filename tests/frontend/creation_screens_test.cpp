@@ -171,12 +171,7 @@ protected:
     }
     ::testing::AssertionResult ReachCharacterList(CScriptedServer& server) {
         UseLoginServers({server.LoginPort()});
-        OpenStartScreen();
-        ToAccountName();
-        Type("alice");
-        Key(9);
-        Type("secret");
-        Key(13);
+        LogInOnStartScreen();
         if (!RunUntil(server, [] { return g_ServerListGump != nullptr; }))
             return ::testing::AssertionFailure();
         Key(13);

@@ -71,6 +71,15 @@ protected:
     static void ToAccountName() {
         if (g_FocusGump != static_cast<CAcctLoginGump*>(g_AcctLoginGump.Get())->m_AccountEntry) Key(9);
     }
+    // The start screen, the account and its password typed, Enter.
+    static void LogInOnStartScreen() {
+        OpenStartScreen();
+        ToAccountName();
+        Type("alice");
+        Key(9);
+        Type("secret");
+        Key(13);
+    }
 
     static void PressButton(CButtonGump* button) {
         button->OnLeftDown(1, 1);

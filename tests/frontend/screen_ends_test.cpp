@@ -81,17 +81,8 @@ protected:
         UseLoginServers({m_Server->LoginPort()});
     }
 
-    // The start screen, the account and its password typed, Enter.
-    void LogIn() {
-        OpenStartScreen();
-        ToAccountName();
-        Type("alice");
-        Key(9);
-        Type("secret");
-        Key(13);
-    }
     void ReachServerList() {
-        LogIn();
+        LogInOnStartScreen();
         ASSERT_TRUE(RunUntil(*m_Server, [] { return g_ServerListGump != nullptr; }));
     }
     void ReachCharacterList() {
